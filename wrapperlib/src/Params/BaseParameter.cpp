@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
@@ -10,29 +11,40 @@ namespace Talvesk::WrapperLib
 BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
                              const std::vector<std::string>& inItemNames, const std::string& inUnit,
                              float inDefault, ParameterNotifier& inNotifier)
-    : mOwn(std::make_unique<OwnTexts>(OwnTexts{inName, inUnit})), mName(&mOwn->mName),
-      mUnit(&mOwn->mUnit), mItemNames(inItemNames), mNotifier(inNotifier), mId(inId),
-      mNormalizedValue(inDefault), mIsDiscrete(inDiscrete)
+    : mOwn(std::make_unique<OwnTexts>(OwnTexts{inName, inUnit, &inItemNames, true, true})),
+      mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault), mIsDiscrete(inDiscrete)
 {
 }
 
 BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor,
                              float inDefault, ParameterNotifier& inNotifier)
-    : mName(&inDescriptor.mDisplayName), mUnit(&inDescriptor.mUnit),
-      mItemNames(inDescriptor.GetItemList().mNames), mNotifier(inNotifier), mId(inId),
-      mNormalizedValue(inDefault), mIsDiscrete(inDescriptor.mIsDiscrete)
+    : mDescriptor(&inDescriptor), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
+      mIsDiscrete(inDescriptor.mIsDiscrete)
 {
 }
 
 BaseParameter::BaseParameter(const BaseParameter& inOther)
     : ParamInterface(inOther), mValue(inOther.mValue),
       mOwn(inOther.mOwn ? std::make_unique<OwnTexts>(*inOther.mOwn) : nullptr),
-      mName(inOther.mOwn && inOther.mName == &inOther.mOwn->mName ? &mOwn->mName : inOther.mName),
-      mUnit(inOther.mOwn && inOther.mUnit == &inOther.mOwn->mUnit ? &mOwn->mUnit : inOther.mUnit),
-      mItemNames(inOther.mItemNames), mNotifier(inOther.mNotifier), mId(inOther.mId),
+      mDescriptor(inOther.mDescriptor), mNotifier(inOther.mNotifier), mId(inOther.mId),
       mNormalizedValue(inOther.mNormalizedValue), mIsDiscrete(inOther.mIsDiscrete),
       mPendingNotification(inOther.mPendingNotification)
 {
+}
+
+const std::string& BaseParameter::GetName() const
+{
+    return mOwn && mOwn->mHasName ? mOwn->mName : mDescriptor->mDisplayName;
+}
+
+const std::string& BaseParameter::GetUnit() const
+{
+    return mOwn && mOwn->mHasUnit ? mOwn->mUnit : mDescriptor->mUnit;
+}
+
+const std::vector<std::string>& BaseParameter::GetItemNames() const
+{
+    return mOwn && mOwn->mItemNames ? *mOwn->mItemNames : mDescriptor->GetItemList().mNames;
 }
 
 void BaseParameter::SetName(const std::string& inName)
@@ -42,12 +54,14 @@ void BaseParameter::SetName(const std::string& inName)
     if (!mOwn)
         mOwn = std::make_unique<OwnTexts>();
     mOwn->mName = std::move(name);
-    mName = &mOwn->mName;
+    mOwn->mHasName = true;
 }
 
 void BaseParameter::ReferTo(const ParameterDescriptor& inDescriptor)
 {
-    mUnit = &inDescriptor.mUnit;
+    mDescriptor = &inDescriptor;
+    if (mOwn)
+        mOwn->mHasUnit = false;
 }
 
 void BaseParameter::SetNormalizedValue(float inValue)

@@ -41,11 +41,11 @@ public:
     ~BaseParameter() override = default;
 
     const ParamValue& GetValue() const override { return mValue; }
-    const std::string& GetName() const override { return *mName; }
+    const std::string& GetName() const override;
     uint32_t GetId() const override { return mId; }
     float GetNormalizedValue() const override { return mNormalizedValue; }
     bool IsDiscrete() const override { return mIsDiscrete; }
-    size_t GetItemCount() const override { return mItemNames.size(); }
+    size_t GetItemCount() const override { return GetItemNames().size(); }
 
     virtual void SetName(const std::string& inName);
     // Reads its unit (and a host parameter its mapping) from inDescriptor from now on: the
@@ -61,12 +61,17 @@ public:
     // differs from the one last notified, or when a silent change came in between.
     void SetValue(ParamValue inValue, uint32_t inChangeSource, int32_t inMode);
 
-    const std::string& GetUnit() const { return *mUnit; }
-    const std::vector<std::string>& GetItemNames() const { return mItemNames; }
+    const std::string& GetUnit() const;
+    const std::vector<std::string>& GetItemNames() const;
     bool IsPendingNotification() const { return mPendingNotification; }
     ParameterNotifier& GetNotifier() const { return mNotifier; }
 
 protected:
+    // The descriptor the parameter was built from or refers to; null for one given its texts.
+    const ParameterDescriptor* GetDescriptor() const { return mDescriptor; }
+    // Renamed, or built with its own texts: the descriptor's name is not shown.
+    bool HasOwnName() const { return mOwn && mOwn->mHasName; }
+
     ParamValue mValue;
 
 private:
@@ -74,16 +79,17 @@ private:
     {
         std::string mName;
         std::string mUnit;
+        const std::vector<std::string>* mItemNames = nullptr;
+        bool mHasName = false;
+        bool mHasUnit = false;
     };
-    // Copies held when the texts were given (or the parameter renamed); otherwise the name and
-    // unit point into the descriptor. Held apart, so that a host parameter stays below the size
-    // the allocator serves from its quick exact-size lists.
+    // What was given (or renamed) instead of the descriptor's texts; null for nearly every
+    // parameter. An instance holds thousands of parameters, so each keeps one pointer to the
+    // descriptor rather than one per text.
     std::unique_ptr<OwnTexts> mOwn;
-    const std::string* mName;
-    const std::string* mUnit;
+    const ParameterDescriptor* mDescriptor = nullptr;
 
 protected:
-    const std::vector<std::string>& mItemNames;
     ParameterNotifier& mNotifier;
     uint32_t mId;
     float mNormalizedValue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/mapping/CurveInterpolate.h"
@@ -101,6 +103,8 @@ float ParamValue::GetFloat() const
 
 void ParamValue::SetData(const void* inData, uint64_t inSize)
 {
+    if (inSize > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("parameter data too long");
     if (inSize <= kInlineCapacity)
     {
         // Copy first: inData may point into this value's own heap block.
@@ -110,7 +114,7 @@ void ParamValue::SetData(const void* inData, uint64_t inSize)
         FreeHeap();
         mKind = kInlineData;
         std::memcpy(mPayload.mInline, bytes, kInlineCapacity);
-        mSize = inSize;
+        mSize = static_cast<uint32_t>(inSize);
         return;
     }
     uint8_t* block = nullptr;
@@ -134,7 +138,7 @@ void ParamValue::SetData(const void* inData, uint64_t inSize)
         mPayload.mHeap.mData = block;
         mPayload.mHeap.mCapacity = inSize;
     }
-    mSize = inSize;
+    mSize = static_cast<uint32_t>(inSize);
 }
 
 bool ParamValue::SetDataSize(uint64_t inSize) noexcept
@@ -144,7 +148,7 @@ bool ParamValue::SetDataSize(uint64_t inSize) noexcept
                                                      : 0;
     if (inSize > capacity)
         return false;
-    mSize = inSize;
+    mSize = static_cast<uint32_t>(inSize);
     return true;
 }
 
@@ -165,7 +169,7 @@ const uint8_t* ParamValue::GetBytes() const noexcept
 void ParamValue::GetData(const void*& outData, uint32_t& outSize) const noexcept
 {
     outData = GetBytes();
-    outSize = static_cast<uint32_t>(mSize);
+    outSize = mSize;
 }
 
 bool ParamValue::operator==(const ParamValue& inOther) const noexcept

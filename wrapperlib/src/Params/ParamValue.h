@@ -40,6 +40,7 @@ public:
     float GetFloat() const;
     // Stores inSize bytes (zeros when inData is null). A held heap block is reused when
     // inSize <= capacity <= 2 * inSize; otherwise a block of exactly inSize bytes replaces it.
+    // Throws std::length_error, the value unchanged, past 4 GiB - 1 bytes.
     void SetData(const void* inData, uint64_t inSize);
     // Sets the length of held data within the bytes already held (16 inline, else the heap
     // block's capacity), keeping the buffer: never allocates or frees. False, and nothing
@@ -80,9 +81,10 @@ private:
         uint8_t mInline[kInlineCapacity];
     };
 
+    // The length beside the kind: every parameter object and queued change holds a value.
     Kind mKind = kFloat;
+    uint32_t mSize = 4;
     Payload mPayload;
-    uint64_t mSize = 4;
 };
 
 // Decimal text of a parameter value, independent of the process locale (see ValueMapping.h).

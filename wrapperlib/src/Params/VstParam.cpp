@@ -134,12 +134,22 @@ VstParam::Block::~Block()
         Leave(mRoom);
 }
 
-void* VstParam::Block::Place()
+void* VstParam::Block::Place(uint32_t& outPlace)
 {
-    if (!mRoom || mUsed == mCapacity)
+    if (!mRoom || mUsed == mCapacity || mUsed >= kNoPlace)
         return nullptr;
     mRoom->mShares.fetch_add(1, std::memory_order_relaxed);
+    outPlace = static_cast<uint32_t>(mUsed);
     return mRoom->Places() + sizeof(VstParam) * mUsed++;
+}
+
+VstParam::Block::Room* VstParam::RoomOf() const
+{
+    if (mPlace == kNoPlace)
+        return nullptr;
+    const std::byte* places = reinterpret_cast<const std::byte*>(this) - sizeof(VstParam) * mPlace;
+    return reinterpret_cast<Block::Room*>(const_cast<std::byte*>(places) -
+                                          Block::Room::HeaderSize());
 }
 
 void VstParam::Leave(Block::Room* inRoom)
@@ -152,7 +162,7 @@ void VstParam::Leave(Block::Room* inRoom)
 
 void VstParam::operator delete(VstParam* inParam, std::destroying_delete_t)
 {
-    Block::Room* room = inParam->mRoom;
+    Block::Room* room = inParam->RoomOf();
     // Virtual: a derived parameter is destroyed whole.
     inParam->~VstParam();
     if (room)
@@ -165,19 +175,61 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
                    const std::vector<std::string>& inItemNames, Steinberg::Vst::UnitID inUnitId,
                    const MappingTools::ValueMapping& inMapping, ParameterNotifier& inNotifier)
-    : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier),
-      mOwnMapping(std::make_unique<const MappingTools::ValueMapping>(inMapping))
+    : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier)
 {
-    mMapping = mOwnMapping.get();
+    Texts().mOwnMapping = std::make_unique<const MappingTools::ValueMapping>(inMapping);
     FillHostInfo(inDefault, inHostFlags, inUnitId);
 }
 
 VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
                    Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
-    : BaseParameter(inId, inDescriptor, inDefault, inNotifier), mMapping(&inDescriptor.mMapping),
-      mShortName(&inDescriptor.mShortDisplayName)
+    : BaseParameter(inId, inDescriptor, inDefault, inNotifier)
 {
     FillHostInfo(inDefault, inDescriptor.mHostFlags, inUnitId);
+}
+
+VstParam::HostTexts::HostTexts(const HostTexts& inOther)
+    : mShortTitle(inOther.mShortTitle), mHasUnits(inOther.mHasUnits), mUnits(inOther.mUnits),
+      mOwnMapping(inOther.mOwnMapping
+                      ? std::make_unique<const MappingTools::ValueMapping>(*inOther.mOwnMapping)
+                      : nullptr),
+      mHasDefault(inOther.mHasDefault), mDefault(inOther.mDefault)
+{
+}
+
+VstParam::HostTexts& VstParam::Texts()
+{
+    if (!mHostTexts)
+        mHostTexts = std::make_unique<HostTexts>();
+    return *mHostTexts;
+}
+
+void VstParam::SetHostDefault(double inNormalized)
+{
+    // Defaults are floats in practice; any other value is kept apart, exactly as given.
+    const auto narrow = static_cast<float>(inNormalized);
+    if (static_cast<double>(narrow) == inNormalized)
+    {
+        mDefault = narrow;
+        if (mHostTexts)
+            mHostTexts->mHasDefault = false;
+        return;
+    }
+    HostTexts& texts = Texts();
+    texts.mHasDefault = true;
+    texts.mDefault = inNormalized;
+}
+
+double VstParam::HostDefault() const
+{
+    return mHostTexts && mHostTexts->mHasDefault ? mHostTexts->mDefault
+                                                 : static_cast<double>(mDefault);
+}
+
+const MappingTools::ValueMapping& VstParam::GetMapping() const
+{
+    return mHostTexts && mHostTexts->mOwnMapping ? *mHostTexts->mOwnMapping
+                                                 : GetDescriptor()->mMapping;
 }
 
 void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId)
@@ -185,9 +237,9 @@ void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vs
     // A host reads the default as a normalised value: never outside 0..1.
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
-    mDefaultNormalized = defaultValue;
+    mDefault = static_cast<float>(defaultValue);
     mUnitId = inUnitId;
-    mHostFlags = HostInfoFlags(inHostFlags, mIsDiscrete, mItemNames.size());
+    mHostFlags = HostInfoFlags(inHostFlags, mIsDiscrete, GetItemCount());
     // The clamped default, stored without a change notification: nothing can depend on a
     // parameter still being built.
     mValueNormalized = defaultValue;
@@ -196,30 +248,24 @@ void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vs
 }
 
 VstParam::VstParam(const VstParam& inOther)
-    : FObject(inOther), BaseParameter(inOther), mMapping(inOther.mMapping),
-      mOwnMapping(inOther.mOwnMapping
-                      ? std::make_unique<const MappingTools::ValueMapping>(*inOther.mOwnMapping)
-                      : nullptr),
-      mSharedFloat(inOther.mSharedFloat),
+    : FObject(inOther), BaseParameter(inOther), mHostFlags(inOther.mHostFlags),
+      mUnitId(inOther.mUnitId), mSharedFloat(inOther.mSharedFloat),
       mHostTexts(inOther.mHostTexts ? std::make_unique<HostTexts>(*inOther.mHostTexts) : nullptr),
-      mShortName(inOther.mShortName), mValueNormalized(inOther.mValueNormalized),
-      mDefaultNormalized(inOther.mDefaultNormalized), mUnitId(inOther.mUnitId),
-      mHostFlags(inOther.mHostFlags)
+      mValueNormalized(inOther.mValueNormalized), mDefault(inOther.mDefault)
 {
-    if (mOwnMapping)
-        mMapping = mOwnMapping.get();
 }
 
 void VstParam::ReferTo(const ParameterDescriptor& inDescriptor)
 {
     BaseParameter::ReferTo(inDescriptor);
-    mMapping = &inDescriptor.mMapping;
-    mOwnMapping.reset();
+    if (mHostTexts)
+        mHostTexts->mOwnMapping.reset();
 }
 
 int32_t VstParam::GetStepCount() const
 {
-    return mItemNames.empty() ? 0 : static_cast<int32_t>(mItemNames.size() - 1);
+    const size_t count = GetItemCount();
+    return count == 0 ? 0 : static_cast<int32_t>(count - 1);
 }
 
 void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
@@ -230,8 +276,9 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
         CopyUtf8ToTChars(GetName(), kMaxTitleLength, outInfo.title, std::size(outInfo.title));
     if (mHostTexts && !mHostTexts->mShortTitle.empty())
         CopyToTChars(mHostTexts->mShortTitle, outInfo.shortTitle, std::size(outInfo.shortTitle));
-    else if (mShortName && !mShortName->empty())
-        CopyUtf8ToTChars(*mShortName, kMaxTitleLength, outInfo.shortTitle,
+    else if (const ParameterDescriptor* descriptor = GetDescriptor();
+             descriptor && !HasOwnName() && !descriptor->mShortDisplayName.empty())
+        CopyUtf8ToTChars(descriptor->mShortDisplayName, kMaxTitleLength, outInfo.shortTitle,
                          std::size(outInfo.shortTitle));
     else
         std::memcpy(outInfo.shortTitle, outInfo.title, (titleLength + 1) * sizeof(TChar));
@@ -241,7 +288,7 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
         CopyUtf8ToTChars(HostUnitText(GetUnit()), kMaxTitleLength, outInfo.units,
                          std::size(outInfo.units));
     outInfo.stepCount = GetStepCount();
-    outInfo.defaultNormalizedValue = mDefaultNormalized;
+    outInfo.defaultNormalizedValue = HostDefault();
     outInfo.unitId = mUnitId;
     outInfo.flags = mHostFlags;
 }
@@ -255,12 +302,11 @@ Steinberg::Vst::ParameterInfo VstParam::GetInfo() const
 
 void VstParam::SetHostUnits(const Steinberg::Vst::String128 inUnits)
 {
-    if (!mHostTexts)
-        mHostTexts = std::make_unique<HostTexts>();
-    mHostTexts->mHasUnits = true;
-    mHostTexts->mUnits.clear();
+    HostTexts& texts = Texts();
+    texts.mHasUnits = true;
+    texts.mUnits.clear();
     for (size_t i = 0; i < 127 && inUnits[i] != 0; ++i)
-        mHostTexts->mUnits.push_back(static_cast<char16_t>(inUnits[i]));
+        texts.mUnits.push_back(static_cast<char16_t>(inUnits[i]));
 }
 
 std::string VstParam::HostTextToUtf8(const Steinberg::Vst::TChar* inText)
@@ -306,15 +352,14 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)
 Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormalized) const
 {
     if (mIsDiscrete)
-        return static_cast<double>(
-            DiscreteIndex(static_cast<float>(inNormalized), mItemNames.size()));
-    return static_cast<double>(mMapping->ToValue(static_cast<float>(inNormalized)));
+        return static_cast<double>(DiscreteIndex(static_cast<float>(inNormalized), GetItemCount()));
+    return static_cast<double>(GetMapping().ToValue(static_cast<float>(inNormalized)));
 }
 
 Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
 {
     if (!mIsDiscrete)
-        return static_cast<double>(mMapping->ToNormalized(static_cast<float>(inPlain)));
+        return static_cast<double>(GetMapping().ToNormalized(static_cast<float>(inPlain)));
     const int32_t steps = GetStepCount();
     if (steps <= 0 || std::isnan(inPlain))
         return 0.0;
@@ -333,11 +378,12 @@ void VstParam::toString(Steinberg::Vst::ParamValue inNormalized,
     const double plain = toPlain(inNormalized);
     if (mIsDiscrete)
     {
-        if (mItemNames.empty())
+        const std::vector<std::string>& items = GetItemNames();
+        if (items.empty())
             return;
         const size_t index = static_cast<size_t>(plain);
-        CopyToTChars(ToUtf16(mItemNames[std::min(index, mItemNames.size() - 1)], kCapacity - 1),
-                     outText, kCapacity);
+        CopyToTChars(ToUtf16(items[std::min(index, items.size() - 1)], kCapacity - 1), outText,
+                     kCapacity);
         return;
     }
     const double magnitude = std::fabs(plain);
@@ -368,9 +414,10 @@ bool VstParam::fromString(const Steinberg::Vst::TChar* inText,
     if (text.empty())
         return false;
     const int32_t steps = GetStepCount();
-    for (int32_t i = 0; i <= steps && static_cast<size_t>(i) < mItemNames.size(); ++i)
+    const std::vector<std::string>& items = GetItemNames();
+    for (int32_t i = 0; i <= steps && static_cast<size_t>(i) < items.size(); ++i)
     {
-        if (mItemNames[static_cast<size_t>(i)] == text)
+        if (items[static_cast<size_t>(i)] == text)
         {
             outNormalized = toNormalized(i);
             return true;
@@ -389,7 +436,6 @@ void VstParam::SetName(const std::string& inName)
     const std::string name = inName.empty() ? std::string("Undefined") : inName;
     BaseParameter::SetName(name);
     // The new name is the host's title and short title alike.
-    mShortName = nullptr;
     if (mHostTexts)
         mHostTexts->mShortTitle.clear();
 }
@@ -398,9 +444,7 @@ void VstParam::SetShortTitle(const std::string& inShortTitle)
 {
     if (inShortTitle.empty())
         return;
-    if (!mHostTexts)
-        mHostTexts = std::make_unique<HostTexts>();
-    mHostTexts->mShortTitle = ToUtf16(inShortTitle, kMaxTitleLength);
+    Texts().mShortTitle = ToUtf16(inShortTitle, kMaxTitleLength);
 }
 
 int32_t VstParam::HostInfoFlags(uint32_t inHostFlags, bool inDiscrete, size_t inItemCount)
@@ -422,7 +466,7 @@ void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)
         // Saved states and prepared values are stored without telling the SDK's dependents; out
         // of range or NaN values must still never reach the host.
         mValueNormalized =
-            std::isnan(value) ? Clamp01(mDefaultNormalized) : Clamp01(static_cast<double>(value));
+            std::isnan(value) ? Clamp01(HostDefault()) : Clamp01(static_cast<double>(value));
     // What the edit path reports to the host.
     SetNormalizedValue(static_cast<float>(mValueNormalized));
 }

@@ -68,7 +68,7 @@ public:
     // Replaces the unit text the host reads (the stored unit itself is left alone).
     void SetHostUnits(const Steinberg::Vst::String128 inUnits);
     // Replaces the default the host reads, as given (not clamped).
-    void SetHostDefault(double inNormalized) { mDefaultNormalized = inNormalized; }
+    void SetHostDefault(double inNormalized);
     int32_t GetStepCount() const;
     int32_t GetHostFlags() const { return mHostFlags; }
 
@@ -85,7 +85,7 @@ public:
     // read while our message thread writes the value itself.
     float GetSharedFloat() const { return mSharedFloat.mValue.load(std::memory_order_relaxed); }
 
-    const MappingTools::ValueMapping& GetMapping() const { return *mMapping; }
+    const MappingTools::ValueMapping& GetMapping() const;
     // The unit as the host sees it ("s-ms..." shows "s", "ms-s..." shows "ms").
     static std::string HostUnitText(const std::string& inUnit);
     // UTF-8 form of a host text (a String128 or a title); a lone surrogate gives the empty
@@ -121,7 +121,7 @@ public:
         Room* mRoom = nullptr;
         size_t mCapacity = 0;
         size_t mUsed = 0;
-        void* Place();
+        void* Place(uint32_t& outPlace);
     };
 
     // A parameter built in a block gives its place back to the block, any other its memory.
@@ -131,6 +131,10 @@ public:
 
 private:
     static void Leave(Block::Room* inRoom);
+    // The room of a parameter built in a block, found from its place there.
+    Block::Room* RoomOf() const;
+    // The default the host reads.
+    double HostDefault() const;
 
     void FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId);
 
@@ -147,33 +151,40 @@ private:
         }
     };
 
-    // What a few parameters replace of the texts the host reads; most never have one.
+    // What a few parameters hold apart from their descriptor: replaced host texts, or a
+    // mapping of their own. Most never have one.
     struct HostTexts
     {
         std::u16string mShortTitle; // empty: the title
         bool mHasUnits = false;
         std::u16string mUnits;
-    };
+        std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
+        bool mHasDefault = false;
+        double mDefault = 0.0;
 
-    // The descriptor's mapping, or mOwnMapping for a parameter given its own.
-    const MappingTools::ValueMapping* mMapping = nullptr;
-    std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
+        HostTexts() = default;
+        HostTexts(const HostTexts& inOther);
+    };
+    HostTexts& Texts();
+
+    // Placed first, in the tail of BaseParameter: an instance holds thousands of these.
+    int32_t mHostFlags = 0;
+    Steinberg::Vst::UnitID mUnitId = 0;
     SharedFloat mSharedFloat;
     std::unique_ptr<HostTexts> mHostTexts;
-    // The descriptor's short name (empty or null: the title), until renamed.
-    const std::string* mShortName = nullptr;
     double mValueNormalized = 0.0;
-    double mDefaultNormalized = 0.0;
-    Steinberg::Vst::UnitID mUnitId = 0;
-    int32_t mHostFlags = 0;
-    // The block whose room holds the parameter, or null.
-    Block::Room* mRoom = nullptr;
+    // The default the host reads, unless HostTexts holds one no float can.
+    float mDefault = 0.0f;
+    // Its place in a block's room, or kNoPlace.
+    static constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
+    uint32_t mPlace = kNoPlace;
 };
 
 template <typename... Args>
 VstParam* VstParam::Block::Make(Args&&... inArgs)
 {
-    void* place = Place();
+    uint32_t index = kNoPlace;
+    void* place = Place(index);
     if (!place)
         return new VstParam(std::forward<Args>(inArgs)...);
     VstParam* param = nullptr;
@@ -186,7 +197,7 @@ VstParam* VstParam::Block::Make(Args&&... inArgs)
         Leave(mRoom);
         throw;
     }
-    param->mRoom = mRoom;
+    param->mPlace = index;
     return param;
 }
 } // namespace Talvesk::WrapperLib

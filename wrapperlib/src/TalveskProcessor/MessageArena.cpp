@@ -4,7 +4,9 @@
 
 namespace Talvesk::WrapperLib
 {
-MessageArena::MessageArena() : mBuffer(new uint8_t[kBufferSize]()) {}
+// Left unwritten: a block is read only after its bytes were copied in, and most instances never
+// fill the whole ring.
+MessageArena::MessageArena() : mBuffer(std::make_unique_for_overwrite<uint8_t[]>(kBufferSize)) {}
 
 uint8_t* MessageArena::Allocate(uint64_t inSize)
 {

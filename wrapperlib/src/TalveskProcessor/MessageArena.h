@@ -21,7 +21,7 @@ public:
     static constexpr uint64_t kMaxBlockSize = 8192;
     static constexpr uint64_t kBufferSize = kWrapOffset + kMaxBlockSize + 1;
 
-    // A zeroed buffer; both offsets 0.
+    // An unwritten buffer; both offsets 0.
     MessageArena();
     MessageArena(const MessageArena&) = delete;
     MessageArena& operator=(const MessageArena&) = delete;

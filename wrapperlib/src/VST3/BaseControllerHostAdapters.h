@@ -253,6 +253,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         outView = SlotView();
         outView.mInstrumentId = slot.mInstrumentId;
         outView.mSlotIndex = inSlot;
+        // Sized once: an instance's views hold thousands of pointers.
+        outView.mInternalParameters.reserve(slot.mInternalParameters.size());
+        outView.mHostParameters.reserve(inSlot == 0
+                                            ? static_cast<size_t>(data.mVstParameters->Count())
+                                            : slot.mPartParameters.size());
         for (const auto& param : slot.mInternalParameters)
             outView.mInternalParameters.push_back(param.get());
         if (inSlot == 0)

@@ -246,7 +246,6 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
             }
             return;
         }
-        mIndexById.emplace_back(inId, static_cast<int32>(mParams.size()));
         mParams.push_back({inId, inFlags, inIndex});
     };
     // Our own controller gives the ids and flags without writing out every parameter's texts.
@@ -254,7 +253,6 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
     {
         const auto summaries = core->GetHostParamSummaries();
         mParams.reserve(summaries.size());
-        mIndexById.reserve(summaries.size());
         for (size_t i = 0; i < summaries.size(); ++i)
             add(static_cast<int32>(i), summaries[i].mId, summaries[i].mFlags,
                 summaries[i].mUnitId);
@@ -269,8 +267,18 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
                 add(i, info.id, info.flags, info.unitId);
         }
     }
-    std::stable_sort(mIndexById.begin(), mIndexById.end(),
-                     [](const auto& inA, const auto& inB) { return inA.first < inB.first; });
+    // Ids in strictly ascending order (our controller's) are searched in place; any other order
+    // gets an index sorted by id.
+    if (std::adjacent_find(mParams.begin(), mParams.end(),
+                           [](const ParamEntry& inA, const ParamEntry& inB)
+                           { return inA.mId >= inB.mId; }) != mParams.end())
+    {
+        mIndexById.reserve(mParams.size());
+        for (size_t i = 0; i < mParams.size(); ++i)
+            mIndexById.emplace_back(mParams[i].mId, static_cast<int32>(i));
+        std::stable_sort(mIndexById.begin(), mIndexById.end(),
+                         [](const auto& inA, const auto& inB) { return inA.first < inB.first; });
+    }
     mValues = std::make_unique<std::atomic<float>[]>(mParams.size());
     mToProcessor.Resize(mParams.size());
     mToController.Resize(mParams.size());
@@ -389,6 +397,15 @@ VstIntPtr CVst2Adapter::CallHost(int32_t inOpcode, int32_t inIndex, VstIntPtr in
 
 int32 CVst2Adapter::IndexOf(ParamID inId) const
 {
+    if (mIndexById.empty())
+    {
+        const auto entry = std::lower_bound(mParams.begin(), mParams.end(), inId,
+                                            [](const ParamEntry& inEntry, ParamID inKey)
+                                            { return inEntry.mId < inKey; });
+        return entry == mParams.end() || entry->mId != inId
+                   ? -1
+                   : static_cast<int32>(entry - mParams.begin());
+    }
     const auto it = std::lower_bound(mIndexById.begin(), mIndexById.end(), inId,
                                      [](const auto& inEntry, ParamID inKey)
                                      { return inEntry.first < inKey; });

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,6 +44,28 @@ inline constexpr VstIntPtr kMaxChunkBytes = VstIntPtr(1) << 30;
 inline constexpr int32 kMaxBlockSize = 1 << 16;
 
 class CVst2Adapter;
+
+// Leaves elements of a trivial type unwritten when a vector grows: the staged lists are read
+// only up to what a block wrote into them, and an instance then touches none of their pages
+// before its first events.
+template <typename T> struct UnwrittenAllocator : std::allocator<T>
+{
+    template <typename U> struct rebind
+    {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <typename U> UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* outPlace) noexcept
+    {
+        static_assert(std::is_trivially_default_constructible_v<U>);
+        ::new (static_cast<void*>(outPlace)) U;
+    }
+    template <typename U, typename... Args> void construct(U* outPlace, Args&&... inArgs)
+    {
+        ::new (static_cast<void*>(outPlace)) U(std::forward<Args>(inArgs)...);
+    }
+};
 
 // The component handler the controller reports its edits to; it outlives the adapter when the
 // plug-in keeps a reference, so the adapter detaches itself on close.
@@ -243,7 +266,8 @@ private:
     bool mControllerInitialized = false;
 
     std::vector<ParamEntry> mParams;
-    // (id, index) sorted by id, the first of equal ids first: a few bytes a parameter.
+    // (id, index) sorted by id, the first of equal ids first; empty when mParams is already in
+    // strictly ascending id order.
     std::vector<std::pair<ParamID, int32>> mIndexById;
     std::unique_ptr<std::atomic<float>[]> mValues;
     PendingValues mToProcessor;
@@ -292,9 +316,9 @@ private:
         ParamID mId;
         ParamValue mValue;
     };
-    std::vector<Event> mStagedEvents;
+    std::vector<Event, UnwrittenAllocator<Event>> mStagedEvents;
     int32 mStagedEventCount = 0;
-    std::vector<StagedParam> mStagedParams;
+    std::vector<StagedParam, UnwrittenAllocator<StagedParam>> mStagedParams;
     int32 mStagedParamCount = 0;
     uint64_t mDroppedEvents = 0;
     ProcessContext mContext{};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,22 @@ TEST(ParamValueTest, SettingOnlyTheDataSizeStaysWithinTheBufferHeld)
     EXPECT_EQ(Bytes(heap), Pattern(100, 1));
     EXPECT_TRUE(number.IsFloat());
     EXPECT_EQ(number.GetFloat(), 0.5f);
+}
+
+// A length past 4 GiB - 1 bytes is refused before anything is read or allocated, and the value
+// keeps what it held.
+TEST(ParamValueTest, DataLongerThanFourGibibytesIsRefused)
+{
+    const std::vector<uint8_t> bytes = Pattern(20, 3);
+    for (const uint64_t size : {uint64_t(1) << 32, (uint64_t(1) << 32) + 1, ~uint64_t(0)})
+    {
+        SCOPED_TRACE(size);
+        ParamValue value = ParamValue::FromData(bytes.data(), 20);
+        EXPECT_THROW(value.SetData(bytes.data(), size), std::length_error);
+        EXPECT_THROW(ParamValue::FromData(bytes.data(), size), std::length_error);
+        EXPECT_EQ(value.GetSize(), 20u);
+        EXPECT_EQ(Bytes(value), bytes);
+    }
 }
 
 TEST(ParamValueTest, NullDataIsZeroFilledAndOwnBytesMayBeTheSource)

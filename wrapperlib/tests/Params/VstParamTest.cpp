@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -466,6 +467,81 @@ TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
     EXPECT_EQ(descriptor.mShortDisplayName, "Dec");
 }
 
+// An instance's own copy of a descriptor brings its unit and mapping; a name the parameter was
+// given or renamed to, and item names it was given, stay its own (and the new descriptor's short
+// name is not shown under a given name).
+TEST_F(VstParamTest, ReferringToADescriptorKeepsTheTextsOfItsOwn)
+{
+    ParameterDescriptor table;
+    table.mDisplayName = "Filter Cutoff";
+    table.mShortDisplayName = "Cut";
+    table.mUnit = "ms";
+    table.mIsDiscrete = false;
+    ParameterDescriptor own = table;
+    own.mDisplayName = "Other Name";
+    own.mShortDisplayName = "Oth";
+    own.mUnit = "Hz";
+    own.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), 20.f, 20000.f);
+    const MappingTools::ValueMapping tenths(
+        MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), 0.f, 10.f);
+
+    struct Case
+    {
+        const char* label;
+        std::function<VstParam*()> make;
+        const char16_t* title;
+        const char16_t* shortTitle;
+        const char16_t* textAtOneThird; // null: continuous, then 0.5 reads 10010 Hz
+    };
+    const Case cases[] = {
+        {"given texts, continuous",
+         [&] { return new VstParam(1, false, "Given", "s", 0.f, 1, mNoItems, 0, tenths, mNotifier); },
+         u"Given", u"Given", nullptr},
+        {"given texts, items",
+         [&] { return new VstParam(2, true, "Wave", "s", 0.f, 1, mFourItems, 0, {}, mNotifier); },
+         u"Wave", u"Wave", u"Square"},
+        {"renamed",
+         [&]
+         {
+             auto* param = new VstParam(3, table, 0.f, 0, mNotifier);
+             param->SetName("Renamed");
+             return param;
+         },
+         u"Renamed", u"Renamed", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Steinberg::IPtr<VstParam> param = Steinberg::owned(c.make());
+        param->ReferTo(own);
+        const ParameterInfo info = param->GetInfo();
+        EXPECT_EQ(Text(info.title), c.title);
+        EXPECT_EQ(Text(info.shortTitle), c.shortTitle);
+        EXPECT_EQ(Text(info.units), u"Hz");
+        EXPECT_EQ(param->GetUnit(), "Hz");
+        String128 text{};
+        if (c.textAtOneThird)
+        {
+            EXPECT_EQ(info.stepCount, 3);
+            param->toString(1.0 / 3.0, text);
+            EXPECT_EQ(Text(text), c.textAtOneThird);
+        }
+        else
+        {
+            EXPECT_DOUBLE_EQ(param->toPlain(0.5), 10010.0);
+            param->toString(0.5, text);
+            EXPECT_EQ(Text(text), u"10010");
+        }
+        // A copy keeps the same.
+        const VstParam copy(*param);
+        param = nullptr;
+        EXPECT_EQ(Text(copy.GetInfo().title), c.title);
+        EXPECT_EQ(copy.GetUnit(), "Hz");
+        EXPECT_EQ(copy.GetItemCount(), c.textAtOneThird ? 4u : 0u);
+    }
+}
+
 // Parameters built in one block are counted objects like any other: each lives until its last
 // release, whichever goes first, the block or they (run under a memory checker, an early free
 // or a leak shows). The place after the last is taken by one built on its own.
@@ -563,6 +639,31 @@ TEST_F(VstParamTest, ApplyValueBySource)
         EXPECT_EQ(mController->getParamNormalized(1), c.stored) << c.source << " " << c.value;
         signals += c.signalled ? 1 : 0;
         EXPECT_EQ(param.mSignals, signals) << c.source << " " << c.value;
+    }
+}
+
+// A replaced default reaches the host exactly as given, whether or not a float can hold it, and
+// a NaN saved value falls back to it (clamped).
+TEST_F(VstParamTest, ReplacedDefaultsAreKeptExactly)
+{
+    struct Case
+    {
+        double given;
+        double afterNaN;
+    };
+    const Case cases[] = {{0.75, 0.75}, {0.1, 0.1}, {1.0 / 3.0, 1.0 / 3.0},
+                          {1.5, 1.0},   {-0.25, 0.0}, {0.0, 0.0}};
+    ParamID id = 1;
+    for (const Case& c : cases)
+    {
+        SignallingVstParam& param = Add(id, false, "Cutoff", "", 0.25f, mNoItems);
+        param.SetHostDefault(0.1);
+        param.SetHostDefault(c.given);
+        EXPECT_EQ(Info(id).defaultNormalizedValue, c.given) << c.given;
+        EXPECT_EQ(VstParam(param).GetInfo().defaultNormalizedValue, c.given) << c.given;
+        param.ApplyValue(ParamValue(std::numeric_limits<float>::quiet_NaN()), 0);
+        EXPECT_EQ(mController->getParamNormalized(id), c.afterNaN) << c.given;
+        ++id;
     }
 }
 
