@@ -5,6 +5,7 @@
 // an effect that never runs cost address space, no memory.
 // Not while processing: mapping and unmapping are system calls.
 #include <cstddef>
+#include <memory>
 
 namespace Talvesk::dsp
 {
@@ -15,4 +16,30 @@ inline constexpr std::size_t kPageStorageMinBytes = 4096;
 void* MapPages(std::size_t inBytes);
 // Gives back what MapPages(inBytes) answered.
 void UnmapPages(void* inPointer, std::size_t inBytes) noexcept;
+
+// Frees what NewPageStorage made: a mapping of mappedBytes, or a heap array when 0.
+template <typename T> struct PageStorageRelease
+{
+    std::size_t mappedBytes = 0;
+    void operator()(T* inValues) const noexcept
+    {
+        if (mappedBytes > 0)
+            UnmapPages(inValues, mappedBytes);
+        else
+            delete[] inValues;
+    }
+};
+template <typename T> using PageStoragePtr = std::unique_ptr<T[], PageStorageRelease<T>>;
+
+// inCount values of a trivial type (null for 0): mapped from a page up, and so zero; below, from
+// the heap, zeroed only when inZeroHeap.
+template <typename T> PageStoragePtr<T> NewPageStorage(std::size_t inCount, bool inZeroHeap)
+{
+    if (inCount == 0)
+        return PageStoragePtr<T>();
+    const std::size_t bytes = inCount * sizeof(T);
+    if (bytes >= kPageStorageMinBytes)
+        return PageStoragePtr<T>(static_cast<T*>(MapPages(bytes)), PageStorageRelease<T>{bytes});
+    return PageStoragePtr<T>(inZeroHeap ? new T[inCount]() : new T[inCount]);
+}
 } // namespace Talvesk::dsp

@@ -18,6 +18,8 @@
 //
 // Not a module: no parameters, no block protocol. Resize only from the owner's
 // SetProcessingSetup (it allocates), Clear from its Reset; reads and writes never allocate.
+#include "processorsdk/tools/dsp/PageStorage.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -255,13 +257,7 @@ public:
     }
 
 protected:
-    // Frees what NewStorage made: a page mapping of mappedBytes, or a heap array when 0.
-    struct StorageRelease
-    {
-        std::size_t mappedBytes = 0;
-        void operator()(T* inSamples) const noexcept;
-    };
-    using Storage = std::unique_ptr<T[], StorageRelease>;
+    using Storage = PageStoragePtr<T>;
 
     // inCount samples as the allocator hands them out (null for 0). Out of line: the compiler
     // would otherwise see the allocation's size and misjudge the folded read positions.
