@@ -3,18 +3,20 @@
 // header into its first page (and the next block's behind its last) or reuses memory already
 // resident; here a page becomes resident only when the buffer first writes it, so the lines of
 // an effect that never runs cost address space, no memory.
-// Not while processing: mapping and unmapping are system calls.
+// Short buffers share reserved chunks, long ones get a mapping each. Thread-safe (a mutex);
+// not while processing: taking and giving back storage may make system calls.
 #include <cstddef>
 #include <memory>
 
 namespace Talvesk::dsp
 {
-// From one page up a buffer takes a mapping of its own.
+// From one page up a buffer takes page storage.
 inline constexpr std::size_t kPageStorageMinBytes = 4096;
 
-// At least inBytes of zeroed, page-aligned memory (inBytes > 0); throws std::bad_alloc.
+// At least inBytes of zeroed, page-aligned memory (inBytes > 0); throws std::bad_alloc. Not
+// resident until written.
 void* MapPages(std::size_t inBytes);
-// Gives back what MapPages(inBytes) answered.
+// Gives back what MapPages(inBytes) answered (its pages leave memory at once).
 void UnmapPages(void* inPointer, std::size_t inBytes) noexcept;
 
 // Frees what NewPageStorage made: a mapping of mappedBytes, or a heap array when 0.

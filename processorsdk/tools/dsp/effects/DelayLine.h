@@ -46,8 +46,10 @@ public:
     void Resize(int32_t inSize)
     {
         const int32_t size = inSize > 0 ? inSize : 0;
-        // Default-initialised: left as the allocator hands it out, see above.
-        mSamples = NewStorage(static_cast<std::size_t>(size));
+        // Default-initialised: left as the allocator hands it out, see above. A set-up again at
+        // the same size keeps the storage: its old samples lie in the unwritten region.
+        if (size != mSize || mSamples == nullptr)
+            mSamples = NewStorage(static_cast<std::size_t>(size));
         mData = mSamples.get();
         mSize = size;
         mWritePosition = 0;

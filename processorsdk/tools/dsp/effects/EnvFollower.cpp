@@ -45,7 +45,14 @@ EnvFollower::DelayLineDouble::operator=(const DelayLineDouble& inOther)
 
 void EnvFollower::DelayLineDouble::Resize(int32_t inCapacity)
 {
-    mCapacity = std::max<int32_t>(inCapacity, 1);
+    const int32_t capacity = std::max<int32_t>(inCapacity, 1);
+    if (capacity == mCapacity && mData != nullptr)
+    {
+        // A set-up again at the same size: zeroing what was written is enough.
+        Clear();
+        return;
+    }
+    mCapacity = capacity;
     mStorage = NewPageStorage<double>(static_cast<std::size_t>(mCapacity), true);
     mData = mStorage.get();
     mWriteIndex = 0;

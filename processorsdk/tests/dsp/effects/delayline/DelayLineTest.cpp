@@ -340,11 +340,12 @@ TEST(EffectsDelayLine, GainLineCopiesKeepSamplesStoredBeyondTheUnwrittenRegion)
     }
 }
 
-// Resizing between short and long lines (heap and page storage) always reads silence first.
+// Resizing between short and long lines (heap and page storage), or again to the same size,
+// always reads silence first.
 TEST(EffectsDelayLine, ResizesBetweenShortAndLongLinesReadSilence)
 {
     DelayLine line;
-    for (const int32_t size : {10, 5000, 0, 1024, 1023, 100000, 10})
+    for (const int32_t size : {10, 10, 5000, 5000, 0, 0, 1024, 1023, 100000, 10})
     {
         line.Resize(size);
         ASSERT_EQ(line.GetSize(), size);

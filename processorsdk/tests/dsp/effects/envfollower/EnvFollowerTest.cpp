@@ -94,6 +94,14 @@ TEST(EffectsEnvFollower, HistoryClearsAndCopiesWhateverWasWritten)
         EXPECT_EQ(history.Read(2), 2.0);
         for (int32_t d = 3; d <= c.capacity; ++d)
             ASSERT_EQ(history.Read(d), 0.0) << c.capacity << "/" << c.writes << " " << d;
+
+        // A resize to the same capacity zeroes the history as well.
+        for (int32_t k = 0; k < c.writes; ++k)
+            copy.Write(4.0);
+        copy.Resize(c.capacity);
+        EXPECT_EQ(copy.GetCapacity(), c.capacity);
+        for (int32_t d = 0; d <= c.capacity; ++d)
+            ASSERT_EQ(copy.Read(d), 0.0) << c.capacity << "/" << c.writes << " resized " << d;
     }
 }
 
