@@ -487,7 +487,7 @@ private:
     vcolanes::OscLaneFilter mTriLane;
     vcolanes::OscLaneFilter mDcLane;
 
-    dsp::AlignedFloatVector mWork;
+    dsp::PageBlockStorage mWork;
 };
 
 // The records in index order. The note frequency reaches far beyond the audio range for
