@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Talvesk::dsp
@@ -52,6 +53,47 @@ TEST(BlockBuffersTest, ReallocationZeroesShrinksAndFrees)
     AllocateBlockBuffers<2>(0, storage, channels);
     EXPECT_EQ(storage.size(), 0u);
     EXPECT_EQ(storage.capacity(), 0u);
+    EXPECT_EQ(channels[0], nullptr);
+    EXPECT_EQ(channels[1], nullptr);
+}
+
+// Page-stored block buffers keep the layout, read zero after every set-up whatever was written
+// (short ones from the heap, long ones from page storage), copy their values and free at 0.
+TEST(BlockBuffersTest, PageStoredBuffersKeepTheLayoutAndReadZeroAfterEverySetup)
+{
+    struct Case
+    {
+        uint32_t blockSize;
+        uint32_t perChannel;
+    };
+    const Case cases[] = {{1, 4}, {5, 8}, {45, 48}, {256, 256}, {1023, 1024}, {1024, 1024}};
+    PageBlockStorage storage;
+    for (const Case& c : cases)
+    {
+        for (int setup = 0; setup < 2; ++setup)
+        {
+            float* channels[5] = {};
+            EXPECT_EQ(AllocateBlockBuffers<5>(c.blockSize, storage, channels), 5u);
+            ASSERT_EQ(storage.size(), 5u * c.perChannel) << c.blockSize;
+            for (uint32_t k = 0; k < 5; ++k)
+            {
+                EXPECT_EQ(channels[k], storage.data() + k * c.perChannel);
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(channels[k]) % 16, 0u);
+            }
+            for (std::size_t i = 0; i < storage.size(); ++i)
+                ASSERT_EQ(storage.data()[i], 0.0f) << c.blockSize << " set-up " << setup;
+            for (std::size_t i = 0; i < storage.size(); ++i)
+                storage.data()[i] = static_cast<float>(i + 1);
+        }
+        const PageBlockStorage copy = storage;
+        ASSERT_EQ(copy.size(), storage.size());
+        EXPECT_NE(copy.data(), storage.data());
+        for (std::size_t i = 0; i < copy.size(); ++i)
+            ASSERT_EQ(copy.data()[i], static_cast<float>(i + 1)) << c.blockSize;
+    }
+    float* channels[2] = {};
+    AllocateBlockBuffers<2>(0, storage, channels);
+    EXPECT_TRUE(storage.empty());
     EXPECT_EQ(channels[0], nullptr);
     EXPECT_EQ(channels[1], nullptr);
 }

@@ -2,6 +2,8 @@
 // Block buffers: one 16-byte-aligned allocation holding N channels back to back, each rounded up
 // to a multiple of 4 floats so block loops can always work on four floats at a time.
 // Not while processing: modules call this from SetProcessingSetup.
+#include "processorsdk/tools/dsp/PageStorage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +70,59 @@ uint32_t AllocateBlockBuffers(uint32_t inBlockSize, AlignedFloatVector& ioStorag
             ioStorage.shrink_to_fit();
     }
     float* base = ioStorage.empty() ? nullptr : ioStorage.data();
+    for (uint32_t k = 0; k < N; ++k)
+        outChannels[k] = base != nullptr ? base + static_cast<std::size_t>(k) * rounded : nullptr;
+    return N;
+}
+// Block buffers that stay out of memory until they are written: page storage from a page up
+// (zero without a write), the heap below. For voice modules of which only the sounding ones
+// write their buffers. Copies copy the values. Not while processing.
+class PageBlockStorage
+{
+public:
+    PageBlockStorage() = default;
+    PageBlockStorage(const PageBlockStorage& inOther) { *this = inOther; }
+    PageBlockStorage& operator=(const PageBlockStorage& inOther)
+    {
+        if (this != &inOther)
+        {
+            AssignZeroed(inOther.mCount);
+            if (mCount > 0)
+                std::memcpy(mValues.get(), inOther.mValues.get(), mCount * sizeof(float));
+        }
+        return *this;
+    }
+    PageBlockStorage(PageBlockStorage&&) noexcept = default;
+    PageBlockStorage& operator=(PageBlockStorage&&) noexcept = default;
+
+    float* data() { return mValues.get(); }
+    const float* data() const { return mValues.get(); }
+    std::size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+
+    // inCount zeroed values; the old ones are given back first, so their storage can serve.
+    void AssignZeroed(std::size_t inCount)
+    {
+        mValues.reset();
+        mCount = 0;
+        mValues = NewPageStorage<float>(inCount, true);
+        mCount = inCount;
+    }
+
+private:
+    PageStoragePtr<float> mValues;
+    std::size_t mCount = 0;
+};
+
+// The same layout in page storage: N zeroed channels of RoundedBlockSize(inBlockSize) floats,
+// new storage at every call (a set-up's zeroing touches nothing). Answers N.
+template <uint32_t N>
+uint32_t AllocateBlockBuffers(uint32_t inBlockSize, PageBlockStorage& ioStorage,
+                              float** outChannels)
+{
+    const uint32_t rounded = inBlockSize == 0 ? 0u : RoundedBlockSize(inBlockSize);
+    ioStorage.AssignZeroed(static_cast<std::size_t>(N) * rounded);
+    float* base = ioStorage.data();
     for (uint32_t k = 0; k < N; ++k)
         outChannels[k] = base != nullptr ? base + static_cast<std::size_t>(k) * rounded : nullptr;
     return N;

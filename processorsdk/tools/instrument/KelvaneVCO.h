@@ -502,7 +502,7 @@ private:
     bool mDcPending = false;
     uint32_t mDcPendingFrames = 0;
 
-    dsp::AlignedFloatVector mWork;
+    dsp::PageBlockStorage mWork;
 };
 
 // The records in index order. The note frequency reaches far beyond the audio range for

@@ -2,9 +2,10 @@
 
 namespace Talvesk::dsp
 {
-template <typename T> T* DelayLineBase<T>::NewStorage(std::size_t inCount)
+template <typename T>
+typename DelayLineBase<T>::Storage DelayLineBase<T>::NewStorage(std::size_t inCount)
 {
-    return inCount > 0 ? new T[inCount] : nullptr;
+    return NewPageStorage<T>(inCount, false);
 }
 
 // The one instance the effects use, compiled once here.

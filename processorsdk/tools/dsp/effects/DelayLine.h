@@ -13,10 +13,14 @@
 //
 // For the same reason the storage is never filled when it is made: a position is read only
 // after it was written, so the memory of a line that never runs (an effect type that is not
-// selected) is not touched and does not become resident.
+// selected) is not touched and does not become resident. Long lines take their storage from
+// the page mapping (PageStorage.h), so not even an allocator header touches it.
 //
 // Not a module: no parameters, no block protocol. Resize only from the owner's
 // SetProcessingSetup (it allocates), Clear from its Reset; reads and writes never allocate.
+#include "processorsdk/tools/dsp/PageStorage.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,8 +46,10 @@ public:
     void Resize(int32_t inSize)
     {
         const int32_t size = inSize > 0 ? inSize : 0;
-        // Default-initialised: left as the allocator hands it out, see above.
-        mSamples.reset(NewStorage(static_cast<std::size_t>(size)));
+        // Default-initialised: left as the allocator hands it out, see above. A set-up again at
+        // the same size keeps the storage: its old samples lie in the unwritten region.
+        if (size != mSize || mSamples == nullptr)
+            mSamples = NewStorage(static_cast<std::size_t>(size));
         mData = mSamples.get();
         mSize = size;
         mWritePosition = 0;
@@ -253,9 +259,11 @@ public:
     }
 
 protected:
+    using Storage = PageStoragePtr<T>;
+
     // inCount samples as the allocator hands them out (null for 0). Out of line: the compiler
     // would otherwise see the allocation's size and misjudge the folded read positions.
-    static T* NewStorage(std::size_t inCount);
+    static Storage NewStorage(std::size_t inCount);
 
     // Folds a position into 0 .. size - 1. Delays normally stay within one length, so one
     // subtraction or addition does; anything farther (an unclamped plain value) takes the
@@ -291,10 +299,22 @@ protected:
 
     void CopyFrom(const DelayLineBase& inOther)
     {
-        const auto count = static_cast<std::size_t>(inOther.mSize > 0 ? inOther.mSize : 0);
-        mSamples.reset(NewStorage(count));
-        if (count > 0)
-            std::memcpy(mSamples.get(), inOther.mSamples.get(), count * sizeof(T));
+        const int32_t size = inOther.mSize > 0 ? inOther.mSize : 0;
+        mSamples = NewStorage(static_cast<std::size_t>(size));
+        // Only the written positions: the unwritten region is never read, and leaving it alone
+        // keeps its pages out of memory.
+        const int32_t start = inOther.mUnwrittenStart < inOther.mUnwrittenEnd
+                                  ? std::clamp(inOther.mUnwrittenStart, 0, size)
+                                  : size;
+        const int32_t end = inOther.mUnwrittenStart < inOther.mUnwrittenEnd
+                                ? std::clamp(inOther.mUnwrittenEnd, start, size)
+                                : size;
+        if (start > 0)
+            std::memcpy(mSamples.get(), inOther.mSamples.get(),
+                        static_cast<std::size_t>(start) * sizeof(T));
+        if (end < size)
+            std::memcpy(mSamples.get() + end, inOther.mSamples.get() + end,
+                        static_cast<std::size_t>(size - end) * sizeof(T));
         mData = mSamples.get();
         mSize = inOther.mSize;
         mWritePosition = inOther.mWritePosition;
@@ -304,7 +324,7 @@ protected:
         mFillValue = inOther.mFillValue;
     }
 
-    std::unique_ptr<T[]> mSamples;
+    Storage mSamples;
     T* mData = nullptr;
     int32_t mSize = 0;
     int32_t mWritePosition = 0;

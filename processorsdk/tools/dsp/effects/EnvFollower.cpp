@@ -28,18 +28,43 @@ float DbToLinear(float inDb)
 
 // ---- DelayLineDouble ----
 
+EnvFollower::DelayLineDouble&
+EnvFollower::DelayLineDouble::operator=(const DelayLineDouble& inOther)
+{
+    if (this == &inOther)
+        return *this;
+    mStorage = NewPageStorage<double>(static_cast<std::size_t>(inOther.mCapacity), true);
+    mData = mStorage.get();
+    mCapacity = inOther.mCapacity;
+    mWriteIndex = inOther.mWriteIndex;
+    mWrapped = inOther.mWrapped;
+    if (const int32_t written = WrittenCount(); written > 0)
+        std::copy(inOther.mData, inOther.mData + written, mData);
+    return *this;
+}
+
 void EnvFollower::DelayLineDouble::Resize(int32_t inCapacity)
 {
-    mCapacity = std::max<int32_t>(inCapacity, 1);
-    mStorage.assign(static_cast<std::size_t>(mCapacity), 0.0);
-    mData = mStorage.data();
+    const int32_t capacity = std::max<int32_t>(inCapacity, 1);
+    if (capacity == mCapacity && mData != nullptr)
+    {
+        // A set-up again at the same size: zeroing what was written is enough.
+        Clear();
+        return;
+    }
+    mCapacity = capacity;
+    mStorage = NewPageStorage<double>(static_cast<std::size_t>(mCapacity), true);
+    mData = mStorage.get();
     mWriteIndex = 0;
+    mWrapped = false;
 }
 
 void EnvFollower::DelayLineDouble::Clear()
 {
-    std::fill(mStorage.begin(), mStorage.end(), 0.0);
+    if (mData != nullptr)
+        std::fill(mData, mData + WrittenCount(), 0.0);
     mWriteIndex = 0;
+    mWrapped = false;
 }
 
 double EnvFollower::DelayLineDouble::Read(int32_t inDelay) const
@@ -58,7 +83,10 @@ void EnvFollower::DelayLineDouble::Write(double inValue)
         return;
     mData[mWriteIndex] = inValue;
     if (++mWriteIndex >= mCapacity)
+    {
         mWriteIndex = 0;
+        mWrapped = true;
+    }
 }
 
 // ---- EnvFollower ----

@@ -10,6 +10,7 @@
 // Inputs: 0 left (or mono), 1 right (input 0 stands in when missing), 2 "Gain" modulation.
 // "Source" at exactly 1 reads the side-chain channels instead. Output 0: the envelope.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/PageStorage.h"
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
@@ -44,9 +45,16 @@ public:
     static constexpr uint32_t kNumOutputs = 1;
 
     // Ring of doubles for the RMS history; position k is the value written k writes ago.
+    // Zeroed on Resize and Clear. A long history takes mapped pages (zero without a write)
+    // and Clear zeroes only what was written since, so the history of a follower that never
+    // runs stays out of memory.
     class DelayLineDouble
     {
     public:
+        DelayLineDouble() = default;
+        DelayLineDouble(const DelayLineDouble& inOther) { *this = inOther; }
+        DelayLineDouble& operator=(const DelayLineDouble& inOther);
+
         // Not while processing.
         void Resize(int32_t inCapacity);
         void Clear();
@@ -55,10 +63,14 @@ public:
         int32_t GetCapacity() const { return mCapacity; }
 
     private:
-        std::vector<double> mStorage;
+        // Positions [0, count) hold what was written since the last zeroing.
+        int32_t WrittenCount() const { return mWrapped ? mCapacity : mWriteIndex; }
+
+        PageStoragePtr<double> mStorage;
         double* mData = nullptr;
         int32_t mCapacity = 0;
         int32_t mWriteIndex = 0;
+        bool mWrapped = false;
     };
 
     explicit EnvFollower(std::string inName = "EnvFollower");

@@ -1,4 +1,5 @@
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
+#include "processorsdk/tools/dsp/effects/Dynamics.h"
 
 #include "testsupport/src/dsp/Signals.h"
 
@@ -260,6 +261,103 @@ TEST(EffectsDelayLine, CopiesOwnTheirStorage)
     EXPECT_EQ(a.Read(1), 2.0f);
     EXPECT_EQ(b.Read(1), 9.0f);
     EXPECT_EQ(b.Read(2), 2.0f);
+}
+
+// A copy reads what its source reads and goes on as the source would, whatever state the
+// source was in: short lines and long ones (storage of their own pages), fresh, part written,
+// wrapped, and cleared after a wrap then part rewritten (the old samples must stay unread).
+TEST(EffectsDelayLine, CopiesReadAndContinueAsTheirSource)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t size;
+        int32_t writesBefore; // then Clear when clearAfter
+        bool clearAfter;
+        int32_t writesAfter;
+    };
+    const Case cases[] = {
+        {"short fresh", 8, 0, false, 0},
+        {"short part written", 8, 3, false, 0},
+        {"short wrapped", 8, 13, false, 0},
+        {"short cleared and rewritten", 8, 13, true, 2},
+        {"long fresh", 5000, 0, false, 0},
+        {"long part written", 5000, 1500, false, 0},
+        {"long wrapped", 5000, 7300, false, 0},
+        {"long cleared and rewritten", 5000, 7300, true, 900},
+        {"long cleared", 5000, 5000, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        DelayLine source;
+        source.Resize(c.size);
+        int32_t n = 0;
+        for (; n < c.writesBefore; ++n)
+            source.Write(static_cast<float>(n + 1));
+        if (c.clearAfter)
+            source.Clear();
+        for (int32_t k = 0; k < c.writesAfter; ++k, ++n)
+            source.Write(-static_cast<float>(n + 1));
+
+        DelayLine constructed = source;
+        DelayLine assigned;
+        assigned.Resize(3);
+        assigned.Write(7.0f);
+        assigned = source;
+        for (DelayLine* copy : {&constructed, &assigned})
+        {
+            ASSERT_EQ(copy->GetSize(), c.size) << c.name;
+            EXPECT_EQ(copy->GetWritePosition(), source.GetWritePosition()) << c.name;
+            for (int32_t d = 1; d <= c.size; ++d)
+                ASSERT_EQ(copy->Read(d), source.Read(d)) << c.name << " delay " << d;
+        }
+        // Both go on alike: each new write shifts the same history.
+        for (int32_t k = 0; k < c.size / 2 + 3; ++k)
+        {
+            const float x = 0.5f + static_cast<float>(k);
+            source.Write(x);
+            constructed.Write(x);
+        }
+        for (int32_t d = 1; d <= c.size; ++d)
+            ASSERT_EQ(constructed.Read(d), source.Read(d)) << c.name << " later, delay " << d;
+    }
+}
+
+// A gain line can write behind the unwritten region's end (a store at a long delay before the
+// first wrap): its copy reads those samples too.
+TEST(EffectsDelayLine, GainLineCopiesKeepSamplesStoredBeyondTheUnwrittenRegion)
+{
+    for (const int32_t size : {8, 5000})
+    {
+        DynamicsGainLine line;
+        line.Resize(size);
+        line.Write(1.0f);
+        line.StoreAt(3, 5.0f); // position size - 2, nearer the region's end
+        const DynamicsGainLine copy = line;
+        for (int32_t d = 1; d <= size; ++d)
+            ASSERT_EQ(copy.Read(d), line.Read(d)) << size << " delay " << d;
+        EXPECT_EQ(copy.Read(3), 5.0f) << size;
+    }
+}
+
+// Resizing between short and long lines (heap and page storage), or again to the same size,
+// always reads silence first.
+TEST(EffectsDelayLine, ResizesBetweenShortAndLongLinesReadSilence)
+{
+    DelayLine line;
+    for (const int32_t size : {10, 10, 5000, 5000, 0, 0, 1024, 1023, 100000, 10})
+    {
+        line.Resize(size);
+        ASSERT_EQ(line.GetSize(), size);
+        for (int32_t d = 1; d <= size; d += 1 + size / 64)
+            ASSERT_EQ(line.Read(d), 0.0f) << size << " delay " << d;
+        for (int32_t k = 0; k < size; ++k)
+            line.Write(1.0f);
+        if (size > 0)
+        {
+            EXPECT_EQ(line.Read(size), 1.0f) << size;
+        }
+    }
 }
 
 TEST(EffectsDelayLine, EmptyLineIsInert)

@@ -58,6 +58,53 @@ struct ManualBlock
     std::vector<float> main, side, out, feedback0, feedback1;
 };
 
+// The RMS history reads zero wherever nothing was written since its last Resize or Clear, and a
+// copy reads and goes on as its source: short histories and long ones (mapped pages), fresh,
+// part written and wrapped.
+TEST(EffectsEnvFollower, HistoryClearsAndCopiesWhateverWasWritten)
+{
+    struct Case
+    {
+        int32_t capacity;
+        int32_t writes;
+    };
+    const Case cases[] = {{8, 0}, {8, 3}, {8, 13}, {5000, 0}, {5000, 1700}, {5000, 12001}};
+    for (const Case& c : cases)
+    {
+        EnvFollower::DelayLineDouble history;
+        history.Resize(c.capacity);
+        for (int32_t k = 0; k < c.writes; ++k)
+            history.Write(1.0 + k);
+
+        EnvFollower::DelayLineDouble copy = history;
+        for (int32_t d = 0; d <= c.capacity; ++d)
+            ASSERT_EQ(copy.Read(d), history.Read(d)) << c.capacity << "/" << c.writes << " " << d;
+        copy.Write(-1.0);
+        history.Write(-1.0);
+        for (int32_t d = 0; d <= c.capacity; ++d)
+            ASSERT_EQ(copy.Read(d), history.Read(d)) << c.capacity << "/" << c.writes << " " << d;
+
+        history.Clear();
+        for (int32_t d = 0; d <= c.capacity; ++d)
+            ASSERT_EQ(history.Read(d), 0.0) << c.capacity << "/" << c.writes << " " << d;
+        // After a clear a few writes leave the rest of the history at zero.
+        history.Write(2.0);
+        history.Write(3.0);
+        EXPECT_EQ(history.Read(1), 3.0);
+        EXPECT_EQ(history.Read(2), 2.0);
+        for (int32_t d = 3; d <= c.capacity; ++d)
+            ASSERT_EQ(history.Read(d), 0.0) << c.capacity << "/" << c.writes << " " << d;
+
+        // A resize to the same capacity zeroes the history as well.
+        for (int32_t k = 0; k < c.writes; ++k)
+            copy.Write(4.0);
+        copy.Resize(c.capacity);
+        EXPECT_EQ(copy.GetCapacity(), c.capacity);
+        for (int32_t d = 0; d <= c.capacity; ++d)
+            ASSERT_EQ(copy.Read(d), 0.0) << c.capacity << "/" << c.writes << " resized " << d;
+    }
+}
+
 TEST(EffectsEnvFollower, ParametersHaveTheirNamesRangesAndDefaults)
 {
     const tb::ExpectedParam cases[] = {
