@@ -775,6 +775,63 @@ void PlateTapSum(const float* const* inRuns, const float* inSigns, float* outSum
     platelanes::TapSum<float>(inRuns, inSigns, outSum, i, inCount);
 }
 
+void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
+                        float* const* inWrites, const float* inGains, uint32_t inCount)
+{
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateDiffuserStepsAvx2(inInput, outValues, inReads, inWrites, inGains,
+                                              inCount)
+                     : 0;
+    i = platelanes::DiffuserSteps<simd::F4>(inInput, outValues, inReads, inWrites, inGains, i,
+                                            inCount);
+    platelanes::DiffuserSteps<float>(inInput, outValues, inReads, inWrites, inGains, i, inCount);
+}
+
+// The four diffusers of fully written lines over inCount frames in one pass, each stage on its
+// line in place, cut only where a line's read or write run wraps. False, and nothing done,
+// when a delay is shorter than a register (the stages then run one by one, in pieces).
+bool PlateDiffuseInPlace(AllpassDelay* ioDiffusers, const float* inInput, float* outValues,
+                         uint32_t inCount)
+{
+    constexpr uint32_t kStages = 4;
+    int32_t delays[kStages];
+    float gains[kStages];
+    for (uint32_t k = 0; k < kStages; ++k)
+    {
+        delays[k] = std::max(ioDiffusers[k].length, 1);
+        gains[k] = ioDiffusers[k].gain;
+        if (delays[k] < 8)
+            return false;
+    }
+    const float* source = inInput;
+    float* out = outValues;
+    for (uint32_t left = inCount; left > 0;)
+    {
+        const float* reads[kStages];
+        float* writes[kStages];
+        uint32_t count = left;
+        for (uint32_t k = 0; k < kStages; ++k)
+        {
+            AllpassDelay& ap = ioDiffusers[k];
+            const int32_t size = ap.GetSize();
+            const int32_t writeAt = ap.GetWritePosition();
+            int32_t readAt = writeAt - delays[k];
+            readAt += readAt < 0 ? size : 0;
+            count = std::min({count, static_cast<uint32_t>(size - writeAt),
+                              static_cast<uint32_t>(size - readAt)});
+            reads[k] = ap.GetData() + readAt;
+            writes[k] = ap.WritableRun();
+        }
+        PlateDiffuserSteps(source, out, reads, writes, gains, count);
+        for (uint32_t k = 0; k < kStages; ++k)
+            ioDiffusers[k].CommitWritten(count);
+        source += count;
+        out += count;
+        left -= count;
+    }
+    return true;
+}
+
 // The smallest and the largest of the truncated inOffsets[i] + inLength, folded into ioLow and
 // ioHigh, four at a time (the scalar conversion's results).
 void PlateWholeRange(const float* inOffsets, float inLength, uint32_t inCount, int32_t& ioLow,
@@ -941,6 +998,11 @@ template <typename Access> void DattorroCore::DiffuseRun(uint32_t inFrom, uint32
     const uint32_t frames = inCount - inFrom;
     const float* source = mPredelayedInput + inFrom;
     float* out = mDiffused + inFrom;
+    if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+    {
+        if (PlateDiffuseInPlace(mAllpasses.data(), source, out, frames))
+            return;
+    }
     for (uint32_t k = 0; k < 4; ++k)
     {
         AllpassDelay& ap = mAllpasses[k];

@@ -77,6 +77,9 @@ uint32_t PlateTapSumAvx2(const float* const* inRuns, const float* inSigns, float
 // The allpass step from the line's reads: v = u - g d is stored, g v + d comes out.
 uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,
                                float* outValues, uint32_t inCount, float inGain);
+// The four input diffusers in series on their lines in place (every delay at least eight).
+uint32_t PlateDiffuserStepsAvx2(const float* inInput, float* outValues, const float* const* inReads,
+                                float* const* inWrites, const float* inGains, uint32_t inCount);
 
 // The tank's damping filter z = (1 - d) x + d z, four frames at a time (BlockRecursion.h).
 void DesignPlateDamping(BlockRecursion& outRecursion, float inDamping);
