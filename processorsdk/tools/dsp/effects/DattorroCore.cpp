@@ -1080,6 +1080,83 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     return peak;
 }
 
+bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
+                               std::array<float, 2>& outPeaks)
+{
+    const auto count = static_cast<int32_t>(inCount);
+    // The first half writes D2 in this piece: the second half's feed, which the frame loop reads
+    // after each write, lies that much nearer before it.
+    const DelayLine& feedLine = mTank[1];
+    const int32_t feedDelay = mTankLengths[1] - 2;
+    if (feedDelay < count)
+        return false;
+    int32_t feedAt = feedLine.GetWritePosition() - feedDelay;
+    feedAt += feedAt < 0 ? feedLine.GetSize() : 0;
+    if (feedAt + count > feedLine.GetSize())
+        return false;
+    std::array<const float*, 2> delayed{};
+    for (uint32_t h = 0; h < 2; ++h)
+    {
+        const DelayLine& delay = mTank[2 * h];
+        const int32_t delayLength = mTankLengths[2 * h];
+        const int32_t size = delay.GetSize();
+        int32_t readAt = delay.GetWritePosition() - delayLength;
+        readAt += readAt < 0 ? size : 0;
+        if (!(delayLength >= count && size - delayLength >= count && readAt + count <= size &&
+              delay.GetWritePosition() + count <= size))
+            return false;
+        delayed[h] = delay.GetData() + readAt;
+    }
+    const float* feeds[2] = {TankFeed<WrittenLineAccess>(mTank[3], mTankLengths[3] - 1, inCount),
+                             feedLine.GetData() + feedAt};
+    float* inputs[2] = {mTankInput, mDiffuserScratch};
+    float* damped[2] = {mTankDamped, mTapRuns[0]};
+    std::array<float*, 2> written{};
+    const float* decay = mDecayBuffer + inStart;
+    const float* diffused = mDiffused + inStart;
+    for (uint32_t h = 0; h < 2; ++h)
+    {
+        const float* feed = feeds[h];
+        float* u = inputs[h];
+        simd::ForEachLane(inCount,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              simd::Store(u + inI, simd::Load<T>(feed + inI) *
+                                                           simd::Load<T>(decay + inI) +
+                                                       simd::Load<T>(diffused + inI));
+                          });
+        DelayLine& delay = mTank[2 * h];
+        written[h] = delay.WritableRun();
+        ModulatedAllpassRun<WrittenLineAccess>(
+            mAllpasses[h == 0 ? 4 : 6], (h == 0 ? mOffset1 : mOffset2) + inStart,
+            mOffsetRangeKnown ? mOffsetRanges[h].data() : nullptr, u, written[h], inCount,
+            mTankReads);
+    }
+    RunBlockRecursionStream(mDampBlocks, delayed[0], delayed[1], damped[0], damped[1], inCount,
+                            mDampStreams[0], mDampStreams[1]);
+    for (uint32_t h = 0; h < 2; ++h)
+    {
+        mTank[2 * h].CommitWritten(inCount);
+        AllpassDelay& fixedAp = mAllpasses[h == 0 ? 5 : 7];
+        DelayLine& end = mTank[2 * h + 1];
+        float* endRun = end.GetWritePosition() + count <= end.GetSize() ? end.WritableRun()
+                                                                        : nullptr;
+        float* out = endRun != nullptr ? endRun : mTankOutput;
+        AllpassRun<WrittenLineAccess>(fixedAp, std::max(fixedAp.length, 1), damped[h], out,
+                                      inCount, mTankReads);
+        if (endRun != nullptr)
+            end.CommitWritten(inCount);
+        else
+            end.WriteRun(out, inCount);
+        outPeaks[h] = inTracking ? PlatePeakOfRun(PlatePeakOfRun(PlatePeakOfRun(0.0f, written[h],
+                                                                                inCount),
+                                                                 damped[h], inCount),
+                                                  out, inCount)
+                                 : 0.0f;
+    }
+    return true;
+}
+
 template <typename Access>
 const float* DattorroCore::TankFeed(const DelayLine& inLine, int32_t inDelay, uint32_t inCount)
 {
@@ -1109,6 +1186,15 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
     for (uint32_t start = inFrom; start < inCount; start += longest)
     {
         const uint32_t count = std::min(longest, inCount - start);
+        if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+        {
+            std::array<float, 2> halves{};
+            if (RunTankPair(start, count, inTracking, halves))
+            {
+                peak = PeakOf(PeakOf(peak, halves[0]), halves[1]);
+                continue;
+            }
+        }
         peak = PeakOf(peak, RunTankHalf<Access>(0, start, count,
                                                 TankFeed<Access>(mTank[3], len4, count),
                                                 inTracking));

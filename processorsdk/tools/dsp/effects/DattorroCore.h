@@ -262,6 +262,12 @@ private:
     template <typename Access>
     float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, const float* inFeed,
                       bool inTracking);
+    // Both halves of the tank over a piece of written lines, their damping filters side by
+    // side: false, and nothing done, unless each half's damping can read its delay line in
+    // place and the second half's feed (the end of the first, before the piece) lies in its
+    // line. outPeaks: what each half wrote, when inTracking.
+    bool RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
+                     std::array<float, 2>& outPeaks);
     // The run of inCount samples inLine holds at delay inDelay for the piece: in the line when
     // it does not wrap there, else copied into mTankInput.
     template <typename Access>
