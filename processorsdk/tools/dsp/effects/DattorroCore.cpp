@@ -602,10 +602,12 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         mDesignedDamping = damping;
         mDampDesigned = true;
     }
-    // Resolved per block (not stored) so that a copied core reads its own lines.
-    std::array<const DelayLine*, kNumTaps> tapLines{};
-    for (uint32_t t = 0; t < kNumTaps; ++t)
-        tapLines[t] = &TapLine(t);
+    // Resolved per block (not stored) so that a copied core reads its own lines; only the
+    // gliding frames need them.
+    std::array<const DelayLine*, kNumTaps> tapLines;
+    if (mSizeSmoother.current != mSizeSmoother.target)
+        for (uint32_t t = 0; t < kNumTaps; ++t)
+            tapLines[t] = &TapLine(t);
     // While the size glides every read interpolates; once it has settled (it stays so for the
     // rest of the block) the integer frames follow.
     uint32_t i = 0;
@@ -1211,11 +1213,11 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
     const uint32_t frames = inCount - inFrom;
     float* sums[2] = {outLeft != nullptr ? outLeft + inFrom : mTapScratch[0],
                       outRight != nullptr ? outRight + inFrom : mTapScratch[1]};
-    std::array<float, kNumTaps> tapSigns{};
+    std::array<float, kNumTaps> tapSigns;
     for (uint32_t t = 0; t < kNumTaps; ++t)
         tapSigns[t] = kTaps[t].sign;
     // Each tap's run in the frames' order: in its line where it does not wrap, else copied.
-    std::array<const float*, kNumTaps> runs{};
+    std::array<const float*, kNumTaps> runs;
     for (uint32_t t = 0; t < kNumTaps; ++t)
     {
         const DelayLine& line = TapLine(t);
