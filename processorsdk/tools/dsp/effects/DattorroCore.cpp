@@ -954,11 +954,13 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         const float* offsets = inOffsets + start;
         // Frame i reads before its own write, i writes after the piece's start: its delay
         // from the start is i shorter.
-        // On a written line whose reads of the piece all sit below the write position, the
-        // positions need no wrap: frame i reads write position - n + i and the one before.
+        // When the reads of the piece all sit below the write position, the positions need no
+        // wrap: frame i reads write position - n + i and the one before. They were written
+        // then, even on a line still filling: until its first wrap a line has written exactly
+        // the positions below its write position.
         const int32_t newest = ioAp.GetWritePosition() + static_cast<int32_t>(count) - 1;
-        if (std::is_same_v<Access, WrittenLineAccess> && shortest >= 1 &&
-            ioAp.GetWritePosition() - longest - 1 >= 0 && newest - shortest < ioAp.GetSize())
+        if (shortest >= 1 && ioAp.GetWritePosition() - longest - 1 >= 0 &&
+            newest - shortest < ioAp.GetSize())
         {
             PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
                                    ioScratch, count);
