@@ -160,6 +160,17 @@ void BM_ReverbSection(benchmark::State& ioState)
     RunScenario(ioState, {std::move(reverb), 2, 2, nullptr});
 }
 
+// The size the section's set-up leaves (its smallest plates: diffusers shorter than a block).
+void BM_ReverbSectionSize(benchmark::State& ioState)
+{
+    auto reverb = std::make_unique<Reverb>();
+    Test::ApplyReverbSectionSetup(*reverb);
+    reverb->SetParamValue(Reverb::Id(Reverb::kLPBandWith), 12000.0f);
+    reverb->SetParamValue(Reverb::Id(Reverb::kHPBandWith), 80.0f);
+    reverb->SetParamNormalized(Reverb::Id(Reverb::kWet), 0.4f);
+    RunScenario(ioState, {std::move(reverb), 2, 2, nullptr});
+}
+
 void BM_PlateCoreInReverb(benchmark::State& ioState)
 {
     RunScenario(ioState, {std::make_unique<DattorroCore>(), 1, 2, nullptr});
@@ -354,6 +365,7 @@ void BM_SplitterWorst(benchmark::State& ioState)
 
 #define EFFECT_BENCHMARK(name) BENCHMARK(name)->UseManualTime()->Arg(48000)->Arg(192000)
 EFFECT_BENCHMARK(BM_ReverbSection);
+EFFECT_BENCHMARK(BM_ReverbSectionSize);
 EFFECT_BENCHMARK(BM_ReverbWorst);
 EFFECT_BENCHMARK(BM_PlateCoreInReverb);
 EFFECT_BENCHMARK(BM_PlateCoreWorst);

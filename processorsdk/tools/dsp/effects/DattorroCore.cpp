@@ -602,10 +602,12 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         mDesignedDamping = damping;
         mDampDesigned = true;
     }
-    // Resolved per block (not stored) so that a copied core reads its own lines.
-    std::array<const DelayLine*, kNumTaps> tapLines{};
-    for (uint32_t t = 0; t < kNumTaps; ++t)
-        tapLines[t] = &TapLine(t);
+    // Resolved per block (not stored) so that a copied core reads its own lines; only the
+    // gliding frames need them.
+    std::array<const DelayLine*, kNumTaps> tapLines;
+    if (mSizeSmoother.current != mSizeSmoother.target)
+        for (uint32_t t = 0; t < kNumTaps; ++t)
+            tapLines[t] = &TapLine(t);
     // While the size glides every read interpolates; once it has settled (it stays so for the
     // rest of the block) the integer frames follow.
     uint32_t i = 0;
@@ -775,6 +777,63 @@ void PlateTapSum(const float* const* inRuns, const float* inSigns, float* outSum
     platelanes::TapSum<float>(inRuns, inSigns, outSum, i, inCount);
 }
 
+void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
+                        float* const* inWrites, const float* inGains, uint32_t inCount)
+{
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateDiffuserStepsAvx2(inInput, outValues, inReads, inWrites, inGains,
+                                              inCount)
+                     : 0;
+    i = platelanes::DiffuserSteps<simd::F4>(inInput, outValues, inReads, inWrites, inGains, i,
+                                            inCount);
+    platelanes::DiffuserSteps<float>(inInput, outValues, inReads, inWrites, inGains, i, inCount);
+}
+
+// The four diffusers of fully written lines over inCount frames in one pass, each stage on its
+// line in place, cut only where a line's read or write run wraps. False, and nothing done,
+// when a delay is shorter than a register (the stages then run one by one, in pieces).
+bool PlateDiffuseInPlace(AllpassDelay* ioDiffusers, const float* inInput, float* outValues,
+                         uint32_t inCount)
+{
+    constexpr uint32_t kStages = 4;
+    int32_t delays[kStages];
+    float gains[kStages];
+    for (uint32_t k = 0; k < kStages; ++k)
+    {
+        delays[k] = std::max(ioDiffusers[k].length, 1);
+        gains[k] = ioDiffusers[k].gain;
+        if (delays[k] < 8)
+            return false;
+    }
+    const float* source = inInput;
+    float* out = outValues;
+    for (uint32_t left = inCount; left > 0;)
+    {
+        const float* reads[kStages];
+        float* writes[kStages];
+        uint32_t count = left;
+        for (uint32_t k = 0; k < kStages; ++k)
+        {
+            AllpassDelay& ap = ioDiffusers[k];
+            const int32_t size = ap.GetSize();
+            const int32_t writeAt = ap.GetWritePosition();
+            int32_t readAt = writeAt - delays[k];
+            readAt += readAt < 0 ? size : 0;
+            count = std::min({count, static_cast<uint32_t>(size - writeAt),
+                              static_cast<uint32_t>(size - readAt)});
+            reads[k] = ap.GetData() + readAt;
+            writes[k] = ap.WritableRun();
+        }
+        PlateDiffuserSteps(source, out, reads, writes, gains, count);
+        for (uint32_t k = 0; k < kStages; ++k)
+            ioDiffusers[k].CommitWritten(count);
+        source += count;
+        out += count;
+        left -= count;
+    }
+    return true;
+}
+
 // The smallest and the largest of the truncated inOffsets[i] + inLength, folded into ioLow and
 // ioHigh, four at a time (the scalar conversion's results).
 void PlateWholeRange(const float* inOffsets, float inLength, uint32_t inCount, int32_t& ioLow,
@@ -895,11 +954,13 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         const float* offsets = inOffsets + start;
         // Frame i reads before its own write, i writes after the piece's start: its delay
         // from the start is i shorter.
-        // On a written line whose reads of the piece all sit below the write position, the
-        // positions need no wrap: frame i reads write position - n + i and the one before.
+        // When the reads of the piece all sit below the write position, the positions need no
+        // wrap: frame i reads write position - n + i and the one before. They were written
+        // then, even on a line still filling: until its first wrap a line has written exactly
+        // the positions below its write position.
         const int32_t newest = ioAp.GetWritePosition() + static_cast<int32_t>(count) - 1;
-        if (std::is_same_v<Access, WrittenLineAccess> && shortest >= 1 &&
-            ioAp.GetWritePosition() - longest - 1 >= 0 && newest - shortest < ioAp.GetSize())
+        if (shortest >= 1 && ioAp.GetWritePosition() - longest - 1 >= 0 &&
+            newest - shortest < ioAp.GetSize())
         {
             PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
                                    ioScratch, count);
@@ -941,6 +1002,11 @@ template <typename Access> void DattorroCore::DiffuseRun(uint32_t inFrom, uint32
     const uint32_t frames = inCount - inFrom;
     const float* source = mPredelayedInput + inFrom;
     float* out = mDiffused + inFrom;
+    if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+    {
+        if (PlateDiffuseInPlace(mAllpasses.data(), source, out, frames))
+            return;
+    }
     for (uint32_t k = 0; k < 4; ++k)
     {
         AllpassDelay& ap = mAllpasses[k];
@@ -1018,6 +1084,83 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     return peak;
 }
 
+bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
+                               std::array<float, 2>& outPeaks)
+{
+    const auto count = static_cast<int32_t>(inCount);
+    // The first half writes D2 in this piece: the second half's feed, which the frame loop reads
+    // after each write, lies that much nearer before it.
+    const DelayLine& feedLine = mTank[1];
+    const int32_t feedDelay = mTankLengths[1] - 2;
+    if (feedDelay < count)
+        return false;
+    int32_t feedAt = feedLine.GetWritePosition() - feedDelay;
+    feedAt += feedAt < 0 ? feedLine.GetSize() : 0;
+    if (feedAt + count > feedLine.GetSize())
+        return false;
+    std::array<const float*, 2> delayed{};
+    for (uint32_t h = 0; h < 2; ++h)
+    {
+        const DelayLine& delay = mTank[2 * h];
+        const int32_t delayLength = mTankLengths[2 * h];
+        const int32_t size = delay.GetSize();
+        int32_t readAt = delay.GetWritePosition() - delayLength;
+        readAt += readAt < 0 ? size : 0;
+        if (!(delayLength >= count && size - delayLength >= count && readAt + count <= size &&
+              delay.GetWritePosition() + count <= size))
+            return false;
+        delayed[h] = delay.GetData() + readAt;
+    }
+    const float* feeds[2] = {TankFeed<WrittenLineAccess>(mTank[3], mTankLengths[3] - 1, inCount),
+                             feedLine.GetData() + feedAt};
+    float* inputs[2] = {mTankInput, mDiffuserScratch};
+    float* damped[2] = {mTankDamped, mTapRuns[0]};
+    std::array<float*, 2> written{};
+    const float* decay = mDecayBuffer + inStart;
+    const float* diffused = mDiffused + inStart;
+    for (uint32_t h = 0; h < 2; ++h)
+    {
+        const float* feed = feeds[h];
+        float* u = inputs[h];
+        simd::ForEachLane(inCount,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              simd::Store(u + inI, simd::Load<T>(feed + inI) *
+                                                           simd::Load<T>(decay + inI) +
+                                                       simd::Load<T>(diffused + inI));
+                          });
+        DelayLine& delay = mTank[2 * h];
+        written[h] = delay.WritableRun();
+        ModulatedAllpassRun<WrittenLineAccess>(
+            mAllpasses[h == 0 ? 4 : 6], (h == 0 ? mOffset1 : mOffset2) + inStart,
+            mOffsetRangeKnown ? mOffsetRanges[h].data() : nullptr, u, written[h], inCount,
+            mTankReads);
+    }
+    RunBlockRecursionStream(mDampBlocks, delayed[0], delayed[1], damped[0], damped[1], inCount,
+                            mDampStreams[0], mDampStreams[1]);
+    for (uint32_t h = 0; h < 2; ++h)
+    {
+        mTank[2 * h].CommitWritten(inCount);
+        AllpassDelay& fixedAp = mAllpasses[h == 0 ? 5 : 7];
+        DelayLine& end = mTank[2 * h + 1];
+        float* endRun = end.GetWritePosition() + count <= end.GetSize() ? end.WritableRun()
+                                                                        : nullptr;
+        float* out = endRun != nullptr ? endRun : mTankOutput;
+        AllpassRun<WrittenLineAccess>(fixedAp, std::max(fixedAp.length, 1), damped[h], out,
+                                      inCount, mTankReads);
+        if (endRun != nullptr)
+            end.CommitWritten(inCount);
+        else
+            end.WriteRun(out, inCount);
+        outPeaks[h] = inTracking ? PlatePeakOfRun(PlatePeakOfRun(PlatePeakOfRun(0.0f, written[h],
+                                                                                inCount),
+                                                                 damped[h], inCount),
+                                                  out, inCount)
+                                 : 0.0f;
+    }
+    return true;
+}
+
 template <typename Access>
 const float* DattorroCore::TankFeed(const DelayLine& inLine, int32_t inDelay, uint32_t inCount)
 {
@@ -1047,6 +1190,15 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
     for (uint32_t start = inFrom; start < inCount; start += longest)
     {
         const uint32_t count = std::min(longest, inCount - start);
+        if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+        {
+            std::array<float, 2> halves{};
+            if (RunTankPair(start, count, inTracking, halves))
+            {
+                peak = PeakOf(PeakOf(peak, halves[0]), halves[1]);
+                continue;
+            }
+        }
         peak = PeakOf(peak, RunTankHalf<Access>(0, start, count,
                                                 TankFeed<Access>(mTank[3], len4, count),
                                                 inTracking));
@@ -1063,11 +1215,11 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
     const uint32_t frames = inCount - inFrom;
     float* sums[2] = {outLeft != nullptr ? outLeft + inFrom : mTapScratch[0],
                       outRight != nullptr ? outRight + inFrom : mTapScratch[1]};
-    std::array<float, kNumTaps> tapSigns{};
+    std::array<float, kNumTaps> tapSigns;
     for (uint32_t t = 0; t < kNumTaps; ++t)
         tapSigns[t] = kTaps[t].sign;
     // Each tap's run in the frames' order: in its line where it does not wrap, else copied.
-    std::array<const float*, kNumTaps> runs{};
+    std::array<const float*, kNumTaps> runs;
     for (uint32_t t = 0; t < kNumTaps; ++t)
     {
         const DelayLine& line = TapLine(t);

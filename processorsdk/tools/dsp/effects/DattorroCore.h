@@ -77,6 +77,9 @@ uint32_t PlateTapSumAvx2(const float* const* inRuns, const float* inSigns, float
 // The allpass step from the line's reads: v = u - g d is stored, g v + d comes out.
 uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,
                                float* outValues, uint32_t inCount, float inGain);
+// The four input diffusers in series on their lines in place (every delay at least eight).
+uint32_t PlateDiffuserStepsAvx2(const float* inInput, float* outValues, const float* const* inReads,
+                                float* const* inWrites, const float* inGains, uint32_t inCount);
 
 // The tank's damping filter z = (1 - d) x + d z, four frames at a time (BlockRecursion.h).
 void DesignPlateDamping(BlockRecursion& outRecursion, float inDamping);
@@ -259,6 +262,12 @@ private:
     template <typename Access>
     float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, const float* inFeed,
                       bool inTracking);
+    // Both halves of the tank over a piece of written lines, their damping filters side by
+    // side: false, and nothing done, unless each half's damping can read its delay line in
+    // place and the second half's feed (the end of the first, before the piece) lies in its
+    // line. outPeaks: what each half wrote, when inTracking.
+    bool RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
+                     std::array<float, 2>& outPeaks);
     // The run of inCount samples inLine holds at delay inDelay for the piece: in the line when
     // it does not wrap there, else copied into mTankInput.
     template <typename Access>

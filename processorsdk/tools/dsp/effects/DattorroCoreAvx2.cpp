@@ -30,5 +30,12 @@ uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float
     return platelanes::AllpassSteps<simd::F8>(inReads, inInput, outStored, outValues, 0, inCount,
                                               inGain);
 }
+
+uint32_t PlateDiffuserStepsAvx2(const float* inInput, float* outValues, const float* const* inReads,
+                                float* const* inWrites, const float* inGains, uint32_t inCount)
+{
+    return platelanes::DiffuserSteps<simd::F8>(inInput, outValues, inReads, inWrites, inGains, 0,
+                                               inCount);
+}
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END

@@ -101,4 +101,40 @@ uint32_t AllpassSteps(const float* inReads, const float* inInput, float* outStor
     }
     return i;
 }
+// The four input diffusers in series, each on its line in place: stage k reads inReads[k] + i,
+// stores v = x - g d at inWrites[k] + i and hands g v + d to the next stage. With every delay at
+// least a register long, a register reads only what earlier registers (or blocks) stored.
+template <typename T>
+uint32_t DiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
+                       float* const* inWrites, const float* inGains, uint32_t inFirst,
+                       uint32_t inCount)
+{
+    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    const T g0(inGains[0]);
+    const T g1(inGains[1]);
+    const T g2(inGains[2]);
+    const T g3(inGains[3]);
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+    {
+        T x = simd::Load<T>(inInput + i);
+        T d = simd::Load<T>(inReads[0] + i);
+        T v = x - g0 * d;
+        simd::Store(inWrites[0] + i, v);
+        x = g0 * v + d;
+        d = simd::Load<T>(inReads[1] + i);
+        v = x - g1 * d;
+        simd::Store(inWrites[1] + i, v);
+        x = g1 * v + d;
+        d = simd::Load<T>(inReads[2] + i);
+        v = x - g2 * d;
+        simd::Store(inWrites[2] + i, v);
+        x = g2 * v + d;
+        d = simd::Load<T>(inReads[3] + i);
+        v = x - g3 * d;
+        simd::Store(inWrites[3] + i, v);
+        simd::Store(outValues + i, g3 * v + d);
+    }
+    return i;
+}
 } // namespace Talvesk::dsp::platelanes

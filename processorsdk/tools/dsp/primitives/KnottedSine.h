@@ -43,7 +43,13 @@ public:
     }
 
 private:
+    // The knots a fill computes together at most (all clocks' counted).
+    static constexpr uint32_t kBatchKnots = 16;
     float Knot(uint64_t inKnot);
+    // The knot's phase with its whole turns taken off, the argument of its sine.
+    float ReducedPhase(uint64_t inKnot) const;
+    // Whether the knot is held, and its value when it is.
+    bool Held(uint64_t inKnot, float& outValue) const;
     template <uint32_t N>
     static void FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
                           uint64_t inFrame, uint32_t inCount, float inScale);

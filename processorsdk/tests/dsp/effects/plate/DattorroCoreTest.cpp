@@ -429,8 +429,13 @@ TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
     };
     // The smallest size at a low rate gives pieces of a few frames and lines that wrap within
     // a block; the others long lines that fill slowly (reads of unwritten samples at first).
+    // At the smallest size the first input allpass is 8 frames long at 17 kHz (the shortest
+    // that a register of eight may run in one pass) and 7 at 16.5 kHz, and 22 at 48 kHz,
+    // shorter than its block.
     const Case cases[] = {{11025.0f, 0.1f, 128u}, {48000.0f, 1.0f, 48u},
-                          {44100.0f, 1.9f, 256u}, {96000.0f, 0.4f, 20u}};
+                          {44100.0f, 1.9f, 256u}, {96000.0f, 0.4f, 20u},
+                          {17000.0f, 0.1f, 128u}, {16500.0f, 0.1f, 128u},
+                          {48000.0f, 0.1f, 48u}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size << ", block "
