@@ -699,7 +699,9 @@ void Rebufferizer::CollectMidi(const TalveskProcessData& inHost, int64_t inG, in
         CopySamples(ioHost.feedbackBuffers[ch], inHostPosition, ioSource.feedbackBuffers[ch], from,
                     inSamples);
 
-    if (ioHost.midiOutputPackets != nullptr)
+    // The counts are looked at here: most hand-overs carry no packets, and the call is dearer
+    // than the look.
+    if (ioHost.midiOutputPackets != nullptr && LoadCount(ioSource.numMidiOutputPackets) != 0)
         MovePackets(ioSource.midiOutputPackets, ioSource.numMidiOutputPackets,
                     ioHost.midiOutputPackets, ioHost.numMidiOutputPackets,
                     ProcessDataWithBuffers::kOutputMidiCapacity, inSamples, inHostPosition,
@@ -712,13 +714,14 @@ void Rebufferizer::CollectMidi(const TalveskProcessData& inHost, int64_t inG, in
         {
             MidiOutputSlot& source = ioSource.midiOutputSlots[i];
             MidiOutputSlot& host = ioHost.midiOutputSlots[i];
-            MovePackets(source.packets, source.count, host.packets, host.count,
-                        ProcessDataWithBuffers::kSlotMidiOutputCapacity, inSamples, inHostPosition,
-                        inTakeOut);
+            if (LoadCount(source.count) != 0)
+                MovePackets(source.packets, source.count, host.packets, host.count,
+                            ProcessDataWithBuffers::kSlotMidiOutputCapacity, inSamples,
+                            inHostPosition, inTakeOut);
         }
     }
 
-    if (ioHost.outputParamPackets != nullptr)
+    if (ioHost.outputParamPackets != nullptr && LoadCount(ioSource.numOutputParamPackets) != 0)
         MovePackets(ioSource.outputParamPackets, ioSource.numOutputParamPackets,
                     ioHost.outputParamPackets, ioHost.numOutputParamPackets,
                     ProcessDataWithBuffers::kOutputParameterCapacity, inSamples, inHostPosition,
