@@ -273,26 +273,36 @@ Rebufferizer::DescribeHostBlock(const TalveskProcessData& inHost) const
 inline void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
 {
     const uint32_t version = mInfo.mInterfaceVersion;
+    // Read once: the records may not alias the host's record, but the compiler cannot know.
+    const TransportInfo transportV1 = inHost.transportV1;
+    const TransportInfo transport = inHost.transport;
+    const float songPosition = inHost.songPosition;
+    const uint32_t inputs = inHost.numInputs;
+    const uint32_t outputs = inHost.numOutputs;
+    const uint32_t feedbacks = inHost.numFeedbackBuffers;
+    const uint32_t auxInputs =
+        version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
+    // The records hold no more slot outputs than their storage.
+    const uint32_t slots =
+        version >= 6 ? std::min(inHost.numMidiOutputSlots,
+                                std::min(mInfo.mNumMidiOutputSlots,
+                                         ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+                     : 0;
+    const uint32_t frames = mInfo.mBlockSize;
     for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
     {
-        record->transportV1 = inHost.transportV1;
+        record->transportV1 = transportV1;
         if (version >= 3)
         {
-            record->transport = inHost.transport;
-            record->songPosition = inHost.songPosition;
+            record->transport = transport;
+            record->songPosition = songPosition;
         }
-        record->numInputs = inHost.numInputs;
-        record->numOutputs = inHost.numOutputs;
-        record->numFeedbackBuffers = inHost.numFeedbackBuffers;
-        record->numAuxInputs =
-            version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
-        // The records hold no more slot outputs than their storage.
-        record->numMidiOutputSlots =
-            version >= 6 ? std::min(inHost.numMidiOutputSlots,
-                                    std::min(mInfo.mNumMidiOutputSlots,
-                                             ProcessDataWithBuffers::kMaxSlotMidiOutputs))
-                         : 0;
-        record->numFrames = mInfo.mBlockSize;
+        record->numInputs = inputs;
+        record->numOutputs = outputs;
+        record->numFeedbackBuffers = feedbacks;
+        record->numAuxInputs = auxInputs;
+        record->numMidiOutputSlots = slots;
+        record->numFrames = frames;
     }
 }
 
