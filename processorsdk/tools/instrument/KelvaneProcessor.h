@@ -344,6 +344,9 @@ private:
     // same contexts steps them exactly as the runs one by one would (SettleIdleWork).
     dsp::ModuleProcessContext mClockArpContext;
     dsp::ModuleProcessContext mClockLfoContext;
+    // The record and voice frame count the two were made from.
+    dsp::ModuleProcessContext mClockRecord;
+    uint32_t mClockVoiceFrames = 0;
     bool mClocksStand = false;
     uint32_t mDeferredClockBlocks = 0;
     uint32_t mRestHoldVoices = 0;

@@ -55,7 +55,7 @@ bool Run(dsp::Module& ioModule, dsp::ModuleProcessContext inContext)
 // blocks at 48 kHz).
 constexpr uint32_t kMaxDeferredClockBlocks = 128;
 
-// Every field a clock's block reads, tempo and transport included.
+// Every field of a block's record, tempo and transport included.
 bool SameClockContext(const dsp::ModuleProcessContext& inA, const dsp::ModuleProcessContext& inB)
 {
     return inA.inputs == inB.inputs && inA.auxInputs == inB.auxInputs &&
@@ -272,20 +272,21 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
         !arp.IsOutputAtRest() || GetParamWriteCount() != mOscillatorRestWrites ||
         voiceFrames > mOscillatorRestFrames || !IsRestHeld(voiceFrames))
         return 0;
-    dsp::ModuleProcessContext arpContext =
-        ModuleContext(ioContext, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()),
-                      nullptr, 0, frames);
-    arpContext.midiIn = &GetChords().GetOutput();
-    dsp::ModuleProcessContext lfoContext =
-        ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames);
     uint32_t ran = inBlocks;
-    // The wait is bounded, so that catching up costs little whenever it comes.
+    // The wait is bounded, so that catching up costs little whenever it comes. The clocks'
+    // contexts are this record with tables at fixed addresses and the two frame counts, so the
+    // same record and counts give the same contexts.
     if (mClocksStand && mDeferredClockBlocks <= kMaxDeferredClockBlocks - inBlocks &&
-        SameClockContext(arpContext, mClockArpContext) &&
-        SameClockContext(lfoContext, mClockLfoContext))
+        voiceFrames == mClockVoiceFrames && SameClockContext(ioContext, mClockRecord))
         mDeferredClockBlocks += inBlocks;
     else
     {
+        dsp::ModuleProcessContext arpContext = ModuleContext(
+            ioContext, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()), nullptr, 0,
+            frames);
+        arpContext.midiIn = &GetChords().GetOutput();
+        dsp::ModuleProcessContext lfoContext =
+            ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames);
         SettleIdleWork();
         ran = arp.RunSteadyBlocks(arpContext, inBlocks);
         if (ran == 0)
@@ -299,6 +300,8 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
         mClocksStand = ran == inBlocks && steady == ran;
         mClockArpContext = arpContext;
         mClockLfoContext = lfoContext;
+        mClockRecord = ioContext;
+        mClockVoiceFrames = voiceFrames;
     }
     stampCounter += ran;
     mRestHold.blocks += ran;

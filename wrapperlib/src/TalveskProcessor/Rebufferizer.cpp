@@ -273,26 +273,36 @@ Rebufferizer::DescribeHostBlock(const TalveskProcessData& inHost) const
 inline void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
 {
     const uint32_t version = mInfo.mInterfaceVersion;
+    // Read once: the records may not alias the host's record, but the compiler cannot know.
+    const TransportInfo transportV1 = inHost.transportV1;
+    const TransportInfo transport = inHost.transport;
+    const float songPosition = inHost.songPosition;
+    const uint32_t inputs = inHost.numInputs;
+    const uint32_t outputs = inHost.numOutputs;
+    const uint32_t feedbacks = inHost.numFeedbackBuffers;
+    const uint32_t auxInputs =
+        version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
+    // The records hold no more slot outputs than their storage.
+    const uint32_t slots =
+        version >= 6 ? std::min(inHost.numMidiOutputSlots,
+                                std::min(mInfo.mNumMidiOutputSlots,
+                                         ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+                     : 0;
+    const uint32_t frames = mInfo.mBlockSize;
     for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
     {
-        record->transportV1 = inHost.transportV1;
+        record->transportV1 = transportV1;
         if (version >= 3)
         {
-            record->transport = inHost.transport;
-            record->songPosition = inHost.songPosition;
+            record->transport = transport;
+            record->songPosition = songPosition;
         }
-        record->numInputs = inHost.numInputs;
-        record->numOutputs = inHost.numOutputs;
-        record->numFeedbackBuffers = inHost.numFeedbackBuffers;
-        record->numAuxInputs =
-            version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
-        // The records hold no more slot outputs than their storage.
-        record->numMidiOutputSlots =
-            version >= 6 ? std::min(inHost.numMidiOutputSlots,
-                                    std::min(mInfo.mNumMidiOutputSlots,
-                                             ProcessDataWithBuffers::kMaxSlotMidiOutputs))
-                         : 0;
-        record->numFrames = mInfo.mBlockSize;
+        record->numInputs = inputs;
+        record->numOutputs = outputs;
+        record->numFeedbackBuffers = feedbacks;
+        record->numAuxInputs = auxInputs;
+        record->numMidiOutputSlots = slots;
+        record->numFrames = frames;
     }
 }
 
@@ -699,7 +709,9 @@ void Rebufferizer::CollectMidi(const TalveskProcessData& inHost, int64_t inG, in
         CopySamples(ioHost.feedbackBuffers[ch], inHostPosition, ioSource.feedbackBuffers[ch], from,
                     inSamples);
 
-    if (ioHost.midiOutputPackets != nullptr)
+    // The counts are looked at here: most hand-overs carry no packets, and the call is dearer
+    // than the look.
+    if (ioHost.midiOutputPackets != nullptr && LoadCount(ioSource.numMidiOutputPackets) != 0)
         MovePackets(ioSource.midiOutputPackets, ioSource.numMidiOutputPackets,
                     ioHost.midiOutputPackets, ioHost.numMidiOutputPackets,
                     ProcessDataWithBuffers::kOutputMidiCapacity, inSamples, inHostPosition,
@@ -712,13 +724,14 @@ void Rebufferizer::CollectMidi(const TalveskProcessData& inHost, int64_t inG, in
         {
             MidiOutputSlot& source = ioSource.midiOutputSlots[i];
             MidiOutputSlot& host = ioHost.midiOutputSlots[i];
-            MovePackets(source.packets, source.count, host.packets, host.count,
-                        ProcessDataWithBuffers::kSlotMidiOutputCapacity, inSamples, inHostPosition,
-                        inTakeOut);
+            if (LoadCount(source.count) != 0)
+                MovePackets(source.packets, source.count, host.packets, host.count,
+                            ProcessDataWithBuffers::kSlotMidiOutputCapacity, inSamples,
+                            inHostPosition, inTakeOut);
         }
     }
 
-    if (ioHost.outputParamPackets != nullptr)
+    if (ioHost.outputParamPackets != nullptr && LoadCount(ioSource.numOutputParamPackets) != 0)
         MovePackets(ioSource.outputParamPackets, ioSource.numOutputParamPackets,
                     ioHost.outputParamPackets, ioHost.numOutputParamPackets,
                     ProcessDataWithBuffers::kOutputParameterCapacity, inSamples, inHostPosition,

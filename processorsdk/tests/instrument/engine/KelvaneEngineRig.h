@@ -156,6 +156,8 @@ public:
         }
         return ran;
     }
+    // Notes or parameter changes wait for the next Block (QuietBlocks carries none).
+    bool HasPendingInput() const { return !mMidi.empty() || !mPending.empty(); }
     // What the last block's record said about its outputs (1: known zeros).
     uint32_t LastOutputSilent() const { return mLastOutputSilent; }
 
@@ -221,11 +223,14 @@ public:
         return static_cast<float>(inIndex) / static_cast<float>(inCount - 1);
     }
 
-    // The host's tempo in every record from now on; the transport stays stopped.
+    // The host's tempo in every record from now on.
     float tempo = 120.0f;
+    // The transport every record from now on carries (stopped unless set).
+    bool playing = false;
+    float songPosition = 0.0f;
 
 private:
-    // A block's record over the two channels, at the rig's tempo, transport stopped.
+    // A block's record over the two channels, at the rig's tempo and transport.
     TalveskProcessData Record(float** inChannels, uint32_t inFrames) const
     {
         TalveskProcessData data;
@@ -234,6 +239,8 @@ private:
         data.numFrames = inFrames;
         data.transport.tempo = tempo;
         data.transport.sampleRate = mSampleRate;
+        data.transport.playing = playing ? 1 : 0;
+        data.songPosition = songPosition;
         return data;
     }
 

@@ -291,7 +291,7 @@ TEST(KelvaneIdleBlock, QuietRunsOfBlocksRenderAsBlockByBlock)
 
 // The free-running clocks (LFO and arpeggiator) of a long quiet stretch, taken in runs of odd
 // lengths, stand bit for bit where block-by-block stepping leaves them: when read, and after a
-// wake by a note, a parameter change or a tempo change.
+// wake by a note, a parameter change, a tempo change or the transport starting.
 TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
 {
     struct ClockCase
@@ -314,6 +314,12 @@ TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
         {"note", [](KelvaneEngineRig& ioRig) { ioRig.NoteOn(60); }},
         {"parameter", [](KelvaneEngineRig& ioRig) { ioRig.Set("KelvaneLfo_RateUnSynced", 0.5f); }},
         {"tempo", [](KelvaneEngineRig& ioRig) { ioRig.tempo = 87.0f; }},
+        {"transport start",
+         [](KelvaneEngineRig& ioRig)
+         {
+             ioRig.playing = true;
+             ioRig.songPosition = 2.75f;
+         }},
     };
     const auto sameClock = [](const dsp::IGenerator& inA, const dsp::IGenerator& inB)
     {
@@ -369,18 +375,25 @@ TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
                 EXPECT_TRUE(sameClock(quiet.Engine().GetLfo(), alone.Engine().GetLfo()));
                 EXPECT_TRUE(
                     sameClock(quiet.Engine().GetArpeggiator(), alone.Engine().GetArpeggiator()));
-                // More quiet runs, then the wake and a few blocks on.
-                for (uint32_t b = 0; b < 5 * run + 1;)
+                // More quiet runs, the wake, quiet runs on the changed records where the
+                // engine takes them, and a few blocks on.
+                const auto quietRuns = [&]
                 {
-                    const uint32_t ran = run > 1 ? quiet.QuietBlocks(run) : 0;
-                    if (ran == 0)
-                        quiet.Block();
-                    b += std::max(ran, 1u);
-                    for (uint32_t k = 0; k < std::max(ran, 1u); ++k)
-                        alone.Block();
-                }
+                    for (uint32_t b = 0; b < 5 * run + 1;)
+                    {
+                        const uint32_t ran =
+                            run > 1 && !quiet.HasPendingInput() ? quiet.QuietBlocks(run) : 0;
+                        if (ran == 0)
+                            quiet.Block();
+                        b += std::max(ran, 1u);
+                        for (uint32_t k = 0; k < std::max(ran, 1u); ++k)
+                            alone.Block();
+                    }
+                };
+                quietRuns();
                 wake.apply(alone);
                 wake.apply(quiet);
+                quietRuns();
                 for (uint32_t b = 0; b < 3; ++b)
                 {
                     alone.Block();
