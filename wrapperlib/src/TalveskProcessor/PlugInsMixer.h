@@ -176,8 +176,9 @@ private:
     PlugInsManager& mPlugInsManager;
     alignas(16) float mRenderBuffers[6][kMaxBlock] = {};
     alignas(16) float mSilentBuffer[kMaxBlock] = {};
-    // Where a record's engine writes channels that nobody listens to.
-    alignas(16) float mDiscardBuffers[4][2][kMaxBlock] = {};
+    // Where a record's engine writes channels that nobody listens to. Left unwritten: only
+    // the record's own fade reads them, in place, and nothing they hold reaches the host.
+    alignas(16) float mDiscardBuffers[4][2][kMaxBlock];
 
     float mSmoothedLoad = 0.0f;
     float mSampleAccumulator = 0.0f;

@@ -95,6 +95,8 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
                 block = new uint8_t[message.size > 0 ? message.size : 1];
             if (message.data != nullptr && message.size > 0)
                 std::memcpy(block, message.data, message.size);
+            else if (message.size > 0) // a size without data: zeros, not the ring's old bytes
+                std::memset(block, 0, message.size);
             record.mData = block;
             queues.mMessageOutputQueue.Push(record);
         }

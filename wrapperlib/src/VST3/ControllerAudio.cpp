@@ -70,7 +70,7 @@ ControllerAudio::ControllerAudio(IAudioEntryHost& inHost) : mHost(inHost)
 {
     // One slice of any host block: longer blocks are rendered slice by slice.
     for (auto& scratch : mScratch)
-        scratch.assign(static_cast<size_t>(kMaxScratchBlock), 0.0f);
+        scratch.resize(static_cast<size_t>(kMaxScratchBlock));
     const FadeSteps steps;
     mMixerState.mFastFadeStep = steps.mFast;
     mMixerState.mSlowFadeStep = steps.mSlow;

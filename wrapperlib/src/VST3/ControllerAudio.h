@@ -15,6 +15,7 @@
 #include "wrapperlib/src/TalveskProcessor/MixerState.h"
 #include "wrapperlib/src/VST3/ControllerAudioSlices.h"
 #include "wrapperlib/src/VST3/IAudioEntryHost.h"
+#include "wrapperlib/src/VST3/UnwrittenAllocator.h"
 
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -276,8 +277,8 @@ private:
     int32_t mMuteWaitMs = kMuteWaitMs;
 
     HostBlockSlices mSlices;
-    // Scratch copies of in-place inputs, one slice long.
-    std::vector<float> mScratch[2];
+    // Scratch copies of in-place inputs, one slice long; read only after a slice is copied in.
+    std::vector<float, UnwrittenAllocator<float>> mScratch[2];
     float* mInputReplacement[2] = {};
 
     MixerState mMixerState;

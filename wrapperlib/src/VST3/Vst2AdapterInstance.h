@@ -3,6 +3,7 @@
 // programs, chunks, the dispatcher) and Vst2AdapterProcess.cpp (resume and suspend, events,
 // processing). See Vst2Adapter.h for why it is built this way.
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
+#include "wrapperlib/src/VST3/UnwrittenAllocator.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
 
@@ -44,28 +45,6 @@ inline constexpr VstIntPtr kMaxChunkBytes = VstIntPtr(1) << 30;
 inline constexpr int32 kMaxBlockSize = 1 << 16;
 
 class CVst2Adapter;
-
-// Leaves elements of a trivial type unwritten when a vector grows: the staged lists are read
-// only up to what a block wrote into them, and an instance then touches none of their pages
-// before its first events.
-template <typename T> struct UnwrittenAllocator : std::allocator<T>
-{
-    template <typename U> struct rebind
-    {
-        using other = UnwrittenAllocator<U>;
-    };
-    UnwrittenAllocator() = default;
-    template <typename U> UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
-    template <typename U> void construct(U* outPlace) noexcept
-    {
-        static_assert(std::is_trivially_default_constructible_v<U>);
-        ::new (static_cast<void*>(outPlace)) U;
-    }
-    template <typename U, typename... Args> void construct(U* outPlace, Args&&... inArgs)
-    {
-        ::new (static_cast<void*>(outPlace)) U(std::forward<Args>(inArgs)...);
-    }
-};
 
 // The component handler the controller reports its edits to; it outlives the adapter when the
 // plug-in keeps a reference, so the adapter detaches itself on close.
@@ -316,6 +295,7 @@ private:
         ParamID mId;
         ParamValue mValue;
     };
+    // Read only up to the counts a block wrote: left unwritten until an instance's first events.
     std::vector<Event, UnwrittenAllocator<Event>> mStagedEvents;
     int32 mStagedEventCount = 0;
     std::vector<StagedParam, UnwrittenAllocator<StagedParam>> mStagedParams;

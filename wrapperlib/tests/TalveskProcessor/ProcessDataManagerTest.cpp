@@ -484,6 +484,56 @@ TEST_F(ProcessDataManagerTest, OutputBlocksUseTheArenaUpToItsLimit)
     mPdm->GetQueues(0).mArena.Release(first.mData, first.mSize);
 }
 
+// An engine may hand on a size without data: the receiver gets that many zero bytes, even
+// where the arena's bytes held an earlier block (after a wrap) or the block comes from the heap.
+TEST_F(ProcessDataManagerTest, OutputBlocksWithASizeButNoDataHoldZeros)
+{
+    auto& ring = mPdm->GetQueues(0).mMessageOutputQueue;
+    auto& arena = mPdm->GetQueues(0).mArena;
+    std::vector<uint8_t> dirt(8192, 0xAB);
+    // Five full blocks take the arena past its wrap point; once given back, the next block
+    // starts at the front again, over bytes of the first.
+    for (int i = 0; i < 5; ++i)
+    {
+        Processor::MessagePacket message{kMode, 0, 8192, dirt.data()};
+        mData.outputMessages = &message;
+        mData.numOutputMessages = 1;
+        ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
+        ProcessDataManager::MessageOutput record;
+        ASSERT_TRUE(ring.Pop(record));
+        ASSERT_EQ(record.mInArena, 1);
+        arena.Release(record.mData, record.mSize);
+    }
+    struct Case
+    {
+        uint64_t mSize;
+        uint8_t mInArena;
+    };
+    for (const Case c : {Case{16, 1}, Case{8192, 1}, Case{9000, 0}})
+    {
+        SCOPED_TRACE(c.mSize);
+        // A freed heap block of the same size, full of dirt, for the heap case to land on.
+        dirt.assign(c.mSize, 0xAB);
+        dirt.clear();
+        dirt.shrink_to_fit();
+        Processor::MessagePacket message{kMode, 0, c.mSize, nullptr};
+        mData.outputMessages = &message;
+        mData.numOutputMessages = 1;
+        ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
+        ProcessDataManager::MessageOutput record;
+        ASSERT_TRUE(ring.Pop(record));
+        EXPECT_EQ(record.mInArena, c.mInArena);
+        ASSERT_EQ(record.mSize, c.mSize);
+        ASSERT_NE(record.mData, nullptr);
+        const std::vector<uint8_t> got(record.mData, record.mData + c.mSize);
+        EXPECT_EQ(got, std::vector<uint8_t>(c.mSize, 0));
+        if (record.mInArena)
+            arena.Release(record.mData, record.mSize);
+        else
+            delete[] record.mData;
+    }
+}
+
 TEST_F(ProcessDataManagerTest, AFullOutputRingPausesTheSlotUntilTheNextTick)
 {
     std::vector<Processor::ParameterPacket> values(4097, Processor::ParameterPacket{0, 0, 0.5f});

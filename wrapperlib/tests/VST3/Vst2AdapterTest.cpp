@@ -4,6 +4,8 @@
 #include "wrapperlib/src/VST3/Vst2Adapter.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 #include "wrapperlib/src/VST3/Vst2Wrapper.h"
+#include "wrapperlib/src/VST3/sdkgap/CPluginFactory.h"
+#include "wrapperlib/src/VST3/sdkgap/SingleComponentEffect.h"
 
 #include "basictools/platform/Platform.h"
 #include "testsupport/BuildPaths.h"
@@ -12,6 +14,7 @@
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/base/ustring.h>
 
 #include <gtest/gtest.h>
 
@@ -554,6 +557,115 @@ TEST_P(Vst2Adapter, TheCloseHookRunsOnceAfterTheEffectIsDeleted)
     EXPECT_EQ(CreateVst2Wrapper(factory, unknown, kSynthId, &HostCallback, &CountClosed), nullptr);
     EXPECT_EQ(gClosedCalls, 1);
     factory->release();
+}
+
+// An instrument whose controller lists its parameters with the ids it is given, in that order.
+std::vector<Steinberg::Vst::ParamID> gListedIds;
+class CListedIdsSynth final : public Steinberg::Vst::SingleComponentEffect
+{
+public:
+    static CListedIdsSynth* sLast;
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override
+    {
+        const Steinberg::tresult result = SingleComponentEffect::initialize(inContext);
+        if (result == Steinberg::kResultOk)
+            addAudioOutput(STR16("Output"), Steinberg::Vst::SpeakerArr::kStereo);
+        sLast = this;
+        return result;
+    }
+    Steinberg::int32 PLUGIN_API getParameterCount() override
+    {
+        return static_cast<Steinberg::int32>(gListedIds.size());
+    }
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 inIndex,
+                                                   Steinberg::Vst::ParameterInfo& outInfo) override
+    {
+        if (inIndex < 0 || inIndex >= getParameterCount())
+            return Steinberg::kResultFalse;
+        outInfo = {};
+        outInfo.id = gListedIds[static_cast<size_t>(inIndex)];
+        outInfo.flags = Steinberg::Vst::ParameterInfo::kCanAutomate;
+        Steinberg::UString(outInfo.title, 128).fromAscii("P");
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData&) override
+    {
+        return Steinberg::kResultOk;
+    }
+};
+CListedIdsSynth* CListedIdsSynth::sLast = nullptr;
+
+Steinberg::FUnknown* CreateListedIdsSynth(void*)
+{
+    return static_cast<Steinberg::Vst::IAudioProcessor*>(new CListedIdsSynth());
+}
+
+// A controller's edit of an id reaches the host at the index the host knows that parameter
+// by, whatever order the ids come in; a repeated id goes to its first index, an unknown id
+// nowhere.
+TEST(Vst2AdapterIds, ControllerEditsReachTheIndexOfTheirId)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<Steinberg::Vst::ParamID> mIds;
+        std::vector<std::pair<Steinberg::Vst::ParamID, std::int32_t>> mEdits; // id, index or -1
+    };
+    const Case cases[] = {
+        {"ascending",
+         {1, 5, 6, 900},
+         {{1, 0}, {5, 1}, {6, 2}, {900, 3}, {0, -1}, {4, -1}, {901, -1}}},
+        {"out of order",
+         {7, 3, 9, 1, 0xFFFFFFFEu},
+         {{7, 0}, {3, 1}, {9, 2}, {1, 3}, {0xFFFFFFFEu, 4}, {0, -1}, {5, -1}, {10, -1}}},
+        {"repeated", {4, 2, 4, 8, 2}, {{4, 0}, {2, 1}, {8, 3}, {3, -1}, {9, -1}}},
+        {"descending", {30, 20, 10}, {{30, 0}, {20, 1}, {10, 2}, {25, -1}, {31, -1}}},
+    };
+    RecordingHost host;
+    gHost = &host;
+    const Steinberg::PFactoryInfo info("Test", "", "", Steinberg::PFactoryInfo::kUnicode);
+    constexpr char kCid[17] = "KvListedIdsSyn01";
+    const Steinberg::PClassInfo2 classInfo(kCid, Steinberg::PClassInfo::kManyInstances,
+                                           kVstAudioEffectClass, "Listed Ids", 0, "Instrument",
+                                           nullptr, "1.0.0", "VST 3.7.5");
+    auto* factory = new Steinberg::CPluginFactory(info);
+    factory->registerClass(&classInfo, &CreateListedIdsSynth);
+    Steinberg::TUID cid;
+    std::memcpy(cid, kCid, sizeof(cid));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        gListedIds = c.mIds;
+        CListedIdsSynth::sLast = nullptr;
+        AEffect* effect = CreateVst2Adapter(factory, cid, kSynthId, &HostCallback);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(CListedIdsSynth::sLast, nullptr);
+        EXPECT_EQ(effect->numParams, static_cast<std::int32_t>(c.mIds.size()));
+        for (const auto& [id, index] : c.mEdits)
+        {
+            SCOPED_TRACE(id);
+            host.mCalls.clear();
+            CListedIdsSynth::sLast->beginEdit(id);
+            CListedIdsSynth::sLast->performEdit(id, 0.25);
+            CListedIdsSynth::sLast->endEdit(id);
+            if (index < 0)
+            {
+                EXPECT_TRUE(host.mCalls.empty());
+                continue;
+            }
+            ASSERT_EQ(host.mCalls.size(), 3u);
+            EXPECT_EQ(host.mCalls[0].mOpcode, audioMasterBeginEdit);
+            EXPECT_EQ(host.mCalls[1].mOpcode, audioMasterAutomate);
+            EXPECT_FLOAT_EQ(host.mCalls[1].mOpt, 0.25f);
+            EXPECT_EQ(host.mCalls[2].mOpcode, audioMasterEndEdit);
+            for (const HostCall& call : host.mCalls)
+                EXPECT_EQ(call.mIndex, index);
+            EXPECT_FLOAT_EQ(effect->getParameter(effect, index), 0.25f);
+        }
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    }
+    factory->release();
+    gHost = nullptr;
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
