@@ -481,18 +481,25 @@ private:
                 const uint32_t privateFrom = mPrivateStart[inIndex];
                 float** subInputs = mSubInputs.data();
                 const bool** subConnected = mSubConnected.data();
-                for (uint32_t k = 0; k < shared; ++k)
-                {
-                    subInputs[k] = inputs[k];
-                    subConnected[k] = connected != nullptr ? connected[k] : nullptr;
-                }
-                // A few entries each: plain loops, where a library copy costs a call apiece.
+                // A few entries each: plain loops, where a library copy costs a call apiece;
+                // the flags' null test once, not per entry.
                 const uint32_t own = count - shared;
+                for (uint32_t k = 0; k < shared; ++k)
+                    subInputs[k] = inputs[k];
                 for (uint32_t k = 0; k < own; ++k)
                     subInputs[shared + k] = inputs[privateFrom + k];
-                for (uint32_t k = 0; k < own; ++k)
-                    subConnected[shared + k] =
-                        connected != nullptr ? connected[privateFrom + k] : nullptr;
+                if (connected != nullptr)
+                {
+                    for (uint32_t k = 0; k < shared; ++k)
+                        subConnected[k] = connected[k];
+                    for (uint32_t k = 0; k < own; ++k)
+                        subConnected[shared + k] = connected[privateFrom + k];
+                }
+                else
+                {
+                    for (uint32_t k = 0; k < count; ++k)
+                        subConnected[k] = nullptr;
+                }
                 const float* unramped[2] = {nullptr, nullptr};
                 if (scaleInput)
                 {

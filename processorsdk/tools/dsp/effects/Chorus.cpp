@@ -542,7 +542,9 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool hasRight = inRight != nullptr;
     const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
     const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
-    const bool silent = SilenceSleep::IsSilent(inLeft, inRight, n) &&
+    // A sounding block nearly always starts with a sample that is not zero (NaN included): the
+    // full scan is left for the rest.
+    const bool silent = inLeft[0] == 0.0f && SilenceSleep::IsSilent(inLeft, inRight, n) &&
                         (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
                         (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
     // Asleep, the mix, feedback, delay and depth blocks and the sweeps and gains of the voices

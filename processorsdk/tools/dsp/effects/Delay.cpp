@@ -34,6 +34,23 @@ float SyncTypeFactor(int32_t inType)
     }
 }
 
+
+// Whether a modulation input from inFirst to inLast is connected (IsModulationConnected of each),
+// with the table checks once for the run.
+bool AnyModulationConnected(const ModuleProcessContext& inContext, uint32_t inFirst,
+                            uint32_t inLast)
+{
+    if (inContext.inputs == nullptr || inContext.inputConnected == nullptr)
+        return false;
+    const uint32_t end = std::min(inLast + 1, inContext.numInputs);
+    for (uint32_t channel = inFirst; channel < end; ++channel)
+    {
+        const bool* connected = inContext.inputConnected[channel];
+        if (inContext.inputs[channel] != nullptr && connected != nullptr && *connected)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 // ---- tone filters ----
@@ -264,9 +281,8 @@ bool Delay::IsSteadyAsleep(const ModuleProcessContext& inContext) const
 {
     if (!mTargetsFromParams || IsAnyParamChanged() || IsSetupChanged() || mTempo != mTargetTempo)
         return false;
-    for (uint32_t channel = 2; channel <= 9; ++channel)
-        if (IsModulationConnected(inContext, channel))
-            return false;
+    if (AnyModulationConnected(inContext, 2, 9))
+        return false;
     const auto settled = [](const auto& inSmoother) { return inSmoother.current == inSmoother.target; };
     const bool widthSettled = mStereo ? settled(mWidthSmoother)
                                       : settled(mPingPongSmoother) &&
@@ -331,7 +347,10 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     const float* dryL = DryInput(0, inL);
     const float* dryR = DryInput(1, inR);
     const bool hasRight = inR != nullptr;
-    const bool silent = SilenceSleep::IsSilent(inL, inR, n) &&
+    // A sounding block nearly always starts with a sample that is not zero (NaN included): the
+    // full scan is left for the rest.
+    const bool silent = (inL == nullptr || inL[0] == 0.0f) &&
+                        SilenceSleep::IsSilent(inL, inR, n) &&
                         (dryL == inL || SilenceSleep::IsSilent(dryL, nullptr, n)) &&
                         (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
     // Asleep, the block's gains and widths are not read: their smoothers only move on.
@@ -454,10 +473,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
 
     // Every target above came from the parameters alone: while they and the tempo stay, the
     // next block would set the same ones.
-    mTargetsFromParams = true;
+    mTargetsFromParams = !AnyModulationConnected(ioContext, 2, 9);
     mTargetTempo = mTempo;
-    for (uint32_t channel = 2; channel <= 9 && mTargetsFromParams; ++channel)
-        mTargetsFromParams = !IsModulationConnected(ioContext, channel);
 
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
