@@ -131,7 +131,7 @@ template <typename L> struct Kernel
         constexpr uint32_t N = C * kWidth;
         // Idle lanes: stage 0 with a sustain of zero, into a scratch output; never written back.
         alignas(32) float fields[10][N];
-        const float* sustain[N] = {};
+        const float* sustain[N];
         for (uint32_t l = 0; l < N; ++l)
         {
             const bool used = l < inCount;
@@ -144,8 +144,7 @@ template <typename L> struct Kernel
                 fields[f][l] = own[f];
             if (!used)
                 fields[0][l] = 0.0f;
-            if (used)
-                sustain[l] = v.sustain;
+            sustain[l] = used ? v.sustain : nullptr;
         }
         L stage[C], hi[C], lo[C], count[C], level[C], last[C], inc[3][C], instant[C];
         for (uint32_t c = 0; c < C; ++c)
@@ -164,7 +163,9 @@ template <typename L> struct Kernel
 
         alignas(32) float values[N];
         // A voice's sustain input holds a value per frame; idle lanes keep zero.
-        alignas(32) float sustainRow[N] = {};
+        alignas(32) float sustainRow[N];
+        for (uint32_t o = inCount - inCount % kWidth; o < N; o += kWidth)
+            StoreAligned(&sustainRow[o], OpaqueZero<L>());
         for (uint32_t i = 0; i < inFrames; ++i)
         {
             for (uint32_t l = 0; l < inCount; ++l)

@@ -365,7 +365,8 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         EndPartialRestHold();
     if (mPartialRestHoldVoices == 0)
         mPartialRestHold.frames = inVoiceFrames;
-    std::array<uint32_t, kVoices> run{};
+    // Only the first count entries are read: no fill.
+    std::array<uint32_t, kVoices> run;
     uint32_t count = 0;
     for (const uint32_t v : polyphonyVoices)
     {

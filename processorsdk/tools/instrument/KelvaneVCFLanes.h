@@ -216,29 +216,40 @@ template <typename L> struct Kernel
         alignas(32) float k[kChunk][N];
         alignas(32) float audio[kChunk][N];
         alignas(32) float out[kChunk][N];
-        // Every lane in use (the common case of a full group) leaves none to clear.
+        // The voices' lanes of the constants and states are written below; idle lanes start
+        // at zero too. Every lane in use (the common case of a full group) leaves none to
+        // clear, else only the chains holding idle lanes are cleared, a store per row.
+        alignas(32) float dcConstants[3][N];
+        alignas(32) float states[Lane::eStateCount][N];
         if (inCount < N)
         {
-            for (uint32_t i = 0; i < kChunk; ++i)
-                for (uint32_t o = 0; o < N; o += kWidth)
+            const L zero = OpaqueZero<L>();
+            for (uint32_t o = inCount - inCount % kWidth; o < N; o += kWidth)
+            {
+                for (uint32_t i = 0; i < kChunk; ++i)
                 {
-                    StoreAligned(&g[i][o], L(0.0f));
-                    StoreAligned(&a[i][o], L(0.0f));
-                    StoreAligned(&k[i][o], L(0.0f));
-                    StoreAligned(&audio[i][o], L(0.0f));
+                    StoreAligned(&g[i][o], zero);
+                    StoreAligned(&a[i][o], zero);
+                    StoreAligned(&k[i][o], zero);
+                    StoreAligned(&audio[i][o], zero);
                 }
+                for (uint32_t d = 0; d < 3; ++d)
+                    StoreAligned(&dcConstants[d][o], zero);
+                for (uint32_t st = 0; st < Lane::eStateCount; ++st)
+                    StoreAligned(&states[st][o], zero);
+            }
         }
-        alignas(32) float dcConstants[3][N] = {};
-        alignas(32) float states[Lane::eStateCount][N] = {};
         // A voice whose cutoff stands still takes its first sample's coefficients throughout.
-        bool steady[N] = {};
-        alignas(32) float steadyG[N] = {};
-        alignas(32) float steadyA[N] = {};
-        alignas(32) float steadyK[N] = {};
+        // Only the voices' lanes are read.
+        bool steady[N];
+        alignas(32) float steadyG[N];
+        alignas(32) float steadyA[N];
+        alignas(32) float steadyK[N];
         for (uint32_t l = 0; l < inCount; ++l)
         {
             const VCFLaneVoice& voice = *inVoices[l];
             steady[l] = IsSteady(voice, inFrames);
+            steadyG[l] = steadyA[l] = steadyK[l] = 0.0f;
             if (steady[l])
                 Coefficients<float>(voice, 0, steadyG[l], steadyA[l], steadyK[l]);
             dcConstants[0][l] = voice.constants[Lane::eDcB0];
@@ -492,15 +503,16 @@ template <typename L> struct Kernel
                 if (steady)
                     for (uint32_t i = 0; i < frames; ++i)
                     {
-                        const float x = vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
+                        const float x =
+                            vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
                         samples[i] = x;
-                        ioVoice.out[base + i] =
-                            -Ladder<float>(s, y, dc, held, x, dcB0, dcB1, dcA1);
+                        ioVoice.out[base + i] = -Ladder<float>(s, y, dc, held, x, dcB0, dcB1, dcA1);
                     }
                 else
                     for (uint32_t i = 0; i < frames; ++i)
                     {
-                        const float x = vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
+                        const float x =
+                            vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
                         samples[i] = x;
                         ioVoice.out[base + i] =
                             -Ladder<float>(s, y, dc, g[i], a[i], k[i], x, dcB0, dcB1, dcA1);

@@ -954,20 +954,28 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
         // mix goes where the copy would.
         const bool postCopies = !mPostFilter.IsOn() && !mPostFilter.IsAnyParamChanged() &&
                                 !mPostFilter.IsSetupChanged();
-        RunMix(mIsa, n, vcomix::LevelMix{postCopies ? post : finalMix, mix1, level1, mix2, level2});
-        if (!postCopies)
+        const float noiseLevel =
+            ModulatedPlain(context, eParamNoiseLevel, eInputNoiseLevel) * mNoiseLevelFactor;
+        if (postCopies)
         {
+            // Nothing between the mix and the noise: one pass writes the output.
+            if (noise != nullptr)
+                RunMix(mIsa, n,
+                       vcomix::LevelNoiseMix{out, mix1, level1, mix2, level2, noise, noiseLevel});
+            else
+                RunMix(mIsa, n, vcomix::LevelMix{out, mix1, level1, mix2, level2});
+        }
+        else
+        {
+            RunMix(mIsa, n, vcomix::LevelMix{finalMix, mix1, level1, mix2, level2});
             float* const filterIn[1] = {finalMix};
             float* const filterOut[1] = {post};
             RunCore(mPostFilter, context, filterIn, 1, filterOut, 1);
+            if (noise != nullptr)
+                RunMix(mIsa, n, vcomix::NoiseAdd{out, noise, post, noiseLevel});
+            else if (out != post)
+                std::memcpy(out, post, sizeof(float) * n);
         }
-
-        const float noiseLevel =
-            ModulatedPlain(context, eParamNoiseLevel, eInputNoiseLevel) * mNoiseLevelFactor;
-        if (noise != nullptr)
-            RunMix(mIsa, n, vcomix::NoiseAdd{out, noise, post, noiseLevel});
-        else if (out != post)
-            std::memcpy(out, post, sizeof(float) * n);
         if (mDcPrime && n > 0)
         {
             // The blocker starts settled at the mix's expected mean, so that a note starts

@@ -8,6 +8,8 @@
 // inside its AVX2 region; nothing else includes it.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
+#include <array>
+#include <utility>
 
 namespace Talvesk::Processor::vcolanes
 {
@@ -15,14 +17,36 @@ template <typename L> struct Kernel
 {
     static constexpr uint32_t kWidth = dsp::simd::kLaneWidth<L>;
 
+    // A chain's runs of kWidth samples, loaded straight into its rows: an array of lanes would
+    // be set to zero first, which GCC may keep as a rep stos over the part left in memory.
+    struct Rows
+    {
+        L r[kWidth];
+    };
+    template <size_t... J>
+    [[gnu::always_inline]] static inline Rows LoadRows(float* const* inSamples, uint32_t inFirst,
+                                                       uint32_t inCount, uint32_t inI,
+                                                       std::index_sequence<J...>)
+    {
+        return Rows{
+            {dsp::simd::Load<L>(inSamples[inFirst + J < inCount ? inFirst + J : 0] + inI)...}};
+    }
+    template <size_t... Cs>
+    [[gnu::always_inline]] static inline std::array<Rows, sizeof...(Cs)>
+    LoadTile(float* const* inSamples, uint32_t inCount, uint32_t inI, std::index_sequence<Cs...>)
+    {
+        return {LoadRows(inSamples, static_cast<uint32_t>(Cs) * kWidth, inCount, inI,
+                         std::make_index_sequence<kWidth>{})...};
+    }
+
     template <uint32_t C, EFilter F>
     static void Run(OscLaneFilter* const* inVoices, uint32_t inCount, uint32_t inFrames)
     {
         using namespace dsp::simd;
         using K = OscLaneFilter;
         constexpr uint32_t N = C * kWidth;
-        // Idle lanes copy lane 0's coefficients and filter a silent scratch track.
-        alignas(32) float scratch[N] = {};
+        // Idle lanes copy lane 0's coefficients; they are never written back.
+        alignas(32) float scratch[N];
         alignas(32) float coefficients[K::eCoefficientCount][N];
         alignas(32) float states[2][N];
         float* samples[N];
@@ -68,40 +92,33 @@ template <typename L> struct Kernel
         };
 
         // Tiles of kWidth samples: each chain's voices' runs transposed into samples of
-        // kWidth voices, filtered, and transposed back; lanes past the list filter zeros. With
-        // half the lanes or fewer in use, transposing would mostly move zeros: sample by
-        // sample instead.
+        // kWidth voices, filtered, and transposed back; lanes past the list filter the first
+        // voice's samples again (no constant zeros for the compiler to clear the tile with a
+        // memset) and their results are dropped. With half the lanes or fewer in use,
+        // transposing would mostly move idle lanes: sample by sample instead.
         const uint32_t whole = inCount > N / 2 ? inFrames - inFrames % kWidth : 0u;
         // The tile's loops are unrolled whole, so that its registers never go through memory.
         for (uint32_t i = 0; i < whole; i += kWidth)
         {
-            L x[C][kWidth];
+            std::array<Rows, C> x = LoadTile(samples, inCount, i, std::make_index_sequence<C>{});
 #pragma GCC unroll 4
             for (uint32_t c = 0; c < C; ++c)
-            {
-#pragma GCC unroll 8
-                for (uint32_t j = 0; j < kWidth; ++j)
-                {
-                    const uint32_t l = c * kWidth + j;
-                    x[c][j] = l < inCount ? Load<L>(samples[l] + i) : L(0.0f);
-                }
-                Transpose(x[c]);
-            }
+                Transpose(x[c].r);
 #pragma GCC unroll 8
             for (uint32_t r = 0; r < kWidth; ++r)
 #pragma GCC unroll 4
                 for (uint32_t c = 0; c < C; ++c)
-                    x[c][r] = step(c, x[c][r]);
+                    x[c].r[r] = step(c, x[c].r[r]);
 #pragma GCC unroll 4
             for (uint32_t c = 0; c < C; ++c)
             {
-                Transpose(x[c]);
+                Transpose(x[c].r);
 #pragma GCC unroll 8
                 for (uint32_t j = 0; j < kWidth; ++j)
                 {
                     const uint32_t l = c * kWidth + j;
                     if (l < inCount)
-                        Store(samples[l] + i, x[c][j]);
+                        Store(samples[l] + i, x[c].r[j]);
                 }
             }
         }

@@ -34,5 +34,6 @@ template void RunMixAvx2(const TriangleShare&, uint32_t);
 template void RunMixAvx2(const PolyModSource&, uint32_t);
 template void RunMixAvx2(const LevelMix&, uint32_t);
 template void RunMixAvx2(const NoiseAdd&, uint32_t);
+template void RunMixAvx2(const LevelNoiseMix&, uint32_t);
 } // namespace Talvesk::Processor::vcomix
 TALVESK_AVX2_END

@@ -118,6 +118,28 @@ struct NoiseAdd
     }
 };
 
+// The level mix with the noise at its level on top, in one pass where no correction filter
+// sits between them: LevelMix's operations, then NoiseAdd's on its result.
+struct LevelNoiseMix
+{
+    float* out;
+    const float* mix1;
+    const float* level1;
+    const float* mix2;
+    const float* level2;
+    const float* noise;
+    float level;
+
+    template <typename T> void operator()(uint32_t inI) const
+    {
+        using dsp::simd::Load;
+        using dsp::simd::Store;
+        const T mixed =
+            Load<T>(mix2 + inI) * Load<T>(level2 + inI) + Load<T>(level1 + inI) * Load<T>(mix1 + inI);
+        Store(out + inI, T(level) * Load<T>(noise + inI) + mixed);
+    }
+};
+
 // Runs inBody over the groups of L lanes in [inBegin, inEnd), a whole number of groups. The
 // body is a local copy, so its pointers stay in registers instead of being reloaded after every
 // store.

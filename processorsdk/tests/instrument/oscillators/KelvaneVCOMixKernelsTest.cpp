@@ -138,6 +138,44 @@ TEST(KelvaneOscillatorMixKernels, EverySplitOfABlockGivesTheSamePerSampleBits)
                            });
     ExpectEverySplitAgrees("noise", [](float* outMix, const MixInputs& in)
                            { return NoiseAdd{outMix, in.wave1.data(), in.wave2.data(), 0.3f}; });
+    ExpectEverySplitAgrees("level mix with noise",
+                           [](float* outMix, const MixInputs& in)
+                           {
+                               return vcomix::LevelNoiseMix{outMix,         in.wave1.data(),
+                                                            in.gain1.data(), in.wave2.data(),
+                                                            in.gain2.data(), in.prior.data(),
+                                                            0.3f};
+                           });
+}
+
+// Where no correction filter sits between them, the level mix and the noise run as one pass:
+// the bits of the level mix followed by the noise on its result, on every split.
+TEST(KelvaneOscillatorMixKernels, TheOnePassLevelAndNoiseMixGivesTheTwoPassesBits)
+{
+    const MixInputs in;
+    std::vector<Split> splits{Split::eSamples, Split::eFour};
+    if (dsp::simd::IsSupported(Isa::eAvx2))
+        splits.push_back(Split::eEightFour);
+    for (const float level : {0.0f, 0.3f, 1.0f})
+        for (const uint32_t count : {1u, 7u, 8u, 13u, 64u, kMaxCount})
+            for (const Split split : splits)
+            {
+                std::vector<float> mixed(kMaxCount + 1, kSentinel), twoPasses(kMaxCount + 1, kSentinel);
+                Processor::Run(vcomix::LevelMix{mixed.data(), in.wave1.data(), in.gain1.data(),
+                                     in.wave2.data(), in.gain2.data()},
+                    split, count);
+                Processor::Run(vcomix::NoiseAdd{twoPasses.data(), in.prior.data(), mixed.data(), level}, split,
+                    count);
+                std::vector<float> onePass(kMaxCount + 1, kSentinel);
+                Processor::Run(vcomix::LevelNoiseMix{onePass.data(), in.wave1.data(), in.gain1.data(),
+                                          in.wave2.data(), in.gain2.data(), in.prior.data(), level},
+                    split, count);
+                for (uint32_t i = 0; i <= count; ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(onePass[i]),
+                              std::bit_cast<uint32_t>(twoPasses[i]))
+                        << "level " << level << " split " << static_cast<int>(split) << " count "
+                        << count << " sample " << i;
+            }
 }
 
 // The forms of the mix at the waves' edges, worked by hand.

@@ -52,6 +52,18 @@ template <> struct LaneTraits<F4>
 template <typename T> using MaskOf = typename LaneTraits<T>::Mask;
 template <typename T> inline constexpr uint32_t kLaneWidth = LaneTraits<T>::kWidth;
 
+// Zero lanes the compiler cannot see as zero: clearing with them stays a few vector stores
+// instead of becoming a memset, which GCC may expand as rep stos (slow to start on Zen 2).
+template <typename T> [[gnu::always_inline]] inline T OpaqueZero()
+{
+    T zero(0.0f);
+    if constexpr (kLaneWidth<T> == 1)
+        asm("" : "+x"(zero));
+    else
+        asm("" : "+x"(zero.v));
+    return zero;
+}
+
 // ---- four lanes ----
 inline F4 operator+(F4 inA, F4 inB)
 {
