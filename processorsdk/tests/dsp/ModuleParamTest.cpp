@@ -345,6 +345,10 @@ TEST(ModuleParamTest, AChangeToOneRecordLeavesTheOthersAsTheyWere)
                 EXPECT_NEAR(other->NormalizedToPlain(0.0f), 20.0f, 1e-3f);
                 EXPECT_NEAR(other->NormalizedToPlain(1.0f), 20000.0f, 0.1f);
                 EXPECT_NEAR(other->PlainToNormalized(20000.0f), 1.0f, 1e-6f);
+                EXPECT_EQ(other->GetMin(), 20.0f);
+                EXPECT_EQ(other->GetMax(), 20000.0f);
+                EXPECT_EQ(other->GetValueCount(), 2.0f);
+                EXPECT_EQ(other->GetStep(), 1.0f);
             }
             const bool renamed = std::string(change.what) == "rename";
             EXPECT_EQ(changed.GetName(), renamed ? "Other" : "Freq");
@@ -352,6 +356,59 @@ TEST(ModuleParamTest, AChangeToOneRecordLeavesTheOthersAsTheyWere)
             {
                 EXPECT_GT(std::fabs(changed.NormalizedToPlain(1.0f) - 20000.0f), 1.0f);
             }
+        }
+    }
+}
+
+// Discrete records built alike share their range too: a change to one record reaches only
+// that record, and it keeps what the change does not name (a new curve or mapping keeps the
+// value count and step, a new name keeps everything else).
+TEST(ModuleParamTest, ADiscreteRecordsChangeKeepsTheRestOfItsRange)
+{
+    struct Change
+    {
+        const char* what;
+        void (*apply)(ModuleParam&);
+        float count, step, min, max; // the changed record's range afterwards
+        float plainAtTop;            // NormalizedToPlain(1) afterwards
+    };
+    const Change changes[] = {
+        {"discrete", [](ModuleParam& p) { p.DefineDiscrete(3, 10.0f, -2.0f); }, 3.0f, -2.0f,
+         6.0f, 10.0f, 6.0f},
+        {"configure", [](ModuleParam& p) { p.Configure(1, 0.0f, 50.0f, 0.0f, 0.5f, false); },
+         5.0f, 2.0f, 0.0f, 50.0f, 50.0f},
+        {"mapping",
+         [](ModuleParam& p)
+         {
+             p.SetMapping(
+                 MappingTools::ValueMapping(0.0f, 8.0f, MappingTools::PotardMappingType(1), 0.0f));
+         },
+         5.0f, 2.0f, 0.0f, 8.0f, 8.0f},
+        {"rename", [](ModuleParam& p) { p.SetName("Other"); }, 5.0f, 2.0f, 1.0f, 9.0f, 9.0f},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        // Five values 1, 3, 5, 7, 9.
+        ModuleParam changed("Steps", 5, 1.0f, 2.0f);
+        std::vector<ModuleParam> others(2, changed);
+        others.emplace_back("Steps", 5, 1.0f, 2.0f);
+        change.apply(changed);
+        EXPECT_EQ(changed.GetValueCount(), change.count);
+        EXPECT_EQ(changed.GetStep(), change.step);
+        EXPECT_EQ(changed.GetMin(), change.min);
+        EXPECT_EQ(changed.GetMax(), change.max);
+        EXPECT_NEAR(changed.NormalizedToPlain(1.0f), change.plainAtTop, 1e-4f);
+        for (ModuleParam& other : others)
+        {
+            EXPECT_EQ(other.GetName(), "Steps");
+            EXPECT_EQ(other.GetKind(), ModuleParam::eKindDiscrete);
+            EXPECT_EQ(other.GetValueCount(), 5.0f);
+            EXPECT_EQ(other.GetStep(), 2.0f);
+            EXPECT_EQ(other.GetMin(), 1.0f);
+            EXPECT_EQ(other.GetMax(), 9.0f);
+            EXPECT_EQ(other.NormalizedToPlain(0.5f), 5.0f);
+            EXPECT_EQ(other.PlainToNormalized(7.0f), 0.75f);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -20,29 +21,21 @@ inline float ClampUnit(float inValue)
     return inValue > 0.0f ? (inValue < 1.0f ? inValue : 1.0f) : 0.0f;
 }
 
-// A shared part's name and curve, the floats by their bits, with its hash worked out once: the
-// table compares and re-buckets by it without hashing the name again.
+// A shared part's name, curve and range, the floats by their bits, with its hash worked out
+// once: the table compares and re-buckets by it without hashing the name again.
 struct PartKey
 {
-    PartKey(std::string inName, int32_t inKind, uint32_t inMin, uint32_t inMax, uint32_t inShapeA,
-            uint32_t inShapeB, bool inInvert)
-        : name(std::move(inName)), kind(inKind), min(inMin), max(inMax), shapeA(inShapeA),
-          shapeB(inShapeB), invert(inInvert)
+    PartKey(std::string inName, std::array<uint32_t, 10> inWords)
+        : name(std::move(inName)), words(inWords)
     {
         hash = std::hash<std::string>{}(name);
-        for (const uint32_t word :
-             {static_cast<uint32_t>(kind), min, max, shapeA, shapeB, uint32_t{invert}})
+        for (const uint32_t word : words)
             hash ^= word + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
     }
 
     std::size_t hash = 0;
     std::string name;
-    int32_t kind;
-    uint32_t min;
-    uint32_t max;
-    uint32_t shapeA;
-    uint32_t shapeB;
-    bool invert;
+    std::array<uint32_t, 10> words; // kind, min, max, shapes, invert, then the range
     bool operator==(const PartKey&) const = default;
 };
 
@@ -76,16 +69,15 @@ struct PartTableOwner
 constinit PartTableOwner gPartTableOwner;
 } // namespace
 
-std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKey& inKey,
-                                                                   std::string inName)
+std::shared_ptr<const ModuleParam::Fixed>
+ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange, std::string inName)
 {
     PartKey key{std::move(inName),
-                inKey.kind,
-                std::bit_cast<uint32_t>(inKey.min),
-                std::bit_cast<uint32_t>(inKey.max),
-                std::bit_cast<uint32_t>(inKey.shapeA),
-                std::bit_cast<uint32_t>(inKey.shapeB),
-                inKey.invert};
+                {static_cast<uint32_t>(inKey.kind), std::bit_cast<uint32_t>(inKey.min),
+                 std::bit_cast<uint32_t>(inKey.max), std::bit_cast<uint32_t>(inKey.shapeA),
+                 std::bit_cast<uint32_t>(inKey.shapeB), uint32_t{inKey.invert},
+                 std::bit_cast<uint32_t>(inRange.valueCount), std::bit_cast<uint32_t>(inRange.step),
+                 std::bit_cast<uint32_t>(inRange.min), std::bit_cast<uint32_t>(inRange.max)}};
     const std::lock_guard<std::mutex> lock(gPartsMutex);
     if (gParts == nullptr)
         gParts = new PartTable;
@@ -101,30 +93,50 @@ std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKe
         mapping = BuildMapping(inKey.kind, inKey.min, inKey.max, inKey.shapeA, inKey.shapeB);
         mapping.SetInverted(inKey.invert);
     }
-    auto part = std::make_shared<const Fixed>(Fixed{std::move(mapping), entry->first.name, inKey});
+    auto part = std::make_shared<const Fixed>(
+        Fixed{std::move(mapping), entry->first.name, inKey, inRange});
     entry->second = part;
     return part;
 }
 
 std::shared_ptr<const ModuleParam::Fixed>
-ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::string inName)
+ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
+                       const Range& inRange)
 {
     return std::make_shared<const Fixed>(
-        Fixed{std::move(inMapping), std::move(inName), std::nullopt});
+        Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange});
 }
 
-ModuleParam::ModuleParam(std::string inName) : mFixed(SharedFixed({}, std::move(inName))) {}
+namespace
+{
+// Fewer than one value makes no parameter: treated as a single value. For a negative step min is
+// the last value and max the first.
+template <typename Range> Range DiscreteRange(uint32_t inCount, float inFirst, float inStep)
+{
+    const uint32_t count = std::max<uint32_t>(inCount, 1u);
+    const float last = inFirst + (static_cast<float>(count) - 1.0f) * inStep;
+    Range range;
+    range.valueCount = static_cast<float>(count);
+    range.step = inStep;
+    range.min = inStep >= 0.0f ? inFirst : last;
+    range.max = inStep >= 0.0f ? last : inFirst;
+    return range;
+}
+} // namespace
+
+ModuleParam::ModuleParam(std::string inName) : mFixed(SharedFixed({}, {}, std::move(inName))) {}
 
 ModuleParam::ModuleParam(std::string inName, uint32_t inCount, float inFirst, float inStep)
-    : mFixed(SharedFixed({}, std::move(inName)))
+    : mFixed(SharedFixed({}, DiscreteRange<Range>(inCount, inFirst, inStep), std::move(inName))),
+      mKind(eKindDiscrete), mPlain(mFixed->range.min)
 {
-    DefineDiscrete(inCount, inFirst, inStep);
 }
 
 ModuleParam::ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax,
                          float inShapeA)
-    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false}, std::move(inName))),
-      mKind(inKind), mMin(inMin), mMax(inMax), mPlain(inMin)
+    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false},
+                         {2.0f, 1.0f, inMin, inMax}, std::move(inName))),
+      mKind(inKind), mPlain(inMin)
 {
 }
 
@@ -133,11 +145,13 @@ ModuleParam::ModuleParam(std::string inName, const MappingTools::ValueMapping& i
     TakeMapping(inMapping, std::move(inName));
 }
 
-void ModuleParam::SetName(std::string inName)
+void ModuleParam::TakeLike(const Range& inRange, std::string inName)
 {
-    mFixed = mFixed->key ? SharedFixed(*mFixed->key, std::move(inName))
-                         : MakeFixed(mFixed->mapping, std::move(inName));
+    mFixed = mFixed->key ? SharedFixed(*mFixed->key, inRange, std::move(inName))
+                         : MakeFixed(mFixed->mapping, std::move(inName), inRange);
 }
+
+void ModuleParam::SetName(std::string inName) { TakeLike(mFixed->range, std::move(inName)); }
 
 MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin, float inMax,
                                                      float inShapeA, float inShapeB)
@@ -154,10 +168,10 @@ MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin
 void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inShapeA,
                             float inShapeB, bool inInvert)
 {
-    mFixed = SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}, mFixed->name);
+    const Range& old = mFixed->range;
+    mFixed = SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert},
+                         {old.valueCount, old.step, inMin, inMax}, mFixed->name);
     mKind = inKind;
-    mMin = inMin;
-    mMax = inMax;
     mPlain = inMin;
     mNormalized = 0.0f;
     mState = eStateValid;
@@ -165,23 +179,9 @@ void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inSh
 
 void ModuleParam::DefineDiscrete(uint32_t inCount, float inFirst, float inStep)
 {
-    // Fewer than one value makes no parameter: treated as a single value.
-    const uint32_t count = std::max<uint32_t>(inCount, 1u);
+    TakeLike(DiscreteRange<Range>(inCount, inFirst, inStep), mFixed->name);
     mKind = eKindDiscrete;
-    mValueCount = static_cast<float>(count);
-    mStep = inStep;
-    const float last = inFirst + (static_cast<float>(count) - 1.0f) * inStep;
-    if (inStep >= 0.0f)
-    {
-        mMin = inFirst;
-        mMax = last;
-    }
-    else
-    {
-        mMin = last;
-        mMax = inFirst;
-    }
-    mPlain = mMin;
+    mPlain = mFixed->range.min;
     mNormalized = 0.0f;
     mState = eStateValid;
 }
@@ -195,31 +195,36 @@ void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::
 {
     MappingTools::ValueMapping mapping = inMapping;
     mapping.SetInverted(false);
-    mFixed = MakeFixed(std::move(mapping), std::move(inName));
+    Range range;
+    if (mFixed != nullptr)
+        range = mFixed->range; // value count and step stay
+    range.min = mapping.GetMin();
+    range.max = mapping.GetMax();
+    mFixed = MakeFixed(std::move(mapping), std::move(inName), range);
     mKind = eKindCustom;
-    mMin = mFixed->mapping.GetMin();
-    mMax = mFixed->mapping.GetMax();
-    mPlain = mMin;
+    mPlain = range.min;
     mNormalized = 0.0f;
     mState = eStateValid;
 }
 
 float ModuleParam::DiscreteToPlain(float inNormalized) const
 {
-    float base = mMin;
+    const Range& range = mFixed->range;
+    float base = range.min;
     float sign = 1.0f;
-    if (mStep < 0.0f)
+    if (range.step < 0.0f)
     {
-        base = mMax;
+        base = range.max;
         sign = -1.0f;
     }
     // A NaN selects the first value; only products inside the 32-bit range are rounded (the
     // conversion of anything else is undefined); the result never leaves [min, max].
-    float index = std::isnan(inNormalized) ? 0.0f : inNormalized * mValueCount;
+    float index = std::isnan(inNormalized) ? 0.0f : inNormalized * range.valueCount;
     if (index > -2147483648.0f && index < 2147483648.0f)
         index = static_cast<float>(static_cast<int32_t>(std::floor(index)));
-    const float span = mMax - mMin;
-    const float offset = std::clamp(index * std::fabs(mStep), 0.0f, span > 0.0f ? span : 0.0f);
+    const float span = range.max - range.min;
+    const float offset =
+        std::clamp(index * std::fabs(range.step), 0.0f, span > 0.0f ? span : 0.0f);
     return base + sign * offset;
 }
 
@@ -244,10 +249,11 @@ float ModuleParam::PlainToNormalized(float inPlain) const
         return inPlain;
     case eKindDiscrete:
     {
-        const float span = mMax - mMin;
+        const Range& range = mFixed->range;
+        const float span = range.max - range.min;
         if (span == 0.0f)
             return 0.0f; // a single value
-        return mStep >= 0.0f ? (inPlain - mMin) / span : (mMax - inPlain) / span;
+        return range.step >= 0.0f ? (inPlain - range.min) / span : (range.max - inPlain) / span;
     }
     default:
         return mFixed->mapping.ToNormalized(inPlain);
