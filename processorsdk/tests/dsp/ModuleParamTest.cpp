@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -373,13 +374,12 @@ TEST(ModuleParamTest, ADiscreteRecordsChangeKeepsTheRestOfItsRange)
         float plainAtTop;            // NormalizedToPlain(1) afterwards
     };
     const Change changes[] = {
-        {"discrete", [](ModuleParam& p) { p.DefineDiscrete(3, 10.0f, -2.0f); }, 3.0f, -2.0f,
-         6.0f, 10.0f, 6.0f},
-        {"configure", [](ModuleParam& p) { p.Configure(1, 0.0f, 50.0f, 0.0f, 0.5f, false); },
-         5.0f, 2.0f, 0.0f, 50.0f, 50.0f},
+        {"discrete", [](ModuleParam& p) { p.DefineDiscrete(3, 10.0f, -2.0f); }, 3.0f, -2.0f, 6.0f,
+         10.0f, 6.0f},
+        {"configure", [](ModuleParam& p) { p.Configure(1, 0.0f, 50.0f, 0.0f, 0.5f, false); }, 5.0f,
+         2.0f, 0.0f, 50.0f, 50.0f},
         {"mapping",
-         [](ModuleParam& p)
-         {
+         [](ModuleParam& p) {
              p.SetMapping(
                  MappingTools::ValueMapping(0.0f, 8.0f, MappingTools::PotardMappingType(1), 0.0f));
          },
@@ -457,6 +457,44 @@ TEST(ModuleParamTest, AMovedFromRecordStillConverts)
     {
         EXPECT_EQ(param->GetName(), "Cutoff");
         EXPECT_EQ(param->NormalizedToPlain(0.5f), half);
+    }
+}
+
+// A mapping given from outside stays with the records that hold it, whichever of them goes
+// first and however they are assigned over each other, also across threads.
+TEST(ModuleParamTest, AGivenMappingLivesAsLongAsAnyRecordHoldingIt)
+{
+    const MappingTools::ValueMapping mapping(0.0f, 8.0f, MappingTools::PotardMappingType(1), 0.0f);
+    for (int order = 0; order < 3; ++order)
+    {
+        SCOPED_TRACE(order);
+        auto first = std::make_unique<ModuleParam>("Given", mapping);
+        std::vector<ModuleParam> copies(3, *first);
+        ModuleParam plain("Plain", 4, 20.0f, 20000.0f, 5.0f);
+        copies[order] = plain; // one copy lets go of the mapping
+        plain = copies[(order + 1) % 3];
+        ModuleParam& self = plain;
+        plain = self;
+        first.reset();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back(
+                [&copies, &plain]
+                {
+                    for (int i = 0; i < 1000; ++i)
+                    {
+                        std::vector<ModuleParam> held(2, plain);
+                        held.push_back(copies[0]);
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(plain.GetName(), "Given");
+        EXPECT_EQ(plain.GetKind(), ModuleParam::eKindCustom);
+        EXPECT_NEAR(plain.NormalizedToPlain(1.0f), 8.0f, 1e-5f);
+        EXPECT_EQ(plain.GetMax(), 8.0f);
+        copies.clear();
+        EXPECT_NEAR(plain.NormalizedToPlain(0.5f), 4.0f, 1e-5f);
     }
 }
 } // namespace

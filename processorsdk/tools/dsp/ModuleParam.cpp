@@ -44,11 +44,11 @@ struct PartKeyHash
     std::size_t operator()(const PartKey& inKey) const noexcept { return inKey.hash; }
 };
 
-// Parts are ModuleParam's own type; the table holds them untyped.
-using PartTable = std::unordered_map<PartKey, std::weak_ptr<const void>, PartKeyHash>;
+// Parts are ModuleParam's own type; the table holds them untyped, for the life of the library.
+using PartTable = std::unordered_map<PartKey, std::shared_ptr<const void>, PartKeyHash>;
 
 // Both constant-initialised (no guard to race on); the table is made under the mutex on first
-// use. The parts are held weakly, so they go with the last record that uses them.
+// use. A record points at its shared part without counting: the table keeps every part.
 constinit std::mutex gPartsMutex;
 constinit PartTable* gParts = nullptr;
 
@@ -69,8 +69,8 @@ struct PartTableOwner
 constinit PartTableOwner gPartTableOwner;
 } // namespace
 
-std::shared_ptr<const ModuleParam::Fixed>
-ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange, std::string inName)
+const ModuleParam::Fixed* ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange,
+                                                   std::string inName)
 {
     PartKey key{std::move(inName),
                 {static_cast<uint32_t>(inKey.kind), std::bit_cast<uint32_t>(inKey.min),
@@ -83,28 +83,68 @@ ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange, std::strin
         gParts = new PartTable;
     const auto [entry, added] = gParts->try_emplace(std::move(key));
     if (!added)
-    {
-        if (std::shared_ptr<const void> part = entry->second.lock())
-            return std::static_pointer_cast<const Fixed>(part);
-    }
+        return static_cast<const Fixed*>(entry->second.get());
     MappingTools::ValueMapping mapping;
     if (inKey.kind >= 0)
     {
         mapping = BuildMapping(inKey.kind, inKey.min, inKey.max, inKey.shapeA, inKey.shapeB);
         mapping.SetInverted(inKey.invert);
     }
-    auto part = std::make_shared<const Fixed>(
-        Fixed{std::move(mapping), entry->first.name, inKey, inRange});
+    std::shared_ptr<const Fixed> part(
+        new Fixed{std::move(mapping), entry->first.name, inKey, inRange});
     entry->second = part;
-    return part;
+    return part.get();
 }
 
-std::shared_ptr<const ModuleParam::Fixed>
-ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
-                       const Range& inRange)
+const ModuleParam::Fixed* ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping,
+                                                 std::string inName, const Range& inRange)
 {
-    return std::make_shared<const Fixed>(
-        Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange});
+    return new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange};
+}
+
+const ModuleParam::Fixed* ModuleParam::Acquire(const Fixed* inPart)
+{
+    if (inPart != nullptr && !inPart->key)
+        inPart->users.fetch_add(1, std::memory_order_relaxed);
+    return inPart;
+}
+
+void ModuleParam::Release(const Fixed* inPart)
+{
+    if (inPart != nullptr && !inPart->key &&
+        inPart->users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete inPart;
+}
+
+void ModuleParam::Adopt(const Fixed* inPart)
+{
+    const Fixed* old = mFixed;
+    mFixed = inPart;
+    Release(old);
+}
+
+ModuleParam::ModuleParam(const ModuleParam& inOther)
+    : mFixed(Acquire(inOther.mFixed)), mKind(inOther.mKind), mNormalized(inOther.mNormalized),
+      mPlain(inOther.mPlain), mState(inOther.mState)
+{
+}
+
+ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)
+{
+    if (this != &inOther)
+    {
+        Adopt(Acquire(inOther.mFixed));
+        mKind = inOther.mKind;
+        mNormalized = inOther.mNormalized;
+        mPlain = inOther.mPlain;
+        mState = inOther.mState;
+    }
+    return *this;
+}
+
+ModuleParam::~ModuleParam()
+{
+    Release(mFixed);
 }
 
 namespace
@@ -134,8 +174,8 @@ ModuleParam::ModuleParam(std::string inName, uint32_t inCount, float inFirst, fl
 
 ModuleParam::ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax,
                          float inShapeA)
-    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false},
-                         {2.0f, 1.0f, inMin, inMax}, std::move(inName))),
+    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false}, {2.0f, 1.0f, inMin, inMax},
+                         std::move(inName))),
       mKind(inKind), mPlain(inMin)
 {
 }
@@ -147,11 +187,14 @@ ModuleParam::ModuleParam(std::string inName, const MappingTools::ValueMapping& i
 
 void ModuleParam::TakeLike(const Range& inRange, std::string inName)
 {
-    mFixed = mFixed->key ? SharedFixed(*mFixed->key, inRange, std::move(inName))
-                         : MakeFixed(mFixed->mapping, std::move(inName), inRange);
+    Adopt(mFixed->key ? SharedFixed(*mFixed->key, inRange, std::move(inName))
+                      : MakeFixed(mFixed->mapping, std::move(inName), inRange));
 }
 
-void ModuleParam::SetName(std::string inName) { TakeLike(mFixed->range, std::move(inName)); }
+void ModuleParam::SetName(std::string inName)
+{
+    TakeLike(mFixed->range, std::move(inName));
+}
 
 MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin, float inMax,
                                                      float inShapeA, float inShapeB)
@@ -169,8 +212,8 @@ void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inSh
                             float inShapeB, bool inInvert)
 {
     const Range& old = mFixed->range;
-    mFixed = SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert},
-                         {old.valueCount, old.step, inMin, inMax}, mFixed->name);
+    Adopt(SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert},
+                      {old.valueCount, old.step, inMin, inMax}, mFixed->name));
     mKind = inKind;
     mPlain = inMin;
     mNormalized = 0.0f;
@@ -200,7 +243,7 @@ void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::
         range = mFixed->range; // value count and step stay
     range.min = mapping.GetMin();
     range.max = mapping.GetMax();
-    mFixed = MakeFixed(std::move(mapping), std::move(inName), range);
+    Adopt(MakeFixed(std::move(mapping), std::move(inName), range));
     mKind = eKindCustom;
     mPlain = range.min;
     mNormalized = 0.0f;
@@ -223,8 +266,7 @@ float ModuleParam::DiscreteToPlain(float inNormalized) const
     if (index > -2147483648.0f && index < 2147483648.0f)
         index = static_cast<float>(static_cast<int32_t>(std::floor(index)));
     const float span = range.max - range.min;
-    const float offset =
-        std::clamp(index * std::fabs(range.step), 0.0f, span > 0.0f ? span : 0.0f);
+    const float offset = std::clamp(index * std::fabs(range.step), 0.0f, span > 0.0f ? span : 0.0f);
     return base + sign * offset;
 }
 

@@ -9,10 +9,13 @@
 // the copies of a record (a polyphonic module's voices copy one voice's records) and by every
 // record of the process built with the same name, curve and range (the next engine's). A record
 // that changes any of them takes another part. An engine holds thousands of records, so a record
-// keeps only its values, its kind and the part.
+// keeps only its values, its kind and a plain pointer to the part: shared parts stay with the
+// process's part table until the library is unloaded, and only a part built from a mapping given
+// from outside (private to the record and its copies) is counted.
 #include "basictools/math/mapping/ValueMapping.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -50,8 +53,9 @@ public:
     ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax, float inShapeA);
     // Kind 19 with a copy of inMapping; range from the mapping; value at its minimum.
     ModuleParam(std::string inName, const MappingTools::ValueMapping& inMapping);
-    ModuleParam(const ModuleParam&) = default;
-    ModuleParam& operator=(const ModuleParam&) = default;
+    ModuleParam(const ModuleParam& inOther);
+    ModuleParam& operator=(const ModuleParam& inOther);
+    ~ModuleParam();
     // A moved-from record keeps its mapping and name: sharing them costs a count, no copy.
     ModuleParam(ModuleParam&& ioOther) noexcept : ModuleParam(std::as_const(ioOther)) {}
     ModuleParam& operator=(ModuleParam&& ioOther) noexcept
@@ -174,12 +178,18 @@ private:
         std::string name;
         std::optional<CurveKey> key; // none: a mapping given from outside, not shared by others
         Range range;
+        mutable std::atomic<uint32_t> users{1}; // records holding a private part (no key)
     };
     // The process's one part for this name, curve and range (built on first use). Thread-safe.
-    static std::shared_ptr<const Fixed> SharedFixed(const CurveKey& inKey, const Range& inRange,
-                                                    std::string inName);
-    static std::shared_ptr<const Fixed> MakeFixed(MappingTools::ValueMapping inMapping,
-                                                  std::string inName, const Range& inRange);
+    static const Fixed* SharedFixed(const CurveKey& inKey, const Range& inRange,
+                                    std::string inName);
+    // A private part, counted: the caller holds its one use.
+    static const Fixed* MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
+                                  const Range& inRange);
+    static const Fixed* Acquire(const Fixed* inPart);
+    static void Release(const Fixed* inPart);
+    // Holds inPart (already counted for this record) instead of the current part.
+    void Adopt(const Fixed* inPart);
     // A part like the current one with another name or range.
     void TakeLike(const Range& inRange, std::string inName);
     void TakeMapping(const MappingTools::ValueMapping& inMapping, std::string inName);
@@ -191,11 +201,11 @@ private:
                                                    float inShapeA, float inShapeB);
     float DiscreteToPlain(float inNormalized) const;
 
-    std::shared_ptr<const Fixed> mFixed;
+    const Fixed* mFixed = nullptr;
     int32_t mKind = eKindIdentity;
     float mNormalized = 0.0f;
     float mPlain = 0.0f;
     int32_t mState = eStateValid;
 };
-static_assert(sizeof(ModuleParam) <= 32, "an engine holds thousands of records");
+static_assert(sizeof(ModuleParam) <= 24, "an engine holds thousands of records");
 } // namespace Talvesk::dsp
