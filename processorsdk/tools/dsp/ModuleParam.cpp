@@ -29,8 +29,10 @@ struct PartKey
         : name(std::move(inName)), words(inWords)
     {
         hash = std::hash<std::string>{}(name);
-        for (const uint32_t word : words)
-            hash ^= word + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+        // Two words a step, one multiply each: an engine builds thousands of keys.
+        static_assert(std::tuple_size_v<decltype(words)> % 2 == 0);
+        for (std::size_t i = 0; i < words.size(); i += 2)
+            hash = (hash ^ (uint64_t{words[i]} << 32 | words[i + 1])) * 0x9e3779b97f4a7c15ull;
     }
 
     std::size_t hash = 0;
