@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -345,6 +346,10 @@ TEST(ModuleParamTest, AChangeToOneRecordLeavesTheOthersAsTheyWere)
                 EXPECT_NEAR(other->NormalizedToPlain(0.0f), 20.0f, 1e-3f);
                 EXPECT_NEAR(other->NormalizedToPlain(1.0f), 20000.0f, 0.1f);
                 EXPECT_NEAR(other->PlainToNormalized(20000.0f), 1.0f, 1e-6f);
+                EXPECT_EQ(other->GetMin(), 20.0f);
+                EXPECT_EQ(other->GetMax(), 20000.0f);
+                EXPECT_EQ(other->GetValueCount(), 2.0f);
+                EXPECT_EQ(other->GetStep(), 1.0f);
             }
             const bool renamed = std::string(change.what) == "rename";
             EXPECT_EQ(changed.GetName(), renamed ? "Other" : "Freq");
@@ -352,6 +357,58 @@ TEST(ModuleParamTest, AChangeToOneRecordLeavesTheOthersAsTheyWere)
             {
                 EXPECT_GT(std::fabs(changed.NormalizedToPlain(1.0f) - 20000.0f), 1.0f);
             }
+        }
+    }
+}
+
+// Discrete records built alike share their range too: a change to one record reaches only
+// that record, and it keeps what the change does not name (a new curve or mapping keeps the
+// value count and step, a new name keeps everything else).
+TEST(ModuleParamTest, ADiscreteRecordsChangeKeepsTheRestOfItsRange)
+{
+    struct Change
+    {
+        const char* what;
+        void (*apply)(ModuleParam&);
+        float count, step, min, max; // the changed record's range afterwards
+        float plainAtTop;            // NormalizedToPlain(1) afterwards
+    };
+    const Change changes[] = {
+        {"discrete", [](ModuleParam& p) { p.DefineDiscrete(3, 10.0f, -2.0f); }, 3.0f, -2.0f, 6.0f,
+         10.0f, 6.0f},
+        {"configure", [](ModuleParam& p) { p.Configure(1, 0.0f, 50.0f, 0.0f, 0.5f, false); }, 5.0f,
+         2.0f, 0.0f, 50.0f, 50.0f},
+        {"mapping",
+         [](ModuleParam& p) {
+             p.SetMapping(
+                 MappingTools::ValueMapping(0.0f, 8.0f, MappingTools::PotardMappingType(1), 0.0f));
+         },
+         5.0f, 2.0f, 0.0f, 8.0f, 8.0f},
+        {"rename", [](ModuleParam& p) { p.SetName("Other"); }, 5.0f, 2.0f, 1.0f, 9.0f, 9.0f},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        // Five values 1, 3, 5, 7, 9.
+        ModuleParam changed("Steps", 5, 1.0f, 2.0f);
+        std::vector<ModuleParam> others(2, changed);
+        others.emplace_back("Steps", 5, 1.0f, 2.0f);
+        change.apply(changed);
+        EXPECT_EQ(changed.GetValueCount(), change.count);
+        EXPECT_EQ(changed.GetStep(), change.step);
+        EXPECT_EQ(changed.GetMin(), change.min);
+        EXPECT_EQ(changed.GetMax(), change.max);
+        EXPECT_NEAR(changed.NormalizedToPlain(1.0f), change.plainAtTop, 1e-4f);
+        for (ModuleParam& other : others)
+        {
+            EXPECT_EQ(other.GetName(), "Steps");
+            EXPECT_EQ(other.GetKind(), ModuleParam::eKindDiscrete);
+            EXPECT_EQ(other.GetValueCount(), 5.0f);
+            EXPECT_EQ(other.GetStep(), 2.0f);
+            EXPECT_EQ(other.GetMin(), 1.0f);
+            EXPECT_EQ(other.GetMax(), 9.0f);
+            EXPECT_EQ(other.NormalizedToPlain(0.5f), 5.0f);
+            EXPECT_EQ(other.PlainToNormalized(7.0f), 0.75f);
         }
     }
 }
@@ -400,6 +457,44 @@ TEST(ModuleParamTest, AMovedFromRecordStillConverts)
     {
         EXPECT_EQ(param->GetName(), "Cutoff");
         EXPECT_EQ(param->NormalizedToPlain(0.5f), half);
+    }
+}
+
+// A mapping given from outside stays with the records that hold it, whichever of them goes
+// first and however they are assigned over each other, also across threads.
+TEST(ModuleParamTest, AGivenMappingLivesAsLongAsAnyRecordHoldingIt)
+{
+    const MappingTools::ValueMapping mapping(0.0f, 8.0f, MappingTools::PotardMappingType(1), 0.0f);
+    for (int order = 0; order < 3; ++order)
+    {
+        SCOPED_TRACE(order);
+        auto first = std::make_unique<ModuleParam>("Given", mapping);
+        std::vector<ModuleParam> copies(3, *first);
+        ModuleParam plain("Plain", 4, 20.0f, 20000.0f, 5.0f);
+        copies[order] = plain; // one copy lets go of the mapping
+        plain = copies[(order + 1) % 3];
+        ModuleParam& self = plain;
+        plain = self;
+        first.reset();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back(
+                [&copies, &plain]
+                {
+                    for (int i = 0; i < 1000; ++i)
+                    {
+                        std::vector<ModuleParam> held(2, plain);
+                        held.push_back(copies[0]);
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(plain.GetName(), "Given");
+        EXPECT_EQ(plain.GetKind(), ModuleParam::eKindCustom);
+        EXPECT_NEAR(plain.NormalizedToPlain(1.0f), 8.0f, 1e-5f);
+        EXPECT_EQ(plain.GetMax(), 8.0f);
+        copies.clear();
+        EXPECT_NEAR(plain.NormalizedToPlain(0.5f), 4.0f, 1e-5f);
     }
 }
 } // namespace

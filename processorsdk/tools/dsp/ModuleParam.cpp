@@ -3,6 +3,7 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -20,29 +21,23 @@ inline float ClampUnit(float inValue)
     return inValue > 0.0f ? (inValue < 1.0f ? inValue : 1.0f) : 0.0f;
 }
 
-// A shared part's name and curve, the floats by their bits, with its hash worked out once: the
-// table compares and re-buckets by it without hashing the name again.
+// A shared part's name, curve and range, the floats by their bits, with its hash worked out
+// once: the table compares and re-buckets by it without hashing the name again.
 struct PartKey
 {
-    PartKey(std::string inName, int32_t inKind, uint32_t inMin, uint32_t inMax, uint32_t inShapeA,
-            uint32_t inShapeB, bool inInvert)
-        : name(std::move(inName)), kind(inKind), min(inMin), max(inMax), shapeA(inShapeA),
-          shapeB(inShapeB), invert(inInvert)
+    PartKey(std::string inName, std::array<uint32_t, 10> inWords)
+        : name(std::move(inName)), words(inWords)
     {
         hash = std::hash<std::string>{}(name);
-        for (const uint32_t word :
-             {static_cast<uint32_t>(kind), min, max, shapeA, shapeB, uint32_t{invert}})
-            hash ^= word + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+        // Two words a step, one multiply each: an engine builds thousands of keys.
+        static_assert(std::tuple_size_v<decltype(words)> % 2 == 0);
+        for (std::size_t i = 0; i < words.size(); i += 2)
+            hash = (hash ^ (uint64_t{words[i]} << 32 | words[i + 1])) * 0x9e3779b97f4a7c15ull;
     }
 
     std::size_t hash = 0;
     std::string name;
-    int32_t kind;
-    uint32_t min;
-    uint32_t max;
-    uint32_t shapeA;
-    uint32_t shapeB;
-    bool invert;
+    std::array<uint32_t, 10> words; // kind, min, max, shapes, invert, then the range
     bool operator==(const PartKey&) const = default;
 };
 
@@ -51,11 +46,11 @@ struct PartKeyHash
     std::size_t operator()(const PartKey& inKey) const noexcept { return inKey.hash; }
 };
 
-// Parts are ModuleParam's own type; the table holds them untyped.
-using PartTable = std::unordered_map<PartKey, std::weak_ptr<const void>, PartKeyHash>;
+// Parts are ModuleParam's own type; the table holds them untyped, for the life of the library.
+using PartTable = std::unordered_map<PartKey, std::shared_ptr<const void>, PartKeyHash>;
 
 // Both constant-initialised (no guard to race on); the table is made under the mutex on first
-// use. The parts are held weakly, so they go with the last record that uses them.
+// use. A record points at its shared part without counting: the table keeps every part.
 constinit std::mutex gPartsMutex;
 constinit PartTable* gParts = nullptr;
 
@@ -76,55 +71,114 @@ struct PartTableOwner
 constinit PartTableOwner gPartTableOwner;
 } // namespace
 
-std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKey& inKey,
-                                                                   std::string inName)
+const ModuleParam::Fixed* ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange,
+                                                   std::string inName)
 {
     PartKey key{std::move(inName),
-                inKey.kind,
-                std::bit_cast<uint32_t>(inKey.min),
-                std::bit_cast<uint32_t>(inKey.max),
-                std::bit_cast<uint32_t>(inKey.shapeA),
-                std::bit_cast<uint32_t>(inKey.shapeB),
-                inKey.invert};
+                {static_cast<uint32_t>(inKey.kind), std::bit_cast<uint32_t>(inKey.min),
+                 std::bit_cast<uint32_t>(inKey.max), std::bit_cast<uint32_t>(inKey.shapeA),
+                 std::bit_cast<uint32_t>(inKey.shapeB), uint32_t{inKey.invert},
+                 std::bit_cast<uint32_t>(inRange.valueCount), std::bit_cast<uint32_t>(inRange.step),
+                 std::bit_cast<uint32_t>(inRange.min), std::bit_cast<uint32_t>(inRange.max)}};
     const std::lock_guard<std::mutex> lock(gPartsMutex);
     if (gParts == nullptr)
         gParts = new PartTable;
     const auto [entry, added] = gParts->try_emplace(std::move(key));
     if (!added)
-    {
-        if (std::shared_ptr<const void> part = entry->second.lock())
-            return std::static_pointer_cast<const Fixed>(part);
-    }
+        return static_cast<const Fixed*>(entry->second.get());
     MappingTools::ValueMapping mapping;
     if (inKey.kind >= 0)
     {
         mapping = BuildMapping(inKey.kind, inKey.min, inKey.max, inKey.shapeA, inKey.shapeB);
         mapping.SetInverted(inKey.invert);
     }
-    auto part = std::make_shared<const Fixed>(Fixed{std::move(mapping), entry->first.name, inKey});
+    std::shared_ptr<const Fixed> part(
+        new Fixed{std::move(mapping), entry->first.name, inKey, inRange});
     entry->second = part;
-    return part;
+    return part.get();
 }
 
-std::shared_ptr<const ModuleParam::Fixed>
-ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::string inName)
+const ModuleParam::Fixed* ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping,
+                                                 std::string inName, const Range& inRange)
 {
-    return std::make_shared<const Fixed>(
-        Fixed{std::move(inMapping), std::move(inName), std::nullopt});
+    return new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange};
 }
 
-ModuleParam::ModuleParam(std::string inName) : mFixed(SharedFixed({}, std::move(inName))) {}
+const ModuleParam::Fixed* ModuleParam::Acquire(const Fixed* inPart)
+{
+    if (inPart != nullptr && !inPart->key)
+        inPart->users.fetch_add(1, std::memory_order_relaxed);
+    return inPart;
+}
+
+void ModuleParam::Release(const Fixed* inPart)
+{
+    if (inPart != nullptr && !inPart->key &&
+        inPart->users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete inPart;
+}
+
+void ModuleParam::Adopt(const Fixed* inPart)
+{
+    const Fixed* old = mFixed;
+    mFixed = inPart;
+    Release(old);
+}
+
+ModuleParam::ModuleParam(const ModuleParam& inOther)
+    : mFixed(Acquire(inOther.mFixed)), mKind(inOther.mKind), mNormalized(inOther.mNormalized),
+      mPlain(inOther.mPlain), mState(inOther.mState)
+{
+}
+
+ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)
+{
+    if (this != &inOther)
+    {
+        Adopt(Acquire(inOther.mFixed));
+        mKind = inOther.mKind;
+        mNormalized = inOther.mNormalized;
+        mPlain = inOther.mPlain;
+        mState = inOther.mState;
+    }
+    return *this;
+}
+
+ModuleParam::~ModuleParam()
+{
+    Release(mFixed);
+}
+
+namespace
+{
+// Fewer than one value makes no parameter: treated as a single value. For a negative step min is
+// the last value and max the first.
+template <typename Range> Range DiscreteRange(uint32_t inCount, float inFirst, float inStep)
+{
+    const uint32_t count = std::max<uint32_t>(inCount, 1u);
+    const float last = inFirst + (static_cast<float>(count) - 1.0f) * inStep;
+    Range range;
+    range.valueCount = static_cast<float>(count);
+    range.step = inStep;
+    range.min = inStep >= 0.0f ? inFirst : last;
+    range.max = inStep >= 0.0f ? last : inFirst;
+    return range;
+}
+} // namespace
+
+ModuleParam::ModuleParam(std::string inName) : mFixed(SharedFixed({}, {}, std::move(inName))) {}
 
 ModuleParam::ModuleParam(std::string inName, uint32_t inCount, float inFirst, float inStep)
-    : mFixed(SharedFixed({}, std::move(inName)))
+    : mFixed(SharedFixed({}, DiscreteRange<Range>(inCount, inFirst, inStep), std::move(inName))),
+      mKind(eKindDiscrete), mPlain(mFixed->range.min)
 {
-    DefineDiscrete(inCount, inFirst, inStep);
 }
 
 ModuleParam::ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax,
                          float inShapeA)
-    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false}, std::move(inName))),
-      mKind(inKind), mMin(inMin), mMax(inMax), mPlain(inMin)
+    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false}, {2.0f, 1.0f, inMin, inMax},
+                         std::move(inName))),
+      mKind(inKind), mPlain(inMin)
 {
 }
 
@@ -133,10 +187,15 @@ ModuleParam::ModuleParam(std::string inName, const MappingTools::ValueMapping& i
     TakeMapping(inMapping, std::move(inName));
 }
 
+void ModuleParam::TakeLike(const Range& inRange, std::string inName)
+{
+    Adopt(mFixed->key ? SharedFixed(*mFixed->key, inRange, std::move(inName))
+                      : MakeFixed(mFixed->mapping, std::move(inName), inRange));
+}
+
 void ModuleParam::SetName(std::string inName)
 {
-    mFixed = mFixed->key ? SharedFixed(*mFixed->key, std::move(inName))
-                         : MakeFixed(mFixed->mapping, std::move(inName));
+    TakeLike(mFixed->range, std::move(inName));
 }
 
 MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin, float inMax,
@@ -154,10 +213,10 @@ MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin
 void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inShapeA,
                             float inShapeB, bool inInvert)
 {
-    mFixed = SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}, mFixed->name);
+    const Range& old = mFixed->range;
+    Adopt(SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert},
+                      {old.valueCount, old.step, inMin, inMax}, mFixed->name));
     mKind = inKind;
-    mMin = inMin;
-    mMax = inMax;
     mPlain = inMin;
     mNormalized = 0.0f;
     mState = eStateValid;
@@ -165,23 +224,9 @@ void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inSh
 
 void ModuleParam::DefineDiscrete(uint32_t inCount, float inFirst, float inStep)
 {
-    // Fewer than one value makes no parameter: treated as a single value.
-    const uint32_t count = std::max<uint32_t>(inCount, 1u);
+    TakeLike(DiscreteRange<Range>(inCount, inFirst, inStep), mFixed->name);
     mKind = eKindDiscrete;
-    mValueCount = static_cast<float>(count);
-    mStep = inStep;
-    const float last = inFirst + (static_cast<float>(count) - 1.0f) * inStep;
-    if (inStep >= 0.0f)
-    {
-        mMin = inFirst;
-        mMax = last;
-    }
-    else
-    {
-        mMin = last;
-        mMax = inFirst;
-    }
-    mPlain = mMin;
+    mPlain = mFixed->range.min;
     mNormalized = 0.0f;
     mState = eStateValid;
 }
@@ -195,31 +240,35 @@ void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::
 {
     MappingTools::ValueMapping mapping = inMapping;
     mapping.SetInverted(false);
-    mFixed = MakeFixed(std::move(mapping), std::move(inName));
+    Range range;
+    if (mFixed != nullptr)
+        range = mFixed->range; // value count and step stay
+    range.min = mapping.GetMin();
+    range.max = mapping.GetMax();
+    Adopt(MakeFixed(std::move(mapping), std::move(inName), range));
     mKind = eKindCustom;
-    mMin = mFixed->mapping.GetMin();
-    mMax = mFixed->mapping.GetMax();
-    mPlain = mMin;
+    mPlain = range.min;
     mNormalized = 0.0f;
     mState = eStateValid;
 }
 
 float ModuleParam::DiscreteToPlain(float inNormalized) const
 {
-    float base = mMin;
+    const Range& range = mFixed->range;
+    float base = range.min;
     float sign = 1.0f;
-    if (mStep < 0.0f)
+    if (range.step < 0.0f)
     {
-        base = mMax;
+        base = range.max;
         sign = -1.0f;
     }
     // A NaN selects the first value; only products inside the 32-bit range are rounded (the
     // conversion of anything else is undefined); the result never leaves [min, max].
-    float index = std::isnan(inNormalized) ? 0.0f : inNormalized * mValueCount;
+    float index = std::isnan(inNormalized) ? 0.0f : inNormalized * range.valueCount;
     if (index > -2147483648.0f && index < 2147483648.0f)
         index = static_cast<float>(static_cast<int32_t>(std::floor(index)));
-    const float span = mMax - mMin;
-    const float offset = std::clamp(index * std::fabs(mStep), 0.0f, span > 0.0f ? span : 0.0f);
+    const float span = range.max - range.min;
+    const float offset = std::clamp(index * std::fabs(range.step), 0.0f, span > 0.0f ? span : 0.0f);
     return base + sign * offset;
 }
 
@@ -244,10 +293,11 @@ float ModuleParam::PlainToNormalized(float inPlain) const
         return inPlain;
     case eKindDiscrete:
     {
-        const float span = mMax - mMin;
+        const Range& range = mFixed->range;
+        const float span = range.max - range.min;
         if (span == 0.0f)
             return 0.0f; // a single value
-        return mStep >= 0.0f ? (inPlain - mMin) / span : (mMax - inPlain) / span;
+        return range.step >= 0.0f ? (inPlain - range.min) / span : (range.max - inPlain) / span;
     }
     default:
         return mFixed->mapping.ToNormalized(inPlain);

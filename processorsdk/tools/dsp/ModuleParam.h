@@ -5,12 +5,17 @@
 // 18 discrete (count values from a first value by a step), 19 a ready-made mapping (often
 // referring to a table curve owned elsewhere).
 //
-// The mapping and the name are shared, read-only: by the copies of a record (a polyphonic
-// module's voices copy one voice's records) and by every record of the process built with the
-// same name and curve (the next engine's). A record that changes either takes another part.
+// The mapping, the name and the range (value count, step, min, max) are shared, read-only: by
+// the copies of a record (a polyphonic module's voices copy one voice's records) and by every
+// record of the process built with the same name, curve and range (the next engine's). A record
+// that changes any of them takes another part. An engine holds thousands of records, so a record
+// keeps only its values, its kind and a plain pointer to the part: shared parts stay with the
+// process's part table until the library is unloaded, and only a part built from a mapping given
+// from outside (private to the record and its copies) is counted.
 #include "basictools/math/mapping/ValueMapping.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -48,8 +53,9 @@ public:
     ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax, float inShapeA);
     // Kind 19 with a copy of inMapping; range from the mapping; value at its minimum.
     ModuleParam(std::string inName, const MappingTools::ValueMapping& inMapping);
-    ModuleParam(const ModuleParam&) = default;
-    ModuleParam& operator=(const ModuleParam&) = default;
+    ModuleParam(const ModuleParam& inOther);
+    ModuleParam& operator=(const ModuleParam& inOther);
+    ~ModuleParam();
     // A moved-from record keeps its mapping and name: sharing them costs a count, no copy.
     ModuleParam(ModuleParam&& ioOther) noexcept : ModuleParam(std::as_const(ioOther)) {}
     ModuleParam& operator=(ModuleParam&& ioOther) noexcept
@@ -62,6 +68,7 @@ public:
     void Configure(int32_t inKind, float inMin, float inMax, float inShapeA, float inShapeB,
                    bool inInvert);
     // Becomes discrete (kind 18); for a negative step min is the last value and max the first.
+    // Not while processing: the record takes another part.
     void DefineDiscrete(uint32_t inCount, float inFirst, float inStep);
     // Becomes kind 19 with a copy of inMapping (range from the mapping, value at its minimum).
     void SetMapping(const MappingTools::ValueMapping& inMapping);
@@ -127,12 +134,13 @@ public:
     }
 
     const std::string& GetName() const { return mFixed->name; }
+    // Not while processing: the record takes another part.
     void SetName(std::string inName);
     int32_t GetKind() const { return mKind; }
-    float GetValueCount() const { return mValueCount; }
-    float GetStep() const { return mStep; }
-    float GetMin() const { return mMin; }
-    float GetMax() const { return mMax; }
+    float GetValueCount() const { return mFixed->range.valueCount; }
+    float GetStep() const { return mFixed->range.step; }
+    float GetMin() const { return mFixed->range.min; }
+    float GetMax() const { return mFixed->range.max; }
     int32_t GetState() const { return mState; }
     // The plain value is inPlain bit for bit and was the one set last: SetPlain(inPlain) would
     // change nothing.
@@ -157,16 +165,33 @@ private:
         float shapeB = 0.5f;
         bool invert = false;
     };
+    struct Range
+    {
+        float valueCount = 2.0f;
+        float step = 1.0f;
+        float min = 0.0f;
+        float max = 1.0f;
+    };
     struct Fixed
     {
         MappingTools::ValueMapping mapping;
         std::string name;
         std::optional<CurveKey> key; // none: a mapping given from outside, not shared by others
+        Range range;
+        mutable std::atomic<uint32_t> users{1}; // records holding a private part (no key)
     };
-    // The process's one part for this name and curve (built on first use). Thread-safe.
-    static std::shared_ptr<const Fixed> SharedFixed(const CurveKey& inKey, std::string inName);
-    static std::shared_ptr<const Fixed> MakeFixed(MappingTools::ValueMapping inMapping,
-                                                  std::string inName);
+    // The process's one part for this name, curve and range (built on first use). Thread-safe.
+    static const Fixed* SharedFixed(const CurveKey& inKey, const Range& inRange,
+                                    std::string inName);
+    // A private part, counted: the caller holds its one use.
+    static const Fixed* MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
+                                  const Range& inRange);
+    static const Fixed* Acquire(const Fixed* inPart);
+    static void Release(const Fixed* inPart);
+    // Holds inPart (already counted for this record) instead of the current part.
+    void Adopt(const Fixed* inPart);
+    // A part like the current one with another name or range.
+    void TakeLike(const Range& inRange, std::string inName);
     void TakeMapping(const MappingTools::ValueMapping& inMapping, std::string inName);
 
     void RefreshPlain();
@@ -176,14 +201,11 @@ private:
                                                    float inShapeA, float inShapeB);
     float DiscreteToPlain(float inNormalized) const;
 
-    std::shared_ptr<const Fixed> mFixed;
+    const Fixed* mFixed = nullptr;
     int32_t mKind = eKindIdentity;
-    float mValueCount = 2.0f;
-    float mStep = 1.0f;
-    float mMin = 0.0f;
-    float mMax = 1.0f;
     float mNormalized = 0.0f;
     float mPlain = 0.0f;
     int32_t mState = eStateValid;
 };
+static_assert(sizeof(ModuleParam) <= 24, "an engine holds thousands of records");
 } // namespace Talvesk::dsp
