@@ -29,6 +29,15 @@ inline void CpuPause()
 {
     _mm_pause();
 }
+
+// A refused block leaves the outputs as they were: the previous block's audio, in the mixer's
+// buffers or the host's.
+[[gnu::cold, gnu::noinline]] void SilenceRefusedBlock(TalveskProcessData& ioData)
+{
+    for (uint32_t c = 0; c < ioData.numOutputs && ioData.outputs; ++c)
+        if (float* channel = ioData.outputs[c])
+            std::memset(channel, 0, ioData.numFrames * sizeof(float));
+}
 } // namespace
 
 PlugInsMixer::PlugInsMixer(PlugInsManager& inPlugInsManager,
@@ -681,13 +690,16 @@ void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, Mixer
     // and the statistics, so nobody reads their clock when neither is on.
     if (inRecord != 2 && !mTimeRecords)
     {
-        record.mHandler->Process(record.mData);
+        if (!record.mHandler->Process(record.mData))
+            SilenceRefusedBlock(record.mData);
         return;
     }
     const int column = static_cast<int>(record.mSlot) + (record.mOutgoing ? 4 : 1);
     const uint64_t start = Platform::MonotonicNanoseconds();
-    record.mHandler->Process(record.mData);
+    const bool rendered = record.mHandler->Process(record.mData);
     const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - start);
+    if (!rendered)
+        SilenceRefusedBlock(record.mData);
     if (mProbeOn)
         mProbe->AddMeasure(column, t);
     const uint32_t blocks = record.mHandler->GetRebufferizer().GetEngineBlocksThisHostBlock();

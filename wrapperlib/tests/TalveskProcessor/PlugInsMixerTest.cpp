@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -319,6 +320,105 @@ TEST_F(PlugInsMixerTest, APartInTransitionReachesTheMainEngineAsOneSummedPair)
     ASSERT_TRUE(Block());
     // The outgoing engine holds no note: its slow fade starts in this block.
     EXPECT_NEAR(mLeft[10], 0.75f, 1e-3f) << "part 2 renders nothing in that block";
+}
+
+// An engine that gives nothing for a block (here: it refuses a block of other than its fixed
+// size, or the message thread holds it) is silent in that block: never the audio of the block
+// before, from the host's buffers or the mixer's own. With a transition the engine beside it
+// is still heard, and the next block it renders is heard again.
+TEST_F(PlugInsMixerTest, AnEngineThatGivesNothingForABlockIsSilentInIt)
+{
+    enum class Lapse
+    {
+        kRefuses,
+        kHeldByMessageThread,
+    };
+    struct Case
+    {
+        const char* mName;
+        int mProcessors;
+        // Slot 0 with one slot, else slot 1, is in transition.
+        bool mTransition;
+        // The slot whose engine lapses, and from which list.
+        uint32_t mSlot;
+        bool mOutgoing;
+        Lapse mLapse;
+        float mBefore; // every sample of the first block
+        float mDuring; // every sample of the lapsed block
+    };
+    // Active engines: slot 0 at 0.25 and, with parts, slot 1 at 0.125. The slot in transition
+    // (slot 0 alone, else slot 1) has an outgoing engine at 0.5.
+    const Case cases[] = {
+        {"lone main engine refuses", 1, false, 0, false, Lapse::kRefuses, 0.25f, 0.0f},
+        {"slot 0's outgoing engine refuses", 1, true, 0, true, Lapse::kRefuses, 0.75f, 0.25f},
+        {"slot 0's incoming engine refuses", 1, true, 0, false, Lapse::kRefuses, 0.75f, 0.5f},
+        {"slot 1's incoming part refuses", 3, true, 1, false, Lapse::kRefuses, 0.875f, 0.75f},
+        {"slot 1's outgoing part refuses", 3, true, 1, true, Lapse::kRefuses, 0.875f, 0.375f},
+        {"slot 1's incoming part is held", 3, true, 1, false, Lapse::kHeldByMessageThread, 0.875f,
+         0.75f},
+    };
+    // Recording statistics makes the mixer time each record, which takes another way to it.
+    struct RecordingSink final : IMixerStatisticsSink
+    {
+        bool IsRecording() override { return true; }
+        bool PushMixerStatistics(const MixerStatistics&) override { return true; }
+    } sink;
+    for (const Case& c : cases)
+        for (const bool timed : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << c.mName << (timed ? ", records timed" : ""));
+            TearDown();
+            mState = MixerState{};
+            Build(c.mProcessors, 64);
+            if (timed)
+                mMixer->SetStatisticsSink(&sink);
+            SetGain(mManager->mActiveSlots, 0, 0.25f);
+            if (c.mProcessors > 1)
+                SetGain(mManager->mActiveSlots, 1, 0.125f);
+            if (c.mTransition)
+            {
+                const uint32_t slot = c.mProcessors == 1 ? 0 : 1;
+                ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[slot],
+                                                         static_cast<int32_t>(slot),
+                                                         kPlugInsMixerInstrument, false));
+                SetGain(mManager->mOutgoingSlots, slot, 0.5f);
+                // A transition that starts no fade by itself.
+                mState.mTransitionMode = 1;
+                mState.mSlotPhase[slot] = 2;
+            }
+            mMixer->SetProcessing(true);
+
+            auto expectEvery = [this](float inValue, const char* inBlock)
+            {
+                for (uint32_t i = 0; i < 64; ++i)
+                {
+                    ASSERT_NEAR(mLeft[i], inValue, 1e-6f) << inBlock << ", left sample " << i;
+                    ASSERT_NEAR(mRight[i], inValue, 1e-6f) << inBlock << ", right sample " << i;
+                }
+            };
+            ASSERT_TRUE(Block());
+            expectEvery(c.mBefore, "first block");
+
+            auto& list = c.mOutgoing ? mManager->mOutgoingSlots : mManager->mActiveSlots;
+            PlugInHandler& handler = *list[c.mSlot].mHandler;
+            auto& lock = c.mOutgoing ? mManager->mOutgoingSlotLocks[c.mSlot]
+                                     : mManager->mActiveSlotLocks[c.mSlot];
+            if (c.mLapse == Lapse::kRefuses)
+                ASSERT_TRUE(handler.SetFixedHostBlockSize(32u));
+            else
+                lock.store(PlugInsManager::kLockMessage);
+            ASSERT_TRUE(Block());
+            expectEvery(c.mDuring, "lapsed block");
+
+            if (c.mLapse == Lapse::kRefuses)
+                ASSERT_TRUE(handler.SetFixedHostBlockSize(std::nullopt));
+            else
+                lock.store(PlugInsManager::kLockFree);
+            ASSERT_TRUE(Block());
+            expectEvery(c.mBefore, "block after");
+            mMixer->SetProcessing(false);
+            mMixer->SetStatisticsSink(nullptr);
+        }
 }
 
 TEST_F(PlugInsMixerTest, WithoutATransitionAFadeKindFadesTheActiveEngineToo)
