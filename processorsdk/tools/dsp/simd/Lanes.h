@@ -54,14 +54,13 @@ template <typename T> inline constexpr uint32_t kLaneWidth = LaneTraits<T>::kWid
 
 // Zero lanes the compiler cannot see as zero: clearing with them stays a few vector stores
 // instead of becoming a memset, which GCC may expand as rep stos (slow to start on Zen 2).
+// The scalar goes through the asm and is then broadcast: clang takes no 256-bit operand in an
+// asm where AVX is enabled per function rather than for the file.
 template <typename T> [[gnu::always_inline]] inline T OpaqueZero()
 {
-    T zero(0.0f);
-    if constexpr (kLaneWidth<T> == 1)
-        asm("" : "+x"(zero));
-    else
-        asm("" : "+x"(zero.v));
-    return zero;
+    float zero = 0.0f;
+    asm("" : "+x"(zero));
+    return T(zero);
 }
 
 // ---- four lanes ----
