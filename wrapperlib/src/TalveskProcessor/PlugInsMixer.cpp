@@ -101,10 +101,12 @@ void PlugInsMixer::SetUpProcessing(float inSampleRate, int32_t inBlockSizeHint, 
                 slot.mHandler->ResetRebufferizer();
     mSlotCheckPeriod = static_cast<int32_t>(inSampleRate * 0.03f);
     mSlotCheckCounter = 0;
+    mQuietRecordKept = false;
 }
 
 void PlugInsMixer::SetProcessing(bool inOn)
 {
+    mQuietRecordKept = false;
     if (!inOn && mRunning)
     {
         MixRecord& main = mRecords[0];
@@ -806,6 +808,7 @@ int32_t PlugInsMixer::AcquirePartRecord(uint32_t inRecord, ProcessData& ioData, 
     if (slots == 1)
         if (const int32_t idle = RunIdleMainRecord(ioData, ioState); idle >= 0)
             return idle != 0;
+    mQuietRecordKept = false;
     CollectLateWorker();
     mSlot0HasHandler = false;
     ClearPartRenderBuffers(slots, inCount);
@@ -850,18 +853,61 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
     mSlot0HasHandler = false;
     if (!Acquire(0, 0, false, ioState))
     {
+        mQuietRecordKept = false;
         for (uint32_t r = 1; r < 4; ++r)
             mRecords[r].mActive = false;
         return 0;
     }
-    PrepareRecord(0, ioData, ioState, true);
+    if (KeepsQuietRecord(ioData))
+        TransportInto(0, ioData);
+    else
+        PrepareRecord(0, ioData, ioState, true);
     RenderRecord(0);
     if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
         mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler, true);
     mOutputKnownSilent = MainWroteSilenceToHost(ioData);
+    NoteQuietRecord(ioData);
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
     return 1;
+}
+
+inline bool PlugInsMixer::KeepsQuietRecord(const ProcessData& inData) const
+{
+    const MixRecord& main = mRecords[0];
+    const ProcessDataWithBuffers& data = main.mData;
+    return mQuietRecordKept && main.mHandler == mQuietRecordHandler &&
+           inData.numSamples >= 0 && static_cast<uint32_t>(inData.numSamples) == data.numFrames &&
+           inData.numOutputs > 0 && inData.outputs != nullptr &&
+           inData.outputs[0].channelBuffers32 == data.outputs &&
+           static_cast<uint32_t>(inData.outputs[0].numChannels) == data.numOutputs &&
+           (inData.numInputs <= 0 || inData.inputs == nullptr);
+}
+
+// Whether PrepareRecord would write the record as it stands for a next quiet block on the same
+// host layout: the host's channels bound (not the discard buffers), nothing from the inputs,
+// every list empty, and what it takes from the handler's info the same.
+inline void PlugInsMixer::NoteQuietRecord(const ProcessData& inData)
+{
+    const MixRecord& main = mRecords[0];
+    const ProcessDataWithBuffers& data = main.mData;
+    const Info_V6& info = main.mHandler->GetInfo();
+    bool kept = info.mInterfaceVersion >= 5 && inData.numOutputs > 0 &&
+                inData.outputs != nullptr && data.outputs == inData.outputs[0].channelBuffers32 &&
+                data.outputs != main.mOutputPointers &&
+                (data.numOutputs == 1 || data.numOutputs == 2) &&
+                (inData.numInputs <= 0 || inData.inputs == nullptr) && data.numInputs == 0 &&
+                data.inputs == nullptr && data.numAuxInputs == 0 && data.auxInputs == nullptr &&
+                data.numFeedbackBuffers == 0 && info.mNumFeedbackChannels == 0 &&
+                data.numMidiOutputSlots == info.mNumMidiOutputSlots &&
+                data.numMidiOutputSlots <= ProcessDataWithBuffers::kMaxSlotMidiOutputs &&
+                data.numMidiPackets == 0 && data.numMidiOutputPackets == 0 &&
+                data.numParamPackets == 0 && data.numOutputParamPackets == 0 &&
+                data.numOutputMessages == 0 && data.numInputMessages == 0;
+    for (uint32_t i = 0; kept && i < data.numMidiOutputSlots; ++i)
+        kept = data.midiOutputSlots[i].count == 0;
+    mQuietRecordKept = kept;
+    mQuietRecordHandler = main.mHandler;
 }
 
 inline void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
@@ -1086,6 +1132,7 @@ inline void PlugInsMixer::AdvanceSlotPhases(uint32_t inSlots, MixerState& ioStat
 int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32_t inSlot,
                                             PlugInHandler& inHandler)
 {
+    mQuietRecordKept = false;
     ProcessDataWithBuffers& holder = inSlot == 0 ? mRecords[0].mData : mScratch;
     if (inSlot != 0)
     {

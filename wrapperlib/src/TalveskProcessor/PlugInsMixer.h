@@ -130,6 +130,11 @@ private:
     // slot was not to be had (the block fails), -1 not an idle block (nothing touched).
     bool MainWroteSilenceToHost(const Steinberg::Vst::ProcessData& inData) const;
     inline int32_t RunIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    // The main record as the last idle block left it is what PrepareRecord would make of this
+    // block but for the transport: the same handler, host channels and length, no input and
+    // every list empty.
+    inline bool KeepsQuietRecord(const Steinberg::Vst::ProcessData& inData) const;
+    inline void NoteQuietRecord(const Steinberg::Vst::ProcessData& inData);
     inline void AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState);
     bool Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState);
     void PollSlot(uint32_t inSlot, Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
@@ -189,6 +194,9 @@ private:
     bool mTimeRecords = false;
     bool mRecordingStatistics = false;
     bool mIdleBlocks = true;
+    // See KeepsQuietRecord; cleared wherever the main record is written another way.
+    bool mQuietRecordKept = false;
+    const PlugInHandler* mQuietRecordHandler = nullptr;
     IMixerStatisticsSink* mStatisticsSink = nullptr;
     // Reads taken around the process call for the load figure, the probe and the statistics.
     LoadClock mLoadClock = LoadClock::Calibrated();

@@ -187,6 +187,8 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
 
     mEngineBlocksThisHostBlock = 0;
     Progress progress{0, host.length, 0};
+    if (bare && StartsQuiet(ioHost, host))
+        RunQuietCall(ioHost, host, progress, inEngine);
     while (progress.remaining > 0)
     {
         const int64_t fill = mFill;
@@ -384,6 +386,14 @@ Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBloc
 {
     if (!inBlock.direct)
         HandOver(mPending, ioHost, static_cast<uint32_t>(inMissing), ioProgress.hostPosition, true);
+    const uint32_t ran = RunEngineBlocks(inBlock, inFill, inQuietBlocks, ioProgress, inEngine);
+    PlaceEngineBlocks(ioHost, inBlock, inMissing, ran, ioProgress);
+}
+
+[[gnu::hot]] inline uint32_t Rebufferizer::RunEngineBlocks(const HostBlock& inBlock, int64_t inFill,
+                                                           uint32_t inQuietBlocks,
+                                                           Progress& ioProgress, IEngine& inEngine)
+{
     SetEngineBlockTransport(inBlock, inFill, ioProgress.remaining == inBlock.length);
 
     mBlock.RestoreOutputStorage();
@@ -402,10 +412,17 @@ Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBloc
         mBlockCounter += ran;
     mBlock.numParamPackets = 0;
     mBlock.numMidiPackets = 0;
+    return ran;
+}
 
+[[gnu::hot]] inline void Rebufferizer::PlaceEngineBlocks(TalveskProcessData& ioHost,
+                                                         const HostBlock& inBlock,
+                                                         int64_t inMissing, uint32_t inRan,
+                                                         Progress& ioProgress)
+{
     // The blocks before the last one came out silent: the host gets their zeros where their
     // hand-overs would have put them (in the same host block, or one engine block later).
-    const int64_t quietFrames = static_cast<int64_t>(ran - 1) * inBlock.engineLength;
+    const int64_t quietFrames = static_cast<int64_t>(inRan - 1) * inBlock.engineLength;
     if (quietFrames > 0)
     {
         const int64_t start = ioProgress.hostPosition + (inBlock.direct ? 0 : inMissing);
@@ -425,6 +442,93 @@ Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBloc
     ioProgress.remaining -= inMissing + quietFrames;
     mFill = 0;
     ioProgress.lastLength = inBlock.engineLength;
+}
+
+inline bool Rebufferizer::StartsQuiet(const TalveskProcessData& inHost,
+                                      const HostBlock& inBlock) const
+{
+    // What CountQuietBlocks asks of every block, and a pending output that hands over only
+    // zeros; the transport standing at the block's tempo keeps the block-start values as they are.
+    if (!mQuietCalls || inBlock.direct || inBlock.playing || mBlockPlaying ||
+        mBlockTempo != inBlock.tempo || !mPendingSilent || inHost.numMidiPackets != 0 ||
+        inHost.numParamPackets != 0 || mBlock.numMidiPackets != 0 || mBlock.numParamPackets != 0 ||
+        mBlock.numInputs != 0 || mBlock.numAuxInputs != 0 || mBlock.numFeedbackBuffers != 0 ||
+        mPending.numMidiOutputPackets != 0 || mPending.numOutputParamPackets != 0)
+        return false;
+    const uint32_t slots =
+        std::min(mPending.numMidiOutputSlots, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    for (uint32_t i = 0; i < slots; ++i)
+        if (LoadCount(mPending.midiOutputSlots[i].count) != 0)
+            return false;
+    return true;
+}
+
+// The walk of ProcessBlock for a block that starts quiet, in one step: the pieces' hand-overs
+// would copy the pending zeros and move no packets, so the host gets its zeros at once.
+[[gnu::hot]] inline void Rebufferizer::RunQuietCall(TalveskProcessData& ioHost,
+                                                    const HostBlock& inBlock, Progress& ioProgress,
+                                                    IEngine& inEngine)
+{
+    const int64_t fill = mFill;
+    const int64_t length = inBlock.length;
+    if (fill == 0)
+        StartEngineBlockTransport(inBlock, 0);
+    AdvanceHistoryFloor(ioHost, inBlock);
+    const int64_t missing = inBlock.engineLength - fill;
+    if (length < missing)
+    {
+        ZeroHostOutputs(ioHost, 0, length);
+        mFill = static_cast<uint32_t>(fill + length);
+        ioProgress = {length, 0, length};
+        return;
+    }
+    const uint32_t quiet =
+        inBlock.shortBlocks
+            ? 1
+            : static_cast<uint32_t>(1 + (length - missing) / inBlock.engineLength);
+    const uint32_t ran = RunEngineBlocks(inBlock, fill, quiet, ioProgress, inEngine);
+    if (ran != quiet || !EngineBlockLeftNothing())
+    {
+        // The rest takes the walk from where the whole way would stand.
+        ZeroHostOutputs(ioHost, 0, missing);
+        PlaceEngineBlocks(ioHost, inBlock, missing, ran, ioProgress);
+        return;
+    }
+    ZeroHostOutputs(ioHost, 0, length);
+    const int64_t done = missing + static_cast<int64_t>(ran - 1) * inBlock.engineLength;
+    const int64_t rest = length - done;
+    mFill = 0;
+    if (rest > 0)
+    {
+        StartEngineBlockTransport(inBlock, done);
+        AdvanceHistoryFloor(ioHost, inBlock);
+        mFill = static_cast<uint32_t>(rest);
+    }
+    ioProgress = {length, 0, rest > 0 ? rest : inBlock.engineLength};
+}
+
+// The engine block just run is silent and holds no packets: moving it to the pending output
+// would move nothing.
+inline bool Rebufferizer::EngineBlockLeftNothing() const
+{
+    if (!mPendingSilent || (mBlock.midiOutputPackets != nullptr && mBlock.numMidiOutputPackets != 0) ||
+        mBlock.numOutputParamPackets != 0)
+        return false;
+    const uint32_t slots =
+        std::min(mBlock.numMidiOutputSlots, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    for (uint32_t i = 0; i < slots; ++i)
+        if (mBlock.midiOutputSlots[i].packets != nullptr && mBlock.midiOutputSlots[i].count != 0)
+            return false;
+    return true;
+}
+
+void Rebufferizer::ZeroHostOutputs(TalveskProcessData& ioHost, int64_t inStart, int64_t inCount)
+{
+    if (inCount <= 0)
+        return;
+    for (uint32_t ch = 0; ch < ioHost.numOutputs && ioHost.outputs; ++ch)
+        if (float* out = ioHost.outputs[ch])
+            std::memset(out + inStart, 0, static_cast<size_t>(inCount) * sizeof(float));
 }
 
 inline void Rebufferizer::SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,

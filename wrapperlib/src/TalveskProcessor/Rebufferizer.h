@@ -80,6 +80,12 @@ public:
     // off, every engine block runs by itself, with the same samples and state. Kept for
     // comparing the two.
     void SetQuietBlocks(bool inOn) { mQuietBlocks = inOn; }
+    // A host block that starts quiet (the pending output silent and without packets, no input,
+    // no MIDI, no parameter change, no history, the transport standing at the block's tempo)
+    // is walked in one step: zeros for the host, the engine's blocks in one call, the counters
+    // where the piece-by-piece walk leaves them (the default). Off, every host block takes the
+    // walk. Kept for comparing the two.
+    void SetQuietCalls(bool inOn) { mQuietCalls = inOn; }
 
     // One host block. False, with nothing touched, when the host's channels do not match the
     // set-up or the block is longer than kMaxHostBlock (see LogDeferredReports).
@@ -93,6 +99,10 @@ public:
     uint32_t GetBlockSize() const { return mInfo.mBlockSize; }
     uint32_t GetFill() const { return mFill; }
     uint32_t GetEngineBlocksThisHostBlock() const { return mEngineBlocksThisHostBlock; }
+    // The engine block count the history's stamps are taken from, and the stamp below which
+    // entries expire.
+    uint32_t GetBlockCounter() const { return mBlockCounter; }
+    uint32_t GetHistoryFloor() const { return mHistoryFloor; }
     // The last ProcessBlock wrote only zeros to the host's outputs: every piece it handed over
     // came from an engine block that reported itself silent (or from the silence of a reset).
     bool IsHostBlockSilent() const { return mHostSilent; }
@@ -146,6 +156,23 @@ private:
                                         const HostBlock& inBlock, int64_t inFill, int64_t inMissing,
                                         uint32_t inQuietBlocks, Progress& ioProgress,
                                         IEngine& inEngine);
+    // The two halves of RunCompletedEngineBlock after the pending output's hand-over: the engine
+    // call (answers how many blocks ran), then the placing of what came out.
+    inline uint32_t RunEngineBlocks(const HostBlock& inBlock, int64_t inFill,
+                                    uint32_t inQuietBlocks, Progress& ioProgress,
+                                    IEngine& inEngine);
+    inline void PlaceEngineBlocks(Processor::TalveskProcessData& ioHost, const HostBlock& inBlock,
+                                  int64_t inMissing, uint32_t inRan, Progress& ioProgress);
+    // The quiet call (see SetQuietCalls): whether this block is one, and its walk. The walk
+    // leaves ioProgress at the end of the block, or, when the engine's blocks did not all come
+    // out quiet, where the piece-by-piece walk goes on.
+    inline bool StartsQuiet(const Processor::TalveskProcessData& inHost,
+                            const HostBlock& inBlock) const;
+    inline void RunQuietCall(Processor::TalveskProcessData& ioHost, const HostBlock& inBlock,
+                             Progress& ioProgress, IEngine& inEngine);
+    inline bool EngineBlockLeftNothing() const;
+    static void ZeroHostOutputs(Processor::TalveskProcessData& ioHost, int64_t inStart,
+                                int64_t inCount);
     inline void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
                                         bool inFirstPiece);
     inline void StoreHistoryAtBlockEnd(const Processor::TalveskProcessData& inHost,
@@ -195,6 +222,7 @@ private:
     uint32_t mHistoryFloor = 0;
     bool mShortBlocks = false; // the current host block is shorter than the engine block
     bool mQuietBlocks = true;
+    bool mQuietCalls = true;
 
     DeferredReport mInputCountReport;
     DeferredReport mOutputCountReport;

@@ -248,6 +248,96 @@ TEST_F(PlugInsMixerTest, IdleBlocksLeaveEverythingAsTheWholeWay)
     EXPECT_EQ(whole.mTrace[57][6], 0.0f);
 }
 
+// Quiet blocks keep the main record from one block to the next only while the host's layout
+// stands: a script of quiet stretches in host blocks of 128, 100, 64, 1 and 4096 samples, the
+// host's channel table swapped, one channel instead of two, a note, a host change and a value
+// from the message thread at odd offsets, and the tempo and the transport changing, rendered
+// with idle blocks on and off.
+TEST_F(PlugInsMixerTest, QuietBlocksOnAChangingHostLayoutLeaveEverythingAsTheWholeWay)
+{
+    using HostingFakes::FakeEventList;
+    struct Render
+    {
+        std::vector<float> mAudio;
+        std::vector<std::vector<float>> mTrace;
+    };
+    auto render = [this](bool inIdleBlocks)
+    {
+        TearDown();
+        mState = MixerState{};
+        Build(1, 64);
+        mMixer->SetUpProcessing(44100.0f, 0, false);
+        mMixer->SetIdleBlocks(inIdleBlocks);
+        mMixer->SetProcessing(true);
+        ProcessDataManager::SlotQueues& queues = mPdm->GetQueues(0);
+        PlugInHandler& handler = *mManager->mActiveSlots[0].mHandler;
+        std::vector<float> otherLeft(4096), otherRight(4096);
+        float* other[2] = {otherLeft.data(), otherRight.data()};
+        Render out;
+        for (int b = 0; b < 200; ++b)
+        {
+            const uint32_t sizes[] = {128, 100, 64, 1, 4096};
+            const uint32_t n = sizes[(b / 12) % 5];
+            HostingFakes::FakeParameterChanges changes;
+            FakeEventList events;
+            const int32_t odd = static_cast<int32_t>(n / 3) | 1;
+            if (b == 31)
+                changes.Add(0, {{std::min(odd, static_cast<int32_t>(n) - 1), 0.5}});
+            if (b == 45)
+                events.mEvents = {FakeEventList::Note(true, 60, 0.5f,
+                                                      std::min(odd, static_cast<int32_t>(n) - 1), 9)};
+            if (b == 47)
+                events.mEvents = {FakeEventList::Note(false, 60, 0.0f)};
+            if (b == 70)
+                queues.mParamInputQueue.Push({kPlugInsMixerInstrument, 0, 0.125f});
+            mHost.inputParameterChanges = b == 31 || b % 3 == 0 ? &changes : nullptr;
+            mHost.inputEvents = b == 45 || b == 47 || b % 2 == 0 ? &events : nullptr;
+            mHost.numSamples = static_cast<int32_t>(n);
+            const bool swapped = (b / 7) % 3 == 1;
+            mBus.channelBuffers32 = swapped ? other : mOutputs;
+            mBus.numChannels = b >= 100 && b < 110 ? 1 : 2;
+            mContext.tempo = b < 130 ? 120.0 : 97.0;
+            mContext.state = ProcessContext::kTempoValid |
+                             (b >= 150 && b < 160 ? ProcessContext::kPlaying : 0);
+            mContext.projectTimeMusic = b >= 150 ? 8.0 + 0.25 * (b - 150) : 0.0;
+            std::fill(otherLeft.begin(), otherLeft.end(), -1.0f);
+            std::fill(otherRight.begin(), otherRight.end(), -1.0f);
+            std::fill(mRight.begin(), mRight.end(), -1.0f);
+            const bool result = Block();
+            float* const* written = mBus.channelBuffers32;
+            out.mAudio.insert(out.mAudio.end(), written[0], written[0] + n);
+            out.mAudio.insert(out.mAudio.end(), written[1], written[1] + n);
+            float gain = -1.0f;
+            handler.GetParameterValue(0, gain);
+            std::vector<float> trace = {static_cast<float>(result),
+                                        static_cast<float>(mMixer->IsOutputKnownSilent()),
+                                        static_cast<float>(mMixer->IsRecordActive(0)),
+                                        static_cast<float>(mState.mSlotReady[0]),
+                                        static_cast<float>(mPdm->GetHeldNoteCount(0)),
+                                        static_cast<float>(mManager->mActiveSlotLocks[0].load()),
+                                        gain};
+            Processor::ParameterPacket packet;
+            while (queues.mParamOutputQueue.Pop(packet))
+                trace.push_back(packet.id == Processor::kInvalidId ? -1.0f : packet.value);
+            out.mTrace.push_back(trace);
+        }
+        mBus.channelBuffers32 = mOutputs;
+        mBus.numChannels = 2;
+        return out;
+    };
+    const Render whole = render(false);
+    const Render idle = render(true);
+    EXPECT_EQ(idle.mAudio, whole.mAudio);
+    ASSERT_EQ(idle.mTrace.size(), whole.mTrace.size());
+    for (size_t b = 0; b < whole.mTrace.size(); ++b)
+        EXPECT_EQ(idle.mTrace[b], whole.mTrace[b]) << "block " << b;
+    // The changes reach the engine: the host's value (on its way to 0.5) and the message
+    // thread's.
+    EXPECT_GT(whole.mTrace[40][6], 0.0f);
+    EXPECT_NE(std::count(whole.mAudio.begin(), whole.mAudio.end(), 0.125f), 0);
+    EXPECT_EQ(whole.mTrace[46][4], 1.0f);
+}
+
 TEST_F(PlugInsMixerTest, BlocksLongerThan4096SamplesAreRefused)
 {
     Build(1, 0);

@@ -228,6 +228,34 @@ TEST_F(RealEngine, QuietEngineRunsRenderTheSameBitsAsBlockByBlock)
     }
 }
 
+// Host blocks that start quiet take one step through the rebufferizer instead of its walk: the
+// same bits come out, the notes after each silence included, and the rebufferizer ends where
+// the walk leaves it.
+TEST_F(RealEngine, QuietCallsRenderTheSameBitsAsThePieceByPieceWalk)
+{
+    for (const uint32_t hostBlock : {128u, 100u, 64u, 1u, 4096u})
+    {
+        SCOPED_TRACE(testing::Message() << "host block " << hostBlock);
+        const QuietScript script{44100.0f, hostBlock};
+        auto quick = MakeHandler();
+        const std::vector<float> expected = RenderQuietScript(*quick, script);
+        auto walk = MakeHandler();
+        walk->GetRebufferizer().SetQuietCalls(false);
+        const std::vector<float> rendered = RenderQuietScript(*walk, script);
+        ASSERT_EQ(rendered.size(), expected.size());
+        EXPECT_GT(std::count_if(expected.begin(), expected.end(),
+                                [](float inSample) { return inSample != 0.0f; }),
+                  22050);
+        EXPECT_EQ(
+            std::memcmp(rendered.data(), expected.data(), expected.size() * sizeof(float)), 0);
+        const Rebufferizer& a = quick->GetRebufferizer();
+        const Rebufferizer& b = walk->GetRebufferizer();
+        EXPECT_EQ(a.GetFill(), b.GetFill());
+        EXPECT_EQ(a.GetBlockCounter(), b.GetBlockCounter());
+        EXPECT_EQ(a.GetHistoryFloor(), b.GetHistoryFloor());
+    }
+}
+
 TEST_F(RealEngine, ProcessingAllocatesNothing)
 {
     if (!Talvesk::Test::AllocationCountingAvailable())

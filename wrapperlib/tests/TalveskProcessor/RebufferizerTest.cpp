@@ -666,18 +666,25 @@ struct QuietRender
     std::vector<std::tuple<uint32_t, uint32_t, float, float, uint32_t, float, uint32_t>> received;
     std::vector<bool> silent;
     uint32_t quietCalls = 0;
+    // After each host block: fill, engine blocks run, block counter, history floor, the engine
+    // block's transport, jump, length and silence, and the pending output's packet counts.
+    std::vector<std::vector<double>> state;
 };
 
 // 200 host blocks of inHostBlock samples (the direct ones fixed); a note in block 40 at an odd
 // offset, a parameter change in block 90 and again at an odd offset in block 92 (interpolated
 // from the first one), a tempo change from block 120 on, and the transport
-// playing from block 150 to 169 (from bar 8, jumping back to it in block 160).
+// playing from block 150 to 169 (from bar 8, jumping back to it in block 160). inStretch
+// multiplies the blocks (and the block numbers of the script).
 QuietRender RenderQuietScript(uint32_t inEngineBlock, uint32_t inHostBlock, bool inDirect,
-                              bool inQuietBlocks)
+                              bool inQuietBlocks, bool inQuietCalls = true, int inStretch = 1)
 {
     Rebufferizer rebufferizer;
     rebufferizer.Setup(EngineInfo(inEngineBlock, 0, 1), 0);
     rebufferizer.SetQuietBlocks(inQuietBlocks);
+    rebufferizer.SetQuietCalls(inQuietCalls);
+    const int s = inStretch;
+    const auto lastFrame = static_cast<uint32_t>(inHostBlock - 1);
     if (inDirect)
         rebufferizer.SetFixedHostBlockSize(inHostBlock);
     QuietRunEngine engine;
@@ -688,22 +695,22 @@ QuietRender RenderQuietScript(uint32_t inEngineBlock, uint32_t inHostBlock, bool
     TalveskMIDIPacket note{0x90, 60, 100, 0, 0, 3};
     ParameterPacket change{4, 0, 0.75f};
     QuietRender out;
-    for (int b = 0; b < 200; ++b)
+    for (int b = 0; b < 200 * s; ++b)
     {
         std::fill(host.mOutput.begin(), host.mOutput.end(), -1.0f);
         host.mData.outputParamPackets = parameters.data();
         host.mData.numOutputParamPackets = 0;
-        note.sampleOffset = static_cast<int32_t>(inHostBlock / 2 + 1);
-        host.mData.midiPackets = b == 40 ? &note : nullptr;
-        host.mData.numMidiPackets = b == 40 ? 1 : 0;
-        change.offset = b == 92 ? inHostBlock / 3 + 1 : 0;
-        change.value = b == 92 ? 0.25f : 0.75f;
-        host.mData.paramPackets = b == 90 || b == 92 ? &change : nullptr;
-        host.mData.numParamPackets = b == 90 || b == 92 ? 1 : 0;
-        host.mData.transport.tempo = b < 120 ? 120.0f : 97.0f;
+        note.sampleOffset = static_cast<int32_t>(std::min(inHostBlock / 2 + 1, lastFrame));
+        host.mData.midiPackets = b == 40 * s ? &note : nullptr;
+        host.mData.numMidiPackets = b == 40 * s ? 1 : 0;
+        change.offset = b == 92 * s ? std::min(inHostBlock / 3 + 1, lastFrame) : 0;
+        change.value = b == 92 * s ? 0.25f : 0.75f;
+        host.mData.paramPackets = b == 90 * s || b == 92 * s ? &change : nullptr;
+        host.mData.numParamPackets = b == 90 * s || b == 92 * s ? 1 : 0;
+        host.mData.transport.tempo = b < 120 * s ? 120.0f : 97.0f;
         host.mData.transport.sampleRate = 48000.0f;
-        host.mData.transport.playing = b >= 150 && b < 170 ? 1 : 0;
-        const int played = b < 160 ? b - 150 : b - 160;
+        host.mData.transport.playing = b >= 150 * s && b < 170 * s ? 1 : 0;
+        const int played = b < 160 * s ? b - 150 * s : b - 160 * s;
         host.mData.songPosition =
             host.mData.transport.playing != 0
                 ? 32.0f + static_cast<float>(played * static_cast<int>(inHostBlock)) *
@@ -713,6 +720,19 @@ QuietRender RenderQuietScript(uint32_t inEngineBlock, uint32_t inHostBlock, bool
         out.output.insert(out.output.end(), host.mOutput.begin(),
                           host.mOutput.begin() + inHostBlock);
         out.silent.push_back(rebufferizer.IsHostBlockSilent());
+        const ProcessDataWithBuffers& block = rebufferizer.GetEngineBlockData();
+        const ProcessDataWithBuffers& pending = rebufferizer.GetPendingOutput();
+        out.state.push_back({static_cast<double>(rebufferizer.GetFill()),
+                             static_cast<double>(rebufferizer.GetEngineBlocksThisHostBlock()),
+                             static_cast<double>(rebufferizer.GetBlockCounter()),
+                             static_cast<double>(rebufferizer.GetHistoryFloor()),
+                             block.transport.tempo, static_cast<double>(block.transport.playing),
+                             block.transportV1.tempo, block.songPosition,
+                             static_cast<double>(block.jumpOffset), block.jumpPosition,
+                             static_cast<double>(block.numFrames),
+                             static_cast<double>(block.outputSilent),
+                             static_cast<double>(pending.numMidiOutputPackets),
+                             static_cast<double>(pending.numOutputParamPackets)});
         for (uint32_t i = 0; i < host.mData.numOutputParamPackets; ++i)
             out.parameters.emplace_back(static_cast<int64_t>(b) * inHostBlock +
                                             parameters[i].offset,
@@ -759,6 +779,39 @@ TEST(RebufferizerTest, QuietRunsOfEngineBlocksLeaveEverythingAsBlockByBlock)
         EXPECT_EQ(quiet.silent, alone.silent);
         EXPECT_GT(alone.parameters.size(), 10u);
         EXPECT_NE(std::count(alone.silent.begin(), alone.silent.end(), false), 0);
+    }
+}
+
+// A host block that starts quiet is walked in one step; that step leaves everything as the
+// piece-by-piece walk does: samples, output packets, silence reports, what each engine block
+// receives and the counters a later block works from. The script wakes the engine by a note, a
+// parameter change, a tempo change and a transport start at odd offsets, and the engine wakes
+// by itself (sound, an output packet) in the middle of a quiet run.
+TEST(RebufferizerTest, QuietCallsLeaveEverythingAsThePieceByPieceWalk)
+{
+    struct Case
+    {
+        uint32_t mHostBlock;
+        int mStretch;
+    };
+    for (const Case c : {Case{128, 1}, Case{100, 1}, Case{64, 1}, Case{1, 60}, Case{4096, 1},
+                         Case{30, 2}})
+    {
+        SCOPED_TRACE(testing::Message() << "host block " << c.mHostBlock);
+        const QuietRender quick = RenderQuietScript(44, c.mHostBlock, false, true, true, c.mStretch);
+        const QuietRender walk = RenderQuietScript(44, c.mHostBlock, false, true, false, c.mStretch);
+        EXPECT_EQ(quick.output, walk.output);
+        EXPECT_EQ(quick.parameters, walk.parameters);
+        EXPECT_EQ(quick.received, walk.received);
+        EXPECT_EQ(quick.silent, walk.silent);
+        EXPECT_EQ(quick.quietCalls, walk.quietCalls);
+        ASSERT_EQ(quick.state.size(), walk.state.size());
+        for (size_t b = 0; b < walk.state.size(); ++b)
+            ASSERT_EQ(quick.state[b], walk.state[b]) << "host block " << b;
+        // The engine's own wakes and the script's reach the host.
+        EXPECT_GT(walk.parameters.size(), 10u);
+        EXPECT_NE(std::count(walk.silent.begin(), walk.silent.end(), false), 0);
+        EXPECT_NE(std::count(walk.output.begin(), walk.output.end(), 5.0f), 0);
     }
 }
 } // namespace
