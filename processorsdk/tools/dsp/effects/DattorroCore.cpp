@@ -866,6 +866,19 @@ void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float
                                                 inCount);
     platelanes::InterpolatedReads<float>(inNewest, inOffsets, inLength, outValues, i, inCount);
 }
+
+void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
+                              int32_t inWhole, float* outValues, uint32_t inCount)
+{
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateInterpolatedReadsAtAvx2(inNewest, inOffsets, inLength, inWhole,
+                                                    outValues, inCount)
+                     : 0;
+    i = platelanes::InterpolatedReadsAt<simd::F4>(inNewest, inOffsets, inLength, inWhole,
+                                                  outValues, i, inCount);
+    platelanes::InterpolatedReadsAt<float>(inNewest, inOffsets, inLength, inWhole, outValues, i,
+                                           inCount);
+}
 } // namespace
 
 // Stage by stage the network computes what the frame loop computes, operation for operation:
@@ -937,8 +950,12 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         if (shortest >= 1 && ioAp.GetWritePosition() - longest - 1 >= 0 &&
             newest - shortest < ioAp.GetSize())
         {
-            PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
-                                   ioScratch, count);
+            if (shortest == longest)
+                PlateInterpolatedReadsAt(ioAp.GetData() + ioAp.GetWritePosition(), offsets,
+                                         length, shortest, ioScratch, count);
+            else
+                PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
+                                       ioScratch, count);
         }
         else if (shortest >= 1)
         {

@@ -72,6 +72,10 @@ struct WrittenLineAccess
 // inLength, and interpolates linearly by the fraction.
 uint32_t PlateInterpolatedReadsAvx2(const float* inNewest, const float* inOffsets, float inLength,
                                     float* outValues, uint32_t inCount);
+// The same when every frame's whole part is inWhole.
+uint32_t PlateInterpolatedReadsAtAvx2(const float* inNewest, const float* inOffsets,
+                                      float inLength, int32_t inWhole, float* outValues,
+                                      uint32_t inCount);
 // Both sides' taps summed from zero in their order, sign times sample (the plate's table).
 uint32_t PlateTapSumsAvx2(const float* const* inRuns, float* outLeft, float* outRight,
                           uint32_t inCount);

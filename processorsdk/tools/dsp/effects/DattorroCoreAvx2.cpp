@@ -18,6 +18,14 @@ uint32_t PlateInterpolatedReadsAvx2(const float* inNewest, const float* inOffset
                                                    inCount);
 }
 
+uint32_t PlateInterpolatedReadsAtAvx2(const float* inNewest, const float* inOffsets,
+                                      float inLength, int32_t inWhole, float* outValues,
+                                      uint32_t inCount)
+{
+    return platelanes::InterpolatedReadsAt<simd::F8>(inNewest, inOffsets, inLength, inWhole,
+                                                     outValues, 0, inCount);
+}
+
 uint32_t PlateTapSumsAvx2(const float* const* inRuns, float* outLeft, float* outRight,
                           uint32_t inCount)
 {

@@ -48,6 +48,27 @@ uint32_t InterpolatedReads(const float* inNewest, const float* inOffsets, float 
     return i;
 }
 
+// The same when every frame's whole part is inWhole (known from the offsets' range): the reads
+// are two runs of the line without a look at each register.
+template <typename T>
+uint32_t InterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
+                             int32_t inWhole, float* outValues, uint32_t inFirst, uint32_t inCount)
+{
+    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    const float* run = inNewest - inWhole;
+    const T length(inLength);
+    const T whole(static_cast<float>(inWhole));
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+    {
+        const T b = simd::Load<T>(inOffsets + i) + length;
+        const T nearer = simd::Load<T>(run + i);
+        const T farther = simd::Load<T>(run + i - 1);
+        simd::Store(outValues + i, nearer + (farther - nearer) * (b - whole));
+    }
+    return i;
+}
+
 // Sign times sample added to a sum, for a sign of +1 or -1 known when compiling: adding the
 // negated sample is subtracting it, bit for bit (a NaN sample comes through either way).
 template <bool Negative, typename T> inline T AddSigned(T inSum, T inValue)
