@@ -498,16 +498,18 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * sr;
     mPredelaySmoother.SetTarget(
         ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, maxPredelay));
+    // At rest the delay is one value for the block: the buffer is not filled with it.
+    const bool predelayRests = mPredelaySmoother.current == mPredelaySmoother.target;
     if (skipping)
         mPredelaySmoother.Advance(mPredelayBuffer, n);
-    else
+    else if (!predelayRests)
         mPredelaySmoother.ProcessBlock(mPredelayBuffer, n);
     if (skipping)
     {
         // The line is clear and stays so: nothing to read or write.
     }
-    else if (mPredelaySmoother.target != mPredelaySmoother.current ||
-             mPredelayBuffer[n - 1] != mPredelayBuffer[0])
+    else if (!predelayRests && (mPredelaySmoother.target != mPredelaySmoother.current ||
+                                mPredelayBuffer[n - 1] != mPredelayBuffer[0]))
     {
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -521,7 +523,8 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     else
     {
         // One delay for the block: the reads are runs of the line (or the input itself).
-        const auto m = static_cast<int32_t>(mPredelayBuffer[n - 1]);
+        const auto m = static_cast<int32_t>(
+            predelayRests ? static_cast<float>(mPredelaySmoother.target) : mPredelayBuffer[n - 1]);
         if (m < 1)
         {
             std::memcpy(mPredelayedInput, source, sizeof(float) * n);
