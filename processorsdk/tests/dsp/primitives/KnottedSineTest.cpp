@@ -123,6 +123,51 @@ TEST(KnottedSine, GivesTheSameBitsHoweverTheStreamIsCutAndOnEveryWidth)
         }
     }
 }
+// What a clock has made for earlier fills never leaks into a later one: after a restart with
+// another phase and step, or a fill that goes back or leaps ahead, the frames have the bits a
+// fresh clock gives them.
+TEST(KnottedSine, ARestartOrAJumpGivesTheBitsOfAFreshClock)
+{
+    const double increment = kTwoPi * 0.9 / 48000.0;
+    struct Case
+    {
+        const char* name;
+        double phase;     // after the first fill
+        double increment; // after the first fill
+        uint64_t frame;   // where the second fill starts
+    };
+    const Case cases[] = {{"restart, same frames", 1.1, kTwoPi * 0.3 / 48000.0, 100},
+                          {"restart, next frames", 5.0, increment, 148},
+                          {"back within the knots made", 2.0, increment, 120},
+                          {"back before them", 2.0, increment, 10},
+                          {"leap ahead", 2.0, increment, 100000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KnottedSine sine;
+        sine.Start(2.0, increment);
+        std::vector<float> first(48);
+        sine.Fill(100, first.data(), 48);
+        if (c.phase != 2.0 || c.increment != increment)
+            sine.Start(c.phase, c.increment);
+        std::vector<float> out(100);
+        sine.Fill(c.frame, out.data(), 100);
+        KnottedSine fresh;
+        fresh.Start(c.phase, c.increment);
+        std::vector<float> expected(100);
+        fresh.Fill(c.frame, expected.data(), 100);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(expected[i]))
+                << "frame " << i;
+        // And the fresh clock is the sine it claims to be (within the sag and float noise).
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            const double exact = std::sin(c.phase + static_cast<double>(c.frame + i) * c.increment);
+            EXPECT_NEAR(out[i], exact, 1e-5) << "frame " << i;
+        }
+    }
+}
+
 // Two clocks filled together give each one's own bits: no knot or output crosses over.
 TEST(KnottedSine, APairFillGivesTheBitsOfTwoFills)
 {

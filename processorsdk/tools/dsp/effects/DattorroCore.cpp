@@ -40,14 +40,6 @@ inline float ClampOrLow(float inValue, float inLow, float inHigh)
     return inValue >= inLow ? (inValue <= inHigh ? inValue : inHigh) : inLow;
 }
 
-// Lines of the tap table: the four tank delays, then the eight allpasses.
-constexpr uint32_t kLineD1 = 0;
-constexpr uint32_t kLineD2 = 1;
-constexpr uint32_t kLineD3 = 2;
-constexpr uint32_t kLineD4 = 3;
-constexpr uint32_t kLineAP6 = 4 + 5;
-constexpr uint32_t kLineAP8 = 4 + 7;
-
 // A pure delay over inCount frames: outReads the samples read before each write of inValues,
 // in pieces no longer than the delay.
 template <typename Access>
@@ -83,24 +75,6 @@ void DesignPlateDamping(BlockRecursion& outRecursion, float inDamping)
                         });
 }
 
-const std::array<DattorroCore::TapSpec, DattorroCore::kNumTaps> DattorroCore::kTaps{{
-    // left
-    {kLineD1, 266, 1.0f},
-    {kLineD1, 2974, 1.0f},
-    {kLineAP6, 1913, -1.0f},
-    {kLineD2, 1996, 1.0f},
-    {kLineD3, 1990, -1.0f},
-    {kLineAP8, 187, -1.0f},
-    {kLineD4, 1066, -1.0f},
-    // right
-    {kLineD3, 353, 1.0f},
-    {kLineD3, 3627, 1.0f},
-    {kLineAP8, 1228, -1.0f},
-    {kLineD4, 2673, 1.0f},
-    {kLineD1, 2111, -1.0f},
-    {kLineAP6, 335, -1.0f},
-    {kLineD2, 121, -1.0f},
-}};
 
 DattorroCore::DattorroCore(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kDattorroCoreParams))
@@ -524,16 +498,18 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * sr;
     mPredelaySmoother.SetTarget(
         ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, maxPredelay));
+    // At rest the delay is one value for the block: the buffer is not filled with it.
+    const bool predelayRests = mPredelaySmoother.current == mPredelaySmoother.target;
     if (skipping)
         mPredelaySmoother.Advance(mPredelayBuffer, n);
-    else
+    else if (!predelayRests)
         mPredelaySmoother.ProcessBlock(mPredelayBuffer, n);
     if (skipping)
     {
         // The line is clear and stays so: nothing to read or write.
     }
-    else if (mPredelaySmoother.target != mPredelaySmoother.current ||
-             mPredelayBuffer[n - 1] != mPredelayBuffer[0])
+    else if (!predelayRests && (mPredelaySmoother.target != mPredelaySmoother.current ||
+                                mPredelayBuffer[n - 1] != mPredelayBuffer[0]))
     {
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -547,7 +523,8 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     else
     {
         // One delay for the block: the reads are runs of the line (or the input itself).
-        const auto m = static_cast<int32_t>(mPredelayBuffer[n - 1]);
+        const auto m = static_cast<int32_t>(
+            predelayRests ? static_cast<float>(mPredelaySmoother.target) : mPredelayBuffer[n - 1]);
         if (m < 1)
         {
             std::memcpy(mPredelayedInput, source, sizeof(float) * n);
@@ -767,14 +744,15 @@ inline void PlateAllpassLanes(const float* inReads, const float* inInput, float*
         PlateAllpassLanesAny(inReads, inInput, outStored, outValues, inCount, inGain);
 }
 
-// Seven taps summed from zero in their order, sign times sample.
-void PlateTapSum(const float* const* inRuns, const float* inSigns, float* outSum, uint32_t inCount)
+// Both sides' taps summed from zero in their order, sign times sample.
+void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, uint32_t inCount)
 {
+    constexpr uint32_t kNegative = DattorroCore::kNegativeTaps;
     uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
-                     ? PlateTapSumAvx2(inRuns, inSigns, outSum, inCount)
+                     ? PlateTapSumsAvx2(inRuns, outLeft, outRight, inCount)
                      : 0;
-    i = platelanes::TapSum<simd::F4>(inRuns, inSigns, outSum, i, inCount);
-    platelanes::TapSum<float>(inRuns, inSigns, outSum, i, inCount);
+    i = platelanes::TapSums<simd::F4, kNegative>(inRuns, outLeft, outRight, i, inCount);
+    platelanes::TapSums<float, kNegative>(inRuns, outLeft, outRight, i, inCount);
 }
 
 void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
@@ -891,6 +869,19 @@ void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float
                                                 inCount);
     platelanes::InterpolatedReads<float>(inNewest, inOffsets, inLength, outValues, i, inCount);
 }
+
+void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
+                              int32_t inWhole, float* outValues, uint32_t inCount)
+{
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateInterpolatedReadsAtAvx2(inNewest, inOffsets, inLength, inWhole,
+                                                    outValues, inCount)
+                     : 0;
+    i = platelanes::InterpolatedReadsAt<simd::F4>(inNewest, inOffsets, inLength, inWhole,
+                                                  outValues, i, inCount);
+    platelanes::InterpolatedReadsAt<float>(inNewest, inOffsets, inLength, inWhole, outValues, i,
+                                           inCount);
+}
 } // namespace
 
 // Stage by stage the network computes what the frame loop computes, operation for operation:
@@ -962,8 +953,12 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         if (shortest >= 1 && ioAp.GetWritePosition() - longest - 1 >= 0 &&
             newest - shortest < ioAp.GetSize())
         {
-            PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
-                                   ioScratch, count);
+            if (shortest == longest)
+                PlateInterpolatedReadsAt(ioAp.GetData() + ioAp.GetWritePosition(), offsets,
+                                         length, shortest, ioScratch, count);
+            else
+                PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
+                                       ioScratch, count);
         }
         else if (shortest >= 1)
         {
@@ -1175,6 +1170,28 @@ const float* DattorroCore::TankFeed(const DelayLine& inLine, int32_t inDelay, ui
     return mTankInput;
 }
 
+template <uint32_t... Taps>
+void DattorroCore::ResolveTapRuns(std::integer_sequence<uint32_t, Taps...>, uint32_t inFrames,
+                                  const float** outRuns)
+{
+    // Unrolled with each tap's line known, so no table is walked at run time.
+    const auto resolve = [&]<uint32_t Tap>()
+    {
+        const DelayLine& line = TapLineOf<Tap>();
+        const int32_t oldest = mTapPositions[Tap] + static_cast<int32_t>(inFrames - 1);
+        int32_t first = line.GetWritePosition() - oldest;
+        first += first < 0 ? line.GetSize() : 0;
+        if (static_cast<int64_t>(first) + inFrames <= line.GetSize()) [[likely]]
+        {
+            outRuns[Tap] = line.GetData() + first;
+            return;
+        }
+        WrittenLineAccess::ReadRun(line, oldest, inFrames, mTapRuns[Tap]);
+        outRuns[Tap] = mTapRuns[Tap];
+    };
+    (resolve.template operator()<Taps>(), ...);
+}
+
 template <typename Access>
 float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTracking,
                                   float* outLeft, float* outRight)
@@ -1215,36 +1232,23 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
     const uint32_t frames = inCount - inFrom;
     float* sums[2] = {outLeft != nullptr ? outLeft + inFrom : mTapScratch[0],
                       outRight != nullptr ? outRight + inFrom : mTapScratch[1]};
-    std::array<float, kNumTaps> tapSigns;
-    for (uint32_t t = 0; t < kNumTaps; ++t)
-        tapSigns[t] = kTaps[t].sign;
     // Each tap's run in the frames' order: in its line where it does not wrap, else copied.
     std::array<const float*, kNumTaps> runs;
-    for (uint32_t t = 0; t < kNumTaps; ++t)
+    if constexpr (std::is_same_v<Access, WrittenLineAccess>)
     {
-        const DelayLine& line = TapLine(t);
-        const int32_t oldest = mTapPositions[t] + static_cast<int32_t>(frames - 1);
-        int32_t first = line.GetWritePosition() - oldest;
-        first += first < 0 ? line.GetSize() : 0;
-        if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+        ResolveTapRuns(std::make_integer_sequence<uint32_t, kNumTaps>{}, frames, runs.data());
+    }
+    else
+    {
+        for (uint32_t t = 0; t < kNumTaps; ++t)
         {
-            if (static_cast<int64_t>(first) + frames <= line.GetSize())
-            {
-                runs[t] = line.GetData() + first;
-                continue;
-            }
+            const int32_t oldest = mTapPositions[t] + static_cast<int32_t>(frames - 1);
+            Access::ReadRun(TapLine(t), oldest, frames, mTapRuns[t]);
+            runs[t] = mTapRuns[t];
         }
-        Access::ReadRun(line, oldest, frames, mTapRuns[t]);
-        runs[t] = mTapRuns[t];
     }
     // Seven taps a side summed from zero in the table's order, sign times sample being exact.
-    for (uint32_t side = 0; side < 2; ++side)
-    {
-        float* sum = sums[side];
-        const float* const* r = runs.data() + 7 * side;
-        const float* sign = tapSigns.data() + 7 * side;
-        PlateTapSum(r, sign, sum, frames);
-    }
+    PlateTapSums(runs.data(), sums[0], sums[1], frames);
     if (inTracking)
     {
         for (uint32_t i = 0; i < frames; ++i)

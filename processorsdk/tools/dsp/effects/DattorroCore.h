@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace Talvesk::dsp
 {
@@ -71,9 +72,13 @@ struct WrittenLineAccess
 // inLength, and interpolates linearly by the fraction.
 uint32_t PlateInterpolatedReadsAvx2(const float* inNewest, const float* inOffsets, float inLength,
                                     float* outValues, uint32_t inCount);
-// Seven taps summed from zero in their order, sign times sample.
-uint32_t PlateTapSumAvx2(const float* const* inRuns, const float* inSigns, float* outSum,
-                         uint32_t inCount);
+// The same when every frame's whole part is inWhole.
+uint32_t PlateInterpolatedReadsAtAvx2(const float* inNewest, const float* inOffsets,
+                                      float inLength, int32_t inWhole, float* outValues,
+                                      uint32_t inCount);
+// Both sides' taps summed from zero in their order, sign times sample (the plate's table).
+uint32_t PlateTapSumsAvx2(const float* const* inRuns, float* outLeft, float* outRight,
+                          uint32_t inCount);
 // The allpass step from the line's reads: v = u - g d is stored, g v + d comes out.
 uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,
                                float* outValues, uint32_t inCount, float inGain);
@@ -158,7 +163,32 @@ public:
         float sign;
     };
     // Left taps first (7), then right (7).
-    static const std::array<TapSpec, kNumTaps> kTaps;
+    static constexpr std::array<TapSpec, kNumTaps> kTaps{{
+        // left: D1, D1, AP6, D2, D3, AP8, D4
+        {0, 266, 1.0f},
+        {0, 2974, 1.0f},
+        {4 + 5, 1913, -1.0f},
+        {1, 1996, 1.0f},
+        {2, 1990, -1.0f},
+        {4 + 7, 187, -1.0f},
+        {3, 1066, -1.0f},
+        // right: D3, D3, AP8, D4, D1, AP6, D2
+        {2, 353, 1.0f},
+        {2, 3627, 1.0f},
+        {4 + 7, 1228, -1.0f},
+        {3, 2673, 1.0f},
+        {0, 2111, -1.0f},
+        {4 + 5, 335, -1.0f},
+        {1, 121, -1.0f},
+    }};
+    // Bit t set: tap t is subtracted.
+    static constexpr uint32_t kNegativeTaps = []
+    {
+        uint32_t mask = 0;
+        for (uint32_t t = 0; t < kNumTaps; ++t)
+            mask |= kTaps[t].sign < 0.0f ? 1u << t : 0u;
+        return mask;
+    }();
 
     explicit DattorroCore(std::string inName = {});
 
@@ -234,6 +264,20 @@ private:
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
+    // The same for a tap known when compiling.
+    template <uint32_t Tap> const DelayLine& TapLineOf() const
+    {
+        constexpr uint32_t line = kTaps[Tap].line;
+        if constexpr (line < kNumTankDelays)
+            return mTank[line];
+        else
+            return mAllpasses[line - kNumTankDelays];
+    }
+    // The taps' runs for a settled block of written lines: in the line where a run does not
+    // wrap, else copied into mTapRuns.
+    template <uint32_t... Taps>
+    void ResolveTapRuns(std::integer_sequence<uint32_t, Taps...>, uint32_t inFrames,
+                        const float** outRuns);
     float ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const;
     // Whether every line was fully written since the last clear (reads need no fill check).
     bool LinesFullyWritten();

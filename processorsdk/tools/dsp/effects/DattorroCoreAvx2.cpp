@@ -18,10 +18,19 @@ uint32_t PlateInterpolatedReadsAvx2(const float* inNewest, const float* inOffset
                                                    inCount);
 }
 
-uint32_t PlateTapSumAvx2(const float* const* inRuns, const float* inSigns, float* outSum,
-                         uint32_t inCount)
+uint32_t PlateInterpolatedReadsAtAvx2(const float* inNewest, const float* inOffsets,
+                                      float inLength, int32_t inWhole, float* outValues,
+                                      uint32_t inCount)
 {
-    return platelanes::TapSum<simd::F8>(inRuns, inSigns, outSum, 0, inCount);
+    return platelanes::InterpolatedReadsAt<simd::F8>(inNewest, inOffsets, inLength, inWhole,
+                                                     outValues, 0, inCount);
+}
+
+uint32_t PlateTapSumsAvx2(const float* const* inRuns, float* outLeft, float* outRight,
+                          uint32_t inCount)
+{
+    return platelanes::TapSums<simd::F8, DattorroCore::kNegativeTaps>(inRuns, outLeft, outRight,
+                                                                       0, inCount);
 }
 
 uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,

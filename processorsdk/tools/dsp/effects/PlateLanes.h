@@ -48,37 +48,72 @@ uint32_t InterpolatedReads(const float* inNewest, const float* inOffsets, float 
     return i;
 }
 
-// Seven taps summed from zero in their order, sign times sample.
+// The same when every frame's whole part is inWhole (known from the offsets' range): the reads
+// are two runs of the line without a look at each register.
 template <typename T>
-uint32_t TapSum(const float* const* inRuns, const float* inSigns, float* outSum, uint32_t inFirst,
-                uint32_t inCount)
+uint32_t InterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
+                             int32_t inWhole, float* outValues, uint32_t inFirst, uint32_t inCount)
 {
     constexpr uint32_t kWidth = simd::kLaneWidth<T>;
-    const float* r0 = inRuns[0];
-    const float* r1 = inRuns[1];
-    const float* r2 = inRuns[2];
-    const float* r3 = inRuns[3];
-    const float* r4 = inRuns[4];
-    const float* r5 = inRuns[5];
-    const float* r6 = inRuns[6];
-    const T s0(inSigns[0]);
-    const T s1(inSigns[1]);
-    const T s2(inSigns[2]);
-    const T s3(inSigns[3]);
-    const T s4(inSigns[4]);
-    const T s5(inSigns[5]);
-    const T s6(inSigns[6]);
+    const float* run = inNewest - inWhole;
+    const T length(inLength);
+    const T whole(static_cast<float>(inWhole));
     uint32_t i = inFirst;
     for (; i + kWidth <= inCount; i += kWidth)
     {
-        T acc = T(0.0f) + s0 * simd::Load<T>(r0 + i);
-        acc = acc + s1 * simd::Load<T>(r1 + i);
-        acc = acc + s2 * simd::Load<T>(r2 + i);
-        acc = acc + s3 * simd::Load<T>(r3 + i);
-        acc = acc + s4 * simd::Load<T>(r4 + i);
-        acc = acc + s5 * simd::Load<T>(r5 + i);
-        acc = acc + s6 * simd::Load<T>(r6 + i);
-        simd::Store(outSum + i, acc);
+        const T b = simd::Load<T>(inOffsets + i) + length;
+        const T nearer = simd::Load<T>(run + i);
+        const T farther = simd::Load<T>(run + i - 1);
+        simd::Store(outValues + i, nearer + (farther - nearer) * (b - whole));
+    }
+    return i;
+}
+
+// Sign times sample added to a sum, for a sign of +1 or -1 known when compiling: adding the
+// negated sample is subtracting it, bit for bit (a NaN sample comes through either way).
+template <bool Negative, typename T> inline T AddSigned(T inSum, T inValue)
+{
+    if constexpr (Negative)
+        return inSum - inValue;
+    else
+        return inSum + inValue;
+}
+
+// Both sides' seven taps summed from zero in their order: inRuns holds the left side's runs,
+// then the right side's; bit t of NegativeTaps marks run t as subtracted.
+template <typename T, uint32_t NegativeTaps>
+uint32_t TapSums(const float* const* inRuns, float* outLeft, float* outRight, uint32_t inFirst,
+                 uint32_t inCount)
+{
+    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    const float* run[14];
+    for (uint32_t t = 0; t < 14; ++t)
+        run[t] = inRuns[t];
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+    {
+        const auto tap = [&]<uint32_t Tap>(T inSum)
+        {
+            return AddSigned<((NegativeTaps >> Tap) & 1u) != 0>(inSum,
+                                                               simd::Load<T>(run[Tap] + i));
+        };
+        // The two sides' sums are independent chains, interleaved.
+        T left = tap.template operator()<0>(T(0.0f));
+        T right = tap.template operator()<7>(T(0.0f));
+        left = tap.template operator()<1>(left);
+        right = tap.template operator()<8>(right);
+        left = tap.template operator()<2>(left);
+        right = tap.template operator()<9>(right);
+        left = tap.template operator()<3>(left);
+        right = tap.template operator()<10>(right);
+        left = tap.template operator()<4>(left);
+        right = tap.template operator()<11>(right);
+        left = tap.template operator()<5>(left);
+        right = tap.template operator()<12>(right);
+        left = tap.template operator()<6>(left);
+        right = tap.template operator()<13>(right);
+        simd::Store(outLeft + i, left);
+        simd::Store(outRight + i, right);
     }
     return i;
 }

@@ -197,6 +197,52 @@ void Reverb::FilterBands(const float* inLeft, const float* inRight, uint32_t inC
         { simd::Store(mono + inI, T(0.5f) * (simd::Load<T>(l + inI) + simd::Load<T>(r + inI))); });
 }
 
+void Reverb::MixMoving(const float* inDry0, const float* inDry1, float* outLeft, float* outRight,
+                       uint32_t inCount)
+{
+    const bool angleSettled = mAngleSmoother.current == mAngleSmoother.target;
+    mAngleSmoother.ProcessBlock(mAngle, inCount);
+    mCrossMixSmoother.ProcessBlock(mCrossMix, inCount);
+    // A settled angle fills its block with one value: its sine and cosine are taken once, and
+    // the buffers filled again only when the angle moved or the block outgrew them.
+    if (angleSettled)
+    {
+        if (!mSineFill.Holds(mAngle[0], inCount))
+        {
+            float s = 0.0f;
+            float c = 0.0f;
+            SinCosF(mAngle[0], s, c);
+            simd::FillLanes(mSine, inCount, s);
+            simd::FillLanes(mCosine, inCount, c);
+            mSineFill = {std::bit_cast<uint32_t>(mAngle[0]), inCount};
+        }
+    }
+    else
+    {
+        SinCosBlock(mAngle, mSine, mCosine, inCount);
+        mSineFill = {};
+    }
+
+    const float g = mLinearGain;
+    simd::ForEachLane(inCount,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          const T wetGain = T(kWetScale) * simd::Load<T>(mSine + inI);
+                          const T c = simd::Load<T>(mCosine + inI);
+                          const T m = simd::Load<T>(mCrossMix + inI);
+                          const T wl = simd::Load<T>(mWetLeft + inI);
+                          const T wr = simd::Load<T>(mWetRight + inI);
+                          const T l =
+                              T(g) * (c * simd::Load<T>(inDry0 + inI) + wetGain * (wl + m * wr));
+                          const T r =
+                              T(g) * (c * simd::Load<T>(inDry1 + inI) + wetGain * (wr + m * wl));
+                          if (outLeft != nullptr)
+                              simd::Store(outLeft + inI, l);
+                          if (outRight != nullptr)
+                              simd::Store(outRight + inI, r);
+                      });
+}
+
 bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
@@ -253,50 +299,48 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
         SilenceOutputs(ioContext);
         return true;
     }
-    const bool angleSettled = mAngleSmoother.current == mAngleSmoother.target;
-    mAngleSmoother.ProcessBlock(mAngle, n);
-    mCrossMixSmoother.ProcessBlock(mCrossMix, n);
-    // A settled angle fills its block with one value: its sine and cosine are taken once, and
-    // the buffers filled again only when the angle moved or the block outgrew them.
-    if (angleSettled)
-    {
-        if (!mSineFill.Holds(mAngle[0], n))
-        {
-            float s = 0.0f;
-            float c = 0.0f;
-            SinCosF(mAngle[0], s, c);
-            simd::FillLanes(mSine, n, s);
-            simd::FillLanes(mCosine, n, c);
-            mSineFill = {std::bit_cast<uint32_t>(mAngle[0]), n};
-        }
-    }
-    else
-    {
-        SinCosBlock(mAngle, mSine, mCosine, n);
-        mSineFill = {};
-    }
-
     // 5. Equal-power mix with the unfiltered dry input.
     float* out0 = ioContext.Output(0);
     float* out1 = ioContext.Output(1);
     const float g = mLinearGain;
-    simd::ForEachLane(n,
-                      [&]<typename T>(uint32_t inI)
-                      {
-                          const T wetGain = T(kWetScale) * simd::Load<T>(mSine + inI);
-                          const T c = simd::Load<T>(mCosine + inI);
-                          const T m = simd::Load<T>(mCrossMix + inI);
-                          const T wl = simd::Load<T>(mWetLeft + inI);
-                          const T wr = simd::Load<T>(mWetRight + inI);
-                          const T l =
-                              T(g) * (c * simd::Load<T>(dry0 + inI) + wetGain * (wl + m * wr));
-                          const T r =
-                              T(g) * (c * simd::Load<T>(dry1 + inI) + wetGain * (wr + m * wl));
-                          if (out0 != nullptr)
-                              simd::Store(out0 + inI, l);
-                          if (out1 != nullptr)
-                              simd::Store(out1 + inI, r);
-                      });
+    // Both smoothers at rest (no ramp end left to take): their buffers would hold one value
+    // each, so the mix takes the values, the same operations on them.
+    const auto resting = [](const SmootherInterpLPF& inSmoother)
+    {
+        return inSmoother.current == inSmoother.target &&
+               inSmoother.interpTarget == inSmoother.target;
+    };
+    if (resting(mAngleSmoother) && resting(mCrossMixSmoother))
+    {
+        const auto angle = static_cast<float>(mAngleSmoother.target);
+        if (!mRestAngle.known || mRestAngle.bits != std::bit_cast<uint32_t>(angle))
+        {
+            mRestAngle.known = true;
+            mRestAngle.bits = std::bit_cast<uint32_t>(angle);
+            SinCosF(angle, mRestAngle.sine, mRestAngle.cosine);
+        }
+        const float wetGain = kWetScale * mRestAngle.sine;
+        const float cosine = mRestAngle.cosine;
+        const auto cross = static_cast<float>(mCrossMixSmoother.target);
+        simd::ForEachLane(n,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              const T wl = simd::Load<T>(mWetLeft + inI);
+                              const T wr = simd::Load<T>(mWetRight + inI);
+                              const T l = T(g) * (T(cosine) * simd::Load<T>(dry0 + inI) +
+                                                  T(wetGain) * (wl + T(cross) * wr));
+                              const T r = T(g) * (T(cosine) * simd::Load<T>(dry1 + inI) +
+                                                  T(wetGain) * (wr + T(cross) * wl));
+                              if (out0 != nullptr)
+                                  simd::Store(out0 + inI, l);
+                              if (out1 != nullptr)
+                                  simd::Store(out1 + inI, r);
+                          });
+    }
+    else
+    {
+        MixMoving(dry0, dry1, out0, out1, n);
+    }
     if (silent)
     {
         float peak = coreRan ? GetCore().GetBlockPeak() : 0.0f;

@@ -107,6 +107,10 @@ private:
     float mHighPassCutoff = 0.0f;
     bool mLowPassWasModulated = true;
     bool mHighPassWasModulated = true;
+    // Angle and cross-mix smoothers through their buffers, then the equal-power mix.
+    void MixMoving(const float* inDry0, const float* inDry1, float* outLeft, float* outRight,
+                   uint32_t inCount);
+
     float mSampleRate = 0.0f;
     bool mReady = false;
     uint32_t mBlockCapacity = 0;
@@ -124,6 +128,15 @@ private:
     float* mSine = nullptr;
     float* mCosine = nullptr;
     SettledFill mSineFill; // what mSine holds (and mCosine its cosine) while the angle rests
+    // The sine and cosine of the resting angle whose bits mRestAngle holds (mixes without the
+    // buffers while both smoothers rest).
+    struct RestingAngle
+    {
+        uint32_t bits = 0;
+        bool known = false;
+        float sine = 0.0f;
+        float cosine = 0.0f;
+    } mRestAngle;
 
     SmootherInterpLPF mAngleSmoother{0.002};
     SmootherInterpLPF mCrossMixSmoother{0.002};

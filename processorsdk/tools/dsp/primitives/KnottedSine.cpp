@@ -28,7 +28,7 @@ void KnottedSine::Start(double inPhase, double inIncrement)
 {
     mPhase = inPhase;
     mIncrement = inIncrement;
-    mKnotIndex[0] = mKnotIndex[1] = ~uint64_t{0};
+    mCacheValid = false;
 }
 
 float KnottedSine::ReducedPhase(uint64_t inKnot) const
@@ -40,78 +40,30 @@ float KnottedSine::ReducedPhase(uint64_t inKnot) const
     return static_cast<float>(phase - turns * kTwoPiD);
 }
 
-bool KnottedSine::Held(uint64_t inKnot, float& outValue) const
+template <uint32_t N>
+void KnottedSine::MakeKnots(KnottedSine* const (&ioSines)[N], uint64_t inKnot)
 {
-    for (uint32_t k = 0; k < 2; ++k)
+    // Whole registers of lanes, which give SinCosF's bits.
+    static_assert(kCachedKnots % 8 == 0);
+    float phases[N * kCachedKnots];
+    float sines[N * kCachedKnots];
+    for (uint32_t s = 0; s < N; ++s)
+        for (uint32_t k = 0; k < kCachedKnots; ++k)
+            phases[s * kCachedKnots + k] = ioSines[s]->ReducedPhase(inKnot + k);
+    SinBlock(phases, sines, N * kCachedKnots);
+    for (uint32_t s = 0; s < N; ++s)
     {
-        if (mKnotIndex[k] == inKnot)
-        {
-            outValue = mKnotValue[k];
-            return true;
-        }
+        KnottedSine& sine = *ioSines[s];
+        std::copy_n(sines + s * kCachedKnots, kCachedKnots, sine.mCache);
+        sine.mCacheFirst = inKnot;
+        sine.mCacheValid = true;
     }
-    return false;
-}
-
-float KnottedSine::Knot(uint64_t inKnot)
-{
-    float held = 0.0f;
-    if (Held(inKnot, held))
-        return held;
-    float sine = 0.0f;
-    float cosine = 0.0f;
-    SinCosF(ReducedPhase(inKnot), sine, cosine);
-    const uint32_t slot = mOlder;
-    mKnotIndex[slot] = inKnot;
-    mKnotValue[slot] = sine;
-    mOlder = 1 - slot;
-    return sine;
 }
 
 template <uint32_t N>
 void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
                             uint64_t inFrame, uint32_t inCount, float inScale)
 {
-    if (inCount == 0)
-        return;
-    // Every knot of a short fill at once: the sines not held are taken together in lanes,
-    // which give SinCosF's bits.
-    const uint64_t firstKnot = inFrame / kSpacing;
-    const uint64_t lastKnot = (inFrame + inCount - 1) / kSpacing + 1;
-    const auto knots = static_cast<uint32_t>(lastKnot - firstKnot + 1);
-    const bool batch = knots * N <= kBatchKnots;
-    float values[kBatchKnots];
-    if (batch)
-    {
-        float phases[kBatchKnots] = {};
-        float sines[kBatchKnots];
-        uint32_t slots[kBatchKnots];
-        uint32_t pending = 0;
-        for (uint32_t s = 0; s < N; ++s)
-        {
-            for (uint32_t k = 0; k < knots; ++k)
-            {
-                if (!ioSines[s]->Held(firstKnot + k, values[s * knots + k]))
-                {
-                    phases[pending] = ioSines[s]->ReducedPhase(firstKnot + k);
-                    slots[pending++] = s * knots + k;
-                }
-            }
-        }
-        // Whole registers of four; the lanes past the knots (zero) are discarded.
-        SinBlock(phases, sines, (pending + 3u) & ~3u);
-        for (uint32_t p = 0; p < pending; ++p)
-            values[slots[p]] = sines[p];
-        for (uint32_t s = 0; s < N; ++s)
-        {
-            KnottedSine& sine = *ioSines[s];
-            sine.mKnotIndex[0] = lastKnot - 1;
-            sine.mKnotValue[0] = values[s * knots + knots - 2];
-            sine.mKnotIndex[1] = lastKnot;
-            sine.mKnotValue[1] = values[s * knots + knots - 1];
-            sine.mOlder = 0;
-        }
-    }
     uint32_t i = 0;
     while (i < inCount)
     {
@@ -119,22 +71,20 @@ void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&out
         const uint64_t knot = frame / kSpacing;
         const auto from = static_cast<uint32_t>(frame % kSpacing);
         const uint32_t count = std::min(kSpacing - from, inCount - i);
+        bool made = true;
+        for (uint32_t s = 0; s < N; ++s)
+            made &= ioSines[s]->Caches(knot) && ioSines[s]->Caches(knot + 1);
+        if (!made)
+            MakeKnots(ioSines, knot);
         float start[N];
         float rise[N];
         float* out[N];
         for (uint32_t s = 0; s < N; ++s)
         {
-            if (batch)
-            {
-                const float* held = values + s * knots + (knot - firstKnot);
-                start[s] = held[0];
-                rise[s] = held[1] - start[s];
-            }
-            else
-            {
-                start[s] = ioSines[s]->Knot(knot);
-                rise[s] = ioSines[s]->Knot(knot + 1) - start[s];
-            }
+            const KnottedSine& sine = *ioSines[s];
+            const float* held = sine.mCache + (knot - sine.mCacheFirst);
+            start[s] = held[0];
+            rise[s] = held[1] - start[s];
             out[s] = outValues[s] + i;
         }
         const float* along = kAlong.data() + from;

@@ -43,22 +43,26 @@ public:
     }
 
 private:
-    // The knots a fill computes together at most (all clocks' counted).
-    static constexpr uint32_t kBatchKnots = 16;
-    float Knot(uint64_t inKnot);
+    // Knots are made in batches of this many from the first one a span needs and kept: blocks
+    // move forward, so the next several blocks find theirs made.
+    static constexpr uint32_t kCachedKnots = 16;
     // The knot's phase with its whole turns taken off, the argument of its sine.
     float ReducedPhase(uint64_t inKnot) const;
-    // Whether the knot is held, and its value when it is.
-    bool Held(uint64_t inKnot, float& outValue) const;
+    bool Caches(uint64_t inKnot) const
+    {
+        return mCacheValid && inKnot - mCacheFirst < kCachedKnots;
+    }
+    // Every clock's knots inKnot.. inKnot + kCachedKnots - 1, their sines taken together.
+    template <uint32_t N> static void MakeKnots(KnottedSine* const (&ioSines)[N], uint64_t inKnot);
     template <uint32_t N>
     static void FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
                           uint64_t inFrame, uint32_t inCount, float inScale);
 
     double mPhase = 0.0;
     double mIncrement = 0.0;
-    // The last two knots asked for (blocks move forward, so the next block starts on one).
-    uint64_t mKnotIndex[2] = {~uint64_t{0}, ~uint64_t{0}};
-    float mKnotValue[2] = {0.0f, 0.0f};
-    uint32_t mOlder = 0;
+    // Knots mCacheFirst.. mCacheFirst + kCachedKnots - 1, once made.
+    float mCache[kCachedKnots] = {};
+    uint64_t mCacheFirst = 0;
+    bool mCacheValid = false;
 };
 } // namespace Talvesk::dsp

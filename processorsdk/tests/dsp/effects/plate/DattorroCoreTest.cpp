@@ -375,6 +375,7 @@ TEST(EffectsPlate, ModulatedReadsInterpolateBetweenTheTwoSamplesAtEachDelay)
         float step;  // offset change per frame
     };
     const Case cases[] = {{"one whole part", 20.0f, 0.5f, 0.0f},
+                          {"one whole part, the fraction moving", 20.0f, 0.0f, 0.0625f},
                           {"steps every four frames", 20.0f, 0.0f, 0.25f},
                           {"steps once, mid-register", 31.0f, -0.75f, 0.0625f},
                           {"falls", 12.0f, 3.0f, -0.25f},
@@ -384,11 +385,15 @@ TEST(EffectsPlate, ModulatedReadsInterpolateBetweenTheTwoSamplesAtEachDelay)
         SCOPED_TRACE(c.name);
         std::array<float, kFrames> offsets{};
         std::array<float, kFrames> expected{};
+        // The whole part of frame 0, and whether every frame has it.
+        const auto whole = static_cast<int32_t>(std::floor(c.first + c.length));
+        bool oneWhole = true;
         for (uint32_t i = 0; i < kFrames; ++i)
         {
             offsets[i] = c.first + c.step * static_cast<float>(i);
             const float b = offsets[i] + c.length;
             const auto n = static_cast<int32_t>(std::floor(b));
+            oneWhole &= n == whole;
             const float nearer = newest[static_cast<int32_t>(i) - n];
             const float farther = newest[static_cast<int32_t>(i) - n - 1];
             expected[i] = nearer + (farther - nearer) * (b - static_cast<float>(n));
@@ -415,6 +420,27 @@ TEST(EffectsPlate, ModulatedReadsInterpolateBetweenTheTwoSamplesAtEachDelay)
                                                  kFrames),
                       kFrames);
             check("eight lanes", out);
+        }
+        if (!oneWhole)
+            continue;
+        // Told the whole part, the reads need not find it.
+        out.fill(0.0f);
+        EXPECT_EQ(platelanes::InterpolatedReadsAt<float>(newest, offsets.data(), c.length, whole,
+                                                         out.data(), 0, kFrames),
+                  kFrames);
+        check("one lane, whole part given", out);
+        out.fill(0.0f);
+        EXPECT_EQ(platelanes::InterpolatedReadsAt<simd::F4>(newest, offsets.data(), c.length,
+                                                            whole, out.data(), 0, kFrames),
+                  kFrames);
+        check("four lanes, whole part given", out);
+        if (simd::IsSupported(simd::Isa::eAvx2))
+        {
+            out.fill(0.0f);
+            EXPECT_EQ(PlateInterpolatedReadsAtAvx2(newest, offsets.data(), c.length, whole,
+                                                   out.data(), kFrames),
+                      kFrames);
+            check("eight lanes, whole part given", out);
         }
     }
 }
