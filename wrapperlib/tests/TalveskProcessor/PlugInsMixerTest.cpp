@@ -28,6 +28,21 @@ constexpr float kFastStep = 0.004535147f;
 // The worker wait of the tests that check a result: 60 s.
 constexpr int64_t kHangGuardNs = 60'000'000'000;
 
+// A scripted render: the host's audio, and per block what the mixer and the engine showed.
+struct MixerRender
+{
+    std::vector<float> mAudio;
+    std::vector<std::vector<float>> mTrace;
+};
+
+void ExpectSameRender(const MixerRender& inShort, const MixerRender& inWhole)
+{
+    EXPECT_EQ(inShort.mAudio, inWhole.mAudio);
+    ASSERT_EQ(inShort.mTrace.size(), inWhole.mTrace.size());
+    for (size_t b = 0; b < inWhole.mTrace.size(); ++b)
+        EXPECT_EQ(inShort.mTrace[b], inWhole.mTrace[b]) << "block " << b;
+}
+
 TEST(PlugInsMixerFadeTest, RampFollowsTheGainLineAtEveryBufferAlignment)
 {
     struct Case
@@ -159,11 +174,6 @@ TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostWithoutWorker)
 TEST_F(PlugInsMixerTest, IdleBlocksLeaveEverythingAsTheWholeWay)
 {
     using HostingFakes::FakeEventList;
-    struct Render
-    {
-        std::vector<float> mAudio;
-        std::vector<std::vector<float>> mTrace;
-    };
     auto render = [this](bool inIdleBlocks)
     {
         TearDown();
@@ -173,7 +183,7 @@ TEST_F(PlugInsMixerTest, IdleBlocksLeaveEverythingAsTheWholeWay)
         mMixer->SetProcessing(true);
         ProcessDataManager::SlotQueues& queues = mPdm->GetQueues(0);
         PlugInHandler& handler = *mManager->mActiveSlots[0].mHandler;
-        Render out;
+        MixerRender out;
         for (int b = 0; b < 120; ++b)
         {
             HostingFakes::FakeParameterChanges changes;
@@ -232,12 +242,9 @@ TEST_F(PlugInsMixerTest, IdleBlocksLeaveEverythingAsTheWholeWay)
         EXPECT_TRUE(queues.mPendingMidiQueue.IsEmpty());
         return out;
     };
-    const Render whole = render(false);
-    const Render idle = render(true);
-    EXPECT_EQ(idle.mAudio, whole.mAudio);
-    ASSERT_EQ(idle.mTrace.size(), whole.mTrace.size());
-    for (size_t b = 0; b < whole.mTrace.size(); ++b)
-        EXPECT_EQ(idle.mTrace[b], whole.mTrace[b]) << "block " << b;
+    const MixerRender whole = render(false);
+    const MixerRender idle = render(true);
+    ExpectSameRender(idle, whole);
     // The script reaches the engine: the host's change, the queued values and the fade.
     EXPECT_EQ(whole.mAudio[10 * 128 + 63], 0.5f);
     EXPECT_EQ(whole.mAudio[35 * 128], 0.125f);
@@ -256,11 +263,6 @@ TEST_F(PlugInsMixerTest, IdleBlocksLeaveEverythingAsTheWholeWay)
 TEST_F(PlugInsMixerTest, QuietBlocksOnAChangingHostLayoutLeaveEverythingAsTheWholeWay)
 {
     using HostingFakes::FakeEventList;
-    struct Render
-    {
-        std::vector<float> mAudio;
-        std::vector<std::vector<float>> mTrace;
-    };
     auto render = [this](bool inIdleBlocks)
     {
         TearDown();
@@ -273,7 +275,7 @@ TEST_F(PlugInsMixerTest, QuietBlocksOnAChangingHostLayoutLeaveEverythingAsTheWho
         PlugInHandler& handler = *mManager->mActiveSlots[0].mHandler;
         std::vector<float> otherLeft(4096), otherRight(4096);
         float* other[2] = {otherLeft.data(), otherRight.data()};
-        Render out;
+        MixerRender out;
         for (int b = 0; b < 200; ++b)
         {
             const uint32_t sizes[] = {128, 100, 64, 1, 4096};
@@ -325,12 +327,9 @@ TEST_F(PlugInsMixerTest, QuietBlocksOnAChangingHostLayoutLeaveEverythingAsTheWho
         mBus.numChannels = 2;
         return out;
     };
-    const Render whole = render(false);
-    const Render idle = render(true);
-    EXPECT_EQ(idle.mAudio, whole.mAudio);
-    ASSERT_EQ(idle.mTrace.size(), whole.mTrace.size());
-    for (size_t b = 0; b < whole.mTrace.size(); ++b)
-        EXPECT_EQ(idle.mTrace[b], whole.mTrace[b]) << "block " << b;
+    const MixerRender whole = render(false);
+    const MixerRender idle = render(true);
+    ExpectSameRender(idle, whole);
     // The changes reach the engine: the host's value (on its way to 0.5) and the message
     // thread's.
     EXPECT_GT(whole.mTrace[40][6], 0.0f);
