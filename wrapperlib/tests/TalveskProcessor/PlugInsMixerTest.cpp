@@ -330,9 +330,9 @@ TEST_F(PlugInsMixerTest, QuietBlocksOnAChangingHostLayoutLeaveEverythingAsTheWho
     ASSERT_EQ(idle.mTrace.size(), whole.mTrace.size());
     for (size_t b = 0; b < whole.mTrace.size(); ++b)
         EXPECT_EQ(idle.mTrace[b], whole.mTrace[b]) << "block " << b;
-    // The changes reach the engine: the host's value (on its way to 0.5) and the message
+    // The changes reach the engine: the host's value and the message
     // thread's.
-    EXPECT_GT(whole.mTrace[40][6], 0.0f);
+    EXPECT_EQ(whole.mTrace[40][6], 0.5f);
     EXPECT_NE(std::count(whole.mAudio.begin(), whole.mAudio.end(), 0.125f), 0);
     EXPECT_EQ(whole.mTrace[46][4], 1.0f);
 }
