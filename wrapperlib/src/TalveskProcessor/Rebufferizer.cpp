@@ -222,7 +222,7 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
     DropExpiredHistory();
     if (host.length > 0 && !bare)
         Interpolate(ioHost, progress.hostPosition - 1, progress.lastLength - 1,
-                    static_cast<int64_t>(mFill) - 1, true, inEngine);
+                    static_cast<int64_t>(mFill) - 1, true, inEngine, true);
     return true;
 }
 
@@ -654,7 +654,7 @@ void Rebufferizer::Store(uint32_t inId, int64_t inPosition, float inValue)
 }
 
 void Rebufferizer::Interpolate(const TalveskProcessData& inHost, int64_t inA, int64_t inB,
-                               int64_t inC, bool inStore, IEngine& inEngine)
+                               int64_t inC, bool inStore, IEngine& inEngine, bool inCarry)
 {
     const ParameterPacket* packets = inHost.paramPackets;
     const uint32_t count = inHost.numParamPackets;
@@ -719,9 +719,18 @@ void Rebufferizer::Interpolate(const TalveskProcessData& inHost, int64_t inA, in
         }
 
         const int64_t end = packets[last].offset;
-        if (inA == end)
+        // A last point after the open engine block's start reaches only its successor, through
+        // the history re-send: the stamp keeps the entry above the floor until then.
+        const auto putLast = [&]
         {
             put(id, packets[last].value);
+            if (inCarry && end > inA - inC)
+                if (HistoryEntry* entry = FindHistory(id))
+                    entry->mStamp = mBlockCounter;
+        };
+        if (inA == end)
+        {
+            putLast();
         }
         else if (inA == previousPosition)
         {
@@ -748,9 +757,14 @@ void Rebufferizer::Interpolate(const TalveskProcessData& inHost, int64_t inA, in
                                             static_cast<float>(inA - previousPosition));
             }
         }
-        else if (inA - inB < end)
+        else
         {
-            put(id, packets[last].value);
+            // Past the last point: the value is owed when the point came after the previous
+            // engine block start (emitting) or inside the piece just ended (storing).
+            const int64_t since = inStore ? inA - inB - 1
+                                          : (mShortBlocks ? 0 : inA - mInfo.mBlockSize);
+            if (end > since)
+                putLast();
         }
         first = last + 1;
     }

@@ -180,9 +180,10 @@ private:
     inline void DropExpiredHistory();
 
     // The walk over the host's parameter groups; emits into the engine block, or stores into
-    // the history when inStore is set.
+    // the history when inStore is set. inCarry marks the store at the end of the host block,
+    // whose last values still owe the open engine block's successor.
     void Interpolate(const Processor::TalveskProcessData& inHost, int64_t inA, int64_t inB,
-                     int64_t inC, bool inStore, IEngine& inEngine);
+                     int64_t inC, bool inStore, IEngine& inEngine, bool inCarry = false);
     void Emit(uint32_t inId, int64_t inPosition, float inValue);
     void Store(uint32_t inId, int64_t inPosition, float inValue);
     // The history is looked up by id through an open-addressing index (the audio thread may

@@ -330,9 +330,9 @@ TEST_F(PlugInsMixerTest, QuietBlocksOnAChangingHostLayoutLeaveEverythingAsTheWho
     const MixerRender whole = render(false);
     const MixerRender idle = render(true);
     ExpectSameRender(idle, whole);
-    // The changes reach the engine: the host's value (on its way to 0.5) and the message
+    // The changes reach the engine: the host's value and the message
     // thread's.
-    EXPECT_GT(whole.mTrace[40][6], 0.0f);
+    EXPECT_EQ(whole.mTrace[40][6], 0.5f);
     EXPECT_NE(std::count(whole.mAudio.begin(), whole.mAudio.end(), 0.125f), 0);
     EXPECT_EQ(whole.mTrace[46][4], 1.0f);
 }

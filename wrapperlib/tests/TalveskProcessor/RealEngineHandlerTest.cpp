@@ -256,6 +256,64 @@ TEST_F(RealEngine, QuietCallsRenderTheSameBitsAsThePieceByPieceWalk)
     }
 }
 
+// A host change of a single point ends at the host's value in the engine, wherever the point
+// lies against the engine blocks: just before, at and just after the first and the last engine
+// block start inside the host block, and at the block's first and last sample.
+TEST_F(RealEngine, AHostChangeOfOnePointEndsAtTheHostsValue)
+{
+    constexpr uint32_t kId = 2; // set to 0.4 by the patch
+    constexpr float kTarget = 0.9f;
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        for (const uint32_t hostBlock : {64u, 100u, 128u})
+        {
+            // Where the engine blocks start in the host block that carries the change.
+            const uint32_t engineBlock = MakeHandler(rate)->GetInfo().mBlockSize;
+            const uint32_t fill = (7 * hostBlock) % engineBlock; // after seven host blocks
+            const uint32_t first = (engineBlock - fill) % engineBlock;
+            uint32_t last = first;
+            while (last + engineBlock < hostBlock)
+                last += engineBlock;
+            std::vector<uint32_t> offsets = {0, hostBlock - 1};
+            for (const uint32_t start : {first, last})
+                for (const uint32_t offset : {start - 1, start, start + 1})
+                    if (start >= 1 && start < hostBlock && offset < hostBlock)
+                        offsets.push_back(offset);
+            std::sort(offsets.begin(), offsets.end());
+            offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+            for (const uint32_t offset : offsets)
+            {
+                SCOPED_TRACE(testing::Message() << rate << " Hz, host block " << hostBlock
+                                                << ", engine block " << engineBlock
+                                                << ", change at " << offset);
+                auto handler = MakeHandler(rate);
+                std::vector<float> left(hostBlock), right(hostBlock);
+                float* outputs[2] = {left.data(), right.data()};
+                TalveskProcessData data;
+                data.numOutputs = 2;
+                data.outputs = outputs;
+                data.numFrames = hostBlock;
+                data.transport.tempo = 120.0f;
+                data.transport.sampleRate = rate;
+                ParameterPacket change{kId, offset, kTarget};
+                for (int b = 0; b < 20; ++b)
+                {
+                    if (b == 7)
+                    {
+                        EXPECT_EQ(handler->GetRebufferizer().GetFill(), fill);
+                    }
+                    data.paramPackets = b == 7 ? &change : nullptr;
+                    data.numParamPackets = b == 7 ? 1 : 0;
+                    ASSERT_TRUE(handler->Process(data));
+                }
+                float value = -1.0f;
+                ASSERT_TRUE(handler->GetParameterValue(kId, value));
+                EXPECT_EQ(value, kTarget);
+            }
+        }
+    }
+}
+
 TEST_F(RealEngine, ProcessingAllocatesNothing)
 {
     if (!Talvesk::Test::AllocationCountingAvailable())
