@@ -6,6 +6,7 @@
 #include "processorsdk/tools/instrument/KelvaneVoiceMix.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -365,20 +366,18 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         EndPartialRestHold();
     if (mPartialRestHoldVoices == 0)
         mPartialRestHold.frames = inVoiceFrames;
+    // The polyphony list holds its voices in ascending order, so walking the set bits from the
+    // lowest visits them (and joins them) in list order while skipping the resting majority.
     // Only the first count entries are read: no fill.
     std::array<uint32_t, kVoices> run;
     uint32_t count = 0;
-    for (const uint32_t v : polyphonyVoices)
-    {
-        const uint32_t bit = 1u << v;
-        if ((resting & bit) == 0)
-            run[count++] = v;
-        else if ((mPartialRestHoldVoices & bit) == 0)
-        {
-            oscillators.GetVoice(v).JoinRestHold(&mPartialRestHold);
-            mPartialRestHoldVoices |= bit;
-        }
-    }
+    for (uint32_t bits = polyphonySet & ~resting; bits != 0; bits &= bits - 1)
+        run[count++] = static_cast<uint32_t>(std::countr_zero(bits));
+    const uint32_t joining = resting & ~mPartialRestHoldVoices;
+    for (uint32_t bits = joining; bits != 0; bits &= bits - 1)
+        oscillators.GetVoice(static_cast<uint32_t>(std::countr_zero(bits)))
+            .JoinRestHold(&mPartialRestHold);
+    mPartialRestHoldVoices |= joining;
     if (mPartialRestHoldVoices != 0)
         ++mPartialRestHold.blocks;
     if (count == 0)
@@ -386,11 +385,14 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
     oscillators.ProcessVoices(ModuleContext(inContext, mOscInputs, 16 * kVoices,
                                             mOscOutputs.data(), 2 * kVoices, inVoiceFrames),
                               std::span<const uint32_t>(run.data(), count));
+    uint32_t sounding = 0;
+    for (const uint32_t v : activeVoices)
+        sounding |= 1u << v;
     uint32_t added = 0;
     for (uint32_t k = 0; k < count; ++k)
     {
         const uint32_t v = run[k];
-        if (oscillators.GetVoice(v).IsRestSelfContained() && !activeVoices.Contains(v))
+        if ((sounding & (1u << v)) == 0 && oscillators.GetVoice(v).IsRestSelfContained())
             added |= 1u << v;
     }
     // The frames a deferred block may take are at most those every resting voice last zeroed.
