@@ -345,6 +345,62 @@ TEST(EffectsReverb, FewerInputsThanElevenAreNotReadPastTheirEnd)
     EXPECT_TRUE(tb::IsHealthy(std::span<const float>(out0.data() + 1, frames)));
 }
 
+// A fresh reverb sleeps; one block decides whether it wakes. Any sample that is not exactly
+// zero, on either channel and wherever it falls in the block (NaN included), wakes it; a block
+// of zeros, signed zeros counted, lets it sleep on.
+TEST(EffectsReverb, OnlyABlockOfZerosLetsItSleepOn)
+{
+    const float sr = 48000.0f;
+    const size_t frames = tb::EngineBlockSize(sr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row
+    {
+        const char* name;
+        size_t leftAt;  // frame of the one non-zero left sample (frames: none)
+        float leftValue;
+        size_t rightAt; // the same on the right
+        float rightValue;
+        bool wakes;
+    };
+    const std::vector<Row> rows{
+        {"zeros", frames, 0.0f, frames, 0.0f, false},
+        {"signed zeros first", 0, -0.0f, 0, -0.0f, false},
+        {"sound from the first sample", 0, 0.5f, 0, 0.5f, true},
+        {"zeros then sound on the last sample", frames - 1, 0.5f, frames - 1, 0.5f, true},
+        {"zeros then sound in the middle", frames / 2, -0.25f, frames, 0.0f, true},
+        {"left silent, right sounds first", frames, 0.0f, 0, 0.5f, true},
+        {"signed zero first, sound after it", 0, -0.0f, 1, 0.5f, true},
+        {"NaN first", 0, nan, frames, 0.0f, true},
+        {"a denormal on the last sample", frames - 1, 1.0e-40f, frames, 0.0f, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<float> left(frames, 0.0f);
+        std::vector<float> right(frames, 0.0f);
+        if (row.leftAt < frames)
+            left[row.leftAt] = row.leftValue;
+        if (row.rightAt < frames)
+            right[row.rightAt] = row.rightValue;
+        // The signed zeros also on every other sample of the block.
+        if (std::signbit(row.leftValue) && row.leftValue == 0.0f)
+            for (size_t i = 0; i < frames; i += 2)
+                left[i] = right[i] = -0.0f;
+        Reverb reverb;
+        ASSERT_TRUE(reverb.GetSilenceSleep().IsAsleep());
+        const RenderResult out =
+            RenderReverb(reverb, sr, {InputChannel::Audio(left), InputChannel::Audio(right)});
+        ASSERT_EQ(out.blocks, 1u);
+        EXPECT_EQ(reverb.GetSilenceSleep().IsAsleep(), !row.wakes);
+        EXPECT_EQ(reverb.GetSilenceSleep().GetSkippedBlocks(), row.wakes ? 0u : 1u);
+        if (!row.wakes)
+        {
+            EXPECT_EQ(tb::Peak(out.Channel(0)), 0.0);
+            EXPECT_EQ(tb::Peak(out.Channel(1)), 0.0);
+        }
+    }
+}
+
 // Band limits above Nyquist (a 20 kHz low-pass at 32 kHz) are held below it.
 TEST(EffectsReverb, LowPassAboveNyquistStaysStable)
 {
