@@ -287,6 +287,99 @@ TEST(GeneratorsLfo, SmoothingRoundsTheSquaresEdges)
     }
 }
 
+TEST(GeneratorsLfo, ControlRateBlocksTakeTheShapeAtTheBlockPhase)
+{
+    struct Case
+    {
+        int waveform;
+        float amp;
+        bool unipolar;
+        bool stereo;
+        float spread; // degrees
+        float fade;   // seconds; the first blocks fade in, the later ones must not
+    };
+    const Case cases[] = {
+        {LFO::eWaveSine, 1.0f, false, true, 90.0f, 0.0f},
+        {LFO::eWaveSine, 0.5f, true, true, 180.0f, 0.0f},
+        {LFO::eWaveTriangle, 1.0f, false, false, 0.0f, 0.0f},
+        {LFO::eWaveSawDown, 0.25f, false, true, 270.0f, 0.0f},
+        {LFO::eWaveSawUp, 1.0f, true, false, 0.0f, 0.0f},
+        {LFO::eWaveSquare, 1.0f, false, true, 90.0f, 0.0f},
+        {LFO::eWaveSine, 1.0f, false, true, 90.0f, 0.05f},
+    };
+    const auto shape = [](int inWaveform, double inPhase)
+    {
+        const double p = inPhase - std::floor(inPhase);
+        switch (inWaveform)
+        {
+        case LFO::eWaveTriangle: return p < 0.25 ? 4 * p : (p < 0.75 ? 2 - 4 * p : 4 * p - 4);
+        case LFO::eWaveSawDown: return 1 - 2 * p;
+        case LFO::eWaveSawUp: return 2 * p - 1;
+        case LFO::eWaveSquare: return p >= 0.5 ? -1.0 : 1.0;
+        default: return std::sin(2.0 * M_PI * p);
+        }
+    };
+    constexpr double kHz = 3.0;
+    constexpr size_t kBlocks = 400;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "waveform " << c.waveform << " amp " << c.amp
+                                        << (c.unipolar ? " unipolar" : "") << " spread "
+                                        << c.spread << " fade " << c.fade);
+        LFO lfo;
+        MakeFreeLfo(lfo, static_cast<float>(kHz), c.waveform);
+        lfo.SetParamNormalized(IGenerator::eParamControlRate, 1.0f);
+        lfo.SetParamNormalized(LFO::eParamAmp, c.amp);
+        lfo.SetParamNormalized(LFO::eParamUnipolar, c.unipolar ? 1.0f : 0.0f);
+        lfo.SetParamValue(LFO::eParamStereo, c.stereo ? 1.0f : 0.0f);
+        lfo.SetParamValue(LFO::eParamStereoSpread, c.spread);
+        lfo.SetParamValue(LFO::eParamFade, c.fade);
+        GeneratorHost host(kLfoRate, kLfoBlock);
+        host.Initialize(lfo);
+        host.Run(lfo, kBlocks);
+
+        // A fade of 0.05 s is over after 50 blocks of 1 ms.
+        const size_t first = c.fade > 0.0f ? 60 : 0;
+        const auto expected = [&](double inPhase)
+        {
+            const double v = shape(c.waveform, inPhase);
+            return (c.unipolar ? (v + 1.0) * 0.5 : v) * static_cast<double>(c.amp);
+        };
+        for (size_t b = first; b < kBlocks; ++b)
+        {
+            const double phase = PhaseAt(b * kLfoBlock, kHz);
+            const double second = phase + static_cast<double>(c.spread) / 360.0;
+            // The square's edges are steps: skip the blocks next to them.
+            const auto nearEdge = [&](double p)
+            {
+                const double q = p - std::floor(p);
+                return c.waveform == LFO::eWaveSquare &&
+                       (std::fabs(q - 0.5) < 1e-3 || q < 1e-3 || q > 1.0 - 1e-3);
+            };
+            const float left = host.Output(0)[b * kLfoBlock];
+            if (!nearEdge(phase))
+            {
+                ASSERT_NEAR(left, expected(phase), 2e-4) << "block " << b;
+            }
+            if (c.stereo && !nearEdge(second))
+            {
+                ASSERT_NEAR(host.Output(1)[b * kLfoBlock], expected(second), 2e-4)
+                    << "block " << b;
+            }
+        }
+        if (!c.stereo)
+        {
+            EXPECT_EQ(Talvesk::Test::Peak(host.Output(1)), 0.0); // the second output untouched
+        }
+        // The read-back parameters follow the last block.
+        const double lastPhase = PhaseAt((kBlocks - 1) * kLfoBlock, kHz);
+        EXPECT_NEAR(lfo.GetParam(LFO::eParamCurrentPhaseFeedback).GetPlainValue(), lastPhase,
+                    1e-5);
+        EXPECT_FLOAT_EQ(lfo.GetParam(LFO::eParamCurrentValueLFeedback).GetPlainValue(),
+                        host.Output(0)[(kBlocks - 1) * kLfoBlock]);
+    }
+}
+
 TEST(GeneratorsLfo, ReadBackParametersReportPhaseAndValue)
 {
     LFO lfo;

@@ -190,6 +190,32 @@ bool LFO::GenerateBlock(ModuleProcessContext& ioContext)
     const bool fading = mFadeLevel < 1.0f;
     float firstValue = 0.0f;
 
+    // A control-rate block of a periodic shape with no fade running: the loop's one step
+    // without the branches for sample and hold and the fade (the same operations in order).
+    if (steps == 1 && !fading && mWaveform != eWaveSampleAndHold)
+    {
+        const float stepPhase = mSteps.phase[0];
+        for (int32_t o = 0; o < outputCount; ++o)
+        {
+            float value = WaveValue(FractionOf(stepPhase + offsets[o] + phaseOffset));
+            if (mUnipolar)
+                value = (value + 1.0f) * 0.5f;
+            value *= amplitude;
+            if (mSmoothingOn)
+            {
+                mSmoothers[o].SetTarget(value);
+                value = mSmoothers[o].NextValue();
+            }
+            if (outputs[o] != nullptr)
+                outputs[o][0] = value;
+            if (o == 0)
+                firstValue = value;
+        }
+        mParams[eParamCurrentPhaseFeedback].SetPlain(FractionOf(phaseOffset + stepPhase));
+        mParams[eParamCurrentValueLFeedback].SetPlain(firstValue);
+        return true;
+    }
+
     // Step by step, each output in turn: the second output's sample and hold reads the first
     // output's value of the same step.
     for (uint32_t j = 0; j < steps; ++j)
