@@ -228,14 +228,24 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
 
 [[gnu::hot]] void CVst2Adapter::FillContext()
 {
-    mContext = ProcessContext{};
+    // Every field is written, none cleared as a whole: the compiler turns a whole clear into a
+    // string store, slow to start on every block.
+    mContext.state = ProcessContext::kContTimeValid;
     mContext.sampleRate = mSampleRate;
     mContext.projectTimeSamples = mSamplePosition;
+    mContext.systemTime = 0;
     mContext.continousTimeSamples = mSamplePosition;
-    mContext.state = ProcessContext::kContTimeValid;
+    mContext.projectTimeMusic = 0.0;
+    mContext.barPositionMusic = 0.0;
+    mContext.cycleStartMusic = 0.0;
+    mContext.cycleEndMusic = 0.0;
     mContext.tempo = 120.0;
     mContext.timeSigNumerator = 4;
     mContext.timeSigDenominator = 4;
+    mContext.chord = Chord{};
+    mContext.smpteOffsetSubframes = 0;
+    mContext.frameRate = FrameRate{};
+    mContext.samplesToNextClock = 0;
     const VstIntPtr wanted = Vst2::kVstPpqPosValid | Vst2::kVstTempoValid | Vst2::kVstBarsValid |
                              Vst2::kVstCyclePosValid | Vst2::kVstTimeSigValid;
     const auto* time = reinterpret_cast<const Vst2::VstTimeInfo*>(
@@ -376,11 +386,7 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
         for (int32 c = 0; c < mMainOutputs; ++c)
             if (outOutputs[c])
                 std::fill(outOutputs[c] + inStart, outOutputs[c] + end, 0.0f);
-    // Same sizes: the scratch pointers are copied back in place.
-    if (!mInBuses.empty())
-        std::copy(mMainInScratch.begin(), mMainInScratch.end(), mInPointers[0].begin());
-    if (!mOutBuses.empty())
-        std::copy(mMainOutScratch.begin(), mMainOutScratch.end(), mOutPointers[0].begin());
+    // Bus 0's table keeps the host's pointers: every slice sets each of its channels before use.
 }
 
 // The process path is marked hot so that the linker keeps it together: an idle call, which does

@@ -15,9 +15,11 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/ustring.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -664,6 +666,158 @@ TEST(Vst2AdapterIds, ControllerEditsReachTheIndexOfTheirId)
         }
         effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     }
+    factory->release();
+    gHost = nullptr;
+}
+
+// An instrument that keeps the context of each block, scribbles over every field of it (it may:
+// the pointer is not const), and writes 1 to each output channel it is given.
+class CContextSynth final : public Steinberg::Vst::SingleComponentEffect
+{
+public:
+    static CContextSynth* sLast;
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override
+    {
+        const Steinberg::tresult result = SingleComponentEffect::initialize(inContext);
+        if (result == Steinberg::kResultOk)
+            addAudioOutput(STR16("Output"), Steinberg::Vst::SpeakerArr::kStereo);
+        sLast = this;
+        return result;
+    }
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& ioData) override
+    {
+        if (ioData.processContext)
+        {
+            mSeen.push_back(*ioData.processContext);
+            std::memset(ioData.processContext, 0x5A, sizeof(*ioData.processContext));
+        }
+        for (std::int32_t bus = 0; bus < ioData.numOutputs; ++bus)
+            for (std::int32_t c = 0; c < ioData.outputs[bus].numChannels; ++c)
+                std::fill_n(ioData.outputs[bus].channelBuffers32[c], ioData.numSamples, 1.0f);
+        return Steinberg::kResultOk;
+    }
+    std::vector<Steinberg::Vst::ProcessContext> mSeen;
+};
+CContextSynth* CContextSynth::sLast = nullptr;
+
+Steinberg::FUnknown* CreateContextSynth(void*)
+{
+    return static_cast<Steinberg::Vst::IAudioProcessor*>(new CContextSynth());
+}
+
+// Each block's context holds what this block's host time says and nothing a block before it
+// held: without a time, or with a field the host marks invalid, the defaults (120 BPM, 4/4, no
+// musical position) stand. A channel the host leaves out never gets an earlier block's buffer.
+TEST(Vst2AdapterContext, EachBlockReportsOnlyItsOwnHostTime)
+{
+    using Steinberg::Vst::ProcessContext;
+    struct Case
+    {
+        const char* mName;
+        bool mGiveTime;
+        VstTimeInfo mTime;
+        std::uint32_t mState;
+        double mTempo, mPpq, mBar, mCycleStart, mCycleEnd;
+        std::int32_t mNumerator, mDenominator;
+        std::int64_t mProjectTime; // samples; -1: the adapter's running count
+    };
+    VstTimeInfo full{};
+    full.samplePos = 9000.0;
+    full.tempo = 97.0;
+    full.ppqPos = 8.5;
+    full.barStartPos = 8.0;
+    full.cycleStartPos = 4.0;
+    full.cycleEndPos = 12.0;
+    full.timeSigNumerator = 3;
+    full.timeSigDenominator = 8;
+    full.flags = kVstTransportPlaying | kVstTransportCycleActive | kVstTransportRecording |
+                 kVstTempoValid | kVstPpqPosValid | kVstBarsValid | kVstCyclePosValid |
+                 kVstTimeSigValid;
+    VstTimeInfo refused = full; // marked valid, but no tempo and no signature can be used
+    refused.tempo = 0.0;
+    refused.timeSigDenominator = 0;
+    refused.flags = kVstTempoValid | kVstTimeSigValid;
+    VstTimeInfo unmarked = full;
+    unmarked.flags = 0;
+    const std::uint32_t all = ProcessContext::kContTimeValid | ProcessContext::kPlaying |
+                              ProcessContext::kCycleActive | ProcessContext::kRecording |
+                              ProcessContext::kTempoValid |
+                              ProcessContext::kProjectTimeMusicValid |
+                              ProcessContext::kBarPositionValid | ProcessContext::kCycleValid |
+                              ProcessContext::kTimeSigValid;
+    const Case cases[] = {
+        {"full time", true, full, all, 97.0, 8.5, 8.0, 4.0, 12.0, 3, 8, 9000},
+        {"no time after a full one", false, {}, ProcessContext::kContTimeValid, 120.0, 0, 0, 0,
+         0, 4, 4, -1},
+        {"full time again", true, full, all, 97.0, 8.5, 8.0, 4.0, 12.0, 3, 8, 9000},
+        {"unusable tempo and signature", true, refused, ProcessContext::kContTimeValid, 120.0,
+         0, 0, 0, 0, 4, 4, 9000},
+        {"nothing marked valid", true, unmarked, ProcessContext::kContTimeValid, 120.0, 0, 0, 0,
+         0, 4, 4, 9000},
+    };
+
+    RecordingHost host;
+    gHost = &host;
+    const Steinberg::PFactoryInfo info("Test", "", "", Steinberg::PFactoryInfo::kUnicode);
+    constexpr char kCid[17] = "KvContextSynth01";
+    const Steinberg::PClassInfo2 classInfo(kCid, Steinberg::PClassInfo::kManyInstances,
+                                           kVstAudioEffectClass, "Context", 0, "Instrument",
+                                           nullptr, "1.0.0", "VST 3.7.5");
+    auto* factory = new Steinberg::CPluginFactory(info);
+    factory->registerClass(&classInfo, &CreateContextSynth);
+    Steinberg::TUID cid;
+    std::memcpy(cid, kCid, sizeof(cid));
+    AEffect* effect = CreateVst2Adapter(factory, cid, kSynthId, &HostCallback);
+    ASSERT_NE(effect, nullptr);
+    CContextSynth* synth = CContextSynth::sLast;
+    ASSERT_NE(synth, nullptr);
+    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    effect->dispatcher(effect, effSetBlockSize, 0, 64, nullptr, 0.0f);
+    effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+
+    constexpr std::int32_t kFrames = 64;
+    std::vector<float> left(kFrames), right(kFrames);
+    for (size_t b = 0; b < std::size(cases); ++b)
+    {
+        const Case& c = cases[b];
+        SCOPED_TRACE(c.mName);
+        host.mGiveTime = c.mGiveTime;
+        host.mTime = c.mTime;
+        // Odd blocks leave the right channel out: its buffer from the block before stays as
+        // the host left it.
+        const bool leaveRightOut = b % 2 == 1;
+        std::fill(left.begin(), left.end(), 7.0f);
+        std::fill(right.begin(), right.end(), 7.0f);
+        float* outputs[2] = {left.data(), leaveRightOut ? nullptr : right.data()};
+        synth->mSeen.clear();
+        effect->processReplacing(effect, nullptr, outputs, kFrames);
+        ASSERT_EQ(synth->mSeen.size(), 1u);
+        EXPECT_EQ(left, std::vector<float>(kFrames, 1.0f));
+        EXPECT_EQ(right, std::vector<float>(kFrames, leaveRightOut ? 7.0f : 1.0f));
+
+        const ProcessContext& seen = synth->mSeen[0];
+        const std::int64_t running = static_cast<std::int64_t>(b) * kFrames;
+        EXPECT_EQ(seen.state, c.mState);
+        EXPECT_EQ(seen.sampleRate, 44100.0);
+        EXPECT_EQ(seen.projectTimeSamples, c.mProjectTime < 0 ? running : c.mProjectTime);
+        EXPECT_EQ(seen.continousTimeSamples, running);
+        EXPECT_EQ(seen.systemTime, 0);
+        EXPECT_EQ(seen.tempo, c.mTempo);
+        EXPECT_EQ(seen.projectTimeMusic, c.mPpq);
+        EXPECT_EQ(seen.barPositionMusic, c.mBar);
+        EXPECT_EQ(seen.cycleStartMusic, c.mCycleStart);
+        EXPECT_EQ(seen.cycleEndMusic, c.mCycleEnd);
+        EXPECT_EQ(seen.timeSigNumerator, c.mNumerator);
+        EXPECT_EQ(seen.timeSigDenominator, c.mDenominator);
+        EXPECT_EQ(seen.chord.keyNote, 0);
+        EXPECT_EQ(seen.chord.rootNote, 0);
+        EXPECT_EQ(seen.chord.chordMask, 0);
+        EXPECT_EQ(seen.smpteOffsetSubframes, 0);
+        EXPECT_EQ(seen.frameRate.framesPerSecond, 0u);
+        EXPECT_EQ(seen.frameRate.flags, 0u);
+        EXPECT_EQ(seen.samplesToNextClock, 0);
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     factory->release();
     gHost = nullptr;
 }
