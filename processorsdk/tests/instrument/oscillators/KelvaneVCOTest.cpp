@@ -131,13 +131,7 @@ public:
 
     bool RenderBlock(uint32_t inFrames = 0)
     {
-        dsp::ModuleProcessContext context;
-        context.inputs = mInputs;
-        context.inputConnected = mConnected;
-        context.numInputs = Vco::kNumInputs;
-        context.outputs = mOutputs;
-        context.numOutputs = Vco::kNumOutputs;
-        context.numFrames = inFrames != 0 ? inFrames : mBlock;
+        dsp::ModuleProcessContext context = Context(inFrames);
         return dsp::RunModuleBlock(*vco, context);
     }
 

@@ -155,6 +155,21 @@ float LFO::WaveValue(float inPhase) const
     }
 }
 
+[[gnu::always_inline]] inline float LFO::LevelOutput(int32_t inOutput, float inValue,
+                                                    float inAmplitude)
+{
+    float value = inValue;
+    if (mUnipolar)
+        value = (value + 1.0f) * 0.5f;
+    value *= inAmplitude;
+    if (mSmoothingOn)
+    {
+        mSmoothers[inOutput].SetTarget(value);
+        value = mSmoothers[inOutput].NextValue();
+    }
+    return value;
+}
+
 bool LFO::GenerateBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t steps = std::min(ioContext.numFrames, mSteps.capacity);
@@ -197,15 +212,8 @@ bool LFO::GenerateBlock(ModuleProcessContext& ioContext)
         const float stepPhase = mSteps.phase[0];
         for (int32_t o = 0; o < outputCount; ++o)
         {
-            float value = WaveValue(FractionOf(stepPhase + offsets[o] + phaseOffset));
-            if (mUnipolar)
-                value = (value + 1.0f) * 0.5f;
-            value *= amplitude;
-            if (mSmoothingOn)
-            {
-                mSmoothers[o].SetTarget(value);
-                value = mSmoothers[o].NextValue();
-            }
+            const float value = LevelOutput(
+                o, WaveValue(FractionOf(stepPhase + offsets[o] + phaseOffset)), amplitude);
             if (outputs[o] != nullptr)
                 outputs[o][0] = value;
             if (o == 0)
@@ -273,14 +281,7 @@ bool LFO::GenerateBlock(ModuleProcessContext& ioContext)
                 value = mHeldValues[1];
             }
 
-            if (mUnipolar)
-                value = (value + 1.0f) * 0.5f;
-            value *= amplitude;
-            if (mSmoothingOn)
-            {
-                mSmoothers[o].SetTarget(value);
-                value = mSmoothers[o].NextValue();
-            }
+            value = LevelOutput(o, value, amplitude);
             if (fading)
                 value *= fadeGain;
             if (outputs[o] != nullptr)

@@ -70,6 +70,8 @@ public:
 
 private:
     float WaveValue(float inPhase) const;
+    // A shape value to output inOutput's level: polarity, amplitude, then its smoother.
+    float LevelOutput(int32_t inOutput, float inValue, float inAmplitude);
 
     SmootherLPF mSmoothers[2];
     XorShift32 mRandom;
