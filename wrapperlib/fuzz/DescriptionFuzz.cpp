@@ -26,16 +26,24 @@ public:
     void SetDescriptionPath(const std::string& inPath) { mPath = inPath; }
 };
 
+// The process's own scratch folder, removed when the run ends (libFuzzer leaves through exit(),
+// which runs this destructor), so repeated runs leave nothing behind in the temporary folder.
+struct ScratchFolder
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("kv-description-fuzz-" + std::to_string(getpid()));
+    ScratchFolder() { std::filesystem::create_directories(path); }
+    ~ScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path sFolder = []
-    {
-        std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("kv-description-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        return folder;
-    }();
-    return sFolder;
+    static const ScratchFolder sFolder;
+    return sFolder.path;
 }
 
 void WriteFile(const std::filesystem::path& inPath, std::string_view inText)
