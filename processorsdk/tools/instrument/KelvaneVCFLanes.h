@@ -223,11 +223,34 @@ template <typename L> struct Kernel
         {
             const T t = xs * inG;
             xs = t + ioS[j];
-            ioS[j] = FlushState(t - xs * inA, tiny);
+            ioS[j] = FlushStage(t - xs * inA, tiny);
         }
-        ioS[3] = FlushState(xs * inG - out4 * inA, tiny);
+        ioS[3] = FlushStage(xs * inG - out4 * inA, tiny);
+        if constexpr (kLaneWidth<T> == 1)
+        {
+            // The stages' flushes in one test: a branch on the least of them, taken only as
+            // the voice decays, then each stage's own flush.
+            const T least = Min(Min(Abs(ioS[0]), Abs(ioS[1])), Min(Abs(ioS[2]), Abs(ioS[3])));
+            if (__builtin_expect(least < tiny, 0))
+            {
+                asm volatile("");
+                for (uint32_t j = 0; j < 4; ++j)
+                    ioS[j] = FlushTiny(ioS[j], tiny);
+            }
+        }
         ioY = out4;
         return out4;
+    }
+
+    // A stage's new state: flushed at once in lanes, by the one test after the last stage on
+    // scalars.
+    template <typename T>
+    [[gnu::always_inline]] static inline T FlushStage(T inX, T inTiny)
+    {
+        if constexpr (dsp::simd::kLaneWidth<T> > 1)
+            return dsp::simd::FlushTiny(inX, inTiny);
+        else
+            return inX;
     }
 
     // The DC blocker's part of a sample, on the ladder's output inOut4.
