@@ -228,10 +228,10 @@ template <typename L> struct Kernel
         ioS[3] = FlushStage(xs * inG - out4 * inA, tiny);
         if constexpr (kLaneWidth<T> == 1)
         {
-            // The stages' flushes in one test: a branch on the least of them, taken only as
+            // The stages' flushes in one test of the four side by side: a branch taken only as
             // the voice decays, then each stage's own flush.
-            const T least = Min(Min(Abs(ioS[0]), Abs(ioS[1])), Min(Abs(ioS[2]), Abs(ioS[3])));
-            if (__builtin_expect(least < tiny, 0))
+            const F4 stages(_mm_setr_ps(ioS[0], ioS[1], ioS[2], ioS[3]));
+            if (__builtin_expect(AnyLane(Abs(stages) < F4(kStateFloor)), 0))
             {
                 asm volatile("");
                 for (uint32_t j = 0; j < 4; ++j)
