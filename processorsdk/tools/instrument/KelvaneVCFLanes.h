@@ -26,7 +26,7 @@ template <typename L> struct Kernel
     // The oscillator blocker's block-end flush (the oscillator's own kernel flushes the same).
     static constexpr float kInputDcFloor = vcolanes::kStateFloor;
     // Ladder and output blocker states below this are flushed to zero.
-    static constexpr float kStateFloor = 1e-15f;
+    static constexpr float kLadderFloor = 1e-15f;
 
     // The cutoff position of samples inI.. of one voice (as many as T has lanes): the one signal
     // the coefficients take per sample.
@@ -198,7 +198,7 @@ template <typename L> struct Kernel
                                                       T inAudio)
     {
         using namespace dsp::simd;
-        const T tiny(kStateFloor);
+        const T tiny(kLadderFloor);
         const T inG = inStep.g;
         const T inA = inStep.a;
         const T inK = inStep.k;
@@ -231,7 +231,7 @@ template <typename L> struct Kernel
             // The stages' flushes in one test of the four side by side: a branch taken only as
             // the voice decays, then each stage's own flush.
             const F4 stages(_mm_setr_ps(ioS[0], ioS[1], ioS[2], ioS[3]));
-            if (__builtin_expect(AnyLane(Abs(stages) < F4(kStateFloor)), 0))
+            if (__builtin_expect(AnyLane(Abs(stages) < F4(kLadderFloor)), 0))
             {
                 asm volatile("");
                 for (uint32_t j = 0; j < 4; ++j)
@@ -260,7 +260,7 @@ template <typename L> struct Kernel
     {
         const T q = T(-20.0f) * inOut4;
         const T z = inDcB0 * q + ioDc;
-        ioDc = FlushState(inDcB1 * q - inDcA1 * z, T(kStateFloor));
+        ioDc = FlushState(inDcB1 * q - inDcA1 * z, T(kLadderFloor));
         return z;
     }
 
