@@ -45,6 +45,8 @@ struct Workload
     double releaseAfter = 0.0;
     // At least 0: every slot's dry/wet mix (else the slots' own setting).
     float slotWet = -1.0f;
+    // Normalised values by name over the patch's own (e.g. a resonance at its limit).
+    std::vector<std::pair<std::string, float>> overrides;
 };
 
 // "N,N,..." as voice counts (each at most 16), up to the first entry that is not a number.
@@ -118,8 +120,19 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
     EngineSession session(*factory);
     if (!session.Initialize() || !session.SetUp(inWork.rate))
         throw std::runtime_error("engine set-up failed: " + session.GetLastError());
+    std::vector<std::pair<std::string, float>> values =
+        PatchValues(inWork.effects, inWork.slot1Type, inWork.slotWet);
+    for (const auto& [name, value] : inWork.overrides)
+    {
+        const auto same = [&](const auto& inEntry) { return inEntry.first == name; };
+        const auto at = std::find_if(values.begin(), values.end(), same);
+        if (at != values.end())
+            at->second = value;
+        else
+            values.emplace_back(name, value);
+    }
     std::vector<Processor::ParameterPacket> params;
-    for (const auto& [name, value] : PatchValues(inWork.effects, inWork.slot1Type, inWork.slotWet))
+    for (const auto& [name, value] : values)
         if (auto id = session.FindParameter(name))
             params.push_back({*id, 0, value});
     const uint32_t block = session.GetBlockSize();

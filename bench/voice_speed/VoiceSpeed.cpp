@@ -4,11 +4,12 @@
 // through the voice counts (slope: cost per sounding voice; intercept: the idle engine).
 //
 //   kv-voice-speed [--processor PATH]... [--runs N] [--seconds S] [--voices N,N...]
-//                  [--rate HZ] [--fx off|on] [--fx1 TYPE]
+//                  [--rate HZ] [--fx off|on] [--fx1 TYPE] [--set NAME=VALUE]...
 //
 // --voices, --rate and --fx narrow the table (for profiling one case); the line through the
 // voice counts needs at least two of them. --fx1 puts effect type TYPE (1..16) alone in slot 1
-// for the rows with effects.
+// for the rows with effects. --set gives a parameter of the patch another normalised value
+// (e.g. --set KelvaneVCF_Res=1 for a filter at its resonance limit).
 //
 // Several --processor libraries are measured in the same run, their runs interleaved, so that a
 // before/after comparison shares the machine's state; the first one is the reference of the
@@ -63,7 +64,8 @@ std::pair<double, double> Line(const std::vector<double>& inX, const std::vector
 // library's output, in dB relative to that output's peak.
 bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorLibrary>>& inLibs,
                   const std::vector<float>& inRates, const std::vector<uint32_t>& inVoices,
-                  int32_t inSlot1Type, double inSeconds)
+                  int32_t inSlot1Type, double inSeconds,
+                  const std::vector<std::pair<std::string, float>>& inOverrides)
 {
     // -2: no effects, -1: the three effects, else that type alone in slot 1.
     std::vector<int32_t> cases = {-2, -1};
@@ -96,6 +98,7 @@ bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorL
                     work.capture = &output;
                     work.releaseAfter = 0.6 * inSeconds;
                     work.slotWet = 0.5f;
+                    work.overrides = inOverrides;
                     Bench::TimeEngine(*inLibs[l], work);
                     if (l == 0)
                     {
@@ -138,6 +141,7 @@ int main(int argc, char** argv)
     std::vector<bool> effectModes = {false, true};
     int32_t slot1Type = -1;
     bool digest = false;
+    std::vector<std::pair<std::string, float>> overrides;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -159,11 +163,19 @@ int main(int argc, char** argv)
             slot1Type = std::clamp(std::atoi(argv[++i]), 0, 16);
         else if (a == "--digest")
             digest = true;
+        else if (a == "--set" && i + 1 < argc && std::string(argv[i + 1]).find('=') != 0 &&
+                 std::string(argv[i + 1]).find('=') != std::string::npos)
+        {
+            const std::string setting = argv[++i];
+            const size_t equals = setting.find('=');
+            overrides.emplace_back(setting.substr(0, equals),
+                                   static_cast<float>(std::atof(setting.c_str() + equals + 1)));
+        }
         else
         {
             std::fprintf(stderr, "usage: kv-voice-speed [--processor PATH]... [--runs N] "
                                  "[--seconds S] [--voices N,N...] [--rate HZ] [--fx off|on] "
-                                 "[--fx1 TYPE] [--digest]\n");
+                                 "[--fx1 TYPE] [--set NAME=VALUE]... [--digest]\n");
             return 2;
         }
     }
@@ -182,7 +194,8 @@ int main(int argc, char** argv)
         for (size_t l = 0; l < paths.size(); ++l)
             std::printf("library %zu: %s\n", l, paths[l].c_str());
         if (digest)
-            return PrintDigests(libraries, rates, voiceCounts, slot1Type, seconds) ? 0 : 1;
+            return PrintDigests(libraries, rates, voiceCounts, slot1Type, seconds, overrides) ? 0
+                                                                                               : 1;
         std::printf("%d runs of %.1f s each in the engine's own blocks, CPU ms per audio second "
                     "(median)\n\n",
                     runs, seconds);
@@ -205,6 +218,7 @@ int main(int argc, char** argv)
                             Bench::Workload work{rate, voices, effects, seconds};
                             if (effects)
                                 work.slot1Type = slot1Type;
+                            work.overrides = overrides;
                             samples[l].push_back(1000.0 * Bench::TimeEngine(*libraries[l], work) /
                                                  seconds);
                         }

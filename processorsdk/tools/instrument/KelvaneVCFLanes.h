@@ -25,6 +25,8 @@ template <typename L> struct Kernel
     static constexpr uint32_t kChunk = 16;
     // The oscillator blocker's block-end flush (the oscillator's own kernel flushes the same).
     static constexpr float kInputDcFloor = vcolanes::kStateFloor;
+    // Ladder and output blocker states below this are flushed to zero.
+    static constexpr float kLadderFloor = 1e-15f;
 
     // The cutoff position of samples inI.. of one voice (as many as T has lanes): the one signal
     // the coefficients take per sample.
@@ -161,13 +163,42 @@ template <typename L> struct Kernel
                       inDcA1);
     }
 
+    // FlushTiny of a ladder state. On scalars a branch instead of the select: states fall below
+    // the threshold only as a voice decays to silence, so the branch is predicted and the flush
+    // leaves the loop's dependency chain (the select sits on it, three operations a sample).
+    template <typename T>
+    [[gnu::always_inline]] static inline T FlushState(T inX, T inTiny)
+    {
+        using namespace dsp::simd;
+        if constexpr (kLaneWidth<T> > 1)
+            return FlushTiny(inX, inTiny);
+        else
+        {
+            if (__builtin_expect(Abs(inX) < inTiny, 0))
+            {
+                // Keeps the compiler from turning the branch back into a select.
+                asm volatile("");
+                return 0.0f;
+            }
+            return inX;
+        }
+    }
+
     template <typename T>
     [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioY, T& ioDc,
                                                   const Step<T>& inStep, T inAudio, T inDcB0,
                                                   T inDcB1, T inDcA1)
     {
+        return OutputDc(LadderStep(ioS, ioY, inStep, inAudio), ioDc, inDcB0, inDcB1, inDcA1);
+    }
+
+    // The ladder's part of a sample: returns its output (also left in ioY).
+    template <typename T>
+    [[gnu::always_inline]] static inline T LadderStep(T (&ioS)[4], T& ioY, const Step<T>& inStep,
+                                                      T inAudio)
+    {
         using namespace dsp::simd;
-        const T tiny(1e-15f);
+        const T tiny(kLadderFloor);
         const T inG = inStep.g;
         const T inA = inStep.a;
         const T inK = inStep.k;
@@ -192,13 +223,44 @@ template <typename L> struct Kernel
         {
             const T t = xs * inG;
             xs = t + ioS[j];
-            ioS[j] = FlushTiny(t - xs * inA, tiny);
+            ioS[j] = FlushStage(t - xs * inA, tiny);
         }
-        ioS[3] = FlushTiny(xs * inG - out4 * inA, tiny);
+        ioS[3] = FlushStage(xs * inG - out4 * inA, tiny);
+        if constexpr (kLaneWidth<T> == 1)
+        {
+            // The stages' flushes in one test of the four side by side: a branch taken only as
+            // the voice decays, then each stage's own flush.
+            const F4 stages(_mm_setr_ps(ioS[0], ioS[1], ioS[2], ioS[3]));
+            if (__builtin_expect(AnyLane(Abs(stages) < F4(kLadderFloor)), 0))
+            {
+                asm volatile("");
+                for (uint32_t j = 0; j < 4; ++j)
+                    ioS[j] = FlushTiny(ioS[j], tiny);
+            }
+        }
         ioY = out4;
-        const T q = T(-20.0f) * out4;
+        return out4;
+    }
+
+    // A stage's new state: flushed at once in lanes, by the one test after the last stage on
+    // scalars.
+    template <typename T>
+    [[gnu::always_inline]] static inline T FlushStage(T inX, T inTiny)
+    {
+        if constexpr (dsp::simd::kLaneWidth<T> > 1)
+            return dsp::simd::FlushTiny(inX, inTiny);
+        else
+            return inX;
+    }
+
+    // The DC blocker's part of a sample, on the ladder's output inOut4.
+    template <typename T>
+    [[gnu::always_inline]] static inline T OutputDc(T inOut4, T& ioDc, T inDcB0, T inDcB1,
+                                                    T inDcA1)
+    {
+        const T q = T(-20.0f) * inOut4;
         const T z = inDcB0 * q + ioDc;
-        ioDc = FlushTiny(inDcB1 * q - inDcA1 * z, tiny);
+        ioDc = FlushState(inDcB1 * q - inDcA1 * z, T(kLadderFloor));
         return z;
     }
 
@@ -448,6 +510,25 @@ template <typename L> struct Kernel
         }
     }
 
+    // inFrames (at least one) samples of a voice alone into outOut, inStep(i) the ladder's step
+    // of sample i. The output blocker runs a sample behind the ladder: its operations then wait
+    // for nothing the step beside them computes, so they fill the gaps of the ladder's chain
+    // instead of taking its execution slots the moment a result is ready.
+    template <typename F>
+    [[gnu::always_inline]] static inline void RunLadder(float* outOut, uint32_t inFrames,
+                                                        float& ioDc, float inDcB0, float inDcB1,
+                                                        float inDcA1, F&& inStep)
+    {
+        float last = inStep(0u);
+        for (uint32_t i = 1; i < inFrames; ++i)
+        {
+            const float next = inStep(i);
+            outOut[i - 1] = -OutputDc<float>(last, ioDc, inDcB0, inDcB1, inDcA1);
+            last = next;
+        }
+        outOut[inFrames - 1] = -OutputDc<float>(last, ioDc, inDcB0, inDcB1, inDcA1);
+    }
+
     // A voice alone: its coefficients stay in sample order (no lanes to fill or read back) and
     // the ladder runs on scalars, the same operations in the same order as in a lane.
     static void RunOne(VCFLaneVoice& ioVoice, uint32_t inFrames)
@@ -481,9 +562,11 @@ template <typename L> struct Kernel
             Coefficients<float>(ioVoice, 0, g0, a0, k0);
             held = Step<float>::From(g0, a0, k0);
         }
-        for (uint32_t base = 0; base < inFrames; base += kChunk)
+        // A steady block fills no coefficient rows, so it runs in one loop, not chunk by chunk.
+        const uint32_t chunk = steady ? inFrames : kChunk;
+        for (uint32_t base = 0; base < inFrames; base += chunk)
         {
-            const uint32_t frames = inFrames - base < kChunk ? inFrames - base : kChunk;
+            const uint32_t frames = inFrames - base < chunk ? inFrames - base : chunk;
             const uint32_t whole = steady ? 0 : frames - frames % kWidth;
             for (uint32_t i = 0; i < whole; i += kWidth)
             {
@@ -495,37 +578,44 @@ template <typename L> struct Kernel
             }
             for (uint32_t i = whole; i < (steady ? 0 : frames); ++i)
                 Coefficients<float>(ioVoice, base + i, g[i], a[i], k[i]);
+            float* const out = ioVoice.out + base;
             if (input != nullptr)
             {
                 // The oscillator's blocker beside the ladder: its short chain runs while the
                 // ladder's long one waits.
                 float* const samples = input->samples + base;
+                const auto blocked = [&](uint32_t inI) [[gnu::always_inline]]
+                {
+                    const float x =
+                        vcolanes::DcBlockStep(samples[inI], oscB0, oscB1, oscA1, oscState);
+                    samples[inI] = x;
+                    return x;
+                };
                 if (steady)
-                    for (uint32_t i = 0; i < frames; ++i)
-                    {
-                        const float x =
-                            vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
-                        samples[i] = x;
-                        ioVoice.out[base + i] = -Ladder<float>(s, y, dc, held, x, dcB0, dcB1, dcA1);
-                    }
+                    RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                              [[gnu::always_inline]]
+                              { return LadderStep<float>(s, y, held, blocked(inI)); });
                 else
-                    for (uint32_t i = 0; i < frames; ++i)
-                    {
-                        const float x =
-                            vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
-                        samples[i] = x;
-                        ioVoice.out[base + i] =
-                            -Ladder<float>(s, y, dc, g[i], a[i], k[i], x, dcB0, dcB1, dcA1);
-                    }
+                    RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                              [[gnu::always_inline]]
+                              {
+                                  return LadderStep<float>(
+                                      s, y, Step<float>::From(g[inI], a[inI], k[inI]),
+                                      blocked(inI));
+                              });
             }
             else if (steady)
-                for (uint32_t i = 0; i < frames; ++i)
-                    ioVoice.out[base + i] =
-                        -Ladder<float>(s, y, dc, held, audio[base + i], dcB0, dcB1, dcA1);
+                RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                          [[gnu::always_inline]]
+                          { return LadderStep<float>(s, y, held, audio[base + inI]); });
             else
-                for (uint32_t i = 0; i < frames; ++i)
-                    ioVoice.out[base + i] = -Ladder<float>(s, y, dc, g[i], a[i], k[i],
-                                                           audio[base + i], dcB0, dcB1, dcA1);
+                RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                          [[gnu::always_inline]]
+                          {
+                              return LadderStep<float>(s, y,
+                                                       Step<float>::From(g[inI], a[inI], k[inI]),
+                                                       audio[base + inI]);
+                          });
         }
         for (uint32_t j = 0; j < 4; ++j)
             ioVoice.state[Lane::eStage0 + j] = s[j];

@@ -280,6 +280,78 @@ TEST(KelvaneFilterLanesTest, AHeldCutoffGivesTheSampleBySampleOutputInEveryLane)
     }
 }
 
+// A voice alone runs its own scalar loop; beside a neighbour it runs in a lane. Block after
+// block, both give the same output and states bit for bit: short and odd blocks, held and moving
+// cutoffs, no to full feedback, an input loud enough to drive the saturation into its limits,
+// and the input falling silent so the states decay through the flush to zero.
+TEST(KelvaneFilterLanesTest, AVoiceAloneGivesItsLaneOutput)
+{
+    struct Case
+    {
+        uint32_t frames;
+        bool moving;
+        float resonance; // feedback gain before the cutoff's limit
+        float level;     // input amplitude
+    };
+    std::vector<Case> cases;
+    for (const uint32_t frames : {1u, 7u, 8u, 9u, 128u})
+        for (const bool moving : {false, true})
+            for (const auto& [resonance, level] :
+                 {std::pair{0.0f, 0.5f}, std::pair{3.6f, 0.5f}, std::pair{4.0f, 80.0f}})
+                cases.push_back({frames, moving, resonance, level});
+    for (const Isa path : SupportedPaths())
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << Name(path) << " " << c.frames << " frames"
+                         << (c.moving ? ", moving" : ", held") << ", resonance " << c.resonance
+                         << ", level " << c.level);
+            // [0]: alone, [1]: beside a neighbour.
+            std::array<std::unique_ptr<KernelVoice>, 2> probe;
+            std::array<std::unique_ptr<KernelVoice>, 2> neighbour;
+            for (uint32_t k = 0; k < 2; ++k)
+            {
+                probe[k] = std::make_unique<KernelVoice>(c.frames, 0, c.moving);
+                probe[k]->lane.constants[vcflanes::VCFLaneVoice::eResonance] = c.resonance;
+                neighbour[k] = std::make_unique<KernelVoice>(c.frames, 1, false);
+            }
+            // About 0.02 s sounding at 96 kHz, then 2 s of silence, long enough for the 5 Hz
+            // blocker to ring out.
+            const uint32_t blocks = 194000 / c.frames + 1;
+            const uint32_t silentFrom = 2000 / c.frames + 1;
+            size_t sample = 0;
+            for (uint32_t b = 0; b < blocks; ++b, sample += c.frames)
+            {
+                std::array<std::vector<float>, 2> out;
+                for (uint32_t k = 0; k < 2; ++k)
+                {
+                    KernelVoice& voice = *probe[k];
+                    for (uint32_t i = 0; i < c.frames; ++i)
+                        voice.audio[i] =
+                            b >= silentFrom
+                                ? 0.0f
+                                : c.level * std::sin(0.03f * static_cast<float>(sample + i));
+                    std::vector<vcflanes::VCFLaneVoice*> lanes{&voice.lane};
+                    if (k == 1)
+                        lanes.push_back(&neighbour[k]->lane);
+                    vcflanes::RunLanes(path, lanes.data(), static_cast<uint32_t>(lanes.size()),
+                                       c.frames);
+                    out[k] = voice.out;
+                }
+                ASSERT_TRUE(kt::AllFinite(out[0])) << "block " << b;
+                ASSERT_EQ(out[0], out[1]) << "block " << b;
+                ASSERT_EQ(probe[0]->lane.state, probe[1]->lane.state) << "block " << b;
+            }
+            if (c.resonance == 0.0f)
+            {
+                EXPECT_EQ(probe[0]->lane.state,
+                          (std::array<float, vcflanes::VCFLaneVoice::eStateCount>{}));
+            }
+        }
+    }
+}
+
 // The oscillator's DC blocker handed to the filter (a lone voice runs it inside the ladder's
 // loop, voices in lanes before theirs) against running it on its own first, the general path:
 // the filter's output, the blocked samples left in the oscillator's buffer and both states are
