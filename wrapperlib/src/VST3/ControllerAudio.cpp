@@ -269,6 +269,7 @@ uint32_t ControllerAudio::GetLatencySamples()
             if (changes == mQuietChanges && IsQuietCallShape(ioData))
                 if (const int32_t quiet = RunQuietCall(ioData); quiet >= 0)
                 {
+                    ++mQuietCallCount;
                     const bool failed = quiet == 0;
                     if (failed || !mBlockKnownSilent)
                         SoftClipOutputs(ioData);

@@ -192,6 +192,8 @@ public:
     // Counts every change made outside the audio thread that can make the next call differ
     // from the last quiet one: set-up, activity, slot mutes and swaps, the multi-core choice.
     void NoteChange() { mChangeCount.fetch_add(1, std::memory_order_release); }
+    // Calls that took the quiet way since the controller was made.
+    uint64_t GetQuietCallCount() const { return mQuietCallCount; }
     bool IsAudioStarted() const { return mAudioStarted.load(); }
     bool IsTransitionActive() const { return mTransitionActive.load(); }
     bool IsSampleRateSupported() const { return mSampleRateSupported.load(); }
@@ -289,6 +291,7 @@ private:
     bool mQuietCalls = true;
     bool mQuietCallOpen = false;
     uint32_t mQuietChanges = 0;
+    uint64_t mQuietCallCount = 0;
     std::atomic<uint32_t> mChangeCount{0};
     // Between setActive(true) and setActive(false).
     std::atomic<bool> mProcessingActive{false};
