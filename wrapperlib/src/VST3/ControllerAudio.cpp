@@ -266,14 +266,18 @@ uint32_t ControllerAudio::GetLatencySamples()
         if (mQuietCallOpen)
         {
             mQuietCallOpen = false;
-            if (changes == mQuietChanges && IsQuietCallShape(ioData))
+            // The mixer checks the rest of the layout against the record it kept.
+            if (changes == mQuietChanges && ioData.symbolicSampleSize == kSample32 &&
+                ioData.numInputs == 0 && ioData.numOutputs == 1)
                 if (const int32_t quiet = RunQuietCall(ioData); quiet >= 0)
                 {
                     ++mQuietCallCount;
                     const bool failed = quiet == 0;
                     if (failed || !mBlockKnownSilent)
                         SoftClipOutputs(ioData);
-                    NoteQuietCall(ioData, failed, changes);
+                    // The quiet call leaves the transitions, mutes and fades as they were.
+                    mQuietCallOpen = !failed && mBlockKnownSilent && mMixer->IsQuietCallOpen();
+                    mQuietChanges = changes;
                     return failed ? kResultFalse : kResultOk;
                 }
         }
