@@ -57,6 +57,8 @@ struct FakeEngineConfig
     // When set, a data read of any parameter gives these bytes (refused when the buffer
     // offered is shorter), and data writes are accepted (and dropped).
     const std::vector<uint8_t>* mData = nullptr;
+    // A block of zeros is reported silent, as real engines report it.
+    bool mReportSilence = false;
 };
 
 // Output: channel c = parameter 0 + input c + 100 * input c + 2 (inputs that exist).
@@ -153,6 +155,14 @@ public:
                     value += 100.0f * ioData->inputs[c + 2][i];
                 ioData->outputs[c][i] = value;
             }
+        if (mConfig.mReportSilence)
+        {
+            bool silent = true;
+            for (uint32_t c = 0; c < ioData->numOutputs && silent; ++c)
+                for (uint32_t i = 0; i < ioData->numFrames && silent; ++i)
+                    silent = ioData->outputs[c][i] == 0.0f;
+            ioData->outputSilent = silent ? 1 : 0;
+        }
         return true;
     }
     int GetSerial() const { return mSerial; }

@@ -102,11 +102,13 @@ void PlugInsMixer::SetUpProcessing(float inSampleRate, int32_t inBlockSizeHint, 
     mSlotCheckPeriod = static_cast<int32_t>(inSampleRate * 0.03f);
     mSlotCheckCounter = 0;
     mQuietRecordKept = false;
+    mQuietCallOpen = false;
 }
 
 void PlugInsMixer::SetProcessing(bool inOn)
 {
     mQuietRecordKept = false;
+    mQuietCallOpen = false;
     if (!inOn && mRunning)
     {
         MixRecord& main = mRecords[0];
@@ -318,6 +320,7 @@ void PlugInsMixer::CollectLateWorker()
 [[gnu::hot]] bool PlugInsMixer::Process(ProcessData& ioData, MixerState& ioState)
 {
     mOutputKnownSilent = false;
+    mQuietCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(std::max<int32_t>(ioData.numSamples, 0));
     BlockStartTiming(n);
     if (n > kMaxBlock)
@@ -338,9 +341,33 @@ void PlugInsMixer::CollectLateWorker()
         else if (mMidiHelperTablesReset && !offline && !playing)
             mMidiHelperTablesReset = false;
     }
+    return RunSlots(ioData, ioState, n, false);
+}
+
+// The same call as Process for a block that the last one left open (see ProcessQuietCall).
+[[gnu::hot]] int32_t PlugInsMixer::ProcessQuietCall(ProcessData& ioData, MixerState& ioState)
+{
+    // Process's MIDI-helper step finds nothing to do for a realtime block that stands still
+    // while the tables are not reset; the rest is the gate of the idle way and the record kept.
+    const bool still = ioData.processMode != kOffline &&
+                       (ioData.processContext == nullptr ||
+                        (ioData.processContext->state & ProcessContext::kPlaying) == 0);
+    if (!mQuietCallOpen || !still || mMidiHelperTablesReset || SlotCount() != 1 ||
+        !IdleWayOpen(ioData, ioState) || !KeepsQuietRecord(ioData))
+        return -1;
+    mOutputKnownSilent = false;
+    mQuietCallOpen = false;
+    const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
+    BlockStartTiming(n);
+    return RunSlots(ioData, ioState, n, true) ? 1 : 0;
+}
+
+[[gnu::hot]] inline bool PlugInsMixer::RunSlots(ProcessData& ioData, MixerState& ioState,
+                                                uint32_t inCount, bool inQuiet)
+{
     if (!(ioData.processMode == kOffline && ioState.mHostKind != 4))
     {
-        mSlotCheckCounter += static_cast<int32_t>(n);
+        mSlotCheckCounter += static_cast<int32_t>(inCount);
         if (mSlotCheckCounter > mSlotCheckPeriod && mSlotCheckPeriod > 0)
         {
             for (uint32_t s = 0; s < SlotCount() && s < 3; ++s)
@@ -354,7 +381,8 @@ void PlugInsMixer::CollectLateWorker()
     bool result = false;
     try
     {
-        result = ProcessSlots(ioData, ioState, n);
+        result = inQuiet ? RenderIdleMainRecord(ioData, ioState) != 0
+                         : ProcessSlots(ioData, ioState, inCount);
     }
     catch (...)
     {
@@ -364,7 +392,7 @@ void PlugInsMixer::CollectLateWorker()
     }
     ReleaseSlotLocks();
     mCurrentHostData = nullptr;
-    BlockEndTiming(ioData, n);
+    BlockEndTiming(ioData, inCount);
     return result;
 }
 
@@ -842,14 +870,27 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
 [[gnu::hot]] inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData,
                                                             MixerState& ioState)
 {
-    MixRecord& main = mRecords[0];
-    // The main record rendered in the block before (so no slot poll is due) and nothing but
-    // the main engine takes part.
-    if (!mIdleBlocks || !main.mActive || mRecords[3].mActive || mRecord2Late ||
-        ioState.mTransitionMode != 0 || ioState.mSlotPhase[0] != 0 || ioState.mFadeKind[0] != 0 ||
-        ioState.mPromotePending != 0 || ioState.mFadeRequest == 1 ||
-        !mProcessDataManager.IsQuietInput(ioData, 0))
+    if (!IdleWayOpen(ioData, ioState))
         return -1;
+    return RenderIdleMainRecord(ioData, ioState);
+}
+
+// The main record rendered in the block before (so no slot poll is due) and nothing but the
+// main engine takes part.
+[[gnu::hot]] inline bool PlugInsMixer::IdleWayOpen(const ProcessData& inData,
+                                                   const MixerState& inState)
+{
+    const MixRecord& main = mRecords[0];
+    return mIdleBlocks && main.mActive && !mRecords[3].mActive && !mRecord2Late &&
+           inState.mTransitionMode == 0 && inState.mSlotPhase[0] == 0 &&
+           inState.mFadeKind[0] == 0 && inState.mPromotePending == 0 &&
+           inState.mFadeRequest != 1 && mProcessDataManager.IsQuietInput(inData, 0);
+}
+
+[[gnu::hot]] inline int32_t PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData,
+                                                               MixerState& ioState)
+{
+    MixRecord& main = mRecords[0];
     mSlot0HasHandler = false;
     if (!Acquire(0, 0, false, ioState))
     {
@@ -869,6 +910,8 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
     NoteQuietRecord(ioData);
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
+    // The next call may skip the deciding when it brings the same block.
+    mQuietCallOpen = mQuietRecordKept && mOutputKnownSilent;
     return 1;
 }
 
@@ -1133,6 +1176,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
                                             PlugInHandler& inHandler)
 {
     mQuietRecordKept = false;
+    mQuietCallOpen = false;
     ProcessDataWithBuffers& holder = inSlot == 0 ? mRecords[0].mData : mScratch;
     if (inSlot != 0)
     {

@@ -54,6 +54,13 @@ public:
     // The last Process wrote only zeros to the host's outputs, for certain: one slot rendered
     // straight into the host's only output bus and its engine reported the block silent.
     bool IsOutputKnownSilent() const { return mOutputKnownSilent; }
+    // The last Process (or quiet call) took the idle way of the lone main engine, kept its
+    // record and wrote silence: a next block of the same layout may be a quiet call.
+    bool IsQuietCallOpen() const { return mQuietCallOpen; }
+    // Process for a block after one that left the quiet call open, without the steps that
+    // would find nothing to do: 1 rendered, 0 failed as Process would, -1 not such a block
+    // (nothing touched; the caller takes Process).
+    int32_t ProcessQuietCall(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     int32_t ApplyParameterChanges(Steinberg::Vst::IParameterChanges* inChanges, uint32_t inSlot,
                                   PlugInHandler& inHandler);
 
@@ -130,6 +137,12 @@ private:
     // slot was not to be had (the block fails), -1 not an idle block (nothing touched).
     bool MainWroteSilenceToHost(const Steinberg::Vst::ProcessData& inData) const;
     inline int32_t RunIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    inline bool IdleWayOpen(const Steinberg::Vst::ProcessData& inData, const MixerState& inState);
+    // RunIdleMainRecord past its gate.
+    inline int32_t RenderIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    // Process past its MIDI-helper step: ProcessSlots, or (inQuiet) the idle main record alone.
+    inline bool RunSlots(Steinberg::Vst::ProcessData& ioData, MixerState& ioState,
+                         uint32_t inCount, bool inQuiet);
     // The main record as the last idle block left it is what PrepareRecord would make of this
     // block but for the transport: the same handler, host channels and length, no input and
     // every list empty.
@@ -197,6 +210,7 @@ private:
     // See KeepsQuietRecord; cleared wherever the main record is written another way.
     bool mQuietRecordKept = false;
     const PlugInHandler* mQuietRecordHandler = nullptr;
+    bool mQuietCallOpen = false;
     IMixerStatisticsSink* mStatisticsSink = nullptr;
     // Reads taken around the process call for the load figure, the probe and the statistics.
     LoadClock mLoadClock = LoadClock::Calibrated();

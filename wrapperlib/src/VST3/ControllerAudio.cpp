@@ -115,6 +115,7 @@ tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
 
 tresult ControllerAudio::ApplyProcessSetup(const ProcessSetup& inSetup)
 {
+    NoteChange();
     tresult result = kResultOk;
     // Judged in double: a host's 1e300 has no float, and converting it would be undefined.
     const double hostRate = inSetup.sampleRate;
@@ -200,6 +201,7 @@ tresult ControllerAudio::SetActive(bool inState)
 
 tresult ControllerAudio::ApplyActivity(bool inState)
 {
+    NoteChange();
     if (mMixer)
         mMixer->SetProcessing(inState);
     mProcessingActive.store(inState);
@@ -259,6 +261,26 @@ uint32_t ControllerAudio::GetLatencySamples()
         mAudioStarted.store(true);
     try
     {
+        // Read first: a change made during this call leaves the next one on the whole way.
+        const uint32_t changes = mChangeCount.load(std::memory_order_acquire);
+        if (mQuietCallOpen)
+        {
+            mQuietCallOpen = false;
+            // The mixer checks the rest of the layout against the record it kept.
+            if (changes == mQuietChanges && ioData.symbolicSampleSize == kSample32 &&
+                ioData.numInputs == 0 && ioData.numOutputs == 1)
+                if (const int32_t quiet = RunQuietCall(ioData); quiet >= 0)
+                {
+                    ++mQuietCallCount;
+                    const bool failed = quiet == 0;
+                    if (failed || !mBlockKnownSilent)
+                        SoftClipOutputs(ioData);
+                    // The quiet call leaves the transitions, mutes and fades as they were.
+                    mQuietCallOpen = !failed && mBlockKnownSilent && mMixer->IsQuietCallOpen();
+                    mQuietChanges = changes;
+                    return failed ? kResultFalse : kResultOk;
+                }
+        }
         const int32 samples = ioData.numSamples;
         if (samples < 0 || ioData.numInputs < 0 || ioData.numOutputs < 0 ||
             (ioData.numInputs > 0 && ioData.inputs == nullptr) ||
@@ -312,13 +334,81 @@ uint32_t ControllerAudio::GetLatencySamples()
             SignalNoteActivity(ioData);
         if (failed || !mBlockKnownSilent)
             SoftClipOutputs(ioData);
+        NoteQuietCall(ioData, failed, changes);
         return failed ? kResultFalse : kResultOk;
     }
     catch (...)
     {
+        mQuietCallOpen = false;
         mProcessExceptions.Record(0);
         return kResultFalse;
     }
+}
+
+// A block the whole way would take straight to the mixer: valid, one slice, one output bus of
+// 32-bit channels and no input (so no in-place copy).
+[[gnu::hot]] bool ControllerAudio::IsQuietCallShape(const ProcessData& inData)
+{
+    return inData.numSamples > 0 && inData.numSamples <= kMaxScratchBlock &&
+           inData.symbolicSampleSize == kSample32 && inData.numInputs == 0 &&
+           inData.numOutputs == 1 && inData.outputs != nullptr &&
+           inData.outputs[0].numChannels > 0 && inData.outputs[0].channelBuffers32 != nullptr;
+}
+
+// Whether the next call may be a quiet one: this one rendered the lone main engine the idle
+// way into silence, with no transition, mute or fade anywhere, so that RunBlock's steps around
+// the mixer would find nothing to do again unless a change is counted.
+[[gnu::hot]] void ControllerAudio::NoteQuietCall(const ProcessData& inData, bool inFailed,
+                                                 uint32_t inChanges)
+{
+    mQuietCallOpen = mQuietCalls && !inFailed && mBlockKnownSilent && mMixer &&
+                     mMixer->IsQuietCallOpen() && IsQuietCallShape(inData) &&
+                     ManagerSlotCount() == 1 && mMixerState.mTransitionMode == 0 &&
+                     mMixerState.mSlotPhase[0] == 0 && mMixerState.mFadeKind[0] == kFadeNone &&
+                     mSlots[0].mMute.load(std::memory_order_relaxed) == kMuteIdle &&
+                     !mTransitionActive.load(std::memory_order_relaxed) &&
+                     mSampleRateSupported.load(std::memory_order_relaxed);
+    mQuietChanges = inChanges;
+}
+
+// RenderSlice and RunBlock for a quiet call: the mixer's quiet call, then what RunBlock does
+// after the mixer when no slot fades.
+[[gnu::hot]] int32_t ControllerAudio::RunQuietCall(ProcessData& ioData)
+{
+    // The host kind is the controller's to change; it is compared, not counted.
+    if (mMixerState.mHostKind != mHost.GetHostKind())
+        return -1;
+    bool failed = false;
+    try
+    {
+        const int32_t rendered = mMixer->ProcessQuietCall(ioData, mMixerState);
+        if (rendered < 0)
+            return -1;
+        mBlockKnownSilent = true;
+        mAllSilenced = false;
+        if (rendered == 0 || !mHost.IsControllerInitialized() || !mSampleRateSupported.load())
+        {
+            SilenceOutputs(ioData);
+            mBlockKnownSilent = false;
+        }
+        mBlockKnownSilent = mBlockKnownSilent && mMixer->IsOutputKnownSilent();
+    }
+    catch (const std::exception& error)
+    {
+        failed = true;
+        if (!mExceptionTextBusy.exchange(true))
+        {
+            std::strncpy(mExceptionText, error.what(), sizeof(mExceptionText) - 1);
+            mExceptionText[sizeof(mExceptionText) - 1] = '\0';
+        }
+        mProcessExceptions.Record(1);
+    }
+    catch (...)
+    {
+        failed = true;
+        mProcessExceptions.Record(0);
+    }
+    return failed ? 0 : 1;
 }
 
 [[gnu::hot]] bool ControllerAudio::RenderSlice(ProcessData& ioData)
@@ -523,6 +613,7 @@ uint32_t ControllerAudio::ManagerSlotCount() const
 
 bool ControllerAudio::InitProcessing()
 {
+    NoteChange();
     if (mPlugInsManager || mMixer || mProcessDataManager)
         Teardown();
     mHost.AddBus({AudioEntryBus::Kind::kAudioOutput, u"Stereo Out", SpeakerArr::kStereo, kMain, 0});
@@ -831,6 +922,7 @@ void ControllerAudio::RefreshMultiCore()
     const std::optional<uint32_t> id = mHost.FindParamId("MultiCore", 0);
     const std::optional<float> value = id ? mHost.GetParamFloat(*id) : std::nullopt;
     mMultiCore.store(value && *value > 0.5f);
+    NoteChange();
 }
 
 int32_t ControllerAudio::GetSwapState(uint32_t inSlot) const

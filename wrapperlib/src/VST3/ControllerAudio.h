@@ -181,6 +181,19 @@ public:
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PlugInsMixer* GetMixer() const { return mMixer.get(); }
+    // A call after a fully quiet one that finds nothing changed goes straight to the mixer's
+    // quiet call (the default); off, every call takes the whole way, with the same result.
+    // Kept for comparing the two.
+    void SetQuietCalls(bool inOn)
+    {
+        mQuietCalls = inOn;
+        mQuietCallOpen = false;
+    }
+    // Counts every change made outside the audio thread that can make the next call differ
+    // from the last quiet one: set-up, activity, slot mutes and swaps, the multi-core choice.
+    void NoteChange() { mChangeCount.fetch_add(1, std::memory_order_release); }
+    // Calls that took the quiet way since the controller was made.
+    uint64_t GetQuietCallCount() const { return mQuietCallCount; }
     bool IsAudioStarted() const { return mAudioStarted.load(); }
     bool IsTransitionActive() const { return mTransitionActive.load(); }
     bool IsSampleRateSupported() const { return mSampleRateSupported.load(); }
@@ -229,6 +242,12 @@ private:
     // In-place protection and the mix of one slice (at most kMaxScratchBlock samples); false
     // when it failed.
     bool RenderSlice(Steinberg::Vst::ProcessData& ioData);
+    // The quiet call: -1 when the mixer finds the block is none (nothing touched), else as
+    // RenderSlice answers (1 rendered, 0 failed).
+    int32_t RunQuietCall(Steinberg::Vst::ProcessData& ioData);
+    static bool IsQuietCallShape(const Steinberg::Vst::ProcessData& inData);
+    void NoteQuietCall(const Steinberg::Vst::ProcessData& inData, bool inFailed,
+                       uint32_t inChanges);
     void RunBlock(Steinberg::Vst::ProcessData& ioData);
     void ApplyParameterOnlyBlock(Steinberg::Vst::ProcessData& ioData);
     void TakeEngineSwapRequests(uint32_t inKind);
@@ -267,6 +286,13 @@ private:
     // Every slice of the current host block came out of the mixer as known zeros (nothing to
     // clip).
     bool mBlockKnownSilent = false;
+    // The last call ended fully quiet (NoteQuietCall) with mQuietChanges changes counted at
+    // its start.
+    bool mQuietCalls = true;
+    bool mQuietCallOpen = false;
+    uint32_t mQuietChanges = 0;
+    uint64_t mQuietCallCount = 0;
+    std::atomic<uint32_t> mChangeCount{0};
     // Between setActive(true) and setActive(false).
     std::atomic<bool> mProcessingActive{false};
     std::atomic<bool> mTransitionActive{false};

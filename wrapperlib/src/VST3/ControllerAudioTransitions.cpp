@@ -269,6 +269,7 @@ void ControllerAudio::EndTransition(uint32_t inSlot)
 void ControllerAudio::StartFastFade(uint32_t inSlot)
 {
     mSlots[inSlot].mMute.store(kMuteFading);
+    NoteChange();
     if (mMixerState.mFadeKind[inSlot] == kFadeNone)
         mMixerState.mFadeGain[inSlot] = 1.0f;
     mMixerState.mFadeKind[inSlot] = kFadeFast;
@@ -391,6 +392,7 @@ void ControllerAudio::FadeOutSlot(uint32_t inSlot)
     SlotTransition& slot = mSlots[inSlot];
     int32_t expected = kMuteIdle;
     slot.mMute.compare_exchange_strong(expected, kMuteRequested);
+    NoteChange();
     const auto deadline = Clock::now() + std::chrono::milliseconds(mMuteWaitMs);
     while (Clock::now() < deadline)
     {
@@ -403,8 +405,10 @@ void ControllerAudio::FadeOutSlot(uint32_t inSlot)
 
 void ControllerAudio::ClearFadeMark(uint32_t inSlot)
 {
-    if (inSlot < kSlotCount)
-        mSlots[inSlot].mMute.store(kMuteIdle);
+    if (inSlot >= kSlotCount)
+        return;
+    mSlots[inSlot].mMute.store(kMuteIdle);
+    NoteChange();
 }
 
 void ControllerAudio::SwapAllEngines(const std::array<uint32_t, 3>& inInstruments,
@@ -473,6 +477,7 @@ bool ControllerAudio::SwapAndWait(const std::array<bool, kSlotCount>& inSlots,
         {
             mSlots[s].mRequestedInstrument.store(inInstruments[s]);
             mSlots[s].mSwap.store(kSwapRequested);
+            NoteChange();
         }
     mHost.StartReleaseTimer(kReleaseTimerMs);
 

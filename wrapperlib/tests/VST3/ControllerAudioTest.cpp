@@ -8,6 +8,8 @@
 #include "basictools/math/ScopedFlushDenormals.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/LogCapture.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInHandler.h"
+#include "wrapperlib/src/TalveskProcessor/Rebufferizer.h"
 
 #include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/vstspeaker.h>
@@ -702,4 +704,233 @@ TEST(ControllerAudioProcessorTest, SlotZeroTakesTheMainProcessorAndPartsTheOneTh
     EXPECT_EQ(ControllerAudio::ChooseProcessor(noMain, 0, "Lead Part"), -1);
     EXPECT_FALSE(log.Matching("ProcessorDescriptors: main processor not found.").empty());
 }
+} // namespace Talvesk::WrapperLib::AudioTest
+
+namespace Talvesk::WrapperLib::AudioTest
+{
+// Quiet calls: a call after a fully quiet one that finds nothing changed goes straight to the
+// mixer. Long idle stretches broken by each kind of change must leave the output and every
+// record a later call or a reader sees exactly as the whole way leaves them.
+namespace QuietCalls
+{
+enum class Change
+{
+    kNote,
+    kHostParameter,
+    kMessageThreadParameter,
+    kEngineParameter,
+    kUiNote,
+    kOtherBuffers,
+    kOneChannel,
+    kBlockLength,
+    kTransportStart,
+    kTempo,
+    kSetup,
+    kActivity,
+    kFadeRequest,
+};
+
+struct Case
+{
+    const char* mName;
+    Change mChange;
+};
+
+struct Render
+{
+    std::vector<float> mAudio;
+    std::vector<std::vector<double>> mRecords;
+    uint64_t mQuietCalls = 0;
+};
+
+constexpr int kBlocks = 150;
+// Long idle before the change, a stretch with it, then long idle again.
+constexpr int kChangeAt = 60;
+constexpr int kChangeEnds = 70;
+
+Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls)
+{
+    HostingFakes::FakeEngineConfig engine;
+    engine.mReportSilence = true;
+    AudioRig rig(1, 44100.0f, 0, engine);
+    rig.mAudio.SetQuietCalls(inQuietCalls);
+    rig.mAudio.SetSwapWaitLimitsMs(0, 0);
+    PlugInsManager& manager = rig.Manager();
+    ProcessDataManager::SlotQueues& queues = rig.mAudio.GetProcessDataManager()->GetQueues(0);
+    PlugInHandler& handler = *manager.mActiveSlots[0].mHandler;
+    const auto& fake = *static_cast<HostingFakes::FakeEngine*>(handler.GetEngine());
+    HostBlock block(4096);
+    HostBlock other(4096);
+    block.mContext.state = ProcessContext::kTempoValid;
+    block.mContext.tempo = 120.0;
+    Render out;
+    for (int b = 0; b < kBlocks; ++b)
+    {
+        const bool changing = b >= kChangeAt && b < kChangeEnds;
+        ProcessData& data = block.mData;
+        int32_t n = inBlock;
+        if (inChange == Change::kBlockLength && changing)
+            n = std::max(1, inBlock - 37);
+        data.numSamples = n;
+        const int32_t odd = std::min((n / 3) | 1, n - 1);
+        HostingFakes::FakeParameterChanges changes;
+        HostingFakes::FakeEventList events;
+        data.inputParameterChanges = &changes;
+        data.inputEvents = &events;
+        const bool starts = b == kChangeAt;
+        const bool ends = b == kChangeEnds;
+        switch (inChange)
+        {
+        case Change::kNote:
+            if (starts || ends)
+                events.mEvents = {HostingFakes::FakeEventList::Note(starts, 60, 0.5f, 0, odd)};
+            break;
+        case Change::kHostParameter:
+            if (starts || ends)
+                changes.Add(GlobalParamId(0, 0), {{odd, starts ? 0.25 : 0.0}});
+            break;
+        case Change::kMessageThreadParameter:
+            if (starts || ends)
+                queues.mParamInputQueue.Push({kInstrument, 0, starts ? 0.25f : 0.0f});
+            break;
+        case Change::kEngineParameter:
+            if (starts || ends)
+                queues.mEngineParamQueue.Push({0, starts ? 0.375f : 0.0f,
+                                               static_cast<uint32_t>(odd)});
+            break;
+        case Change::kUiNote:
+            if (starts || ends)
+                queues.mUiNoteQueue.Push(
+                    {static_cast<uint8_t>(starts ? 0x90 : 0x80), 64, 100, 0, 0,
+                     static_cast<uint32_t>(odd)});
+            break;
+        case Change::kOtherBuffers:
+            block.mOutBus.channelBuffers32 = changing ? other.mOutPointers : block.mOutPointers;
+            break;
+        case Change::kOneChannel:
+            block.mOutBus.numChannels = changing ? 1 : 2;
+            break;
+        case Change::kBlockLength:
+            break;
+        case Change::kTransportStart:
+            block.mContext.state = ProcessContext::kTempoValid |
+                                   ProcessContext::kProjectTimeMusicValid |
+                                   (changing ? ProcessContext::kPlaying : 0);
+            if (changing)
+                block.mContext.projectTimeMusic += 0.125;
+            break;
+        case Change::kTempo:
+            if (starts)
+                block.mContext.tempo = 97.0;
+            break;
+        case Change::kSetup:
+            if (starts)
+                rig.mAudio.SetupProcessing({kRealtime, kSample32, 512, 48000.0});
+            break;
+        case Change::kActivity:
+            if (starts)
+            {
+                rig.mAudio.SetActive(false);
+                rig.mAudio.SetActive(true);
+            }
+            break;
+        case Change::kFadeRequest:
+            if (starts)
+                rig.mAudio.FadeOutSlot(0);
+            if (ends)
+                rig.mAudio.ClearFadeMark(0);
+            break;
+        }
+        // Leftovers of the other buffers must not pass for this block's output.
+        for (auto* host : {&block, &other})
+            for (auto& channel : host->mOut)
+                std::fill(channel.begin(), channel.end(), -1.0f);
+        const tresult result = rig.mAudio.Process(data);
+        block.mContext.projectTimeSamples += n;
+        float* const* written = block.mOutBus.channelBuffers32;
+        for (int32_t c = 0; c < block.mOutBus.numChannels; ++c)
+            out.mAudio.insert(out.mAudio.end(), written[c], written[c] + n);
+        float gain = -1.0f;
+        handler.GetParameterValue(0, gain);
+        const MixerState& state = rig.mAudio.GetMixerState();
+        std::vector<double> record = {
+            static_cast<double>(result),
+            static_cast<double>(fake.GetBlocks()),
+            static_cast<double>(rig.mAudio.GetMixer()->IsOutputKnownSilent()),
+            static_cast<double>(rig.mAudio.GetMixer()->IsRecordActive(0)),
+            static_cast<double>(rig.mAudio.GetMuteState(0)),
+            static_cast<double>(rig.mAudio.IsTransitionActive()),
+            static_cast<double>(state.mFadeKind[0]),
+            static_cast<double>(state.mFadeGain[0]),
+            static_cast<double>(state.mSlotReady[0]),
+            static_cast<double>(state.mSlotLoading[0]),
+            static_cast<double>(manager.mActiveSlotLocks[0].load()),
+            static_cast<double>(handler.GetRebufferizer().GetEngineBlocksThisHostBlock()),
+            static_cast<double>(rig.mAudio.GetProcessDataManager()->GetHeldNoteCount(0)),
+            static_cast<double>(gain)};
+        // The load report's value is a time: only its place is compared.
+        Processor::ParameterPacket packet;
+        while (queues.mParamOutputQueue.Pop(packet))
+            record.push_back(packet.id == Processor::kInvalidId ? -1.0 : static_cast<double>(packet.value));
+        out.mRecords.push_back(record);
+    }
+    block.mOutBus.channelBuffers32 = block.mOutPointers;
+    block.mOutBus.numChannels = 2;
+    out.mQuietCalls = rig.mAudio.GetQuietCallCount();
+    return out;
+}
+
+TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWholeWay)
+{
+    const Case cases[] = {
+        {"note", Change::kNote},
+        {"host parameter", Change::kHostParameter},
+        {"message-thread parameter write", Change::kMessageThreadParameter},
+        {"engine parameter (preset load)", Change::kEngineParameter},
+        {"editor note", Change::kUiNote},
+        {"other host buffers", Change::kOtherBuffers},
+        {"one channel", Change::kOneChannel},
+        {"block length", Change::kBlockLength},
+        {"transport start", Change::kTransportStart},
+        {"tempo", Change::kTempo},
+        {"processing set-up", Change::kSetup},
+        {"activity", Change::kActivity},
+        {"fade request", Change::kFadeRequest},
+    };
+    for (const int32_t hostBlock : {1, 64, 100, 128, 512})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.mName << ", blocks of " << hostBlock);
+            const Render whole = RenderWith(c.mChange, hostBlock, false);
+            const Render quiet = RenderWith(c.mChange, hostBlock, true);
+            EXPECT_EQ(whole.mQuietCalls, 0u);
+            // Most of the idle calls took the quiet way.
+            EXPECT_GT(quiet.mQuietCalls, static_cast<uint64_t>(kBlocks / 2));
+            ASSERT_EQ(quiet.mAudio.size(), whole.mAudio.size());
+            EXPECT_TRUE(std::equal(quiet.mAudio.begin(), quiet.mAudio.end(), whole.mAudio.begin()))
+                << "output differs";
+            ASSERT_EQ(quiet.mRecords.size(), whole.mRecords.size());
+            for (size_t b = 0; b < whole.mRecords.size(); ++b)
+            {
+                ASSERT_EQ(quiet.mRecords[b], whole.mRecords[b]) << "block " << b;
+            }
+        }
+}
+
+TEST(ControllerAudioQuietCallTest, ChangesBreakTheIdleOutputAndItReturns)
+{
+    // The fixture's changes do reach the engine: a gain written during the idle stretch is
+    // heard at once, and silence returns once it is taken back.
+    for (const Change change : {Change::kHostParameter, Change::kMessageThreadParameter})
+    {
+        const Render quiet = RenderWith(change, 128, true);
+        const auto at = [&](int inBlock, int inFrame)
+        { return quiet.mAudio[static_cast<size_t>(inBlock) * 2 * 128 + inFrame]; };
+        EXPECT_EQ(at(kChangeAt - 1, 127), 0.0f);
+        EXPECT_FLOAT_EQ(at(kChangeAt + 2, 0), 0.25f);
+        EXPECT_EQ(at(kBlocks - 1, 0), 0.0f);
+        EXPECT_EQ(at(kBlocks - 1, 127), 0.0f);
+    }
+}
+} // namespace QuietCalls
 } // namespace Talvesk::WrapperLib::AudioTest

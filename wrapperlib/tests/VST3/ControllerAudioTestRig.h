@@ -79,7 +79,8 @@ struct HostBlock
 class AudioRig
 {
 public:
-    explicit AudioRig(uint32_t inSlots = 1, float inRate = 44100.0f, uint32_t inInputs = 0)
+    explicit AudioRig(uint32_t inSlots = 1, float inRate = 44100.0f, uint32_t inInputs = 0,
+                      const HostingFakes::FakeEngineConfig& inEngine = {})
     {
         ProcessorDescriptors::Kill();
         for (uint32_t p = 0; p < inSlots; ++p)
@@ -97,7 +98,7 @@ public:
             slot.Reset();
         for (uint32_t p = 0; p < inSlots; ++p)
         {
-            HostingFakes::FakeEngineConfig config;
+            HostingFakes::FakeEngineConfig config = inEngine;
             config.mInputs = p == 0 ? std::max(inInputs, inSlots > 1 ? 4u : 0u) : 0;
             manager.AdoptFactories(static_cast<int32_t>(p),
                                    {nullptr, new HostingFakes::FakeFactory("E", config, &mJournal)});
