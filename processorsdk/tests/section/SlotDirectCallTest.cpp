@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -150,7 +150,9 @@ std::vector<DirectCase> DirectCases()
 {
     using B = BlockInput;
     return {
-        {"BypassWithCrossfadeOnAndOffMidFade", kSpaceChain, {},
+        {"BypassWithCrossfadeOnAndOffMidFade",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              if (in.block == 30 || in.block == 150)
@@ -161,8 +163,7 @@ std::vector<DirectCase> DirectCases()
                  Bypass(s, 0, true);
          }},
         {"BypassWithoutCrossfade", kSpaceChain,
-         [](Section& s)
-         { s.SetParamValue(SlotId(0, FXVariant::kCrossfadeOnBypassId), 0.0f); },
+         [](Section& s) { s.SetParamValue(SlotId(0, FXVariant::kCrossfadeOnBypassId), 0.0f); },
          [](Section& s, B& in)
          {
              if (in.block == 40)
@@ -187,7 +188,9 @@ std::vector<DirectCase> DirectCases()
              if (in.block == 200)
                  SetType(s, 1, FXVariant::kTypeTapeEcho);
          }},
-        {"TypeChangesAtOnce", kSpaceChain, {},
+        {"TypeChangesAtOnce",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              if (in.block == 50)
@@ -199,7 +202,9 @@ std::vector<DirectCase> DirectCases()
              if (in.block == 151)
                  SetType(s, 1, FXVariant::kTypeParamEq);
          }},
-        {"SectionOffAndOn", kSpaceChain, {},
+        {"SectionOffAndOn",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              if (in.block == 60)
@@ -207,7 +212,9 @@ std::vector<DirectCase> DirectCases()
              if (in.block == 90)
                  s.SetParamNormalized(Section::kEnable, 1.0f);
          }},
-        {"SerialToParallelAndBack", kSpaceChain, {},
+        {"SerialToParallelAndBack",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              if (in.block == 40)
@@ -215,7 +222,9 @@ std::vector<DirectCase> DirectCases()
              if (in.block == 150)
                  s.SetParamValue(Section::kRouting, 0.0f);
          }},
-        {"SendRoutingOnAndOff", kSpaceChain, {},
+        {"SendRoutingOnAndOff",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              if (in.block == 40)
@@ -223,7 +232,9 @@ std::vector<DirectCase> DirectCases()
              if (in.block == 160)
                  s.SetParamValue(SlotId(1, FXVariant::kRoutingMode), 0.0f);
          }},
-        {"ModulationConnectedAndDropped", kSpaceChain, {},
+        {"ModulationConnectedAndDropped",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              (void)s;
@@ -243,7 +254,9 @@ std::vector<DirectCase> DirectCases()
              if (in.block == 210)
                  in.channels.SetNull(5);
          }},
-        {"EffectSettingsMoveEveryFewBlocks", kSpaceChain, {},
+        {"EffectSettingsMoveEveryFewBlocks",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              if (in.block % 10 == 5)
@@ -254,7 +267,8 @@ std::vector<DirectCase> DirectCases()
          }},
         {"SleepOnSilenceAndWake",
          {FXVariant::kTypeDelay, FXVariant::kTypeChorus, FXVariant::kTypeFlanger},
-         [](Section& s) { s.SetParamValue(SlotId(0, FXVariant::EffectId(FXVariant::kTypeDelay, 0)), 10.0f); },
+         [](Section& s)
+         { s.SetParamValue(SlotId(0, FXVariant::EffectId(FXVariant::kTypeDelay, 0)), 10.0f); },
          [](Section& s, B& in)
          {
              (void)s;
@@ -265,7 +279,9 @@ std::vector<DirectCase> DirectCases()
              }
          },
          true},
-        {"NonFiniteInputIsCaught", kSpaceChain, {},
+        {"NonFiniteInputIsCaught",
+         kSpaceChain,
+         {},
          [](Section& s, B& in)
          {
              (void)s;

@@ -333,8 +333,8 @@ public:
     // inInputsChanged (any entry of ioContext's tables differs) or a general block came between.
     // inRun(alternative, context) runs the block and answers its result (dsp::RunModuleBlock,
     // or with accounting around it).
-    template <typename F> bool RunSteadyBlock(dsp::ModuleProcessContext& ioContext,
-                                              bool inInputsChanged, F&& inRun)
+    template <typename F>
+    bool RunSteadyBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, F&& inRun)
     {
         bool result = false;
         mRanLastBlock = true;
