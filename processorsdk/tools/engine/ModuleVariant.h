@@ -197,6 +197,7 @@ public:
         mActiveIndex = RequestedType();
         mBlockSize = inBlockSize;
         dsp::AllocateBlockBuffers<5>(inBlockSize, mRampStorage, mRamps.data());
+        mSteady = false;
     }
 
     void Reset(bool /*inHard*/) override
@@ -208,6 +209,7 @@ public:
         mModuleFade.ResetTo(1.0f);
         mActiveIndex = RequestedType();
         mRanLastBlock = false;
+        mSteady = false;
     }
 
     bool PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/) override
@@ -267,6 +269,7 @@ public:
     {
         const uint32_t frames = ioContext.numFrames;
         mRanLastBlock = false;
+        mSteady = false;
         if (ioContext.numInputs < mRequiredInputs || ioContext.outputs == nullptr ||
             ioContext.numOutputs < M || frames > mBlockSize)
         {
@@ -278,7 +281,11 @@ public:
         const bool ramping = mBypassFade.target != mBypassFade.current;
         // Neither bypassed nor crossfading: every path below comes to the active alternative.
         if (!bypassed && !ramping)
-            return RunActive(ioContext);
+        {
+            const bool result = RunActive(ioContext);
+            mSteady = IsLeftSteady();
+            return result;
+        }
         const bool copy = IsOn(kCopyOnBypass);
         float* left = ioContext.outputs[0];
         float* right = ioContext.outputs[1];
@@ -310,6 +317,42 @@ public:
         if (requested != mActiveIndex && !IsOn(kFadeOnModuleChange))
             mActiveIndex = requested;
         return mActiveIndex;
+    }
+
+    // The last block ran the active alternative alone (not bypassed, nothing fading, no start
+    // ramp) and left it so, and neither a parameter of the variant nor the set-up changed since:
+    // the next block, left to the protocol, would only run the alternative on its inputs.
+    bool IsSteady() const
+    {
+        return mSteady && !this->mSetupChanged && !this->IsAnyOwnParamChanged();
+    }
+
+    // That block without the protocol around the variant (valid only while IsSteady()): the
+    // active alternative runs by the protocol on its selection of ioContext's inputs, with the
+    // outputs silenced when it refuses. The selection is kept from the last such block unless
+    // inInputsChanged (any entry of ioContext's tables differs) or a general block came between.
+    // inRun(alternative, context) runs the block and answers its result (dsp::RunModuleBlock,
+    // or with accounting around it).
+    template <typename F>
+    bool RunSteadyBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, F&& inRun)
+    {
+        bool result = false;
+        mRanLastBlock = true;
+        VisitAlternative(mActiveIndex,
+                         [&](auto& ioChild, uint32_t inIndex)
+                         {
+                             if (inInputsChanged || !mSelectionKept)
+                                 SelectInputs(ioContext, inIndex);
+                             mSelectionKept = true;
+                             dsp::ModuleProcessContext sub = ioContext;
+                             sub.inputs = mSubInputs.data();
+                             sub.inputConnected = mSubConnected.data();
+                             sub.numInputs = mInputCounts[inIndex];
+                             result = inRun(ioChild, sub);
+                             if (!result)
+                                 dsp::SilenceOutputs(sub);
+                         });
+        return result;
     }
 
     // Bypassed, and no crossfade running (or none configured).
@@ -403,6 +446,50 @@ private:
         mSubConnected.assign(widest, nullptr);
     }
 
+    // The shared inputs, then alternative inIndex's private block, into the selection; the
+    // context holds every input the variant requires (ProcessBlock checked), so only a missing
+    // connection table leaves the flags null.
+    void SelectInputs(const dsp::ModuleProcessContext& inContext, uint32_t inIndex)
+    {
+        const uint32_t count = mInputCounts[inIndex];
+        const uint32_t shared = std::min(count, N);
+        float* const* inputs = inContext.inputs;
+        const bool* const* connected = inContext.inputConnected;
+        const uint32_t privateFrom = mPrivateStart[inIndex];
+        float** subInputs = mSubInputs.data();
+        const bool** subConnected = mSubConnected.data();
+        // A few entries each: plain loops, where a library copy costs a call apiece; the flags'
+        // null test once, not per entry.
+        const uint32_t own = count - shared;
+        for (uint32_t k = 0; k < shared; ++k)
+            subInputs[k] = inputs[k];
+        for (uint32_t k = 0; k < own; ++k)
+            subInputs[shared + k] = inputs[privateFrom + k];
+        if (connected != nullptr)
+        {
+            for (uint32_t k = 0; k < shared; ++k)
+                subConnected[k] = connected[k];
+            for (uint32_t k = 0; k < own; ++k)
+                subConnected[shared + k] = connected[privateFrom + k];
+        }
+        else
+        {
+            for (uint32_t k = 0; k < count; ++k)
+                subConnected[k] = nullptr;
+        }
+    }
+
+    // After a block that ran the active alternative: nothing fades, starts or waits to switch.
+    bool IsLeftSteady()
+    {
+        if (mActiveIndex >= kNumAlternatives || RequestedType() != mActiveIndex ||
+            ((mPendingStarts >> mActiveIndex) & 1u) != 0 || mStartingIndex == mActiveIndex ||
+            IsOn(kBypass) || mBypassFade.target != mBypassFade.current)
+            return false;
+        return !IsOn(kFadeOnModuleChange) ||
+               (mModuleFade.target == mModuleFade.current && mModuleFade.current == 1.0f);
+    }
+
     void ClearForStart(uint64_t inIndex)
     {
         if (VisitAlternative(inIndex, [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); }))
@@ -467,39 +554,15 @@ private:
 
         bool result = false;
         mRanLastBlock = true;
+        // The selection below may carry the start ramp's inputs.
+        mSelectionKept = false;
         const bool ran = VisitAlternative(
             mActiveIndex,
             [&](auto& ioChild, uint32_t inIndex)
             {
                 const uint32_t count = mInputCounts[inIndex];
                 const uint32_t shared = std::min(count, N);
-                // The shared inputs, then the alternative's private block; the context holds
-                // every input the variant requires (ProcessBlock checked), so only a missing
-                // connection table leaves the flags null.
-                float* const* inputs = ioContext.inputs;
-                const bool* const* connected = ioContext.inputConnected;
-                const uint32_t privateFrom = mPrivateStart[inIndex];
-                float** subInputs = mSubInputs.data();
-                const bool** subConnected = mSubConnected.data();
-                // A few entries each: plain loops, where a library copy costs a call apiece;
-                // the flags' null test once, not per entry.
-                const uint32_t own = count - shared;
-                for (uint32_t k = 0; k < shared; ++k)
-                    subInputs[k] = inputs[k];
-                for (uint32_t k = 0; k < own; ++k)
-                    subInputs[shared + k] = inputs[privateFrom + k];
-                if (connected != nullptr)
-                {
-                    for (uint32_t k = 0; k < shared; ++k)
-                        subConnected[k] = connected[k];
-                    for (uint32_t k = 0; k < own; ++k)
-                        subConnected[shared + k] = connected[privateFrom + k];
-                }
-                else
-                {
-                    for (uint32_t k = 0; k < count; ++k)
-                        subConnected[k] = nullptr;
-                }
+                SelectInputs(ioContext, inIndex);
                 const float* unramped[2] = {nullptr, nullptr};
                 if (scaleInput)
                 {
@@ -563,6 +626,10 @@ private:
     std::array<float*, 5> mRamps{};
     uint64_t mActiveIndex = 0;
     bool mRanLastBlock = false;
+    // See IsLeftSteady; set by a block that ran the active alternative straight.
+    bool mSteady = false;
+    // The selection holds the active alternative's plain inputs from the last steady block.
+    bool mSelectionKept = false;
     // Alternatives cleared for a start that have not run yet (one bit each), and the one whose
     // input ramp is rising.
     uint64_t mPendingStarts = 0;

@@ -1,5 +1,6 @@
 #include "processorsdk/tools/dsp/effects/Chorus.h"
 
+#include "processorsdk/tools/dsp/effects/ChorusLanes.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
@@ -79,7 +80,7 @@ void ChorusGatherReads(const DelayLine& inLine, const float* inWhole, const floa
 // The same at one delay for the whole piece: the samples read are two runs of the line, taken
 // in place unless they wrap (then into ioNear and ioFar, inCount values each).
 void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoefficient,
-                    float* outReads, uint32_t inCount, float* ioNear, float* ioFar)
+                    float* outReads, uint32_t inCount, float* ioNear, float* ioFar, bool inWide)
 {
     int32_t nearer = inLine.GetWritePosition() - inDelay;
     nearer += nearer < 0 ? inLine.GetSize() : 0;
@@ -92,13 +93,9 @@ void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoe
         near = ioNear;
         far = ioFar;
     }
-    simd::ForEachLane(inCount,
-                      [&]<typename T>(uint32_t inI)
-                      {
-                          simd::Store(outReads + inI, simd::Load<T>(inCoefficient + inI) *
-                                                              simd::Load<T>(near + inI) +
-                                                          simd::Load<T>(far + inI));
-                      });
+    uint32_t i = inWide ? ChorusRunReadsAvx2(inCoefficient, near, far, outReads, inCount) : 0;
+    i = choruslanes::RunReads<simd::F4>(inCoefficient, near, far, outReads, i, inCount);
+    choruslanes::RunReads<float>(inCoefficient, near, far, outReads, i, inCount);
 }
 
 // A voice's filters through one block. The block's first sample starts from the stored state
@@ -304,6 +301,7 @@ void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mSampleRate = inSampleRate;
     mBlockSize = inBlockSize;
+    mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
     mDelayMax = mParams[kDelay].GetMax();
     mDepthMax = mParams[kDepth].GetMax();
     mFreqMin = mParams[kFreq].GetMin();
@@ -709,47 +707,29 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             const auto offset = static_cast<float>(mVoiceOffsets[v]);
             DelayLine& line = mLines[k];
             const auto lineSize = static_cast<float>(line.GetSize());
-            // The shortest and the longest whole delay of the block.
-            simd::F4 shortestLanes(lineSize);
+            // The shortest and the longest whole delay of the block. Positions from 1 on
+            // truncate to their floor; below 1 (or not a number) the voice passes its input.
             float shortest = lineSize;
-            simd::F4 longestLanes(0.0f);
             float longest = 0.0f;
-            // Positions from 1 on truncate to their floor; below 1 (or not a number) the voice
-            // passes its input.
             const auto positions = [&]<bool Steady>()
             {
-                simd::ForEachLane(
-                    n,
-                    [&]<typename T>(uint32_t inI)
-                    {
-                        const T mid = Steady ? T(steadyCentre) : simd::Load<T>(centre + inI);
-                        const T swing = Steady ? T(steadyDepth) : simd::Load<T>(depth + inI);
-                        const T p = simd::Load<T>(sweep + inI) * swing + mid + T(offset);
-                        // std::min's choice: the limit only when below (a NaN stays).
-                        const T limited = simd::Select(T(maxPosition) < p, T(maxPosition), p);
-                        const T w = simd::Truncate(limited);
-                        const T f = limited - w;
-                        simd::Store(position + inI, limited);
-                        simd::Store(whole + inI, w);
-                        simd::Store(coefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
-                        if constexpr (std::is_same_v<T, float>)
-                        {
-                            shortest = simd::Min(shortest, w);
-                            longest = simd::Max(longest, w);
-                        }
-                        else
-                        {
-                            shortestLanes = simd::Min(shortestLanes, w);
-                            longestLanes = simd::Max(longestLanes, w);
-                        }
-                    });
+                uint32_t i = mWide ? ChorusPositionsAvx2(Steady, sweep, centre, depth,
+                                                         steadyCentre, steadyDepth, offset,
+                                                         maxPosition, position, whole,
+                                                         coefficient, shortest, longest, n)
+                                   : 0;
+                i = choruslanes::Positions<simd::F4, Steady>(
+                    sweep, centre, depth, steadyCentre, steadyDepth, offset, maxPosition,
+                    position, whole, coefficient, shortest, longest, i, n);
+                choruslanes::Positions<float, Steady>(sweep, centre, depth, steadyCentre,
+                                                      steadyDepth, offset, maxPosition, position,
+                                                      whole, coefficient, shortest, longest, i,
+                                                      n);
             };
             if (steadyDelay)
                 positions.template operator()<true>();
             else
                 positions.template operator()<false>();
-            shortest = simd::Min(shortest, -simd::HorizontalMax(-shortestLanes));
-            longest = simd::Max(longest, simd::HorizontalMax(longestLanes));
             // Whether every read of the block lies in the fully written line: delays from 1 on
             // (no pass-through; a position below 1 or not a number truncates below 1) with both
             // samples inside it. The shortest delay then bounds pieces whose reads all come
@@ -778,26 +758,22 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                     const float* pieceFeedback = feedback + start;
                     if (shortest == longest)
                         ChorusRunReads(line, static_cast<int32_t>(shortest), coefficient + start,
-                                       pieceReads, count, pieceOut, position + start);
+                                       pieceReads, count, pieceOut, position + start, mWide);
                     else
                         ChorusGatherReads(line, whole + start, coefficient + start, pieceReads,
                                           count);
                     ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
                                     start == 0, allpassState, run, lowPassState, highPassState);
-                    simd::ForEachLane(
-                        count,
-                        [&]<typename T>(uint32_t inI)
-                        {
-                            const T y = simd::Load<T>(pieceOut + inI);
-                            simd::Store(pieceSum + inI,
-                                        simd::Load<T>(pieceSum + inI) +
-                                            (simd::Load<T>(pieceD + inI) *
-                                                 simd::Load<T>(pieceDry + inI) * T(invVoices) +
-                                             simd::Load<T>(pieceWet + inI) * T(wetNorm) * y));
-                            simd::Store(pieceReads + inI,
-                                        simd::Load<T>(pieceX + inI) -
-                                            y * simd::Load<T>(pieceFeedback + inI));
-                        });
+                    uint32_t i = mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, pieceDry,
+                                                            pieceWet, pieceFeedback, invVoices,
+                                                            wetNorm, pieceSum, pieceReads, count)
+                                       : 0;
+                    i = choruslanes::VoiceMix<simd::F4>(pieceOut, pieceX, pieceD, pieceDry,
+                                                        pieceWet, pieceFeedback, invVoices,
+                                                        wetNorm, pieceSum, pieceReads, i, count);
+                    choruslanes::VoiceMix<float>(pieceOut, pieceX, pieceD, pieceDry, pieceWet,
+                                                 pieceFeedback, invVoices, wetNorm, pieceSum,
+                                                 pieceReads, i, count);
                     line.WriteRun(pieceReads, count);
                 }
                 line.SetAllpassState(allpassState);

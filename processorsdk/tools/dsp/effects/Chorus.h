@@ -63,6 +63,19 @@ struct ChorusSweepLanes
 // advanced past them; answers the last value. AVX2 only (ChorusAvx2.cpp).
 double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, double* ioRamp,
                              float* outValues, uint32_t inGroups);
+// The lane kernels of ChorusLanes.h at eight lanes, from sample 0; each answers where it stopped.
+// AVX2 only (ChorusAvx2.cpp).
+uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* inCentre,
+                             const float* inDepth, float inSteadyCentre, float inSteadyDepth,
+                             float inOffset, float inMaxPosition, float* outPosition,
+                             float* outWhole, float* outCoefficient, float& ioShortest,
+                             float& ioLongest, uint32_t inCount);
+uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, const float* inFar,
+                            float* outReads, uint32_t inCount);
+uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
+                            const float* inDry, const float* inWet, const float* inFeedback,
+                            float inInvVoices, float inWetNorm, float* ioSum, float* outLineInput,
+                            uint32_t inCount);
 
 class Chorus : public UnitModule, public DryPathInput
 {
@@ -191,6 +204,8 @@ private:
     float mSampleRate = 48000.0f;
     bool mStereo = false;
     bool mGainsValid = false;
+    // The eight-lane kernels, chosen at set-up.
+    bool mWide = false;
     SilenceSleep mSleep;
 };
 

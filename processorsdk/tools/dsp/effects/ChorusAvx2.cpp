@@ -1,14 +1,17 @@
 // The voice sweep's ramp for AVX2: a group of four samples is one register of doubles, where the
-// baseline takes two. Runs only where the processor has AVX2 (the caller asks Dispatch.h). The
-// region enables AVX2 alone, not FMA, so every product and sum rounds as in the baseline.
+// baseline takes two; and the voices' lane kernels eight samples a register. Runs only where the
+// processor has AVX2 (the caller asks Dispatch.h). The region enables AVX2 alone, not FMA, so
+// every product and sum rounds as in the baseline.
 #include "processorsdk/tools/dsp/effects/Chorus.h"
-#include "processorsdk/tools/dsp/simd/Avx2Target.h"
+#include "processorsdk/tools/dsp/simd/LanesAvx2.h"
 
 #include <immintrin.h>
 
 #include <cstdint>
 
 TALVESK_AVX2_BEGIN
+#include "processorsdk/tools/dsp/effects/ChorusLanes.h"
+
 namespace Talvesk::dsp
 {
 double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, double* ioRamp,
@@ -37,6 +40,37 @@ double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, 
     _mm256_storeu_pd(ioRamp, ramp);
     const __m128d high = _mm256_extractf128_pd(value, 1);
     return _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+}
+
+uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* inCentre,
+                             const float* inDepth, float inSteadyCentre, float inSteadyDepth,
+                             float inOffset, float inMaxPosition, float* outPosition,
+                             float* outWhole, float* outCoefficient, float& ioShortest,
+                             float& ioLongest, uint32_t inCount)
+{
+    return inSteady ? choruslanes::Positions<simd::F8, true>(
+                          inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth, inOffset,
+                          inMaxPosition, outPosition, outWhole, outCoefficient, ioShortest,
+                          ioLongest, 0, inCount)
+                    : choruslanes::Positions<simd::F8, false>(
+                          inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth, inOffset,
+                          inMaxPosition, outPosition, outWhole, outCoefficient, ioShortest,
+                          ioLongest, 0, inCount);
+}
+
+uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, const float* inFar,
+                            float* outReads, uint32_t inCount)
+{
+    return choruslanes::RunReads<simd::F8>(inCoefficient, inNear, inFar, outReads, 0, inCount);
+}
+
+uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
+                            const float* inDry, const float* inWet, const float* inFeedback,
+                            float inInvVoices, float inWetNorm, float* ioSum, float* outLineInput,
+                            uint32_t inCount)
+{
+    return choruslanes::VoiceMix<simd::F8>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
+                                           inWetNorm, ioSum, outLineInput, 0, inCount);
 }
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END

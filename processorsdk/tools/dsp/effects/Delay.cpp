@@ -1,7 +1,9 @@
 #include "processorsdk/tools/dsp/effects/Delay.h"
 
+#include "processorsdk/tools/dsp/effects/DelayLanes.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -148,6 +150,7 @@ Delay::Delay(std::string inName)
 void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mSampleRate = inSampleRate;
+    mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
     mInvSampleRate = 1.0f / inSampleRate;
     mSamplesPerMs = inSampleRate * 0.001f;
     mBlockSize = inBlockSize;
@@ -596,27 +599,14 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     // The echoes are spent: their buffers take what goes back into the lines. One pass forms
     // those and the outputs; each frame's inputs are read before its outputs are written, as
     // with separate passes.
-    const float feedback = inFeedback;
-    const float* wet = mWetGain;
-    const float* dry = mDryGain;
-    simd::ForEachLane(n,
-                      [&]<typename T>(uint32_t inI)
-                      {
-                          const T left = simd::Load<T>(yL + inI);
-                          const T right = simd::Load<T>(yR + inI);
-                          simd::Store(echoL + inI,
-                                      left * T(feedback) + simd::Load<T>(inLeft + inI));
-                          simd::Store(echoR + inI,
-                                      right * T(feedback) + simd::Load<T>(inRight + inI));
-                          const T w = simd::Load<T>(wet + inI);
-                          const T g = simd::Load<T>(dry + inI);
-                          if (outLeft != nullptr)
-                              simd::Store(outLeft + inI,
-                                          left * w + simd::Load<T>(inDryLeft + inI) * g);
-                          if (outRight != nullptr)
-                              simd::Store(outRight + inI,
-                                          right * w + simd::Load<T>(inDryRight + inI) * g);
-                      });
+    const delaylanes::StereoPass pass{yL,         yR,       inLeft,   inRight,    inDryLeft,
+                                      inDryRight, mWetGain, mDryGain, inFeedback, echoL,
+                                      echoR,      outLeft,  outRight};
+    uint32_t i = mWide ? DelayStereoPassAvx2(pass, n) : 0;
+    for (; i + 4 <= n; i += 4)
+        delaylanes::RunStereoPass<simd::F4>(pass, i);
+    for (; i < n; ++i)
+        delaylanes::RunStereoPass<float>(pass, i);
     mLeft.WriteRun(echoL, n);
     mRight.WriteRun(echoR, n);
     return peak;

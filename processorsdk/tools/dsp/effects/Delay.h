@@ -181,7 +181,16 @@ private:
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
     SilenceSleep mSleep;
+    bool mWide = false; // the eight-lane pass of DelayAvx2.cpp runs
 };
+
+namespace delaylanes
+{
+struct StereoPass;
+}
+// AVX2 only (DelayAvx2.cpp): the stereo last pass over whole groups of eight frames; answers the
+// frames it did.
+uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCount);
 
 inline constexpr std::array<ParamRecord, Delay::kNumParams> kDelayParams{{
     CurveParam(Delay::kDelayTimeMs, "DelayTimeMs", 4, 2.0f, 2000.0f, 3.0f),

@@ -3,6 +3,8 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/ReverbLanes.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -63,6 +65,7 @@ void Reverb::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         return;
     }
     mReady = true;
+    mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
     mSampleRate = inSampleRate;
     const uint32_t rampSteps = std::max<uint32_t>(inBlockSize, 1u);
     for (SmootherInterpLPF* smoother : {&mAngleSmoother, &mCrossMixSmoother})
@@ -189,12 +192,11 @@ void Reverb::FilterBands(const float* inLeft, const float* inRight, uint32_t inC
         mFilteredLeft[i] = mHighPass.Tick(mLowPass.Tick(inLeft[i], 0), 0);
         mFilteredRight[i] = mHighPass.Tick(mLowPass.Tick(inRight[i], 1), 1);
     }
-    const float* l = mFilteredLeft;
-    const float* r = mFilteredRight;
-    float* mono = mMono;
-    simd::ForEachLane(
-        inCount, [=]<typename T>(uint32_t inI)
-        { simd::Store(mono + inI, T(0.5f) * (simd::Load<T>(l + inI) + simd::Load<T>(r + inI))); });
+    uint32_t i = mWide ? ReverbMonoFeedAvx2(mFilteredLeft, mFilteredRight, mMono, inCount) : 0;
+    for (; i + 4 <= inCount; i += 4)
+        reverblanes::MonoFeed<simd::F4>(mFilteredLeft, mFilteredRight, mMono, i);
+    for (; i < inCount; ++i)
+        reverblanes::MonoFeed<float>(mFilteredLeft, mFilteredRight, mMono, i);
 }
 
 void Reverb::MixMoving(const float* inDry0, const float* inDry1, float* outLeft, float* outRight,
@@ -324,20 +326,15 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
         const float wetGain = kWetScale * mRestAngle.sine;
         const float cosine = mRestAngle.cosine;
         const auto cross = static_cast<float>(mCrossMixSmoother.target);
-        simd::ForEachLane(n,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              const T wl = simd::Load<T>(mWetLeft + inI);
-                              const T wr = simd::Load<T>(mWetRight + inI);
-                              const T l = T(g) * (T(cosine) * simd::Load<T>(dry0 + inI) +
-                                                  T(wetGain) * (wl + T(cross) * wr));
-                              const T r = T(g) * (T(cosine) * simd::Load<T>(dry1 + inI) +
-                                                  T(wetGain) * (wr + T(cross) * wl));
-                              if (out0 != nullptr)
-                                  simd::Store(out0 + inI, l);
-                              if (out1 != nullptr)
-                                  simd::Store(out1 + inI, r);
-                          });
+        uint32_t i = mWide ? ReverbRestMixAvx2(dry0, dry1, mWetLeft, mWetRight, g, cosine, wetGain,
+                                               cross, out0, out1, n)
+                           : 0;
+        for (; i + 4 <= n; i += 4)
+            reverblanes::RestMix<simd::F4>(dry0, dry1, mWetLeft, mWetRight, g, cosine, wetGain,
+                                           cross, out0, out1, i);
+        for (; i < n; ++i)
+            reverblanes::RestMix<float>(dry0, dry1, mWetLeft, mWetRight, g, cosine, wetGain, cross,
+                                        out0, out1, i);
     }
     else
     {

@@ -143,7 +143,16 @@ private:
     SmootherLPF mGainSmoother{0.002};
     float mLinearGain = 1.0f;
     SilenceSleep mSleep;
+    bool mWide = false; // the eight-lane kernels of ReverbAvx2.cpp run
 };
+
+// AVX2 only (ReverbAvx2.cpp): the mono feed and the resting mix over whole groups of eight
+// frames; each answers the frames it did.
+uint32_t ReverbMonoFeedAvx2(const float* inLeft, const float* inRight, float* outMono,
+                            uint32_t inCount);
+uint32_t ReverbRestMixAvx2(const float* inDry0, const float* inDry1, const float* inWetLeft,
+                           const float* inWetRight, float inGain, float inCosine, float inWetGain,
+                           float inCross, float* outLeft, float* outRight, uint32_t inCount);
 
 // The reverb's own records, by own index (identifier Reverb::Id(index)).
 inline constexpr std::array<ParamRecord, Reverb::kNumOwnParams> kReverbParams{{

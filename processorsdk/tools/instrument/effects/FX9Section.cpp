@@ -170,21 +170,19 @@ void FX9Section::FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext&
 {
     std::array<float*, kSlotInputs>& table = mInputTables[inSlot];
     std::array<const bool*, kSlotInputs>& connected = mConnectedTables[inSlot];
-    table[0] = mScratch[4];
-    table[1] = mScratch[5];
-    connected[0] = connected[1] = &dsp::kAlwaysConnected;
+    // The audio entries are set where the slot runs (its place in the chain decides them).
     float* modA = inContext.Input(2 + inSlot);
     float* modB = inContext.Input(5 + inSlot);
     const bool* modAConnected = inContext.InputConnected(2 + inSlot);
     const bool* modBConnected = inContext.InputConnected(5 + inSlot);
-    table[FXVariant::kSendModulationInput] = modA;
-    connected[FXVariant::kSendModulationInput] = modAConnected;
+    SetSlotEntry(inSlot, FXVariant::kSendModulationInput, modA, modAConnected);
     // Only the slot's audio entries are written elsewhere: the route's entries stay as filled.
     const RouteKey key{GetSlot(inSlot).GetActiveModuleIndex(), modA, modB, modAConnected,
                        modBConnected};
     if (key == mRouteKeys[inSlot])
         return;
     mRouteKeys[inSlot] = key;
+    mTableChanged[inSlot] = true;
     const ModulationRoute route =
         GetModulationRoute(static_cast<uint32_t>(key.type), mDelayModulationOption);
     if (route.a != 0)
@@ -213,9 +211,28 @@ void FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& in
     sub.numInputs = inNumInputs;
     sub.outputs = inOutputs;
     sub.numOutputs = 2;
-    dsp::Module& module = inIndex < kNumSlots ? static_cast<dsp::Module&>(GetSlot(inIndex))
-                                              : static_cast<dsp::Module&>(GetFx4());
-    if (!dsp::RunModuleBlock(module, sub))
+    if (inIndex < kNumSlots)
+    {
+        FXVariant& slot = GetSlot(inIndex);
+        const bool changed = mTableChanged[inIndex];
+        mTableChanged[inIndex] = false;
+        if (mDirectCallsAllowed)
+        {
+            bool ran = false;
+            const bool result = slot.RunDirectBlock(sub, changed, ran);
+            if (ran)
+            {
+                ++mDirectBlocks;
+                if (!result)
+                    dsp::SilenceOutputs(sub);
+                return;
+            }
+        }
+        if (!dsp::RunModuleBlock(slot, sub))
+            dsp::SilenceOutputs(sub);
+        return;
+    }
+    if (!dsp::RunModuleBlock(GetFx4(), sub))
         dsp::SilenceOutputs(sub);
 }
 
@@ -225,11 +242,22 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
     if (inIndex > kNumSlots)
         return;
     std::array<float*, kSlotInputs>& table = mInputTables[inIndex];
-    if (!mFirstPositionPending)
+    // A slot in the first position takes the gained input, any other the previous position's
+    // output.
+    if (inIndex < kNumSlots)
+    {
+        const bool first = mFirstPositionPending;
+        SetSlotEntry(inIndex, 0, first ? mScratch[4] : inInputPair[0], &dsp::kAlwaysConnected);
+        SetSlotEntry(inIndex, 1, first ? mScratch[5] : inInputPair[1], &dsp::kAlwaysConnected);
+    }
+    else if (!mFirstPositionPending)
     {
         table[0] = inInputPair[0];
         table[1] = inInputPair[1];
         mConnectedTables[inIndex][0] = mConnectedTables[inIndex][1] = &dsp::kAlwaysConnected;
+    }
+    if (!mFirstPositionPending)
+    {
         if (mRoutingRamp != nullptr && inIndex < kNumSlots)
         {
             for (uint32_t c = 0; c < 2; ++c)
@@ -368,6 +396,11 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
         std::array<float*, 2> outputs{outL, outR};
         std::array<float*, 2> wet{wL, wR};
         std::array<float*, 2> ret{sL, sR};
+        for (uint32_t s = 0; s < kNumSlots; ++s)
+        {
+            SetSlotEntry(s, 0, gL, &dsp::kAlwaysConnected);
+            SetSlotEntry(s, 1, gR, &dsp::kAlwaysConnected);
+        }
         RunModule(0, ioContext, kSlotInputs, outputs.data());
         RunModule(1, ioContext, kSlotInputs, wet.data());
         RunModule(2, ioContext, kSlotInputs, ret.data());

@@ -86,12 +86,29 @@ public:
     const dsp::SmootherSRL& GetRoutingFade() const { return mRoutingFade; }
     // The last block's output was its input, unchanged (the section off).
     bool PassedInputThrough() const { return mPassedThrough; }
+    // Whether a slot that rests through a block runs its effect straight (the default) or
+    // through the slot's full protocol; either way the block gives the same output and state.
+    void SetDirectSlotCallsAllowed(bool inAllowed) { mDirectCallsAllowed = inAllowed; }
+    // Slot blocks run straight so far.
+    uint64_t GetDirectSlotBlocks() const { return mDirectBlocks; }
 
 private:
     dsp::ModuleParam& Own(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
     bool OwnChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
     int32_t RequestedRouting();
     void FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext& inContext);
+    // Entry inEntry of slot inSlot's tables, noting a change for the slot's kept selection.
+    void SetSlotEntry(uint32_t inSlot, uint32_t inEntry, float* inInput, const bool* inConnected)
+    {
+        float*& input = mInputTables[inSlot][inEntry];
+        const bool*& connected = mConnectedTables[inSlot][inEntry];
+        if (input != inInput || connected != inConnected)
+        {
+            input = inInput;
+            connected = inConnected;
+            mTableChanged[inSlot] = true;
+        }
+    }
     // Runs slot inIndex (or FX4 for 3) on its input table by the module protocol; a skipped or
     // refused block leaves silence.
     void RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
@@ -121,6 +138,10 @@ private:
         bool operator==(const RouteKey&) const = default;
     };
     std::array<RouteKey, kNumSlots> mRouteKeys{};
+    // A slot's tables changed since its last block (its kept input selection is stale).
+    std::array<bool, kNumSlots> mTableChanged{true, true, true};
+    bool mDirectCallsAllowed = true;
+    uint64_t mDirectBlocks = 0;
     bool mDelayModulationOption = true;
     dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};
     const float* mRoutingRamp = nullptr; // this block's routing gain, null when settled at 1

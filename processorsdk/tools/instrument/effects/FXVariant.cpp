@@ -309,6 +309,51 @@ bool FXVariant::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     return result;
 }
 
+bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged,
+                               bool& outRan)
+{
+    // What PrepareBlock and ProcessSlot would find with nothing to do (their early answers), and
+    // the fits test of the protocol's start.
+    outRan = !mSendMode && !mLastFullyBypassed && IsSteady() &&
+             mSendGain.current == mSendGain.target && !mSendGain.IsRamping() &&
+             ioContext.numInputs == kNumInputs && ioContext.numOutputs == 2 &&
+             ioContext.numFrames <= mSlotBlockSize;
+    if (!outRan)
+        return false;
+    mMuteWhileCrossfading = false;
+    bool skipped = false;
+    dsp::ModuleProcessContext sub = ioContext;
+    sub.numInputs = kVariantInputs;
+    const bool result = RunSteadyBlock(
+        sub, inInputsChanged,
+        [&skipped](auto& ioChild, dsp::ModuleProcessContext& ioChildContext)
+        {
+            if constexpr (engine::SleepsOnSilence<std::remove_cvref_t<decltype(ioChild)>>)
+            {
+                const uint64_t before = ioChild.GetSilenceSleep().GetSkippedBlocks();
+                const bool ran = dsp::RunModuleBlock(ioChild, ioChildContext);
+                skipped = ioChild.GetSilenceSleep().GetSkippedBlocks() != before;
+                return ran;
+            }
+            else
+            {
+                return dsp::RunModuleBlock(ioChild, ioChildContext);
+            }
+        });
+    // The guard as ProcessBlock keeps it.
+    if (skipped)
+    {
+        mGuard.PassSilentBlock(ioContext.outputs, 2, ioContext.numFrames);
+        return result;
+    }
+    if (!mGuard.Check(ioContext.outputs, 2, ioContext.numFrames))
+    {
+        VisitAlternative(GetActiveModuleIndex(),
+                         [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
+    }
+    return result;
+}
+
 bool FXVariant::ProcessSlot(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;

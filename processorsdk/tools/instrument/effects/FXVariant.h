@@ -146,6 +146,12 @@ public:
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+    // A block the slot rests through, run straight on its effect when it can be: in insert
+    // mode, not bypassed, nothing fading, no change since the last block (IsSteady), the send
+    // gain at rest. Gives the outputs, state and answer RunModuleBlock(*this, ioContext) would;
+    // false in outRan leaves the block to the protocol untouched. inInputsChanged: an entry of
+    // ioContext's input or connection table differs from the last block's.
+    bool RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, bool& outRan);
 
     // Routed as a send: send routing asked for, a time-based effect active, not fully bypassed.
     bool IsSendActive();

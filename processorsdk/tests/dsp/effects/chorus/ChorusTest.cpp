@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -675,6 +677,90 @@ TEST(EffectsChorus, ResetClearsTheLines)
     const RenderResult out =
         bench.Render(chorus, {InputChannel::Audio(std::vector<float>(4800, 0.0f))});
     EXPECT_EQ(tb::Peak(out.Channel(0)), 0.0);
+}
+
+// The eight-lane kernels (reads, positions, the voices' mix and line input) give the four-lane
+// path's bits: mono and stereo, one to three voices, a held delay (one whole delay a piece) and
+// a swept or gliding one, short delays that cut blocks into odd pieces, feedback of both signs
+// and the voice filters, at block lengths around the register widths.
+TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
+{
+    const std::vector<simd::Isa> isas = tb::SupportedIsas();
+    if (isas.size() < 2)
+        GTEST_SKIP() << "one instruction set only";
+    struct Case
+    {
+        bool stereo;
+        float voices;
+        float delayMs;
+        float depthMs;
+        float feedback;
+        bool negative;
+        bool filters;
+        uint32_t blockSize;
+        bool glide; // the delay moves halfway through
+    };
+    const Case cases[] = {
+        {false, 1.0f, 5.0f, 2.2f, 0.0f, false, false, 128, false},
+        {false, 1.0f, 0.6f, 0.1f, 0.5f, false, true, 128, false},
+        {true, 1.0f, 0.6f, 0.0f, 0.3f, true, false, 9, false},
+        {true, 2.0f, 3.0f, 0.0f, 0.0f, false, true, 8, true},
+        {true, 3.0f, 1.0f, 0.7f, 0.8f, false, true, 7, false},
+        {false, 3.0f, 20.0f, 10.0f, 0.9f, true, false, 1, false},
+        {true, 1.0f, 2.0f, 1.5f, 0.2f, false, false, 13, true},
+        {false, 2.0f, 0.6f, 0.0f, 0.0f, false, false, 128, true},
+    };
+    const std::vector<float> left = tb::Noise(9000, 3);
+    const std::vector<float> right = tb::Noise(9000, 4);
+    for (const Case& c : cases)
+    {
+        std::vector<RenderResult> outs;
+        for (const simd::Isa isa : isas)
+        {
+            simd::ScopedIsa forced(isa);
+            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.blockSize});
+            Chorus chorus;
+            chorus.SetParamNormalized(Chorus::kStereoMode, c.stereo ? 1.0f : 0.0f);
+            chorus.SetParamValue(Chorus::kVoices, c.voices);
+            chorus.SetParamValue(Chorus::kDelay, c.delayMs);
+            chorus.SetParamValue(Chorus::kDepth, c.depthMs);
+            chorus.SetParamValue(Chorus::kFeedback, c.feedback);
+            chorus.SetParamNormalized(Chorus::kFBPolarity, c.negative ? 1.0f : 0.0f);
+            chorus.SetParamNormalized(Chorus::kLPFOn, c.filters ? 1.0f : 0.0f);
+            chorus.SetParamNormalized(Chorus::kHPFOn, c.filters ? 1.0f : 0.0f);
+            chorus.SetParamValue(Chorus::kLPFfc, 6000.0f);
+            chorus.SetParamValue(Chorus::kHPFfc, 80.0f);
+            chorus.SetParamValue(Chorus::kDryWet, 0.7f);
+            bench.Initialize(chorus);
+            tb::RenderOptions options;
+            if (c.glide)
+                options.beforeBlock = [&](Module& ioModule, size_t inFrame)
+                {
+                    if (inFrame >= left.size() / 2 && inFrame < left.size() / 2 + c.blockSize)
+                        static_cast<Chorus&>(ioModule).SetParamValue(Chorus::kDelay,
+                                                                    c.delayMs * 1.7f);
+                };
+            outs.push_back(bench.Render(
+                chorus, {InputChannel::Audio(left), InputChannel::Audio(right)}, options));
+        }
+        const std::string label = "delay " + std::to_string(c.delayMs) + " ms, voices " +
+                                  std::to_string(c.voices) + ", block " +
+                                  std::to_string(c.blockSize);
+        for (uint32_t ch = 0; ch < 2; ++ch)
+        {
+            const std::span<const float> base = outs[0].Channel(ch);
+            ASSERT_TRUE(tb::IsHealthy(base)) << label;
+            ASSERT_GT(tb::Rms(base), 0.05) << label;
+            for (size_t k = 1; k < outs.size(); ++k)
+            {
+                const std::span<const float> wide = outs[k].Channel(ch);
+                ASSERT_EQ(wide.size(), base.size()) << label;
+                for (size_t i = 0; i < base.size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(wide[i]), std::bit_cast<uint32_t>(base[i]))
+                        << label << ", channel " << ch << ", sample " << i;
+            }
+        }
+    }
 }
 } // namespace
 } // namespace Talvesk::dsp

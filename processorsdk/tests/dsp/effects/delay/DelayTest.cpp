@@ -476,5 +476,63 @@ TEST(EffectsDelay, ToneFiltersAboveNyquistStayStable)
         EXPECT_LT(delay.GetHighPass().a2, 1.0f);
     }
 }
+
+// The last pass of a steady stereo block (lines' feed, wet and dry mix) runs eight frames a
+// register on AVX2: the baseline's bits at block lengths around the register widths, with
+// several wet and feedback settings and with either output handed over as null.
+TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
+{
+    struct Case
+    {
+        uint32_t blockSize;
+        float wet;
+        float feedback;
+        int32_t nullOutput; // -1: none
+    };
+    const Case cases[] = {
+        {1, 0.5f, 0.3f, -1}, {7, 0.3f, 0.8f, -1},  {8, 1.0f, 0.0f, 1},
+        {9, 0.7f, 0.5f, 0},  {13, 0.5f, 0.9f, -1}, {128, 0.2f, 0.6f, -1},
+    };
+    const std::vector<float> left = tb::Noise(12000, 51);
+    const std::vector<float> right = tb::Noise(12000, 52);
+    for (const Case& c : cases)
+    {
+        std::vector<RenderResult> renders;
+        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+        {
+            simd::ScopedIsa forced(isa);
+            if (!forced.Applied())
+                continue;
+            Delay delay;
+            delay.SetParamValue(Delay::kWet, c.wet);
+            delay.SetParamValue(Delay::kFeedback, c.feedback);
+            delay.SetParamValue(Delay::kDelayTimeMs, 30.0f);
+            delay.SetParamValue(Delay::kStereoWidth, 0.1f);
+            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.blockSize});
+            bench.Initialize(delay);
+            tb::RenderOptions options;
+            if (c.nullOutput >= 0)
+                options.nullOutputs = {static_cast<uint32_t>(c.nullOutput)};
+            renders.push_back(bench.Render(
+                delay, {InputChannel::Audio(left), InputChannel::Audio(right)}, options));
+        }
+        const std::string label = "block " + std::to_string(c.blockSize);
+        for (uint32_t ch = 0; ch < 2; ++ch)
+        {
+            if (static_cast<int32_t>(ch) == c.nullOutput)
+                continue;
+            const std::span<const float> base = renders[0].Channel(ch);
+            ASSERT_GT(tb::Rms(base), 0.01) << label;
+            for (size_t k = 1; k < renders.size(); ++k)
+            {
+                const std::span<const float> wide = renders[k].Channel(ch);
+                ASSERT_EQ(wide.size(), base.size()) << label;
+                for (size_t i = 0; i < base.size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(wide[i]), std::bit_cast<uint32_t>(base[i]))
+                        << label << ", channel " << ch << ", frame " << i;
+            }
+        }
+    }
+}
 } // namespace
 } // namespace Talvesk::dsp
