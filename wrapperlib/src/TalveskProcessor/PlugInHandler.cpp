@@ -426,6 +426,9 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
         if (mFirstId != 0)
             for (uint32_t i = 0; i < ioData.numOutputMessages; ++i)
                 messages[i].id += mFirstId;
+        // An engine that speaks while idle is not idle: its blocks run as they come.
+        if (ioData.numOutputMessages != 0)
+            mCanOwe = false;
     }
 
     if (mInfo.mReservedV5)
@@ -443,6 +446,8 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
         if (copied < eventCount)
             mLostMidiReport.Record(eventCount - copied);
     }
+    if (popped && eventCount > 0)
+        mCanOwe = false;
     return result;
 }
 
