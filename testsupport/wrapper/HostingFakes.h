@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +60,9 @@ struct FakeEngineConfig
     const std::vector<uint8_t>* mData = nullptr;
     // A block of zeros is reported silent, as real engines report it.
     bool mReportSilence = false;
+    // Quiet runs are offered (ProcessQuietBlocks), and the output carries a clock that every
+    // block steps by the gain it sees, so that a block run late, early or not at all is heard.
+    bool mQuietBlocks = false;
 };
 
 // Output: channel c = parameter 0 + input c + 100 * input c + 2 (inputs that exist).
@@ -149,12 +153,17 @@ public:
             for (uint32_t i = 0; i < ioData->numFrames; ++i)
             {
                 float value = mValues.empty() ? 0.0f : mValues[0];
+                if (mConfig.mQuietBlocks)
+                    value *= 1.0f + mClock;
                 if (c < ioData->numInputs && ioData->inputs[c])
                     value += ioData->inputs[c][i];
                 if (c + 2 < ioData->numInputs && ioData->inputs[c + 2])
                     value += 100.0f * ioData->inputs[c + 2][i];
                 ioData->outputs[c][i] = value;
             }
+        if (mConfig.mQuietBlocks)
+            mClock = std::fmod(mClock + 0.125f + 0.5f * (mValues.empty() ? 0.0f : mValues[0]),
+                               1.0f);
         if (mConfig.mReportSilence)
         {
             bool silent = true;
@@ -164,6 +173,20 @@ public:
             ioData->outputSilent = silent ? 1 : 0;
         }
         return true;
+    }
+    bool HasQuietBlocks() override { return mConfig.mQuietBlocks; }
+    // As many Process calls, while each stays silent.
+    uint32_t ProcessQuietBlocks(Processor::TalveskProcessData* ioData, uint32_t inBlocks) override
+    {
+        if (!mConfig.mQuietBlocks || ioData->numMidiPackets != 0 || ioData->numParamPackets != 0)
+            return 0;
+        for (uint32_t b = 0; b < inBlocks; ++b)
+        {
+            Process(ioData);
+            if (ioData->outputSilent == 0)
+                return b + 1;
+        }
+        return inBlocks;
     }
     int GetSerial() const { return mSerial; }
     uint64_t GetBlocks() const { return mBlocks.load(); }
@@ -181,6 +204,7 @@ private:
     int mSerial;
     std::vector<float> mValues;
     std::atomic<uint64_t> mBlocks{0};
+    float mClock = 0.0f;
 };
 
 class FakeFactory final : public Processor::IProcessorFactory

@@ -97,6 +97,7 @@ bool MultiPlugInHandler::SetParameterValue(const ParameterDescriptor& inDescript
         id = *inDescriptor.mSecondEngineParamId;
     }
     IProcessor* engine = mPreProcessor->GetEngine();
+    mPreProcessor->SettleOwedBlocks();
     return engine != nullptr && engine->SetParamValue(id - first, inValue) && result;
 }
 

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace Talvesk::WrapperLib
 {
@@ -142,6 +143,7 @@ void PlugInHandler::DumpData(const void* inData, uint64_t inSize)
 
 void PlugInHandler::ResetRebufferizer()
 {
+    SettleOwedBlocks();
     mRebufferizer.Reset();
 }
 
@@ -424,6 +426,9 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
         if (mFirstId != 0)
             for (uint32_t i = 0; i < ioData.numOutputMessages; ++i)
                 messages[i].id += mFirstId;
+        // An engine that speaks while idle is not idle: its blocks run as they come.
+        if (ioData.numOutputMessages != 0)
+            mCanOwe = false;
     }
 
     if (mInfo.mReservedV5)
@@ -441,11 +446,14 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
         if (copied < eventCount)
             mLostMidiReport.Record(eventCount - copied);
     }
+    if (popped && eventCount > 0)
+        mCanOwe = false;
     return result;
 }
 
 float PlugInHandler::ReadParameterValue(uint32_t inId)
 {
+    SettleOwedBlocks();
     float value = 0.0f;
     if (inId < mFirstId || !mEngine->GetParamValue(inId - mFirstId, &value))
         return 0.0f;
@@ -476,6 +484,7 @@ bool PlugInHandler::CallEngineProcess(TalveskProcessData& ioBlock)
 
 bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
 {
+    SettleOwedBlocks();
     ScopedFlushDenormals flushDenormals;
     mV2->ClearEventQueues();
     for (uint32_t i = 0; i < ioBlock.numParamPackets; ++i)
@@ -500,10 +509,90 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
 {
     if (!mHasQuietBlocks || mInfo.mInterfaceVersion != 9)
         return 0;
+    if (OwesRun(ioBlock, inBlocks))
+    {
+        mOwedBlocks += inBlocks;
+        LeaveOwedResults(ioBlock);
+        return inBlocks;
+    }
+    SettleOwedBlocks();
+    const TalveskProcessData received = ioBlock;
     const uint32_t ran = mV9->ProcessQuietBlocks(&ioBlock, inBlocks);
     if (ran != 0)
         TakeOutputParameters(ioBlock);
+    // Quiet blocks on the same record, with nothing in between, come out the same way again.
+    bool quiet = mOweQuietBlocks && ran == inBlocks && !mEngineWasLoading &&
+                 ioBlock.outputSilent != 0 && ioBlock.numMidiOutputPackets == 0 &&
+                 ioBlock.numOutputParamPackets == 0 &&
+                 ioBlock.numMidiOutputSlots <= ProcessDataWithBuffers::kMaxSlotMidiOutputs;
+    for (uint32_t i = 0; quiet && i < ioBlock.numMidiOutputSlots; ++i)
+        quiet = ioBlock.midiOutputSlots[i].count == 0;
+    mCanOwe = quiet;
+    if (quiet)
+    {
+        mOwedRecord = received;
+        mOwedResults = ioBlock;
+        std::copy_n(ioBlock.midiOutputSlots, ioBlock.numMidiOutputSlots, mOwedSlots.begin());
+    }
     return ran;
+}
+
+[[gnu::hot]] bool PlugInHandler::OwesRun(const TalveskProcessData& inBlock, uint32_t inBlocks) const
+{
+    const TalveskProcessData& owed = mOwedRecord;
+    const auto sameTransport = [](const TransportInfo& inA, const TransportInfo& inB) {
+        return inA.offline == inB.offline && inA.sampleRate == inB.sampleRate &&
+               inA.tempo == inB.tempo && inA.playing == inB.playing;
+    };
+    // What the engine reads of the record; the counts of events are zero on both.
+    return mCanOwe && inBlocks <= kMaxOwedBlocks - mOwedBlocks && inBlock.numMidiPackets == 0 &&
+           inBlock.numParamPackets == 0 && inBlock.numInputMessages == 0 &&
+           inBlock.outputs == owed.outputs && inBlock.inputs == owed.inputs &&
+           inBlock.numInputs == owed.numInputs && inBlock.numOutputs == owed.numOutputs &&
+           inBlock.numFrames == owed.numFrames && inBlock.feedbackBuffers == owed.feedbackBuffers &&
+           inBlock.numFeedbackBuffers == owed.numFeedbackBuffers &&
+           inBlock.auxInputs == owed.auxInputs && inBlock.numAuxInputs == owed.numAuxInputs &&
+           inBlock.midiOutputSlots == owed.midiOutputSlots &&
+           inBlock.numMidiOutputSlots == owed.numMidiOutputSlots &&
+           inBlock.songPosition == owed.songPosition && inBlock.jumpOffset == owed.jumpOffset &&
+           inBlock.jumpPosition == owed.jumpPosition &&
+           sameTransport(inBlock.transport, owed.transport) &&
+           sameTransport(inBlock.transportV1, owed.transportV1);
+}
+
+// What the engine's run and TakeOutputParameters wrote into the record.
+[[gnu::hot]] void PlugInHandler::LeaveOwedResults(ProcessDataWithBuffers& ioBlock) const
+{
+    ioBlock.outputSilent = mOwedResults.outputSilent;
+    ioBlock.numMidiOutputPackets = mOwedResults.numMidiOutputPackets;
+    ioBlock.midiOutputPackets = mOwedResults.midiOutputPackets;
+    ioBlock.outputParamPackets = ioBlock.OutputParameterStorage();
+    ioBlock.numOutputParamPackets = 0;
+    std::copy_n(mOwedSlots.begin(), ioBlock.numMidiOutputSlots, ioBlock.midiOutputSlots);
+}
+
+void PlugInHandler::SetOwedQuietBlocks(bool inOn)
+{
+    SettleOwedBlocks();
+    mOweQuietBlocks = inOn;
+}
+
+void PlugInHandler::SettleOwedBlocks()
+{
+    mCanOwe = false;
+    uint32_t owed = std::exchange(mOwedBlocks, 0);
+    if (owed == 0)
+        return;
+    // The record is a copy: what the engine writes back stays out of the live one, and its
+    // output channels are those of the block that comes next, which the engine writes anyway.
+    TalveskProcessData record = mOwedRecord;
+    while (owed != 0)
+    {
+        const uint32_t ran = mV9->ProcessQuietBlocks(&record, owed);
+        if (ran == 0)
+            break;
+        owed -= std::min(ran, owed);
+    }
 }
 
 [[gnu::hot]] void PlugInHandler::TakeOutputParameters(ProcessDataWithBuffers& ioBlock)
@@ -535,6 +624,7 @@ bool PlugInHandler::SetUpProcessing(const ProcessingSetup& inSetup)
         TLOG("init", eLogError, "PlugInHandler : audio engine not yet initialized");
         return false;
     }
+    SettleOwedBlocks();
     const uint32_t version = mInfo.mInterfaceVersion;
     if (version >= 2)
     {
@@ -608,6 +698,7 @@ bool PlugInHandler::Terminate()
              "ERROR : Handler is not initialized, always call initialize first");
         return false;
     }
+    SettleOwedBlocks();
     if (mEngine != nullptr && !mEngine->TerminateProcessor())
         return false;
     mTables = EmptyParameterTables();
@@ -617,6 +708,7 @@ bool PlugInHandler::Terminate()
 
 bool PlugInHandler::EngineSetValue(uint32_t inEngineId, float inValue)
 {
+    SettleOwedBlocks();
     return mEngine != nullptr && mEngine->SetParamValue(inEngineId, inValue);
 }
 
@@ -627,6 +719,7 @@ bool PlugInHandler::EngineGetValue(uint32_t inEngineId, float& outValue)
 
 bool PlugInHandler::EngineSetData(uint32_t inEngineId, const void* inData, int32_t& ioSize)
 {
+    SettleOwedBlocks();
     return mEngine != nullptr && mEngine->SetParamData(inEngineId, inData, &ioSize);
 }
 
@@ -670,6 +763,7 @@ bool PlugInHandler::SendParameterPacket(const ParameterPacket& inPacket)
 {
     if (!mInitialized || mEngine == nullptr)
         return false;
+    SettleOwedBlocks();
     mEngine->SetParamValue(inPacket.id, inPacket.value);
     return IsWatchedParameter(inPacket.id);
 }
@@ -728,6 +822,9 @@ bool PlugInHandler::IsWatchedParameter(uint32_t inId) const
     if (mInfo.mInterfaceVersion < 7 || mV7 == nullptr)
         return false;
     const bool loading = mV7->Reserved35();
+    // A load changes the engine from another thread: what is owed runs before it is seen.
+    if (loading)
+        SettleOwedBlocks();
     if (loading != mEngineWasLoading)
     {
         const auto now = static_cast<int64_t>(Platform::MonotonicNanoseconds());

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/TalveskProcessor/IPerformanceManager.h"
 #include "wrapperlib/src/TalveskProcessor/Rebufferizer.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -106,6 +107,16 @@ public:
     // Whether the engine runs an asynchronous load (interface version 7 and above); logs and
     // measures the load's duration when it ends.
     bool PollAsyncLoad();
+
+    // A quiet engine run on the record a whole quiet run just had (silent, nothing put out)
+    // is owed: counted, its results left as that run left them, and run with the others in
+    // one engine call before anything else reaches the engine, or at kMaxOwedBlocks (the
+    // default). Off, every run goes to the engine. Kept for comparing the two.
+    void SetOwedQuietBlocks(bool inOn);
+    // Runs what is owed now: on the audio thread, or while processing is stopped.
+    void SettleOwedBlocks();
+    uint32_t GetOwedBlocks() const { return mOwedBlocks; }
+    static constexpr uint32_t kMaxOwedBlocks = 64;
 
     // Message thread: logs what the audio thread counted since the last call.
     void LogDeferredReports();
@@ -199,6 +210,18 @@ private:
     Processor::IProcessor_V8* mV8 = nullptr;
     Processor::IProcessor_V9* mV9 = nullptr;
     bool mHasQuietBlocks = false;
+
+    // Whether a run on the same record would be quiet (see SetOwedQuietBlocks): the record
+    // the last whole quiet run received and what it left in it.
+    bool OwesRun(const Processor::TalveskProcessData& inBlock, uint32_t inBlocks) const;
+    void LeaveOwedResults(ProcessDataWithBuffers& ioBlock) const;
+    bool mOweQuietBlocks = true;
+    bool mCanOwe = false;
+    uint32_t mOwedBlocks = 0;
+    Processor::TalveskProcessData mOwedRecord;
+    Processor::TalveskProcessData mOwedResults;
+    std::array<Processor::MidiOutputSlot, ProcessDataWithBuffers::kMaxSlotMidiOutputs>
+        mOwedSlots{};
 
     DeferredReport mFixedBlockReport;
     DeferredReport mInvalidIdReport;

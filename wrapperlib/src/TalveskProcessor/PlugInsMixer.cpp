@@ -109,6 +109,13 @@ void PlugInsMixer::SetProcessing(bool inOn)
 {
     mQuietRecordKept = false;
     mQuietCallOpen = false;
+    // Writes reach the engines directly while processing stands: nothing may be owed then.
+    if (!inOn)
+        for (auto* list : {&mPlugInsManager.mActiveSlots, &mPlugInsManager.mOutgoingSlots,
+                           &mPlugInsManager.mIncomingSlots})
+            for (auto& slot : *list)
+                if (slot.mHandler)
+                    slot.mHandler->SettleOwedBlocks();
     if (!inOn && mRunning)
     {
         MixRecord& main = mRecords[0];

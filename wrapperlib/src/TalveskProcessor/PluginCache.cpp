@@ -22,6 +22,9 @@ void PluginCache::Reserve(uint32_t inCapacity)
 
 void PluginCache::Insert(PluginSlot& ioSlot)
 {
+    // Out of the audio thread's hands: a later user of the engine finds nothing owed.
+    if (ioSlot.mHandler)
+        ioSlot.mHandler->SettleOwedBlocks();
     NotifyEnterCache(ioSlot);
     mEngines.push_back(std::move(ioSlot));
 }

@@ -741,6 +741,9 @@ struct Render
     std::vector<float> mAudio;
     std::vector<std::vector<double>> mRecords;
     uint64_t mQuietCalls = 0;
+    // Engine blocks the handler owed just before the change's first call, and at most.
+    uint32_t mOwedAtChange = 0;
+    uint32_t mMostOwed = 0;
 };
 
 constexpr int kBlocks = 150;
@@ -748,17 +751,29 @@ constexpr int kBlocks = 150;
 constexpr int kChangeAt = 60;
 constexpr int kChangeEnds = 70;
 
-Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls)
+// The engine's own quiet runs, and whether the handler may owe them.
+struct Owing
+{
+    bool mQuietBlocks = false;
+    bool mOwe = true;
+    int mChangeAt = kChangeAt;
+};
+
+Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inOwing = {})
 {
     HostingFakes::FakeEngineConfig engine;
     engine.mReportSilence = true;
+    engine.mQuietBlocks = inOwing.mQuietBlocks;
     AudioRig rig(1, 44100.0f, 0, engine);
     rig.mAudio.SetQuietCalls(inQuietCalls);
     rig.mAudio.SetSwapWaitLimitsMs(0, 0);
     PlugInsManager& manager = rig.Manager();
     ProcessDataManager::SlotQueues& queues = rig.mAudio.GetProcessDataManager()->GetQueues(0);
     PlugInHandler& handler = *manager.mActiveSlots[0].mHandler;
+    handler.SetOwedQuietBlocks(inOwing.mOwe);
     const auto& fake = *static_cast<HostingFakes::FakeEngine*>(handler.GetEngine());
+    const int changeAt = inOwing.mChangeAt;
+    const int changeEnds = changeAt + (kChangeEnds - kChangeAt);
     HostBlock block(4096);
     HostBlock other(4096);
     block.mContext.state = ProcessContext::kTempoValid;
@@ -766,7 +781,7 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls)
     Render out;
     for (int b = 0; b < kBlocks; ++b)
     {
-        const bool changing = b >= kChangeAt && b < kChangeEnds;
+        const bool changing = b >= changeAt && b < changeEnds;
         ProcessData& data = block.mData;
         int32_t n = inBlock;
         if (inChange == Change::kBlockLength && changing)
@@ -777,8 +792,10 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls)
         HostingFakes::FakeEventList events;
         data.inputParameterChanges = &changes;
         data.inputEvents = &events;
-        const bool starts = b == kChangeAt;
-        const bool ends = b == kChangeEnds;
+        const bool starts = b == changeAt;
+        const bool ends = b == changeEnds;
+        if (starts)
+            out.mOwedAtChange = handler.GetOwedBlocks();
         switch (inChange)
         {
         case Change::kNote:
@@ -846,6 +863,7 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls)
             for (auto& channel : host->mOut)
                 std::fill(channel.begin(), channel.end(), -1.0f);
         const tresult result = rig.mAudio.Process(data);
+        out.mMostOwed = std::max(out.mMostOwed, handler.GetOwedBlocks());
         block.mContext.projectTimeSamples += n;
         float* const* written = block.mOutBus.channelBuffers32;
         for (int32_t c = 0; c < block.mOutBus.numChannels; ++c)
@@ -855,7 +873,8 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls)
         const MixerState& state = rig.mAudio.GetMixerState();
         std::vector<double> record = {
             static_cast<double>(result),
-            static_cast<double>(fake.GetBlocks()),
+            // Owed blocks count as run: the whole way has run them.
+            static_cast<double>(fake.GetBlocks() + handler.GetOwedBlocks()),
             static_cast<double>(rig.mAudio.GetMixer()->IsOutputKnownSilent()),
             static_cast<double>(rig.mAudio.GetMixer()->IsRecordActive(0)),
             static_cast<double>(rig.mAudio.GetMuteState(0)),
@@ -915,6 +934,66 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
                 ASSERT_EQ(quiet.mRecords[b], whole.mRecords[b]) << "block " << b;
             }
         }
+}
+
+TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWholeWay)
+{
+    // The engine's quiet runs on an idle record are owed, up to 64 engine blocks, and run
+    // before anything else reaches the engine. Every change comes after each debt a cycle of
+    // owing goes through (one call's blocks, several calls', the bound) and must leave the
+    // output and the records as the whole way does, with nothing owed and no quiet call.
+    constexpr uint32_t kBound = 64;
+    constexpr uint32_t kEngineBlock = 32;
+    const Case cases[] = {
+        {"note", Change::kNote},
+        {"host parameter", Change::kHostParameter},
+        {"message-thread parameter write", Change::kMessageThreadParameter},
+        {"engine parameter (preset load)", Change::kEngineParameter},
+        {"editor note", Change::kUiNote},
+        {"other host buffers", Change::kOtherBuffers},
+        {"one channel", Change::kOneChannel},
+        {"block length", Change::kBlockLength},
+        {"transport start", Change::kTransportStart},
+        {"tempo", Change::kTempo},
+        {"processing set-up", Change::kSetup},
+        {"activity", Change::kActivity},
+        {"fade request", Change::kFadeRequest},
+    };
+    for (const int32_t hostBlock : {64, 100, 128, 512})
+    {
+        // Blocks one call owes at most; a cycle of owing lasts at most kBound / 2 + 1 calls.
+        const uint32_t perCall = static_cast<uint32_t>(hostBlock) / kEngineBlock + 1;
+        for (const Case& c : cases)
+        {
+            bool one = false;
+            bool several = false;
+            bool bound = false;
+            for (int changeAt = 40; changeAt < 40 + static_cast<int>(kBound / 2) + 2; ++changeAt)
+            {
+                SCOPED_TRACE(testing::Message() << c.mName << ", blocks of " << hostBlock
+                                                << ", change at " << changeAt);
+                const Render whole = RenderWith(c.mChange, hostBlock, false, {true, false, changeAt});
+                const Render owed = RenderWith(c.mChange, hostBlock, true, {true, true, changeAt});
+                EXPECT_EQ(whole.mMostOwed, 0u);
+                ASSERT_EQ(owed.mAudio.size(), whole.mAudio.size());
+                ASSERT_TRUE(
+                    std::equal(owed.mAudio.begin(), owed.mAudio.end(), whole.mAudio.begin()))
+                    << "output differs";
+                ASSERT_EQ(owed.mRecords.size(), whole.mRecords.size());
+                for (size_t b = 0; b < whole.mRecords.size(); ++b)
+                {
+                    ASSERT_EQ(owed.mRecords[b], whole.mRecords[b]) << "block " << b;
+                }
+                EXPECT_LE(owed.mMostOwed, kBound);
+                one = one || (owed.mOwedAtChange > 0 && owed.mOwedAtChange <= perCall);
+                several = several || owed.mOwedAtChange > perCall;
+                bound = bound || owed.mOwedAtChange > kBound - perCall;
+            }
+            EXPECT_TRUE(one && several && bound)
+                << c.mName << ", blocks of " << hostBlock << ": one " << one << ", several "
+                << several << ", bound " << bound;
+        }
+    }
 }
 
 TEST(ControllerAudioQuietCallTest, ChangesBreakTheIdleOutputAndItReturns)
