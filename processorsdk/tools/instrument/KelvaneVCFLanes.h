@@ -584,7 +584,7 @@ template <typename L> struct Kernel
                 // The oscillator's blocker beside the ladder: its short chain runs while the
                 // ladder's long one waits.
                 float* const samples = input->samples + base;
-                const auto blocked = [&](uint32_t inI) [[gnu::always_inline]]
+                const auto blocked = [&](uint32_t inI) __attribute__((always_inline))
                 {
                     const float x =
                         vcolanes::DcBlockStep(samples[inI], oscB0, oscB1, oscA1, oscState);
@@ -593,11 +593,11 @@ template <typename L> struct Kernel
                 };
                 if (steady)
                     RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
-                              [[gnu::always_inline]]
+                              __attribute__((always_inline))
                               { return LadderStep<float>(s, y, held, blocked(inI)); });
                 else
                     RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
-                              [[gnu::always_inline]]
+                              __attribute__((always_inline))
                               {
                                   return LadderStep<float>(
                                       s, y, Step<float>::From(g[inI], a[inI], k[inI]),
@@ -606,11 +606,11 @@ template <typename L> struct Kernel
             }
             else if (steady)
                 RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
-                          [[gnu::always_inline]]
+                          __attribute__((always_inline))
                           { return LadderStep<float>(s, y, held, audio[base + inI]); });
             else
                 RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
-                          [[gnu::always_inline]]
+                          __attribute__((always_inline))
                           {
                               return LadderStep<float>(s, y,
                                                        Step<float>::From(g[inI], a[inI], k[inI]),
