@@ -1,8 +1,10 @@
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -229,5 +231,13 @@ bool AnyDenormal(std::span<const float> inSignal)
 {
     return std::any_of(inSignal.begin(), inSignal.end(),
                        [](float v) { return std::fpclassify(v) == FP_SUBNORMAL; });
+}
+size_t FirstBitDifference(std::span<const float> inA, std::span<const float> inB)
+{
+    const size_t n = std::min(inA.size(), inB.size());
+    for (size_t i = 0; i < n; ++i)
+        if (std::bit_cast<uint32_t>(inA[i]) != std::bit_cast<uint32_t>(inB[i]))
+            return i;
+    return n;
 }
 } // namespace Talvesk::Test

@@ -33,4 +33,7 @@ std::vector<size_t> FindPeaks(std::span<const float> inSignal, float inThreshold
 double MaxJump(std::span<const float> inSignal);
 bool AllFinite(std::span<const float> inSignal);
 bool AnyDenormal(std::span<const float> inSignal);
+// Index of the first sample whose bits differ between two renders, over their common length;
+// that length when every sample agrees.
+size_t FirstBitDifference(std::span<const float> inA, std::span<const float> inB);
 } // namespace Talvesk::Test

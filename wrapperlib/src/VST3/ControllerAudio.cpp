@@ -345,6 +345,17 @@ uint32_t ControllerAudio::GetLatencySamples()
     }
 }
 
+// A render that threw: the first text waits for the message thread, the count goes on.
+void ControllerAudio::NoteProcessException(const std::exception* inError)
+{
+    if (inError != nullptr && !mExceptionTextBusy.exchange(true))
+    {
+        std::strncpy(mExceptionText, inError->what(), sizeof(mExceptionText) - 1);
+        mExceptionText[sizeof(mExceptionText) - 1] = '\0';
+    }
+    mProcessExceptions.Record(inError != nullptr ? 1 : 0);
+}
+
 // A block the whole way would take straight to the mixer: valid, one slice, one output bus of
 // 32-bit channels and no input (so no in-place copy).
 [[gnu::hot]] bool ControllerAudio::IsQuietCallShape(const ProcessData& inData)
@@ -396,17 +407,12 @@ uint32_t ControllerAudio::GetLatencySamples()
     catch (const std::exception& error)
     {
         failed = true;
-        if (!mExceptionTextBusy.exchange(true))
-        {
-            std::strncpy(mExceptionText, error.what(), sizeof(mExceptionText) - 1);
-            mExceptionText[sizeof(mExceptionText) - 1] = '\0';
-        }
-        mProcessExceptions.Record(1);
+        NoteProcessException(&error);
     }
     catch (...)
     {
         failed = true;
-        mProcessExceptions.Record(0);
+        NoteProcessException(nullptr);
     }
     return failed ? 0 : 1;
 }
@@ -471,17 +477,12 @@ uint32_t ControllerAudio::GetLatencySamples()
     catch (const std::exception& error)
     {
         failed = true;
-        if (!mExceptionTextBusy.exchange(true))
-        {
-            std::strncpy(mExceptionText, error.what(), sizeof(mExceptionText) - 1);
-            mExceptionText[sizeof(mExceptionText) - 1] = '\0';
-        }
-        mProcessExceptions.Record(1);
+        NoteProcessException(&error);
     }
     catch (...)
     {
         failed = true;
-        mProcessExceptions.Record(0);
+        NoteProcessException(nullptr);
     }
     restoreInputs();
     return !failed;

@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -246,6 +247,8 @@ private:
     // RenderSlice answers (1 rendered, 0 failed).
     int32_t RunQuietCall(Steinberg::Vst::ProcessData& ioData);
     static bool IsQuietCallShape(const Steinberg::Vst::ProcessData& inData);
+    // Audio thread: a render that threw (inError null when it was no std::exception).
+    void NoteProcessException(const std::exception* inError);
     void NoteQuietCall(const Steinberg::Vst::ProcessData& inData, bool inFailed,
                        uint32_t inChanges);
     void RunBlock(Steinberg::Vst::ProcessData& ioData);

@@ -899,25 +899,27 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
     return out;
 }
 
+// Every kind of change that must end an idle stretch.
+const Case kChanges[] = {
+    {"note", Change::kNote},
+    {"host parameter", Change::kHostParameter},
+    {"message-thread parameter write", Change::kMessageThreadParameter},
+    {"engine parameter (preset load)", Change::kEngineParameter},
+    {"editor note", Change::kUiNote},
+    {"other host buffers", Change::kOtherBuffers},
+    {"one channel", Change::kOneChannel},
+    {"block length", Change::kBlockLength},
+    {"transport start", Change::kTransportStart},
+    {"tempo", Change::kTempo},
+    {"processing set-up", Change::kSetup},
+    {"activity", Change::kActivity},
+    {"fade request", Change::kFadeRequest},
+};
+
 TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWholeWay)
 {
-    const Case cases[] = {
-        {"note", Change::kNote},
-        {"host parameter", Change::kHostParameter},
-        {"message-thread parameter write", Change::kMessageThreadParameter},
-        {"engine parameter (preset load)", Change::kEngineParameter},
-        {"editor note", Change::kUiNote},
-        {"other host buffers", Change::kOtherBuffers},
-        {"one channel", Change::kOneChannel},
-        {"block length", Change::kBlockLength},
-        {"transport start", Change::kTransportStart},
-        {"tempo", Change::kTempo},
-        {"processing set-up", Change::kSetup},
-        {"activity", Change::kActivity},
-        {"fade request", Change::kFadeRequest},
-    };
     for (const int32_t hostBlock : {1, 64, 100, 128, 512})
-        for (const Case& c : cases)
+        for (const Case& c : kChanges)
         {
             SCOPED_TRACE(testing::Message() << c.mName << ", blocks of " << hostBlock);
             const Render whole = RenderWith(c.mChange, hostBlock, false);
@@ -944,26 +946,11 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
     // output and the records as the whole way does, with nothing owed and no quiet call.
     constexpr uint32_t kBound = 64;
     constexpr uint32_t kEngineBlock = 32;
-    const Case cases[] = {
-        {"note", Change::kNote},
-        {"host parameter", Change::kHostParameter},
-        {"message-thread parameter write", Change::kMessageThreadParameter},
-        {"engine parameter (preset load)", Change::kEngineParameter},
-        {"editor note", Change::kUiNote},
-        {"other host buffers", Change::kOtherBuffers},
-        {"one channel", Change::kOneChannel},
-        {"block length", Change::kBlockLength},
-        {"transport start", Change::kTransportStart},
-        {"tempo", Change::kTempo},
-        {"processing set-up", Change::kSetup},
-        {"activity", Change::kActivity},
-        {"fade request", Change::kFadeRequest},
-    };
     for (const int32_t hostBlock : {64, 100, 128, 512})
     {
         // Blocks one call owes at most; a cycle of owing lasts at most kBound / 2 + 1 calls.
         const uint32_t perCall = static_cast<uint32_t>(hostBlock) / kEngineBlock + 1;
-        for (const Case& c : cases)
+        for (const Case& c : kChanges)
         {
             bool one = false;
             bool several = false;

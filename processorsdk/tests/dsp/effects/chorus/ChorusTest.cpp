@@ -755,9 +755,8 @@ TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
             {
                 const std::span<const float> wide = outs[k].Channel(ch);
                 ASSERT_EQ(wide.size(), base.size()) << label;
-                for (size_t i = 0; i < base.size(); ++i)
-                    ASSERT_EQ(std::bit_cast<uint32_t>(wide[i]), std::bit_cast<uint32_t>(base[i]))
-                        << label << ", channel " << ch << ", sample " << i;
+                ASSERT_EQ(tb::FirstBitDifference(wide, base), base.size())
+                    << label << ", channel " << ch << " (the sample where the bits part)";
             }
         }
     }

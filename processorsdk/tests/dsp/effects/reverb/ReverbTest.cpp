@@ -495,9 +495,8 @@ TEST(EffectsReverb, EightLaneFeedAndMixGiveTheBaselineBits)
             {
                 const std::span<const float> wide = renders[k].Channel(ch);
                 ASSERT_EQ(wide.size(), base.size()) << label;
-                for (size_t i = 0; i < base.size(); ++i)
-                    ASSERT_EQ(std::bit_cast<uint32_t>(wide[i]), std::bit_cast<uint32_t>(base[i]))
-                        << label << ", channel " << ch << ", frame " << i;
+                ASSERT_EQ(tb::FirstBitDifference(wide, base), base.size())
+                    << label << ", channel " << ch << " (the frame where the bits part)";
             }
         }
     }
