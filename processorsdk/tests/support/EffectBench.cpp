@@ -281,4 +281,23 @@ std::vector<float> SilenceToneSilenceBurst(float inSampleRate)
     return input;
 }
 
+std::string FirstBitDifference(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel)
+{
+    if (inRenders.empty())
+        return "";
+    const RenderResult& base = inRenders.front();
+    for (size_t k = 1; k < inRenders.size(); ++k)
+        for (size_t ch = 0; ch < base.outputs.size(); ++ch)
+        {
+            if (static_cast<int32_t>(ch) == inSkipChannel)
+                continue;
+            const std::span<const float> a = base.Channel(static_cast<uint32_t>(ch));
+            const std::span<const float> b = inRenders[k].Channel(static_cast<uint32_t>(ch));
+            const size_t at = FirstBitDifference(a, b);
+            if (at < a.size() || a.size() != b.size())
+                return "channel " + std::to_string(ch) + ", render " + std::to_string(k) +
+                       ", frame " + std::to_string(at);
+        }
+    return "";
+}
 } // namespace Talvesk::Test

@@ -109,6 +109,12 @@ struct RenderResult
     std::vector<float> BothChannels() const;
 };
 
+// Where the renders part from the first's bits: "" when every channel of every render (but
+// inSkipChannel, -1 for none) matches the first render's bit for bit, else the first channel,
+// render and frame that differ.
+std::string FirstBitDifference(const std::vector<RenderResult>& inRenders,
+                               int32_t inSkipChannel = -1);
+
 class EffectBench
 {
 public:

@@ -748,17 +748,10 @@ TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
                                   std::to_string(c.blockSize);
         for (uint32_t ch = 0; ch < 2; ++ch)
         {
-            const std::span<const float> base = outs[0].Channel(ch);
-            ASSERT_TRUE(tb::IsHealthy(base)) << label;
-            ASSERT_GT(tb::Rms(base), 0.05) << label;
-            for (size_t k = 1; k < outs.size(); ++k)
-            {
-                const std::span<const float> wide = outs[k].Channel(ch);
-                ASSERT_EQ(wide.size(), base.size()) << label;
-                ASSERT_EQ(tb::FirstBitDifference(wide, base), base.size())
-                    << label << ", channel " << ch << " (the sample where the bits part)";
-            }
+            ASSERT_TRUE(tb::IsHealthy(outs[0].Channel(ch))) << label;
+            ASSERT_GT(tb::Rms(outs[0].Channel(ch)), 0.05) << label;
         }
+        EXPECT_EQ(tb::FirstBitDifference(outs), "") << label;
     }
 }
 } // namespace

@@ -487,18 +487,12 @@ TEST(EffectsReverb, EightLaneFeedAndMixGiveTheBaselineBits)
         const std::string label = "block " + std::to_string(c.blockSize);
         for (uint32_t ch = 0; ch < 2; ++ch)
         {
-            if (static_cast<int32_t>(ch) == c.nullOutput)
-                continue;
-            const std::span<const float> base = renders[0].Channel(ch);
-            ASSERT_GT(tb::Rms(base), 0.01) << label;
-            for (size_t k = 1; k < renders.size(); ++k)
+            if (static_cast<int32_t>(ch) != c.nullOutput)
             {
-                const std::span<const float> wide = renders[k].Channel(ch);
-                ASSERT_EQ(wide.size(), base.size()) << label;
-                ASSERT_EQ(tb::FirstBitDifference(wide, base), base.size())
-                    << label << ", channel " << ch << " (the frame where the bits part)";
+                ASSERT_GT(tb::Rms(renders[0].Channel(ch)), 0.01) << label;
             }
         }
+        EXPECT_EQ(tb::FirstBitDifference(renders, c.nullOutput), "") << label;
     }
 }
 } // namespace
