@@ -1,5 +1,6 @@
 #include "processorsdk/tests/support/EffectBench.h"
 
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/processor/ProcessorSetup.h"
 #include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/gtest/SoakRunner.h"
@@ -279,6 +280,18 @@ std::vector<float> SilenceToneSilenceBurst(float inSampleRate)
     input.insert(input.end(), burst.begin(), burst.end());
     input.resize(input.size() + seconds(0.1f), 0.0f);
     return input;
+}
+
+std::vector<RenderResult> RenderOnEachIsa(const std::function<RenderResult()>& inRender)
+{
+    std::vector<RenderResult> renders;
+    for (const dsp::simd::Isa isa : {dsp::simd::Isa::eSse2, dsp::simd::Isa::eAvx2})
+    {
+        dsp::simd::ScopedIsa forced(isa);
+        if (forced.Applied())
+            renders.push_back(inRender());
+    }
+    return renders;
 }
 
 std::string FirstBitDifference(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel)

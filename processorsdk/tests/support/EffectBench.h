@@ -109,6 +109,9 @@ struct RenderResult
     std::vector<float> BothChannels() const;
 };
 
+// One render a SIMD instruction set this machine runs (the baseline first), each from
+// inRender with that set forced: to compare a wide kernel's bits with the baseline's.
+std::vector<RenderResult> RenderOnEachIsa(const std::function<RenderResult()>& inRender);
 // Where the renders part from the first's bits: "" when every channel of every render (but
 // inSkipChannel, -1 for none) matches the first render's bit for bit, else the first channel,
 // render and frame that differ.

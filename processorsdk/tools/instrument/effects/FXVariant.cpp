@@ -291,22 +291,28 @@ bool FXVariant::ProcessBlock(dsp::ModuleProcessContext& ioContext)
                      });
     const uint64_t skippedBefore = sleep != nullptr ? sleep->GetSkippedBlocks() : 0;
     const bool result = ProcessSlot(ioContext);
-    const uint32_t outputs = std::min<uint32_t>(ioContext.numOutputs, 2);
+    GuardOutputs(ioContext, std::min<uint32_t>(ioContext.numOutputs, 2),
+                 sleep != nullptr && GetActiveModuleIndex() == active &&
+                     sleep->GetSkippedBlocks() != skippedBefore);
+    return result;
+}
+
+void FXVariant::GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOutputs,
+                             bool inSkipped)
+{
     // An effect that skipped its block was asleep on exactly silent input: the slot's outputs are
     // zeros (or gains of them), so there is nothing to scan.
-    if (sleep != nullptr && GetActiveModuleIndex() == active &&
-        sleep->GetSkippedBlocks() != skippedBefore)
+    if (inSkipped)
     {
-        mGuard.PassSilentBlock(ioContext.outputs, outputs, ioContext.numFrames);
-        return result;
+        mGuard.PassSilentBlock(ioContext.outputs, inOutputs, ioContext.numFrames);
+        return;
     }
-    if (!mGuard.Check(ioContext.outputs, outputs, ioContext.numFrames))
+    if (!mGuard.Check(ioContext.outputs, inOutputs, ioContext.numFrames))
     {
         // An effect whose state went non-finite stays so: it starts again from silence.
         VisitAlternative(GetActiveModuleIndex(),
                          [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
     }
-    return result;
 }
 
 bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged,
@@ -340,17 +346,7 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
                 return dsp::RunModuleBlock(ioChild, ioChildContext);
             }
         });
-    // The guard as ProcessBlock keeps it.
-    if (skipped)
-    {
-        mGuard.PassSilentBlock(ioContext.outputs, 2, ioContext.numFrames);
-        return result;
-    }
-    if (!mGuard.Check(ioContext.outputs, 2, ioContext.numFrames))
-    {
-        VisitAlternative(GetActiveModuleIndex(),
-                         [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
-    }
+    GuardOutputs(ioContext, 2, skipped);
     return result;
 }
 

@@ -175,6 +175,9 @@ private:
     void ApplyTuning();
     float SendLevelGain(const dsp::ModuleProcessContext& inContext);
     bool ProcessSlot(dsp::ModuleProcessContext& ioContext);
+    // The NaN guard over the slot's first inOutputs outputs after a block: passed without a scan
+    // when the effect slept through it (inSkipped), else checked, restarting a failed effect.
+    void GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOutputs, bool inSkipped);
 
     dsp::AlignedFloatVector mScratchStorage;
     std::array<float*, 3> mScratch{}; // send ramp, scaled left, scaled right

@@ -497,25 +497,22 @@ TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
     const std::vector<float> right = tb::Noise(12000, 52);
     for (const Case& c : cases)
     {
-        std::vector<RenderResult> renders;
-        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
-        {
-            simd::ScopedIsa forced(isa);
-            if (!forced.Applied())
-                continue;
-            Delay delay;
-            delay.SetParamValue(Delay::kWet, c.wet);
-            delay.SetParamValue(Delay::kFeedback, c.feedback);
-            delay.SetParamValue(Delay::kDelayTimeMs, 30.0f);
-            delay.SetParamValue(Delay::kStereoWidth, 0.1f);
-            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.blockSize});
-            bench.Initialize(delay);
-            tb::RenderOptions options;
-            if (c.nullOutput >= 0)
-                options.nullOutputs = {static_cast<uint32_t>(c.nullOutput)};
-            renders.push_back(bench.Render(
-                delay, {InputChannel::Audio(left), InputChannel::Audio(right)}, options));
-        }
+        const std::vector<RenderResult> renders = tb::RenderOnEachIsa(
+            [&]
+            {
+                Delay delay;
+                delay.SetParamValue(Delay::kWet, c.wet);
+                delay.SetParamValue(Delay::kFeedback, c.feedback);
+                delay.SetParamValue(Delay::kDelayTimeMs, 30.0f);
+                delay.SetParamValue(Delay::kStereoWidth, 0.1f);
+                EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.blockSize});
+                bench.Initialize(delay);
+                tb::RenderOptions options;
+                if (c.nullOutput >= 0)
+                    options.nullOutputs = {static_cast<uint32_t>(c.nullOutput)};
+                return bench.Render(
+                    delay, {InputChannel::Audio(left), InputChannel::Audio(right)}, options);
+            });
         const std::string label = "block " + std::to_string(c.blockSize);
         for (uint32_t ch = 0; ch < 2; ++ch)
         {

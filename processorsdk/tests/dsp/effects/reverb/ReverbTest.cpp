@@ -467,23 +467,20 @@ TEST(EffectsReverb, EightLaneFeedAndMixGiveTheBaselineBits)
     const std::vector<float> right = tb::Noise(6000, 42);
     for (const Case& c : cases)
     {
-        std::vector<RenderResult> renders;
-        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
-        {
-            simd::ScopedIsa forced(isa);
-            if (!forced.Applied())
-                continue;
-            Reverb reverb;
-            reverb.SetParamNormalized(Reverb::Id(Reverb::kWet), c.wet);
-            reverb.SetParamNormalized(Reverb::Id(Reverb::kMSMix), c.cross);
-            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.blockSize});
-            bench.Initialize(reverb);
-            tb::RenderOptions options;
-            if (c.nullOutput >= 0)
-                options.nullOutputs = {static_cast<uint32_t>(c.nullOutput)};
-            renders.push_back(bench.Render(
-                reverb, {InputChannel::Audio(left), InputChannel::Audio(right)}, options));
-        }
+        const std::vector<RenderResult> renders = tb::RenderOnEachIsa(
+            [&]
+            {
+                Reverb reverb;
+                reverb.SetParamNormalized(Reverb::Id(Reverb::kWet), c.wet);
+                reverb.SetParamNormalized(Reverb::Id(Reverb::kMSMix), c.cross);
+                EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.blockSize});
+                bench.Initialize(reverb);
+                tb::RenderOptions options;
+                if (c.nullOutput >= 0)
+                    options.nullOutputs = {static_cast<uint32_t>(c.nullOutput)};
+                return bench.Render(
+                    reverb, {InputChannel::Audio(left), InputChannel::Audio(right)}, options);
+            });
         const std::string label = "block " + std::to_string(c.blockSize);
         for (uint32_t ch = 0; ch < 2; ++ch)
         {
