@@ -190,6 +190,31 @@ long CrossCorrelationDelay(std::span<const float> inReference, std::span<const f
     return bestLag;
 }
 
+double InterChannelCorrelation(std::span<const float> inLeft, std::span<const float> inRight)
+{
+    const size_t n = std::min(inLeft.size(), inRight.size());
+    if (n == 0)
+        return 0.0;
+    double meanL = 0.0, meanR = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        meanL += static_cast<double>(inLeft[i]);
+        meanR += static_cast<double>(inRight[i]);
+    }
+    meanL /= static_cast<double>(n);
+    meanR /= static_cast<double>(n);
+    double lr = 0.0, ll = 0.0, rr = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double l = static_cast<double>(inLeft[i]) - meanL;
+        const double r = static_cast<double>(inRight[i]) - meanR;
+        lr += l * r;
+        ll += l * l;
+        rr += r * r;
+    }
+    return ll > 0.0 && rr > 0.0 ? lr / std::sqrt(ll * rr) : 0.0;
+}
+
 std::vector<size_t> FindPeaks(std::span<const float> inSignal, float inThreshold,
                               size_t inMinDistance)
 {
@@ -220,6 +245,22 @@ double MaxJump(std::span<const float> inSignal)
     for (size_t i = 1; i < inSignal.size(); ++i)
         m = std::max(m, static_cast<double>(std::fabs(inSignal[i] - inSignal[i - 1])));
     return m;
+}
+
+double MaxThirdDifference(std::span<const float> inSignal)
+{
+    double m = 0.0;
+    for (size_t i = 3; i < inSignal.size(); ++i)
+    {
+        const auto x = [&](size_t inAt) { return static_cast<double>(inSignal[inAt]); };
+        m = std::max(m, std::fabs(x(i) - 3.0 * x(i - 1) + 3.0 * x(i - 2) - x(i - 3)));
+    }
+    return m;
+}
+
+double ClickDb(std::span<const float> inAround, std::span<const float> inSteady)
+{
+    return ToDb(MaxThirdDifference(inAround) / Peak(inSteady));
 }
 
 bool AllFinite(std::span<const float> inSignal)
