@@ -294,6 +294,37 @@ class RootTest(unittest.TestCase):
         with self.assertRaises(SystemExit):
             gen.build_sections([section_module("a", 10, "Same"), section_module("b", 20, "Same")], {})
 
+    def test_a_parameter_edited_by_two_controls_of_a_section_is_refused_unless_declared(self):
+        cutoff = common.Param("KelvaneVCF_Freq", "Cutoff", "Cutoff", "Main", "Filter", "Hz", (),
+                              0.5, "control")
+
+        def module(roles, shared=None):
+            def build(params):
+                section = common.Section("f", "F", (0, 0, 400, 200))
+                common.knob(section, cutoff, 0, 0)
+                screen = section.add(common.el(roles[0], "F Screen", x=100, y=0, w=200, h=100))
+                for role in roles[1:]:
+                    screen.append(common.el("multiple_params", role, param=cutoff.name))
+                return section
+            made = section_module("f", 10, "F")
+            made.build = build
+            if shared is not None:
+                made.SHARED_BINDINGS = shared
+            return made
+
+        # A drag of the screen edits the cutoff its knob edits too.
+        with self.assertRaises(SystemExit) as caught:
+            gen.build_sections([module(("reverbscreen", "Size"))], {})
+        self.assertIn("KelvaneVCF_Freq is edited by F KelvaneVCF_Freq Knob and F Screen",
+                      str(caught.exception))
+        # Roles the screen only shows share it with the knob.
+        for roles in (("reverbscreen", "Damping"), ("delayscreen", "TimeView"),
+                      ("filterscreen_multimode", "Cutoff")):
+            with self.subTest(roles=roles):
+                self.assertEqual(len(gen.build_sections([module(roles)], {})), 1)
+        declared = module(("reverbscreen", "Size"), {cutoff.name: "the screen and the knob"})
+        self.assertEqual(len(gen.build_sections([declared], {})), 1)
+
 
 class DiscoverTest(unittest.TestCase):
     def test_modules_by_order_tests_skipped_and_incomplete_ones_refused(self):

@@ -14,12 +14,20 @@ from dataclasses import dataclass
 
 from kelvane_gui import common
 
-VIEWS = frozenset({"paramtext", "param-label", "led", "kelvanelfoscreen", "lfoscreen"})
+# A tabbed group's "default" follows its parameter to pick the page shown; it edits nothing.
+VIEWS = frozenset({"paramtext", "param-label", "led", "kelvanelfoscreen", "lfoscreen", "default"})
 BINDING_CHILDREN = frozenset({"multiple_params", "params"})
-# Roles an editor only reads: the envelope editor's feedback of a playing envelope.
+# Roles an editor only reads: the envelope editor's feedback of a playing envelope, the filter
+# screens' drawn cutoff and resonance (their "_Cont" roles are the dragged ones), the reverb
+# screen's damping (its fill). A role named "...View" is read only as well.
 VIEW_ROLES = frozenset({("adsrenvelope", "feedback_current_phase"),
                         ("adsrenvelope", "feedback_phase_position"),
-                        ("adsrenvelope", "feedback_value")})
+                        ("adsrenvelope", "feedback_value"),
+                        ("filterscreen_multimode", "Cutoff"),
+                        ("filterscreen_multimode", "Resonance"),
+                        ("filterscreen_phaser", "Cutoff"),
+                        ("filterscreen_phaser", "Resonance"),
+                        ("reverbscreen", "Damping")})
 SWITCHES = frozenset({"button", "buttoncontrolled", "icon-buttoncontrolled"})
 
 
@@ -32,7 +40,8 @@ class Binding:
 
     @property
     def editing(self) -> bool:
-        return self.tag not in VIEWS and (self.tag, self.role) not in VIEW_ROLES
+        return (self.tag not in VIEWS and (self.tag, self.role) not in VIEW_ROLES
+                and not self.role.endswith("View"))
 
 
 def parse(section) -> ET.Element:
@@ -83,6 +92,20 @@ def binding_faults(root, params, scope) -> list[str]:
         elif klass in ("midi", "placeholder") and found:
             faults.append("%s %s bound by %s" % (klass, name, [b.owner for b in found]))
     return faults
+
+
+def owner_faults(roots, shared=None) -> list[str]:
+    """Parameters that more than one editing element of a section binds: two controls editing
+    one parameter fight over it. shared names the parameters a section means to edit from two
+    places, each with the reason."""
+    owners: dict[str, list[str]] = {}
+    for root in roots:
+        for b in bindings(root):
+            if b.editing and b.owner not in owners.setdefault(b.param, []):
+                owners[b.param].append(b.owner)
+    return ["%s is edited by %s" % (name, " and ".join(found))
+            for name, found in sorted(owners.items())
+            if len(found) > 1 and name not in (shared or {})]
 
 
 def kind_faults(root, params) -> list[str]:
