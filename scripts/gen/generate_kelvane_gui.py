@@ -231,9 +231,9 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, imag
 
 
 def build_sections(modules, params):
-    """The sections the modules build, in order. A section is refused when it is not unique or
-    when two of its controls edit one parameter, unless its module's SHARED_BINDINGS names that
-    parameter (with the reason)."""
+    """The sections the modules build, in order. A section is refused when it is not unique,
+    when one of its drop-downs has no item names to list, or when two of its controls edit one
+    parameter, unless its module's SHARED_BINDINGS names that parameter (with the reason)."""
     built = []
     titles = set()
     stems = set()
@@ -244,7 +244,8 @@ def build_sections(modules, params):
         if section.title in titles or section.stem in stems:
             raise SystemExit("section %s / %s is not unique" % (section.stem, section.title))
         shared = getattr(module, "SHARED_BINDINGS", {})
-        faults = binding_walk.owner_faults(checks.trees(section), shared)
+        trees = checks.trees(section)
+        faults = binding_walk.owner_faults(trees, shared) + binding_walk.combo_faults(trees, params)
         if faults:
             raise SystemExit("section %s: %s" % (section.title, "; ".join(faults)))
         titles.add(section.title)

@@ -325,6 +325,28 @@ class RootTest(unittest.TestCase):
         declared = module(("reverbscreen", "Size"), {cutoff.name: "the screen and the knob"})
         self.assertEqual(len(gen.build_sections([declared], {})), 1)
 
+    def test_a_drop_down_needs_item_names(self):
+        def combo_of(items):
+            p = common.Param("FX1_Delay_DelayTimeSynced", "FX1 Delay Time Synced", "Time",
+                             "Delay", "Effect 1", "", items, 0.0, "control")
+
+            def build(params):
+                section = common.Section("d", "D", (0, 0, 200, 100))
+                common.combo(section, p, 0, 0)
+                return section
+            made = section_module("d", 10, "D")
+            made.build = build
+            return made, {p.name: p}
+
+        for items in (("0", "1", "2"), ("12", "24", "36"), ("-1.5", "0", "1.5"), ("Only",), ()):
+            with self.subTest(items=items), self.assertRaises(SystemExit):
+                made, params = combo_of(items)
+                gen.build_sections([made], params)
+        for items in (("1/4", "1/2", "1 Bar"), ("12 dB/oct", "24 dB/oct"), ("2 Voices", "3 Voices")):
+            with self.subTest(items=items):
+                made, params = combo_of(items)
+                self.assertEqual(len(gen.build_sections([made], params)), 1)
+
 
 class DiscoverTest(unittest.TestCase):
     def test_modules_by_order_tests_skipped_and_incomplete_ones_refused(self):

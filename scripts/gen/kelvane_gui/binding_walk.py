@@ -9,6 +9,7 @@ against display parameters.
 
 from __future__ import annotations
 
+import re
 import xml.etree.ElementTree as ET
 from dataclasses import dataclass
 
@@ -108,15 +109,34 @@ def owner_faults(roots, shared=None) -> list[str]:
             if len(found) > 1 and name not in (shared or {})]
 
 
+BARE_NUMBER = re.compile(r"-?[0-9]+(\.[0-9]+)?\Z")
+
+
+def combo_faults(roots, params) -> list[str]:
+    """A drop-down shows its parameter's item names: one over a parameter without items, or
+    whose items are bare numbers (the description numbering steps it has no names for), is a
+    fault."""
+    faults = []
+    for root in roots:
+        for b in bindings(root):
+            p = params.get(b.param)
+            if b.tag != "combobox" or p is None:
+                continue
+            if len(p.items) < 2:
+                faults.append("%s lists %s, which has no items" % (b.owner, b.param))
+            elif all(BARE_NUMBER.match(item) for item in p.items):
+                faults.append("%s lists %s by bare numbers (%s, ...)"
+                              % (b.owner, b.param, ", ".join(p.items[:3])))
+    return faults
+
+
 def kind_faults(root, params) -> list[str]:
     """A drop-down needs its parameter's items to list; a switch needs a two-state parameter."""
-    faults = []
+    faults = combo_faults([root], params)
     for b in bindings(root):
         p = params.get(b.param)
         if p is None:
             continue
-        if b.tag == "combobox" and len(p.items) < 2:
-            faults.append("%s lists %s, which has no items" % (b.owner, b.param))
         if b.tag in SWITCHES and len(p.items) > 2:
             faults.append("%s switches %s, which has %d items" % (b.owner, b.param, len(p.items)))
     # The drop-down refuses a renaming of an item its parameter does not have.
