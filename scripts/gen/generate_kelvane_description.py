@@ -1052,9 +1052,10 @@ def markdown(description):
         "controls of every effect type, then the other effect, modulation and function "
         "settings. The next %d are engine output for displays (read-only); then come the MIDI "
         "controller inputs and the reserved parameters the plug-in adds itself. Ranges are in "
-        "the parameter's unit; the default is the plain value (the normalised one in brackets) "
-        "and equals the init preset's value. Saved songs and presets name parameters by their "
-        "name, not by their id."
+        "the parameter's unit; the default equals the init preset's value, as the plain value "
+        "(the normalised one in brackets) for stepped parameters and as the normalised value "
+        "for the others. Saved songs and presets name parameters by their name, not by their "
+        "id."
         % (description.settings_count + macros, core, macros, core, core + macros - 1,
            description.output_count),
         "",
