@@ -11,8 +11,12 @@ Sources, all under scripts/gen/:
                                a table curve). The description's value mappings are these laws,
                                never a second copy.
     kelvane_host_params.tsv    how a host shows them: groups and sections (the host's units),
-                               display and short names, units, item lists of switches and modes,
-                               and which parameters are engine output rather than settings.
+                               display and short names, units, item lists of switches, modes
+                               and synced rates, which parameters are engine output rather than
+                               settings, which the effect modules set themselves, which lead the
+                               host ids, and plain defaults.
+    processorsdk/tools/dsp/tables/data/rate_tables.tsv  the engine's tempo-sync tables, which
+                               the items of synced rates and times name.
     kelvane/presets/Stereo/Init.txt (when it exists)  the init preset: the description default of
                                every parameter it lists is its value there, so that a host's
                                "reset to default" gives the init sound.
@@ -20,11 +24,16 @@ Sources, all under scripts/gen/:
 From them this script writes, into kelvane/resources/:
 
     kelvane_vst3.xml          the instrument description: the processor library, every engine
-                              parameter bound by its engine name (settings first, all
-                              automatable, then the four macros; then engine output,
-                              read-only; then the MIDI controller inputs), the controller's
-                              own parameters, the mapping manager's state and each macro's
-                              name and per-destination companions
+                              parameter bound by its engine name (settings and the four macros
+                              first, all automatable: the synthesizer's own settings, the
+                              macros, the effect slots', the main controls of every effect
+                              type, the rest; then engine output, read-only; then the MIDI
+                              controller inputs; the parameters the effect modules set
+                              themselves internal, unsent and unsaved), the controller's own
+                              parameters, the mapping manager's state and each macro's name and
+                              per-destination companions. Every host title is its own: two
+                              display names alike fail the generator, short names are chosen
+                              apart.
     kelvane_vst3_actions.xml  the parameter actions: none (no limiter without a voice-count
                               parameter, and engine swaps serve multi-part presets only)
     mapping.pref.xml          the mapping preferences: no families of its own, so the macro
