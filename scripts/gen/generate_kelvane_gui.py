@@ -30,7 +30,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from kelvane_gui import common  # noqa: E402
+from kelvane_gui import binding_walk, checks, common  # noqa: E402
 from kelvane_gui import sections as sections_package  # noqa: E402
 from kelvane_gui.common import el  # noqa: E402
 
@@ -231,6 +231,9 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, imag
 
 
 def build_sections(modules, params):
+    """The sections the modules build, in order. A section is refused when it is not unique,
+    when one of its drop-downs has no item names to list, or when two of its controls edit one
+    parameter, unless its module's SHARED_BINDINGS names that parameter (with the reason)."""
     built = []
     titles = set()
     stems = set()
@@ -240,6 +243,11 @@ def build_sections(modules, params):
             raise SystemExit("%s.build must return a common.Section" % module.__name__)
         if section.title in titles or section.stem in stems:
             raise SystemExit("section %s / %s is not unique" % (section.stem, section.title))
+        shared = getattr(module, "SHARED_BINDINGS", {})
+        trees = checks.trees(section)
+        faults = binding_walk.owner_faults(trees, shared) + binding_walk.combo_faults(trees, params)
+        if faults:
+            raise SystemExit("section %s: %s" % (section.title, "; ".join(faults)))
         titles.add(section.title)
         stems.add(section.stem)
         built.append(section)

@@ -23,7 +23,16 @@ TEST(Analysis, SineMeasurements)
         EXPECT_NEAR(ZeroCrossingFrequency(s, sr), f, f * 1e-5) << f;
         auto spectrum = MagnitudeSpectrum(s, sr);
         EXPECT_NEAR(spectrum.FrequencyOfPeak(), f, spectrum.mBinHz * 0.5) << f;
+        // A sine's power sits at its frequency (the window's skirt spreads it a little).
+        EXPECT_NEAR(SpectralCentroid(s, sr), f, 2.0 * spectrum.mBinHz) << f;
     }
+    // Two equal sines: the centroid halfway; silence: 0.
+    std::vector<float> pair = Sine(1000.0, sr, 48000, 0.25);
+    const std::vector<float> upper = Sine(3000.0, sr, 48000, 0.25);
+    for (size_t i = 0; i < pair.size(); ++i)
+        pair[i] += upper[i];
+    EXPECT_NEAR(SpectralCentroid(pair, sr), 2000.0, 5.0);
+    EXPECT_EQ(SpectralCentroid(std::vector<float>(1024, 0.f), sr), 0.0);
 }
 
 TEST(Analysis, DelayPeaksAndHealth)

@@ -28,7 +28,10 @@ double Peak(std::span<const float> inSignal)
     return p;
 }
 
-double ToDb(double inLinear) { return inLinear > 1e-20 ? 20.0 * std::log10(inLinear) : -400.0; }
+double ToDb(double inLinear)
+{
+    return inLinear > 1e-20 ? 20.0 * std::log10(inLinear) : -400.0;
+}
 
 double GoertzelMagnitude(std::span<const float> inSignal, double inFrequency, double inSampleRate)
 {
@@ -110,6 +113,19 @@ Spectrum MagnitudeSpectrum(std::span<const float> inSignal, double inSampleRate)
     return s;
 }
 
+double SpectralCentroid(std::span<const float> inSignal, double inSampleRate)
+{
+    const Spectrum s = MagnitudeSpectrum(inSignal, inSampleRate);
+    double weighted = 0.0, total = 0.0;
+    for (size_t k = 1; k < s.mMagnitude.size(); ++k)
+    {
+        const double power = s.mMagnitude[k] * s.mMagnitude[k];
+        weighted += power * static_cast<double>(k) * s.mBinHz;
+        total += power;
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
 double Spectrum::FrequencyOfPeak(double inMinHz, double inMaxHz) const
 {
     size_t best = 0;
@@ -142,8 +158,8 @@ double Spectrum::MagnitudeAt(double inHz) const
 {
     if (mMagnitude.empty() || mBinHz <= 0.0)
         return 0.0;
-    const auto k = static_cast<size_t>(std::clamp(std::lround(inHz / mBinHz), 0L,
-                                                  static_cast<long>(mMagnitude.size() - 1)));
+    const auto k = static_cast<size_t>(
+        std::clamp(std::lround(inHz / mBinHz), 0L, static_cast<long>(mMagnitude.size() - 1)));
     return mMagnitude[k];
 }
 
@@ -177,8 +193,8 @@ long CrossCorrelationDelay(std::span<const float> inReference, std::span<const f
     for (long lag = 0; lag <= inMaxLag; ++lag)
     {
         double sum = 0.0;
-        for (size_t i = 0; i + static_cast<size_t>(lag) < inDelayed.size() && i < inReference.size();
-             ++i)
+        for (size_t i = 0;
+             i + static_cast<size_t>(lag) < inDelayed.size() && i < inReference.size(); ++i)
             sum += static_cast<double>(inReference[i]) *
                    static_cast<double>(inDelayed[i + static_cast<size_t>(lag)]);
         if (sum > best)

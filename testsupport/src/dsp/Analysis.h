@@ -21,6 +21,8 @@ struct Spectrum
     double MagnitudeAt(double inHz) const; // nearest bin
 };
 Spectrum MagnitudeSpectrum(std::span<const float> inSignal, double inSampleRate);
+// Power-weighted mean frequency of the magnitude spectrum ("brightness"), 0 for silence.
+double SpectralCentroid(std::span<const float> inSignal, double inSampleRate);
 // Frequency from upward zero crossings with linear interpolation between samples.
 double ZeroCrossingFrequency(std::span<const float> inSignal, double inSampleRate);
 // Lag (in samples, 0..inMaxLag) at which inDelayed best matches inReference.
