@@ -213,6 +213,10 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, imag
     resolutions = ET.SubElement(root, "resolutions")
     resolutions.append(el("xmlfile", filename=RESOLUTIONS_FILE))
     root.append(styles(images))
+    # The menus' text at the reference size, as the panels' labels (it scales with the editor).
+    lookandfeel = ET.SubElement(root, "lookandfeel")
+    lookandfeel.append(el("constants", name="popupmenu-item-height",
+                          value=common.TEXT_SIZES["label"]))
     shared = ET.SubElement(root, "sharedcomponents")
     shared.append(ET.Element("text_tooltip"))
     components = ET.SubElement(root, "components")
