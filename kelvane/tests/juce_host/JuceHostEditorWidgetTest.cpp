@@ -35,30 +35,6 @@ constexpr int kHangGuardMs = 120000;
 const juce::Colour kPanel(0xFF2A2F37);
 const juce::Colour kScreenBackground(0xFF0E1114);
 
-// What the host hears from a parameter: edits and gestures.
-struct HostSide : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged(int, float inValue) override
-    {
-        mLast.store(inValue);
-        ++mEdits;
-    }
-    void parameterGestureChanged(int, bool inStarting) override
-    {
-        ++(inStarting ? mGestureStarts : mGestureEnds);
-    }
-    void Reset()
-    {
-        mEdits = 0;
-        mGestureStarts = 0;
-        mGestureEnds = 0;
-    }
-    std::atomic<int> mEdits{0};
-    std::atomic<int> mGestureStarts{0};
-    std::atomic<int> mGestureEnds{0};
-    std::atomic<float> mLast{-1.0f};
-};
-
 // One hosted instance of a bundle and its editor in a window at the top left of the screen.
 class HostedEditor
 {
@@ -266,6 +242,26 @@ std::optional<ShownMenu> PickFromMenu(KvTest::ScreenConnection& ioScreen,
     return ShownMenu{*menu, pitch};
 }
 
+// The cases share the server's one pointer: they run one after the other in this program.
+class JuceHostEditorWidget : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(KvTest::kScreenAtomsMade);
+        ASSERT_TRUE(mScreen.IsOpen() && mScreen.HasXTest());
+    }
+    // The bundle's editor opened in mEditor.
+    bool OpenEditor(const std::string& inBundle)
+    {
+        mEditor = std::make_unique<HostedEditor>(inBundle);
+        return mEditor->Instance() != nullptr && mEditor->Open(mScreen);
+    }
+
+    KvTest::ScreenConnection mScreen;
+    std::unique_ptr<HostedEditor> mEditor;
+};
+
 struct KnobCase
 {
     const char* mParam;
@@ -285,7 +281,7 @@ void CheckKnob(KvTest::ScreenConnection& ioScreen, HostedEditor& ioEditor, const
     const auto knob = ioEditor.ControlOf(inCase.mParam);
     ASSERT_TRUE(knob.has_value());
     ASSERT_NEAR(param->getValue(), inCase.mDefault, 1e-4f);
-    HostSide host;
+    KvTest::HostSide host;
     param->addListener(&host);
     ParkPointer(ioScreen, ioEditor);
     const juce::Image atDefault = SettledPicture(ioScreen, *knob);
@@ -327,14 +323,11 @@ void CheckKnob(KvTest::ScreenConnection& ioScreen, HostedEditor& ioEditor, const
     param->setValueNotifyingHost(inCase.mDefault);
 }
 
-TEST(JuceHostEditorWidget, KnobsFollowTheirDragResetOnDoubleClickAndStepWithTheWheel)
+TEST_F(JuceHostEditorWidget, KnobsFollowTheirDragResetOnDoubleClickAndStepWithTheWheel)
 {
-    ASSERT_TRUE(KvTest::kScreenAtomsMade);
-    KvTest::ScreenConnection screen;
-    ASSERT_TRUE(screen.IsOpen() && screen.HasXTest());
-    HostedEditor editor(BuildPaths::kKelvaneBundle);
-    ASSERT_NE(editor.Instance(), nullptr);
-    ASSERT_TRUE(editor.Open(screen));
+    ASSERT_TRUE(OpenEditor(BuildPaths::kKelvaneBundle));
+    KvTest::ScreenConnection& screen = mScreen;
+    HostedEditor& editor = *mEditor;
     const KnobCase cases[] = {{"KelvaneVCF_Freq", 0.85f, 120}, {"KelvaneVCF_Res", 0.0f, -120}};
     for (const KnobCase& knob : cases)
         CheckKnob(screen, editor, knob);
@@ -378,14 +371,11 @@ double ShareDrawn(const juce::Image& inImage)
     return static_cast<double>(drawn) / std::max(1, inImage.getWidth() * inImage.getHeight());
 }
 
-TEST(JuceHostEditorWidget, EachEffectTypeShowsItsNameAndItsScreen)
+TEST_F(JuceHostEditorWidget, EachEffectTypeShowsItsNameAndItsScreen)
 {
-    ASSERT_TRUE(KvTest::kScreenAtomsMade);
-    KvTest::ScreenConnection screen;
-    ASSERT_TRUE(screen.IsOpen() && screen.HasXTest());
-    HostedEditor editor(BuildPaths::kKelvaneBundle);
-    ASSERT_NE(editor.Instance(), nullptr);
-    ASSERT_TRUE(editor.Open(screen));
+    ASSERT_TRUE(OpenEditor(BuildPaths::kKelvaneBundle));
+    KvTest::ScreenConnection& screen = mScreen;
+    HostedEditor& editor = *mEditor;
     juce::AudioProcessorParameter* type = editor.Param("FX1_ModuleType");
     ASSERT_NE(type, nullptr);
     const auto box = editor.ControlOf("FX1_ModuleType");
@@ -458,14 +448,11 @@ juce::Image SizeBoxPicture(KvTest::ScreenConnection& ioScreen, const HostedEdito
 
 // The size box shows the size just picked, as the editor opened at that size shows it; the
 // menu's rows follow the editor's size and keep about the height of the box they open from.
-TEST(JuceHostEditorWidget, TheSizeBoxShowsThePickAndMenusScaleWithTheEditor)
+TEST_F(JuceHostEditorWidget, TheSizeBoxShowsThePickAndMenusScaleWithTheEditor)
 {
-    ASSERT_TRUE(KvTest::kScreenAtomsMade);
-    KvTest::ScreenConnection screen;
-    ASSERT_TRUE(screen.IsOpen() && screen.HasXTest());
-    HostedEditor editor(BuildPaths::kKelvaneBundle);
-    ASSERT_NE(editor.Instance(), nullptr);
-    ASSERT_TRUE(editor.Open(screen));
+    ASSERT_TRUE(OpenEditor(BuildPaths::kKelvaneBundle));
+    KvTest::ScreenConnection& screen = mScreen;
+    HostedEditor& editor = *mEditor;
     // The largest size that fits the test server's screen.
     ASSERT_EQ(editor.Window().getWidth(), k80.mWidth);
     ASSERT_TRUE(editor.ControlOf("GUI Size").has_value());
@@ -514,21 +501,19 @@ public:
     }
     AllParameters(const AllParameters&) = delete;
     AllParameters& operator=(const AllParameters&) = delete;
-    HostSide& Host() { return mHost; }
+    KvTest::HostSide& Host() { return mHost; }
 
 private:
-    HostSide mHost;
+    KvTest::HostSide mHost;
     std::vector<juce::AudioProcessorParameter*> mParams;
 };
 
 // The installed product (its factory library), the editor opened over an instance, then the
 // next preset loaded with the editor's own button: no gesture reaches the host, and the
 // product logs no host edit, all through.
-TEST(JuceHostEditorWidget, OpeningTheEditorAndLoadingAPresetFromItEditNothing)
+TEST_F(JuceHostEditorWidget, OpeningTheEditorAndLoadingAPresetFromItEditNothing)
 {
-    ASSERT_TRUE(KvTest::kScreenAtomsMade);
-    KvTest::ScreenConnection screen;
-    ASSERT_TRUE(screen.IsOpen() && screen.HasXTest());
+    KvTest::ScreenConnection& screen = mScreen;
     Talvesk::Kelvane::FactoryTest::InstalledCopy install;
     // The product logs every host edit on this channel.
     std::ofstream(install.Bundle() / "Contents" / "Resources" / "log.conf", std::ios::app)
