@@ -474,6 +474,8 @@ TEST_F(JuceHostEditorWidget, TheSizeBoxShowsThePickAndMenusScaleWithTheEditor)
     EXPECT_EQ(VisiblyDifferingPixels(at80, SizeBoxPicture(screen, editor)), 0)
         << "after the pick the box did not show 80 %";
 
+    RecordProperty("MenuRowPitch60", menu60->mRowPitch);
+    RecordProperty("MenuRowPitch80", menu80->mRowPitch);
     const double ratio = static_cast<double>(menu60->mRowPitch) / menu80->mRowPitch;
     EXPECT_NEAR(ratio, 0.75, 0.1) << menu60->mRowPitch << " px rows at 60 %, " << menu80->mRowPitch
                                   << " px at 80 %";
