@@ -870,6 +870,9 @@ class Description:
             default = self.default_of(row)
             if default is not None:
                 attributes.append(("defaultvalnorm", default_text(default)))
+        if host_visible and automatable:
+            # A double click on its control puts a setting back to its default.
+            attributes.append(("resetable", "1"))
         if host_visible and not automatable:
             # Engine output for displays: read-only for the host, and neither saved nor
             # restored.

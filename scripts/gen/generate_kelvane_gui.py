@@ -93,12 +93,13 @@ def styles(images=IMAGES) -> ET.Element:
     for size in common.KNOB_SIZES:
         strip = knob_strip(size, images)
         if strip is not None:
-            add("knob-" + size, view="imageslider", image=strip, image_nb=KNOB_FRAMES)
+            add("knob-" + size, view="imageslider", image=strip, image_nb=KNOB_FRAMES,
+                use_wheel="1")
         else:
             # Drawn until the strips are there.
             add("knob-" + size, view="softknob", bg_color="${PANEL}", fg_color="${ACCENT}",
                 ring_color="${ACCENT}", center_color="${BACKGROUND}", ring_thickness=0.22,
-                text_color="${TEXT}")
+                text_color="${TEXT}", use_wheel="1")
     add("combo", bg_color="${SCREEN_BG}", text_color="${TEXT}", border="1",
         border_color="${TEXT_DIM}", rounded_corners="1", rounded_corners_size=3, fontsize=12)
     add("switch", bg_color="${SCREEN_BG}", bg_active_color="${ACCENT}", border="1",
@@ -212,6 +213,10 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, imag
     resolutions = ET.SubElement(root, "resolutions")
     resolutions.append(el("xmlfile", filename=RESOLUTIONS_FILE))
     root.append(styles(images))
+    # The menus' text at the reference size, as the panels' labels (it scales with the editor).
+    lookandfeel = ET.SubElement(root, "lookandfeel")
+    lookandfeel.append(el("constants", name="popupmenu-item-height",
+                          value=common.TEXT_SIZES["label"]))
     shared = ET.SubElement(root, "sharedcomponents")
     shared.append(ET.Element("text_tooltip"))
     components = ET.SubElement(root, "components")

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <iostream>
 #include <filesystem>
 #include <fstream>
@@ -85,24 +84,6 @@ double LevelDb(const std::vector<float>& inSignal)
     return KvTest::ToDb(KvTest::Rms(inSignal));
 }
 
-// What the host hears from a hosted parameter: edits and gestures.
-struct HostSide : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged(int, float inValue) override
-    {
-        mLast.store(inValue);
-        ++mEdits;
-    }
-    void parameterGestureChanged(int, bool inStarting) override
-    {
-        ++(inStarting ? mGestureStarts : mGestureEnds);
-    }
-    std::atomic<int> mEdits{0};
-    std::atomic<int> mGestureStarts{0};
-    std::atomic<int> mGestureEnds{0};
-    std::atomic<float> mLast{-1.0f};
-};
-
 // A copy of the real bundle whose editor is a small description of the test's: the gestures'
 // path is checked whatever the bundle's own editor holds yet.
 class FixtureBundle
@@ -169,7 +150,7 @@ void CheckDragAndAutomation(const std::string& inBundle, const GestureCase& inCa
     instance->prepareToPlay(kRate, kBlock);
     juce::AudioProcessorParameter* param = KvTest::FindHostedByEngineName(*instance, inCase.mParam);
     ASSERT_NE(param, nullptr);
-    HostSide host;
+    KvTest::HostSide host;
     param->addListener(&host);
     const float before = param->getValue();
     const std::vector<float> soundBefore = RenderHeldChord(*instance);

@@ -134,6 +134,10 @@ GRID_COLS = (TYPE_W - GRID_X) // CELL_W
 GRID_ROWS = PAGE_H // CELL_H
 CELLS_PER_PAGE = GRID_COLS * GRID_ROWS
 TAB_STYLE = "effects-tab"
+# The colours of the screens drawn over a backdrop: curve, guide lines, fills, ghost waves.
+SCREEN_STYLE = "effect-screen"
+# The screens that draw their box's background themselves.
+OWN_BACKGROUND = ("filterscreen_phaser", "filterscreen_multimode", "param-eq")
 TAB_H, TAB_GAP, TABS_PER_ROW = 20, 4, 4
 CAPTION_W = CELL_W - 4
 
@@ -212,10 +216,22 @@ def _screen(section, slot, type_name, params, parent):
     """The type's screen; returns the names of the parameters its drags edit (a parameter it only
     shows keeps a control of its own)."""
     element, roles = SCREENS[type_name]
-    screen = common.el(element, "%s %s %s Screen" % (section.title, slot, type_name),
-                       predefined_style="screen", x=0, y=0, w=SCREEN_W, h=SCREEN_H)
-    if element == "param-eq":
-        screen.set("color", "${ACCENT}")
+    title = "%s %s %s Screen" % (section.title, slot, type_name)
+    if element in OWN_BACKGROUND:
+        screen = common.el(element, title, predefined_style="screen", x=0, y=0, w=SCREEN_W,
+                           h=SCREEN_H)
+        if element == "param-eq":
+            screen.set("color", "${ACCENT}")
+        else:
+            screen.set("fg-color", "${ACCENT}")
+            screen.set("alpha-color", "mix(${SCREEN_BG},${ACCENT},0.35)")
+    else:
+        # The other screens draw only their curve and guide lines (in their foreground and
+        # background colours): the screen's box is a backdrop under them.
+        section.add(common.el("smartcomponent", title + " Backdrop", predefined_style="screen",
+                              x=0, y=0, w=SCREEN_W, h=SCREEN_H), parent)
+        screen = common.el(element, title, predefined_style=SCREEN_STYLE, x=0, y=0,
+                           w=SCREEN_W, h=SCREEN_H)
     bound = []
     for role, suffix in roles:
         name = "%s_%s" % (slot, suffix)
@@ -338,6 +354,10 @@ def build(params) -> common.Section:
                             bg_active_color="${ACCENT}", text_color="${TEXT}", border=1,
                             border_color="${TEXT_DIM}", rounded_corners=1,
                             rounded_corners_size=4, fontsize=12))
+    section.style(common.el("predefined-style", SCREEN_STYLE, fg_color="${ACCENT}",
+                            bg_color="${TEXT_DIM}", border_color="${TEXT_DIM}",
+                            alpha_color="${ACCENT}",
+                            depth_color="mix(${SCREEN_BG},${ACCENT},0.6)"))
     frame = section.add(common.el("smartcomponent", "%s Frame" % TITLE, predefined_style="panel",
                                   x=INSET, y=INSET, w=FRAME_W, h=FRAME_H))
     common.label(section, TITLE, 8, 6, 90, 18, style="heading",
