@@ -2,12 +2,16 @@
 // loudness table: per preset the K-weighted loudness of a chord and of a low note, their power
 // mean, its distance from the library's median, the sample peak, the master volume and the
 // master volume that would bring it onto the median. Exits 1 when a preset lies more than the
-// allowed spread from the median or peaks at -1 dBFS or above.
+// allowed spread from the median or peaks at -1 dBFS or above. The plug-in runs with its data
+// root in a fresh temporary folder and its noise seeded, so that the table is the same on every
+// run and nothing of the user's is touched.
 //   kv-loudness <bundle.vst3> <presets root> [--spread dB] [--only <bank/name>]...
 #include "tools/kv-loudness/src/Loudness.h"
 
+#include "basictools/platform/Platform.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "testsupport/src/TempDir.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,6 +61,11 @@ int main(int argc, char** argv)
     }
     try
     {
+        const Talvesk::Test::TempDir data("kv-loudness");
+        const Talvesk::Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA",
+                                                                       data.Path().string());
+        const Talvesk::Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED",
+                                                                std::string("1"));
         std::string error;
         auto bundle = Bundle::Load(argv[1], error);
         if (!bundle)
