@@ -388,28 +388,25 @@ TEST_F(MacroLibraryTest, DestinationsAtTheirEndAreLeftOutAndSharedOnesRefused)
     EXPECT_EQ(StoredTarget(top, "Macro1_Mapped1"), 0);
     EXPECT_EQ(top.mTextValues.count("Macro1_Mapped2"), 0u);
 
-    // B sits at 0 and time lowers it: the macro would move nothing.
-    Source("Leads/Top.txt", "name: Top\nbank: Leads\ntype: Lead\nB=0.0\ntime: B -0.25\n");
-    try
+    // A table of sources the compiler refuses, with the message each gets.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        // B sits at 0 and time lowers it: the macro would move nothing.
+        {"B=0.0\ntime: B -0.25\n", "Top.txt:5: time moves nothing"},
+        // One parameter under two macros.
+        {"time: A +0.25\n", "A is driven by brightness already"},
+    };
+    for (const auto& [body, expected] : refused)
     {
-        Compile();
-        ADD_FAILURE() << "a macro that moves nothing was accepted";
-    }
-    catch (const SourceError& e)
-    {
-        EXPECT_THAT(e.what(), HasSubstr("Top.txt:5: time moves nothing"));
-    }
-
-    // One parameter under two macros.
-    Source("Leads/Top.txt", "name: Top\nbank: Leads\ntype: Lead\ntime: A +0.25\n");
-    try
-    {
-        Compile();
-        ADD_FAILURE() << "a parameter under two macros was accepted";
-    }
-    catch (const SourceError& e)
-    {
-        EXPECT_THAT(e.what(), HasSubstr("A is driven by brightness already"));
+        Source("Leads/Top.txt", "name: Top\nbank: Leads\ntype: Lead\n" + body);
+        try
+        {
+            Compile();
+            ADD_FAILURE() << "accepted: " << body;
+        }
+        catch (const SourceError& e)
+        {
+            EXPECT_THAT(e.what(), HasSubstr(expected)) << body;
+        }
     }
 }
 
