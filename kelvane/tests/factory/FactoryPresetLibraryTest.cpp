@@ -2,7 +2,7 @@
 // the product's reader and through the serialization library's own text archive, its identity
 // as its source states it, the featured-file lookup of the defaults, a state saved after loading
 // and no two presets that render alike.
-#include "kelvane/tests/factory/FactoryPresetSupport.h"
+#include "kelvane/tests/factory/FactorySound.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/platform/Platform.h"
@@ -209,31 +209,13 @@ std::vector<double> Fingerprint(const NoteRender& inRender, double inRate)
     }
     for (const auto& stretch : stretches)
     {
-        const KvTest::Spectrum spectrum = KvTest::MagnitudeSpectrum(stretch, inRate);
-        for (double low = 40.0; low < 16000.0; low *= std::cbrt(2.0))
-        {
-            double energy = 1e-12;
-            for (size_t k = 1; k < spectrum.mMagnitude.size(); ++k)
-            {
-                const double hz = static_cast<double>(k) * spectrum.mBinHz;
-                if (hz >= low && hz < low * std::cbrt(2.0))
-                    energy += spectrum.mMagnitude[k] * spectrum.mMagnitude[k];
-            }
-            bands.push_back(10.0 * std::log10(energy));
-        }
+        const std::vector<double> levels = BandEnergiesDb(stretch, inRate);
+        bands.insert(bands.end(), levels.begin(), levels.end());
     }
     const double loudest = *std::max_element(bands.begin(), bands.end());
     for (double& b : bands)
         b = std::max(b - loudest, -80.0);
     return bands;
-}
-
-double Distance(const std::vector<double>& inA, const std::vector<double>& inB)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < inA.size(); ++i)
-        sum += (inA[i] - inB[i]) * (inA[i] - inB[i]);
-    return std::sqrt(sum / static_cast<double>(inA.size()));
 }
 
 // Root-mean-square difference of the band levels, in dB, that any two presets must exceed.
@@ -286,7 +268,7 @@ TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
     for (size_t i = 0; i < prints.size(); ++i)
         for (size_t j = i + 1; j < prints.size(); ++j)
         {
-            const double d = Distance(prints[i].second, prints[j].second);
+            const double d = BandDistanceDb(prints[i].second, prints[j].second);
             EXPECT_GT(d, kMinimumDistanceDb) << prints[i].first << " and " << prints[j].first;
             if (d < smallest)
             {
