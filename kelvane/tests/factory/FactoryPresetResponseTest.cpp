@@ -21,27 +21,11 @@ namespace
 constexpr double kResponseRate = 44100.0;
 const std::vector<uint8_t> kResponseChord = {48, 55, 60, 64};
 
-// Velocity reaches the matrix through the velocity response curve, whose points are all 0 until
-// the description gives the curves their default shapes.
-const std::map<std::string, std::string> kVelocityPending = {
-    {"Basses/Velocity Bass", "the velocity curve passes nothing on until the response curves get "
-                             "their default shapes in the description (issue 69, item 1)"}};
-
 // The effect types whose own output is stereo, by their index in a slot's type list.
 const std::map<int, const char*> kStereoEffects = {
     {1, "Reverb"}, {2, "Delay"},         {4, "Octaver Delay"},
     {5, "Chorus"}, {6, "Corvel Chorus"}, {7, "Flanger"},
     {8, "Phaser"}, {14, "Stereo Pan"},   {16, "Flanger Bel Lite"}};
-
-// Width that the stereo effects and the unison pan spread do not give yet.
-const std::string kStereoPendingReason =
-    "the stereo effects and the unison spread give mono until the engine's stereo fix lands "
-    "(issue 69, item 2)";
-const std::set<std::string> kStereoPending = {
-    "Basses/Reese Unison", "Chords/Major Seventh",    "Keys/Organ Drawbar",
-    "Leads/Supersaw Lead", "MonoToStereo/Init Wide",  "Pads/Flanged Air",
-    "Pads/Phase Drift",    "Pads/Unison Choir",       "Pads/Warm Strings",
-    "Plucks/Glass Pluck",  "Textures/Function Swell", "Textures/Metal Drone"};
 
 // Reverbs that start from zeros where their module gives values until the description gives
 // effect parameters their module defaults.
@@ -129,8 +113,6 @@ TEST_P(FactoryPresetResponse, VelocityMovesWhatThePresetRoutesItTo)
             ADD_FAILURE() << "no response is typed for velocity to destination " << destination
                           << " at " << amount;
     }
-    if (!heard && kVelocityPending.count(GetParam()) != 0)
-        GTEST_SKIP() << kVelocityPending.at(GetParam()) << "; the centroid moves by " << ratio;
     EXPECT_TRUE(heard) << "velocity 30 and 120 differ by a centroid ratio of " << ratio << " and "
                        << hardLevel - softLevel << " dB";
 }
@@ -163,9 +145,6 @@ TEST_P(FactoryPresetResponse, WidthAsPromisedAndMonoOtherwise)
         EXPECT_GT(correlation, 0.999) << "a mono preset plays in stereo";
         return;
     }
-    if (correlation >= 0.95 && kStereoPending.count(GetParam()) != 0)
-        GTEST_SKIP() << kStereoPendingReason << "; width from " << promise << ", correlation "
-                     << correlation;
     if (correlation >= 0.95 && kReverbPending.count(GetParam()) != 0)
         GTEST_SKIP() << kReverbPendingReason << "; correlation " << correlation;
     EXPECT_LT(correlation, 0.95) << "width from " << promise << " is not heard";
