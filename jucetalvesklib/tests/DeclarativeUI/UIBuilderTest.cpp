@@ -270,6 +270,7 @@ std::unique_ptr<ISampleMemory> MakeMemory(WidgetRequest& ioRequest)
 
 TEST(UIBuilderTest, SharedComponentsSection)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
     RegisterSampleMemoryCreator("multi_sample_memory", &MakeMemory);
     UIBuilderRig rig;
@@ -343,6 +344,7 @@ std::unique_ptr<SmartComponent> MakeHookRecorder(WidgetRequest& ioRequest)
 
 TEST(UIBuilderTest, EveryComponentGetsTheEndHookAfterAllLoadedInDocumentOrder)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     ASSERT_TRUE(RegisterWidgetCreator("xypad", &MakeHookRecorder));
     HookRecorder::Log().clear();
     UIBuilderRig rig;
@@ -356,6 +358,7 @@ TEST(UIBuilderTest, EveryComponentGetsTheEndHookAfterAllLoadedInDocumentOrder)
 
 TEST(UIBuilderTest, TooltipManagersWatchTheComponentsWithATooltip)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
     UIBuilderRig rig;
     ASSERT_TRUE(
@@ -452,6 +455,7 @@ TEST(UIBuilderTest, AccessibilityLayersAreBuiltAtTheEndOfThePass)
 
 TEST(UIBuilderTest, AnExplicitComponentsNodeSkipsActionsAndTheMessageManager)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
     UIBuilderRig rig;
     rig.Write("test_gui.xml",
