@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Talvesk::WrapperLib::AudioTest
 {
@@ -187,6 +188,28 @@ TEST(ControllerAudioRateTest, RatesOutsideTheEngineRangeAreRefusedClampedSilence
     ProcessSetup doublesAtGoodRate{kRealtime, kSample64, 512, 48000.0};
     EXPECT_EQ(rig.mAudio.SetupProcessing(doublesAtGoodRate), kResultFalse);
     EXPECT_TRUE(rig.mAudio.IsSampleRateSupported());
+}
+
+TEST(ControllerAudioRateTest, OnlyTheStandaloneApplicationHintsItsBlockSizeBelow4096)
+{
+    AudioRig rig;
+    const struct
+    {
+        bool mStandalone;
+        int32_t mMaxBlock;
+        std::optional<uint32_t> mHint;
+    } cases[] = {
+        {true, 1, 1u},         {true, 512, 512u},     {true, 4095, 4095u},
+        {true, 4096, std::nullopt}, {true, 0, std::nullopt}, {true, -1, std::nullopt},
+        {false, 512, std::nullopt}, {false, 4095, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mMaxBlock) + (c.mStandalone ? " standalone" : " plug-in"));
+        rig.mHost.mStandalone = c.mStandalone;
+        rig.mAudio.SetupProcessing({kRealtime, kSample32, c.mMaxBlock, 48000.0});
+        EXPECT_EQ(rig.Manager().mProcessingSetUp.mBlockSizeHint, c.mHint);
+    }
 }
 
 TEST(ControllerAudioOutputTest, EveryOutputSamplePassesTheSoftClipper)

@@ -358,6 +358,45 @@ TEST_F(ControllerMidiTest, NrpnAndRpnMessagesThroughTheHelpers)
     }
 }
 
+TEST_F(ControllerMidiTest, ASignedNrpnValueTurnsNegativeAtExactly8192)
+{
+    // NRPN 131 drives P over the message's whole signed range (-1..1, scale 1).
+    MidiAssignmentConfig layout;
+    layout.SetName("Pads");
+    layout.mFactory = true;
+    layout.AssignMidiRPN(131, 0, static_cast<int32_t>(kP), false, 1);
+    mMidi.StoreMidiConfig({"Pads", true}, layout, true);
+    mMidi.SetCurrentFallbackMidiConfigName("Pads");
+    ParameterDescriptor signedParam = Descriptor("Pan", 0.5f);
+    signedParam.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingUtils::CreateMapping(0, 0.0f, 0.5f), -1.0f, 1.0f);
+    signedParam.mRpnScaleFactor = 1.0f;
+    mHost.mParams.AddParam(kP, signedParam, true);
+    mHost.mNrpnMode = 0;
+
+    const struct
+    {
+        int32_t mMsb, mLsb;
+        float mNormalised; // of the signed value v on -1..1
+    } cases[] = {
+        {63, 127, (8191.0f / 8192.0f + 1.0f) / 2.0f}, // 8191: the largest positive value
+        {64, 0, 0.0f},                                  // 8192: -1, the sign bit alone
+        {64, 1, (8193.0f / 8192.0f - 2.0f + 1.0f) / 2.0f},
+        {127, 127, (16383.0f / 8192.0f - 2.0f + 1.0f) / 2.0f}, // 0x3FFF: -1/8192
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMsb * 128 + c.mLsb);
+        mHost.mParams.ClearCalls();
+        for (const auto& [controller, byte] :
+             std::vector<std::pair<int32_t, int32_t>>{{99, 1}, {98, 3}, {6, c.mMsb}, {38, c.mLsb}})
+            Move(0, controller, byte / 127.0);
+        const std::vector<float> sets = SetsOf(kP, 12);
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_NEAR(sets[0], c.mNormalised, 1e-6f);
+    }
+}
+
 TEST_F(ControllerMidiTest, LearningAControllerMovesItFromItsPreviousParameter)
 {
     ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kQ), 74, 0, false, false));
