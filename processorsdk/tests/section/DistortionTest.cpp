@@ -214,7 +214,7 @@ TEST(SectionDistortionContainer, WetOutputCarriesNoDc)
         }
 }
 
-TEST(SectionDistortionContainer, DcBlockerCornerNear5Hz)
+TEST(SectionDistortionContainer, DcBlockerLeavesTheBassAndRemovesSlowOffsets)
 {
     // With the stage bypassed (copying) the blocker is all there is on the wet path.
     const auto passed = [](const std::vector<float>& inSignal)
@@ -235,11 +235,13 @@ TEST(SectionDistortionContainer, DcBlockerCornerNear5Hz)
         return tb::ToDb(tb::GoertzelMagnitude(tail, inHz, kRate) /
                         tb::GoertzelMagnitude(ref, inHz, kRate));
     };
-    EXPECT_NEAR(gainDb(5.0), -3.0, 0.3);
-    EXPECT_GT(gainDb(30.0), -0.15);
-    // An offset is 60 dB down a quarter of a second later.
+    // Two first-order sections at 5 Hz: -3 dB near 7.8 Hz, 12 dB per octave below.
+    EXPECT_NEAR(gainDb(7.8), -3.0, 0.3);
+    EXPECT_NEAR(gainDb(1.0), -28.3, 1.0);
+    EXPECT_GT(gainDb(30.0), -0.25);
+    // An offset is 60 dB down 0.3 s later.
     const std::vector<float> out = passed(tb::Dc(kBlock * 400, 0.5f));
-    const auto from = static_cast<size_t>(0.25f * kRate);
+    const auto from = static_cast<size_t>(0.3f * kRate);
     EXPECT_LT(tb::Peak(std::span<const float>(out).subspan(from)), 0.5 * 1e-3);
 }
 

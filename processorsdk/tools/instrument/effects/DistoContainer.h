@@ -4,7 +4,8 @@
 // after the mix (driving the stage harder without raising the level), a fixed dark low-pass on
 // the wet signal and a smoothed dry/wet mix whose time follows the distortion type. The wet
 // signal leaves through a DC blocker: shaping a wave without half-wave symmetry (a filtered saw)
-// leaves a DC offset, which the output coupling of an analogue unit would take away.
+// leaves an offset, and two detuned oscillators one that wanders at their beat rate, which the
+// output coupling of an analogue unit would take away.
 //
 // Identifiers: 0-43 the stage, 44-55 the filter, 56-63 own. Inputs: 0, 1 audio; 2 "DryWet"
 // modulation; 3-5 to the stage's inputs 3-5; 6, 7 to the filter's inputs 3, 4 (and to the
@@ -264,8 +265,11 @@ public:
                 mDarkState[c] = {s1, s2};
             }
         }
-        mDcBlocker.Process(outL, n, mDcState[0]);
-        mDcBlocker.Process(outR, n, mDcState[1]);
+        for (uint32_t stage = 0; stage < kDcBlockerStages; ++stage)
+        {
+            mDcBlocker.Process(outL, n, mDcState[stage][0]);
+            mDcBlocker.Process(outR, n, mDcState[stage][1]);
+        }
 
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -286,9 +290,11 @@ public:
         return 0.005;
     }
 
-    // Low enough to leave a 30 Hz fundamental within 0.15 dB, high enough that the offset a
-    // note's onset brings is 60 dB down a quarter of a second later.
+    // Two first-order sections at 5 Hz: a 30 Hz fundamental within 0.25 dB, an offset wandering
+    // at a quarter of a hertz 50 dB down, and the offset a note's onset brings 60 dB down 0.3 s
+    // later.
     static constexpr float kDcBlockerHz = 5.0f;
+    static constexpr uint32_t kDcBlockerStages = 2;
 
 private:
     static std::vector<dsp::ModuleParam> OwnRecords(const std::string& inFilterName)
@@ -327,7 +333,7 @@ private:
     std::array<float, 5> mDark{};
     std::array<std::array<float, 2>, 2> mDarkState{};
     dsp::DcBlocker mDcBlocker;
-    std::array<float, 2> mDcState{};
+    std::array<std::array<float, 2>, kDcBlockerStages> mDcState{};
     float mGain = 1.0f;
     float mInverseGain = 1.0f;
 };
