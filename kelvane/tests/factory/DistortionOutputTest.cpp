@@ -2,7 +2,8 @@
 // its engines (the overdrive, the waveshaper, the wavefolder and a multi-distortion algorithm)
 // carries no DC while a note is held, at gentle to full drive and from the lowest output gain up
 // to where the note nears full scale, and sounds at every one of them (the overdrive too at
-// -24 dB, the output's minimum).
+// -24 dB, the output's minimum). The two factory presets built on it make their stage heard:
+// more of their sound above 1.5 kHz than the same notes with the effect section off.
 #include "kelvane/tests/factory/HostRenderRig.h"
 
 #include <numeric>
@@ -77,5 +78,46 @@ INSTANTIATE_TEST_SUITE_P(Engines, DistortionOnTheInitPreset,
                                            DistCase{9, "Wavefolder"}, DistCase{1, "MultiDist"}),
                          [](const ::testing::TestParamInfo<DistCase>& inInfo)
                          { return std::string(inInfo.param.mName); });
+
+// The share of a stretch's spectrum above inHz, in dB of the whole.
+double DistShareAboveDb(std::span<const float> inSignal, double inHz)
+{
+    const KvTest::Spectrum s = KvTest::MagnitudeSpectrum(inSignal, kDistRate);
+    double above = 0.0, all = 0.0;
+    for (size_t k = 0; k < s.mMagnitude.size(); ++k)
+    {
+        const double power = s.mMagnitude[k] * s.mMagnitude[k];
+        all += power;
+        if (static_cast<double>(k) * s.mBinHz >= inHz)
+            above += power;
+    }
+    return 10.0 * std::log10(above / all);
+}
+
+TEST(DistortionPresets, ScreamerAndFifthsPowerMakeTheirStageHeard)
+{
+    for (const char* preset : {"Leads/Screamer", "Chords/Fifths Power"})
+        for (const uint8_t note : {36, 48})
+        {
+            SCOPED_TRACE(std::string(preset) + ", note " + std::to_string(note));
+            std::array<double, 2> share{};
+            for (const bool effects : {false, true})
+            {
+                HostRenderRig rig(kDistRate);
+                ASSERT_TRUE(rig.IsReady());
+                ASSERT_TRUE(rig.Load(preset));
+                if (!effects)
+                    rig.Set("FX_Enable", 0.0);
+                rig.Run(0.1);
+                rig.Midi(0x90, note, 100);
+                const size_t on = rig.Frames();
+                rig.Run(1.5);
+                const auto held = rig.Left(on + rig.FramesIn(0.5), rig.FramesIn(0.5));
+                share[effects ? 1 : 0] = DistShareAboveDb(held, 1500.0);
+            }
+            EXPECT_GT(share[1], share[0] + 10.0)
+                << "above 1.5 kHz: " << share[0] << " dB dry, " << share[1] << " dB distorted";
+        }
+}
 } // namespace
 } // namespace Talvesk::Kelvane::FactoryTest
