@@ -1,14 +1,17 @@
 #pragma once
 // The adapter's inner classes, shared by its two halves: Vst2Adapter.cpp (creation, parameters,
 // programs, chunks, the dispatcher) and Vst2AdapterProcess.cpp (resume and suspend, events,
-// processing). See Vst2Adapter.h for why it is built this way.
+// processing) and Vst2AdapterEditor.cpp (the editor). See Vst2Adapter.h for why it is built this
+// way.
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
+#include "wrapperlib/src/VST3/HostBlockSize.h"
 #include "wrapperlib/src/VST3/UnwrittenAllocator.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
 
 #include <base/source/fstring.h>
 #include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -27,6 +30,11 @@
 #include <utility>
 #include <vector>
 
+namespace Talvesk::WrapperLib
+{
+class IBaseController;
+}
+
 namespace Talvesk::WrapperLib::Vst2AdapterDetail
 {
 using namespace Steinberg;
@@ -42,7 +50,7 @@ inline constexpr int32 kMaxPointsPerParameter = 32;
 // Controller numbers a VST3 controller maps: 0-127, channel aftertouch and pitch bend.
 inline constexpr int32 kMidiMappedControllers = 130;
 inline constexpr VstIntPtr kMaxChunkBytes = VstIntPtr(1) << 30;
-inline constexpr int32 kMaxBlockSize = 1 << 16;
+inline constexpr int32 kMaxBlockSize = kMaxHostBlockSize;
 
 class CVst2Adapter;
 
@@ -86,6 +94,51 @@ public:
 private:
     std::atomic<uint32> mRefCount{1};
     std::atomic<CVst2Adapter*> mAdapter;
+};
+
+// The frame of the editor's view: the view's resize requests go to the VST2 host, and its run
+// loop is the host's effEditIdle, so that the editor and the calls it makes to the host run on
+// the host's editor thread (see ControllerMessageThread). Owned by the adapter; the references
+// count what the view holds.
+class CEditorFrame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    explicit CEditorFrame(CVst2Adapter& inAdapter) : mAdapter(inAdapter) {}
+    ~CEditorFrame();
+
+    tresult PLUGIN_API resizeView(IPlugView* inView, ViewRect* inNewSize) override;
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* inHandler,
+                                            Linux::FileDescriptor inFd) override;
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* inHandler) override;
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* inHandler,
+                                     Linux::TimerInterval inMilliseconds) override;
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* inHandler) override;
+
+    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObj) override;
+    uint32 PLUGIN_API addRef() override { return ++mRefCount; }
+    uint32 PLUGIN_API release() override { return --mRefCount; }
+
+    // effEditIdle: the ready descriptors and the due timers, without waiting.
+    void Idle();
+    bool HasHandlers() const { return !mHandlers.empty(); }
+
+private:
+    struct Handler
+    {
+        Linux::IEventHandler* mHandler;
+        int mFd;
+    };
+    struct Timer
+    {
+        Linux::ITimerHandler* mHandler;
+        int64 mIntervalMs;
+        int64 mDueMs;
+    };
+
+    CVst2Adapter& mAdapter;
+    std::vector<Handler> mHandlers;
+    std::vector<Timer> mTimers;
+    std::atomic<uint32> mRefCount{1};
 };
 
 // The host context handed to initialize: messages and attribute lists come from the SDK's host
@@ -159,6 +212,8 @@ public:
     void OnPerformEdit(ParamID inId, ParamValue inValue);
     void OnEndEdit(ParamID inId);
     void OnRestart(int32 inFlags);
+    // The editor frame's resize request: the host sizes its window, then the view follows.
+    tresult OnResizeRequest(IPlugView* inView, ViewRect& inNewSize);
 
 private:
     CVst2Adapter(Vst2::audioMasterCallback inHost, int32 inVst2Id);
@@ -205,6 +260,13 @@ private:
     void SetProgram(int32 inProgram);
     std::string ProgramName(int32 inProgram);
 
+    // The editor: the controller's view, embedded in the host's X window.
+    bool EnsureView();
+    VstIntPtr EditGetRect(void* outRect);
+    VstIntPtr EditOpen(void* inWindow);
+    void EditClose();
+    void EditIdle();
+
     VstIntPtr GetChunk(int32 inIndex, void** outData);
     VstIntPtr SetChunk(VstIntPtr inSize, const void* inData);
 
@@ -240,6 +302,8 @@ private:
     IPtr<IEditController> mController;
     IPtr<IMidiMapping> mMidiMapping;
     IPtr<IUnitInfo> mUnitInfo;
+    // Our own controller core behind mController (null for any other class).
+    IBaseController* mCore = nullptr;
     bool mSeparateController = false;
     bool mComponentInitialized = false;
     bool mControllerInitialized = false;
@@ -262,6 +326,13 @@ private:
     std::vector<std::string> mProgramNames; // names a host set; empty: the list's name
 
     std::string mChunk; // the data of the last effGetChunk, valid until the next one
+
+    // The editor: the view from effEditGetRect or effEditOpen to effEditClose.
+    bool mHasEditor = false;
+    IPtr<IPlugView> mView;
+    std::unique_ptr<CEditorFrame> mEditorFrame;
+    bool mEditorOpen = false;
+    Vst2::ERect mEditorRect{};
 
     // Processing state, sized on resume.
     double mSampleRate = 44100.0;

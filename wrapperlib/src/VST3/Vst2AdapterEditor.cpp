@@ -1,0 +1,230 @@
+// The VST2 face of the controller's editor: effEditGetRect, effEditOpen, effEditIdle and
+// effEditClose over the same view a VST3 host embeds. The view's frame offers a run loop that
+// effEditIdle drives, so the editor runs on the host's editor thread as with a VST3 host's frame.
+#include "wrapperlib/src/VST3/Vst2AdapterInstance.h"
+
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include <poll.h>
+
+namespace Talvesk::WrapperLib::Vst2AdapterDetail
+{
+namespace
+{
+constexpr const char* kX11Platform = "X11EmbedWindowID";
+
+int64 NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int16_t ToShort(int32 inValue)
+{
+    return static_cast<int16_t>(std::clamp<int32>(inValue, SHRT_MIN, SHRT_MAX));
+}
+} // namespace
+
+CEditorFrame::~CEditorFrame()
+{
+    for (const Handler& handler : mHandlers)
+        handler.mHandler->release();
+    for (const Timer& timer : mTimers)
+        timer.mHandler->release();
+}
+
+tresult PLUGIN_API CEditorFrame::resizeView(IPlugView* inView, ViewRect* inNewSize)
+{
+    if (inView == nullptr || inNewSize == nullptr)
+        return kInvalidArgument;
+    return mAdapter.OnResizeRequest(inView, *inNewSize);
+}
+
+tresult PLUGIN_API CEditorFrame::registerEventHandler(Linux::IEventHandler* inHandler,
+                                                      Linux::FileDescriptor inFd)
+{
+    if (inHandler == nullptr || inFd < 0)
+        return kInvalidArgument;
+    inHandler->addRef();
+    mHandlers.push_back({inHandler, inFd});
+    return kResultOk;
+}
+
+tresult PLUGIN_API CEditorFrame::unregisterEventHandler(Linux::IEventHandler* inHandler)
+{
+    const auto gone = std::remove_if(mHandlers.begin(), mHandlers.end(),
+                                     [inHandler](const Handler& inEntry)
+                                     { return inEntry.mHandler == inHandler; });
+    std::for_each(gone, mHandlers.end(),
+                  [](const Handler& inEntry) { inEntry.mHandler->release(); });
+    mHandlers.erase(gone, mHandlers.end());
+    return kResultOk;
+}
+
+tresult PLUGIN_API CEditorFrame::registerTimer(Linux::ITimerHandler* inHandler,
+                                               Linux::TimerInterval inMilliseconds)
+{
+    if (inHandler == nullptr || inMilliseconds == 0)
+        return kInvalidArgument;
+    inHandler->addRef();
+    const auto interval = static_cast<int64>(inMilliseconds);
+    mTimers.push_back({inHandler, interval, NowMs() + interval});
+    return kResultOk;
+}
+
+tresult PLUGIN_API CEditorFrame::unregisterTimer(Linux::ITimerHandler* inHandler)
+{
+    const auto gone =
+        std::remove_if(mTimers.begin(), mTimers.end(),
+                       [inHandler](const Timer& inEntry) { return inEntry.mHandler == inHandler; });
+    std::for_each(gone, mTimers.end(), [](const Timer& inEntry) { inEntry.mHandler->release(); });
+    mTimers.erase(gone, mTimers.end());
+    return kResultOk;
+}
+
+tresult PLUGIN_API CEditorFrame::queryInterface(const TUID inIid, void** outObj)
+{
+    if (outObj == nullptr)
+        return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(inIid, IPlugFrame::iid) ||
+        FUnknownPrivate::iidEqual(inIid, FUnknown::iid))
+    {
+        addRef();
+        *outObj = static_cast<IPlugFrame*>(this);
+        return kResultOk;
+    }
+    if (FUnknownPrivate::iidEqual(inIid, Linux::IRunLoop::iid))
+    {
+        addRef();
+        *outObj = static_cast<Linux::IRunLoop*>(this);
+        return kResultOk;
+    }
+    *outObj = nullptr;
+    return kNoInterface;
+}
+
+void CEditorFrame::Idle()
+{
+    // A call may register or unregister handlers: each is looked up again before it is called.
+    std::vector<pollfd> polled;
+    polled.reserve(mHandlers.size());
+    for (const Handler& handler : mHandlers)
+        polled.push_back({handler.mFd, POLLIN, 0});
+    if (!polled.empty() && ::poll(polled.data(), static_cast<nfds_t>(polled.size()), 0) > 0)
+        for (const pollfd& entry : polled)
+        {
+            if (entry.revents == 0)
+                continue;
+            const auto handler = std::find_if(mHandlers.begin(), mHandlers.end(),
+                                              [&entry](const Handler& inHandler)
+                                              { return inHandler.mFd == entry.fd; });
+            if (handler == mHandlers.end())
+                continue;
+            Linux::IEventHandler* target = handler->mHandler;
+            target->addRef();
+            target->onFDIsSet(entry.fd);
+            target->release();
+        }
+    const int64 now = NowMs();
+    std::vector<Linux::ITimerHandler*> due;
+    for (Timer& timer : mTimers)
+        if (now >= timer.mDueMs)
+        {
+            timer.mDueMs = now + timer.mIntervalMs;
+            due.push_back(timer.mHandler);
+        }
+    for (Linux::ITimerHandler* timer : due)
+        if (std::any_of(mTimers.begin(), mTimers.end(),
+                        [timer](const Timer& inTimer) { return inTimer.mHandler == timer; }))
+            timer->onTimer();
+}
+
+bool CVst2Adapter::EnsureView()
+{
+    if (mView)
+        return true;
+    if (!mHasEditor || !mController)
+        return false;
+    IPlugView* view = mController->createView(ViewType::kEditor);
+    if (view == nullptr)
+    {
+        TLOG(kLogCategory, eLogError, "VST2 adapter: the plug-in gave no editor");
+        return false;
+    }
+    mView = owned(view);
+    if (mView->isPlatformTypeSupported(kX11Platform) != kResultTrue)
+    {
+        TLOG(kLogCategory, eLogError, "VST2 adapter: the editor cannot embed in an X window");
+        mView = nullptr;
+        return false;
+    }
+    if (!mEditorFrame)
+        mEditorFrame = std::make_unique<CEditorFrame>(*this);
+    return true;
+}
+
+VstIntPtr CVst2Adapter::EditGetRect(void* outRect)
+{
+    if (outRect == nullptr || !EnsureView())
+        return 0;
+    ViewRect size;
+    if (mView->getSize(&size) != kResultOk)
+        return 0;
+    mEditorRect = {0, 0, ToShort(size.getHeight()), ToShort(size.getWidth())};
+    *static_cast<Vst2::ERect**>(outRect) = &mEditorRect;
+    return 1;
+}
+
+VstIntPtr CVst2Adapter::EditOpen(void* inWindow)
+{
+    if (inWindow == nullptr)
+        return 0;
+    if (mEditorOpen)
+        EditClose();
+    if (!EnsureView())
+        return 0;
+    // The frame first: its run loop makes this, the host's editor thread, the message thread.
+    mView->setFrame(mEditorFrame.get());
+    if (mView->attached(inWindow, kX11Platform) != kResultOk)
+    {
+        TLOG(kLogCategory, eLogError, "VST2 adapter: the editor did not open in the host window");
+        mView->setFrame(nullptr);
+        mView = nullptr;
+        return 0;
+    }
+    mEditorOpen = true;
+    return 1;
+}
+
+void CVst2Adapter::EditClose()
+{
+    if (!mView)
+        return;
+    if (mEditorOpen)
+        mView->removed();
+    mEditorOpen = false;
+    mView->setFrame(nullptr);
+    mView = nullptr;
+}
+
+void CVst2Adapter::EditIdle()
+{
+    if (mEditorOpen && mEditorFrame)
+        mEditorFrame->Idle();
+}
+
+tresult CVst2Adapter::OnResizeRequest(IPlugView* inView, ViewRect& inNewSize)
+{
+    const bool taken = CallHost(Vst2::audioMasterSizeWindow, inNewSize.getWidth(),
+                                inNewSize.getHeight(), nullptr, 0.0f) != 0;
+    mEditorRect = {0, 0, ToShort(inNewSize.getHeight()), ToShort(inNewSize.getWidth())};
+    // A VST2 host sizes its window only: the view takes the size itself.
+    inView->onSize(&inNewSize);
+    return taken ? kResultTrue : kResultFalse;
+}
+} // namespace Talvesk::WrapperLib::Vst2AdapterDetail
