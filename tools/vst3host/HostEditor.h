@@ -1,0 +1,103 @@
+#pragma once
+// A plug-in's editor as a Linux VST3 host opens it: the controller's view embedded in a host
+// window, with a plug frame that asks the host to resize and, when the host offers one, a run
+// loop. The loop is served by the thread that calls Serve, the host's UI thread: it calls the
+// handlers of the descriptors the plug-in registered when they are ready, and its timers when
+// due. A host without a run loop only keeps its own window.
+#include "tools/vst3host/HostWindow.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Talvesk::Vst3Host
+{
+class CHostFrame final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
+{
+public:
+    CHostFrame(CHostWindow& inWindow, bool inOffersRunLoop)
+        : mWindow(inWindow), mOffersRunLoop(inOffersRunLoop)
+    {
+    }
+    ~CHostFrame();
+
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* inView,
+                                             Steinberg::ViewRect* inNewSize) override;
+    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* inHandler,
+                                                       Steinberg::Linux::FileDescriptor inFd) override;
+    Steinberg::tresult PLUGIN_API
+    unregisterEventHandler(Steinberg::Linux::IEventHandler* inHandler) override;
+    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* inHandler,
+                                                Steinberg::Linux::TimerInterval inMs) override;
+    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* inHandler) override;
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObj) override;
+    // Owned by the editor: the counts only tell what the plug-in still holds.
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefs; }
+    Steinberg::uint32 PLUGIN_API release() override { return --mRefs; }
+    Steinberg::uint32 References() const { return mRefs.load(); }
+
+    // One pass of the loop: waits up to inTimeoutMs for a descriptor, calls the ready ones and
+    // the due timers.
+    void Serve(int inTimeoutMs);
+    size_t HandlerCount() const { return mHandlers.size(); }
+    const std::vector<Steinberg::ViewRect>& Resizes() const { return mResizes; }
+
+private:
+    struct Handler
+    {
+        Steinberg::Linux::IEventHandler* mHandler;
+        int mFd;
+    };
+    struct Timer
+    {
+        Steinberg::Linux::ITimerHandler* mHandler;
+        std::chrono::milliseconds mInterval;
+        std::chrono::steady_clock::time_point mDue;
+    };
+
+    CHostWindow& mWindow;
+    bool mOffersRunLoop;
+    std::vector<Handler> mHandlers;
+    std::vector<Timer> mTimers;
+    std::vector<Steinberg::ViewRect> mResizes;
+    std::atomic<Steinberg::uint32> mRefs{1};
+};
+
+class CHostEditor
+{
+public:
+    // Creates the controller's editor and embeds it in a window of its size at (inX, inY).
+    // Null with outError set when a step fails.
+    static std::unique_ptr<CHostEditor> Open(Steinberg::Vst::IEditController& inController,
+                                             bool inOffersRunLoop, int inX, int inY,
+                                             std::string& outError);
+    // Removes the view from the window and releases it.
+    ~CHostEditor();
+    CHostEditor(const CHostEditor&) = delete;
+    CHostEditor& operator=(const CHostEditor&) = delete;
+
+    Steinberg::IPlugView& View() { return *mView; }
+    CHostWindow& Window() { return *mWindow; }
+    CHostFrame& Frame() { return *mFrame; }
+    // The host's loop for inMs: the run loop when offered, else a plain wait.
+    void Serve(int inMs);
+    // Serves until inDone() holds; false when it does not within inHangGuardMs.
+    bool ServeUntil(const std::function<bool()>& inDone, int inHangGuardMs);
+
+private:
+    CHostEditor() = default;
+
+    std::unique_ptr<CHostWindow> mWindow;
+    std::unique_ptr<CHostFrame> mFrame;
+    Steinberg::IPlugView* mView = nullptr;
+    bool mOffersRunLoop = false;
+    bool mAttached = false;
+};
+} // namespace Talvesk::Vst3Host
