@@ -1,21 +1,11 @@
 #include "tools/vst3host/HostEditor.h"
 
-#include <algorithm>
+#include <chrono>
 #include <thread>
-
-#include <poll.h>
 
 namespace Talvesk::Vst3Host
 {
 using namespace Steinberg;
-
-CHostFrame::~CHostFrame()
-{
-    for (const Handler& handler : mHandlers)
-        handler.mHandler->release();
-    for (const Timer& timer : mTimers)
-        timer.mHandler->release();
-}
 
 tresult PLUGIN_API CHostFrame::resizeView(IPlugView* inView, ViewRect* inNewSize)
 {
@@ -31,41 +21,22 @@ tresult PLUGIN_API CHostFrame::resizeView(IPlugView* inView, ViewRect* inNewSize
 tresult PLUGIN_API CHostFrame::registerEventHandler(Linux::IEventHandler* inHandler,
                                                     Linux::FileDescriptor inFd)
 {
-    if (inHandler == nullptr)
-        return kInvalidArgument;
-    inHandler->addRef();
-    mHandlers.push_back({inHandler, inFd});
-    return kResultTrue;
+    return mLoop.Register(inHandler, inFd);
 }
 
 tresult PLUGIN_API CHostFrame::unregisterEventHandler(Linux::IEventHandler* inHandler)
 {
-    const auto gone = std::remove_if(mHandlers.begin(), mHandlers.end(),
-                                     [inHandler](const Handler& inEntry)
-                                     { return inEntry.mHandler == inHandler; });
-    std::for_each(gone, mHandlers.end(), [](const Handler& inEntry) { inEntry.mHandler->release(); });
-    mHandlers.erase(gone, mHandlers.end());
-    return kResultTrue;
+    return mLoop.Unregister(inHandler);
 }
 
 tresult PLUGIN_API CHostFrame::registerTimer(Linux::ITimerHandler* inHandler, Linux::TimerInterval inMs)
 {
-    if (inHandler == nullptr || inMs == 0)
-        return kInvalidArgument;
-    inHandler->addRef();
-    const std::chrono::milliseconds interval(inMs);
-    mTimers.push_back({inHandler, interval, std::chrono::steady_clock::now() + interval});
-    return kResultTrue;
+    return mLoop.RegisterTimer(inHandler, inMs);
 }
 
 tresult PLUGIN_API CHostFrame::unregisterTimer(Linux::ITimerHandler* inHandler)
 {
-    const auto gone = std::remove_if(mTimers.begin(), mTimers.end(),
-                                     [inHandler](const Timer& inEntry)
-                                     { return inEntry.mHandler == inHandler; });
-    std::for_each(gone, mTimers.end(), [](const Timer& inEntry) { inEntry.mHandler->release(); });
-    mTimers.erase(gone, mTimers.end());
-    return kResultTrue;
+    return mLoop.UnregisterTimer(inHandler);
 }
 
 tresult PLUGIN_API CHostFrame::queryInterface(const TUID inIid, void** outObj)
@@ -87,35 +58,6 @@ tresult PLUGIN_API CHostFrame::queryInterface(const TUID inIid, void** outObj)
     }
     *outObj = nullptr;
     return kNoInterface;
-}
-
-void CHostFrame::Serve(int inTimeoutMs)
-{
-    std::vector<pollfd> polled;
-    for (const Handler& handler : mHandlers)
-        polled.push_back({handler.mFd, POLLIN, 0});
-    if (polled.empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(inTimeoutMs));
-    else if (::poll(polled.data(), static_cast<nfds_t>(polled.size()), inTimeoutMs) > 0)
-        for (const pollfd& entry : polled)
-        {
-            // A handler may unregister itself or another one on the way.
-            const auto handler = std::find_if(mHandlers.begin(), mHandlers.end(),
-                                              [&entry](const Handler& inHandler)
-                                              { return inHandler.mFd == entry.fd; });
-            if (entry.revents != 0 && handler != mHandlers.end())
-                handler->mHandler->onFDIsSet(entry.fd);
-        }
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<Linux::ITimerHandler*> due;
-    for (Timer& timer : mTimers)
-        if (now >= timer.mDue)
-        {
-            timer.mDue = now + timer.mInterval;
-            due.push_back(timer.mHandler);
-        }
-    for (Linux::ITimerHandler* timer : due)
-        timer->onTimer();
 }
 
 std::unique_ptr<CHostEditor> CHostEditor::Open(Vst::IEditController& inController,

@@ -5,12 +5,12 @@
 // handlers of the descriptors the plug-in registered when they are ready, and its timers when
 // due. A host without a run loop only keeps its own window.
 #include "tools/vst3host/HostWindow.h"
+#include "wrapperlib/src/VST3/sdkgap/RunLoopHandlers.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +25,6 @@ public:
         : mWindow(inWindow), mOffersRunLoop(inOffersRunLoop)
     {
     }
-    ~CHostFrame();
 
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* inView,
                                              Steinberg::ViewRect* inNewSize) override;
@@ -45,27 +44,14 @@ public:
 
     // One pass of the loop: waits up to inTimeoutMs for a descriptor, calls the ready ones and
     // the due timers.
-    void Serve(int inTimeoutMs);
-    size_t HandlerCount() const { return mHandlers.size(); }
+    void Serve(int inTimeoutMs) { mLoop.Serve(inTimeoutMs); }
+    size_t HandlerCount() const { return mLoop.HandlerCount(); }
     const std::vector<Steinberg::ViewRect>& Resizes() const { return mResizes; }
 
 private:
-    struct Handler
-    {
-        Steinberg::Linux::IEventHandler* mHandler;
-        int mFd;
-    };
-    struct Timer
-    {
-        Steinberg::Linux::ITimerHandler* mHandler;
-        std::chrono::milliseconds mInterval;
-        std::chrono::steady_clock::time_point mDue;
-    };
-
     CHostWindow& mWindow;
     bool mOffersRunLoop;
-    std::vector<Handler> mHandlers;
-    std::vector<Timer> mTimers;
+    WrapperLib::RunLoopHandlers mLoop;
     std::vector<Steinberg::ViewRect> mResizes;
     std::atomic<Steinberg::uint32> mRefs{1};
 };

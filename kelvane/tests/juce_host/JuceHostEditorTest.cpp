@@ -110,26 +110,42 @@ TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
     instance.reset();
 }
 
-// The hosted instance's edit controller, as the host holds it.
-Steinberg::Vst::IEditController* EditControllerOf(juce::AudioPluginInstance& inInstance)
+// An instance of the bundle and its edit controller, as the host holds them.
+struct HostedController
 {
-    struct ComponentOf : juce::ExtensionsVisitor
+    HostedController()
     {
-        void visitVST3Client(const VST3Client& inClient) override
+        juce::PluginDescription description;
+        mInstance =
+            KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
+        struct ComponentOf : juce::ExtensionsVisitor
         {
-            mComponent = inClient.getIComponentPtr();
-        }
-        Steinberg::Vst::IComponent* mComponent = nullptr;
-    } visitor;
-    inInstance.getExtensions(visitor);
-    Steinberg::Vst::IEditController* controller = nullptr;
-    if (visitor.mComponent == nullptr ||
-        visitor.mComponent->queryInterface(Steinberg::Vst::IEditController_iid,
-                                           reinterpret_cast<void**>(&controller)) !=
-            Steinberg::kResultOk)
-        return nullptr;
-    return controller;
-}
+            void visitVST3Client(const VST3Client& inClient) override
+            {
+                mComponent = inClient.getIComponentPtr();
+            }
+            Steinberg::Vst::IComponent* mComponent = nullptr;
+        } visitor;
+        if (mInstance)
+            mInstance->getExtensions(visitor);
+        if (visitor.mComponent != nullptr &&
+            visitor.mComponent->queryInterface(Steinberg::Vst::IEditController_iid,
+                                               reinterpret_cast<void**>(&mController)) !=
+                Steinberg::kResultOk)
+            mController = nullptr;
+    }
+    ~HostedController()
+    {
+        if (mController != nullptr)
+            mController->release();
+        mInstance.reset();
+    }
+    HostedController(const HostedController&) = delete;
+    HostedController& operator=(const HostedController&) = delete;
+
+    std::unique_ptr<juce::AudioPluginInstance> mInstance;
+    Steinberg::Vst::IEditController* mController = nullptr;
+};
 
 std::vector<int> Sides(const Steinberg::ViewRect& inRect)
 {
@@ -142,11 +158,8 @@ std::vector<int> Sides(const Steinberg::ViewRect& inRect)
 // Only the editor is a view.
 TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
 {
-    juce::PluginDescription description;
-    auto instance =
-        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
-    ASSERT_TRUE(instance);
-    Steinberg::Vst::IEditController* controller = EditControllerOf(*instance);
+    const HostedController hosted;
+    Steinberg::Vst::IEditController* controller = hosted.mController;
     ASSERT_NE(controller, nullptr);
     for (const char* name : {"", "Editor", "editor ", "other"})
         EXPECT_EQ(controller->createView(name), nullptr) << name;
@@ -200,8 +213,6 @@ TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
     EXPECT_EQ(Sides(proposed), std::vector<int>({3, 4, 903, 964}));
     EXPECT_EQ(view->getSize(nullptr), Steinberg::kResultFalse);
     view->release();
-    controller->release();
-    instance.reset();
 }
 
 // A host that sizes the open editor anyhow, as a window manager may: the sizes outside the
@@ -210,11 +221,8 @@ TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
 TEST(JuceHostEditor, HostSizesKeepTheEditorsMemory)
 {
     ASSERT_TRUE(kWindowManagerAtomsMade);
-    juce::PluginDescription description;
-    auto instance =
-        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
-    ASSERT_TRUE(instance);
-    Steinberg::Vst::IEditController* controller = EditControllerOf(*instance);
+    const HostedController hosted;
+    Steinberg::Vst::IEditController* controller = hosted.mController;
     ASSERT_NE(controller, nullptr);
     Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
@@ -260,9 +268,7 @@ TEST(JuceHostEditor, HostSizesKeepTheEditorsMemory)
     std::printf("resident at the editor's own size %.0f MiB; %s\n", normal, figures.c_str());
     EXPECT_EQ(view->removed(), Steinberg::kResultOk);
     view->release();
-    controller->release();
     window.removeFromDesktop();
-    instance.reset();
 }
 
 TEST(JuceHostEditor, TheSoundIsTheSameWithTheEditorOpen)

@@ -6,10 +6,7 @@
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
-
-#include <poll.h>
 
 namespace Talvesk::WrapperLib::Vst2AdapterDetail
 {
@@ -17,26 +14,11 @@ namespace
 {
 constexpr const char* kX11Platform = "X11EmbedWindowID";
 
-int64 NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 int16_t ToShort(int32 inValue)
 {
     return static_cast<int16_t>(std::clamp<int32>(inValue, SHRT_MIN, SHRT_MAX));
 }
 } // namespace
-
-CEditorFrame::~CEditorFrame()
-{
-    for (const Handler& handler : mHandlers)
-        handler.mHandler->release();
-    for (const Timer& timer : mTimers)
-        timer.mHandler->release();
-}
 
 tresult PLUGIN_API CEditorFrame::resizeView(IPlugView* inView, ViewRect* inNewSize)
 {
@@ -48,43 +30,23 @@ tresult PLUGIN_API CEditorFrame::resizeView(IPlugView* inView, ViewRect* inNewSi
 tresult PLUGIN_API CEditorFrame::registerEventHandler(Linux::IEventHandler* inHandler,
                                                       Linux::FileDescriptor inFd)
 {
-    if (inHandler == nullptr || inFd < 0)
-        return kInvalidArgument;
-    inHandler->addRef();
-    mHandlers.push_back({inHandler, inFd});
-    return kResultOk;
+    return mLoop.Register(inHandler, inFd);
 }
 
 tresult PLUGIN_API CEditorFrame::unregisterEventHandler(Linux::IEventHandler* inHandler)
 {
-    const auto gone = std::remove_if(mHandlers.begin(), mHandlers.end(),
-                                     [inHandler](const Handler& inEntry)
-                                     { return inEntry.mHandler == inHandler; });
-    std::for_each(gone, mHandlers.end(),
-                  [](const Handler& inEntry) { inEntry.mHandler->release(); });
-    mHandlers.erase(gone, mHandlers.end());
-    return kResultOk;
+    return mLoop.Unregister(inHandler);
 }
 
 tresult PLUGIN_API CEditorFrame::registerTimer(Linux::ITimerHandler* inHandler,
                                                Linux::TimerInterval inMilliseconds)
 {
-    if (inHandler == nullptr || inMilliseconds == 0)
-        return kInvalidArgument;
-    inHandler->addRef();
-    const auto interval = static_cast<int64>(inMilliseconds);
-    mTimers.push_back({inHandler, interval, NowMs() + interval});
-    return kResultOk;
+    return mLoop.RegisterTimer(inHandler, inMilliseconds);
 }
 
 tresult PLUGIN_API CEditorFrame::unregisterTimer(Linux::ITimerHandler* inHandler)
 {
-    const auto gone =
-        std::remove_if(mTimers.begin(), mTimers.end(),
-                       [inHandler](const Timer& inEntry) { return inEntry.mHandler == inHandler; });
-    std::for_each(gone, mTimers.end(), [](const Timer& inEntry) { inEntry.mHandler->release(); });
-    mTimers.erase(gone, mTimers.end());
-    return kResultOk;
+    return mLoop.UnregisterTimer(inHandler);
 }
 
 tresult PLUGIN_API CEditorFrame::queryInterface(const TUID inIid, void** outObj)
@@ -106,42 +68,6 @@ tresult PLUGIN_API CEditorFrame::queryInterface(const TUID inIid, void** outObj)
     }
     *outObj = nullptr;
     return kNoInterface;
-}
-
-void CEditorFrame::Idle()
-{
-    // A call may register or unregister handlers: each is looked up again before it is called.
-    std::vector<pollfd> polled;
-    polled.reserve(mHandlers.size());
-    for (const Handler& handler : mHandlers)
-        polled.push_back({handler.mFd, POLLIN, 0});
-    if (!polled.empty() && ::poll(polled.data(), static_cast<nfds_t>(polled.size()), 0) > 0)
-        for (const pollfd& entry : polled)
-        {
-            if (entry.revents == 0)
-                continue;
-            const auto handler = std::find_if(mHandlers.begin(), mHandlers.end(),
-                                              [&entry](const Handler& inHandler)
-                                              { return inHandler.mFd == entry.fd; });
-            if (handler == mHandlers.end())
-                continue;
-            Linux::IEventHandler* target = handler->mHandler;
-            target->addRef();
-            target->onFDIsSet(entry.fd);
-            target->release();
-        }
-    const int64 now = NowMs();
-    std::vector<Linux::ITimerHandler*> due;
-    for (Timer& timer : mTimers)
-        if (now >= timer.mDueMs)
-        {
-            timer.mDueMs = now + timer.mIntervalMs;
-            due.push_back(timer.mHandler);
-        }
-    for (Linux::ITimerHandler* timer : due)
-        if (std::any_of(mTimers.begin(), mTimers.end(),
-                        [timer](const Timer& inTimer) { return inTimer.mHandler == timer; }))
-            timer->onTimer();
 }
 
 bool CVst2Adapter::EnsureView()

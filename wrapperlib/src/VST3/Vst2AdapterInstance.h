@@ -6,6 +6,7 @@
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/VST3/HostBlockSize.h"
 #include "wrapperlib/src/VST3/UnwrittenAllocator.h"
+#include "wrapperlib/src/VST3/sdkgap/RunLoopHandlers.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
 
@@ -104,7 +105,6 @@ class CEditorFrame final : public IPlugFrame, public Linux::IRunLoop
 {
 public:
     explicit CEditorFrame(CVst2Adapter& inAdapter) : mAdapter(inAdapter) {}
-    ~CEditorFrame();
 
     tresult PLUGIN_API resizeView(IPlugView* inView, ViewRect* inNewSize) override;
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* inHandler,
@@ -119,25 +119,11 @@ public:
     uint32 PLUGIN_API release() override { return --mRefCount; }
 
     // effEditIdle: the ready descriptors and the due timers, without waiting.
-    void Idle();
-    bool HasHandlers() const { return !mHandlers.empty(); }
+    void Idle() { mLoop.Serve(0); }
 
 private:
-    struct Handler
-    {
-        Linux::IEventHandler* mHandler;
-        int mFd;
-    };
-    struct Timer
-    {
-        Linux::ITimerHandler* mHandler;
-        int64 mIntervalMs;
-        int64 mDueMs;
-    };
-
     CVst2Adapter& mAdapter;
-    std::vector<Handler> mHandlers;
-    std::vector<Timer> mTimers;
+    RunLoopHandlers mLoop;
     std::atomic<uint32> mRefCount{1};
 };
 
