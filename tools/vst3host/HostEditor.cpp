@@ -12,52 +12,9 @@ tresult PLUGIN_API CHostFrame::resizeView(IPlugView* inView, ViewRect* inNewSize
     if (inView == nullptr || inNewSize == nullptr)
         return kInvalidArgument;
     mResizes.push_back(*inNewSize);
-    // The host's window follows, then tells the view its new size.
     mWindow.Resize(inNewSize->getWidth(), inNewSize->getHeight());
     inView->onSize(inNewSize);
     return kResultTrue;
-}
-
-tresult PLUGIN_API CHostFrame::registerEventHandler(Linux::IEventHandler* inHandler,
-                                                    Linux::FileDescriptor inFd)
-{
-    return mLoop.Register(inHandler, inFd);
-}
-
-tresult PLUGIN_API CHostFrame::unregisterEventHandler(Linux::IEventHandler* inHandler)
-{
-    return mLoop.Unregister(inHandler);
-}
-
-tresult PLUGIN_API CHostFrame::registerTimer(Linux::ITimerHandler* inHandler, Linux::TimerInterval inMs)
-{
-    return mLoop.RegisterTimer(inHandler, inMs);
-}
-
-tresult PLUGIN_API CHostFrame::unregisterTimer(Linux::ITimerHandler* inHandler)
-{
-    return mLoop.UnregisterTimer(inHandler);
-}
-
-tresult PLUGIN_API CHostFrame::queryInterface(const TUID inIid, void** outObj)
-{
-    if (outObj == nullptr)
-        return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(inIid, IPlugFrame::iid) ||
-        FUnknownPrivate::iidEqual(inIid, FUnknown::iid))
-    {
-        addRef();
-        *outObj = static_cast<IPlugFrame*>(this);
-        return kResultOk;
-    }
-    if (mOffersRunLoop && FUnknownPrivate::iidEqual(inIid, Linux::IRunLoop::iid))
-    {
-        addRef();
-        *outObj = static_cast<Linux::IRunLoop*>(this);
-        return kResultOk;
-    }
-    *outObj = nullptr;
-    return kNoInterface;
 }
 
 std::unique_ptr<CHostEditor> CHostEditor::Open(Vst::IEditController& inController,

@@ -10,7 +10,6 @@
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,42 +17,22 @@
 
 namespace Talvesk::Vst3Host
 {
-class CHostFrame final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
+class CHostFrame final : public WrapperLib::RunLoopFrame
 {
 public:
     CHostFrame(CHostWindow& inWindow, bool inOffersRunLoop)
-        : mWindow(inWindow), mOffersRunLoop(inOffersRunLoop)
+        : RunLoopFrame(inOffersRunLoop), mWindow(inWindow)
     {
     }
 
+    // The host's window follows, then the view is told its new size.
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* inView,
                                              Steinberg::ViewRect* inNewSize) override;
-    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* inHandler,
-                                                       Steinberg::Linux::FileDescriptor inFd) override;
-    Steinberg::tresult PLUGIN_API
-    unregisterEventHandler(Steinberg::Linux::IEventHandler* inHandler) override;
-    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* inHandler,
-                                                Steinberg::Linux::TimerInterval inMs) override;
-    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* inHandler) override;
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObj) override;
-    // Owned by the editor: the counts only tell what the plug-in still holds.
-    Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefs; }
-    Steinberg::uint32 PLUGIN_API release() override { return --mRefs; }
-    Steinberg::uint32 References() const { return mRefs.load(); }
-
-    // One pass of the loop: waits up to inTimeoutMs for a descriptor, calls the ready ones and
-    // the due timers.
-    void Serve(int inTimeoutMs) { mLoop.Serve(inTimeoutMs); }
-    size_t HandlerCount() const { return mLoop.HandlerCount(); }
     const std::vector<Steinberg::ViewRect>& Resizes() const { return mResizes; }
 
 private:
     CHostWindow& mWindow;
-    bool mOffersRunLoop;
-    WrapperLib::RunLoopHandlers mLoop;
     std::vector<Steinberg::ViewRect> mResizes;
-    std::atomic<Steinberg::uint32> mRefs{1};
 };
 
 class CHostEditor

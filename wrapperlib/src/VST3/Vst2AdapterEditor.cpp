@@ -27,49 +27,6 @@ tresult PLUGIN_API CEditorFrame::resizeView(IPlugView* inView, ViewRect* inNewSi
     return mAdapter.OnResizeRequest(inView, *inNewSize);
 }
 
-tresult PLUGIN_API CEditorFrame::registerEventHandler(Linux::IEventHandler* inHandler,
-                                                      Linux::FileDescriptor inFd)
-{
-    return mLoop.Register(inHandler, inFd);
-}
-
-tresult PLUGIN_API CEditorFrame::unregisterEventHandler(Linux::IEventHandler* inHandler)
-{
-    return mLoop.Unregister(inHandler);
-}
-
-tresult PLUGIN_API CEditorFrame::registerTimer(Linux::ITimerHandler* inHandler,
-                                               Linux::TimerInterval inMilliseconds)
-{
-    return mLoop.RegisterTimer(inHandler, inMilliseconds);
-}
-
-tresult PLUGIN_API CEditorFrame::unregisterTimer(Linux::ITimerHandler* inHandler)
-{
-    return mLoop.UnregisterTimer(inHandler);
-}
-
-tresult PLUGIN_API CEditorFrame::queryInterface(const TUID inIid, void** outObj)
-{
-    if (outObj == nullptr)
-        return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(inIid, IPlugFrame::iid) ||
-        FUnknownPrivate::iidEqual(inIid, FUnknown::iid))
-    {
-        addRef();
-        *outObj = static_cast<IPlugFrame*>(this);
-        return kResultOk;
-    }
-    if (FUnknownPrivate::iidEqual(inIid, Linux::IRunLoop::iid))
-    {
-        addRef();
-        *outObj = static_cast<Linux::IRunLoop*>(this);
-        return kResultOk;
-    }
-    *outObj = nullptr;
-    return kNoInterface;
-}
-
 bool CVst2Adapter::EnsureView()
 {
     if (mView)

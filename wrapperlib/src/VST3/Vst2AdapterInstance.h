@@ -101,30 +101,17 @@ private:
 // loop is the host's effEditIdle, so that the editor and the calls it makes to the host run on
 // the host's editor thread (see ControllerMessageThread). Owned by the adapter; the references
 // count what the view holds.
-class CEditorFrame final : public IPlugFrame, public Linux::IRunLoop
+class CEditorFrame final : public RunLoopFrame
 {
 public:
-    explicit CEditorFrame(CVst2Adapter& inAdapter) : mAdapter(inAdapter) {}
+    explicit CEditorFrame(CVst2Adapter& inAdapter) : RunLoopFrame(true), mAdapter(inAdapter) {}
 
     tresult PLUGIN_API resizeView(IPlugView* inView, ViewRect* inNewSize) override;
-    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* inHandler,
-                                            Linux::FileDescriptor inFd) override;
-    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* inHandler) override;
-    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* inHandler,
-                                     Linux::TimerInterval inMilliseconds) override;
-    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* inHandler) override;
-
-    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObj) override;
-    uint32 PLUGIN_API addRef() override { return ++mRefCount; }
-    uint32 PLUGIN_API release() override { return --mRefCount; }
-
     // effEditIdle: the ready descriptors and the due timers, without waiting.
-    void Idle() { mLoop.Serve(0); }
+    void Idle() { Serve(0); }
 
 private:
     CVst2Adapter& mAdapter;
-    RunLoopHandlers mLoop;
-    std::atomic<uint32> mRefCount{1};
 };
 
 // The host context handed to initialize: messages and attribute lists come from the SDK's host

@@ -1,11 +1,13 @@
 #pragma once
-// What a Linux run loop (Steinberg::Linux::IRunLoop) keeps for a plug-in: the handlers of its
-// file descriptors and its timers, each held by a reference, and one pass that calls the
-// handlers of the ready descriptors and the due timers. For the frames that serve a run loop on
-// a host's thread: the VST2 entry's editor frame (on effEditIdle) and our test hosts' frames.
+// A Linux run loop (Steinberg::Linux::IRunLoop) as a frame offers it to a plug-in: it keeps the
+// handlers of the plug-in's file descriptors and its timers, each held by a reference, and one
+// pass (Serve) calls the handlers of the ready descriptors and the due timers. For the frames
+// that serve a run loop on a host's thread (RunLoopFrame): the VST2 entry's editor frame (on
+// effEditIdle) and our test host's frame.
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <thread>
@@ -15,7 +17,7 @@
 
 namespace Talvesk::WrapperLib
 {
-class RunLoopHandlers
+class RunLoopHandlers : public Steinberg::Linux::IRunLoop
 {
 public:
     using IEventHandler = Steinberg::Linux::IEventHandler;
@@ -25,7 +27,7 @@ public:
     RunLoopHandlers() = default;
     RunLoopHandlers(const RunLoopHandlers&) = delete;
     RunLoopHandlers& operator=(const RunLoopHandlers&) = delete;
-    ~RunLoopHandlers()
+    virtual ~RunLoopHandlers()
     {
         for (const Handler& handler : mHandlers)
             handler.mHandler->release();
@@ -33,7 +35,8 @@ public:
             timer.mHandler->release();
     }
 
-    tresult Register(IEventHandler* inHandler, Steinberg::Linux::FileDescriptor inFd)
+    tresult PLUGIN_API registerEventHandler(IEventHandler* inHandler,
+                                            Steinberg::Linux::FileDescriptor inFd) override
     {
         if (inHandler == nullptr || inFd < 0)
             return Steinberg::kInvalidArgument;
@@ -42,11 +45,12 @@ public:
         return Steinberg::kResultTrue;
     }
     // Ends every registration of the handler.
-    tresult Unregister(IEventHandler* inHandler)
+    tresult PLUGIN_API unregisterEventHandler(IEventHandler* inHandler) override
     {
         return Remove(mHandlers, inHandler);
     }
-    tresult RegisterTimer(ITimerHandler* inHandler, Steinberg::Linux::TimerInterval inMilliseconds)
+    tresult PLUGIN_API registerTimer(ITimerHandler* inHandler,
+                                     Steinberg::Linux::TimerInterval inMilliseconds) override
     {
         if (inHandler == nullptr || inMilliseconds == 0)
             return Steinberg::kInvalidArgument;
@@ -55,7 +59,10 @@ public:
         mTimers.push_back({inHandler, interval, Clock::now() + interval});
         return Steinberg::kResultTrue;
     }
-    tresult UnregisterTimer(ITimerHandler* inHandler) { return Remove(mTimers, inHandler); }
+    tresult PLUGIN_API unregisterTimer(ITimerHandler* inHandler) override
+    {
+        return Remove(mTimers, inHandler);
+    }
 
     // Waits up to inTimeoutMs (0: not at all) for a ready descriptor, then calls the handlers of
     // the ready ones and the due timers. A call may register or unregister handlers: each is
@@ -127,5 +134,42 @@ private:
 
     std::vector<Handler> mHandlers;
     std::vector<Timer> mTimers;
+};
+// A plug frame that offers that run loop (or not), with its interface queries and its
+// reference counts: owned by whoever made it, the counts only tell what the plug-in still holds.
+// The frame's own part, resizeView, is its subclass's.
+class RunLoopFrame : public Steinberg::IPlugFrame, public RunLoopHandlers
+{
+public:
+    explicit RunLoopFrame(bool inOffersRunLoop) : mOffersRunLoop(inOffersRunLoop) {}
+
+    tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObj) override
+    {
+        using Steinberg::FUnknownPrivate::iidEqual;
+        if (outObj == nullptr)
+            return Steinberg::kInvalidArgument;
+        if (iidEqual(inIid, Steinberg::IPlugFrame::iid) ||
+            iidEqual(inIid, Steinberg::FUnknown::iid))
+        {
+            addRef();
+            *outObj = static_cast<Steinberg::IPlugFrame*>(this);
+            return Steinberg::kResultOk;
+        }
+        if (mOffersRunLoop && iidEqual(inIid, Steinberg::Linux::IRunLoop::iid))
+        {
+            addRef();
+            *outObj = static_cast<Steinberg::Linux::IRunLoop*>(this);
+            return Steinberg::kResultOk;
+        }
+        *outObj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefs; }
+    Steinberg::uint32 PLUGIN_API release() override { return --mRefs; }
+    Steinberg::uint32 References() const { return mRefs.load(); }
+
+private:
+    bool mOffersRunLoop;
+    std::atomic<Steinberg::uint32> mRefs{1};
 };
 } // namespace Talvesk::WrapperLib
