@@ -2,7 +2,7 @@
 // A small VST2 host: loads a module (a VST3 bundle's binary or any shared object) by its VST2
 // main function, VSTPluginMain (or MAIN), and drives the AEffect it returns the way VST2 hosts
 // do: open, sample rate and block size, resume, events and processReplacing, parameters,
-// programs, chunks, suspend and close.
+// programs, chunks, the editor, suspend and close.
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 
 #include <array>
@@ -46,6 +46,17 @@ public:
     // Parameter changes the effect reported through audioMasterAutomate.
     std::uint64_t AutomationCount() const { return mAutomations; }
 
+    // The editor, as VST2 hosts open it: the effect's flag, its size (effEditGetRect; false
+    // when it gives none), opened in the host's X window, idled, closed.
+    bool HasEditor() const { return (mEffect->flags & Vst2::effFlagsHasEditor) != 0; }
+    bool EditorSize(int& outWidth, int& outHeight);
+    bool OpenEditor(void* inWindow);
+    void IdleEditor();
+    void CloseEditor();
+    // The last size the editor asked its window to take (audioMasterSizeWindow); 0 x 0 when none.
+    int AskedWidth() const { return mAskedWidth; }
+    int AskedHeight() const { return mAskedHeight; }
+
 private:
     CVst2Plugin() = default;
     static Vst2::VstIntPtr HostCallback(Vst2::AEffect* inEffect, std::int32_t inOpcode,
@@ -62,6 +73,8 @@ private:
     double mSampleRate = 44100.0;
     std::int32_t mBlockSize = 512;
     std::uint64_t mAutomations = 0;
+    int mAskedWidth = 0;
+    int mAskedHeight = 0;
     Vst2::VstTimeInfo mTime{};
     std::vector<Vst2::VstMidiEvent> mMidi;
     std::vector<char> mEventsHolder;

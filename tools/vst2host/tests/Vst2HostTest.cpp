@@ -106,6 +106,7 @@ TEST(Vst2Host, RealBundleLoadsByItsVst2EntryAndPlays)
     EXPECT_EQ(plugin->Text(Vst2::effGetEffectName), "Kelvane V");
     EXPECT_EQ(plugin->Text(Vst2::effGetVendorString), "Talvesk");
     EXPECT_NE(effect.flags & Vst2::effFlagsIsSynth, 0);
+    EXPECT_NE(effect.flags & Vst2::effFlagsHasEditor, 0);
     EXPECT_EQ(effect.numOutputs, 2);
     EXPECT_GT(effect.numParams, 0);
     EXPECT_EQ(effect.numPrograms, 128);

@@ -120,6 +120,7 @@ BaseController::~BaseController()
         TLOG(kInternalCategory, eLogError, "could not terminate in the destructor");
     }
     mAlive->store(nullptr);
+    ControllerMessageThread::DropHostCalls(this);
     try
     {
         // A host that skipped terminate: stop what would call back into a half-destroyed
@@ -720,6 +721,8 @@ tresult PLUGIN_API BaseController::terminate()
             removeAllBusses();
             EditControllerEx1::terminate();
         }
+        // What was still queued for the host goes with the host's handler.
+        ControllerMessageThread::DropHostCalls(this);
         // Back on the host's thread: our own message thread may stop now.
         ReleaseMessageThreadHook();
         ShutdownGui(this);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -99,6 +101,28 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
     SlotUIBuilders mBuilders;
     std::array<std::atomic<bool>, SlotUIBuilders::kSlotCount> mGuiShown{};
     std::deque<std::function<void(BaseController&)>> mTasks;
+    // The smallest and the largest of the description's resolutions, side by side.
+    std::optional<ZudadBaseView::SizeLimits> DeclaredSizes()
+    {
+        ZudadUIBuilder* builder = GetMainBuilder();
+        if (builder == nullptr)
+            return std::nullopt;
+        ZudadBaseView::SizeLimits limits{INT_MAX, INT_MAX, 0, 0};
+        for (const JuceTalveskLib::DeclarativeUI::Resolution& entry :
+             builder->GetShared().mResolutions)
+        {
+            if (entry.mWidth <= 0 || entry.mHeight <= 0)
+                continue;
+            limits.mMinWidth = std::min(limits.mMinWidth, entry.mWidth);
+            limits.mMinHeight = std::min(limits.mMinHeight, entry.mHeight);
+            limits.mMaxWidth = std::max(limits.mMaxWidth, entry.mWidth);
+            limits.mMaxHeight = std::max(limits.mMaxHeight, entry.mHeight);
+        }
+        if (limits.mMaxWidth == 0)
+            return std::nullopt;
+        return limits;
+    }
+
     ZudadBaseView* mPlugView = nullptr;
     bool mBuildStatus = false;
     int32_t mBuildCount = 0;
@@ -534,7 +558,7 @@ void BaseController::ShowUnsupportedSampleRate()
         popup->Show();
     }
     if (componentHandler)
-        componentHandler->restartComponent(Vst::kLatencyChanged);
+        RestartComponent(Vst::kLatencyChanged);
 }
 
 void BaseController::SetEditorWorkAreaProvider(
@@ -663,8 +687,15 @@ ReactionRowOutcome BaseController::HandleEditorSettingsRow(uint32_t inParamId,
     return ReactionRowOutcome::kTail;
 }
 
-IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
+IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
 {
+    // The editor is the one view there is.
+    if (inName == nullptr || std::strcmp(inName, Vst::ViewType::kEditor) != 0)
+    {
+        TLOG(kGuiCategory, eLogWarning,
+             "createView: no view named " << (inName != nullptr ? inName : "(null)"));
+        return nullptr;
+    }
     IPlugView* result = nullptr;
     RunOnMessageThreadHook(
         [this, &result]
@@ -682,6 +713,8 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
                                           ? new AAXZudadBaseView(this, editor, editor.mRoot.get(), &rect)
                                           : new ZudadBaseView(this, editor, &rect);
                 view->SetHostType(GetHostType(), IsVst2WrapperHost());
+                if (const auto limits = editor.DeclaredSizes())
+                    view->SetSizeLimits(*limits);
                 editor.mPlugView = view;
                 RestoreGuiSize();
                 BroadcastSlotParameters(0, ChangeSource::kProgram);

@@ -531,7 +531,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     void RestartComponent(int32_t inFlags) override
     {
         if (mController.componentHandler && mController.mInitialized.load())
-            mController.componentHandler->restartComponent(inFlags);
+            mController.RestartComponent(inFlags);
     }
     int GetHostKind() override { return mController.mHostKind; }
     bool IsPlainHost() override { return mController.IsPlainHost(); }

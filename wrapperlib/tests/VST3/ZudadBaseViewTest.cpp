@@ -10,6 +10,9 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,66 @@ TEST_F(ZudadBaseViewTest, SizeCallsFollowTheRoot)
     EXPECT_EQ(mFactory.mLast->mView.getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
     // A size from the host side: the root fills the view.
     EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+}
+
+// A host's size is taken within the editor's declared limits, each side on its own; outside
+// them the view takes the nearest allowed size and answers kResultFalse. The root's own size
+// is always allowed (a host answers the editor's resize request with onSize); without
+// declared limits a side may reach 4,096 pixels.
+TEST_F(ZudadBaseViewTest, HostSizesAreKeptWithinTheEditorsLimits)
+{
+    struct Case
+    {
+        int mWidth;
+        int mHeight;
+        int mTakenWidth;
+        int mTakenHeight;
+    };
+    // Declared: 500 x 300 to 800 x 600 around the root's 600 x 400.
+    const Case declared[] = {
+        {0, 0, 500, 300},      {-1, -1, 500, 300},
+        {1, 1, 500, 300},      {499, 299, 500, 300},
+        {500, 300, 500, 300},  {501, 301, 501, 301},
+        {799, 599, 799, 599},  {800, 600, 800, 600},
+        {801, 601, 800, 600},  {20000, 20000, 800, 600},
+        {-5, 20000, 500, 600}, {700, 250, 700, 300},
+        {600, 400, 600, 400},  {INT32_MIN, INT32_MAX, 500, 600},
+    };
+    const Case undeclared[] = {
+        {0, 0, 1, 1},
+        {4096, 4096, 4096, 4096},
+        {4097, 20000, 4096, 4096},
+        {300, 200, 300, 200},
+    };
+    for (const bool withLimits : {true, false})
+    {
+        SCOPED_TRACE(withLimits ? "declared limits" : "no declared limits");
+        auto view = MakeView();
+        if (withLimits)
+            view->SetSizeLimits({500, 300, 800, 600});
+        for (const Case& c :
+             withLimits ? std::span<const Case>(declared) : std::span<const Case>(undeclared))
+        {
+            SCOPED_TRACE(std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight));
+            ViewRect asked(10, 20, 10 + c.mWidth, 20 + c.mHeight);
+            const bool allowed = c.mWidth == c.mTakenWidth && c.mHeight == c.mTakenHeight;
+            EXPECT_EQ(view->onSize(&asked), allowed ? kResultOk : kResultFalse);
+            const juce::Rectangle<int> taken(0, 0, c.mTakenWidth, c.mTakenHeight);
+            EXPECT_EQ(mFactory.mLast->mView.getLocalBounds(), taken);
+            EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), taken);
+            EXPECT_EQ(Text(view->getRect()),
+                      Text(ViewRect(10, 20, 10 + c.mTakenWidth, 20 + c.mTakenHeight)));
+        }
+    }
+
+    // Limits that leave out the root's own size still take it.
+    auto view = MakeView();
+    view->SetSizeLimits({700, 500, 900, 700});
+    ViewRect own(0, 0, 600, 400);
+    EXPECT_EQ(view->onSize(&own), kResultOk);
+    ViewRect small(0, 0, 550, 350);
+    EXPECT_EQ(view->onSize(&small), kResultFalse);
+    EXPECT_EQ(mFactory.mLast->mView.getLocalBounds(), juce::Rectangle<int>(0, 0, 600, 400));
 }
 
 TEST_F(ZudadBaseViewTest, RootSizeIsClampedAndAskedOfARefusingFrame)
