@@ -161,7 +161,8 @@ bool SqliteApi::IsComplete() const
 {
     return mOpenV2 && mCloseV2 && mExec && mPrepareV2 && mStep && mReset && mFinalize &&
            mBindText && mBindInt64 && mColumnCount && mColumnType && mColumnInt64 && mColumnText &&
-           mErrcode && mErrmsg;
+           mErrcode && mErrmsg && mBusyTimeout && mWalCheckpointV2 && mBindNull && mColumnName &&
+           mFree;
 }
 
 bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::string& outMissing)
@@ -194,6 +195,11 @@ bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::strin
     bind(api.mColumnText, "sqlite3_column_text");
     bind(api.mErrcode, "sqlite3_errcode");
     bind(api.mErrmsg, "sqlite3_errmsg");
+    bind(api.mBusyTimeout, "sqlite3_busy_timeout");
+    bind(api.mWalCheckpointV2, "sqlite3_wal_checkpoint_v2");
+    bind(api.mBindNull, "sqlite3_bind_null");
+    bind(api.mColumnName, "sqlite3_column_name");
+    bind(api.mFree, "sqlite3_free");
     if (complete)
         outApi = api;
     return complete;

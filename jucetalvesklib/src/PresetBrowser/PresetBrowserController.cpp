@@ -18,12 +18,12 @@ namespace
 namespace fs = std::filesystem;
 using namespace PresetDatabaseSchema;
 
-constexpr int kOpenReadWrite = 0x00000002;
-constexpr int kOpenCreate = 0x00000004;
-constexpr int kOpenFullMutex = 0x00010000;
+constexpr int kBrowserOpenReadWrite = 0x00000002;
+constexpr int kBrowserOpenCreate = 0x00000004;
+constexpr int kBrowserOpenFullMutex = 0x00010000;
 
 // SQLite copies a bound text before the call returns.
-void (*const kTransient)(void*) = reinterpret_cast<void (*)(void*)>(-1);
+void (*const kBrowserTransient)(void*) = reinterpret_cast<void (*)(void*)>(-1);
 
 constexpr const char* kPresetNameQuery = "SELECT 1 FROM Preset_Id WHERE name = ? LIMIT 1";
 constexpr const char* kBankNameQuery = "SELECT 1 FROM Packs WHERE name = ? LIMIT 1";
@@ -136,8 +136,9 @@ void PresetBrowserController::OpenDatabase() const
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), error);
     sqlite3* db = nullptr;
-    const int code = mApi->mOpenV2(mDatabasePath.c_str(), &db,
-                                   kOpenReadWrite | kOpenCreate | kOpenFullMutex, nullptr);
+    const int code =
+        mApi->mOpenV2(mDatabasePath.c_str(), &db,
+                      kBrowserOpenReadWrite | kBrowserOpenCreate | kBrowserOpenFullMutex, nullptr);
     if (code != kSqliteOk)
     {
         mDatabaseError = "cannot open " + mDatabasePath + ": " +
@@ -190,7 +191,7 @@ int32_t PresetBrowserController::CountRows(const char* inSql,
     int index = 1;
     for (const std::string& text : inTexts)
         mApi->mBindText(statement, index++, text.c_str(), static_cast<int>(text.size()),
-                        kTransient);
+                        kBrowserTransient);
     int32_t rows = 0;
     int code = kSqliteRow;
     while ((code = mApi->mStep(statement)) == kSqliteRow)
@@ -214,7 +215,7 @@ std::string PresetBrowserController::QueryText(const char* inSql,
     int index = 1;
     for (const std::string& text : inTexts)
         mApi->mBindText(statement, index++, text.c_str(), static_cast<int>(text.size()),
-                        kTransient);
+                        kBrowserTransient);
     std::string result;
     if (mApi->mStep(statement) == kSqliteRow)
         if (const unsigned char* text = mApi->mColumnText(statement, 0))
