@@ -167,17 +167,21 @@ private:
 // A transaction for the life of a local object: rolled back unless committed. A second guard on
 // a connection already inside one begins nothing (logged): its statements belong to the outer
 // transaction, which alone commits.
+//
+// The transactions here write, so they take the write lock when they begin: a deferred one that
+// read first could not turn into a writer once another connection had committed (SQLite answers
+// busy at once, whatever the timeout), which two instances or the population and a save meet
+// all the time. Waiting for the lock up front is what the busy timeout handles.
 class ScopedTransaction
 {
 public:
     enum class EMode
     {
         eDeferred,
-        // Takes the write lock at once: for a read that decides a write.
         eImmediate,
     };
 
-    explicit ScopedTransaction(Database& ioDatabase, EMode inMode = EMode::eDeferred);
+    explicit ScopedTransaction(Database& ioDatabase, EMode inMode = EMode::eImmediate);
     ~ScopedTransaction();
     ScopedTransaction(const ScopedTransaction&) = delete;
     ScopedTransaction& operator=(const ScopedTransaction&) = delete;

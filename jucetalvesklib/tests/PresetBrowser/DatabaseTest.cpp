@@ -151,7 +151,7 @@ TEST(Database, AFailedBeginBeginsNothing)
     ::Talvesk::Test::TempDir folder("kv-db");
     FakeExec fake;
     fake.mJournalAnswer = "wal";
-    fake.mFailStatement = "BEGIN";
+    fake.mFailStatement = "BEGIN IMMEDIATE";
     Database database((folder.Path() / "db.db3").string(), FakeApi(fake));
     database.execute("CREATE TABLE t (v INTEGER)");
     {
