@@ -157,6 +157,19 @@ constexpr std::string_view kDBUpdateKey = "DBUpdate";
 constexpr std::string_view kUpdateCounterKey = "UpdateCounter";
 // clang-format on
 
+std::string QuoteIdentifier(const std::string& inName)
+{
+    std::string quoted = "\"";
+    for (const char c : inName)
+    {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    quoted += '"';
+    return quoted;
+}
+
 bool SqliteApi::IsComplete() const
 {
     return mOpenV2 && mCloseV2 && mExec && mPrepareV2 && mStep && mReset && mFinalize &&
@@ -295,20 +308,6 @@ void RollBack(const SqliteApi& inApi, sqlite3* inDb)
     std::string ignored;
     if (!Execute(inApi, inDb, "ROLLBACK", ignored))
         TLOG(kLogCategory, eLogError, "Rollback failed: " << ignored);
-}
-
-// Names read from the file are identifiers, which SQL cannot bind: quote them.
-std::string QuoteIdentifier(const std::string& inName)
-{
-    std::string quoted = "\"";
-    for (const char c : inName)
-    {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    quoted += '"';
-    return quoted;
 }
 
 // Drops every index, then every table (SQLite's own objects excepted), in descending order of

@@ -67,6 +67,10 @@ bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::strin
 
 inline constexpr int32_t kPresetDatabaseSchemaVersion = 50;
 
+// An identifier read from a file (a table or index name) as SQL text: between double quotes,
+// each double quote doubled. Identifiers cannot be bound.
+std::string QuoteIdentifier(const std::string& inName);
+
 struct TableStatement
 {
     std::string_view mLabel; // as printed in the creation log

@@ -72,18 +72,6 @@ int32_t LeadingInteger(const std::string& inText)
     value = negative ? -value : value;
     return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value)));
 }
-
-std::string QuoteIdentifier(const std::string& inName)
-{
-    std::string quoted = "\"";
-    for (const char c : inName)
-    {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
-}
 } // namespace
 
 int ReadTextCallback(void* inContext, int inColumns, char** inValues, char** /*inNames*/)

@@ -259,6 +259,13 @@ public:
         return {};
     }
     virtual std::vector<std::string> GetBankNamesByOrigin(int32_t /*inOrigin*/) { return {}; }
+    // Type name to its characteristic names, and the plain list; filled by the browser's
+    // queries, empty until they come.
+    virtual void
+    GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& /*ioMap*/)
+    {
+    }
+    virtual void GetCharacteristicNames(std::vector<std::string>& /*ioNames*/) {}
     virtual bool HasAtMostOneSelectedResult() const { return true; }
     virtual bool CanSavePreset() const;
     virtual bool CanEditPresetInfo() const;
@@ -266,19 +273,30 @@ public:
     virtual bool SetFavorite(const std::string& inKey, bool inFavorite, bool inNotify,
                              int32_t inResultIndex, bool inUpdateDatabase);
     virtual void SetBrowserShown(bool inShown);
+    virtual void SignalBrowserView() {}
     // The post-population hook; empty here.
     virtual void OnPopulationStep() {}
     virtual void RefreshColumnsIfAllMode();
     virtual void RefreshPresetListNow() { RefreshPresetList(true, true); }
+    virtual BrowseStatus GetBrowseStatus() const { return {}; }
     virtual InstrumentFilter MakeInstrumentCondition(const std::vector<std::string>& inKeys,
                                                      bool inDropSuperseded)
     {
         return BuildInstrumentFilter(inKeys, inDropSuperseded);
     }
     virtual std::string GetDefaultPresetName() const { return "Default"; }
+    virtual std::string GetDefaultPresetPath() const { return {}; }
     virtual bool IsPlaylistActive() const;
     virtual void OnLoadRequested(const std::string& /*inPath*/) {}
+    virtual void BuildBrowseTree() {}
+    virtual void OnBrowseLevelEntered(int32_t /*inLevel*/) {}
+    virtual void OnPickedRowChanged() {}
+    virtual void OnBrowseStepped() {}
     virtual std::string GetVisibilityCondition() const { return "(pi.hide_in_browser = 0)"; }
+    virtual bool SaveEditedPreset(const PresetDataId& /*inTarget*/, int32_t /*inPart*/)
+    {
+        return false;
+    }
     virtual int64_t addPresetFromFile(const PresetDataId& inId, const std::string& inPath,
                                       LookupCaches& ioCaches, uint64_t inTimeLastSave,
                                       bool inOwnTransaction, bool inHidden);
@@ -318,10 +336,13 @@ private:
                                bool inInPlaylistTree, std::vector<PendingPreset>& ioChanged,
                                std::vector<PendingPreset>& ioNew, CollectedNames& ioNames,
                                size_t inStopAfter);
-    void RegisterCollectedNames(CollectedNames& ioNames, bool inPartKeys);
+    void RegisterCollectedNames(CollectedNames& ioNames);
     std::string ComparableEntryPath(const std::filesystem::directory_entry& inEntry,
                                     const std::string& inComparableFolder) const;
-    std::vector<std::string> CompleteNames(SqlStatement& ioStatement, const std::string& inBank,
+    // The names of a completion: inHead followed by the bound prefix pattern, the optional
+    // name and bank conditions and the instrument condition, in byte order.
+    std::vector<std::string> CompleteNames(const char* inHead, const std::string& inPrefix,
+                                           const std::string& inBank,
                                            const std::string& inPresetName,
                                            uint32_t inInstrumentKey);
     bool InstrumentKeyAllowed(uint32_t inInstrumentKey) const;

@@ -225,24 +225,28 @@ PresetBrowserController::FindPresetFiles(const std::string& inName, const std::s
     return files;
 }
 
-std::vector<std::string> PresetBrowserController::CompleteNames(SqlStatement& ioStatement,
+std::vector<std::string> PresetBrowserController::CompleteNames(const char* inHead,
+                                                                const std::string& inPrefix,
                                                                 const std::string& inBank,
                                                                 const std::string& inPresetName,
                                                                 uint32_t inInstrumentKey)
 {
+    SqlStatement statement(inHead);
+    statement.Bind(inPrefix + "%");
     if (!inPresetName.empty())
     {
-        ioStatement << " AND pi.name = ";
-        ioStatement.Bind(inPresetName);
+        statement << " AND pi.name = ";
+        statement.Bind(inPresetName);
     }
     if (!inBank.empty())
     {
-        ioStatement << " AND p.name = ";
-        ioStatement.Bind(inBank);
+        statement << " AND p.name = ";
+        statement.Bind(inBank);
     }
-    AppendInstrumentCondition(ioStatement, inInstrumentKey);
+    AppendInstrumentCondition(statement, inInstrumentKey);
     std::vector<std::string> names;
-    mModel->GetDatabase().execute(ioStatement, &CollectFirstColumnCallback, &names);
+    mModel->GetDatabase().execute(statement, &CollectFirstColumnCallback, &names);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -252,12 +256,9 @@ std::vector<std::string> PresetBrowserController::CompletePresetName(const std::
 {
     if (!InstrumentKeyAllowed(inInstrumentKey))
         return {};
-    SqlStatement statement("SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON "
-                           "p.key_id = pi.pack WHERE pi.name LIKE ");
-    statement.Bind(inPrefix + "%");
-    auto names = CompleteNames(statement, inBank, "", inInstrumentKey);
-    std::sort(names.begin(), names.end());
-    return names;
+    return CompleteNames("SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON "
+                         "p.key_id = pi.pack WHERE pi.name LIKE ",
+                         inPrefix, inBank, "", inInstrumentKey);
 }
 
 std::vector<std::string> PresetBrowserController::CompleteBankName(const std::string& inPrefix,
@@ -266,24 +267,18 @@ std::vector<std::string> PresetBrowserController::CompleteBankName(const std::st
 {
     if (!InstrumentKeyAllowed(inInstrumentKey))
         return {};
-    SqlStatement statement("SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON "
-                           "pi.pack = p.key_id WHERE p.name LIKE ");
-    statement.Bind(inPrefix + "%");
-    auto names = CompleteNames(statement, "", inPresetName, inInstrumentKey);
-    std::sort(names.begin(), names.end());
-    return names;
+    return CompleteNames("SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON pi.pack "
+                         "= p.key_id WHERE p.name LIKE ",
+                         inPrefix, "", inPresetName, inInstrumentKey);
 }
 
 std::vector<std::string> PresetBrowserController::CompleteInstrumentName(
     const std::string& inPrefix, const std::string& inPresetName, const std::string& inBank)
 {
-    SqlStatement statement("SELECT DISTINCT i.name FROM Instruments i INNER JOIN Preset_Id pi ON "
-                           "i.key_id = pi.instrument_key INNER JOIN Packs p ON p.key_id = "
-                           "pi.pack WHERE i.name LIKE ");
-    statement.Bind(inPrefix + "%");
-    auto names = CompleteNames(statement, inBank, inPresetName, 0);
-    std::sort(names.begin(), names.end());
-    return names;
+    return CompleteNames("SELECT DISTINCT i.name FROM Instruments i INNER JOIN Preset_Id pi ON "
+                         "i.key_id = pi.instrument_key INNER JOIN Packs p ON p.key_id = pi.pack "
+                         "WHERE i.name LIKE ",
+                         inPrefix, inBank, inPresetName, 0);
 }
 
 // --- Favourites and delete -------------------------------------------------------------------

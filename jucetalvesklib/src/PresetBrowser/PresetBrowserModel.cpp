@@ -55,11 +55,7 @@ PresetBrowserModel::PresetBrowserModel(const std::string& inDatabasePath,
     : mDatabase(inDatabasePath, inSqliteLibraries), mDatabasePath(inDatabasePath),
       mRandom(std::random_device{}()), mClock(&SystemSeconds)
 {
-    if (!inDatabasePath.empty())
-        mDatabaseFolder = MakeComparablePath(fs::path(inDatabasePath).parent_path(), true);
-    CheckSchema();
-    RegisterInstruments(inInstrumentNames);
-    mResults.reserve(kReservedResults);
+    Open(inInstrumentNames);
 }
 
 PresetBrowserModel::PresetBrowserModel(const std::string& inDatabasePath,
@@ -68,8 +64,13 @@ PresetBrowserModel::PresetBrowserModel(const std::string& inDatabasePath,
     : mDatabase(inDatabasePath, inApi), mDatabasePath(inDatabasePath),
       mRandom(std::random_device{}()), mClock(&SystemSeconds)
 {
-    if (!inDatabasePath.empty())
-        mDatabaseFolder = MakeComparablePath(fs::path(inDatabasePath).parent_path(), true);
+    Open(inInstrumentNames);
+}
+
+void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
+{
+    if (!mDatabasePath.empty())
+        mDatabaseFolder = MakeComparablePath(fs::path(mDatabasePath).parent_path(), true);
     CheckSchema();
     RegisterInstruments(inInstrumentNames);
     mResults.reserve(kReservedResults);

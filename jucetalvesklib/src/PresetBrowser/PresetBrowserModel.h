@@ -316,6 +316,7 @@ public:
     LookupCaches LoadLookupCaches();
 
 private:
+    void Open(const std::vector<std::string>& inInstrumentNames);
     void CheckSchema();
     void RegisterInstruments(const std::vector<std::string>& inNames);
     // One multi-row INSERT per group of rows, each row a list of values.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -101,6 +102,31 @@ bool IsFolder(const fs::directory_entry& inEntry)
     std::error_code error;
     return inEntry.is_directory(error);
 }
+
+// Commits a long write after every inEvery steps, so its progress is kept in whole batches.
+class CommitSteps
+{
+public:
+    CommitSteps(ScopedTransaction& ioTransaction, int32_t inEvery,
+                std::function<void()> inBeforeCommit)
+        : mTransaction(ioTransaction), mEvery(inEvery), mBeforeCommit(std::move(inBeforeCommit))
+    {
+    }
+    void Step()
+    {
+        if (++mCount < mEvery)
+            return;
+        mBeforeCommit();
+        mTransaction.CommitAndBegin();
+        mCount = 0;
+    }
+
+private:
+    ScopedTransaction& mTransaction;
+    int32_t mEvery;
+    std::function<void()> mBeforeCommit;
+    int32_t mCount = 0;
+};
 } // namespace
 
 struct PresetBrowserController::PendingPreset
@@ -428,37 +454,22 @@ bool PresetBrowserController::processPresetsFiles(const std::string& inFolder,
 
     PresetBrowserModel& model = *mModel;
     if (!changed.empty() || !added.empty())
-    {
-        ScopedTransaction transaction(model.GetDatabase());
-        RegisterCollectedNames(names, true);
-        transaction.Commit();
-    }
+        RegisterCollectedNames(names);
     LookupCaches caches = model.LoadLookupCaches();
     {
         ScopedTransaction transaction(model.GetDatabase());
-        int32_t counter = 0;
-        const auto step = [&]
-        {
-            if (counter == kPresetsPerCommit - 1)
-            {
-                RefreshPopulationMark();
-                transaction.CommitAndBegin();
-                counter = 0;
-            }
-            else
-                ++counter;
-        };
+        CommitSteps steps(transaction, kPresetsPerCommit, [this] { RefreshPopulationMark(); });
         for (const PendingPreset& preset : changed)
         {
             updatePresetFromFile(preset.mId, preset.mKey, caches, preset.mTime,
                                  inHide || preset.mInPlaylistTree);
-            step();
+            steps.Step();
         }
         for (const PendingPreset& preset : added)
         {
             addPresetFromFile(preset.mId, preset.mKey, caches, preset.mTime, false,
                               inHide || preset.mInPlaylistTree);
-            step();
+            steps.Step();
         }
         transaction.Commit();
     }
@@ -467,9 +478,10 @@ bool PresetBrowserController::processPresetsFiles(const std::string& inFolder,
     return !changed.empty() || !added.empty();
 }
 
-void PresetBrowserController::RegisterCollectedNames(CollectedNames& ioNames, bool /*inPartKeys*/)
+void PresetBrowserController::RegisterCollectedNames(CollectedNames& ioNames)
 {
     PresetBrowserModel& model = *mModel;
+    ScopedTransaction transaction(model.GetDatabase());
     model.InsertInstruments(ioNames.mInstruments);
     model.InsertTypesV2(ioNames.mTypes);
     model.InsertTypes(ioNames.mLegacyTypes);
@@ -478,6 +490,7 @@ void PresetBrowserController::RegisterCollectedNames(CollectedNames& ioNames, bo
     model.InsertArtists(ioNames.mArtists);
     model.InsertPacks(ioNames.mPacks);
     model.InsertCollectedCharacteristics(ioNames.mCharacteristics);
+    transaction.Commit();
 }
 
 void PresetBrowserController::FillPathsAndStamps(KnownFiles& outKnownFiles,
@@ -766,14 +779,10 @@ void PresetBrowserController::FixPresetsAfterUpgrade()
         if (record.mRead)
             names.Add(record.mId, false);
     }
-    {
-        ScopedTransaction transaction(model.GetDatabase());
-        RegisterCollectedNames(names, false);
-        transaction.Commit();
-    }
+    RegisterCollectedNames(names);
     LookupCaches caches = model.LoadLookupCaches();
     ScopedTransaction transaction(model.GetDatabase());
-    int32_t counter = 0;
+    CommitSteps steps(transaction, kCompletionPerCommit, [] {});
     for (const Record& record : records)
     {
         if (!record.mRead)
@@ -783,13 +792,7 @@ void PresetBrowserController::FixPresetsAfterUpgrade()
         if (!LastWriteSeconds(record.mPath, time))
             continue;
         updatePresetFromFile(record.mId, record.mKey, caches, time, record.mHidden);
-        if (counter == kCompletionPerCommit - 1)
-        {
-            transaction.CommitAndBegin();
-            counter = 0;
-        }
-        else
-            ++counter;
+        steps.Step();
     }
     transaction.Commit();
 }

@@ -6,14 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
-
-extern char** environ;
 
 namespace Talvesk::JuceTalveskLib::DatabaseTest
 {
@@ -328,24 +323,6 @@ TEST_F(PresetBrowserInstances, OnFirstShowRunsOnce)
 
 // --- Two processes -------------------------------------------------------------------------------
 
-pid_t Spawn(const std::vector<std::string>& inArguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : inArguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    return pid;
-}
-
-int WaitExit(pid_t inPid)
-{
-    int status = 0;
-    waitpid(inPid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool WaitForFile(const fs::path& inPath)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
@@ -360,8 +337,8 @@ TEST_F(PresetBrowserInstances, AnotherProcessPopulatingIsWaitedForThroughTheFile
     fs::create_directories(Root());
     const fs::path ready = mFolder.Path() / "ready";
     const fs::path go = mFolder.Path() / "go";
-    const pid_t child =
-        Spawn({BuildPaths::kPresetDbChild, "hold", DatabasePath(), ready.string(), go.string()});
+    const pid_t child = SpawnProcess(
+        {BuildPaths::kPresetDbChild, "hold", DatabasePath(), ready.string(), go.string()});
     ASSERT_TRUE(WaitForFile(ready));
 
     auto controller = MakeController();
@@ -382,7 +359,7 @@ TEST_F(PresetBrowserInstances, AnotherProcessPopulatingIsWaitedForThroughTheFile
     const std::string before = controller->GetModel().GetDatabase().queryText(
         "SELECT group_concat(key_id || time_last_save) FROM Preset_Id");
     controller.reset();
-    EXPECT_EQ(WaitExit(Spawn({BuildPaths::kPresetDbChild, "populate", DatabasePath()})), 0);
+    EXPECT_EQ(WaitExit(SpawnProcess({BuildPaths::kPresetDbChild, "populate", DatabasePath()})), 0);
     auto after = MakeController();
     EXPECT_EQ(after->GetModel().GetDatabase().queryText(
                   "SELECT group_concat(key_id || time_last_save) FROM Preset_Id"),

@@ -5,14 +5,9 @@
 #include <random>
 #include <thread>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
-
-extern char** environ;
 
 namespace Talvesk::JuceTalveskLib::DatabaseTest
 {
@@ -97,17 +92,6 @@ TEST_F(PresetDatabaseConcurrency, MessageThreadWorkMeetsThePopulationOnlyAtCommi
     EXPECT_TRUE(log.Matching("error code 6").empty());
 }
 
-pid_t SpawnChild(const std::vector<std::string>& inArguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : inArguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    return pid;
-}
-
 TEST_F(PresetDatabaseConcurrency, AKilledPopulationLeavesWholeBatchesAndTheNextStartCompletes)
 {
     ::Talvesk::Test::PresetLibraryOptions options;
@@ -122,11 +106,10 @@ TEST_F(PresetDatabaseConcurrency, AKilledPopulationLeavesWholeBatchesAndTheNextS
         fs::remove(DatabasePath());
         fs::remove(DatabasePath() + "-wal");
         fs::remove(DatabasePath() + "-shm");
-        const pid_t child = SpawnChild({BuildPaths::kPresetDbChild, "populate", DatabasePath()});
+        const pid_t child = SpawnProcess({BuildPaths::kPresetDbChild, "populate", DatabasePath()});
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
         ::kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        WaitExit(child);
         if (!fs::exists(DatabasePath()))
             continue; // killed before it opened the file
         {

@@ -3,9 +3,14 @@
 // through the system's SQLite, and small readers of the database for the checks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -13,6 +18,8 @@
 #include "testsupport/db/PresetLibraryGenerator.h"
 #include "testsupport/db/SystemSqlite.h"
 #include "testsupport/src/TempDir.h"
+
+extern char** environ;
 
 namespace Talvesk::JuceTalveskLib::DatabaseTest
 {
@@ -63,6 +70,25 @@ inline Rows QueryRows(Database& ioDatabase, const std::string& inSql)
                            return 0;
                        });
     return rows;
+}
+
+// The second process (kv_presetdb_child), started with the test process's environment.
+inline pid_t SpawnProcess(const std::vector<std::string>& inArguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : inArguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+inline int WaitExit(pid_t inPid)
+{
+    int status = 0;
+    waitpid(inPid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class PresetDatabaseFixture : public ::testing::Test
