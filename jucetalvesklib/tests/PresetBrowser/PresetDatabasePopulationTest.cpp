@@ -387,6 +387,51 @@ TEST_F(PresetDatabasePopulation, ScanRules)
     EXPECT_EQ(changed.mSoundDesigner, "");
 }
 
+TEST_F(PresetDatabasePopulation, EntriesThatCannotBeReadAreSkippedAndTheScanGoesOn)
+{
+    const auto library = Generate(20);
+    // A link that points at itself, a bank folder that does, and a bank that links nowhere.
+    fs::create_symlink("Loop", Product() / "User" / "Bank 0" / "Loop");
+    fs::create_directory_symlink("Looping Bank", Product() / "User" / "Looping Bank");
+    fs::create_directory_symlink(Root() / "nowhere", Product() / "Factory" / "Dangling Bank");
+    auto controller = MakeController();
+    controller->Init(false);
+    EXPECT_EQ(Count(*controller, "Preset_Id"), static_cast<int64_t>(library.mPresets.size()));
+    for (const GeneratedPreset& preset : library.mPresets)
+        EXPECT_EQ(controller->GetPresetIdFromPath(preset.mPath).mName, preset.mId.mName);
+    // The steps after the scans ran.
+    EXPECT_EQ(Count(*controller, "Tags_V2"), 7);
+    EXPECT_EQ(Status(*controller, "DBUpdate"), "0");
+}
+
+TEST_F(PresetDatabasePopulation, DeletingAPresetRemovesItsFileFirst)
+{
+    const auto library = Generate(6);
+    auto controller = MakeController();
+    controller->Init(false);
+    const auto keyOf = [&](const std::string& inPath)
+    { return controller->GetModel().GetPresetKeyFromPath(MakeComparablePath(inPath, true)); };
+    const std::string& gone = library.mPresets[0].mPath;
+    EXPECT_TRUE(controller->DeletePreset(keyOf(gone), gone));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(keyOf(gone), "");
+    // A file already gone is no error: the rows go.
+    const std::string& missing = library.mPresets[2].mPath;
+    const std::string missingKey = keyOf(missing);
+    fs::remove(missing);
+    EXPECT_TRUE(controller->DeletePreset(missingKey, missing));
+    EXPECT_EQ(controller->GetPresetFilePathFromKey(missingKey), "");
+    // A file that cannot be removed keeps its rows, so the browser still lists it.
+    const std::string& stuck = library.mPresets[3].mPath;
+    const std::string stuckKey = keyOf(stuck);
+    fs::remove(stuck);
+    fs::create_directories(fs::path(stuck) / "not empty");
+    ::Talvesk::Test::LogCapture log("preset error\n");
+    EXPECT_FALSE(controller->DeletePreset(stuckKey, stuck));
+    EXPECT_EQ(log.Matching("Failed to remove preset " + stuckKey + " with error : ").size(), 1u);
+    EXPECT_EQ(controller->GetPresetFilePathFromKey(stuckKey), MakeComparablePath(stuck, true));
+}
+
 // The hooks the playlists code fills, recording what the population hands them.
 class RecordingHooks : public IPopulationHooks
 {

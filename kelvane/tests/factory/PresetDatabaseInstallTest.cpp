@@ -8,6 +8,7 @@
 
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "testsupport/db/SystemSqlite.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
@@ -194,6 +195,11 @@ TEST(InstalledPresetDatabase, APresetSavedThroughThePresetManagerHasItsRowAtOnce
     auto controller = rig.MakeInitializedController();
     ASSERT_TRUE(WaitForPopulation(presets / "db.db3"));
     WrapperLib::PresetManager& manager = *controller->GetPresetManagerObject();
+    // The browser starts in the view of every preset, not the liked ones.
+    const auto* browser = dynamic_cast<const JuceTalveskLib::PresetBrowserController*>(
+        &manager.GetPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetBrowseMode(), 0);
     JuceTalveskLib::PresetData record = manager.GetCurrentState();
     record.mId.mName = "Saved Right Now";
     record.mId.mPack = "My Bank";
