@@ -362,9 +362,10 @@ void PresetBrowserModel::LinkPresetToCharacteristics(
         SqlStatement("DELETE FROM Preset_Characteristics WHERE preset_key = ").Bind(inPresetKey));
     std::vector<std::vector<SqlValue>> rows;
     bool reported = false;
-    for (const auto& [type, names] : inMap)
-        for (const std::string& name : names)
+    for (const auto& entry : inMap)
+        for (const std::string& name : entry.second)
         {
+            const std::string& type = entry.first;
             const int32_t key = ioCache[{name, type}];
             if (key == 0)
             {
