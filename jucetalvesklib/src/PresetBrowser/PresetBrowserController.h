@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -328,7 +329,15 @@ private:
     void EndPopulation();
     // While this instance populates: "DBUpdate" stays "1" with a fresh timestamp.
     void RefreshPopulationMark();
-    bool OwnTransactionAllowed() const { return !mPopulating.load(); }
+    // A write of its own may take a transaction unless it runs inside the population (whose
+    // batches it belongs to). A save on the message thread during a population takes one: its
+    // lookup rows and its preset row then reach the file together, never with a clean-up of
+    // unreferenced rows in between.
+    bool OwnTransactionAllowed() const
+    {
+        return !(mOwnPopulationRunning.load() &&
+                 mPopulationThread.load() == std::this_thread::get_id());
+    }
     // Queues the new and changed preset files of one folder, at most inStopAfter accepted ones;
     // the path of the first accepted file.
     std::string ScanBankFolder(const std::filesystem::path& inFolder,
@@ -364,6 +373,7 @@ private:
     int32_t mCurrentVariationKey = 0;
     std::atomic<bool> mPopulating{false};
     std::atomic<bool> mOwnPopulationRunning{false};
+    std::atomic<std::thread::id> mPopulationThread{};
     std::future<void> mPopulationTask;
     std::atomic<bool> mRefreshRequested{false};
     std::atomic<bool> mStopPopulation{false};

@@ -174,6 +174,7 @@ struct PresetBrowserController::CollectedNames
 void PresetBrowserController::populateDatabase()
 {
     CTiming timing("populateDatabase", eLogNotice, "timing");
+    mPopulationThread = std::this_thread::get_id();
     mOwnPopulationRunning = true;
     PresetBrowserModel& model = *mModel;
     try

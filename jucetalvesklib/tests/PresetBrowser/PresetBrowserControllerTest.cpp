@@ -12,6 +12,7 @@
 #include "constants/PresetDatabaseSchema.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 
@@ -23,9 +24,7 @@ namespace fs = std::filesystem;
 
 const std::string kSystemSqlite = "/usr/lib/x86_64-linux-gnu/libsqlite3.so.0";
 
-class Manager : public IPresetManager
-{
-};
+using Manager = DatabaseTest::NullPresetManager;
 
 // Rows written straight through SQLite, as the population would.
 void Exec(const fs::path& inDatabase, const std::string& inSql)

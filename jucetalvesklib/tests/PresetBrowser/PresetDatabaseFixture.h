@@ -3,6 +3,8 @@
 // through the system's SQLite, and small readers of the database for the checks.
 #include <gtest/gtest.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -25,7 +27,13 @@ namespace Talvesk::JuceTalveskLib::DatabaseTest
 {
 namespace fs = std::filesystem;
 
-class NullPresetManager : public IPresetManager
+// The preset manager listens for the toolkit's messages: the toolkit comes first and goes last.
+struct WithMessageManager
+{
+    juce::ScopedJuceInitialiser_GUI mJuce;
+};
+
+class NullPresetManager : private WithMessageManager, public IPresetManager
 {
 };
 
