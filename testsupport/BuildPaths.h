@@ -24,6 +24,7 @@ extern const char* const kInstallScript;
 extern const char* const kKelvaneBundle;    // the built kelvane_vst3.vst3 folder
 extern const char* const kKelvanePresets;   // the compiled factory presets
 extern const char* const kPresetSources;    // kelvane/presets
+extern const char* const kPresetDbChild;    // the preset database's second process
 extern const char* const kProcessorLibrary; // the built engine library
 extern const char* const kRenderTool;
 extern const char* const kTandrelModule;

@@ -28,21 +28,6 @@ namespace
 namespace KvTest = ::Talvesk::Test;
 using JuceTalveskLib::PresetData;
 
-// The metadata lines of a preset source, read here on their own ("key: value").
-std::map<std::string, std::string> SourceMetadata(const std::string& inBankAndName)
-{
-    std::ifstream file(SourceFolder() / (inBankAndName + ".txt"));
-    std::map<std::string, std::string> metadata;
-    for (std::string line; std::getline(file, line);)
-    {
-        const auto colon = line.find(": ");
-        if (line.empty() || line[0] == '#' || colon == std::string::npos || line.find('=') < colon)
-            continue;
-        metadata[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return metadata;
-}
-
 std::vector<std::string> Words(const PresetData& inRecord)
 {
     std::vector<std::string> words;

@@ -43,6 +43,21 @@ inline std::vector<std::string> FactoryPresetNames()
 
 using PresetMeasure::ReadBytes;
 
+// The metadata lines of a preset source, read here on their own ("key: value").
+inline std::map<std::string, std::string> SourceMetadata(const std::string& inBankAndName)
+{
+    std::ifstream file(SourceFolder() / (inBankAndName + ".txt"));
+    std::map<std::string, std::string> metadata;
+    for (std::string line; std::getline(file, line);)
+    {
+        const auto colon = line.find(": ");
+        if (line.empty() || line[0] == '#' || colon == std::string::npos || line.find('=') < colon)
+            continue;
+        metadata[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return metadata;
+}
+
 inline JuceTalveskLib::PresetData ReadRecord(const std::string& inArchive)
 {
     JuceTalveskLib::PresetData record;

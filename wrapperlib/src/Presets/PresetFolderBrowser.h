@@ -23,6 +23,7 @@ public:
 
     PresetFolderBrowser(std::string inDatabasePath, std::vector<std::string> inInstrumentNames,
                         JuceTalveskLib::IPresetManager& inManager);
+    ~PresetFolderBrowser() override { StopPopulationAndWait(); }
 
     // Every preset file "<root>/<instrument>/Factory|User/<pack>/<name>" whose identity reads,
     // factory presets first, then by pack and name. An unreadable file is logged and left out.

@@ -1,0 +1,20 @@
+#pragma once
+// Small facts the preset database's sources share.
+#include <cstdint>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+inline constexpr const char* kDatabaseLogCategory = "database";
+// The catalogue key of this product's own instrument.
+inline constexpr uint32_t kOwnInstrumentKey = 68;
+
+// An effect product of the catalogue (kind 9).
+inline bool IsEffectInstrument(uint32_t inKey)
+{
+    const InstrumentCatalogueRow* row = GetCatalogueRow(static_cast<int32_t>(inKey));
+    return inKey < static_cast<uint32_t>(kInstrumentCount) && row &&
+           row->mKind == kEffectInstrumentKind;
+}
+} // namespace Talvesk::JuceTalveskLib
