@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -50,6 +51,10 @@ public:
         auto proc = reinterpret_cast<Fake::RecordingProc>(
             mHandle ? Platform::FindSymbol(mHandle, "KvFakeRecording", error) : nullptr);
         mRecording = proc ? proc() : nullptr;
+        mRestart = reinterpret_cast<Fake::RestartProc>(
+            mHandle ? Platform::FindSymbol(mHandle, "KvFakeRestart", error) : nullptr);
+        mEdit = reinterpret_cast<Fake::EditProc>(
+            mHandle ? Platform::FindSymbol(mHandle, "KvFakeEdit", error) : nullptr);
     }
     ~FakeRecording() { Platform::CloseLibrary(mHandle); }
     FakeRecording(const FakeRecording&) = delete;
@@ -57,15 +62,37 @@ public:
     Fake::Recording* operator->() const { return mRecording; }
     Fake::Recording& operator*() const { return *mRecording; }
     explicit operator bool() const { return mRecording != nullptr; }
+    int32_t Restart(int32_t inFlags) const { return mRestart(inFlags); }
+    void Edit(uint32_t inId, double inValue) const { mEdit(inId, inValue); }
+    // Back to no blocks, events, points, controller values or state calls (the set-up and bus
+    // arrangement stay).
     void ClearBlocks() const
     {
         mRecording->mBlocks = mRecording->mLargestBlock = 0;
         mRecording->mEventCount = mRecording->mPointCount = 0;
+        mRecording->mControllerSets = 0;
+        mRecording->mSetStateCalls = 0;
+        mRecording->mStateSize = 16;
+        mRecording->mStateGrowth = 0;
+        mRecording->mLastStateSize = -1;
+    }
+    // The controller values set since the last ClearBlocks, in order.
+    std::vector<std::pair<uint32_t, double>> ControllerSets() const
+    {
+        std::vector<std::pair<uint32_t, double>> sets;
+        const int32_t count =
+            std::min(mRecording->mControllerSets.load(), Fake::Recording::kCapacity);
+        for (int32_t i = 0; i < count; ++i)
+            sets.emplace_back(mRecording->mControllerSetIds[i],
+                              mRecording->mControllerSetValues[i]);
+        return sets;
     }
 
 private:
     void* mHandle = nullptr;
     Fake::Recording* mRecording = nullptr;
+    Fake::RestartProc mRestart = nullptr;
+    Fake::EditProc mEdit = nullptr;
 };
 
 // HOME for the lifetime of the object: a fresh folder whose ~/.vst3 links to inBundle (or holds
@@ -177,6 +204,37 @@ struct DescribedModule
     AAXHost::CCollection mCollection;
     AAX_Result mResult = AAX_ERROR_NULL_OBJECT;
 };
+
+// An instance of the built module hosting a fake plug-in found in ~/.vst3.
+struct HostedFake
+{
+    explicit HostedFake(const std::string& inVariant = "talvesk",
+                        const AAXHost::InstanceOptions& inOptions = {},
+                        const std::string& inModule = BuildPaths::kTandrelModule)
+        : mHome(FakeBundle(inVariant)), mModule(inModule), mRecording(inVariant)
+    {
+        mInstance = mModule.NewInstance(inOptions);
+        if (mRecording)
+            mRecording.ClearBlocks();
+    }
+    AAXHost::CInstance& operator*() const { return *mInstance; }
+    AAXHost::CInstance* operator->() const { return mInstance.get(); }
+
+    ScopedHome mHome;
+    DescribedModule mModule;
+    std::unique_ptr<AAXHost::CInstance> mInstance;
+    FakeRecording mRecording;
+};
+
+// The product sends itself all-notes-off on its own thread when an AAX host activates it: a
+// state call (which runs on that thread, after what was posted before) and one block let it land
+// before a test plays.
+inline void SettleActivation(AAXHost::CInstance& ioInstance)
+{
+    uint32_t size = 0;
+    ioInstance.Effect().GetChunkSize(AAX_FourCharCode("KLVN"), &size);
+    ioInstance.Render(256);
+}
 
 // Whether the instance hosts a plug-in: its effect has more than the master bypass.
 inline bool HostsPlugIn(AAXHost::CInstance& inInstance)

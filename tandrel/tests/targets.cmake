@@ -40,7 +40,7 @@ function(kv_tandrel_fake name)
         LIBRARY_OUTPUT_DIRECTORY
             ${KV_TANDREL_FAKES_DIR}/${name}/kelvane_vst3.vst3/Contents/x86_64-linux)
     kv_export_only(${_target} GetPluginFactory ModuleEntry ModuleExit InitDll ExitDll VSTPluginMain
-        MAIN KvFakeRecording)
+        MAIN KvFakeRecording KvFakeRestart KvFakeEdit)
     set_property(GLOBAL APPEND PROPERTY KV_TANDREL_FAKE_TARGETS ${_target})
 endfunction()
 

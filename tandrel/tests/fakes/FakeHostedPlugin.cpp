@@ -44,6 +44,8 @@ constexpr UnitID kProgramUnit = 1;
 constexpr ProgramListID kProgramListId = 1;
 
 Recording gRecording;
+class CFakePlugin;
+std::atomic<CFakePlugin*> gInstance{nullptr};
 
 class CFakePlugin final : public SingleComponentEffect, public IMidiMapping
 {
@@ -89,7 +91,30 @@ public:
                                     unit);
         }
         mValues.assign(kParameterCount, 0.0);
+        gInstance.store(this);
         return kResultOk;
+    }
+
+    tresult PLUGIN_API terminate() override
+    {
+        CFakePlugin* self = this;
+        gInstance.compare_exchange_strong(self, nullptr);
+        return SingleComponentEffect::terminate();
+    }
+
+    int32_t Restart(int32_t inFlags)
+    {
+        return componentHandler ? componentHandler->restartComponent(inFlags) : -1;
+    }
+
+    void Edit(ParamID inId, ParamValue inValue)
+    {
+        if (!componentHandler)
+            return;
+        componentHandler->beginEdit(inId);
+        SingleComponentEffect::setParamNormalized(inId, inValue);
+        componentHandler->performEdit(inId, inValue);
+        componentHandler->endEdit(inId);
     }
 
     tresult PLUGIN_API getUnitByBus(MediaType inType, BusDirection inDirection, int32 inBus,
@@ -298,6 +323,18 @@ extern "C"
     SMTG_EXPORT_SYMBOL Talvesk::Tandrel::Fake::Recording* KvFakeRecording()
     {
         return &Talvesk::Tandrel::Fake::gRecording;
+    }
+
+    SMTG_EXPORT_SYMBOL int32_t KvFakeRestart(int32_t inFlags)
+    {
+        auto* instance = Talvesk::Tandrel::Fake::gInstance.load();
+        return instance ? instance->Restart(inFlags) : -1;
+    }
+
+    SMTG_EXPORT_SYMBOL void KvFakeEdit(uint32_t inId, double inValue)
+    {
+        if (auto* instance = Talvesk::Tandrel::Fake::gInstance.load())
+            instance->Edit(inId, inValue);
     }
 
     SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()

@@ -85,4 +85,9 @@ struct Recording
 };
 
 using RecordingProc = Recording* (*)();
+// The live instance's calls on its component handler, as the plug-in's editor or a preset makes
+// them: restartComponent with the flags (its result; -1 without an instance), and an edit gesture
+// of one parameter (beginEdit, performEdit with the value, endEdit).
+using RestartProc = int32_t (*)(int32_t inFlags);
+using EditProc = void (*)(uint32_t inId, double inValue);
 } // namespace Talvesk::Tandrel::Fake
