@@ -68,16 +68,14 @@ endif()
 get_property(_kv_fakes GLOBAL PROPERTY KV_TANDREL_FAKE_TARGETS)
 set(_kv_tandrel_test_deps tandrel tandrel_vst2 kelvane_vst3 kelvaneProcessor ${_kv_fakes})
 kv_glob_tests(tandrel_tests ROOT ${CMAKE_CURRENT_LIST_DIR}
-    LIBS tandrel_core kv_aaxhost
+    LIBS tandrel_core tandrel_identity_vst3 kv_aaxhost
     EXCLUDE "/fakes/" "/editor/")
 find_package(X11 REQUIRED)
 find_package(PNG REQUIRED)
 kv_glob_tests(tandrel_editor_tests ROOT ${CMAKE_CURRENT_LIST_DIR}/editor
-    LIBS tandrel_core kv_aaxhost X11::X11 X11::Xtst PNG::PNG XVFB)
+    LIBS tandrel_core tandrel_identity_vst3 kv_aaxhost X11::X11 X11::Xtst PNG::PNG XVFB)
 foreach(_kv_t tandrel_tests tandrel_editor_tests)
     if(TARGET ${_kv_t})
-        target_sources(${_kv_t} PRIVATE $<TARGET_OBJECTS:tandrel_identity>
-            $<TARGET_OBJECTS:tandrel_format_vst3>)
         add_dependencies(${_kv_t} ${_kv_tandrel_test_deps})
         kv_build_paths(${_kv_t}
             kTandrelModule "$<TARGET_FILE:tandrel>"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 
 namespace Talvesk::AAXHost
 {
@@ -498,6 +499,9 @@ void CInstance::SetInput(int32_t inChannel, const float* inSamples)
 
 void CInstance::PrepareContext(int32_t inFrames, bool inClearOutputs)
 {
+    if (inFrames < 0 || inFrames > mOptions.mMaxBlock)
+        throw std::length_error("a block of " + std::to_string(inFrames) +
+                                " samples does not fit the instance's buffers");
     mBufferSize = inFrames;
     for (size_t c = 0; c < mInputPointers.size(); ++c)
         mInputPointers[c] =

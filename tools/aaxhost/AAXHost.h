@@ -303,7 +303,8 @@ public:
     void SetInput(int32_t inChannel, const float* inSamples);
     float* Output(int32_t inChannel) { return mOutputs[static_cast<size_t>(inChannel)].data(); }
     // One block of inFrames samples through the render callback (outputs cleared first, unless
-    // inClearOutputs is false); MIDI input consumed, transport advanced. No allocation.
+    // inClearOutputs is false); MIDI input consumed, transport advanced. No allocation. A block
+    // longer than InstanceOptions::mMaxBlock throws std::length_error.
     void Render(int32_t inFrames, bool inClearOutputs = true);
     // One call of the render callback for several instances' blocks.
     static void RenderTogether(const std::vector<CInstance*>& inInstances, int32_t inFrames);
