@@ -41,6 +41,20 @@ const char* Status(bool inAutomatable)
 {
     return inAutomatable ? "automatable" : "non automatable";
 }
+
+// inEach(index, name, value, automatable) for every parameter the hosted plug-in publishes.
+template <typename Each> void ForEachPublished(IFakeHost& inHost, Each&& inEach)
+{
+    const int32_t count = inHost.GetParameterCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        std::string name;
+        float value = 0.0f;
+        bool automatable = false;
+        if (inHost.GetParameterInfo(i, name, value, automatable))
+            inEach(i, name, value, automatable);
+    }
+}
 } // namespace
 
 AAX_Result Tandrel_Parameters::EffectInit()
@@ -57,26 +71,23 @@ AAX_Result Tandrel_Parameters::EffectInit()
     IFakeHost* host = GetFakeHost();
     if (!host)
         return AAX_SUCCESS;
-    const int32_t count = host->GetParameterCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        std::string name;
-        float value = 0.0f;
-        bool automatable = false;
-        if (!host->GetParameterInfo(i, name, value, automatable))
-            continue;
-        const std::string id = DecimalId(i);
-        auto parameter = std::make_unique<AAX_CParameter<float>>(
-            id, name, value, std::make_unique<AAX_CLinearTaperDelegate<float>>(0.0f, 1.0f),
-            std::make_unique<AAX_CNumberDisplayDelegate<float>>(2, 0), automatable);
-        parameter->SetNumberOfSteps(50);
-        const std::string identifier = parameter->Identifier();
-        mParameterManager.AddParameter(std::move(parameter));
-        TLOG(kCategory, eLogDebug,
-             "Tandrel_Parameters::EffectInit"
-                 << " Add Parameter id:" << id << " name:" << name << " value:" << value
-                 << " uid=" << identifier);
-    }
+    ForEachPublished(
+        *host,
+        [&](int32_t inIndex, const std::string& name, float value, bool automatable)
+        {
+            const std::string id = DecimalId(inIndex);
+            auto parameter = std::make_unique<AAX_CParameter<float>>(
+                id, name, value, std::make_unique<AAX_CLinearTaperDelegate<float>>(0.0f, 1.0f),
+                std::make_unique<AAX_CNumberDisplayDelegate<float>>(2, 0), automatable);
+            parameter->SetNumberOfSteps(50);
+            const std::string identifier = parameter->Identifier();
+            mParameterManager.AddParameter(std::move(parameter));
+            TLOG(kCategory, eLogDebug,
+                 "Tandrel_Parameters::EffectInit"
+                     << " Add Parameter id:" << id << " name:" << name << " value:" << value
+                     << " uid=" << identifier);
+        });
+    ArrangeStems();
     host->Setup();
     return AAX_SUCCESS;
 }
@@ -143,25 +154,20 @@ AAX_Result Tandrel_Parameters::UpdateParametersInfo()
     IFakeHost* host = GetFakeHost();
     if (!host)
         return AAX_SUCCESS;
-    const int32_t count = host->GetParameterCount();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        std::string name;
-        float value = 0.0f;
-        bool automatable = false;
-        if (!host->GetParameterInfo(i, name, value, automatable))
-            continue;
-        AAX_IParameter* parameter = GetParameterByID(DecimalId(i).c_str());
-        if (!parameter)
-            continue;
-        if (name != parameter->Name())
-            parameter->SetName(name.c_str());
-        if (parameter->Automatable() != automatable)
-            TLOG(kCategory, eLogError,
-                 "Can't change status of parameter " << name << " from "
-                                                     << Status(parameter->Automatable()) << " to "
-                                                     << Status(automatable));
-    }
+    ForEachPublished(*host,
+                     [&](int32_t inIndex, const std::string& name, float, bool automatable)
+                     {
+                         AAX_IParameter* parameter = GetParameterByID(DecimalId(inIndex).c_str());
+                         if (!parameter)
+                             return;
+                         if (name != parameter->Name())
+                             parameter->SetName(name.c_str());
+                         if (parameter->Automatable() != automatable)
+                             TLOG(kCategory, eLogError,
+                                  "Can't change status of parameter "
+                                      << name << " from " << Status(parameter->Automatable())
+                                      << " to " << Status(automatable));
+                     });
     return AAX_SUCCESS;
 }
 } // namespace Talvesk::Tandrel

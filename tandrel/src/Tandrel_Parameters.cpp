@@ -193,24 +193,29 @@ Tandrel_Parameters::~Tandrel_Parameters()
 
 AAX_Result Tandrel_Parameters::Initialize(AAX_IController* inController)
 {
+    // The base keeps the controller and runs EffectInit, which also arranges the stems.
     AAX_CEffectParameters::Initialize(inController);
-    if (!inController)
-        return AAX_SUCCESS;
+    return AAX_SUCCESS;
+}
+
+void Tandrel_Parameters::ArrangeStems()
+{
+    AAX_IController* controller = Controller();
+    if (!controller)
+        return;
     AAX_EStemFormat input = AAX_eStemFormat_None;
     AAX_EStemFormat output = AAX_eStemFormat_None;
-    inController->GetInputStemFormat(&input);
-    inController->GetOutputStemFormat(&output);
-    if (input == AAX_eStemFormat_Mono)
+    controller->GetInputStemFormat(&input);
+    controller->GetOutputStemFormat(&output);
+    if (input != AAX_eStemFormat_Mono)
+        return;
+    if (auto* vst3 = dynamic_cast<CFakeHostVST3*>(GetFakeHost()))
     {
-        if (auto* vst3 = dynamic_cast<CFakeHostVST3*>(GetFakeHost()))
-        {
-            if (output == AAX_eStemFormat_Mono)
-                vst3->ArrangeMonoInput(false);
-            else if (output == AAX_eStemFormat_Stereo)
-                vst3->ArrangeMonoInput(true);
-        }
+        if (output == AAX_eStemFormat_Mono)
+            vst3->ArrangeMonoInput(false);
+        else if (output == AAX_eStemFormat_Stereo)
+            vst3->ArrangeMonoInput(true);
     }
-    return AAX_SUCCESS;
 }
 
 AAX_Result Tandrel_Parameters::NotificationReceived(AAX_CTypeID inType, const void* inData,

@@ -94,6 +94,8 @@ private:
     void Construct(const std::vector<std::string>& inSearchFolders,
                    const FakeHostMaker& inMakeHost);
     void WaitForRunningProcess() const;
+    // A mono input stem arranges the VST3 plug-in's buses to match, before its set-up activates it.
+    void ArrangeStems();
     AAX_Result GetProductChunk(AAX_SPlugInChunk* ioChunk);
 
     std::atomic<IFakeHost*> mFakeHost{nullptr};

@@ -177,7 +177,7 @@ TEST(TandrelChunkTest, TheControlsChunkAloneRestoresTheParametersAndTheInstanceP
         ASSERT_EQ(fake->SetParameter("1", 0.25), AAX_SUCCESS);
         ASSERT_EQ(fake->SetParameter("1200", 0.75), AAX_SUCCESS);
         std::string error;
-        ASSERT_TRUE(fake->SaveChunks(saved, error)) << error;
+        ASSERT_EQ(fake->SaveChunks(saved, error), AAX_SUCCESS) << error;
         ASSERT_EQ(saved.size(), 2u);
         ASSERT_EQ(saved[0].mId, kControls);
     }
@@ -264,7 +264,7 @@ TEST(TandrelChunkTest, TheProductsStateAndSoundComeBackInANewInstance)
         play(*first, pitch, level);
         EXPECT_LT(pitch, 300.0); // transposed down from 220 Hz
         std::string error;
-        ASSERT_TRUE(first->SaveChunks(saved, error)) << error;
+        ASSERT_EQ(first->SaveChunks(saved, error), AAX_SUCCESS) << error;
     }
     auto second = described.NewInstance();
     ASSERT_TRUE(second && HostsPlugIn(*second));
@@ -273,7 +273,7 @@ TEST(TandrelChunkTest, TheProductsStateAndSoundComeBackInANewInstance)
     EXPECT_NEAR(second->GetParameter("2"), 0.9, 1e-6);
     std::vector<AAXHost::CInstance::Chunk> again;
     std::string error;
-    ASSERT_TRUE(second->SaveChunks(again, error)) << error;
+    ASSERT_EQ(second->SaveChunks(again, error), AAX_SUCCESS) << error;
     ASSERT_EQ(again.size(), saved.size());
     EXPECT_EQ(again[1].mRecord, saved[1].mRecord); // the product's state, byte for byte
     double restoredPitch = 0.0;

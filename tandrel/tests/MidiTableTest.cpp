@@ -203,7 +203,7 @@ TEST(TandrelMidiTableTest, TheBlockAfterAStateRestoreProcessesNoQueuedChanges)
     ASSERT_TRUE(fake.mInstance && fake.mRecording);
     std::vector<AAXHost::CInstance::Chunk> chunks;
     std::string error;
-    ASSERT_TRUE(fake->SaveChunks(chunks, error)) << error;
+    ASSERT_EQ(fake->SaveChunks(chunks, error), AAX_SUCCESS) << error;
     ASSERT_EQ(fake->SetParameter("1", 0.75), AAX_SUCCESS);
     ASSERT_EQ(fake->Effect().SetChunk(chunks[1].mId, reinterpret_cast<const AAX_SPlugInChunk*>(
                                                          chunks[1].mRecord.data())),

@@ -72,7 +72,7 @@ TEST(TandrelVst2FormTest, TheInstrumentPlaysAndKeepsItsStateThroughTheVst2Entry)
         before = PlayA(*instance, 512);
         EXPECT_LT(before.mPitch, 300.0); // oscillator 1 transposed down: a state of its own
         std::string error;
-        ASSERT_TRUE(instance->SaveChunks(saved, error)) << error;
+        ASSERT_EQ(instance->SaveChunks(saved, error), AAX_SUCCESS) << error;
         ASSERT_EQ(saved.size(), 2u);
         EXPECT_GT(saved[1].mRecord.size(), 1000u);
     }

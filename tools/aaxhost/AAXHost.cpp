@@ -581,14 +581,14 @@ AAX_Result CInstance::GetChunkRecord(AAX_CTypeID inId, uint32_t inReserved,
     return result;
 }
 
-bool CInstance::SaveChunks(std::vector<Chunk>& outChunks, std::string& outError)
+AAX_Result CInstance::SaveChunks(std::vector<Chunk>& outChunks, std::string& outError)
 {
     outChunks.clear();
     int32_t count = 0;
-    if (mEffect->GetNumberOfChunks(&count) != AAX_SUCCESS)
+    if (const AAX_Result result = mEffect->GetNumberOfChunks(&count); result != AAX_SUCCESS)
     {
         outError = "GetNumberOfChunks failed";
-        return false;
+        return result;
     }
     for (int32_t i = 0; i < count; ++i)
     {
@@ -602,11 +602,11 @@ bool CInstance::SaveChunks(std::vector<Chunk>& outChunks, std::string& outError)
         if (result != AAX_SUCCESS)
         {
             outError = "chunk " + std::to_string(i) + ": result " + std::to_string(result);
-            return false;
+            return result;
         }
         outChunks.push_back(std::move(chunk));
     }
-    return true;
+    return AAX_SUCCESS;
 }
 
 AAX_Result CInstance::RestoreChunks(const std::vector<Chunk>& inChunks)

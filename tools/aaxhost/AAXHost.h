@@ -324,8 +324,8 @@ public:
         AAX_CTypeID mId = 0;
         std::vector<char> mRecord;
     };
-    // Every chunk; false with outError when a call failed.
-    bool SaveChunks(std::vector<Chunk>& outChunks, std::string& outError);
+    // Every chunk; the first failing result (with outError), else AAX_SUCCESS.
+    AAX_Result SaveChunks(std::vector<Chunk>& outChunks, std::string& outError);
     // Every chunk in order; the first failing result, else AAX_SUCCESS.
     AAX_Result RestoreChunks(const std::vector<Chunk>& inChunks);
     // A record of inReserved bytes (fSize set to it) filled by GetChunk.

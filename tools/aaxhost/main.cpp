@@ -45,7 +45,7 @@ int main(int argc, char** argv)
             std::cout << "    " << ids[i] << " "
                       << instance->Effect().GetParameterByID(ids[i].c_str())->Name() << "\n";
         std::vector<CInstance::Chunk> chunks;
-        if (!instance->SaveChunks(chunks, error))
+        if (instance->SaveChunks(chunks, error) != AAX_SUCCESS)
         {
             std::cerr << "kv-aaxhost: " << id << ": " << error << "\n";
             return 1;

@@ -32,20 +32,6 @@ constexpr const char* kCategory = "fakehost";
 constexpr int32_t kRecordOverhead = 60;
 constexpr int32_t kLengthFieldSize = 4;
 
-bool CidFromHex(const std::string& inHex, TUID outCid)
-{
-    if (inHex.size() != 32)
-        return false;
-    for (size_t i = 0; i < 16; ++i)
-    {
-        unsigned value = 0;
-        if (std::sscanf(inHex.c_str() + 2 * i, "%2x", &value) != 1)
-            return false;
-        outCid[i] = static_cast<char>(value);
-    }
-    return true;
-}
-
 std::string Utf8Title(const String128 inTitle)
 {
     const TChar* end = inTitle;
@@ -99,7 +85,8 @@ CFakeHostVST3::CFakeHostVST3(Tandrel_Parameters& inOwner, const std::string& inP
     std::string cidHex;
     std::string name;
     if (!Vst3Host::DescribeFactory(mModule->Factory(), description, error) ||
-        !Vst3Host::FindAudioModuleClass(description, cidHex, name) || !CidFromHex(cidHex, mClassId))
+        !Vst3Host::FindAudioModuleClass(description, cidHex, name) ||
+        !Vst3Host::CidFromHex(cidHex, mClassId))
     {
         // A module that offers no instrument is not loaded on a guess at another of its classes.
         TLOG_AT("bundle", eLogError,

@@ -129,13 +129,14 @@ CVST3Loader::CVST3Loader(IPluginFactory* inFactory, const TUID inClassId,
 
 CVST3Loader::~CVST3Loader()
 {
+    // The timer first: it calls the controller, which is stopped and released below.
+    mTimer.reset();
     if (mProcessor)
         mProcessor->setProcessing(false);
     if (mComponent)
         mComponent->setActive(false);
     std::printf("Delete\n");
     std::fflush(stdout);
-    mTimer.reset();
     mInputBuffers.clear();
     mOutputBuffers.clear();
     if (mConnected)
@@ -367,10 +368,12 @@ bool CVST3Loader::setupProcessing(bool inOffline)
     else
         TLOG_AT("warning", eLogNotice, " Setup hard-coded to 44100");
     setup.sampleRate = rate;
+    mActive = false;
     if (mProcessor->setupProcessing(setup) != kResultOk)
         return false;
     if (mComponent)
         mComponent->setActive(true);
+    mActive = true;
     return true;
 }
 
@@ -380,14 +383,16 @@ void CVST3Loader::ArrangeMonoInput(bool inStereoOutput)
     if (mProcessor)
     {
         // Buses change only while the component is inactive.
-        if (mComponent)
+        const bool wasActive = mActive;
+        if (wasActive && mComponent)
             mComponent->setActive(false);
         SpeakerArrangement input = kMonoArrangement;
         SpeakerArrangement output = inStereoOutput ? kStereoArrangement : kMonoArrangement;
         if (mProcessor->setBusArrangements(&input, 1, &output, 1) != kResultOk)
             TLOG(kCategory, eLogNotice, "The hosted plug-in keeps its bus arrangement");
         PrepareBuses();
-        setupProcessing(mOffline);
+        if (wasActive)
+            setupProcessing(mOffline);
     }
     mChannelLayout.store(inStereoOutput ? 2 : 0, std::memory_order_relaxed);
 }

@@ -64,7 +64,7 @@ public:
     // Deactivates, sets the processor up for real-time or offline processing, activates.
     bool setupProcessing(bool inOffline);
     // Arranges the buses for a mono AAX input (one mono input bus, a mono or stereo output bus)
-    // and takes the matching channel layout.
+    // and takes the matching channel layout; an active plug-in is set up again afterwards.
     void ArrangeMonoInput(bool inStereoOutput);
 
     // Render thread: one block of the AAX host.
@@ -147,6 +147,7 @@ private:
     bool mControllerInitialized = false; // separately from the component
     bool mConnected = false;
     bool mProcessingStarted = false;
+    bool mActive = false; // activated by the last set-up
     int32_t mProcessMode = Steinberg::Vst::kRealtime;
     bool mOffline = false;
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #ifndef KV_FAKE_VENDOR
@@ -112,9 +113,25 @@ public:
         if (!componentHandler)
             return;
         componentHandler->beginEdit(inId);
-        SingleComponentEffect::setParamNormalized(inId, inValue);
+        {
+            std::lock_guard<std::mutex> lock(mValueMutex);
+            SingleComponentEffect::setParamNormalized(inId, inValue);
+        }
         componentHandler->performEdit(inId, inValue);
         componentHandler->endEdit(inId);
+    }
+
+    // The controller's parameters are asked and set from several threads of the host.
+    tresult PLUGIN_API getParameterInfo(int32 inIndex, ParameterInfo& outInfo) override
+    {
+        std::lock_guard<std::mutex> lock(mValueMutex);
+        return SingleComponentEffect::getParameterInfo(inIndex, outInfo);
+    }
+
+    ParamValue PLUGIN_API getParamNormalized(ParamID inId) override
+    {
+        std::lock_guard<std::mutex> lock(mValueMutex);
+        return SingleComponentEffect::getParamNormalized(inId);
     }
 
     tresult PLUGIN_API getUnitByBus(MediaType inType, BusDirection inDirection, int32 inBus,
@@ -135,6 +152,7 @@ public:
             gRecording.mControllerSetIds[slot] = inId;
             gRecording.mControllerSetValues[slot] = inValue;
         }
+        std::lock_guard<std::mutex> lock(mValueMutex);
         return SingleComponentEffect::setParamNormalized(inId, inValue);
     }
 
@@ -297,6 +315,7 @@ public:
     uint32 PLUGIN_API release() override { return SingleComponentEffect::release(); }
 
 private:
+    std::mutex mValueMutex;
     std::vector<double> mValues;
     int32_t mHeld = 0;
 };
