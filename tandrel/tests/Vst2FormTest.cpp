@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace Talvesk::Tandrel::Test
@@ -126,6 +127,26 @@ TEST(TandrelVst2FormTest, ThePlugInsAutomationReachesTheAAXParameters)
     fake->QueueMidi(0, 0x90, 60, 100);
     fake->Render(64);
     EXPECT_GE(fake.mRecording->mEventCount, 1);
+}
+
+TEST(TandrelVst2FormTest, TheDiagnosticsRunWhenTheBundleLogAsksForThem)
+{
+    ModuleLog log("tandrel_vst2", "bundle debug\ninit debug\n");
+    HostedFake fake("talvesk", {}, Vst2FormModule());
+    ASSERT_TRUE(fake.mInstance && HostsPlugIn(*fake));
+    const std::vector<std::string> lines = log.Matching("");
+    const auto has = [&](const std::string& inText)
+    { return std::find(lines.begin(), lines.end(), inText) != lines.end(); };
+    EXPECT_TRUE(has("*** This is a 64 Bit Build! ***"));
+    EXPECT_TRUE(has("VstIntPtr = 8 Bytes, VstInt32 = 4 Bytes, Pointer = 8 Bytes, AEffect = 192 "
+                    "Bytes"));
+    // The VST2 form offers the program-change parameter as its five programs.
+    EXPECT_TRUE(has("numPrograms = 5"));
+    EXPECT_TRUE(has("numParams = 1209"));
+    EXPECT_TRUE(has("Can do receiveVstEvents"));
+    EXPECT_TRUE(has("Iterate parameters OK"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "HOST> Process Replacing..."), 5);
+    EXPECT_TRUE(has("HOST> Done..."));
 }
 
 TEST(TandrelVst2FormTest, TheVendorVersionIsWrittenFromItsHighestByteDown)
