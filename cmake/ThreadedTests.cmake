@@ -18,6 +18,8 @@ set(KV_THREADED_TEST_SOURCES
     wrapperlib/tests/TalveskProcessor/*.cpp
     wrapperlib/tests/VST3/*.cpp
     kelvane/tests/*.cpp
+    tandrel/tests/*.cpp
+    tandrel/tests/editor/*.cpp
     tools/vst2host/tests/*.cpp
     tools/vst3host/tests/*.cpp)
 
