@@ -5,6 +5,7 @@
 #include "tandrel/tests/TandrelRig.h"
 #include "testsupport/src/dsp/Analysis.h"
 
+#include <cmath>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -70,8 +71,10 @@ TEST(TandrelVst2FormTest, TheInstrumentPlaysAndKeepsItsStateThroughTheVst2Entry)
             EXPECT_GT(played.mLevel, -40.0);
         }
         ASSERT_EQ(instance->SetParameter("2", 0.9), AAX_SUCCESS);
+        ASSERT_EQ(instance->SetParameter("7", 0.9), AAX_SUCCESS);
         before = PlayA(*instance, 512);
-        EXPECT_LT(before.mPitch, 300.0); // oscillator 1 transposed down: a state of its own
+        // Both oscillators transposed: a state of its own, heard away from 440 Hz.
+        EXPECT_GT(std::abs(before.mPitch - 440.0), 44.0) << before.mPitch;
         std::string error;
         ASSERT_EQ(instance->SaveChunks(saved, error), AAX_SUCCESS) << error;
         ASSERT_EQ(saved.size(), 2u);
@@ -81,6 +84,7 @@ TEST(TandrelVst2FormTest, TheInstrumentPlaysAndKeepsItsStateThroughTheVst2Entry)
     ASSERT_TRUE(restored && HostsPlugIn(*restored));
     ASSERT_EQ(restored->RestoreChunks(saved), AAX_SUCCESS);
     EXPECT_NEAR(restored->GetParameter("2"), 0.9, 1e-6);
+    EXPECT_NEAR(restored->GetParameter("7"), 0.9, 1e-6);
     SettleActivation(*restored);
     const Played after = PlayA(*restored, 512);
     EXPECT_NEAR(after.mPitch, before.mPitch, before.mPitch * 0.01);
