@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Talvesk::Platform
@@ -65,6 +66,24 @@ FileReadStatus OpenChecked(const std::string& inPath, int& outDescriptor, off_t&
     return FileReadStatus::eRead;
 }
 
+// Reads exactly ioBytes.size() bytes from inOffset; a file that shrank meanwhile is a read
+// error.
+FileReadStatus ReadAt(int inDescriptor, uint64_t inOffset, std::string& ioBytes)
+{
+    size_t done = 0;
+    while (done < ioBytes.size())
+    {
+        const ssize_t got = ::pread(inDescriptor, ioBytes.data() + done, ioBytes.size() - done,
+                                    static_cast<off_t>(inOffset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return FileReadStatus::eReadError;
+        done += static_cast<size_t>(got);
+    }
+    return FileReadStatus::eRead;
+}
+
 // The size the file had when opened is what is read: a file that reports no size (as the
 // kernel's own files do) reads as empty, and one that grows meanwhile is not followed.
 FileReadStatus ReadOpened(const std::string& inPath, size_t inMaxBytes, bool inWholeFile,
@@ -88,18 +107,10 @@ FileReadStatus ReadOpened(const std::string& inPath, size_t inMaxBytes, bool inW
     }
 
     std::string bytes(wanted, '\0');
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return FileReadStatus::eReadError;
-        done += static_cast<size_t>(got);
-    }
-    outBytes = std::move(bytes);
-    return FileReadStatus::eRead;
+    const FileReadStatus read = ReadAt(descriptor, 0, bytes);
+    if (read == FileReadStatus::eRead)
+        outBytes = std::move(bytes);
+    return read;
 }
 } // namespace
 
@@ -112,6 +123,42 @@ FileReadStatus ReadRegularFileStart(const std::string& inPath, size_t inMaxBytes
                                     std::string& outBytes)
 {
     return ReadOpened(inPath, inMaxBytes, false, outBytes);
+}
+
+FileReadStatus ReadRegularFilePart(const std::string& inPath, uint64_t inOffset, size_t inMaxBytes,
+                                   std::string& outBytes, uint64_t& outFileSize)
+{
+    outBytes.clear();
+    outFileSize = 0;
+    int descriptor = -1;
+    off_t size = 0;
+    const FileReadStatus opened = OpenChecked(inPath, descriptor, size);
+    if (opened != FileReadStatus::eRead)
+        return opened;
+    const ScopedDescriptor guard(descriptor);
+    if (size < 0)
+        return FileReadStatus::eReadError;
+    outFileSize = static_cast<uint64_t>(size);
+    if (inOffset >= outFileSize)
+        return FileReadStatus::eRead;
+    std::string bytes(static_cast<size_t>(std::min<uint64_t>(inMaxBytes, outFileSize - inOffset)),
+                      '\0');
+    const FileReadStatus read = ReadAt(descriptor, inOffset, bytes);
+    if (read == FileReadStatus::eRead)
+        outBytes = std::move(bytes);
+    return read;
+}
+
+bool IsRegularFileByStatus(const std::string& inPath)
+{
+    struct stat status = {};
+    return !inPath.empty() && ::stat(inPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool ExistsByStatus(const std::string& inPath)
+{
+    struct stat status = {};
+    return !inPath.empty() && ::lstat(inPath.c_str(), &status) == 0;
 }
 
 bool IsReadableRegularFile(const std::string& inPath)

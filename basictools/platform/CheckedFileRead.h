@@ -4,6 +4,7 @@
 // descriptor, so the check and the read are about the same file: opening a FIFO for reading
 // would otherwise wait for a writer forever, and a link to /dev/zero would never end.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Talvesk::Platform
@@ -32,9 +33,20 @@ FileReadStatus ReadRegularFile(const std::string& inPath, size_t inMaxBytes, std
 FileReadStatus ReadRegularFileStart(const std::string& inPath, size_t inMaxBytes,
                                     std::string& outBytes);
 
+// At most inMaxBytes from inOffset on (fewer at the end of the file, none past it), with the
+// file's size in outFileSize; otherwise as ReadRegularFile. For files read piece by piece.
+FileReadStatus ReadRegularFilePart(const std::string& inPath, uint64_t inOffset, size_t inMaxBytes,
+                                   std::string& outBytes, uint64_t& outFileSize);
+
 // Whether inPath names (through links) a regular file that may be opened for reading; never
 // blocks, whatever the path names.
 bool IsReadableRegularFile(const std::string& inPath);
+
+// Whether inPath names (through links) a regular file, from its status alone: the file is never
+// opened. For marker files, whose presence is all that counts.
+bool IsRegularFileByStatus(const std::string& inPath);
+// Whether anything at all is at inPath (a dangling link included), without opening it.
+bool ExistsByStatus(const std::string& inPath);
 
 // A short text for log lines ("not a regular file", ...).
 const char* FileReadStatusText(FileReadStatus inStatus);
