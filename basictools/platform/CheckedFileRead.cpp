@@ -125,25 +125,33 @@ FileReadStatus ReadRegularFileStart(const std::string& inPath, size_t inMaxBytes
     return ReadOpened(inPath, inMaxBytes, false, outBytes);
 }
 
-FileReadStatus ReadRegularFilePart(const std::string& inPath, uint64_t inOffset, size_t inMaxBytes,
-                                   std::string& outBytes, uint64_t& outFileSize)
+RegularFileReader::RegularFileReader(const std::string& inPath)
+{
+    off_t size = 0;
+    mStatus = OpenChecked(inPath, mDescriptor, size);
+    if (mStatus == FileReadStatus::eRead && size < 0)
+    {
+        ::close(mDescriptor);
+        mDescriptor = -1;
+        mStatus = FileReadStatus::eReadError;
+    }
+    mSize = mStatus == FileReadStatus::eRead ? static_cast<uint64_t>(size) : 0;
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
+}
+
+FileReadStatus RegularFileReader::Read(uint64_t inOffset, size_t inMaxBytes,
+                                       std::string& outBytes) const
 {
     outBytes.clear();
-    outFileSize = 0;
-    int descriptor = -1;
-    off_t size = 0;
-    const FileReadStatus opened = OpenChecked(inPath, descriptor, size);
-    if (opened != FileReadStatus::eRead)
-        return opened;
-    const ScopedDescriptor guard(descriptor);
-    if (size < 0)
-        return FileReadStatus::eReadError;
-    outFileSize = static_cast<uint64_t>(size);
-    if (inOffset >= outFileSize)
-        return FileReadStatus::eRead;
-    std::string bytes(static_cast<size_t>(std::min<uint64_t>(inMaxBytes, outFileSize - inOffset)),
-                      '\0');
-    const FileReadStatus read = ReadAt(descriptor, inOffset, bytes);
+    if (mStatus != FileReadStatus::eRead || inOffset >= mSize)
+        return mStatus;
+    std::string bytes(static_cast<size_t>(std::min<uint64_t>(inMaxBytes, mSize - inOffset)), '\0');
+    const FileReadStatus read = ReadAt(mDescriptor, inOffset, bytes);
     if (read == FileReadStatus::eRead)
         outBytes = std::move(bytes);
     return read;

@@ -33,10 +33,27 @@ FileReadStatus ReadRegularFile(const std::string& inPath, size_t inMaxBytes, std
 FileReadStatus ReadRegularFileStart(const std::string& inPath, size_t inMaxBytes,
                                     std::string& outBytes);
 
-// At most inMaxBytes from inOffset on (fewer at the end of the file, none past it), with the
-// file's size in outFileSize; otherwise as ReadRegularFile. For files read piece by piece.
-FileReadStatus ReadRegularFilePart(const std::string& inPath, uint64_t inOffset, size_t inMaxBytes,
-                                   std::string& outBytes, uint64_t& outFileSize);
+// A regular file opened as ReadRegularFile opens it, for files read piece by piece (headers,
+// tables, comparisons of large files). Its size is the one it had when opened.
+class RegularFileReader
+{
+public:
+    explicit RegularFileReader(const std::string& inPath);
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    // eRead while the file is open, else why it is not.
+    FileReadStatus Status() const { return mStatus; }
+    uint64_t Size() const { return mSize; }
+    // At most inMaxBytes from inOffset on: fewer at the end of the file, none past it.
+    FileReadStatus Read(uint64_t inOffset, size_t inMaxBytes, std::string& outBytes) const;
+
+private:
+    int mDescriptor = -1;
+    uint64_t mSize = 0;
+    FileReadStatus mStatus;
+};
 
 // Whether inPath names (through links) a regular file that may be opened for reading; never
 // blocks, whatever the path names.

@@ -61,8 +61,9 @@ TEST(CheckedFileReadTest, EveryKindOfFileAnswersAtOnce)
         EXPECT_EQ(IsRegularFileByStatus(path), c.mRegularByStatus);
         EXPECT_TRUE(ExistsByStatus(path));
         std::string part = "left over";
-        uint64_t size = 1;
-        EXPECT_EQ(ReadRegularFilePart(path, 4, 3, part, size), c.mStart);
+        const RegularFileReader reader(path);
+        EXPECT_EQ(reader.Status(), c.mStart);
+        EXPECT_EQ(reader.Read(4, 3, part), c.mStart);
         EXPECT_EQ(part, c.mKind == FileKind::eHuge
                             ? std::string(3, '\0')
                             : c.mBytes.substr(std::min<size_t>(4, c.mBytes.size()), 3));
@@ -89,18 +90,23 @@ TEST(CheckedFileReadTest, TheBoundIsTheLargestSizeRead)
     EXPECT_EQ(bytes, "012345678");
     EXPECT_EQ(ReadRegularFileStart(path, 11, bytes), FileReadStatus::eRead);
     EXPECT_EQ(bytes, "0123456789");
-    // A part: what lies inside the file, with its size; nothing from the end on.
-    uint64_t size = 0;
-    EXPECT_EQ(ReadRegularFilePart(path, 7, 5, bytes, size), FileReadStatus::eRead);
+    // Piece by piece: what lies inside the file; nothing from the end on.
+    const RegularFileReader reader(path);
+    EXPECT_EQ(reader.Size(), 10u);
+    EXPECT_EQ(reader.Read(7, 5, bytes), FileReadStatus::eRead);
     EXPECT_EQ(bytes, "789");
-    EXPECT_EQ(size, 10u);
-    EXPECT_EQ(ReadRegularFilePart(path, 9, 1, bytes, size), FileReadStatus::eRead);
+    EXPECT_EQ(reader.Read(9, 1, bytes), FileReadStatus::eRead);
     EXPECT_EQ(bytes, "9");
-    EXPECT_EQ(ReadRegularFilePart(path, 10, 5, bytes, size), FileReadStatus::eRead);
+    EXPECT_EQ(reader.Read(10, 5, bytes), FileReadStatus::eRead);
     EXPECT_EQ(bytes, "");
-    EXPECT_EQ(ReadRegularFilePart(path, ~uint64_t{0}, 5, bytes, size), FileReadStatus::eRead);
+    EXPECT_EQ(reader.Read(~uint64_t{0}, 5, bytes), FileReadStatus::eRead);
     EXPECT_EQ(bytes, "");
-    EXPECT_EQ(size, 10u);
+    // A file that shrank since it was opened is a read error, not a short read.
+    const std::string shrinking = dir.WriteFile("shrinking", "0123456789").string();
+    const RegularFileReader shrunk(shrinking);
+    std::filesystem::resize_file(shrinking, 4);
+    EXPECT_EQ(shrunk.Read(2, 5, bytes), FileReadStatus::eReadError);
+    EXPECT_EQ(bytes, "");
     // A link to a regular file reads that file.
     std::filesystem::create_symlink(path, dir.Path() / "link");
     EXPECT_EQ(ReadRegularFile((dir.Path() / "link").string(), 10, bytes), FileReadStatus::eRead);

@@ -112,40 +112,22 @@ std::optional<std::pair<int32_t, int32_t>> Size(uint32_t inWidth, uint32_t inHei
     return std::make_pair(static_cast<int32_t>(inWidth), static_cast<int32_t>(inHeight));
 }
 
-// What a picture file holds at an offset, read through the checked reader: the first part of
-// the file once, anything further piece by piece.
+// A picture file read piece by piece through the checked reader, open while it is read.
 class PictureFile
 {
 public:
-    explicit PictureFile(std::string inPath) : mPath(std::move(inPath))
-    {
-        mStatus = Platform::ReadRegularFilePart(mPath, 0, kFirstPart, mStart, mSize);
-    }
-    Platform::FileReadStatus Status() const { return mStatus; }
-    uint64_t Size() const { return mSize; }
+    explicit PictureFile(const std::string& inPath) : mReader(inPath) {}
+    Platform::FileReadStatus Status() const { return mReader.Status(); }
+    uint64_t Size() const { return mReader.Size(); }
     // inCount bytes at inOffset, all of them or none.
     bool Read(uint64_t inOffset, size_t inCount, std::string& outBytes) const
     {
-        if (mStatus != Platform::FileReadStatus::eRead || inOffset > mSize ||
-            inCount > mSize - inOffset)
-            return false;
-        if (inOffset + inCount <= mStart.size())
-        {
-            outBytes.assign(mStart, static_cast<size_t>(inOffset), inCount);
-            return true;
-        }
-        uint64_t size = 0;
-        return Platform::ReadRegularFilePart(mPath, inOffset, inCount, outBytes, size) ==
-                   Platform::FileReadStatus::eRead &&
+        return mReader.Read(inOffset, inCount, outBytes) == Platform::FileReadStatus::eRead &&
                outBytes.size() == inCount;
     }
 
 private:
-    static constexpr size_t kFirstPart = 64 * 1024;
-    std::string mPath;
-    std::string mStart;
-    uint64_t mSize = 0;
-    Platform::FileReadStatus mStatus = Platform::FileReadStatus::eMissing;
+    Platform::RegularFileReader mReader;
 };
 
 const uint8_t* Bytes(const std::string& inText)
@@ -531,7 +513,8 @@ void TalveskImageManager::ReloadImageStrip(const std::string& inKey)
     strip.mFrames.clear();
 }
 
-const juce::Image& TalveskImageManager::GetImageFromStrip(const std::string& inKey, int32_t inFrame)
+const juce::Image& TalveskImageManager::GetImageFromStrip(const std::string& inKey,
+                                                          int32_t inFrame)
 {
     static const juce::Image sNull;
     auto it = mStrips.find(inKey);

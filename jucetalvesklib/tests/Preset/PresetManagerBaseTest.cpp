@@ -62,7 +62,10 @@ PresetDataId Identity(const std::string& inName, const std::string& inBank = "Ba
 class PresetManagerBaseTest : public ::testing::Test
 {
 protected:
-    void Pump(int inMilliseconds) { ::Talvesk::Test::PumpMessages(inMilliseconds); }
+    void Pump(int inMilliseconds)
+    {
+        ::Talvesk::Test::PumpMessages(inMilliseconds);
+    }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     TestManager mManager;

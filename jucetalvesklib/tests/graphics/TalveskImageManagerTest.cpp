@@ -193,10 +193,10 @@ TEST_F(ImageManagerTest, StripBundleEntriesAndRefusals)
         ::Talvesk::Test::LogCapture caseLog;
         const std::string file = Write(c.mName, c.mBytes);
         EXPECT_FALSE(ReadImageFromStripFile(juce::File(file), c.mEntry).isValid()) << c.mName;
-        EXPECT_EQ(
-            caseLog.Matching("Failed to read image strip file '" + file + "': truncated header")
-                .size(),
-            c.mLogsTruncated ? 1u : 0u)
+        EXPECT_EQ(caseLog.Matching("Failed to read image strip file '" + file +
+                                   "': truncated header")
+                      .size(),
+                  c.mLogsTruncated ? 1u : 0u)
             << c.mName;
         if (!c.mLogsTruncated)
         {
@@ -247,10 +247,10 @@ TEST_F(ImageManagerTest, StripFramesFromTheBundleOrNumberedFiles)
     EXPECT_EQ(log.Matching("Trying to read bad strip index 4294967295").size(), 1u);
     EXPECT_FALSE(mImages->GetImageFromStrip(bundledKey, 11).isValid());
     EXPECT_EQ(log.Matching("Trying to read bad strip index 10 in file").size(), 1u);
-    EXPECT_EQ(
-        log.Matching("image was not found : " + PathOf("bundled/") + ".astr(" + bundledKey + ")")
-            .size(),
-        2u);
+    EXPECT_EQ(log.Matching("image was not found : " + PathOf("bundled/") + ".astr(" + bundledKey +
+                           ")")
+                  .size(),
+              2u);
     EXPECT_TRUE(mImages->GetImageFromStrip(bundledKey, 10).isValid());
     EXPECT_FALSE(mImages->GetImageFromStrip(numbered, 4).isValid());
     EXPECT_EQ(log.Matching("image was not found : " + PathOf("numbered/knob4.png")).size(), 1u);
@@ -310,9 +310,9 @@ TEST_F(ImageManagerTest, CacheSizesAndReloads)
 
 TEST_F(ImageManagerTest, SvgDrawingsLoadOnce)
 {
-    const std::string good =
-        Write("icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
-                          "<rect width=\"10\" height=\"10\" fill=\"red\"/></svg>");
+    const std::string good = Write(
+        "icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                    "<rect width=\"10\" height=\"10\" fill=\"red\"/></svg>");
     juce::Drawable* drawable = mImages->GetDrawable(good);
     ASSERT_NE(drawable, nullptr);
     EXPECT_EQ(mImages->GetDrawable(good), drawable);
@@ -349,9 +349,8 @@ TEST_F(ImageManagerTest, CaseCheckNamesTheFileMeant)
     const std::string root = std::filesystem::path(mDir.Path()).generic_string();
     {
         ::Talvesk::Test::LogCapture log;
-        EXPECT_EQ(message(written), "Path " + root +
-                                        "/images doesn't have the right case: "
-                                        "expected " +
+        EXPECT_EQ(message(written), "Path " + root + "/images doesn't have the right case: "
+                                                     "expected " +
                                         root + "/Images");
         EXPECT_EQ(log.Matching("doesn't have the right case").size(), 1u);
     }
