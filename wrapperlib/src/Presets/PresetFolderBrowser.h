@@ -25,7 +25,8 @@ public:
                         JuceTalveskLib::IPresetManager& inManager);
 
     // Every preset file "<root>/<instrument>/Factory|User/<pack>/<name>" whose identity reads,
-    // factory presets first, then by pack and name. An unreadable file is logged and left out.
+    // factory presets first, then by pack and name. An unreadable file is logged (once until it
+    // changes) and left out.
     std::vector<PresetDataId> ReadPresetFolders() const;
 
     // --- IPresetMenuQueries ----------------------------------------------------------------------
@@ -50,6 +51,7 @@ private:
     {
         std::filesystem::file_time_type mWritten;
         uintmax_t mSize = 0;
+        bool mTried = false;
         bool mReadable = false;
         PresetDataId mId;
     };
