@@ -7,7 +7,10 @@
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 
+#include <utf8cpp/utf8.h>
+
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -240,7 +243,10 @@ void BaseView::DrawOverChildren(juce::Graphics& ioGraphics)
     ioGraphics.drawRect(box, 1);
     ioGraphics.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
                         juce::Justification::centred, false);
-    const std::string detail = mBuilder != nullptr ? mBuilder->GetLastError() : "Unkwown error";
+    // The error may quote a damaged file: only valid UTF-8 reaches the toolkit's text.
+    std::string detail;
+    const std::string error = mBuilder != nullptr ? mBuilder->GetLastError() : "Unkwown error";
+    utf8::replace_invalid(error.begin(), error.end(), std::back_inserter(detail));
     const int x = w / 4 + w / 16;
     if (detail.empty() || x >= ioGraphics.getClipBounds().getRight())
         return;
