@@ -164,10 +164,12 @@ void LogStripError(const juce::File& inFile, const std::string& inReason)
 }
 
 // Entry inEntry of a strip bundle: its bytes decoded, or no picture (logged) when the bundle's
-// header or table is bad. The entry ends where the next begins, or with the file.
-DecodedImage DecodeStripEntry(const juce::File& inFile, uint32_t inEntry)
+// header or table is bad (outTableBad set: no entry can be read from it). The entry ends where
+// the next begins, or with the file.
+DecodedImage DecodeStripEntry(const juce::File& inFile, uint32_t inEntry, bool& outTableBad)
 {
     DecodedImage none;
+    outTableBad = true;
     const PictureFile file(inFile.getFullPathName().toStdString());
     if (file.Status() != Platform::FileReadStatus::eRead)
     {
@@ -189,6 +191,7 @@ DecodedImage DecodeStripEntry(const juce::File& inFile, uint32_t inEntry)
         return none;
     }
     const uint32_t count = ReadLE32(Bytes(header) + 8);
+    outTableBad = false;
     if (inEntry >= count)
     {
         TLOG("gui", eLogError,
@@ -203,6 +206,7 @@ DecodedImage DecodeStripEntry(const juce::File& inFile, uint32_t inEntry)
     std::string offsets;
     if (tableEnd > file.Size() || !file.Read(20 + 4 * uint64_t{inEntry}, last ? 4 : 8, offsets))
     {
+        outTableBad = tableEnd > file.Size();
         LogStripError(inFile, "truncated header");
         return none;
     }
@@ -316,7 +320,8 @@ std::optional<std::pair<int32_t, int32_t>> ReadImageDimensions(const juce::File&
 
 juce::Image ReadImageFromStripFile(const juce::File& inFile, uint32_t inEntry)
 {
-    return DecodeStripEntry(inFile, inEntry).mImage;
+    bool tableBad = false;
+    return DecodeStripEntry(inFile, inEntry, tableBad).mImage;
 }
 
 bool IsImageFullyTransparent(const juce::Image& inImage)
@@ -544,7 +549,9 @@ const juce::Image& TalveskImageManager::GetImageFromStrip(const std::string& inK
     if (!image.isValid())
     {
         TLOG("gui", eLogError, "image was not found : " << tried << "(" << inKey << ")");
-        return sNull;
+        // Tried once until the strip is registered again: every repaint would try it again.
+        Strip& current = mStrips[inKey];
+        return current.mFrames[inFrame] = sNull;
     }
     // Loading may have registered further strips: look the entry up again.
     Strip& current = mStrips[inKey];
@@ -581,9 +588,14 @@ juce::Image TalveskImageManager::LoadImageFromStripFile(const std::string& inBun
     juce::Image image = juce::ImageCache::getFromHashCode(hash);
     if (const auto unusable = mUnusable.find(key); !image.isValid() && unusable != mUnusable.end())
         image = unusable->second;
-    if (!image.isValid())
+    if (!image.isValid() && mBadStripFiles.count(full) == 0)
     {
-        const DecodedImage decoded = DecodeStripEntry(juce::File(juce::String(full)), inEntry);
+        bool tableBad = false;
+        const DecodedImage decoded =
+            DecodeStripEntry(juce::File(juce::String(full)), inEntry, tableBad);
+        // A bundle whose table cannot be read is read (and reported) once until the next reset.
+        if (tableBad)
+            mBadStripFiles.insert(full);
         image = decoded.mImage;
         if (image.isValid())
             juce::ImageCache::addImageToCache(image, hash);
@@ -718,6 +730,7 @@ void TalveskImageManager::Reset()
     CaseChecker::Reset();
     mLoadTime = 0;
     mUnusable.clear();
+    mBadStripFiles.clear();
     mImages.clear();
     mStrips.clear();
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -107,6 +108,8 @@ private:
     // Placeholders of the pictures that could not be used, by full path (and strip entry), so
     // that each is reported once until the next reset.
     std::unordered_map<std::string, juce::Image> mUnusable;
+    // Strip bundles whose header or table is damaged, by full path.
+    std::set<std::string> mBadStripFiles;
 };
 
 // Width and height from the file header (PNG, JPEG, GIF, ".astr"), without decoding.

@@ -496,6 +496,28 @@ TEST_F(ImageManagerTest, DamagedStripEntryBecomesAPlaceholder)
               EntryColour(2).getRed());
 }
 
+// A strip bundle whose table is damaged is read and reported once, however many frames of
+// however many strips ask for it; a frame that is not found is tried once.
+TEST_F(ImageManagerTest, ADamagedStripTableIsReportedOnce)
+{
+    const std::string folder = PathOf("cut/");
+    Write("cut/.astr", StripBundle(3).substr(0, 16));
+    ::Talvesk::Test::LogCapture log;
+    for (int round = 0; round < 3; ++round)
+        for (const char* strip : {"knob.png", "led.png"})
+            for (int32_t frame = 1; frame <= 3; ++frame)
+                EXPECT_FALSE(mImages->GetImageFromStrip(folder + strip, frame).isValid());
+    EXPECT_EQ(
+        log.Matching("Failed to read image strip file '" + folder + ".astr': truncated header")
+            .size(),
+        1u);
+    EXPECT_EQ(log.Matching("image was not found : " + folder + ".astr").size(), 6u);
+    // A reset reads it again.
+    mImages->Reset();
+    mImages->GetImageFromStrip(folder + "knob.png", 1);
+    EXPECT_EQ(log.Matching("truncated header").size(), 2u);
+}
+
 // The toolkit's SVG reader decodes the pictures an SVG holds with its own readers: each one is
 // checked first, and one that cannot be used is left out of the drawing.
 TEST_F(ImageManagerTest, PicturesInsideDrawingsAreCheckedFirst)

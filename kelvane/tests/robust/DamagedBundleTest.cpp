@@ -5,6 +5,7 @@
 // the host survives (no crash, no sanitizer report), the editor opens or is refused with a
 // logged line, the log names the damaged file, and the chord sounds.
 #include "basictools/platform/Platform.h"
+#include "kelvane/tests/robust/CaseNames.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
@@ -363,25 +364,24 @@ TEST_P(DamagedBundleTest, TheHostSurvivesTheEditorOpensOrRefusesAndTheChordSound
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ResourceGroup>& inInfo)
-{
-    std::string name;
-    for (const char* c = inInfo.param.mName; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
-}
-
 // A suite per group, so that the groups run side by side.
-INSTANTIATE_TEST_SUITE_P(AllPictures, DamagedBundleTest, ::testing::Values(kGroups[0]), CaseName);
-INSTANTIATE_TEST_SUITE_P(Knob, DamagedBundleTest, ::testing::Values(kGroups[1]), CaseName);
-INSTANTIATE_TEST_SUITE_P(Logo, DamagedBundleTest, ::testing::Values(kGroups[2]), CaseName);
-INSTANTIATE_TEST_SUITE_P(Led, DamagedBundleTest, ::testing::Values(kGroups[3]), CaseName);
-INSTANTIATE_TEST_SUITE_P(Shaders, DamagedBundleTest, ::testing::Values(kGroups[4]), CaseName);
-INSTANTIATE_TEST_SUITE_P(Font, DamagedBundleTest, ::testing::Values(kGroups[5]), CaseName);
+INSTANTIATE_TEST_SUITE_P(AllPictures, DamagedBundleTest, ::testing::Values(kGroups[0]),
+                         CaseName<ResourceGroup>);
+INSTANTIATE_TEST_SUITE_P(Knob, DamagedBundleTest, ::testing::Values(kGroups[1]),
+                         CaseName<ResourceGroup>);
+INSTANTIATE_TEST_SUITE_P(Logo, DamagedBundleTest, ::testing::Values(kGroups[2]),
+                         CaseName<ResourceGroup>);
+INSTANTIATE_TEST_SUITE_P(Led, DamagedBundleTest, ::testing::Values(kGroups[3]),
+                         CaseName<ResourceGroup>);
+INSTANTIATE_TEST_SUITE_P(Shaders, DamagedBundleTest, ::testing::Values(kGroups[4]),
+                         CaseName<ResourceGroup>);
+INSTANTIATE_TEST_SUITE_P(Font, DamagedBundleTest, ::testing::Values(kGroups[5]),
+                         CaseName<ResourceGroup>);
 INSTANTIATE_TEST_SUITE_P(GuiDescription, DamagedBundleTest, ::testing::Values(kGroups[6]),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(GuiParts, DamagedBundleTest, ::testing::Values(kGroups[7]), CaseName);
-INSTANTIATE_TEST_SUITE_P(ImagesTable, DamagedBundleTest, ::testing::Values(kGroups[8]), CaseName);
+                         CaseName<ResourceGroup>);
+INSTANTIATE_TEST_SUITE_P(GuiParts, DamagedBundleTest, ::testing::Values(kGroups[7]),
+                         CaseName<ResourceGroup>);
+INSTANTIATE_TEST_SUITE_P(ImagesTable, DamagedBundleTest, ::testing::Values(kGroups[8]),
+                         CaseName<ResourceGroup>);
 } // namespace
 } // namespace Talvesk::Kelvane

@@ -8,6 +8,7 @@
 // beyond any scheduling delay: a step that blocks ends the program with its name instead of
 // hanging the run. The slowest time of each step is printed for the record, never asserted.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "kelvane/tests/robust/CaseNames.h"
 
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/SpecialFiles.h"
@@ -256,19 +257,10 @@ TEST_P(DataFolderFilesTest, EveryStepReturnsAndTheUsersFileStays)
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<DataFile>& inInfo)
-{
-    std::string name;
-    for (const char* c = inInfo.param.mName; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)))
-            name += *c;
-    return name;
-}
-
 // Two suites, so that the two halves of the table run side by side.
 INSTANTIATE_TEST_SUITE_P(Settings, DataFolderFilesTest, ::testing::ValuesIn(kSettingsFiles),
-                         CaseName);
+                         CaseName<DataFile>);
 INSTANTIATE_TEST_SUITE_P(Markers, DataFolderFilesTest, ::testing::ValuesIn(kMarkersAndLibraries),
-                         CaseName);
+                         CaseName<DataFile>);
 } // namespace
 } // namespace Talvesk::Kelvane
