@@ -249,7 +249,7 @@ DecodedImage DecodeImageBytes(const void* inData, size_t inSize)
 {
     const auto* bytes = static_cast<const uint8_t*>(inData);
     if (bytes == nullptr || inSize == 0)
-        return DecodedImage{{}, "empty file", 0, 0, false};
+        return DecodedImage{{}, "empty file", 0, 0, false, true};
     if (StartsWith(bytes, inSize, "\x89PNG\r\n\x1A\n", 8))
         return DecodePng(bytes, inSize);
     if (StartsWith(bytes, inSize, "\xFF\xD8\xFF", 3))
@@ -266,7 +266,7 @@ DecodedImage DecodeImageBytes(const void* inData, size_t inSize)
             result.mError = "damaged GIF";
         return result;
     }
-    return DecodedImage{{}, "not a PNG, JPEG or GIF picture", 0, 0, false};
+    return DecodedImage{{}, "not a PNG, JPEG or GIF picture", 0, 0, false, true};
 }
 
 DecodedImage ReadImageFile(const std::string& inPath)

@@ -30,6 +30,8 @@ struct DecodedImage
     int mDeclaredHeight = 0;
     // Nothing at the path: no picture was meant to be damaged there.
     bool mFileMissing = false;
+    // Bytes of no picture format at all (empty, or another kind of file).
+    bool mNotAPicture = false;
 };
 
 // PNG and JPEG by the readers above, GIF by the toolkit's own decoder; anything else is refused.
@@ -38,7 +40,8 @@ DecodedImage DecodeImageBytes(const void* inData, size_t inSize);
 // inPath read through the checked reader, then decoded.
 DecodedImage ReadImageFile(const std::string& inPath);
 
-// What is shown where a picture cannot be used: a grey frame crossed in red, of the declared size
-// when it is plausible (each side 1 to 4096), else 16 x 16.
+// What is shown where a picture cannot be used (damaged, or no file that can be read): a grey
+// frame crossed in red, of the declared size when it is plausible (each side 1 to 4096), else
+// 16 x 16.
 juce::Image MakeMissingImagePlaceholder(int inWidth, int inHeight);
 } // namespace Talvesk::JuceTalveskLib

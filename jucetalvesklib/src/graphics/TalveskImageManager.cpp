@@ -586,9 +586,10 @@ juce::Image TalveskImageManager::LoadImageFromStripFile(const std::string& inBun
     const juce::int64 hash = juce::String(full + ":" + std::to_string(inEntry)).hashCode64();
     const std::string key = full + ":" + std::to_string(inEntry);
     juce::Image image = juce::ImageCache::getFromHashCode(hash);
-    if (const auto unusable = mUnusable.find(key); !image.isValid() && unusable != mUnusable.end())
+    const auto unusable = mUnusable.find(key);
+    if (!image.isValid() && unusable != mUnusable.end())
         image = unusable->second;
-    if (!image.isValid() && mBadStripFiles.count(full) == 0)
+    else if (!image.isValid() && mBadStripFiles.count(full) == 0)
     {
         bool tableBad = false;
         const DecodedImage decoded =
@@ -601,7 +602,9 @@ juce::Image TalveskImageManager::LoadImageFromStripFile(const std::string& inBun
             juce::ImageCache::addImageToCache(image, hash);
         else if (!decoded.mError.empty())
             image = mUnusable[key] =
-                MakeMissingImagePlaceholder(decoded.mDeclaredWidth, decoded.mDeclaredHeight);
+                decoded.mNotAPicture
+                    ? juce::Image()
+                    : MakeMissingImagePlaceholder(decoded.mDeclaredWidth, decoded.mDeclaredHeight);
     }
     AddLoadTime(MicrosecondsSince(start));
     return image;
@@ -624,11 +627,17 @@ juce::Image TalveskImageManager::DecodeFile(const std::string& inFullPath)
     }
     if (decoded.mFileMissing)
         return {};
+    // A file that is no picture at all draws nothing, as before; a damaged or unreadable picture
+    // shows where it should be.
     TLOG("gui", eLogError,
-         "[TalveskImageManager] Picture " << inFullPath << " cannot be used (" << decoded.mError
-                                          << "): a placeholder is shown instead");
+         "[TalveskImageManager] Picture "
+             << inFullPath << " cannot be used (" << decoded.mError
+             << (decoded.mNotAPicture ? "): nothing is shown"
+                                      : "): a placeholder is shown instead"));
     return mUnusable[inFullPath] =
-               MakeMissingImagePlaceholder(decoded.mDeclaredWidth, decoded.mDeclaredHeight);
+               decoded.mNotAPicture
+                   ? juce::Image()
+                   : MakeMissingImagePlaceholder(decoded.mDeclaredWidth, decoded.mDeclaredHeight);
 }
 
 juce::Drawable* TalveskImageManager::GetDrawable(const std::string& inPath)

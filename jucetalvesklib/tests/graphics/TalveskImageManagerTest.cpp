@@ -420,7 +420,8 @@ TEST_F(ImageManagerTest, FullPathsAndTransparency)
 }
 
 // A picture that is there but cannot be used shows as a placeholder of its declared size, said
-// once in the log until the next reset; a missing one stays null as before.
+// once in the log until the next reset; a file that is no picture at all draws nothing (said
+// once too), and a missing one stays null as before.
 TEST_F(ImageManagerTest, DamagedPicturesBecomeAPlaceholderLoggedOnce)
 {
     const std::string whole = PngBytes(12, 9, juce::Colours::blue);
@@ -430,7 +431,7 @@ TEST_F(ImageManagerTest, DamagedPicturesBecomeAPlaceholderLoggedOnce)
         const char* mName;
         std::string mBytes;
         FileKind mKind;
-        int mWidth; // of the placeholder
+        int mWidth; // of the placeholder, 0 for none
     };
     std::string flipped = whole;
     // A bit of the pixel data's checksum, just before the end marker.
@@ -438,8 +439,8 @@ TEST_F(ImageManagerTest, DamagedPicturesBecomeAPlaceholderLoggedOnce)
     const Case cases[] = {
         {"cut.png", whole.substr(0, whole.size() / 2), FileKind::eRegular, 12},
         {"flipped.png", flipped, FileKind::eRegular, 12},
-        {"empty.png", "", FileKind::eRegular, 16},
-        {"garbage.png", ::Talvesk::Test::GarbageBytes(), FileKind::eRegular, 16},
+        {"empty.png", "", FileKind::eRegular, 0},
+        {"garbage.png", ::Talvesk::Test::GarbageBytes(), FileKind::eRegular, 0},
         {"folder.png", "", FileKind::eDirectory, 16},
         {"fifo.png", "", FileKind::eFifo, 16},
         {"zero.png", "", FileKind::eLinkToZero, 16},
@@ -451,8 +452,11 @@ TEST_F(ImageManagerTest, DamagedPicturesBecomeAPlaceholderLoggedOnce)
         const std::string path = PathOf(c.mName);
         ::Talvesk::Test::MakeFileOfKind(path, c.mKind, c.mBytes);
         const juce::Image first = mImages->LoadImage(path);
-        ASSERT_TRUE(first.isValid());
-        EXPECT_EQ(first.getWidth(), c.mWidth);
+        ASSERT_EQ(first.isValid(), c.mWidth != 0);
+        if (c.mWidth != 0)
+        {
+            EXPECT_EQ(first.getWidth(), c.mWidth);
+        }
         EXPECT_TRUE(mImages->LoadImage(path) == first);
         EXPECT_EQ(log.Matching("Picture " + path + " cannot be used (").size(), 1u);
         mImages->Reset();
