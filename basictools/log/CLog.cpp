@@ -300,6 +300,12 @@ void CLog::OpenOutputFile(const std::string& inName, bool inExtended, int32_t in
     else if (inExtended)
         name += "_" + LogFormat::DateSuffix(LocalTimeOf(mCreationTime.load()));
 
+    // A FIFO there would block the open until a reader comes, a device would swallow the log.
+    if (Platform::ExistsByStatus(name) && !Platform::IsRegularFileByStatus(name))
+    {
+        mConsole << "#### Log file " << name << " is not a regular file: not written" << std::endl;
+        return;
+    }
     mFile.open(name, std::ios::out | std::ios::trunc);
     if (!mFile.is_open())
     {

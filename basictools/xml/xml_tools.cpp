@@ -6,6 +6,7 @@
 #include "basictools/xml/XMLParse.h"
 
 #include <rapidxml/rapidxml_print.hpp>
+#include <utf8cpp/utf8.h>
 
 #include <cmath>
 #include <cstdint>
@@ -113,8 +114,15 @@ void ThrowParseError(const rapidxml::parse_error& inError, const std::string& in
                 break;
         }
     }
+    // A damaged file's bytes go into log lines and onto the editor's error screen: control
+    // characters become "?" and invalid UTF-8 (also a sequence cut by the length bound) U+FFFD.
+    for (char& c : location)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            c = '?';
+    std::string printable;
+    utf8::replace_invalid(location.begin(), location.end(), std::back_inserter(printable));
     THROW_EXCEPTION("Failed to parse file: " << inFileName << "\nwith message: \"" << inError.what()
-                                             << "\"\nat location: " << location);
+                                             << "\"\nat location: " << printable);
 }
 
 bool LoadXMLFile(const std::string& inPath, Document& inDocument, std::string& outText)

@@ -8,6 +8,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "jucetalvesklib/src/graphics/ImageDecoder.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 
@@ -210,7 +211,11 @@ void SmartFilledBankList::ImportImage(const std::string& inBank, const juce::Fil
     const std::string path = ImagePathOf(inBank);
     try
     {
-        const juce::Image square = CentredSquare(juce::ImageFileFormat::loadFrom(inFile));
+        const DecodedImage picked = ReadImageFile(inFile.getFullPathName().toStdString());
+        if (!picked.mImage.isValid())
+            TLOG(kPreset, eLogError,
+                 "bank image " << inFile.getFullPathName().toStdString() << " cannot be used: " << picked.mError);
+        const juce::Image square = CentredSquare(picked.mImage);
         if (square.isValid())
             SetBankImage(inBank, path, square);
     }

@@ -4,6 +4,8 @@
 // temporary file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,6 +264,19 @@ TEST_F(BankColumnTest, AnImportedPictureIsItsSquareWrittenInPlace)
     const juce::File text(mDir.Path().string() + "/notes.png");
     ASSERT_TRUE(text.replaceWithText("not a picture"));
     mColumn.ImportImage("Mine", text);
+    EXPECT_FALSE(fs::exists(PicturePath()));
+    // Nor does a picture cut in half, or a FIFO where the picture should be (at once).
+    const juce::File cut(mDir.Path().string() + "/cut.png");
+    {
+        juce::MemoryOutputStream bytes;
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(Bands(300, 200), bytes));
+        ASSERT_TRUE(cut.replaceWithData(bytes.getData(), bytes.getDataSize() / 2));
+    }
+    mColumn.ImportImage("Mine", cut);
+    EXPECT_FALSE(fs::exists(PicturePath()));
+    const std::string fifo = mDir.Path().string() + "/fifo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    mColumn.ImportImage("Mine", juce::File(fifo));
     EXPECT_FALSE(fs::exists(PicturePath()));
 }
 

@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/strings/ConstantSubstitution.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -66,11 +67,17 @@ bool IsBelow(const std::string& inPath, const std::string& inRoot)
 bool SameContent(const fs::path& inA, const fs::path& inB)
 {
     std::error_code error;
-    if (fs::file_size(inA, error) != fs::file_size(inB, error) || error)
+    const auto size = fs::file_size(inA, error);
+    if (error || fs::file_size(inB, error) != size || error)
         return false;
-    juce::MemoryBlock a;
-    juce::MemoryBlock b;
-    return juce::File(inA.string()).loadFileAsData(a) && juce::File(inB.string()).loadFileAsData(b) && a == b;
+    std::string a;
+    std::string b;
+    const auto read = [&](const fs::path& inPath, std::string& outBytes)
+    {
+        return Platform::ReadRegularFile(inPath.string(), static_cast<size_t>(size), outBytes) ==
+               Platform::FileReadStatus::eRead;
+    };
+    return read(inA, a) && read(inB, b) && a == b;
 }
 } // namespace
 
