@@ -657,10 +657,11 @@ void PresetMultiLoaderComponent::StepVoicePreset(int32_t inVoice, int32_t inDire
         return;
     const size_t count = walk.size();
     const size_t index = static_cast<size_t>(match - walk.begin());
-    // Past either end the walk goes on from the other; a preset that failed to load is passed by.
-    for (size_t step = 1; step < count; ++step)
+    // Previous on the first entry and next on the last do nothing; a preset that failed to load
+    // is passed by.
+    for (size_t step = 1; inDirection > 0 ? index + step < count : step <= index; ++step)
     {
-        const size_t at = inDirection > 0 ? (index + step) % count : (index + count - step) % count;
+        const size_t at = inDirection > 0 ? index + step : index - step;
         const PresetPopupMenu::Entry& next = walk[at];
         if (next.mId == shown ||
             std::find(mUnloadable.begin(), mUnloadable.end(), next.mId) != mUnloadable.end())

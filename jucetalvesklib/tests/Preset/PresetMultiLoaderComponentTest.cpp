@@ -307,7 +307,7 @@ TEST_F(PresetMultiLoaderTest, RenamingAGroupIsOneUndoStep)
     EXPECT_EQ(mManager.mUndo.mSteps.size(), 1u);
 }
 
-TEST_F(PresetMultiLoaderTest, PreviousAndNextWrapAtTheEnds)
+TEST_F(PresetMultiLoaderTest, PreviousAndNextStopAtTheEnds)
 {
     Build({"Warm", "Bass"});
     // The Pack menu lists "All Packs" / "All Presets" first: Warm, Deep, Low.
@@ -315,14 +315,13 @@ TEST_F(PresetMultiLoaderTest, PreviousAndNextWrapAtTheEnds)
     {
         int32_t mDirection;
         std::string mShown;
-    } steps[] = {{-1, "Low"}, {1, "Warm"}, {1, "Deep"}, {1, "Low"}, {-1, "Deep"}, {-1, "Warm"}};
+    } steps[] = {{-1, "Warm"}, {1, "Deep"}, {1, "Low"}, {1, "Low"}, {-1, "Deep"}, {-1, "Warm"}, {-1, "Warm"}};
     for (const auto& step : steps)
     {
         mPanel->StepVoicePreset(0, step.mDirection);
         EXPECT_EQ(mPanel->GetVoices()[0].mLoader->GetShownPreset().mName, step.mShown) << step.mDirection;
     }
-    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Low/0>0", "Warm/0>0", "Deep/0>0", "Low/0>0",
-                                                         "Deep/0>0", "Warm/0>0"}));
+    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Deep/0>0", "Warm/0>0"}));
 }
 
 // A preset that does not load is tried once, logged once, and passed by in both directions; the
@@ -341,7 +340,7 @@ TEST_F(PresetMultiLoaderTest, APresetThatFailsToLoadIsPassedBy)
     {
         int32_t mDirection;
         std::string mShown;
-    } steps[] = {{1, "Low"}, {1, "Warm"}, {1, "Low"}, {-1, "Warm"}, {-1, "Low"}, {-1, "Warm"}};
+    } steps[] = {{1, "Low"}, {1, "Low"}, {-1, "Warm"}, {-1, "Warm"}, {1, "Low"}};
     for (const auto& step : steps)
     {
         mPanel->StepVoicePreset(0, step.mDirection);
@@ -349,14 +348,13 @@ TEST_F(PresetMultiLoaderTest, APresetThatFailsToLoadIsPassedBy)
         EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, step.mShown) << step.mDirection;
         EXPECT_EQ(Names(), (std::vector<std::string>{step.mShown}));
     }
-    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Warm/0>0", "Low/0>0",
-                                                         "Warm/0>0", "Low/0>0", "Warm/0>0"}));
+    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Warm/0>0", "Low/0>0"}));
     EXPECT_EQ(log.Matching("could not load").size(), 1u);
     // Chosen from the menu, it is tried again.
     loader.mouseDown(Event(loader));
     ASSERT_TRUE(mPresenter.Choose(2));
     EXPECT_EQ(mManager.mLoads.back(), "Deep/0>0");
-    EXPECT_EQ(loader.GetShownPreset().mName, "Warm");
+    EXPECT_EQ(loader.GetShownPreset().mName, "Low");
     EXPECT_EQ(log.Matching("could not load").size(), 2u);
 }
 

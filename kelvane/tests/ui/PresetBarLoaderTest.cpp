@@ -152,8 +152,8 @@ TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
 }
 
 // The buttons walk the menu's list of all presets (factory packs in name order, each pack's
-// presets in name order) and load the preset they reach; past either end of the list the walk
-// goes on from the other.
+// presets in name order) and load the preset they reach; at the start of the list previous
+// does nothing, and at its end next.
 TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
 {
     struct Case
@@ -168,8 +168,8 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
         {"Pads/Warm Strings", -1, "Unison Choir", "Pads"},
         {"Basses/Wobble Bass", 1, "Dub Chord", "Chords"},
         {"Chords/Dub Chord", -1, "Wobble Bass", "Basses"},
-        {"Basses/Acid Squelch", -1, "Sweep Riser", "Textures"},
-        {"Textures/Sweep Riser", 1, "Acid Squelch", "Basses"},
+        {"Basses/Acid Squelch", -1, "Acid Squelch", "Basses"},
+        {"Textures/Sweep Riser", 1, "Sweep Riser", "Textures"},
     };
     PresetBar bar;
     PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
@@ -191,9 +191,9 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
 }
 
 // A library with a preset cut in half, one that is garbage and one that went missing after the
-// menu was made: next and previous walk every other preset in turn, each way round and past the
-// ends; a preset that does not load is tried once, logged, and passed by; the loader always
-// names the preset that is loaded.
+// menu was made: next and previous walk every other preset in turn, each way to the end and a
+// step further (which does nothing); a preset that does not load is tried once, logged, and
+// passed by; the loader always names the preset that is loaded.
 TEST(PresetBarLoaderTest, BrokenPresetsArePassedByInBothDirections)
 {
     PresetBar bar;
@@ -233,10 +233,11 @@ TEST(PresetBarLoaderTest, BrokenPresetsArePassedByInBothDirections)
     for (const int32_t direction : {1, -1})
     {
         SCOPED_TRACE(direction > 0 ? "next" : "previous");
-        // Once round and a step further, past the end.
-        for (size_t step = 0; step < count + 1; ++step)
+        // To the end of the list and a step further, which stays there.
+        for (size_t step = 0; step < count; ++step)
         {
-            at = (at + count + static_cast<size_t>(direction)) % count;
+            if (direction > 0 ? at + 1 < count : at > 0)
+                at = direction > 0 ? at + 1 : at - 1;
             panel->StepVoicePreset(0, direction);
             const auto& [pack, name] = expected[at];
             ASSERT_EQ(loader->GetText(), name) << "step " << step;
