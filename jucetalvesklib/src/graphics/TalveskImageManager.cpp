@@ -293,6 +293,14 @@ void CheckSvgPictures(juce::XmlElement& ioElement, const juce::File& inSvgFile)
         child = next;
     }
 }
+// The toolkit's image cache starts a process-wide timer on first use. Started before the toolkit
+// is up, that timer thread never runs, and no timer of the process fires after it: without the
+// toolkit, a picture is decoded each time it is asked for instead.
+void CacheImage(const juce::Image& inImage, juce::int64 inHash)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        juce::ImageCache::addImageToCache(inImage, inHash);
+}
 } // namespace
 
 std::optional<std::pair<int32_t, int32_t>> ReadImageDimensions(const juce::File& inFile)
@@ -599,7 +607,7 @@ juce::Image TalveskImageManager::LoadImageFromStripFile(const std::string& inBun
             mBadStripFiles.insert(full);
         image = decoded.mImage;
         if (image.isValid())
-            juce::ImageCache::addImageToCache(image, hash);
+            CacheImage(image, hash);
         else if (!decoded.mError.empty())
             image = mUnusable[key] =
                 decoded.mNotAPicture
@@ -622,7 +630,7 @@ juce::Image TalveskImageManager::DecodeFile(const std::string& inFullPath)
     const DecodedImage decoded = ReadImageFile(inFullPath);
     if (decoded.mImage.isValid())
     {
-        juce::ImageCache::addImageToCache(decoded.mImage, hash);
+        CacheImage(decoded.mImage, hash);
         return decoded.mImage;
     }
     if (decoded.mFileMissing)

@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
@@ -578,6 +579,36 @@ TEST_F(ImageManagerTest, PicturesInsideDrawingsAreCheckedFirst)
     ::Talvesk::Test::MakeFileOfKind(PathOf("svg/pipe.svg"), ::Talvesk::Test::FileKind::eFifo, "");
     EXPECT_EQ(mImages->GetDrawable(PathOf("svg/pipe.svg")), nullptr);
     EXPECT_EQ(log.Matching("drawable image cannot be read").size(), 1u);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+// A picture read before the toolkit is up (no message manager yet) leaves the toolkit's timers
+// working once it is: the image cache's timer is not started without it.
+TEST(ImageManagerBeforeTheToolkitTest, TimersStillRunOnceTheToolkitIsUp)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        GTEST_SKIP() << "the toolkit is up already in this process";
+    ::Talvesk::Test::TempDir dir("kv-image-before-toolkit");
+    const std::string path = dir.WriteFile("knob.png", PngBytes(3, 2, juce::Colours::red)).string();
+    TalveskImageManager::Kill();
+    EXPECT_EQ(TalveskImageManager::GetInstance()->LoadImage(path).getWidth(), 3);
+    TalveskImageManager::Kill();
+
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    struct Ticks : juce::Timer
+    {
+        void timerCallback() override { ++mTicks; }
+        int mTicks = 0;
+    } timer;
+    timer.startTimer(1);
+    EXPECT_TRUE(::Talvesk::Test::PumpUntil([&] { return timer.mTicks > 0; }))
+        << "no timer ran: the toolkit's timer thread never started";
+    timer.stopTimer();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
