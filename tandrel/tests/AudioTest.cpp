@@ -46,7 +46,7 @@ Played PlayA4(AAXHost::CInstance& ioInstance, int32_t inBlock, double inSeconds,
 double PeakFrequency(const std::vector<float>& inSignal)
 {
     const std::span<const float> steady(inSignal.data() + inSignal.size() / 4, inSignal.size() / 2);
-    return Talvesk::Test::MagnitudeSpectrum(steady, kRate).FrequencyOfPeak(50.0, 5000.0);
+    return Talvesk::Test::MagnitudeSpectrum(steady, kRate).FundamentalFrequency(50.0, 5000.0);
 }
 
 class TandrelAudioTest : public ::testing::Test

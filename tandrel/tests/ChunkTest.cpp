@@ -253,7 +253,7 @@ TEST(TandrelChunkTest, TheProductsStateAndSoundComeBackInANewInstance)
         ioInstance.QueueMidi(0, 0x80, 57, 0);
         ioInstance.Render(512);
         const std::span<const float> steady(sound.data() + sound.size() / 4, sound.size() / 2);
-        outPitch = Talvesk::Test::MagnitudeSpectrum(steady, 48000.0).FrequencyOfPeak(50.0, 5000.0);
+        outPitch = Talvesk::Test::MagnitudeSpectrum(steady, 48000.0).FundamentalFrequency(50.0, 5000.0);
         outLevel = Talvesk::Test::ToDb(Talvesk::Test::Rms(steady));
     };
     {

@@ -46,7 +46,7 @@ Played PlayAHere(AAXHost::CInstance& ioInstance, int32_t inBlock)
     ioInstance.QueueMidi(0, 0x80, 69, 0);
     ioInstance.Render(inBlock);
     const std::span<const float> steady(sound.data() + sound.size() / 4, sound.size() / 2);
-    return {Talvesk::Test::MagnitudeSpectrum(steady, 48000.0).FrequencyOfPeak(50.0, 5000.0),
+    return {Talvesk::Test::MagnitudeSpectrum(steady, 48000.0).FundamentalFrequency(50.0, 5000.0),
             Talvesk::Test::ToDb(Talvesk::Test::Rms(steady))};
 }
 
