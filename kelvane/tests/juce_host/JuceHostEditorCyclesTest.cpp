@@ -17,11 +17,6 @@
 #include <cstdlib>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of live heap bytes (its header is not installed with GCC).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace
 {
 namespace KvTest = ::Talvesk::Test;
@@ -46,17 +41,6 @@ int Rounds()
     return std::max(asked > 0 ? asked : 20, 12);
 }
 
-// MiB in use: the sanitizer's live heap (its quarantine of freed blocks grows the resident size
-// for a long while), else the resident size.
-double InUseMiB()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
-#else
-    return KvTest::ResidentMiB();
-#endif
-}
-
 TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
 {
     ASSERT_TRUE(KvTest::kScreenAtomsMade);
@@ -76,9 +60,9 @@ TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
         editor.reset();
         KvTest::PumpMessages(50);
         if (round == 10)
-            atTen = InUseMiB();
+            atTen = KvTest::InUseMiB();
     }
-    const double atEnd = InUseMiB();
+    const double atEnd = KvTest::InUseMiB();
     ASSERT_GT(atTen, 0.0);
     // A round that kept even 200 kB would pass 18 MiB over 90 rounds; the editor's pictures
     // and tree are far larger than that.
