@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "basictools/log/LogFormat.h"
@@ -323,7 +324,8 @@ void CLog::CloseOutputFile()
     if (mFile.is_open())
         mFile.close();
     mFile.clear();
-    mFileName.clear();
+    // Its buffer goes too (a module's unload leaves the process log's members as they are).
+    std::string().swap(mFileName);
     mConfig.mOutputRedirected = false;
 }
 
@@ -565,7 +567,10 @@ void CLog::Reset()
     while (PopPending(line))
         WriteOut(line);
     CloseOutputFile();
-    mConfig = LogConfig{};
+    // Swapped, not assigned: an assignment from a short string keeps the old heap buffer, which a
+    // module's unload would then leave behind.
+    LogConfig fresh;
+    std::swap(mConfig, fresh);
     mCsv.store(false, std::memory_order_relaxed);
     mDropped.store(0, std::memory_order_relaxed);
     mCreationTime.store(Platform::WallClock100ns(), std::memory_order_relaxed);

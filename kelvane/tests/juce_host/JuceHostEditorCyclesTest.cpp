@@ -6,11 +6,10 @@
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/src/GlDriverPin.h"
 #include "testsupport/src/ResidentMemory.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -20,16 +19,6 @@
 namespace
 {
 namespace KvTest = ::Talvesk::Test;
-
-// The GL library's driver stays loaded to the end, so that what it keeps at exit is reported
-// under its own name (the leak check's suppression names it) rather than an unloaded module.
-const bool kGlDriverPinned = []
-{
-    bool pinned = false;
-    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        pinned = dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr || pinned;
-    return pinned;
-}();
 
 // Clear of the screen cases' windows of this program.
 const juce::Point<int> kCyclesWindowAt{500, 810};
@@ -44,7 +33,7 @@ int Rounds()
 TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
 {
     ASSERT_TRUE(KvTest::kScreenAtomsMade);
-    EXPECT_TRUE(kGlDriverPinned);
+    EXPECT_TRUE(KvTest::kGlDriverPinned);
     juce::PluginDescription description;
     auto instance =
         KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, 48000.0, 512, description);

@@ -3,6 +3,7 @@
 // drag on a control reaches the AAX side as the container's mouse events and as touch, values
 // and release of that parameter.
 #include "tandrel/tests/TandrelRig.h"
+#include "testsupport/src/GlDriverPin.h"
 
 #include <gmock/gmock.h>
 

@@ -3,19 +3,35 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <mutex>
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
-// Our own connection: the toolkit keeps its display to itself. Used on the message thread.
+// Our own connection: the toolkit keeps its display to itself. Used on the message thread;
+// closed when the module unloads, so that a host loading the plug-in again and again does not
+// keep a connection (and its descriptor) per load.
+class QueryDisplay
+{
+public:
+    QueryDisplay() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~QueryDisplay()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    QueryDisplay(const QueryDisplay&) = delete;
+    QueryDisplay& operator=(const QueryDisplay&) = delete;
+    Display* Get() const { return mDisplay; }
+
+private:
+    Display* mDisplay;
+};
+
 Display* GetQueryDisplay()
 {
-    static std::once_flag once;
-    static Display* display = nullptr;
-    std::call_once(once, [] { display = XOpenDisplay(nullptr); });
-    return display;
+    static const QueryDisplay sDisplay;
+    return sDisplay.Get();
 }
 
 // Ignores the errors of a window that went away between two queries.
