@@ -17,5 +17,6 @@ set(KV_UNITY_SKIP
     # The X11 headers define object-like macros (KeyPress, None, Bool, Status) that would rewrite
     # the toolkit's and our names in the files after them.
     wrapperlib/src/GUI/KeyScanCodeX11.cpp
+    wrapperlib/src/GUI/OwnXDisplay.cpp
     wrapperlib/src/VST3/EditorViewLinux.cpp
 )

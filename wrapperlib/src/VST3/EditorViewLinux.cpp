@@ -1,39 +1,14 @@
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
 
+#include "wrapperlib/src/GUI/OwnXDisplay.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
-// Our own connection: the toolkit keeps its display to itself. Used on the message thread;
-// closed when the module unloads, so that a host loading the plug-in again and again does not
-// keep a connection (and its descriptor) per load.
-class QueryDisplay
-{
-public:
-    QueryDisplay() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~QueryDisplay()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    QueryDisplay(const QueryDisplay&) = delete;
-    QueryDisplay& operator=(const QueryDisplay&) = delete;
-    Display* Get() const { return mDisplay; }
-
-private:
-    Display* mDisplay;
-};
-
-Display* GetQueryDisplay()
-{
-    static const QueryDisplay sDisplay;
-    return sDisplay.Get();
-}
-
 // Ignores the errors of a window that went away between two queries.
 class ScopedIgnoreXErrors
 {
@@ -94,7 +69,7 @@ bool HasHiddenState(Display* inDisplay, Window inWindow)
 
 bool IsX11HostWindowShown(uintptr_t inWindow)
 {
-    Display* display = GetQueryDisplay();
+    Display* display = OwnXDisplay();
     if (inWindow == 0 || display == nullptr)
         return false;
     const ScopedIgnoreXErrors ignore(display);
@@ -119,7 +94,7 @@ bool IsX11HostWindowShown(uintptr_t inWindow)
 
 uintptr_t GetX11ParentWindow(uintptr_t inWindow)
 {
-    Display* display = GetQueryDisplay();
+    Display* display = OwnXDisplay();
     if (inWindow == 0 || display == nullptr)
         return 0;
     const ScopedIgnoreXErrors ignore(display);
