@@ -208,13 +208,23 @@ std::atomic<bool> gProcessLogCreated{false};
 
 struct ProcessLogCloser
 {
-    ~ProcessLogCloser() { reinterpret_cast<CLog*>(gProcessLogStorage)->Reset(); }
+    ~ProcessLogCloser()
+    {
+        if (gProcessLogCreated.load(std::memory_order_acquire))
+            reinterpret_cast<CLog*>(gProcessLogStorage)->Reset();
+    }
 };
+
+// Registered at load by the module that fixes its unload order, else on the logger's creation.
+void RegisterProcessLogCloser()
+{
+    static ProcessLogCloser sCloser;
+}
 
 CLog* CreateProcessLog()
 {
     CLog* log = new (gProcessLogStorage) CLog();
-    static ProcessLogCloser sCloser;
+    RegisterProcessLogCloser();
     gProcessLogCreated.store(true, std::memory_order_release);
     return log;
 }
@@ -238,6 +248,12 @@ template <>
 bool CSingleton<CLog>::Exists()
 {
     return gProcessLogCreated.load(std::memory_order_acquire);
+}
+
+template <>
+void CSingleton<CLog>::RegisterForUnload()
+{
+    RegisterProcessLogCloser();
 }
 
 void CLog::Init(const std::string& inConfPath, const std::string& inOutputOverride,

@@ -49,7 +49,7 @@ std::string SelectorName(const PresetVocabulary::VariationRow& inRow, uint32_t i
 {
     if (inWhich == 0)
         return inRow.mParameterName;
-    return "_Slot" + std::to_string(inWhich) + "_" + inRow.mParameterName;
+    return std::string(kSlotPrefix) + std::to_string(inWhich) + "_" + inRow.mParameterName;
 }
 
 // A host multi preset whose first part is set: its parts' variations are checked against the

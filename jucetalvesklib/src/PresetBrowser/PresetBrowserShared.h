@@ -13,8 +13,6 @@ inline constexpr uint32_t kOwnInstrumentKey = 68;
 // An effect product of the catalogue (kind 9).
 inline bool IsEffectInstrument(uint32_t inKey)
 {
-    const InstrumentCatalogueRow* row = GetCatalogueRow(static_cast<int32_t>(inKey));
-    return inKey < static_cast<uint32_t>(kInstrumentCount) && row &&
-           row->mKind == kEffectInstrumentKind;
+    return Talvesk::IsEffectInstrument(inKey);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -92,6 +92,9 @@ TEST(SmartFilledBankListTest, MenusByBank)
     } cases[] = {
         {"Factory", true, false, {}},
         {"Solvarra Factory", true, false, {}},
+        // The product's other factory bank: presets carried over from its earlier edition.
+        {"Senvale Factory", true, false, {}},
+        {"Mono", true, false, {"1 Delete bank Mono"}},
         {"Other", true, true, {"1 Delete bank Other"}},
         {"Mine", false, true, {"1 Delete bank Mine"}},
         {"Mine", true, false, {"1 Delete bank Mine", "2 Rename bank Mine", "3 Export bank Mine", "4 Import image"}},

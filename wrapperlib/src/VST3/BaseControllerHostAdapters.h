@@ -39,6 +39,7 @@
 #include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
+#include "constants/PresetParamKeys.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -602,10 +603,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         Preferences& preferences = mController.mSlots[0][0].mPreferences;
         const auto& texts = preferences.GuiStrings();
-        if (const auto it = texts.find("MidiController"); it != texts.end())
+        const std::string key(PresetParamKeys::kMidiControllerPreferenceKey);
+        if (const auto it = texts.find(key); it != texts.end())
             return it->second;
         for (const auto& entry : preferences.GetDataParams())
-            if (entry.first == "MidiController")
+            if (entry.first == key)
             {
                 std::string text(entry.second.begin(), entry.second.end());
                 text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
