@@ -10,14 +10,9 @@
 #include "testsupport/widgets/WidgetHarness.h"
 
 #include <gtest/gtest.h>
-#include <juce_opengl/juce_opengl.h>
 
-#include <atomic>
-#include <cstdlib>
-
-// Last: its macros (None, KeyPress) would clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: its Xlib macros would clash with the headers above.
+#include "jucetalvesklib/tests/DeclarativeUI/GlScreenRig.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -25,91 +20,15 @@ namespace
 {
 namespace T = ::Talvesk::Test;
 namespace UI = DeclarativeUI;
-
-const bool kXlibReady = []
-{
-    XInitThreads();
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    return true;
-}();
+using T::GlScreenRig::FrameCountingView;
+using T::GlScreenRig::GlScreen;
+using T::GlScreenRig::Near;
+using T::GlScreenRig::Screen;
 
 constexpr juce::uint32 kRootColour = 0xFF202428u;
 // What the screen draws with OpenGL over its whole area.
 constexpr juce::uint32 kScreenGlColour = 0xFF20E040u;
 constexpr juce::uint32 kBubbleColour = 0xFF1030A0u;
-
-class FrameCountingView : public UI::ViewComp
-{
-public:
-    FrameCountingView() : ViewComp("ZUDAD_VIEW_COMP") {}
-    void renderOpenGL() override
-    {
-        ViewComp::renderOpenGL();
-        ++mFrames;
-    }
-    std::atomic<int> mFrames{0};
-};
-
-class GlScreen : public UI::SmartComponent
-{
-public:
-    GlScreen() : SmartComponent("Screen") {}
-    bool NeedsOpenGLRendering() const override { return true; }
-    void RenderOpenGL() override
-    {
-        using namespace juce::gl;
-        const juce::Colour colour(kScreenGlColour);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), 1.0f);
-        glRectf(0.0f, 0.0f, 1.0f, 1.0f);
-    }
-};
-
-// What the server shows, OpenGL windows included.
-class Screen
-{
-public:
-    Screen() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~Screen()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-    bool IsOpen() const { return mDisplay != nullptr; }
-    juce::Image Capture(juce::Rectangle<int> inArea) const
-    {
-        XSync(mDisplay, 0);
-        juce::Image picture(juce::Image::RGB, inArea.getWidth(), inArea.getHeight(), true);
-        XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), inArea.getX(),
-                                  inArea.getY(), static_cast<unsigned>(inArea.getWidth()),
-                                  static_cast<unsigned>(inArea.getHeight()), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return picture;
-        for (int y = 0; y < inArea.getHeight(); ++y)
-            for (int x = 0; x < inArea.getWidth(); ++x)
-                picture.setPixelAt(
-                    x, y,
-                    juce::Colour(static_cast<juce::uint32>(XGetPixel(image, x, y) & 0xFFFFFFu) |
-                                 0xFF000000u));
-        XDestroyImage(image);
-        return picture;
-    }
-
-private:
-    Display* mDisplay;
-};
-
-bool Near(juce::Colour inPixel, juce::uint32 inExpected)
-{
-    const juce::Colour b(inExpected);
-    return std::abs(inPixel.getRed() - b.getRed()) <= 4 &&
-           std::abs(inPixel.getGreen() - b.getGreen()) <= 4 &&
-           std::abs(inPixel.getBlue() - b.getBlue()) <= 4;
-}
 
 class TooltipGLTest : public ::testing::Test
 {
@@ -158,7 +77,7 @@ protected:
     Screen mScreen;
     T::FakeViewBuilder mBuilder;
     FrameCountingView mRoot;
-    GlScreen mScreenWidget;
+    GlScreen mScreenWidget{kScreenGlColour};
     UI::SmartComponent mTarget{"Target"};
     TooltipComponent mPopup{"Tooltip"};
     UI::BaseView mHost{&mBuilder, &mRoot, true};
