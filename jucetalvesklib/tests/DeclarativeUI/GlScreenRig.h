@@ -3,9 +3,13 @@
 // puts on the X server's screen: a root view counting its frames, a widget drawing one colour
 // with OpenGL, and the server's pixels as the user sees them. Include it after every other
 // header: Xlib's macros (None, KeyPress) clash with the toolkit's.
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
+#include "testsupport/MessagePump.h"
+#include "testsupport/widgets/FakeViewBuilder.h"
 
+#include <gtest/gtest.h>
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
@@ -98,6 +102,50 @@ public:
 
 private:
     Display* mDisplay;
+};
+
+// A root view on the screen, rendering through OpenGL: a derived fixture's SetUp calls this
+// SetUp, returns when the case is skipped, adds its children to mRoot and calls Show.
+class RootOnScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "real GL context under the thread checker";
+#endif
+        if (!mScreen.IsOpen() ||
+            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no X display";
+    }
+    void Show(int inWidth, int inHeight)
+    {
+        mRoot.setSize(inWidth, inHeight);
+        mHost.setBounds(0, 0, inWidth, inHeight);
+        mRoot.AttachToHost(&mHost);
+        mHost.addToDesktop(0);
+        mHost.setVisible(true);
+        mRoot.SetupRenderContext();
+    }
+    void TearDown() override
+    {
+        mRoot.DetachOpenGLContext();
+        mRoot.removeAllChildren();
+        if (mHost.isOnDesktop())
+            mHost.removeFromDesktop();
+    }
+    // Frames after now; a hang guard far beyond any scheduling delay.
+    bool WaitFrames(int inCount)
+    {
+        const int target = mRoot.mFrames.load() + inCount;
+        return PumpUntil([&] { return mRoot.mFrames.load() >= target; }, 30000);
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    Screen mScreen;
+    FakeViewBuilder mBuilder;
+    FrameCountingView mRoot;
+    JuceTalveskLib::DeclarativeUI::BaseView mHost{&mBuilder, &mRoot, true};
 };
 
 // Within 4 levels in each of red, green and blue.

@@ -20,10 +20,8 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 namespace
 {
 namespace T = ::Talvesk::Test;
-using T::GlScreenRig::FrameCountingView;
 using T::GlScreenRig::GlScreen;
 using T::GlScreenRig::Near;
-using T::GlScreenRig::Screen;
 
 constexpr juce::uint32 kPanelColour = 0xFF2040C0u;
 constexpr juce::uint32 kRepaintedPanelColour = 0xFFE0C020u;
@@ -36,18 +34,14 @@ std::string Hex(juce::uint32 inPixel)
     return juce::String::toHexString(static_cast<int>(inPixel)).paddedLeft('0', 8).toStdString();
 }
 
-class ViewCompLayersGLTest : public ::testing::Test
+class ViewCompLayersGLTest : public T::GlScreenRig::RootOnScreenTest
 {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_THREAD__)
-        GTEST_SKIP() << "real GL context under the thread checker";
-#endif
-        if (!mScreen.IsOpen() ||
-            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "no X display";
-        mRoot.setSize(240, 180);
+        RootOnScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         mPanel.SetBackgroundColour(juce::Colour(kPanelColour));
         mPanel.setOpaque(true);
         mPanel.setBounds(20, 20, 200, 140);
@@ -59,25 +53,7 @@ protected:
         // As the builder does: each component takes its parent's render context.
         mPanel.SetupRenderContext();
         mScreenWidget.SetupRenderContext();
-        mHost.setBounds(0, 0, 240, 180);
-        mRoot.AttachToHost(&mHost);
-        mHost.addToDesktop(0);
-        mHost.setVisible(true);
-        mRoot.SetupRenderContext();
-    }
-    void TearDown() override
-    {
-        mRoot.DetachOpenGLContext();
-        mPanel.removeChildComponent(&mScreenWidget);
-        mRoot.removeChildComponent(&mPanel);
-        if (mHost.isOnDesktop())
-            mHost.removeFromDesktop();
-    }
-    // Frames after now; a hang guard far beyond any scheduling delay.
-    bool WaitFrames(int inCount)
-    {
-        const int target = mRoot.mFrames.load() + inCount;
-        return T::PumpUntil([&] { return mRoot.mFrames.load() >= target; }, 30000);
+        Show(240, 180);
     }
     // Pumps until the pixel is near inExpected; the last pixel seen either way.
     juce::uint32 PixelBecomes(juce::Point<int> inLocal, juce::uint32 inExpected)
@@ -93,13 +69,8 @@ protected:
         return pixel;
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    Screen mScreen;
-    T::FakeViewBuilder mBuilder;
-    FrameCountingView mRoot;
     SmartComponent mPanel{"Panel"};
     GlScreen mScreenWidget{kScreenGlColour};
-    BaseView mHost{&mBuilder, &mRoot, true};
 };
 
 TEST_F(ViewCompLayersGLTest, GlDrawnWidgetLiesOverTheOpaquePanelAroundIt)

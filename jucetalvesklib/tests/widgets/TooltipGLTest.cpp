@@ -20,31 +20,25 @@ namespace
 {
 namespace T = ::Talvesk::Test;
 namespace UI = DeclarativeUI;
-using T::GlScreenRig::FrameCountingView;
 using T::GlScreenRig::GlScreen;
 using T::GlScreenRig::Near;
-using T::GlScreenRig::Screen;
 
 constexpr juce::uint32 kRootColour = 0xFF202428u;
 // What the screen draws with OpenGL over its whole area.
 constexpr juce::uint32 kScreenGlColour = 0xFF20E040u;
 constexpr juce::uint32 kBubbleColour = 0xFF1030A0u;
 
-class TooltipGLTest : public ::testing::Test
+class TooltipGLTest : public T::GlScreenRig::RootOnScreenTest
 {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_THREAD__)
-        GTEST_SKIP() << "real GL context under the thread checker";
-#endif
-        if (!mScreen.IsOpen() ||
-            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "no X display";
+        RootOnScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         // The product's shaders draw the textures.
         Resources::GetInstance()->SetResourcesFolder(
             (T::SourceDir() / "kelvane" / "resources").string());
-        mRoot.setSize(320, 160);
         mRoot.SetBackgroundColour(juce::Colour(kRootColour));
         mRoot.setOpaque(true);
         mScreenWidget.setBounds(120, 20, 180, 120);
@@ -52,35 +46,12 @@ protected:
         mScreenWidget.SetupRenderContext();
         mTarget.setBounds(20, 60, 60, 40);
         mRoot.addAndMakeVisible(mTarget);
-        mHost.setBounds(0, 0, 320, 160);
-        mRoot.AttachToHost(&mHost);
-        mHost.addToDesktop(0);
-        mHost.setVisible(true);
-        mRoot.SetupRenderContext();
-    }
-    void TearDown() override
-    {
-        mRoot.DetachOpenGLContext();
-        mRoot.removeChildComponent(&mPopup);
-        mRoot.removeChildComponent(&mScreenWidget);
-        mRoot.removeChildComponent(&mTarget);
-        if (mHost.isOnDesktop())
-            mHost.removeFromDesktop();
-    }
-    bool WaitFrames(int inCount)
-    {
-        const int target = mRoot.mFrames.load() + inCount;
-        return T::PumpUntil([&] { return mRoot.mFrames.load() >= target; }, 30000);
+        Show(320, 160);
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    Screen mScreen;
-    T::FakeViewBuilder mBuilder;
-    FrameCountingView mRoot;
     GlScreen mScreenWidget{kScreenGlColour};
     UI::SmartComponent mTarget{"Target"};
     TooltipComponent mPopup{"Tooltip"};
-    UI::BaseView mHost{&mBuilder, &mRoot, true};
 };
 
 TEST_F(TooltipGLTest, TheBubbleShowsOverAGlDrawnScreen)
