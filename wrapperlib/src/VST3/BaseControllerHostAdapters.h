@@ -190,7 +190,10 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     void HandleReleaseSwappedEngines() override { mAudio.ReleaseSwappedEngines(); }
     void HandleValidateLongPress() override {}
     void HandleMapTabLongPress() override {}
-    juce::Component* GetFocusRequestComponent() override { return nullptr; }
+    juce::Component* GetFocusRequestComponent() override
+    {
+        return mController.GetKeyboardFocusTarget();
+    }
     void HandleAudioPreviewPoll() override {}
 
     // --- IActionsFileHost -------------------------------------------------------------------
@@ -334,7 +337,18 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
     uint32_t GetProductInstrumentId() const override { return mController.mIdentity.mInstrumentId; }
     const ProductIdentity& GetProductIdentity() const override { return mController.mIdentity; }
-    void HideUnsupportedSampleRatePopup() override {}
+    // The host may set a rate from any thread; the popup lives on the message thread.
+    void HideUnsupportedSampleRatePopup() override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            mController.HideUnsupportedSampleRatePopup();
+        else if (mListener)
+            mListener->CallAfterDelay(0,
+                                      [](IControllerMessageTarget& inTarget) {
+                                          static_cast<HostAdapters&>(inTarget)
+                                              .mController.HideUnsupportedSampleRatePopup();
+                                      });
+    }
     void StartReleaseTimer(int32_t inIntervalMs) override
     {
         if (mListener)
@@ -538,6 +552,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     bool IsPlainHost() override { return mController.IsPlainHost(); }
     bool HasPresetManager() override { return mController.mPresetManager != nullptr; }
     bool IsPresetLoading() override { return mController.IsLoadingPreset(); }
+    // Slot 0 always plays this product's own instrument, never one of the three the host
+    // mapping rule is for, so the flag that lifts that rule is never asked for.
     bool GetPresetManagerExtraFlag() override { return false; }
     void RecordPresetUsageEvent(const std::string& inEvent) override
     {
@@ -556,8 +572,26 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     int GetNrpnValueMode() override { return 0; }
     void RefreshValuePopups() override {}
     void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
-    bool IsMappingAssignMode() override { return false; }
-    void OfferParamToMappingManager(uint32_t /*inId*/) override {}
+    bool IsMappingAssignMode() override
+    {
+        return mController.mParamMappingMgr && mController.mParamMappingMgr->mMappingMode;
+    }
+    // A parameter that is no macro itself joins the current target; a target left with just
+    // this one member takes its value again, as a mapping change.
+    void OfferParamToMappingManager(uint32_t inId) override
+    {
+        ParamMappingMgr* mapping = mController.mParamMappingMgr.get();
+        if (mapping == nullptr ||
+            static_cast<const BaseController&>(mController).GetDescriptor(inId).mNbMapping >= 2)
+            return;
+        const int32_t member = mapping->OfferSelectedParam(static_cast<int32_t>(inId));
+        if (member == -1)
+            return;
+        if (const std::optional<float> value = GetParamFloat(static_cast<uint32_t>(member)))
+            mController.SetParamValue(ChangeSource::kMappingManager, static_cast<uint32_t>(member),
+                                      ParamValue(*value));
+    }
+    // This product has no parameter-transfer mode: selections never transfer.
     bool IsParamTransferMode() override { return false; }
     void TransferParam(int32_t /*inId*/) override {}
     OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi.get(); }
