@@ -11,6 +11,8 @@ set(KV_UNITY_TARGETS constants jucetalvesklib jucetalvesklib_tests jucetalveskli
 set(KV_UNITY_SKIP
     jucetalvesklib/src/widgets/sliders/compositions/views/
     jucetalvesklib/src/widgets/RegisterWidgets.cpp
+    # The one file with the zip codec's definitions.
+    jucetalvesklib/src/UserPresets/PlaylistArchive.cpp
     # wrapperlib and orvcommon
     # The X11 headers define object-like macros (KeyPress, None, Bool, Status) that would rewrite
     # the toolkit's and our names in the files after them.

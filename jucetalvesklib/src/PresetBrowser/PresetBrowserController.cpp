@@ -382,7 +382,7 @@ std::string PresetBrowserController::GetPlaylistEntryPath(int32_t inIndex)
 
 std::string PresetBrowserController::GetCurrentPlaylistEntryName() const
 {
-    return mPlaylists ? mPlaylists->GetCurrentSongName() : std::string();
+    return mPlaylists ? mPlaylists->GetCurrentEntryName() : std::string();
 }
 
 bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,

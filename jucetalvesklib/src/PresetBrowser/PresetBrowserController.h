@@ -114,6 +114,7 @@ public:
     // The playlists and tags code plugs in here (null: none).
     void SetPopulationHooks(std::unique_ptr<IPopulationHooks> inHooks);
     void SetPlaylists(std::unique_ptr<IBrowserPlaylists> inPlaylists);
+    IBrowserPlaylists* GetPlaylists() const { return mPlaylists.get(); }
 
     // --- State the controller core and the population share -------------------------------------
     // The database file existed before this instance opened it.
@@ -224,8 +225,14 @@ public:
     bool BankNameExists(const std::string& inName) override { return BankExists(inName); }
     virtual PresetDataId GetPresetIdFromKey(uint32_t inKey);
     virtual bool SelectPresetInSong(int32_t inIndex);
-    virtual bool SelectPlaylistByIndex(int32_t /*inIndex*/) { return false; }
-    virtual bool SelectSong(int32_t /*inIndex*/) { return false; }
+    virtual bool SelectPlaylistByIndex(int32_t inIndex)
+    {
+        return mPlaylists && mPlaylists->SelectPlaylistAtIndex(inIndex);
+    }
+    virtual bool SelectSong(int32_t inIndex)
+    {
+        return mPlaylists && mPlaylists->SetSongCursor(inIndex);
+    }
     virtual bool LoadResultAt(int32_t /*inIndex*/) { return false; }
     bool LoadPresetFromPath(bool inAsync, uint32_t inSlot, const std::string& inPath,
                             int32_t inRequestCode, bool inFlag) override;
