@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/text/TextHelpers.h"
 #include "jucetalvesklib/src/Json/PlaylistFile.h"
 #include "jucetalvesklib/src/Json/StoredPaths.h"
 #include "jucetalvesklib/src/Json/TagFile.h"
@@ -207,8 +209,16 @@ void PlaylistPopulationHooks::SavePlaylistTree(const std::string& inInstrumentNa
             [&]
             {
                 PlaylistFile file(scanned.mName, inInstrumentName, mBrowser);
+                // Songs the file does not know yet follow in name order, not the file system's.
+                std::vector<const ScannedSong*> songs;
                 for (const ScannedSong& song : scanned.mSongs)
+                    songs.push_back(&song);
+                std::stable_sort(songs.begin(), songs.end(),
+                                 [](const ScannedSong* inA, const ScannedSong* inB)
+                                 { return NaturalLess(inA->mName, inB->mName); });
+                for (const ScannedSong* scannedSong : songs)
                 {
+                    const ScannedSong& song = *scannedSong;
                     if (!PlaylistFile::IsValidName(song.mName))
                         continue;
                     std::vector<std::pair<std::string, std::string>> entries;

@@ -288,8 +288,11 @@ bool ForEachEntry(const std::string& inArchive, const ArchiveLimits& inLimits,
         outTop->clear();
         if (archive->headerBegin() != archive->headerEnd())
         {
+            // The folder of the first entry; none for an entry at the top level.
             const std::string& first = archive->headerBegin()->first;
-            *outTop = first.substr(0, first.find_first_of("/\\"));
+            const size_t separator = first.find_first_of("/\\");
+            if (separator != std::string::npos)
+                *outTop = first.substr(0, separator);
         }
     }
 

@@ -38,7 +38,8 @@ bool IsArchiveCodecAvailable();
 
 // Every entry of inArchive below inFolder (created when missing), keeping the folder structure.
 // outTop: the byte-wise first entry name cut before its first separator (empty when it has
-// none). False with outError; what was written before a failure stays in inFolder.
+// none: an entry at the top level). False with outError; what was written before a failure stays in
+// inFolder.
 bool ExtractArchive(const std::string& inArchive, const std::string& inFolder, std::string& outTop,
                     std::string& outError, const ArchiveLimits& inLimits = {});
 

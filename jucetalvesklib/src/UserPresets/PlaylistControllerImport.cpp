@@ -382,6 +382,13 @@ bool PlaylistController::ImportUnpacked(const std::string& inArchivePath,
     {
         PlaylistFile file(newName, mInstrumentName, *mBrowserController);
         key = file.GetKey();
+        // The file's position was the exporting system's: an imported playlist goes last.
+        int64_t instrumentKey = 0;
+        ParseKeyText(mInstrumentKeyText, instrumentKey);
+        file.SetIndex(mModel->GetDatabase().queryInt(
+                          SqlStatement("SELECT count(*) FROM Playlists_V2 WHERE instrument_key = ")
+                              .Bind(instrumentKey)) -
+                      1);
         for (const auto& [songAndUuid, id] : uuids)
             if (!file.UpdateUUID(songAndUuid.first, songAndUuid.second, id))
             {
