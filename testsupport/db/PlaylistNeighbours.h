@@ -102,8 +102,11 @@ public:
         return mAcceptLoads;
     }
 
+    void UpdatePlaylistFilterEntries() override { ++mFilterUpdates; }
+
     std::vector<std::string> mLoads;
     bool mAcceptLoads = true;
+    int mFilterUpdates = 0;
 
 protected:
     void StartStatusTimer(int32_t /*inIntervalMs*/) override {}

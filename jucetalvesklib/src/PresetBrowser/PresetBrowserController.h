@@ -233,6 +233,8 @@ public:
     {
         return mPlaylists && mPlaylists->SetSongCursor(inIndex);
     }
+    // The "My Playlists" filter group follows the playlist list (after each reload of it).
+    virtual void UpdatePlaylistFilterEntries() {}
     virtual bool LoadResultAt(int32_t /*inIndex*/) { return false; }
     bool LoadPresetFromPath(bool inAsync, uint32_t inSlot, const std::string& inPath,
                             int32_t inRequestCode, bool inFlag) override;

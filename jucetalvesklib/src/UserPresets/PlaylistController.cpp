@@ -53,6 +53,7 @@ const std::string& PlaylistController::GetDatabaseFolder() const
 void PlaylistController::ReloadPlaylists()
 {
     IPlaylistController::ReloadPlaylists();
+    mBrowserController->UpdatePlaylistFilterEntries();
 }
 
 bool PlaylistController::SetCurrentPlaylistName(const std::string& inName)

@@ -256,8 +256,11 @@ TEST_F(PlaylistEditsTest, QueriesListEveryEntryOfTheInstrumentAndNoDateThatIsNon
     ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, false, Dragged({pad})));
     // A playlist of another instrument under the same name is never listed.
     mBrowser->GetModel().InsertPlaylist("It's", "12", 0);
+    const int filterUpdates = mBrowser->mFilterUpdates;
     mPlaylists->ReloadPlaylists();
     EXPECT_EQ(PlaylistNames(), (std::vector<std::string>{"It's@0"}));
+    EXPECT_EQ(mBrowser->mFilterUpdates, filterUpdates + 1)
+        << "the browser's playlist filters follow";
     // A preset whose type has no row is still listed (and so never dropped at a reorder).
     mBrowser->GetModel().GetDatabase().execute("UPDATE Preset_Id SET type_v2 = 999, subtype_v2 = "
                                                "999 WHERE hide_in_browser = 1");
