@@ -20,6 +20,7 @@
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/UserPresets/TagsModel.h"
+#include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/db/PlaylistNeighbours.h"
 #include "testsupport/db/PresetLibraryGenerator.h"
 #include "testsupport/src/TempDir.h"
@@ -119,17 +120,7 @@ protected:
 
     Rows Query(const std::string& inSql)
     {
-        Rows rows;
-        mBrowser->GetModel().GetDatabase().execute(
-            inSql,
-            [&](int inColumns, char** inValues, char**)
-            {
-                auto& row = rows.emplace_back();
-                for (int i = 0; i < inColumns; ++i)
-                    row.emplace_back(inValues[i] ? inValues[i] : "<null>");
-                return 0;
-            });
-        return rows;
+        return DatabaseTest::QueryRows(mBrowser->GetModel().GetDatabase(), inSql);
     }
     int64_t Count(const std::string& inSql)
     {
