@@ -38,5 +38,7 @@ public:
     // Chooses song inIndex of the current playlist for the program-change selection; false out
     // of range.
     virtual bool SetSongCursor(int32_t /*inIndex*/) { return false; }
+    // Ends and waits for work of its own on other threads (an import), which calls the browser.
+    virtual void StopBackgroundWork() {}
 };
 } // namespace Talvesk::JuceTalveskLib

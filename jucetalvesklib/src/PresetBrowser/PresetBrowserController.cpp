@@ -94,6 +94,8 @@ PresetBrowserController::~PresetBrowserController()
 void PresetBrowserController::StopPopulationAndWait()
 {
     StopStatusTimer();
+    if (mPlaylists)
+        mPlaylists->StopBackgroundWork();
     if (mPopulationTask.valid())
     {
         mStopPopulation = true;

@@ -125,8 +125,9 @@ public:
     bool IsRefreshRequested() const { return mRefreshRequested.load(); }
     void SetStopPopulation(bool inStop) { mStopPopulation = inStop; }
     bool IsStopRequested() const { return mStopPopulation.load(); }
-    // Stops the timer and a running population and waits for it. The destructor does it too;
-    // a derived class whose overrides the population calls does it first in its own.
+    // Stops the timer, a running population and a running playlist import and waits for them.
+    // The destructor does it too; a derived class whose overrides they call does it first in
+    // its own.
     void StopPopulationAndWait();
     bool HasPopulationTask() const { return mPopulationTask.valid(); }
     const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }

@@ -141,6 +141,11 @@ bool BrowserPlaylists::SelectPlaylistAtIndex(int32_t inIndex)
     return true;
 }
 
+void BrowserPlaylists::StopBackgroundWork()
+{
+    mController->StopImport();
+}
+
 bool BrowserPlaylists::SetSongCursor(int32_t inIndex)
 {
     if (inIndex < 0 || static_cast<size_t>(inIndex) >= mController->GetSongsOfCurrent().size())

@@ -49,6 +49,7 @@ public:
     std::string GetCurrentEntryName() const override;
     bool SelectPlaylistAtIndex(int32_t inIndex) override;
     bool SetSongCursor(int32_t inIndex) override;
+    void StopBackgroundWork() override;
 
 private:
     std::unique_ptr<PlaylistController> mController;

@@ -40,6 +40,11 @@ PlaylistController::PlaylistController(PresetBrowserModel* inModel, IPresetManag
 
 PlaylistController::~PlaylistController()
 {
+    StopImport();
+}
+
+void PlaylistController::StopImport()
+{
     mStopImport = true;
     if (mImportThread.joinable())
         mImportThread.join();

@@ -72,6 +72,8 @@ public:
     // were reloaded, unless the controller went first.
     bool Import(const std::string& inArchivePath, ImportDone inDone);
     bool IsImporting() const { return mImportRunning.load(); }
+    // Waits for a running import, whose result is then not reported; no later import starts.
+    void StopImport();
     // The import itself, on the calling thread (the worker's; tests).
     bool ImportInNewThread(const std::string& inArchivePath);
     bool ImportLegacy(const std::string& inPlaylistName, const std::string& inUnpackedFolder);

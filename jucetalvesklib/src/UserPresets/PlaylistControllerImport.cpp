@@ -98,6 +98,8 @@ bool PlaylistController::Export(const std::string& inPlaylistName, const std::st
 
 bool PlaylistController::Import(const std::string& inArchivePath, ImportDone inDone)
 {
+    if (mStopImport)
+        return false;
     if (mImportRunning.exchange(true))
     {
         TLOG(kPlaylistsLogCategory, eLogWarning,
@@ -139,7 +141,7 @@ bool PlaylistController::Import(const std::string& inArchivePath, ImportDone inD
                 juce::MessageManager::callAsync(
                     [this, alive, imported, done = std::move(done)]
                     {
-                        if (alive.expired())
+                        if (alive.expired() || mStopImport)
                             return;
                         if (imported)
                             ReloadPlaylists();

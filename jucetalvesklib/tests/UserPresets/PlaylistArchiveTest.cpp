@@ -223,6 +223,19 @@ TEST_F(PlaylistArchiveTest, OneImportAtATimeAndExportsThatCannotBeWrittenFail)
     EXPECT_FALSE(mPlaylists->Import(archive, [&](bool) { ++calls; })) << "one import at a time";
     ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return first; }));
     EXPECT_EQ(calls, 1);
+    // The browser's stop, which a derived browser's destructor makes first, ends a running
+    // import before the derived parts that the import calls go; nothing is reported and no
+    // later import starts.
+    bool stopped = false;
+    ASSERT_TRUE(mPlaylists->Import(archive, [&](bool) { stopped = true; }));
+    mBrowser->StopPopulationAndWait();
+    EXPECT_FALSE(mPlaylists->IsImporting());
+    EXPECT_FALSE(mPlaylists->Import(archive, [&](bool) { stopped = true; }));
+    ::Talvesk::Test::PumpMessages(50);
+    EXPECT_FALSE(stopped);
+    CloseBrowser();
+    OpenBrowser();
+    Populate();
     // A controller that goes with an import running waits for it and calls nothing back.
     bool late = false;
     ASSERT_TRUE(mPlaylists->Import(archive, [&](bool) { late = true; }));
