@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/UserPresets/TagsModel.h"
+#include "testsupport/MessagePump.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,31 @@ TEST_F(PlaylistsInstallTest, BankSelectControllersChooseThePlaylistAndTheSong)
         EXPECT_EQ(playlists.GetSongCursor(), step.mSongCursor)
             << "controller " << step.mController << " value " << step.mValue;
     }
+
+    // Then a program change plays an entry counted from the chosen song: Theatre, Act Two, its
+    // first entry (item 3: Act One, its entry, Act Two, its entry), whose copy is loaded.
+    send(0, 1);
+    send(32, 1);
+    const auto [programChange, found] =
+        controller->GetMainInstrumentParamDesc()->GetParamIdFromName("VST_ProgramChange_0");
+    ASSERT_TRUE(found);
+    const std::string before = controller->GetPresetManagerObject()->GetCurrentState().mId.mName;
+    controller->setParamNormalized(programChange, 0.0);
+    EXPECT_EQ(playlists.GetCurrentPlaylistName(), "Theatre");
+    EXPECT_EQ(playlists.GetCurrentItem(), 3);
+    ASSERT_EQ(playlists.GetItems().size(), 4u);
+    EXPECT_EQ(playlists.GetCurrentItemUuid(), playlists.GetItems()[3].preset.uuid);
+    EXPECT_EQ(playlists.GetItems()[3].preset.songName, "Act Two");
+    JuceTalveskLib::PresetData copy;
+    ASSERT_TRUE(JuceTalveskLib::PresetData::ReadPresetFile(playlists.GetItems()[3].preset.filePath,
+                                                           copy, 0));
+    EXPECT_TRUE(::Talvesk::Test::PumpUntil(
+        [&] {
+            return controller->GetPresetManagerObject()->GetCurrentState().mId.mName ==
+                   copy.mId.mName;
+        }))
+        << copy.mId.mName;
+    EXPECT_NE(before, copy.mId.mName) << "the preset shown before is another";
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
 }
 } // namespace
