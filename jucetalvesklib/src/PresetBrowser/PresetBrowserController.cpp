@@ -94,6 +94,8 @@ PresetBrowserController::~PresetBrowserController()
 void PresetBrowserController::StopPopulationAndWait()
 {
     StopStatusTimer();
+    if (mPlaylists)
+        mPlaylists->StopBackgroundWork();
     if (mPopulationTask.valid())
     {
         mStopPopulation = true;
@@ -382,7 +384,7 @@ std::string PresetBrowserController::GetPlaylistEntryPath(int32_t inIndex)
 
 std::string PresetBrowserController::GetCurrentPlaylistEntryName() const
 {
-    return mPlaylists ? mPlaylists->GetCurrentSongName() : std::string();
+    return mPlaylists ? mPlaylists->GetCurrentEntryName() : std::string();
 }
 
 bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,

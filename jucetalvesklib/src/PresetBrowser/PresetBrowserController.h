@@ -114,6 +114,7 @@ public:
     // The playlists and tags code plugs in here (null: none).
     void SetPopulationHooks(std::unique_ptr<IPopulationHooks> inHooks);
     void SetPlaylists(std::unique_ptr<IBrowserPlaylists> inPlaylists);
+    IBrowserPlaylists* GetPlaylists() const { return mPlaylists.get(); }
 
     // --- State the controller core and the population share -------------------------------------
     // The database file existed before this instance opened it.
@@ -124,8 +125,9 @@ public:
     bool IsRefreshRequested() const { return mRefreshRequested.load(); }
     void SetStopPopulation(bool inStop) { mStopPopulation = inStop; }
     bool IsStopRequested() const { return mStopPopulation.load(); }
-    // Stops the timer and a running population and waits for it. The destructor does it too;
-    // a derived class whose overrides the population calls does it first in its own.
+    // Stops the timer, a running population and a running playlist import and waits for them.
+    // The destructor does it too; a derived class whose overrides they call does it first in
+    // its own.
     void StopPopulationAndWait();
     bool HasPopulationTask() const { return mPopulationTask.valid(); }
     const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
@@ -224,8 +226,16 @@ public:
     bool BankNameExists(const std::string& inName) override { return BankExists(inName); }
     virtual PresetDataId GetPresetIdFromKey(uint32_t inKey);
     virtual bool SelectPresetInSong(int32_t inIndex);
-    virtual bool SelectPlaylistByIndex(int32_t /*inIndex*/) { return false; }
-    virtual bool SelectSong(int32_t /*inIndex*/) { return false; }
+    virtual bool SelectPlaylistByIndex(int32_t inIndex)
+    {
+        return mPlaylists && mPlaylists->SelectPlaylistAtIndex(inIndex);
+    }
+    virtual bool SelectSong(int32_t inIndex)
+    {
+        return mPlaylists && mPlaylists->SetSongCursor(inIndex);
+    }
+    // The "My Playlists" filter group follows the playlist list (after each reload of it).
+    virtual void UpdatePlaylistFilterEntries() {}
     virtual bool LoadResultAt(int32_t /*inIndex*/) { return false; }
     bool LoadPresetFromPath(bool inAsync, uint32_t inSlot, const std::string& inPath,
                             int32_t inRequestCode, bool inFlag) override;

@@ -15,6 +15,8 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -431,12 +433,24 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (auto* browser = Browser())
             browser->SetBrowseMode(JuceTalveskLib::PresetBrowserController::kBrowseModeLiked, false);
     }
-    bool GetSelectedPlaylistEntry(std::string& /*outPlaylist*/, std::string& /*outEntry*/) override
+    bool GetSelectedPlaylistEntry(std::string& outPlaylist, std::string& outEntry) override
     {
-        return false;
+        JuceTalveskLib::UserPresets::PlaylistController* playlists = Playlists();
+        if (!playlists || playlists->GetCurrentPlaylistName().empty())
+            return false;
+        outPlaylist = playlists->GetCurrentPlaylistName();
+        outEntry = playlists->GetCurrentItemUuid();
+        return true;
     }
-    void RestorePlaylist(const std::string& /*inPlaylist*/, const std::string& /*inEntry*/) override
+    void RestorePlaylist(const std::string& inPlaylist, const std::string& inEntry) override
     {
+        JuceTalveskLib::UserPresets::PlaylistController* playlists = Playlists();
+        if (!playlists || !playlists->PlaylistExists(inPlaylist))
+            return;
+        playlists->SetCurrentPlaylistName(inPlaylist);
+        // The state's own preset is the loaded one: the entry is only marked.
+        if (!playlists->SelectItemByUuid(inEntry))
+            playlists->SelectSongPreset(0, 0, true);
     }
     bool IsStageViewShown() override
     {
@@ -566,9 +580,21 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (auto* browser = Browser())
             browser->NotifyMidiInput();
     }
-    void SelectPlaylistAt(int32_t /*inIndex*/) override {}
-    void SelectSongAt(int32_t /*inIndex*/) override {}
-    void SelectPresetOfLiveSongAt(int32_t /*inIndex*/) override {}
+    void SelectPlaylistAt(int32_t inIndex) override
+    {
+        if (auto* browser = Browser())
+            browser->SelectPlaylistByIndex(inIndex);
+    }
+    void SelectSongAt(int32_t inIndex) override
+    {
+        if (auto* browser = Browser())
+            browser->SelectSong(inIndex);
+    }
+    void SelectPresetOfLiveSongAt(int32_t inIndex) override
+    {
+        if (auto* browser = Browser())
+            browser->SelectPresetInSong(inIndex);
+    }
     int GetNrpnValueMode() override { return 0; }
     void RefreshValuePopups() override {}
     void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
@@ -664,6 +690,15 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return nullptr;
         return dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
             &manager->GetPresetBrowserController());
+    }
+
+    JuceTalveskLib::UserPresets::PlaylistController* Playlists()
+    {
+        auto* browser = Browser();
+        auto* playlists = browser ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
+                                        browser->GetPlaylists())
+                                  : nullptr;
+        return playlists ? &playlists->GetController() : nullptr;
     }
 
     BaseController& mController;

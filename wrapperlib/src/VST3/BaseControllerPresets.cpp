@@ -78,6 +78,7 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
     auto browser = std::make_unique<PresetFolderBrowser>(database, inNames, *mPresetManager);
     PresetFolderBrowser& created = *browser;
     created.SetDatabaseExisted(existed);
+    JuceTalveskLib::UserPresets::InstallPlaylists(created, mPresetManager.get());
     mPresetManager->SetPresetBrowserController(std::move(browser));
     if (!mPresetManager->HasPresetBrowserController())
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
