@@ -6,41 +6,21 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
+#include "testsupport/fuzz/FuzzScratchFolder.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
 using namespace Talvesk::WrapperLib;
 
 namespace
 {
-// The process's own scratch folder, removed when the run ends.
-struct ScratchFolder
-{
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("kv-controllers-fuzz-" + std::to_string(getpid()));
-    ScratchFolder() { std::filesystem::create_directories(path); }
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
-
 const std::filesystem::path& Folder()
 {
-    static const ScratchFolder sFolder;
+    static const Talvesk::Test::FuzzScratchFolder sFolder("kv-controllers-fuzz-");
     return sFolder.path;
-}
-
-void WriteFile(const std::filesystem::path& inPath, std::string_view inText)
-{
-    std::ofstream file(inPath, std::ios::binary | std::ios::trunc);
-    file.write(inText.data(), static_cast<std::streamsize>(inText.size()));
 }
 
 // Ports are never opened: reading runs off the message thread.
@@ -80,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
     std::string_view rest(reinterpret_cast<const char*>(inData), inSize);
     const std::filesystem::path path = Folder() / "controllers.prefmidi.xml";
-    WriteFile(path, Cut(rest));
-    WriteFile(Folder() / "inc.xml", Cut(rest));
-    WriteFile(Folder() / "user.xml", rest);
+    Talvesk::Test::WriteFuzzFile(path, Cut(rest));
+    Talvesk::Test::WriteFuzzFile(Folder() / "inc.xml", Cut(rest));
+    Talvesk::Test::WriteFuzzFile(Folder() / "user.xml", rest);
 
     const auto resolve = [](const std::string& inName) -> int32_t {
         return inName == "A" ? 1 : inName == "B" ? 2 : -1;
