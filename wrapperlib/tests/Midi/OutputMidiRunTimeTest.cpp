@@ -15,7 +15,10 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -275,6 +278,51 @@ TEST(OutputMidiPortsTest, TheToolkitPortFactoryWithoutDevices)
     EXPECT_EQ(log.Matching("Couldn't open port").size(), 3u);
     EXPECT_EQ(factory.GetOpenFailureMessage(""), "Couldn't open port .");
     EXPECT_EQ(factory.GetOpenFailureMessage("ZQ"), "Couldn't open port ZQ.");
+}
+
+TEST(OutputMidiPortsTest, ALoopbackPortReceivesWhatTheToolkitPortSends)
+{
+    class Receiver : public juce::MidiInputCallback
+    {
+    public:
+        void handleIncomingMidiMessage(juce::MidiInput*,
+                                       const juce::MidiMessage& inMessage) override
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mMessages.emplace_back(inMessage.getRawData(),
+                                   inMessage.getRawData() + inMessage.getRawDataSize());
+        }
+        std::vector<Bytes> Messages()
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            return mMessages;
+        }
+
+    private:
+        std::mutex mMutex;
+        std::vector<Bytes> mMessages;
+    };
+    Receiver receiver;
+    std::unique_ptr<juce::MidiInput> input =
+        juce::MidiInput::createNewDevice("KV Loopback", &receiver);
+    if (input == nullptr)
+        GTEST_SKIP() << "no ALSA sequencer here: the virtual loopback port cannot be created";
+    input->start();
+    const juce::Array<juce::MidiDeviceInfo> devices = juce::MidiOutput::getAvailableDevices();
+    int32_t index = -1;
+    for (int i = 0; i < devices.size(); ++i)
+        if (devices[i].name.contains("KV Loopback"))
+            index = i;
+    ASSERT_GE(index, 0);
+    JuceMidiOutputPortFactory factory;
+    std::unique_ptr<IMidiOutputPort> port = factory.OpenPortByIndex(index);
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->SendMessage(juce::MidiMessage(0x90, 60, 100)));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (receiver.Messages().empty() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(receiver.Messages(), (std::vector<Bytes>{Bytes{0x90, 60, 100}}));
+    input->stop();
 }
 
 TEST(OutputMidiPortsTest, SendMessageLogsEveryByteAtDebugLevel)
