@@ -3,6 +3,7 @@
 // audio rings.
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
@@ -265,6 +266,86 @@ TEST_F(OutputMidiRunTimeTest, AllNotesOffGoesOutWithoutAnotherProcessingBlock)
     EXPECT_TRUE(Manager().SendAllNotesOffOnAudioMidiOutputQueue(3));
     ASSERT_TRUE(SentCount(1));
     EXPECT_EQ(mRig.mLog->Messages()[0], (Bytes{0xB3, 123, 0}));
+}
+
+TEST_F(OutputMidiRunTimeTest, DevicesFindTheirControllersByNameOrPartOfIt)
+{
+    const std::string path = mDir.WriteFile("devices.xml", R"(<rootnode>
+  <defaultcontroller name="None"/>
+  <controller name="None" midiname="Zed"/>
+  <controller name="Exact" midiname="Port A"/>
+  <controller name="Part" midiname="Port" substr="1"/>
+</rootnode>)")
+                                 .string();
+    ASSERT_TRUE(Manager().LoadMIDIControllersFile(path, mRig.mHost->Resolver()));
+    std::vector<OutputMidiController> found;
+    Manager().FindControllersForDevices(found);
+    std::vector<std::string> names;
+    for (const OutputMidiController& controller : found)
+        names.push_back(controller.mName);
+    // "Port" is part of both devices' names.
+    EXPECT_EQ(names, (std::vector<std::string>{"Exact", "Part", "Part"}));
+
+    // The input "Port B" is found by part of its name; the output is the first device holding
+    // that part.
+    EXPECT_TRUE(Manager().SelectControllerForInputDevice("Port B"));
+    EXPECT_EQ(Manager().GetCurrentControllerName(), "Part");
+    EXPECT_EQ(mRig.mFactory->mOpened.back(), 0);
+    EXPECT_FALSE(Manager().SelectControllerForInputDevice("Keyboard"));
+    EXPECT_EQ(Manager().GetCurrentControllerName(), "Part");
+}
+
+TEST_F(OutputMidiRunTimeTest, CurrentValuesAreSentForTheValueKindsOnly)
+{
+    Load(R"(sleep_between_messages="0")",
+         R"(<action param="Cutoff" type="set_value" version="1" itemid="3"/>
+            <action param="Resonance" type="set_led" version="1" itemid="4"/>
+            <action param="Drive" type="lcd" version="2"/>)");
+    mRig.mHost->mParams.at(kCutoff)->mValue = ParamValue(1.0f);
+    mRig.mHost->mParams.at(kResonance)->mValue = ParamValue(1.0f);
+    mRig.mHost->mParams.at(kDrive)->mValue = ParamValue::FromData("ab", 2);
+    Manager().SendCurrentValues();
+    EXPECT_EQ(mRig.mLog->Messages(),
+              (std::vector<Bytes>{Value(3, 127),
+                                  {0xF0, 0x00, 0x7F, 0x6B, 0x02, 0x08, 0x03, 4, 127, 0xF7}}));
+    EXPECT_EQ(Manager().GetPendingChangeCount(), 0u);
+}
+
+TEST_F(OutputMidiRunTimeTest, APacedControllerQueuesItsCurrentValues)
+{
+    Load("", R"(<action param="Cutoff" type="set_value" version="1" itemid="3"/>
+                <action param="Resonance" type="set_value" version="1" itemid="4"/>)");
+    Manager().SendCurrentValues();
+    EXPECT_EQ(Manager().GetPendingChangeCount(), 2u);
+    EXPECT_EQ(mRig.mLog->Count(), 0u);
+    ASSERT_TRUE(SentCount(2));
+    EXPECT_EQ(mRig.mLog->Messages(), (std::vector<Bytes>{Value(3, 0), Value(4, 0)}));
+}
+
+TEST_F(OutputMidiRunTimeTest, ControlActionsFollowTheParametersTheConfigurationAssigns)
+{
+    Load("", R"(<actions type="set_value" version="1">
+                  <control control="7" itemid="5"/><control control="20" itemid="6"/>
+                </actions>)");
+    MidiConfigManager configs;
+    ASSERT_TRUE(configs.SetMIDICCAssigned(kCutoff, 7, 0, false));
+    Manager().UpdateControlActions(configs, -1);
+    const OutputMidiController& box = Manager().GetCurrentController();
+    EXPECT_EQ(box.mControlActions.at(7).mParamId, kCutoff);
+    EXPECT_EQ(box.mControlActions.at(20).mParamId, -1);
+    const MidiAssignmentConfig& config = configs.GetCurrentMidiConfig(false);
+    // The assignment on channel 1 takes the hardware knob's takeover; nothing else is bound.
+    EXPECT_EQ(config.GetMidiCCTakeover(7, 0), static_cast<int32_t>(TakeoverMode::kKnob));
+    EXPECT_EQ(config.GetMidiCCTakeover(20, 0), static_cast<int32_t>(TakeoverMode::kNone));
+    EXPECT_EQ(Manager().GetListenedParamIds().count(kCutoff), 1u);
+    Change(kCutoff, 1.0f);
+    ASSERT_TRUE(SentCount(1));
+    EXPECT_EQ(mRig.mLog->Messages()[0], Value(5, 127));
+
+    // One control again: its parameter moves to the other control.
+    ASSERT_TRUE(configs.SetMIDICCAssigned(kCutoff, 20, 0, false));
+    Manager().UpdateControlActions(configs, 20);
+    EXPECT_EQ(box.mControlActions.at(20).mParamId, kCutoff);
 }
 
 TEST(OutputMidiPortsTest, TheToolkitPortFactoryWithoutDevices)
