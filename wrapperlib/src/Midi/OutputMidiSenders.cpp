@@ -183,6 +183,24 @@ void ItemMessage(Batch& ioBatch, int32_t inVersion, uint8_t inCommand1, int64_t 
     ioBatch.End();
 }
 
+// A group: every item off, then the one the value selects (unless it is the "no item" 0) on.
+template <typename Message>
+void SwitchGroup(const OutputMidiAction& inAction, float inValue, const char* inSender,
+                 const char* inWhat, Message&& inMessage)
+{
+    for (const int32_t id : inAction.mItemIds)
+        if (id != 0)
+            inMessage(id, 0);
+    const size_t index = GroupIndex(inAction.mItemIds.size(), inValue);
+    if (const int32_t selected = inAction.mItemIds[index]; selected != 0)
+    {
+        TLOG("midi", eLogDebug,
+             inSender << ": set itemid " << selected << " " << inWhat << " to "
+                      << OnValue(inAction));
+        inMessage(selected, OnValue(inAction));
+    }
+}
+
 void SetValue(IMidiOutputPort& ioPort, const OutputMidiAction& inAction, const ParamValue& inValue,
               const OutputMidiPatchIds& inPatch, int32_t inVersion)
 {
@@ -206,19 +224,12 @@ void SetValue(IMidiOutputPort& ioPort, const OutputMidiAction& inAction, const P
         TLOG("midi", eLogError, "SetValue: mUseMultipleItems support not implemented.");
         return;
     }
-    const size_t index = GroupIndex(inAction.mItemIds.size(), f);
     TLOG("midi", eLogDebug,
          "SetValue: set itemids [" << JoinIds(inAction.mItemIds) << "] values to 0.");
-    for (const int32_t id : inAction.mItemIds)
-        if (id != 0)
-            ItemMessage(batch, inVersion, 0x02, inPatch.mSetValues, command, id, 0);
-    if (const int32_t selected = inAction.mItemIds[index]; selected != 0)
-    {
-        TLOG("midi", eLogDebug,
-             "SetValue: set itemid " << selected << " value to " << OnValue(inAction));
-        ItemMessage(batch, inVersion, 0x02, inPatch.mSetValues, command, selected,
-                    OnValue(inAction));
-    }
+    SwitchGroup(
+        inAction, f, "SetValue", "value",
+        [&](int64_t inItem, int64_t inItemValue)
+        { ItemMessage(batch, inVersion, 0x02, inPatch.mSetValues, command, inItem, inItemValue); });
     batch.Send(ioPort);
 }
 
@@ -241,16 +252,10 @@ void SetLed(IMidiOutputPort& ioPort, const OutputMidiAction& inAction, const Par
         return;
     TLOG("midi", eLogDebug,
          "SetLed: set itemids [" << JoinIds(inAction.mItemIds) << "] LEDs to 0.");
-    const size_t index = GroupIndex(inAction.mItemIds.size(), f);
-    for (const int32_t id : inAction.mItemIds)
-        if (id != 0)
-            ItemMessage(batch, inVersion, 0x08, inPatch.mGlobal, 0x10, id, 0);
-    if (const int32_t selected = inAction.mItemIds[index]; selected != 0)
-    {
-        TLOG("midi", eLogDebug,
-             "SetLed: set itemid " << selected << " LED to " << OnValue(inAction));
-        ItemMessage(batch, inVersion, 0x08, inPatch.mGlobal, 0x10, selected, OnValue(inAction));
-    }
+    SwitchGroup(inAction, f, "SetLed", "LED",
+                [&](int64_t inItem, int64_t inItemValue) {
+                    ItemMessage(batch, inVersion, 0x08, inPatch.mGlobal, 0x10, inItem, inItemValue);
+                });
     batch.Send(ioPort);
 }
 
@@ -408,16 +413,7 @@ void SetValueWideV2(IMidiOutputPort& ioPort, const OutputMidiAction& inAction,
     }
     TLOG("midi", eLogDebug,
          "SetValueWide: set itemids [" << JoinIds(inAction.mItemIds) << "] values to 0.");
-    for (const int32_t id : inAction.mItemIds)
-        if (id != 0)
-            message(id, 0);
-    const size_t index = GroupIndex(inAction.mItemIds.size(), f);
-    if (const int32_t selected = inAction.mItemIds[index]; selected != 0)
-    {
-        TLOG("midi", eLogDebug,
-             "SetValueWide: set itemid " << selected << " value to " << OnValue(inAction));
-        message(selected, OnValue(inAction));
-    }
+    SwitchGroup(inAction, f, "SetValueWide", "value", message);
     batch.Send(ioPort);
 }
 
