@@ -13,6 +13,7 @@ set(KV_THREADED_TEST_SOURCES
     jucetalvesklib/tests/graphics/Drawables/*GLTest.cpp
     jucetalvesklib/tests/widgets/opengl/*ThreadsGLTest.cpp
     orvcommon/tests/gui/effects/*GLTest.cpp
+    wrapperlib/tests/Midi/*.cpp
     wrapperlib/tests/Presets/*.cpp
     wrapperlib/tests/Remote/*.cpp
     wrapperlib/tests/TalveskProcessor/*.cpp

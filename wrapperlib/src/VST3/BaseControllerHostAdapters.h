@@ -111,6 +111,10 @@ public:
     bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
                        float& ioCurrent) override;
     void ResetMidiHelperTables() override;
+    OutputMidiManager* GetOutputMidiManager() override
+    {
+        return mController.GetOutputMidiManager();
+    }
 
 private:
     const BaseParameter* Find(uint32_t inId)
@@ -425,13 +429,14 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     bool IsBrowsingLiked() override
     {
         auto* browser = Browser();
-        return browser &&
-               browser->GetBrowseMode() == JuceTalveskLib::PresetBrowserController::kBrowseModeLiked;
+        return browser && browser->GetBrowseMode() ==
+                              JuceTalveskLib::PresetBrowserController::kBrowseModeLiked;
     }
     void BrowseLiked() override
     {
         if (auto* browser = Browser())
-            browser->SetBrowseMode(JuceTalveskLib::PresetBrowserController::kBrowseModeLiked, false);
+            browser->SetBrowseMode(JuceTalveskLib::PresetBrowserController::kBrowseModeLiked,
+                                   false);
     }
     bool GetSelectedPlaylistEntry(std::string& outPlaylist, std::string& outEntry) override
     {
@@ -490,7 +495,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     void RestoreMidiConfig(const std::string& inXml) override
     {
         if (!mMidi.SetCurrentMidiConfigFromXml(inXml))
-            TLOG("midi", eLogError, "the saved MIDI configuration could not be read; kept the current one");
+            TLOG("midi", eLogError,
+                 "the saved MIDI configuration could not be read; kept the current one");
     }
     void SelectDefaultMidiConfig() override
     {
