@@ -250,15 +250,15 @@ constexpr bool Sorted(TextPairs inPairs)
 static_assert(Sorted(kPianoSubtypeRemap) && Sorted(kBrassWindsSubtypeRemap),
               "inner remaps iterate in key order");
 
-// The views are allocated once and never freed: a thread still reading at module unload finds
-// them intact.
+// The views are built on first use and destroyed when the module unloads: a host loading the
+// plug-in again and again keeps no copy of them per load.
 template <std::size_t N>
-const std::map<std::string, std::vector<std::string>>*
+std::map<std::string, std::vector<std::string>>
 MakeListMap(const FixedMap<std::string_view, NameList, N>& inTable)
 {
-    auto* map = new std::map<std::string, std::vector<std::string>>();
+    std::map<std::string, std::vector<std::string>> map;
     for (const auto& [key, names] : inTable)
-        (*map)[std::string(key)] = std::vector<std::string>(names.begin(), names.end());
+        map[std::string(key)] = std::vector<std::string>(names.begin(), names.end());
     return map;
 }
 
@@ -272,11 +272,11 @@ RenameMap ToRenameMap(const FixedMap<std::string_view, std::string_view, N>& inT
 }
 
 template <std::size_t N>
-const std::map<int32_t, std::string>* MakeCodeMap(const FixedMap<int32_t, std::string_view, N>& inTable)
+std::map<int32_t, std::string> MakeCodeMap(const FixedMap<int32_t, std::string_view, N>& inTable)
 {
-    auto* map = new std::map<int32_t, std::string>();
+    std::map<int32_t, std::string> map;
     for (const auto& [code, text] : inTable)
-        (*map)[code] = std::string(text);
+        map[code] = std::string(text);
     return map;
 }
 
@@ -580,26 +580,26 @@ std::string_view KindOfLooseValue(std::string_view inValue, uint32_t inInstrumen
 
 const TypeSubtypeMap& GetInstrumentTypeSubtypes()
 {
-    static const TypeSubtypeMap* const sView = MakeListMap(InstrumentTypes);
-    return *sView;
+    static const TypeSubtypeMap sView = MakeListMap(InstrumentTypes);
+    return sView;
 }
 
 const TypeSubtypeMap& GetEffectTypeSubtypes()
 {
-    static const TypeSubtypeMap* const sView = MakeListMap(EffectTypes);
-    return *sView;
+    static const TypeSubtypeMap sView = MakeListMap(EffectTypes);
+    return sView;
 }
 
 const CharacteristicMap& GetInstrumentCharacteristics()
 {
-    static const CharacteristicMap* const sView = MakeListMap(InstrumentCharacteristics);
-    return *sView;
+    static const CharacteristicMap sView = MakeListMap(InstrumentCharacteristics);
+    return sView;
 }
 
 const CharacteristicMap& GetEffectCharacteristics()
 {
-    static const CharacteristicMap* const sView = MakeListMap(EffectCharacteristics);
-    return *sView;
+    static const CharacteristicMap sView = MakeListMap(EffectCharacteristics);
+    return sView;
 }
 
 const TypeSubtypeMap& GetTypeSubtypes(bool inIsEffect)
@@ -614,16 +614,16 @@ const CharacteristicMap& GetCharacteristics(bool inIsEffect)
 
 const std::map<int32_t, VariationRow>& GetVariationsTable()
 {
-    static const std::map<int32_t, VariationRow>* const sView = []
+    static const std::map<int32_t, VariationRow> sView = []
     {
-        auto* table = new std::map<int32_t, VariationRow>();
+        std::map<int32_t, VariationRow> table;
         for (const InstrumentVariationsEntry& entry : InstrumentVariations)
-            (*table)[entry.mId] = {
+            table[entry.mId] = {
                 std::string(entry.mInfo.mParameterName),
                 std::vector<std::string>(entry.mInfo.mNames.begin(), entry.mInfo.mNames.end())};
         return table;
     }();
-    return *sView;
+    return sView;
 }
 
 const VariationRow* FindVariationRow(int32_t inInstrumentId)
@@ -635,34 +635,34 @@ const VariationRow* FindVariationRow(int32_t inInstrumentId)
 
 const RenameMap& GetTypeRenames()
 {
-    static const RenameMap* const sView = new RenameMap(ToRenameMap(LegacyTypeRemap));
-    return *sView;
+    static const RenameMap sView = ToRenameMap(LegacyTypeRemap);
+    return sView;
 }
 
 const std::map<std::string, RenameMap>& GetSubtypeRenames()
 {
-    static const std::map<std::string, RenameMap>* const sView = []
+    static const std::map<std::string, RenameMap> sView = []
     {
-        auto* table = new std::map<std::string, RenameMap>();
+        std::map<std::string, RenameMap> table;
         for (const auto& [type, pairs] : LegacySubtypeRemap)
             for (const auto& [from, to] : pairs)
-                (*table)[std::string(type)][std::string(from)] = std::string(to);
+                table[std::string(type)][std::string(from)] = std::string(to);
         return table;
     }();
-    return *sView;
+    return sView;
 }
 
 const RenameMap& GetCharacteristicRenames()
 {
-    static const RenameMap* const sView = new RenameMap(ToRenameMap(LegacyCharacteristicRemap));
-    return *sView;
+    static const RenameMap sView = ToRenameMap(LegacyCharacteristicRemap);
+    return sView;
 }
 
 const std::map<std::string, RenameMap>& GetLegacySubtypeTables()
 {
-    static const std::map<std::string, RenameMap>* const sView = []
+    static const std::map<std::string, RenameMap> sView = []
     {
-        return new std::map<std::string, RenameMap>{
+        return std::map<std::string, RenameMap>{
             {"Bass", ToRenameMap(BassSubtypeFromCharacteristic)},
             {"Lead", ToRenameMap(LeadSubtypeFromCharacteristic)},
             {"Pad", ToRenameMap(PadSubtypeFromCharacteristic)},
@@ -670,61 +670,61 @@ const std::map<std::string, RenameMap>& GetLegacySubtypeTables()
             {"Strings", ToRenameMap(StringsSubtypeFromCharacteristic)},
         };
     }();
-    return *sView;
+    return sView;
 }
 
 const std::set<std::string>& GetSoundDesigners()
 {
-    static const std::set<std::string>* const sNames = new std::set<std::string>{
+    static const std::set<std::string> sNames{
         "Talvesk",        "Alric Vennholm", "Brisa Calloway", "Corin Ashdale", "Dela Marquand",
         "Eamon Triske",   "Fenna Ostrow",   "Galen Pryce",    "Hollis Quaide", "Iva Renfrew",
         "Jory Castellan", "Kestrel Moor",   "Lune Abernathy", "Maren Solberg", "Nico Farrand",
     };
-    return *sNames;
+    return sNames;
 }
 
 const std::set<std::string>& GetTributeArtists()
 {
-    static const std::set<std::string>* const sNames = new std::set<std::string>{
+    static const std::set<std::string> sNames{
         "Orla Fenwick", "Pascal Dumaine", "Quinta Rosseau", "Rowan Teague", "Sable Winthrop",
     };
-    return *sNames;
+    return sNames;
 }
 
 const std::set<std::string>& GetFactoryPacks(int32_t inInstrumentId)
 {
-    static const std::map<int32_t, std::set<std::string>>* const sPacks = []
+    static const std::map<int32_t, std::set<std::string>> sPacks = []
     {
-        auto* packs = new std::map<int32_t, std::set<std::string>>();
+        std::map<int32_t, std::set<std::string>> packs;
         for (int32_t id = 0; id < kInstrumentCount; ++id)
         {
             const std::span<const std::string_view> banks = GetProductFactoryBanks(id);
             if (!banks.empty())
-                (*packs)[id] = std::set<std::string>(banks.begin(), banks.end());
+                packs[id] = std::set<std::string>(banks.begin(), banks.end());
         }
         return packs;
     }();
-    static const std::set<std::string>* const sEmpty = new std::set<std::string>();
-    const auto found = sPacks->find(inInstrumentId);
-    return found == sPacks->end() ? *sEmpty : found->second;
+    static const std::set<std::string> sEmpty;
+    const auto found = sPacks.find(inInstrumentId);
+    return found == sPacks.end() ? sEmpty : found->second;
 }
 
 const std::map<int32_t, int32_t>& GetInstrumentSuccession()
 {
-    static const std::map<int32_t, int32_t>* const sView =
-        new std::map<int32_t, int32_t>(InstrumentSuccessors.begin(), InstrumentSuccessors.end());
-    return *sView;
+    static const std::map<int32_t, int32_t> sView(InstrumentSuccessors.begin(),
+                                                  InstrumentSuccessors.end());
+    return sView;
 }
 
 const std::map<int32_t, std::string>& GetValidationCodeTexts()
 {
-    static const std::map<int32_t, std::string>* const sView = MakeCodeMap(ValidationMessages);
-    return *sView;
+    static const std::map<int32_t, std::string> sView = MakeCodeMap(ValidationMessages);
+    return sView;
 }
 
 const std::map<int32_t, std::string>& GetValidationFixTexts()
 {
-    static const std::map<int32_t, std::string>* const sView = MakeCodeMap(ValidationFixes);
-    return *sView;
+    static const std::map<int32_t, std::string> sView = MakeCodeMap(ValidationFixes);
+    return sView;
 }
 } // namespace Talvesk::PresetVocabulary

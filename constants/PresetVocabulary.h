@@ -5,8 +5,8 @@
 //
 // The tables are literals built by constant initialisation (no order of construction, nothing
 // destroyed at module unload while a worker still reads). The std::map views below are built
-// from them on first use and never destroyed; they exist for callers that iterate standard
-// containers.
+// from them on first use and destroyed when the module unloads, after its last instance (whose
+// workers are joined) has gone; they exist for callers that iterate standard containers.
 #include <array>
 #include <cstdint>
 #include <map>

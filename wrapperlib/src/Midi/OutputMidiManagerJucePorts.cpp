@@ -4,12 +4,20 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <dlfcn.h>
+
 #include <stdexcept>
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
+// The sound library keeps its configuration tree for the whole process, and the device lists
+// load it: the module keeps the library loaded past its own unload, so that a host loading the
+// plug-in again and again does not lose a tree per load.
+[[maybe_unused]] const bool kSoundLibraryKept =
+    dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+
 std::unique_ptr<IMidiOutputPort> OpenDevice(const juce::String& inIdentifier, bool inKnown)
 {
     try

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -383,6 +384,9 @@ TEST(OutputMidiPortsTest, ALoopbackPortReceivesWhatTheToolkitPortSends)
         std::mutex mMutex;
         std::vector<Bytes> mMessages;
     };
+    // Asked before the toolkit tries: without a sequencer it keeps the port it made.
+    if (access("/dev/snd/seq", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "no ALSA sequencer here: the virtual loopback port cannot be created";
     Receiver receiver;
     std::unique_ptr<juce::MidiInput> input =
         juce::MidiInput::createNewDevice("KV Loopback", &receiver);
