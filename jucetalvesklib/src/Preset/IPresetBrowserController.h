@@ -40,5 +40,12 @@ public:
     // The file of entry inIndex of the current playlist; empty for an index out of range or an
     // empty entry.
     virtual std::string GetPlaylistEntryPath(int32_t inIndex) = 0;
+
+    // The mapping manager's questions about the slot a hardware controller shows. This product
+    // shows one slot and selects nothing on it: a selection is refused (the pending hardware
+    // selection is dropped), the slot counts as shown and never as the current one.
+    virtual bool SelectIndexOnSlot(uint32_t /*inSlot*/, uint32_t /*inIndex*/) { return false; }
+    virtual bool IsSlotShown(uint32_t /*inSlot*/) { return true; }
+    virtual bool IsCurrentSlot(uint32_t /*inSlot*/) { return false; }
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -1,9 +1,11 @@
 // The preset bar's loader in the bundle's own editor, with the factory library installed in the
-// data root: it names the current preset, its previous and next buttons step through the
-// presets of its menu and load them, and an edit of the preset appends the modified mark once.
+// data root: it names the current preset, its menus list the library as the preset database
+// holds it, its previous and next buttons step through the presets of its menu and load them,
+// and an edit of the preset appends the modified mark once.
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/BuildPaths.h"
@@ -16,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace Talvesk::Kelvane
 {
@@ -40,6 +44,7 @@ public:
         fs::copy(BuildPaths::kKelvanePresets, mRig.DataRoot() / "Talvesk" / "Presets",
                  fs::copy_options::recursive);
         mController = mRig.MakeInitializedController();
+        WaitForDatabase();
     }
     ~PresetBar()
     {
@@ -91,6 +96,19 @@ public:
         return id;
     }
     KelvaneController& Controller() { return *mController; }
+    JuceTalveskLib::PresetBrowserController& Browser()
+    {
+        return dynamic_cast<JuceTalveskLib::PresetBrowserController&>(
+            Manager().GetPresetBrowserController());
+    }
+    // The plug-in fills its preset database on a worker at start.
+    void WaitForDatabase()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (Browser().IsPopulating() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(Browser().IsPopulating());
+    }
 
 private:
     ControllerTestRig mRig;
@@ -141,9 +159,67 @@ TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
     EXPECT_EQ(loader->GetText(), "FM Bass");
 }
 
-// The buttons walk the menu's list of all presets (factory packs in name order, each pack's
-// presets in name order) and load the preset they reach; at the start of the list previous
-// does nothing.
+// The loader's menus come from the preset database: every bank of the library with its types,
+// all 67 presets under "All Presets", and a user preset saved meanwhile in its own bank.
+TEST(PresetBarLoaderTest, TheMenusListTheLibraryFromTheDatabaseAndAPresetSavedMeanwhile)
+{
+    using JuceTalveskLib::MenuModel;
+    using JuceTalveskLib::PresetPopupMenu;
+    PresetBar bar;
+    PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
+    ASSERT_NE(loader, nullptr);
+    PresetPopupMenu& menu = loader->GetMenu();
+    const auto texts = [](const MenuModel& inMenu)
+    {
+        std::vector<std::string> names;
+        for (const auto& item : inMenu.mItems)
+            if (!item.mText.empty())
+                names.push_back(item.mText);
+        return names;
+    };
+    const auto subMenu = [](const MenuModel& inMenu, const std::string& inText)
+    {
+        MenuModel sub;
+        for (const auto& item : inMenu.mItems)
+            if (item.mText == inText)
+                sub.mItems = item.mSubItems;
+        return sub;
+    };
+    const std::vector<std::string> banks = {"All Packs", "Basses",    "Chords",       "Keys",
+                                            "Leads",     "Mono",      "MonoToStereo", "Pads",
+                                            "Plucks",    "Sequences", "Stereo",       "Textures"};
+    MenuModel packs = menu.BuildMenu(PresetPopupMenu::MenuKind::kPack);
+    EXPECT_EQ(texts(packs), banks);
+    const auto allPresets = [&](const MenuModel& inPacks)
+    { return texts(subMenu(subMenu(inPacks, "All Packs"), "All Presets")); };
+    EXPECT_EQ(allPresets(packs).size(), 67u);
+    // A bank lists its presets, by name, and its types.
+    const MenuModel basses = subMenu(packs, "Basses");
+    EXPECT_EQ(texts(subMenu(basses, "All Presets")),
+              (std::vector<std::string>{"Acid Squelch", "Compressed Punch", "FM Bass", "Pluck Bass",
+                                        "Reese Unison", "Round Sub", "Sync Growl", "Velocity Bass",
+                                        "Wobble Bass"}));
+    EXPECT_EQ(texts(basses).front(), "All Presets");
+    EXPECT_FALSE(texts(subMenu(basses, "Bass")).empty());
+
+    // A preset saved as the user's is in the database at once, in a bank of its own.
+    JuceTalveskLib::PresetData mine = bar.Manager().GetCurrentPreset();
+    mine.mId.mName = "My Strings";
+    mine.mId.mPack = "Mine";
+    ASSERT_TRUE(bar.Manager().SavePresetFileAndUpdatePresetList(mine, 0, false, false).mOk);
+    packs = menu.BuildMenu(PresetPopupMenu::MenuKind::kPack);
+    std::vector<std::string> withUser = banks;
+    withUser.push_back("Mine");
+    EXPECT_EQ(texts(packs), withUser);
+    const std::vector<std::string> all = allPresets(packs);
+    EXPECT_EQ(all.size(), 68u);
+    EXPECT_NE(std::find(all.begin(), all.end(), "My Strings"), all.end());
+    EXPECT_EQ(texts(subMenu(subMenu(packs, "Mine"), "All Presets")),
+              (std::vector<std::string>{"My Strings"}));
+}
+
+// The buttons walk the menu's list of all presets (in the browser's order: by name) and load
+// the preset they reach; at the start of the list previous does nothing.
 TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
 {
     struct Case
@@ -154,10 +230,10 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
         const char* mPack;
     };
     const Case cases[] = {
-        {"Pads/Warm Strings", 1, "Wide Pan Pad", "Pads"},
-        {"Pads/Warm Strings", -1, "Unison Choir", "Pads"},
-        {"Basses/Wobble Bass", 1, "Dub Chord", "Chords"},
-        {"Chords/Dub Chord", -1, "Wobble Bass", "Basses"},
+        {"Pads/Warm Strings", 1, "Wheel Vibrato", "Leads"},
+        {"Pads/Warm Strings", -1, "Vibrato Solo", "Leads"},
+        {"Basses/FM Bass", 1, "Function Swell", "Textures"},
+        {"Chords/Dub Chord", -1, "Down Arp", "Sequences"},
         {"Basses/Acid Squelch", -1, "Acid Squelch", "Basses"},
     };
     PresetBar bar;
