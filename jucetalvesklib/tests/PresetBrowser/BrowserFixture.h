@@ -114,6 +114,7 @@ protected:
     Controller& Open(const std::vector<std::string>& inInstruments = {"Kelvane V"})
     {
         fs::create_directories(Root());
+        mManager.SetPresetsRootFolder(Root().string());
         mController.reset();
         mController = std::make_unique<Controller>(DatabasePath(), mManager, inInstruments);
         mController->Init(false);
