@@ -20,6 +20,25 @@ namespace Talvesk::Test
 using JuceTalveskLib::BrowseStatus;
 using JuceTalveskLib::PresetDataId;
 
+// The column views of the browser, by their GUI names.
+inline const std::vector<std::string>& BrowserColumnViewNames()
+{
+    static const std::vector<std::string> sNames = {"List Packs Filter",
+                                                    "List Types Filter",
+                                                    "List Subtypes Filter",
+                                                    "List Designers Filter",
+                                                    "List Artists Filter",
+                                                    "List Characteristics Styles Filter",
+                                                    "List Characteristics Genres Filter",
+                                                    "List Characteristics Characteristics Filter",
+                                                    "Browser Sound Banks Filter",
+                                                    "Home Instruments Filter",
+                                                    "Home Types Filter",
+                                                    "Home Designers Filter",
+                                                    "Home Banks Filter"};
+    return sNames;
+}
+
 class FakeColumnView : public JuceTalveskLib::DeclarativeUI::SmartComponent,
                        public JuceTalveskLib::IFilterColumnView
 {
