@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
 
@@ -242,6 +243,135 @@ TEST_F(PresetBrowserWritesTest, SaveTargetChecks)
             << c.mWhat;
         EXPECT_EQ(message, c.mAllowed ? "untouched" : c.mMessage) << c.mWhat;
     }
+}
+
+// The target of a save: a factory preset or one without name or bank needs a "save as"; the
+// request's part follows the instrument; the event names the preset.
+TEST_F(PresetBrowserWritesTest, PreparingASave)
+{
+    Controller& b = *mController;
+    struct Case
+    {
+        const char* mWhat;
+        std::string mName;
+        std::string mBank;
+        bool mFactory;
+        bool mSoundDesign;
+        int32_t mPart;
+        bool mNeedsSaveAs;
+        std::string mEvent;
+    };
+    const std::vector<Case> cases = {
+        {"a user preset", "Alpha", "Mine", false, false, 0, false, "Save As"},
+        {"a part of a user preset", "Alpha", "Mine", false, false, 2, false, "Save As Part"},
+        {"a factory preset", "Warm", "Pads", true, false, 0, true, "Save As"},
+        {"a factory preset in sound design", "Warm", "Pads", true, true, 0, false, "Save As"},
+        {"no bank", "Alpha", "", false, false, 0, true, "Save As"},
+        {"no name", "", "Mine", false, false, 0, true, "Save As"},
+    };
+    for (const Case& c : cases)
+    {
+        PresetData current;
+        current.mId = PresetDataId(c.mName, c.mBank);
+        current.mId.mInstrumentId = 68;
+        current.mId.mIsFactory = c.mFactory;
+        mManager.MakeCurrent(current, "");
+        mManager.mSoundDesign = c.mSoundDesign;
+        mManager.mEvents.clear();
+        int32_t part = c.mPart;
+        bool needsSaveAs = false;
+        const PresetDataId target = b.PrepareSaveTarget(part, needsSaveAs);
+        EXPECT_EQ(target.mName, c.mName) << c.mWhat;
+        EXPECT_EQ(target.mPack, c.mBank) << c.mWhat;
+        EXPECT_EQ(part, 0) << c.mWhat;
+        EXPECT_EQ(needsSaveAs, c.mNeedsSaveAs) << c.mWhat;
+        ASSERT_EQ(mManager.mEvents.size(), 1u) << c.mWhat;
+        EXPECT_EQ(mManager.mEvents[0], "Preset/" + c.mEvent + "/" + current.mId.ToJson().dump())
+            << c.mWhat;
+    }
+
+    // The save goes to the toolbar, as a whole preset.
+    b.SaveCurrentPreset(1);
+    EXPECT_EQ(mToolbar.mSaves, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+
+    // A name or bank that is no single file name is never saved.
+    for (const PresetDataId& id : {PresetDataId("a/b", "Mine"), PresetDataId("New", "../Out"),
+                                   PresetDataId("..", "Mine"), PresetDataId("New", "")})
+    {
+        const auto files = Snapshot();
+        EXPECT_FALSE(b.SaveEditedPreset(id, 0)) << id.mName << " " << id.mPack;
+        EXPECT_EQ(Snapshot(), files) << id.mName << " " << id.mPack;
+    }
+}
+
+TEST_F(PresetBrowserWritesTest, SmallOperations)
+{
+    Controller& b = *mController;
+    Database& database = b.GetModel().GetDatabase();
+    const auto opened = [&]
+    {
+        std::vector<std::string> times;
+        database.execute("SELECT COALESCE(time_last_open, '') FROM Preset_Id ORDER BY key_id",
+                         &CollectFirstColumnCallback, &times);
+        return times;
+    };
+    // The time of the last opening: written for a known preset only.
+    const auto before = opened();
+    b.UpdateTimeLastOpen((Root() / "Kelvane V" / "User" / "Mine" / "Nope").string());
+    EXPECT_EQ(opened(), before);
+    const int64_t start = NowSeconds();
+    b.UpdateTimeLastOpen(File("Mine", "Alpha").string());
+    const int64_t end = NowSeconds();
+    const int64_t written =
+        database.queryInt(SqlStatement("SELECT time_last_open FROM Preset_Id WHERE key_id = ")
+                              .Bind(std::stoll(Key(File("Mine", "Alpha")))));
+    EXPECT_GE(written, start);
+    EXPECT_LE(written, end);
+
+    EXPECT_EQ(b.CountAllPresets(), 7);
+    EXPECT_EQ(b.CountInstrumentPresets(), 7);
+    EXPECT_EQ(b.GetDefaultPresetName(), "Default");
+    EXPECT_EQ(fs::path(b.GetDefaultPresetPath()).lexically_normal(),
+              (Root() / "Kelvane V" / "Factory" / "Factory" / "Default").lexically_normal());
+
+    // The wildcard of the toolbar's extensions.
+    const struct
+    {
+        const char* mExtension;
+        const char* mBackup;
+        const char* mWildcard;
+    } wildcards[] = {
+        {"kvp", "bak", "*.kvp;*.bak"}, {"kvp", "", "*.kvp"}, {"", "bak", "*.bak"}, {"", "", ""}};
+    for (const auto& c : wildcards)
+    {
+        b.SetPresetFileExtensions(c.mExtension, c.mBackup);
+        EXPECT_EQ(b.GetPresetFileWildcard(), c.mWildcard);
+    }
+
+    // An unknown variation: no key, and a refresh only when the name changed.
+    const int32_t updates = mView.mList.mRowUpdates;
+    b.SelectVariation("No Such Variation");
+    EXPECT_EQ(b.GetCurrentVariationName(), "No Such Variation");
+    EXPECT_EQ(b.GetCurrentVariationKey(), 0);
+    EXPECT_GT(mView.mList.mRowUpdates, updates);
+    const int32_t afterChange = mView.mList.mRowUpdates;
+    b.SelectVariation("No Such Variation");
+    EXPECT_EQ(mView.mList.mRowUpdates, afterChange);
+    b.SelectVariation("");
+    EXPECT_EQ(b.GetCurrentVariationKey(), 0);
+
+    // Clearing: search text and every column, the view's search box and state.
+    b.GetModel().SetSearchText("alp");
+    b.GetBanksColumn().SetSelectedItems({"Mine"}, false);
+    b.GetTypesColumn().SetSelectedItems({"Bass"}, false);
+    const int32_t clears = mView.mSearchClears;
+    b.ClearSearchAndFilters(true);
+    EXPECT_TRUE(b.GetModel().GetSearchText().empty());
+    EXPECT_TRUE(b.GetBanksColumn().GetSelectedItems().empty());
+    EXPECT_TRUE(b.GetTypesColumn().GetSelectedItems().empty());
+    EXPECT_EQ(mView.mSearchClears, clears + 1);
+    EXPECT_FALSE(mView.mSearchState);
+    EXPECT_EQ(b.GetModel().GetResults().size(), 7u);
 }
 
 // A rename renames the file and its row and the tag files follow it; a move leaves nothing in
