@@ -13,6 +13,7 @@
 
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
+#include "testsupport/db/NullBrowserController.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
 
 namespace Talvesk::JuceTalveskLib::BrowserTest
@@ -31,32 +32,6 @@ constexpr const char* kUserOverFactory =
     "and BANK name.\nOperation not permitted.";
 constexpr const char* kBankNotAllowed = "This bank name is not allowed.";
 constexpr const char* kPresetNotAllowed = "This preset name is not allowed.";
-
-// What the preset manager asks its browser controller: where the presets root is.
-class RootOnlyController : public IPresetBrowserController
-{
-public:
-    explicit RootOnlyController(std::string inDatabase) : mDatabase(std::move(inDatabase)) {}
-    bool LoadPresetFromPath(bool, uint32_t, const std::string&, int32_t, bool) override
-    {
-        return false;
-    }
-    void NotifyPresetLoaded(uint32_t) override {}
-    void NotifyLoadResult(int32_t) override {}
-    void RefreshPresetList(bool, bool) override {}
-    void UpdateSmartFilledControllers(bool) override {}
-    bool IsBusy() const override { return false; }
-    bool PresetNameExists(const std::string&) override { return false; }
-    bool BankNameExists(const std::string&) override { return false; }
-    bool IsPresetInDatabase(const PresetDataId&, bool) override { return false; }
-    void UpdateDatabaseEntry(const PresetDataId&, const std::string&, bool, bool) override {}
-    std::string GetPresetFilePath(const PresetDataId&) override { return {}; }
-    std::string GetDatabaseFilePath() const override { return mDatabase; }
-    std::string GetPlaylistEntryPath(int32_t) override { return {}; }
-
-private:
-    std::string mDatabase;
-};
 
 class PresetBrowserWritesTest : public BrowserFixture
 {
@@ -77,7 +52,8 @@ protected:
         mPlaylists = playlists.get();
         mController->SetPlaylists(std::move(playlists));
         mController->SetPacksImageFolder(Images().string());
-        mManager.SetPresetBrowserController(std::make_unique<RootOnlyController>(DatabasePath()));
+        mManager.SetPresetBrowserController(
+            std::make_unique<::Talvesk::Test::NullBrowserController>(DatabasePath()));
         MakeCurrent("Alpha", "Mine");
     }
     void Write(const std::string& inName, const std::string& inBank, bool inFactory)
@@ -675,6 +651,39 @@ TEST_F(PresetBrowserWritesTest, DeletingAUserBank)
     EXPECT_FALSE(fs::exists(File("Pads", "Warm", true)));
     EXPECT_FALSE(b.DeleteUserBank("Factory"));
     EXPECT_TRUE(fs::exists(File("Factory", "Init", true)));
+}
+
+// Presets of the same name in two banks stay two, each with its own characteristics.
+TEST_F(PresetBrowserWritesTest, SameNamedPresetsStayApart)
+{
+    for (const auto& [bank, style] :
+         std::vector<std::pair<std::string, std::string>>{{"Mine", "Dark"}, {"Other", "Simple"}})
+    {
+        PresetData preset;
+        preset.mId = PresetDataId("Twin", bank);
+        preset.mId.mInstrumentId = 68;
+        preset.mId.mType = "Bass";
+        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mCharacteristics = {{"Styles", {style}}};
+        WritePreset(preset);
+    }
+    Open();
+    // The banks of the presets named "Twin" that have every characteristic given.
+    const auto twins = [&](const std::vector<std::string>& inCharacteristics)
+    {
+        std::vector<std::string> banks;
+        for (const PresetDataId& id :
+             mController->GetPresetsByTypesAndPacks(2, "", 2, "", 105, "", inCharacteristics, true))
+            if (id.mName == "Twin")
+                banks.push_back(id.mPack);
+        std::sort(banks.begin(), banks.end());
+        return banks;
+    };
+    using Banks = std::vector<std::string>;
+    EXPECT_EQ(twins({}), (Banks{"Mine", "Other"}));
+    EXPECT_EQ(twins({"Dark"}), (Banks{"Mine"}));
+    EXPECT_EQ(twins({"Simple"}), (Banks{"Other"}));
+    EXPECT_EQ(twins({"Dark", "Simple"}), Banks{});
 }
 
 // Outside text (search, tag, column items, bank names) is matched as it stands: each selects
