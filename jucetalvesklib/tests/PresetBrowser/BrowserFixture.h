@@ -81,6 +81,21 @@ protected:
         ASSERT_TRUE(PresetData::WritePresetFile(path.string(), inPreset)) << path;
         AddRecord(path.string(), false);
     }
+    // A preset of the product's instrument by "Designer".
+    void WriteBankPreset(const std::string& inName, const std::string& inBank, bool inFactory,
+                         const std::string& inType, const std::string& inSubtype = {},
+                         const std::string& inComment = {})
+    {
+        PresetData preset;
+        preset.mId = PresetDataId(inName, inBank);
+        preset.mId.mInstrumentId = 68;
+        preset.mId.mIsFactory = inFactory;
+        preset.mId.mType = inType;
+        preset.mId.mSubtype = inSubtype;
+        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mComment = inComment;
+        WritePreset(preset);
+    }
     void AddRecord(const std::string& inPath, bool inHidden)
     {
         Record record;

@@ -34,18 +34,6 @@ protected:
             names.insert(names.end(), list.begin(), list.end());
         return names;
     }
-    void WriteBankPreset(const std::string& inName, const std::string& inBank, bool inFactory,
-                         const std::string& inType, const std::string& inSubtype = {})
-    {
-        PresetData preset;
-        preset.mId = PresetDataId(inName, inBank);
-        preset.mId.mInstrumentId = 68;
-        preset.mId.mIsFactory = inFactory;
-        preset.mId.mType = inType;
-        preset.mId.mSubtype = inSubtype;
-        preset.mId.mSoundDesigner = "Designer";
-        WritePreset(preset);
-    }
 };
 
 TEST_F(FilterColumnTest, EachColumnMatchesUnderTheOthersSelectionsCharacteristicsUnderAll)

@@ -29,14 +29,7 @@ protected:
     void Write(const std::string& inName, const std::string& inBank, const std::string& inType,
                const std::string& inSubtype)
     {
-        PresetData preset;
-        preset.mId = PresetDataId(inName, inBank);
-        preset.mId.mInstrumentId = 68;
-        preset.mId.mIsFactory = true;
-        preset.mId.mType = inType;
-        preset.mId.mSubtype = inSubtype;
-        preset.mId.mSoundDesigner = "Designer";
-        WritePreset(preset);
+        WriteBankPreset(inName, inBank, true, inType, inSubtype);
     }
     std::vector<std::string> ChildNames(const BrowseNode& inNode) const
     {

@@ -58,14 +58,7 @@ protected:
     }
     void Write(const std::string& inName, const std::string& inBank, bool inFactory)
     {
-        PresetData preset;
-        preset.mId = PresetDataId(inName, inBank);
-        preset.mId.mInstrumentId = 68;
-        preset.mId.mIsFactory = inFactory;
-        preset.mId.mType = "Bass";
-        preset.mId.mSoundDesigner = "Designer";
-        preset.mId.mComment = "by " + inName;
-        WritePreset(preset);
+        WriteBankPreset(inName, inBank, inFactory, "Bass", {}, "by " + inName);
     }
     fs::path File(const std::string& inBank, const std::string& inName,
                   bool inFactory = false) const
