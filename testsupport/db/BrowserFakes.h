@@ -12,8 +12,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/IBrowserPlaylists.h"
-#include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
+#include "testsupport/db/FakeHardwareManager.h"
 
 namespace Talvesk::Test
 {
@@ -332,38 +332,6 @@ public:
     std::string mTagSelection = "<none>";
     std::vector<std::string> mTagPathChanges;
     std::vector<std::string> mLog;
-};
-
-class FakeHardwareManager : public JuceTalveskLib::IOutputHWManager
-{
-public:
-    void ShowPreset(const PresetDataId& inPreset, int32_t, int32_t) override
-    {
-        mShownPresets.push_back(inPreset.mName);
-    }
-    void ShowCurrentPreset(bool) override { ++mCurrentShown; }
-    void ShowBrowseStatus(const BrowseStatus& inStatus) override { mStatuses.push_back(inStatus); }
-    void SetBrowsing(bool inOn) override { mBrowsing.push_back(inOn); }
-    std::string GetFavoriteMarker() const override { return "F "; }
-    void SetScreenState(int32_t inState) override { mScreenState = inState; }
-    void RefreshParts() override { ++mPartRefreshes; }
-    void RefreshBrowser() override { ++mBrowserRefreshes; }
-    void SetLiked(bool inLiked) override { mLiked.push_back(inLiked); }
-    bool IsParticularModel() const override { return mParticular; }
-    void NotifyFiltersChanged() override { ++mFilterNotices; }
-    void RefreshPlaylist() override { ++mPlaylistRefreshes; }
-
-    std::vector<std::string> mShownPresets;
-    int32_t mCurrentShown = 0;
-    std::vector<BrowseStatus> mStatuses;
-    std::vector<bool> mBrowsing;
-    int32_t mScreenState = -1;
-    int32_t mPartRefreshes = 0;
-    int32_t mBrowserRefreshes = 0;
-    std::vector<bool> mLiked;
-    bool mParticular = true;
-    int32_t mFilterNotices = 0;
-    int32_t mPlaylistRefreshes = 0;
 };
 
 // A preset manager that records the loads, events and notices the browser hands it.

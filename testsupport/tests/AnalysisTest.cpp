@@ -35,6 +35,25 @@ TEST(Analysis, SineMeasurements)
     EXPECT_EQ(SpectralCentroid(std::vector<float>(1024, 0.f), sr), 0.0);
 }
 
+// A note whose octave partial is louder than its fundamental: the peak is the octave, the
+// fundamental the lowest partial within the given range of it; farther below, it is not counted.
+TEST(Analysis, FundamentalBelowALouderPartial)
+{
+    const double sr = 48000.0;
+    std::vector<float> note = Sine(440.0, sr, 48000, 0.1);
+    const std::vector<float> octave = Sine(880.0, sr, 48000, 0.4);
+    for (size_t i = 0; i < note.size(); ++i)
+        note[i] += octave[i];
+    const Spectrum spectrum = MagnitudeSpectrum(note, sr);
+    EXPECT_NEAR(spectrum.FrequencyOfPeak(50.0, 5000.0), 880.0, spectrum.mBinHz * 0.5);
+    EXPECT_NEAR(spectrum.FundamentalFrequency(50.0, 5000.0), 440.0, spectrum.mBinHz * 0.5);
+    // 0.1 against 0.4 is 12 dB down: outside a 10 dB range, the octave is the answer.
+    EXPECT_NEAR(spectrum.FundamentalFrequency(50.0, 5000.0, 10.0), 880.0, spectrum.mBinHz * 0.5);
+    // A sine alone is its own fundamental.
+    const Spectrum sine = MagnitudeSpectrum(Sine(1000.0, sr, 48000, 0.5), sr);
+    EXPECT_NEAR(sine.FundamentalFrequency(50.0, 5000.0), 1000.0, sine.mBinHz * 0.5);
+}
+
 TEST(Analysis, DelayPeaksAndHealth)
 {
     auto ref = WhiteNoise(4096, 7);

@@ -343,8 +343,10 @@ public:
         return found == mAssignments.end() ? MidiAssignment{} : found->second;
     }
     void ResetMidiHelperTables() override { ++mHelperResets; }
+    OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi; }
 
     IMacroEvaluation* mMacros = nullptr;
+    OutputMidiManager* mOutputMidi = nullptr;
     std::map<uint32_t, float> mFloats;
     std::optional<float> mDefaultFloat = 0.5f;
     bool mReadBackAll = false;

@@ -18,12 +18,14 @@ thread_local CVst2Plugin* tLoading = nullptr;
 using MainProc = AEffect* (*)(audioMasterCallback);
 } // namespace
 
-std::unique_ptr<CVst2Plugin> CVst2Plugin::Load(const std::string& inPath, std::string& outError)
+std::unique_ptr<CVst2Plugin> CVst2Plugin::Load(const std::string& inPath, std::string& outError,
+                                               HostAnswer inAnswer)
 {
     const std::string binary = Vst3Host::ResolveModuleBinary(inPath, outError);
     if (binary.empty())
         return nullptr;
     std::unique_ptr<CVst2Plugin> plugin(new CVst2Plugin());
+    plugin->mAnswer = std::move(inAnswer);
     plugin->mBinaryPath = binary;
     std::string error;
     plugin->mHandle = Platform::OpenLibrary(binary, error);
@@ -76,8 +78,10 @@ VstIntPtr CVst2Plugin::HostCallback(AEffect* inEffect, std::int32_t inOpcode, st
 }
 
 VstIntPtr CVst2Plugin::Answer(std::int32_t inOpcode, std::int32_t inIndex, VstIntPtr inValue,
-                              void* inPtr, float)
+                              void* inPtr, float inOpt)
 {
+    if (VstIntPtr result = 0; mAnswer && mAnswer(inOpcode, inIndex, inValue, inPtr, inOpt, result))
+        return result;
     switch (inOpcode)
     {
     case audioMasterSizeWindow:

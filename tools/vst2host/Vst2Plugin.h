@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,16 @@ namespace Talvesk::Vst2Host
 class CVst2Plugin
 {
 public:
+    // A host's own answers: asked first for every host call of the effect, also while the main
+    // function runs; true when it answered (with outResult), else the built-in answer is given.
+    using HostAnswer =
+        std::function<bool(std::int32_t inOpcode, std::int32_t inIndex, Vst2::VstIntPtr inValue,
+                           void* inPtr, float inOpt, Vst2::VstIntPtr& outResult)>;
+
     // Null with outError set when the module cannot be loaded, has no VST2 main function, or
     // the main function returns no effect.
-    static std::unique_ptr<CVst2Plugin> Load(const std::string& inPath, std::string& outError);
+    static std::unique_ptr<CVst2Plugin> Load(const std::string& inPath, std::string& outError,
+                                             HostAnswer inAnswer = {});
     // Suspends when resumed, closes the effect and unloads the module.
     ~CVst2Plugin();
     CVst2Plugin(const CVst2Plugin&) = delete;
@@ -66,6 +74,7 @@ private:
                            void* inPtr, float inOpt);
 
     void* mHandle = nullptr;
+    HostAnswer mAnswer;
     std::string mBinaryPath;
     Vst2::AEffect* mEffect = nullptr;
     bool mResumed = false;

@@ -141,38 +141,34 @@ std::map<std::string, ActionCreator, std::less<>> BuiltInActionCreators()
     return {{"expression", &CreateExpression}, {"file-path-formatter", &CreateFilePathFormatter}};
 }
 
+// The tables are destroyed when the module unloads: a host that loads it again and again must
+// not keep a set of them per load.
 CreatorTable<WidgetCreator>& WidgetCreators()
 {
-    static CreatorTable<WidgetCreator>* sTable = []
-    {
-        auto* table = new CreatorTable<WidgetCreator>();
-        table->mCreators = BuiltInWidgetCreators();
-        return table;
-    }();
-    return *sTable;
+    static CreatorTable<WidgetCreator> sTable;
+    static const bool sFilled = (sTable.mCreators = BuiltInWidgetCreators(), true);
+    (void)sFilled;
+    return sTable;
 }
 
 CreatorTable<ActionCreator>& ActionCreators()
 {
-    static CreatorTable<ActionCreator>* sTable = []
-    {
-        auto* table = new CreatorTable<ActionCreator>();
-        table->mCreators = BuiltInActionCreators();
-        return table;
-    }();
-    return *sTable;
+    static CreatorTable<ActionCreator> sTable;
+    static const bool sFilled = (sTable.mCreators = BuiltInActionCreators(), true);
+    (void)sFilled;
+    return sTable;
 }
 
 CreatorTable<SharedComponentCreator>& SharedCreators()
 {
-    static auto* sTable = new CreatorTable<SharedComponentCreator>();
-    return *sTable;
+    static CreatorTable<SharedComponentCreator> sTable;
+    return sTable;
 }
 
 CreatorTable<SampleMemoryCreator>& MemoryCreators()
 {
-    static auto* sTable = new CreatorTable<SampleMemoryCreator>();
-    return *sTable;
+    static CreatorTable<SampleMemoryCreator> sTable;
+    return sTable;
 }
 } // namespace
 

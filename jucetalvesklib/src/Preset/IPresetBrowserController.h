@@ -1,7 +1,7 @@
 #pragma once
 // What the preset managers ask of the preset browser controller: loading files, the database
 // questions about names, banks and files, keeping the database in step after a save, and the
-// browser's refreshes and notices.
+// browser's refreshes and notices; the MIDI output tells it the current controller.
 #include <cstdint>
 #include <string>
 
@@ -47,5 +47,10 @@ public:
     virtual bool SelectIndexOnSlot(uint32_t /*inSlot*/, uint32_t /*inIndex*/) { return false; }
     virtual bool IsSlotShown(uint32_t /*inSlot*/) { return true; }
     virtual bool IsCurrentSlot(uint32_t /*inSlot*/) { return false; }
+
+    // The current MIDI controller's name, for the browser view to show.
+    virtual void SetMidiControllerName(const std::string& /*inName*/) {}
+    // Leaves the active playlist, when one is active.
+    virtual void LeaveActivePlaylist() {}
 };
 } // namespace Talvesk::JuceTalveskLib

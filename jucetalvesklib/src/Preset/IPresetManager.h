@@ -48,8 +48,8 @@ struct SlotUIBuilders;
 
 namespace Talvesk::JuceTalveskLib
 {
-class IPresetManager;
 class IOutputHWManager;
+class IPresetManager;
 
 // Receives the events posted from other threads; knows its manager.
 class IPresetManagerMessageListener : public juce::MessageListener
@@ -291,6 +291,11 @@ public:
     virtual bool OnBeforePresetStep() { return false; }
     // The current preset failed its signature check: it is not saved.
     virtual bool IsCurrentPresetUnverified() const { return false; }
+    // Right before a playlist entry loads (inFlag false): the manager may record what the
+    // preset undo step of the coming load needs.
+    virtual void BeginPlaylistPresetChange(bool /*inFlag*/) {}
+    // The playlist position the internal position parameter shows (an item index).
+    virtual void SetPlaylistPositionParameter(float /*inIndex*/) {}
 
     // --- Listeners and events ----------------------------------------------------------------
     // On the message thread the listeners are called before this returns; from another thread,

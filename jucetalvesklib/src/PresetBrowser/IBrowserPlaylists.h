@@ -69,5 +69,14 @@ public:
                                         const std::string& /*inNewPath*/)
     {
     }
+    // The name of the current entry of the current playlist; empty when none.
+    virtual std::string GetCurrentEntryName() const { return {}; }
+    // Makes playlist inIndex of the list current; false out of range.
+    virtual bool SelectPlaylistAtIndex(int32_t /*inIndex*/) { return false; }
+    // Chooses song inIndex of the current playlist for the program-change selection; false out
+    // of range.
+    virtual bool SetSongCursor(int32_t /*inIndex*/) { return false; }
+    // Ends and waits for work of its own on other threads (an import), which calls the browser.
+    virtual void StopBackgroundWork() {}
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -1,7 +1,8 @@
 #pragma once
-// The hardware controller manager as the preset browser reaches it (through the preset
-// manager): what a connected keyboard controller shows while it browses presets. Without a
-// connected controller the manager shows nothing.
+// The hardware controller manager as the preset browser and the playlists reach it (through the
+// preset manager): what a connected keyboard controller shows while it browses presets or a
+// playlist, and which of the maker's models it is. Without a connected controller the manager
+// shows nothing.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,15 @@
 namespace Talvesk::JuceTalveskLib
 {
 struct BrowseStatus;
+
+// The texts of the controller's screen while it browses a playlist.
+struct HardwareBrowserTexts
+{
+    std::string mItemText;
+    std::string mCategoryText;
+    std::string mExtraText;
+    bool mFlag = false;
+};
 
 class IOutputHWManager
 {
@@ -33,6 +43,14 @@ public:
     virtual bool IsParticularModel() const = 0;
     // The controller's filter screens read the columns again.
     virtual void NotifyFiltersChanged() = 0;
+    // Refreshes its playlist browser.
     virtual void RefreshPlaylist() = 0;
+
+    // The controller's browser shows playlists.
+    virtual bool IsBrowsingPlaylist() const = 0;
+    virtual void ShowBrowserTexts(const HardwareBrowserTexts& inTexts) = 0;
+    // Which of the maker's two models is connected.
+    virtual bool IsFirstControllerModel() const = 0;
+    virtual bool IsSecondControllerModel() const = 0;
 };
 } // namespace Talvesk::JuceTalveskLib

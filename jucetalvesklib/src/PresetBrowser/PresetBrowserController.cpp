@@ -44,9 +44,9 @@ SmartFilledControllerConfig ColumnConfig(const char* inTable, const char* inPres
 // The instruments column serves a product whose variations are listed and flagged.
 bool InstrumentsColumnUsed(uint32_t inInstrumentId)
 {
-    const auto& groups = GetInstrumentVariantGroups();
-    const auto group = groups.find(static_cast<int32_t>(inInstrumentId));
-    return group != groups.end() && group->second.mSeparateEntries;
+    const VariationInfo* variations =
+        FindInstrumentVariations(static_cast<int32_t>(inInstrumentId));
+    return variations != nullptr && variations->mCountsEachVariation;
 }
 } // namespace
 
@@ -134,6 +134,8 @@ PresetBrowserController::~PresetBrowserController()
 void PresetBrowserController::StopPopulationAndWait()
 {
     StopStatusTimer();
+    if (mPlaylists)
+        mPlaylists->StopBackgroundWork();
     if (mPopulationTask.valid())
     {
         mStopPopulation = true;
@@ -615,7 +617,7 @@ std::string PresetBrowserController::GetPlaylistEntryPath(int32_t inIndex)
 
 std::string PresetBrowserController::GetCurrentPlaylistEntryName() const
 {
-    return mPlaylists ? mPlaylists->GetCurrentSongName() : std::string();
+    return mPlaylists ? mPlaylists->GetCurrentEntryName() : std::string();
 }
 
 } // namespace Talvesk::JuceTalveskLib

@@ -245,8 +245,9 @@ public:
     bool IsRefreshRequested() const { return mRefreshRequested.load(); }
     void SetStopPopulation(bool inStop) { mStopPopulation = inStop; }
     bool IsStopRequested() const { return mStopPopulation.load(); }
-    // Stops the timer and a running population and waits for it. The destructor does it too;
-    // a derived class whose overrides the population calls does it first in its own.
+    // Stops the timer, a running population and a running playlist import and waits for them.
+    // The destructor does it too; a derived class whose overrides they call does it first in
+    // its own.
     void StopPopulationAndWait();
     bool HasPopulationTask() const { return mPopulationTask.valid(); }
     const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
@@ -369,7 +370,8 @@ public:
     BrowseNode* GetBrowseCursor() const { return mBrowseCursor; }
     bool IsFilterBrowsing() const { return mFilterBrowsing; }
     void AddFavoritesBranch();
-    void UpdatePlaylistFilterEntries();
+    // The "My Playlists" filter group follows the playlist list (after each reload of it).
+    virtual void UpdatePlaylistFilterEntries();
     void SetCurrentFilterCategory(int32_t inKind);
     void MoveBrowseCursor(int32_t inStep, int32_t inEnterMode, bool inUnitStep);
     void EnterBrowseItem(int32_t inEnterMode, bool inApplyFilter);
@@ -494,6 +496,14 @@ public:
     bool BankNameExists(const std::string& inName) override { return BankExists(inName); }
     virtual PresetDataId GetPresetIdFromKey(uint32_t inKey);
     virtual bool SelectPresetInSong(int32_t inIndex);
+    virtual bool SelectPlaylistByIndex(int32_t inIndex)
+    {
+        return mPlaylists && mPlaylists->SelectPlaylistAtIndex(inIndex);
+    }
+    virtual bool SelectSong(int32_t inIndex)
+    {
+        return mPlaylists && mPlaylists->SetSongCursor(inIndex);
+    }
     virtual bool LoadResultAt(int32_t inIndex);
     bool LoadPresetFromPath(bool inAsync, uint32_t inSlot, const std::string& inPath,
                             int32_t inRequestCode, bool inFlag) override;
@@ -590,6 +600,12 @@ public:
     std::string GetPresetFilePath(const PresetDataId& inId) override;
     std::string GetDatabaseFilePath() const override { return mDatabasePath; }
     std::string GetPlaylistEntryPath(int32_t inIndex) override;
+    void SetMidiControllerName(const std::string& inName) override { SetControllerName(inName); }
+    void LeaveActivePlaylist() override
+    {
+        if (IsPlaylistActive())
+            mPlaylists->Deactivate();
+    }
 
 protected:
     // Starts (or restarts) the status timer; tests record it instead.

@@ -41,8 +41,6 @@ inline int32_t ValidatePathName(const std::string& inName)
 // An effect product of the catalogue (kind 9).
 inline bool IsEffectInstrument(uint32_t inKey)
 {
-    const InstrumentCatalogueRow* row = GetCatalogueRow(static_cast<int32_t>(inKey));
-    return inKey < static_cast<uint32_t>(kInstrumentCount) && row &&
-           row->mKind == kEffectInstrumentKind;
+    return Talvesk::IsEffectInstrument(inKey);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -8,29 +8,20 @@
 #include "testsupport/widgets/WidgetHarness.h"
 
 #include <gtest/gtest.h>
-#include <juce_opengl/juce_opengl.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
-// Last: its macros (None, KeyPress) would clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: its Xlib macros would clash with the headers above.
+#include "jucetalvesklib/tests/DeclarativeUI/GlScreenRig.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
 namespace T = ::Talvesk::Test;
-
-const bool kXlibReady = []
-{
-    XInitThreads();
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    return true;
-}();
+using T::GlScreenRig::GlScreen;
+using T::GlScreenRig::Near;
 
 constexpr juce::uint32 kPanelColour = 0xFF2040C0u;
 constexpr juce::uint32 kRepaintedPanelColour = 0xFFE0C020u;
@@ -38,120 +29,31 @@ constexpr juce::uint32 kScreenBackground = 0xFFC02020u;
 // What the screen draws with OpenGL over its whole area.
 constexpr juce::uint32 kScreenGlColour = 0xFF20E040u;
 
-class FrameCountingView : public ViewComp
-{
-public:
-    FrameCountingView() : ViewComp("ZUDAD_VIEW_COMP") {}
-    void renderOpenGL() override
-    {
-        ViewComp::renderOpenGL();
-        ++mFrames;
-    }
-    std::atomic<int> mFrames{0};
-};
-
-// A screen with a software background of its own and a GL drawing over all of it.
-class GlScreen : public SmartComponent
-{
-public:
-    GlScreen() : SmartComponent("Screen") { SetBackgroundColour(juce::Colour(kScreenBackground)); }
-    bool NeedsOpenGLRendering() const override { return true; }
-    void RenderOpenGL() override
-    {
-        using namespace juce::gl;
-        const juce::Colour colour(kScreenGlColour);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), 1.0f);
-        glRectf(0.0f, 0.0f, 1.0f, 1.0f);
-        ++mDrawn;
-    }
-    std::atomic<int> mDrawn{0};
-};
-
-class Screen
-{
-public:
-    Screen() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~Screen()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-    bool IsOpen() const { return mDisplay != nullptr; }
-    // The pixel as the user sees it, OpenGL windows included; alpha forced opaque.
-    juce::uint32 PixelAt(juce::Point<int> inScreen) const
-    {
-        XSync(mDisplay, 0);
-        XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), inScreen.x, inScreen.y, 1, 1,
-                                  AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0;
-        const auto pixel = static_cast<juce::uint32>(XGetPixel(image, 0, 0) & 0xFFFFFFu) | 0xFF000000u;
-        XDestroyImage(image);
-        return pixel;
-    }
-
-private:
-    Display* mDisplay;
-};
-
 std::string Hex(juce::uint32 inPixel)
 {
     return juce::String::toHexString(static_cast<int>(inPixel)).paddedLeft('0', 8).toStdString();
 }
 
-bool Near(juce::uint32 inPixel, juce::uint32 inExpected)
-{
-    const juce::Colour a(inPixel);
-    const juce::Colour b(inExpected);
-    return std::abs(a.getRed() - b.getRed()) <= 4 && std::abs(a.getGreen() - b.getGreen()) <= 4 &&
-           std::abs(a.getBlue() - b.getBlue()) <= 4;
-}
-
-class ViewCompLayersGLTest : public ::testing::Test
+class ViewCompLayersGLTest : public T::GlScreenRig::RootOnScreenTest
 {
 protected:
     void SetUp() override
     {
-#if defined(__SANITIZE_THREAD__)
-        GTEST_SKIP() << "real GL context under the thread checker";
-#endif
-        if (!mScreen.IsOpen() ||
-            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "no X display";
-        mRoot.setSize(240, 180);
+        RootOnScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         mPanel.SetBackgroundColour(juce::Colour(kPanelColour));
         mPanel.setOpaque(true);
         mPanel.setBounds(20, 20, 200, 140);
         mRoot.addAndMakeVisible(mPanel);
+        // A software background of its own, under the GL drawing.
+        mScreenWidget.SetBackgroundColour(juce::Colour(kScreenBackground));
         mScreenWidget.setBounds(50, 40, 100, 60);
         mPanel.addAndMakeVisible(mScreenWidget);
         // As the builder does: each component takes its parent's render context.
         mPanel.SetupRenderContext();
         mScreenWidget.SetupRenderContext();
-        mHost.setBounds(0, 0, 240, 180);
-        mRoot.AttachToHost(&mHost);
-        mHost.addToDesktop(0);
-        mHost.setVisible(true);
-        mRoot.SetupRenderContext();
-    }
-    void TearDown() override
-    {
-        mRoot.DetachOpenGLContext();
-        mPanel.removeChildComponent(&mScreenWidget);
-        mRoot.removeChildComponent(&mPanel);
-        if (mHost.isOnDesktop())
-            mHost.removeFromDesktop();
-    }
-    // Frames after now; a hang guard far beyond any scheduling delay.
-    bool WaitFrames(int inCount)
-    {
-        const int target = mRoot.mFrames.load() + inCount;
-        return T::PumpUntil([&] { return mRoot.mFrames.load() >= target; }, 30000);
+        Show(240, 180);
     }
     // Pumps until the pixel is near inExpected; the last pixel seen either way.
     juce::uint32 PixelBecomes(juce::Point<int> inLocal, juce::uint32 inExpected)
@@ -167,13 +69,8 @@ protected:
         return pixel;
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    Screen mScreen;
-    T::FakeViewBuilder mBuilder;
-    FrameCountingView mRoot;
     SmartComponent mPanel{"Panel"};
-    GlScreen mScreenWidget;
-    BaseView mHost{&mBuilder, &mRoot, true};
+    GlScreen mScreenWidget{kScreenGlColour};
 };
 
 TEST_F(ViewCompLayersGLTest, GlDrawnWidgetLiesOverTheOpaquePanelAroundIt)

@@ -1,6 +1,8 @@
 // Hardware browsing: the options of the capability bits, the tree of categories, "Back" above
-// the first subtype, levels entered at once, the category buttons, and rebuilds of the tree while
-// the cursor stands in a branch that goes.
+// the first subtype, levels entered at once, the category buttons, rebuilds of the tree while
+// the cursor stands in a branch that goes, and what the MIDI output tells the browser.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,29 @@ TEST_F(PresetBrowserHardwareTest, ARebuildWhileTheCursorIsInMyFavorites)
     b.ResetBrowse(true);
     EXPECT_EQ(b.GetBrowseCursor(), nullptr);
     EXPECT_FALSE(b.IsFilterBrowsing());
+}
+
+// What the MIDI output tells the browser through the preset managers' seam: the current
+// controller's name, and to leave a playlist, which only an active one does.
+TEST_F(PresetBrowserHardwareTest, TheMidiOutputNamesTheControllerAndLeavesAnActivePlaylist)
+{
+    Controller& b = *mController;
+    IPresetBrowserController& seam = b;
+    seam.SetMidiControllerName("Pad Station 49");
+    EXPECT_EQ(b.GetControllerName(), "Pad Station 49");
+    // Without playlists there is nothing to leave.
+    seam.LeaveActivePlaylist();
+    auto owned = std::make_unique<::Talvesk::Test::FakePlaylists>();
+    ::Talvesk::Test::FakePlaylists& playlists = *owned;
+    b.SetPlaylists(std::move(owned));
+    const auto leaves = [&]
+    { return std::count(playlists.mLog.begin(), playlists.mLog.end(), "deactivate"); };
+    seam.LeaveActivePlaylist();
+    EXPECT_EQ(leaves(), 0);
+    playlists.mActive = true;
+    seam.LeaveActivePlaylist();
+    EXPECT_EQ(leaves(), 1);
+    EXPECT_FALSE(playlists.mActive);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::BrowserTest

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -146,6 +147,50 @@ TEST(FactoryLibrary, InitPresetIsPlayable)
         EXPECT_EQ(init.mParamValues.at(name), value) << name;
     EXPECT_GT(init.mParamValues.at("KelvaneVCO_Osc1Level"), 0.f);
     EXPECT_GT(init.mParamValues.at("KelvaneVCF_Freq"), 0.5f);
+}
+
+// The matrix LFO (source 1) of a preset that routes it, or that a macro turns up, runs for as
+// long as a note is held: in one-shot mode it sweeps once and then holds one value, so a
+// vibrato stops after a cycle and a sample-and-hold step can close the filter for the whole note.
+TEST(FactoryLibrary, RoutedMatrixLfoLoops)
+{
+    std::map<uint32_t, std::string> namesById;
+    for (const auto& [name, id] : KvTest::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle))
+        namesById[id] = name;
+    const auto isLfoAmount = [](const std::string& inName)
+    {
+        return inName.rfind("Modulations_Dst", 0) == 0 && inName.size() > 12 &&
+               inName.compare(inName.size() - 12, 12, "_Src1_Amount") == 0;
+    };
+    int routed = 0;
+    for (const std::string& name : FactoryPresetNames())
+    {
+        const PresetData p = ReadRecord(ReadBytes(ProductFolder() / "Factory" / name));
+        std::string route;
+        if (p.mParamValues.at("Modulations_Enable") > 0.5f)
+            for (const auto& [param, value] : p.mParamValues)
+                if (isLfoAmount(param) && value != 0.5f &&
+                    p.mParamValues.at(param.substr(0, param.size() - 6) + "Activated") > 0.5f)
+                    route = param;
+        for (const auto& [key, bytes] : p.mTextValues)
+        {
+            uint32_t id = 0;
+            if (key.rfind("Macro", 0) != 0 || key.find("_Mapped") == std::string::npos ||
+                bytes.size() != sizeof(id))
+                continue;
+            std::memcpy(&id, bytes.data(), sizeof(id));
+            if (const auto target = namesById.find(id);
+                target != namesById.end() && isLfoAmount(target->second))
+                route = key + " -> " + target->second;
+        }
+        if (route.empty())
+            continue;
+        ++routed;
+        // "One Shot", "Loop", "Transport" over 0..1.
+        EXPECT_GT(p.mParamValues.at("LFOMode"), 0.25f)
+            << name << " routes the matrix LFO (" << route << ") in one-shot mode";
+    }
+    EXPECT_GT(routed, 0);
 }
 
 TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)

@@ -2,9 +2,6 @@
 // moves what the preset routes it to by at least what the routing gives, and nothing else (the
 // amplifier does not follow velocity by itself); a preset whose comment, effects or unison
 // promise width plays in stereo, every other one stays mono. One case per preset and check.
-//
-// Rows that fail only because a fix still pending elsewhere is missing are skipped with the
-// name of that fix; once it has landed their entry goes from the list.
 #include "kelvane/tests/factory/FactorySound.h"
 
 #include "basictools/platform/Platform.h"
@@ -12,7 +9,6 @@
 
 #include <cstdio>
 #include <map>
-#include <set>
 
 namespace Talvesk::Kelvane::FactoryTest
 {
@@ -26,14 +22,6 @@ const std::map<int, const char*> kStereoEffects = {
     {1, "Reverb"}, {2, "Delay"},         {4, "Octaver Delay"},
     {5, "Chorus"}, {6, "Corvel Chorus"}, {7, "Flanger"},
     {8, "Phaser"}, {14, "Stereo Pan"},   {16, "Flanger Bel Lite"}};
-
-// Reverbs that start from zeros where their module gives values until the description gives
-// effect parameters their module defaults.
-const std::string kReverbPendingReason =
-    "the reverb's width waits for the effect parameters' module defaults in the description "
-    "(issue 69, item 3)";
-const std::set<std::string> kReverbPending = {"Chords/Sus Pad Chord", "Pads/Hall Pad",
-                                              "Plucks/Harp Pluck", "Textures/Space Echoes"};
 
 class FactoryPresetResponse : public ::testing::TestWithParam<std::string>
 {
@@ -145,8 +133,6 @@ TEST_P(FactoryPresetResponse, WidthAsPromisedAndMonoOtherwise)
         EXPECT_GT(correlation, 0.999) << "a mono preset plays in stereo";
         return;
     }
-    if (correlation >= 0.95 && kReverbPending.count(GetParam()) != 0)
-        GTEST_SKIP() << kReverbPendingReason << "; correlation " << correlation;
     EXPECT_LT(correlation, 0.95) << "width from " << promise << " is not heard";
 }
 

@@ -5,6 +5,7 @@
 #include "kelvane/tests/ControllerTestRig.h"
 #include "kelvane/tests/factory/FactoryPresetSupport.h"
 #include "kelvane/tests/factory/InstalledCopy.h"
+#include "kelvane/tests/factory/InstalledDatabase.h"
 
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
@@ -23,23 +24,6 @@ namespace
 using JuceTalveskLib::Database;
 using JuceTalveskLib::MakeComparablePath;
 using JuceTalveskLib::SqlStatement;
-
-// Waits until the population of the database at inPath has ended ("DBUpdate" back at "0").
-bool WaitForPopulation(const fs::path& inPath)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (fs::exists(inPath))
-        {
-            Database database(inPath.string(), ::Talvesk::Test::SystemSqliteApi());
-            if (database.queryText("SELECT value FROM Status WHERE name = 'DBUpdate'") == "0")
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 std::vector<std::string> SortedWords(const std::string& inList)
 {
@@ -180,15 +164,7 @@ TEST(InstalledPresetDatabase, TheFirstStartFillsItFromTheInstalledLibrary)
 TEST(InstalledPresetDatabase, APresetSavedThroughThePresetManagerHasItsRowAtOnce)
 {
     ControllerTestRig rig;
-    // The data root of this process laid out by scripts/install (the bundle into a home below).
-    const fs::path home = rig.DataRoot() / "home";
-    fs::create_directories(home);
-    const std::string command = "HOME='" + home.string() + "' TALVESK_PROGRAMDATA='" +
-                                rig.DataRoot().string() + "' XDG_DATA_HOME= '" +
-                                BuildPaths::kInstallScript + "' '" + BuildPaths::kBuildDir +
-                                "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    fs::remove_all(home / ".vst3");
+    ASSERT_TRUE(InstallIntoDataRoot(rig.DataRoot()));
     const fs::path presets = rig.DataRoot() / "Talvesk" / "Presets";
     ASSERT_TRUE(fs::is_directory(presets / "Kelvane V" / "Factory"));
 

@@ -237,7 +237,7 @@ TEST(JuceHostEditor, HostSizesKeepTheEditorsMemory)
     // Long enough for the editor's frames at each size.
     const auto settled = [] { ::Talvesk::Test::PumpMessages(1500); };
     settled();
-    const double normal = ::Talvesk::Test::ResidentMiB();
+    const double normal = ::Talvesk::Test::InUseMiB();
     ASSERT_GT(normal, 0.0);
 
     std::string figures;
@@ -258,7 +258,7 @@ TEST(JuceHostEditor, HostSizesKeepTheEditorsMemory)
         Steinberg::ViewRect asked(0, 0, width, height);
         view->onSize(&asked);
         settled();
-        const double resident = ::Talvesk::Test::ResidentMiB();
+        const double resident = ::Talvesk::Test::InUseMiB();
         figures += std::to_string(width) + "x" + std::to_string(height) + ": " +
                    std::to_string(static_cast<int>(resident + 0.5)) + " MiB; ";
         EXPECT_LT(resident - normal, 50.0) << width << " x " << height;

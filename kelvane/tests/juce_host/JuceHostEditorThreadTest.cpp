@@ -166,6 +166,6 @@ TEST(JuceHostEditorScreen, EveryEditArrivesOnTheHostsUIThreadAndItsTextIsAnswere
     RecordProperty("HostEdits", std::to_string(host.mEdits.load()));
     RecordProperty("HostGestures",
                    std::to_string(host.mGestureStarts.load() + host.mGestureEnds.load()));
-    instance.reset();
+    // The host's listeners go before the instance, which is declared first.
 }
 } // namespace

@@ -181,6 +181,35 @@ public:
         return shown;
     }
 
+    // Whether the keyboard focus lies in a window below inAncestor (the window itself left
+    // out): where a plug-in's embedded view sits in its host's editor window.
+    bool FocusIsBelow(::Window inAncestor) const
+    {
+        XSync(mDisplay, 0);
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(mDisplay, &focused, &revert);
+        if (focused == 0 || focused == 1 /* PointerRoot */ || focused == inAncestor)
+            return false;
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        bool below = false;
+        for (::Window at = focused; at != 0 && !below;)
+        {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(mDisplay, at, &root, &parent, &children, &count) == 0)
+                break;
+            if (children != nullptr)
+                XFree(children);
+            below = parent == inAncestor;
+            at = parent == root ? 0 : parent;
+        }
+        XSync(mDisplay, 0);
+        XSetErrorHandler(previous);
+        return below;
+    }
+
 private:
     // Each event reaches the server and the application's queue has a moment to take it.
     void Flush()

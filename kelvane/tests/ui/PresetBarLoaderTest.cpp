@@ -18,10 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Talvesk::Kelvane
 {
@@ -58,8 +63,7 @@ public:
     // inRelative: "<bank>/<name>" of the factory library.
     bool Load(const std::string& inRelative)
     {
-        const fs::path path =
-            mRig.DataRoot() / "Talvesk" / "Presets" / "Kelvane V" / "Factory" / inRelative;
+        const fs::path path = Factory(inRelative);
         JuceTalveskLib::PresetData record;
         if (!JuceTalveskLib::PresetData::ReadPresetFile(path.string(), record, 0))
             return false;
@@ -81,7 +85,10 @@ public:
     {
         return mController->GetRootViewComp()->GetChild(inName, true);
     }
-    PresetLoaderComponent* Loader() const { return dynamic_cast<PresetLoaderComponent*>(Find(kLoader)); }
+    PresetLoaderComponent* Loader() const
+    {
+        return dynamic_cast<PresetLoaderComponent*>(Find(kLoader));
+    }
     PresetMultiLoaderComponent* Panel() const
     {
         return dynamic_cast<PresetMultiLoaderComponent*>(Find(kLoaderPanel));
@@ -108,6 +115,12 @@ public:
         while (Browser().IsPopulating() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_FALSE(Browser().IsPopulating());
+    }
+    ControllerTestRig& Rig() { return mRig; }
+    // The factory library's file "<bank>/<name>".
+    fs::path Factory(const std::string& inRelative) const
+    {
+        return mRig.DataRoot() / "Talvesk" / "Presets" / "Kelvane V" / "Factory" / inRelative;
     }
 
 private:
@@ -147,7 +160,8 @@ TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
     EXPECT_GT(BrightPixelsOfLoader(bar, "preset-bar-loader"), 40);
     // A single preset is the loader's own voice: it can be pressed and stepped.
     EXPECT_TRUE(loader->isEnabled());
-    for (const char* step : {"PresetMultiLoader_Button_previous1", "PresetMultiLoader_Button_next1"})
+    for (const char* step :
+         {"PresetMultiLoader_Button_previous1", "PresetMultiLoader_Button_next1"})
     {
         auto* button = dynamic_cast<JuceTalveskLib::Button*>(bar.Find(step));
         ASSERT_NE(button, nullptr) << step;
@@ -218,8 +232,9 @@ TEST(PresetBarLoaderTest, TheMenusListTheLibraryFromTheDatabaseAndAPresetSavedMe
               (std::vector<std::string>{"My Strings"}));
 }
 
-// The buttons walk the menu's list of all presets (in the browser's order: by name) and load
-// the preset they reach; at the start of the list previous does nothing.
+// The buttons walk the menu's list of all presets (in the browser's order: by name, whatever the
+// case) and load the preset they reach; at the start of the list previous does nothing, and at
+// its end next.
 TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
 {
     struct Case
@@ -235,6 +250,7 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
         {"Basses/FM Bass", 1, "Function Swell", "Textures"},
         {"Chords/Dub Chord", -1, "Down Arp", "Sequences"},
         {"Basses/Acid Squelch", -1, "Acid Squelch", "Basses"},
+        {"Basses/Wobble Bass", 1, "Wobble Bass", "Basses"},
     };
     PresetBar bar;
     PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
@@ -253,6 +269,93 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
         EXPECT_FALSE(bar.Manager().IsModified());
         EXPECT_TRUE(bar.Manager().GetCurrentPreset().mPartIds.empty());
     }
+}
+
+// A library with a preset cut in half, one that became garbage and one that went missing after
+// the database listed them: next and previous walk every other preset in turn, each way to the
+// end and a step further (which does nothing); a preset that does not load is tried once,
+// logged, and passed by; the loader always names the preset that is loaded.
+TEST(PresetBarLoaderTest, BrokenPresetsArePassedByInBothDirections)
+{
+    PresetBar bar;
+    const std::string truncated = "Chords/Minor Stab";
+    const std::string garbage = "Keys/Mallet";
+    const std::string missing = "Pads/PWM Pad";
+    {
+        const fs::path cut = bar.Factory(truncated);
+        fs::resize_file(cut, fs::file_size(cut) / 2);
+        std::ofstream(bar.Factory(garbage), std::ios::binary | std::ios::trunc)
+            << std::string("\x07\x9a\x00\xff garbage \x01\x02", 16);
+    }
+    // What the walk must visit: every other factory preset, by name whatever the case.
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto& pack : fs::directory_iterator(bar.Factory("")))
+        for (const auto& file : fs::directory_iterator(pack.path()))
+        {
+            const std::string pair =
+                pack.path().filename().string() + "/" + file.path().filename().string();
+            if (pair != truncated && pair != garbage && pair != missing)
+                expected.emplace_back(pack.path().filename().string(),
+                                      file.path().filename().string());
+        }
+    const auto folded = [](std::string inText)
+    {
+        for (char& c : inText)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return inText;
+    };
+    std::sort(expected.begin(), expected.end(),
+              [&](const auto& inLeft, const auto& inRight)
+              { return folded(inLeft.second) < folded(inRight.second); });
+    ASSERT_GT(expected.size(), 50u);
+
+    PresetLoaderComponent* loader = bar.OpenEditorOn("Basses/Acid Squelch");
+    PresetMultiLoaderComponent* panel = bar.Panel();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(expected.front().second, "Acid Squelch");
+    // The first step makes the menu; the file goes after it.
+    panel->StepVoicePreset(0, 1);
+    ASSERT_EQ(loader->GetText(), expected[1].second);
+    fs::remove(bar.Factory(missing));
+
+    const size_t count = expected.size();
+    size_t at = 1;
+    for (const int32_t direction : {1, -1})
+    {
+        SCOPED_TRACE(direction > 0 ? "next" : "previous");
+        // To the end of the list and a step further, which stays there.
+        for (size_t step = 0; step < count; ++step)
+        {
+            if (direction > 0 ? at + 1 < count : at > 0)
+                at = direction > 0 ? at + 1 : at - 1;
+            panel->StepVoicePreset(0, direction);
+            const auto& [pack, name] = expected[at];
+            ASSERT_EQ(loader->GetText(), name) << "step " << step;
+            EXPECT_EQ(bar.Manager().GetCurrentPreset().mId.mName, name) << "step " << step;
+            EXPECT_EQ(bar.Manager().GetCurrentPreset().mId.mPack, pack) << "step " << step;
+        }
+    }
+    // Each preset that does not load was tried once, and said once.
+    const std::vector<std::string> failures =
+        bar.Rig().Log().Matching("PresetMultiLoaderComponent : could not load");
+    for (const std::string& broken : {truncated, garbage, missing})
+    {
+        const std::string name = broken.substr(broken.find('/') + 1);
+        EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
+                                [&](const std::string& inLine)
+                                { return inLine.find(name) != std::string::npos; }),
+                  1)
+            << broken;
+    }
+    EXPECT_EQ(failures.size(), 3u);
+    // The garbage file was read once however often the menu was made.
+    const std::vector<std::string> reads = bar.Rig().Log().Matching("could not read data");
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(),
+                            [](const std::string& inLine)
+                            { return inLine.find("Mallet") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(reads);
 }
 
 TEST(PresetBarLoaderTest, AnEditOfThePresetAppendsTheModifiedMarkOnce)

@@ -126,6 +126,24 @@ double SpectralCentroid(std::span<const float> inSignal, double inSampleRate)
     return total > 0.0 ? weighted / total : 0.0;
 }
 
+namespace
+{
+// Bin k refined by parabolic interpolation on the log magnitude around it.
+double InterpolatedBinFrequency(const std::vector<double>& inMagnitude, size_t inBin, double inBinHz)
+{
+    if (inBin > 0 && inBin + 1 < inMagnitude.size())
+    {
+        const double a = std::log(inMagnitude[inBin - 1] + 1e-30);
+        const double b = std::log(inMagnitude[inBin] + 1e-30);
+        const double c = std::log(inMagnitude[inBin + 1] + 1e-30);
+        const double denom = a - 2.0 * b + c;
+        const double p = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
+        return (static_cast<double>(inBin) + p) * inBinHz;
+    }
+    return static_cast<double>(inBin) * inBinHz;
+}
+} // namespace
+
 double Spectrum::FrequencyOfPeak(double inMinHz, double inMaxHz) const
 {
     size_t best = 0;
@@ -141,17 +159,23 @@ double Spectrum::FrequencyOfPeak(double inMinHz, double inMaxHz) const
             best = k;
         }
     }
-    // Parabolic interpolation on the log magnitude around the peak bin.
-    if (best > 0 && best + 1 < mMagnitude.size())
+    return InterpolatedBinFrequency(mMagnitude, best, mBinHz);
+}
+
+double Spectrum::FundamentalFrequency(double inMinHz, double inMaxHz, double inWithinDb) const
+{
+    const double strongest = MagnitudeAt(FrequencyOfPeak(inMinHz, inMaxHz));
+    const double floor = strongest * std::pow(10.0, -inWithinDb / 20.0);
+    for (size_t k = 1; k + 1 < mMagnitude.size(); ++k)
     {
-        const double a = std::log(mMagnitude[best - 1] + 1e-30);
-        const double b = std::log(mMagnitude[best] + 1e-30);
-        const double c = std::log(mMagnitude[best + 1] + 1e-30);
-        const double denom = a - 2.0 * b + c;
-        const double p = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
-        return (static_cast<double>(best) + p) * mBinHz;
+        const double f = static_cast<double>(k) * mBinHz;
+        if (f < inMinHz || f > inMaxHz)
+            continue;
+        if (mMagnitude[k] >= floor && mMagnitude[k] >= mMagnitude[k - 1] &&
+            mMagnitude[k] > mMagnitude[k + 1])
+            return InterpolatedBinFrequency(mMagnitude, k, mBinHz);
     }
-    return static_cast<double>(best) * mBinHz;
+    return FrequencyOfPeak(inMinHz, inMaxHz);
 }
 
 double Spectrum::MagnitudeAt(double inHz) const

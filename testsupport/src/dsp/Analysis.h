@@ -18,6 +18,10 @@ struct Spectrum
     std::vector<double> mMagnitude;
     double mBinHz = 0.0;
     double FrequencyOfPeak(double inMinHz = 0.0, double inMaxHz = 1e12) const;
+    // The lowest local maximum within inWithinDb of the strongest bin of the range: the pitch of
+    // a note whose fundamental is not its loudest partial (two beating oscillators, a bright
+    // patch). Interpolated like FrequencyOfPeak.
+    double FundamentalFrequency(double inMinHz, double inMaxHz, double inWithinDb = 20.0) const;
     double MagnitudeAt(double inHz) const; // nearest bin
 };
 Spectrum MagnitudeSpectrum(std::span<const float> inSignal, double inSampleRate);

@@ -709,6 +709,13 @@ public:
     // At a host rate outside the engine's range: the GUI's message popup says which range
     // works, and the host is asked to re-read the latency. Nothing at a supported rate.
     void ShowUnsupportedSampleRate();
+    // Hides that popup once a supported rate came (message thread).
+    void HideUnsupportedSampleRatePopup();
+    // The open editor's view while it is on screen: the component that wants the keyboard.
+    juce::Component* GetKeyboardFocusTarget();
+    // Timer 2 of the message listener gives that component the keyboard after a GUI build.
+    void StartKeyboardFocusTimer();
+    static constexpr int kKeyboardFocusIntervalMs = 50;
     // Whether the host's rate is supported, and the supported range (BaseControllerEngines.cpp).
     bool GetSupportedSampleRates(float& outLowest, float& outHighest) const;
     // The room of the display an editor opens on: its work area in logical pixels (the unit of

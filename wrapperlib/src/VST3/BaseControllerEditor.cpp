@@ -65,6 +65,7 @@ constexpr float kHostTypeScale = 0.021276595f; // one 47th per host kind
 // A root the description gave no size (a failed build) still shows its error.
 constexpr int kFallbackWidth = 800;
 constexpr int kFallbackHeight = 600;
+constexpr const char* kUnsupportedSampleRateTitle = "Unsupported Sample Rate";
 } // namespace
 
 struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
@@ -90,6 +91,13 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
         return mController.RebuildGUI();
     }
     IUndoSystem* GetUndoSystem() override { return mController.GetUndoSystem(); }
+    // The mappings and macros of the current slot from their defaults again.
+    void Automap() override
+    {
+        if (mController.mParamMappingMgr)
+            mController.mParamMappingMgr->LoadCurrentSlot(ChangeSource::kProgram, true, true, false,
+                                                          0);
+    }
     void PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce) override
     {
         mController.PlayKeyboardNote(inNote, inOn, inForce);
@@ -290,6 +298,7 @@ bool BaseController::BuildGUI(bool inCaseCheck)
         editor.mRoot->setSize(kFallbackWidth, kFallbackHeight);
     editor.mBuildStatus = built;
     editor.mRoot->EmitGuiLoaded();
+    StartKeyboardFocusTimer();
     return built;
 }
 
@@ -537,6 +546,7 @@ void BaseController::ShowUnsupportedSampleRate()
             "This sample rate is not supported. Please select a sample rate between " +
             std::to_string(low) + " Hz and " + std::to_string(high) + " Hz.";
         popup->SetType(JuceTalveskLib::Widgets::IMessagePopup::kWarning);
+        popup->SetTitleText(kUnsupportedSampleRateTitle);
         popup->SetMessageText(text);
         popup->SetMessageTextVisible(true);
         popup->FitToMessage(text);
@@ -559,6 +569,28 @@ void BaseController::ShowUnsupportedSampleRate()
     }
     if (componentHandler)
         RestartComponent(Vst::kLatencyChanged);
+}
+
+void BaseController::HideUnsupportedSampleRatePopup()
+{
+    ZudadUIBuilder* builder = mEditor ? mEditor->GetMainBuilder() : nullptr;
+    if (builder == nullptr)
+        return;
+    auto* popup = dynamic_cast<JuceTalveskLib::Widgets::IMessagePopup*>(
+        builder->FindComponentByName("MessagePopup"));
+    // The shared popup may be telling something else by now.
+    if (popup != nullptr && popup->GetTitleText() == kUnsupportedSampleRateTitle)
+        popup->Hide();
+}
+
+juce::Component* BaseController::GetKeyboardFocusTarget()
+{
+    if (!mEditor || mEditor->mPlugView == nullptr)
+        return nullptr;
+    auto* content = dynamic_cast<ZudadEditorContent*>(&mEditor->mPlugView->GetContent());
+    if (content == nullptr || !content->GetHostView().isShowing())
+        return nullptr;
+    return &content->GetHostView();
 }
 
 void BaseController::SetEditorWorkAreaProvider(

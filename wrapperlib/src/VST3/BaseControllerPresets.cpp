@@ -79,6 +79,7 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
                                                                              *mPresetManager);
     JuceTalveskLib::PresetBrowserController& created = *browser;
     created.SetDatabaseExisted(existed);
+    JuceTalveskLib::UserPresets::InstallPlaylists(created, mPresetManager.get());
     mPresetManager->SetPresetBrowserController(std::move(browser));
     if (!mPresetManager->HasPresetBrowserController())
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");

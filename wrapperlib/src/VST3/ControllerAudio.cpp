@@ -165,6 +165,9 @@ tresult ControllerAudio::ApplyProcessSetup(const ProcessSetup& inSetup)
     {
         const bool hint = mHost.IsStandaloneHost() && inSetup.maxSamplesPerBlock >= 1 &&
                           inSetup.maxSamplesPerBlock <= 4095;
+        // The slots are the message thread's too (it releases swapped engines): a host may set
+        // up from any of its threads.
+        std::lock_guard<std::mutex> guard(mEngineMutex);
         mMixer->SetUpProcessing(rate, hint ? inSetup.maxSamplesPerBlock : 0, hint);
     }
     else
@@ -212,7 +215,10 @@ tresult ControllerAudio::ApplyActivity(bool inState)
 {
     NoteChange();
     if (mMixer)
+    {
+        std::lock_guard<std::mutex> guard(mEngineMutex);
         mMixer->SetProcessing(inState);
+    }
     mProcessingActive.store(inState);
     if (!inState && mPlugInsManager)
     {

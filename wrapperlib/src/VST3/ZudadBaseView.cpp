@@ -45,15 +45,37 @@ ZudadBaseView::ZudadBaseView(Steinberg::Vst::EditController* inController,
     startTimer(kWatchPeriodMs);
 }
 
+Steinberg::uint32 PLUGIN_API ZudadBaseView::release()
+{
+    if (Steinberg::FUnknownPrivate::atomicAdd(refCount, -1) != 0)
+        return static_cast<Steinberg::uint32>(refCount);
+    // The host may release the view on its own thread while the message thread runs its timer
+    // or a listener: those end there before the destructors change what they would call.
+    OnMessageThread(
+        [this]
+        {
+            StopMessageThreadCalls();
+            return kResultOk;
+        });
+    refCount = -1000;
+    delete this;
+    return 0;
+}
+
+void ZudadBaseView::StopMessageThreadCalls()
+{
+    stopTimer();
+    mContent->GetViewComponent().removeComponentListener(this);
+}
+
 ZudadBaseView::~ZudadBaseView()
 {
     // The host may release the view on its own thread: the components go on the message thread.
     OnMessageThread(
         [this]
         {
-            stopTimer();
+            StopMessageThreadCalls();
             juce::Component& component = mContent->GetViewComponent();
-            component.removeComponentListener(this);
             if (component.isOnDesktop())
                 component.removeFromDesktop();
             mContent.reset();

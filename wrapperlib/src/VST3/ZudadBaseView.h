@@ -79,6 +79,9 @@ public:
                   Steinberg::ViewRect* inRect = nullptr);
     ~ZudadBaseView() override;
 
+    // The last release stops what the message thread calls into before any destructor runs.
+    Steinberg::uint32 PLUGIN_API release() override;
+
     // IPlugView.
     Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString inType) override;
     Steinberg::tresult PLUGIN_API attached(void* inParent, Steinberg::FIDString inType) override;
@@ -130,6 +133,11 @@ public:
     void SetWindowShownQuery(WindowShownQuery inQuery) { mWindowShownQuery = std::move(inQuery); }
 
     OBJ_METHODS(ZudadBaseView, Steinberg::Vst::EditorView)
+
+protected:
+    // On the message thread, before the view is destroyed: ends the timer and the listeners
+    // through which that thread calls into the view. A subclass that listens adds its own.
+    virtual void StopMessageThreadCalls();
 
 private:
     void timerCallback() override { WatchHostWindow(); }

@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ public:
         mDisplay = XOpenDisplay(nullptr);
         if (mDisplay == nullptr)
             return;
-        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 900, 700, 0, 0, 0);
+        mWindow =
+            XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 900, 700, 0, 0, 0);
         XMapWindow(mDisplay, mWindow);
         XSync(mDisplay, False);
     }
@@ -91,16 +93,20 @@ class ZudadBaseViewTest : public T::ProcessLogFixture
 {
 protected:
     ZudadBaseViewTest()
-        : mFactory([this](ZudadBaseView&) { return std::make_unique<T::PlainEditorContent>(mWithRoot); })
+        : mFactory([this](ZudadBaseView&)
+                   { return std::make_unique<T::PlainEditorContent>(mWithRoot); })
     {
     }
     // The host holds the view's reference; the test is that host.
     Steinberg::IPtr<ZudadBaseView> MakeView()
     {
         auto view = Steinberg::owned(new ZudadBaseView(nullptr, mFactory));
-        view->SetRunLoopRegistry([this](Steinberg::Linux::IRunLoop* inLoop, bool inAdd)
-                                 { mRegistry.push_back((inAdd ? "add " : "remove ") +
-                                                       std::to_string(inLoop == mFrame.AsRunLoop())); });
+        view->SetRunLoopRegistry(
+            [this](Steinberg::Linux::IRunLoop* inLoop, bool inAdd)
+            {
+                mRegistry.push_back((inAdd ? "add " : "remove ") +
+                                    std::to_string(inLoop == mFrame.AsRunLoop()));
+            });
         return view;
     }
 
@@ -120,12 +126,14 @@ TEST_F(ZudadBaseViewTest, OnlyTheExactX11PlatformTypeIsSupported)
         const char* mType;
         bool mSupported;
     };
-    for (const Case& c : {Case{"X11EmbedWindowID", true}, Case{"HWND", false},
-                          Case{"x11embedwindowid", false}, Case{"X11EmbedWindowID ", false},
-                          Case{"X11EmbedWindow", false}, Case{"NSView", false}, Case{nullptr, false}})
+    for (const Case& c :
+         {Case{"X11EmbedWindowID", true}, Case{"HWND", false}, Case{"x11embedwindowid", false},
+          Case{"X11EmbedWindowID ", false}, Case{"X11EmbedWindow", false}, Case{"NSView", false},
+          Case{nullptr, false}})
     {
         SCOPED_TRACE(c.mType != nullptr ? c.mType : "null");
-        EXPECT_EQ(view->isPlatformTypeSupported(c.mType), c.mSupported ? kResultTrue : kResultFalse);
+        EXPECT_EQ(view->isPlatformTypeSupported(c.mType),
+                  c.mSupported ? kResultTrue : kResultFalse);
     }
 }
 
@@ -236,14 +244,19 @@ TEST_F(ZudadBaseViewTest, HostSizesAreKeptWithinTheEditorsLimits)
              withLimits ? std::span<const Case>(declared) : std::span<const Case>(undeclared))
         {
             SCOPED_TRACE(std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight));
-            ViewRect asked(10, 20, 10 + c.mWidth, 20 + c.mHeight);
+            // The rectangle starts off the origin, except where a side is too large to add to.
+            const auto origin = [](int inSide, int inAt)
+            { return std::abs(inSide) < (1 << 20) ? inAt : 0; };
+            const int left = origin(c.mWidth, 10);
+            const int top = origin(c.mHeight, 20);
+            ViewRect asked(left, top, left + c.mWidth, top + c.mHeight);
             const bool allowed = c.mWidth == c.mTakenWidth && c.mHeight == c.mTakenHeight;
             EXPECT_EQ(view->onSize(&asked), allowed ? kResultOk : kResultFalse);
             const juce::Rectangle<int> taken(0, 0, c.mTakenWidth, c.mTakenHeight);
             EXPECT_EQ(mFactory.mLast->mView.getLocalBounds(), taken);
             EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), taken);
             EXPECT_EQ(Text(view->getRect()),
-                      Text(ViewRect(10, 20, 10 + c.mTakenWidth, 20 + c.mTakenHeight)));
+                      Text(ViewRect(left, top, left + c.mTakenWidth, top + c.mTakenHeight)));
         }
     }
 
@@ -269,15 +282,16 @@ TEST_F(ZudadBaseViewTest, RootSizeIsClampedAndAskedOfARefusingFrame)
         bool mVst2Wrapper;
         bool mOnSize;
     };
-    for (const Case& c : {Case{"plain host", 0, false, false}, Case{"cubase 5 wrapper", 23, true, true},
-                          Case{"cubase without wrapper", 26, false, false},
-                          Case{"wavelab 7", 34, false, false}})
+    for (const Case& c :
+         {Case{"plain host", 0, false, false}, Case{"cubase 5 wrapper", 23, true, true},
+          Case{"cubase without wrapper", 26, false, false}, Case{"wavelab 7", 34, false, false}})
     {
         SCOPED_TRACE(c.mName);
         ZudadViewComp root;
         root.setSize(640, 480);
         T::ContentFactory<T::RootViewEditorContent> factory(
-            [&](ZudadBaseView& inView) { return std::make_unique<T::RootViewEditorContent>(inView, root); });
+            [&](ZudadBaseView& inView)
+            { return std::make_unique<T::RootViewEditorContent>(inView, root); });
         auto view = Steinberg::owned(new ZudadBaseView(nullptr, factory));
         view->SetRunLoopRegistry([](Steinberg::Linux::IRunLoop*, bool) {});
         view->SetHostType(c.mHostType, c.mVst2Wrapper);

@@ -6,6 +6,7 @@
 #include "tools/vst3host/HostWindow.h"
 
 #include "testsupport/BuildPaths.h"
+#include "testsupport/src/GlDriverPin.h"
 
 #include <gtest/gtest.h>
 

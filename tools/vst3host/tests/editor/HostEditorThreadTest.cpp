@@ -10,6 +10,7 @@
 
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
+#include "testsupport/src/GlDriverPin.h"
 #include "testsupport/src/TempDir.h"
 
 #include <base/source/fobject.h>
