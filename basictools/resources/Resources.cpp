@@ -326,7 +326,18 @@ std::string GetDynamicLibraryPath(const std::string& inName, const Resources& in
     return FindSharedLibraryFolder(inName, inResources) + "/" + inName + ".so";
 }
 
-std::string GetBankImagesFolder() { return GetSharedFolderPath() + "images/orv8_images/packs"; }
+std::string GetPacksImageFolder()
+{
+    return GetPacksImageFolder(GetSharedFolderPath());
+}
+
+std::string GetPacksImageFolder(const std::string& inSharedFolder)
+{
+    std::string folder = inSharedFolder;
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder + "/images/orv8_images/packs";
+}
 
 bool IsInDataFolder(const std::string& inPath, std::string& outBaseFolder)
 {

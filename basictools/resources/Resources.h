@@ -80,8 +80,11 @@ std::string FindSharedLibraryFolder(const std::string& inName, const Resources& 
 std::string GetDynamicLibraryPath(const std::string& inName);
 std::string GetDynamicLibraryPath(const std::string& inName, const Resources& inResources);
 
-// The folder of the bank images.
-std::string GetBankImagesFolder();
+// The folder of the bank images, one "<bank>.png" per bank: GetSharedFolderPath() followed by
+// "images/orv8_images/packs" (throws what it throws). The second form below a given shared
+// folder (a trailing separator or none).
+std::string GetPacksImageFolder();
+std::string GetPacksImageFolder(const std::string& inSharedFolder);
 
 // True when inPath lies directly in a folder named "data"; outBaseFolder then receives the
 // folder above it, else the file's own folder.

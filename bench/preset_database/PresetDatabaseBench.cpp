@@ -2,15 +2,25 @@
 // preset files: cold (a new database: every file read and written) and unchanged (a populated
 // database: every file only listed and its time compared). Each run is a start of the browser
 // controller as the plug-in makes it, the schema check included.
+//
+// And the browser's answer to a filter change over that library: the result query, the result
+// list and the matching names of every column, with three columns selected and a search text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include <juce_events/juce_events.h>
+
+#include "constants/PresetVocabulary.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "testsupport/db/BrowserFakes.h"
 #include "testsupport/db/PresetLibraryGenerator.h"
 #include "testsupport/db/SystemSqlite.h"
 
@@ -106,6 +116,53 @@ void BM_PopulateUnchanged(benchmark::State& ioState)
     ioState.counters["files"] = static_cast<double>(library.mFiles);
 }
 BENCHMARK(BM_PopulateUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+void BM_FilterRefreshAndMatchingNames(benchmark::State& ioState)
+{
+    const Library& library = TheLibrary();
+    if (!fs::exists(library.Database()))
+        Populate(library);
+    juce::ScopedJuceInitialiser_GUI juce;
+    Talvesk::Test::RecordingPresetManager manager;
+    PresetBrowserController controller(library.Database(), {"Kelvane V"}, manager,
+                                       Talvesk::Test::SystemSqliteApi());
+    controller.Init(false);
+    Talvesk::Test::FakeBrowserView view;
+    for (const std::string& name : Talvesk::Test::BrowserColumnViewNames())
+        view.AddColumnView(name);
+    controller.setBrowserComponent(&view);
+    controller.SetBrowserShown(true);
+
+    const auto& types = Talvesk::PresetVocabulary::GetInstrumentTypeSubtypes();
+    const auto& characteristics = Talvesk::PresetVocabulary::GetInstrumentCharacteristics();
+    controller.GetBanksColumn().SetSelectedItems({"Bank 0", "Bank 1", "Bank 2", "Bank 4"}, false);
+    controller.GetTypesColumn().SetSelectedItems(
+        {types.begin()->first, std::next(types.begin())->first}, false);
+    controller.GetCharacteristicsColumn().SetSelectedItems(
+        {characteristics.begin()->second.front()}, false);
+    controller.GetModel().SetSearchText("e");
+    size_t rows = 0;
+    for (auto _ : ioState)
+    {
+        controller.RefreshPresetList(true, true);
+        rows = controller.GetModel().GetResults().size();
+        benchmark::DoNotOptimize(rows);
+    }
+    ioState.counters["rows"] = static_cast<double>(rows);
+    ioState.counters["presets"] = static_cast<double>(
+        controller.GetModel().GetDatabase().queryInt("SELECT COUNT(*) FROM Preset_Id"));
+}
+BENCHMARK(BM_FilterRefreshAndMatchingNames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p95",
+                        [](const std::vector<double>& inTimes)
+                        {
+                            std::vector<double> sorted = inTimes;
+                            std::sort(sorted.begin(), sorted.end());
+                            return sorted[(sorted.size() * 95 + 99) / 100 - 1];
+                        });
 } // namespace
 
 BENCHMARK_MAIN();

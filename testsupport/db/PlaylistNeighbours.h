@@ -15,37 +15,18 @@
 
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucetalvesklib/src/UserPresets/IOutputHWManager.h"
+#include "testsupport/db/FakeHardwareManager.h"
 #include "testsupport/db/SystemSqlite.h"
 
 namespace Talvesk::Test
 {
-class FakeOutputHWManager : public JuceTalveskLib::IOutputHWManager
-{
-public:
-    bool IsBrowsingPlaylist() const override { return mBrowsingPlaylist; }
-    void ShowBrowserTexts(const JuceTalveskLib::HardwareBrowserTexts& inTexts) override
-    {
-        mShown.push_back(inTexts);
-    }
-    bool IsFirstControllerModel() const override { return mFirstModel; }
-    bool IsSecondControllerModel() const override { return mSecondModel; }
-    void RefreshPlaylist() override { ++mRefreshes; }
-
-    bool mBrowsingPlaylist = false;
-    bool mFirstModel = false;
-    bool mSecondModel = false;
-    std::vector<JuceTalveskLib::HardwareBrowserTexts> mShown;
-    int mRefreshes = 0;
-};
-
 // The toolkit comes first and goes last: the preset manager listens for its messages.
 struct PlaylistToolkit
 {
     juce::ScopedJuceInitialiser_GUI mJuce;
 };
 
-class RecordingPresetManager : private PlaylistToolkit, public JuceTalveskLib::IPresetManager
+class PlaylistPresetManager : private PlaylistToolkit, public JuceTalveskLib::IPresetManager
 {
 public:
     struct UsageEvent
@@ -80,7 +61,7 @@ public:
     std::vector<UsageEvent> mEvents;
     std::vector<bool> mPlaylistChanges;
     std::vector<float> mPositions;
-    FakeOutputHWManager mHardware;
+    FakeHardwareManager mHardware;
     bool mWithHardware = false;
 };
 

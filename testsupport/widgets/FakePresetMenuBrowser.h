@@ -1,18 +1,18 @@
 #pragma once
 // A browser controller for the preset menus: a fixed list of preset identities answers the
 // database queries (in list order), the browser's filter state is set by the test, and every
-// query is recorded. The load and database operations do nothing.
+// query is recorded. The load and database operations do nothing (as the null controller's).
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/Preset/PresetPopupMenu.h"
+#include "testsupport/db/NullBrowserController.h"
 
 namespace Talvesk::Test
 {
-class FakePresetMenuBrowser : public JuceTalveskLib::IPresetBrowserController,
+class FakePresetMenuBrowser : public NullBrowserController,
                               public JuceTalveskLib::IPresetMenuQueries
 {
 public:
@@ -77,20 +77,6 @@ public:
     int32_t GetBrowsingMode() override { return mBrowsingMode; }
     bool HasActiveFilters() override { return mActiveFilters; }
 
-    // --- IPresetBrowserController: nothing happens ---------------------------------------------
-    bool LoadPresetFromPath(bool, uint32_t, const std::string&, int32_t, bool) override { return false; }
-    void NotifyPresetLoaded(uint32_t) override {}
-    void NotifyLoadResult(int32_t) override {}
-    void RefreshPresetList(bool, bool) override {}
-    void UpdateSmartFilledControllers(bool) override {}
-    bool IsBusy() const override { return false; }
-    bool PresetNameExists(const std::string&) override { return false; }
-    bool BankNameExists(const std::string&) override { return false; }
-    bool IsPresetInDatabase(const PresetDataId&, bool) override { return false; }
-    void UpdateDatabaseEntry(const PresetDataId&, const std::string&, bool, bool) override {}
-    std::string GetPresetFilePath(const PresetDataId&) override { return {}; }
-    std::string GetDatabaseFilePath() const override { return {}; }
-    std::string GetPlaylistEntryPath(int32_t) override { return {}; }
 
 private:
     static bool Has(const std::vector<std::string>& inList, const std::string& inText)

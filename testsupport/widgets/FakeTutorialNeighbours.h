@@ -15,10 +15,11 @@
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "testsupport/db/NullBrowserController.h"
 
 namespace Talvesk::Test
 {
-class FakeTutoBrowser : public JuceTalveskLib::IPresetBrowserController
+class FakeTutoBrowser : public NullBrowserController
 {
 public:
     using PresetDataId = JuceTalveskLib::PresetDataId;
@@ -33,18 +34,6 @@ public:
         mLastFlag = inFlag;
         return mAccept;
     }
-    void NotifyPresetLoaded(uint32_t) override {}
-    void NotifyLoadResult(int32_t) override {}
-    void RefreshPresetList(bool, bool) override {}
-    void UpdateSmartFilledControllers(bool) override {}
-    bool IsBusy() const override { return false; }
-    bool PresetNameExists(const std::string&) override { return false; }
-    bool BankNameExists(const std::string&) override { return false; }
-    bool IsPresetInDatabase(const PresetDataId&, bool) override { return false; }
-    void UpdateDatabaseEntry(const PresetDataId&, const std::string&, bool, bool) override {}
-    std::string GetPresetFilePath(const PresetDataId&) override { return {}; }
-    std::string GetDatabaseFilePath() const override { return {}; }
-    std::string GetPlaylistEntryPath(int32_t) override { return {}; }
 
     std::vector<std::string> mLoads;
     bool mAccept = true;

@@ -4,6 +4,7 @@
 // it is told. Shared by the state, default-preset and message-thread tests and the state
 // benchmark.
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "testsupport/db/NullBrowserController.h"
 #include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
@@ -23,26 +24,7 @@ namespace Talvesk::WrapperLib::StateTest
 using JuceTalveskLib::PresetData;
 using JuceTalveskLib::PresetDataId;
 
-class NullBrowserController : public JuceTalveskLib::IPresetBrowserController
-{
-public:
-    bool LoadPresetFromPath(bool, uint32_t, const std::string&, int32_t, bool) override
-    {
-        return false;
-    }
-    void NotifyPresetLoaded(uint32_t) override {}
-    void NotifyLoadResult(int32_t) override {}
-    void RefreshPresetList(bool, bool) override {}
-    void UpdateSmartFilledControllers(bool) override {}
-    bool IsBusy() const override { return false; }
-    bool PresetNameExists(const std::string&) override { return false; }
-    bool BankNameExists(const std::string&) override { return false; }
-    bool IsPresetInDatabase(const PresetDataId&, bool) override { return false; }
-    void UpdateDatabaseEntry(const PresetDataId&, const std::string&, bool, bool) override {}
-    std::string GetPresetFilePath(const PresetDataId&) override { return {}; }
-    std::string GetDatabaseFilePath() const override { return {}; }
-    std::string GetPlaylistEntryPath(int32_t) override { return {}; }
-};
+using ::Talvesk::Test::NullBrowserController;
 
 // Loading a record sets the parameter set to its values, on whichever thread runs it.
 class ParamSetPresetManager : public JuceTalveskLib::IPresetManager

@@ -223,6 +223,11 @@ TEST_F(ResourcesTest, SharedFolderPrefersTheInstalledOne)
     EXPECT_EQ(GetSharedFolderPath(resources), Folder(mBundle / "data/Shared"));
     fs::create_directories(mProgramData / "Talvesk/Shared");
     EXPECT_EQ(GetSharedFolderPath(resources), Folder(mProgramData / "Talvesk/Shared"));
+    // The bank images lie below it, whether the shared folder ends with a separator or not.
+    const std::string images =
+        (mProgramData / "Talvesk/Shared").generic_string() + "/images/orv8_images/packs";
+    EXPECT_EQ(GetPacksImageFolder(GetSharedFolderPath(resources)), images);
+    EXPECT_EQ(GetPacksImageFolder((mProgramData / "Talvesk/Shared").string()), images);
     try
     {
         GetSharedFolderPath(Resources(mProgramData.string() + "/none", ""));

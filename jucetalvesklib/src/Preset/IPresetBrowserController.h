@@ -41,6 +41,13 @@ public:
     // empty entry.
     virtual std::string GetPlaylistEntryPath(int32_t inIndex) = 0;
 
+    // The mapping manager's questions about the slot a hardware controller shows. This product
+    // shows one slot and selects nothing on it: a selection is refused (the pending hardware
+    // selection is dropped), the slot counts as shown and never as the current one.
+    virtual bool SelectIndexOnSlot(uint32_t /*inSlot*/, uint32_t /*inIndex*/) { return false; }
+    virtual bool IsSlotShown(uint32_t /*inSlot*/) { return true; }
+    virtual bool IsCurrentSlot(uint32_t /*inSlot*/) { return false; }
+
     // The current MIDI controller's name, for the browser view to show.
     virtual void SetMidiControllerName(const std::string& /*inName*/) {}
     // Leaves the active playlist, when one is active.

@@ -274,13 +274,28 @@ public:
     virtual void BeginPresetUndoCapture(uint32_t /*inPart*/) {}
     virtual void RecordPresetUndoChange() {}
     virtual void EndPresetUndoCapture() {}
+    // What the preset browser asks besides; a manager without the neighbour answers as here.
+    // The connected hardware controller's manager, or none.
+    virtual IOutputHWManager* GetOutputHWManager() { return nullptr; }
+    // The controller core's internal preview parameter (normalised).
+    virtual void SetPreviewValue(float /*inValue*/) {}
+    // The controller core's internal category parameter, from a category number.
+    virtual void SetHardwareCategoryValue(int32_t /*inCategory*/) {}
+    // Hardware browsing on (the core remembers the current preset) or off.
+    virtual void SetBrowseState(bool /*inOn*/, bool /*inSecond*/) {}
+    // A copy of the current preset before a browser load replaces it.
+    virtual void RememberCurrentPreset(int32_t /*inSlot*/) {}
+    // The population of the preset database ended.
+    virtual void NotifyDatabaseUpdateEnded() {}
+    // Before a step to the previous or next preset; true when the core took the step itself.
+    virtual bool OnBeforePresetStep() { return false; }
+    // The current preset failed its signature check: it is not saved.
+    virtual bool IsCurrentPresetUnverified() const { return false; }
     // Right before a playlist entry loads (inFlag false): the manager may record what the
     // preset undo step of the coming load needs.
     virtual void BeginPlaylistPresetChange(bool /*inFlag*/) {}
     // The playlist position the internal position parameter shows (an item index).
     virtual void SetPlaylistPositionParameter(float /*inIndex*/) {}
-    // The hardware controller manager as the playlists see it; null without one.
-    virtual IOutputHWManager* GetOutputHWManager() { return nullptr; }
 
     // --- Listeners and events ----------------------------------------------------------------
     // On the message thread the listeners are called before this returns; from another thread,

@@ -42,13 +42,6 @@ std::string InstrumentFolder(uint32_t inInstrumentId)
     return GetInstrumentFullName(static_cast<int32_t>(inInstrumentId), true);
 }
 
-std::string PacksImageFolder()
-{
-    std::string shared = GetSharedFolderPath();
-    while (!shared.empty() && shared.back() == '/')
-        shared.pop_back();
-    return shared + "/images/orv8_images/packs";
-}
 } // namespace
 
 IPresetManager::SaveCheck IPresetManager::CheckPresetSavable(const PresetDataId& inId) const
@@ -225,7 +218,7 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData> inPresets, boo
     }
     try
     {
-        const fs::path folder = PacksImageFolder();
+        const fs::path folder = GetPacksImageFolder();
         const fs::path image = folder / mBankImageName;
         std::error_code error;
         if (fs::is_regular_file(image, error))

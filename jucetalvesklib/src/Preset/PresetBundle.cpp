@@ -50,7 +50,7 @@ bool WriteFileReplacing(const fs::path& inTarget, const std::string& inBytes)
 
 std::string BankImagesFolderOr(const std::string& inFolder)
 {
-    return inFolder.empty() ? GetBankImagesFolder() : inFolder;
+    return inFolder.empty() ? GetPacksImageFolder() : inFolder;
 }
 
 std::optional<std::string> ReadFileBytes(const fs::path& inPath)

@@ -647,7 +647,7 @@ void PresetMultiLoaderComponent::StepVoicePreset(int32_t inVoice, int32_t inDire
     const auto match = std::find_if(walk.begin(), walk.end(),
                                     [&](const PresetPopupMenu::Entry& inEntry)
                                     {
-                                        if (!(inEntry.mId == shown))
+                                        if (!IsSameMenuPreset(inEntry.mId, shown))
                                             return false;
                                         if (!splitMulti)
                                             return true;

@@ -107,6 +107,12 @@ void PresetPopupMenu::SetDisplayOptions(bool inShowSubtypes, const std::string& 
     mShownCharacteristics = ParseShownCharacteristics(inShownCharacteristics);
 }
 
+bool IsSameMenuPreset(const PresetDataId& inA, const PresetDataId& inB)
+{
+    return inA.mName == inB.mName && inA.mPack == inB.mPack && inA.mIsFactory == inB.mIsFactory &&
+           inA.mInstrumentId == inB.mInstrumentId && inA.mMode == inB.mMode;
+}
+
 IPresetMenuQueries& PresetPopupMenu::Queries() const
 {
     if (!mPresetManager.HasPresetBrowserController())

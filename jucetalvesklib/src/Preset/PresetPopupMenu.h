@@ -51,6 +51,10 @@ public:
     virtual bool HasActiveFilters() = 0;
 };
 
+// Whether two identities name the same preset of the menus: its name, bank, factory flag,
+// instrument and mode. The database's records carry less than a preset file's identity.
+bool IsSameMenuPreset(const PresetDataId& inA, const PresetDataId& inB);
+
 class PresetPopupMenu : public IPresetManager::IListener
 {
 public:

@@ -6,9 +6,13 @@
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/PresetBrowserVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Preset/PresetLoader.h"
+#include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -22,7 +26,41 @@ bool FileExists(const std::string& inPath)
     std::error_code error;
     return !inPath.empty() && fs::is_regular_file(inPath, error);
 }
+
+SmartFilledControllerConfig ColumnConfig(const char* inTable, const char* inPresetColumn,
+                                         const char* inDisplayName, const char* inAlias,
+                                         bool inSorted, bool inMultiSelect)
+{
+    SmartFilledControllerConfig config;
+    config.mTableName = inTable;
+    config.mPresetColumn = inPresetColumn;
+    config.mDisplayName = inDisplayName;
+    config.mTableAlias = inAlias;
+    config.mSorted = inSorted;
+    config.mMultiSelect = inMultiSelect;
+    return config;
+}
+
+// The instruments column serves a product whose variations are listed and flagged.
+bool InstrumentsColumnUsed(uint32_t inInstrumentId)
+{
+    const VariationInfo* variations =
+        FindInstrumentVariations(static_cast<int32_t>(inInstrumentId));
+    return variations != nullptr && variations->mCountsEachVariation;
+}
 } // namespace
+
+HardwareBrowseOptions HardwareBrowseOptions::FromCapabilityBits(uint32_t inBits)
+{
+    HardwareBrowseOptions options;
+    options.mPresetsInTree = (inBits & kPresetsInTreeBit) != 0;
+    options.mTypeOnSubtypeLeaf = (inBits & kTypeOnSubtypeLeafBit) != 0;
+    options.mBackInSubtypes = (inBits & kBackInSubtypesBit) != 0;
+    options.mLoadFirstOnEnter = (inBits & kLoadFirstOnEnterBit) != 0;
+    options.mStayInSubtypes = (inBits & kStayInSubtypesBit) != 0;
+    options.mMessageVisible = (inBits & kMessageVisibleBit) != 0;
+    return options;
+}
 
 std::vector<std::string> PresetBrowserController::DefaultSqliteLibraryPaths()
 {
@@ -87,6 +125,8 @@ void PresetBrowserController::OpenModel(
 PresetBrowserController::~PresetBrowserController()
 {
     StopPopulationAndWait();
+    mBrowseCursor = nullptr;
+    mBrowseRoot.ClearChildren();
     mPlaylists.reset();
     mHooks.reset();
 }
@@ -120,12 +160,65 @@ void PresetBrowserController::SetPlaylists(std::unique_ptr<IBrowserPlaylists> in
     mPlaylists = std::move(inPlaylists);
     if (mPlaylists)
         mPlaylists->ReloadPlaylists();
+    UpdatePlaylistFilterEntries();
+}
+
+void PresetBrowserController::SetPlaylistControllerFactory(PlaylistControllerFactory inFactory)
+{
+    mPlaylistFactory = std::move(inFactory);
+}
+
+std::unique_ptr<IBrowserPlaylists> PresetBrowserController::CreatePlaylistController()
+{
+    if (!mPlaylistFactory)
+        return nullptr;
+    std::unique_ptr<IBrowserPlaylists> playlists = mPlaylistFactory(*this);
+    if (!playlists)
+        throw std::runtime_error(
+            "Creating a PlaylistController without a PresetBrowserController is not allowed !");
+    playlists->SetSelectedSong(-1);
+    playlists->ReloadPlaylists();
+    return playlists;
+}
+
+void PresetBrowserController::InitColumns()
+{
+    const SmartFilledControllerConfig banks =
+        ColumnConfig("Packs", "pack", "Banks", "p", false, false);
+    mBanksColumn.Init(banks, this);
+    mTypesColumn.Init(ColumnConfig("Types_V2", "type_v2", "Types", "t", true, false), this);
+    mSubtypesColumn.SetAcceptEmptyName(false);
+    mSubtypesColumn.Init(ColumnConfig("Subtypes_V2", "subtype_v2", "Subtypes", "st", true, false),
+                         this);
+    mInstrumentsColumn.SetUseDisplayName(true);
+    mInstrumentsColumn.Init(
+        ColumnConfig("Variations", "instrument_variation_key_id", "Instruments", "v", true, false),
+        this);
+    mInstrumentsColumn.SetColumnUsed(InstrumentsColumnUsed(mInstrumentId));
+    mInstrumentsColumn.SetEnabled(mInstrumentsColumn.IsEnabled());
+    mArtistsColumn.Init(ColumnConfig("Artists", "artist", "Artists", "a", true, false), this);
+    mCharacteristicsColumn.Init(ColumnConfig("Characteristics", "", "Styles", "c", true, true),
+                                this);
+    mDesignersColumn.Init(
+        ColumnConfig("Sound_Designers", "sound_designer", "Sound Designers", "sd", false, false),
+        this);
+    mBrowserBanksColumn.Init(banks, this);
+}
+
+std::vector<SmartFilledController*> PresetBrowserController::AllColumns()
+{
+    return {&mTypesColumn,   &mSubtypesColumn,  &mCharacteristicsColumn, &mInstrumentsColumn,
+            &mArtistsColumn, &mDesignersColumn, &mBanksColumn,           &mBrowserBanksColumn};
 }
 
 // --- Start and the status timer --------------------------------------------------------------
 
 void PresetBrowserController::Init(bool inBackground)
 {
+    if (std::unique_ptr<IBrowserPlaylists> playlists = CreatePlaylistController())
+        mPlaylists = std::move(playlists);
+    InitColumns();
+    BuildBrowseTree();
     if (!IsDatabaseOpen())
     {
         // Nothing to populate and nothing to watch.
@@ -252,7 +345,7 @@ void PresetBrowserController::timerCallback(int inTimerId)
         {
             mWaitingForUpdate = false;
             mPopulating = false;
-            // What the preset manager answers to the end of an update.
+            mManager.NotifyDatabaseUpdateEnded();
             RefreshColumnsIfAllMode();
         }
         else
@@ -275,7 +368,11 @@ bool PresetBrowserController::CompletePopulation()
     std::future<void> task = std::move(mPopulationTask);
     const bool requested = mRefreshRequested.exchange(false);
     task.get();
+    mManager.NotifyDatabaseUpdateEnded();
     RefreshColumnsIfAllMode();
+    if (mPlaylists)
+        mPlaylists->ReloadTags();
+    AddFavoritesBranch();
     return requested;
 }
 
@@ -297,9 +394,14 @@ void PresetBrowserController::SetBrowserShown(bool inShown)
 {
     mBrowserShown = inShown;
     if (inShown)
+    {
         OnFirstBrowserShow();
-    else
-        mBrowserView = nullptr;
+        return;
+    }
+    ClearBrowserComponent();
+    for (SmartFilledController* column : AllColumns())
+        column->DetachAllViews();
+    mBanksColumn.SetHomeView(nullptr);
 }
 
 void PresetBrowserController::RefreshColumnsIfAllMode()
@@ -307,8 +409,6 @@ void PresetBrowserController::RefreshColumnsIfAllMode()
     if (mModel->GetBrowseMode() == 0)
         UpdateSmartFilledControllers(true);
 }
-
-void PresetBrowserController::UpdateSmartFilledControllers(bool /*inFlag*/) {}
 
 void PresetBrowserController::SetSearchText(const std::string& inText)
 {
@@ -329,23 +429,161 @@ std::string PresetBrowserController::GetInstrumentName(uint32_t inInstrumentId) 
     return Talvesk::GetInstrumentName(static_cast<int32_t>(inInstrumentId));
 }
 
-void PresetBrowserController::SetBrowseMode(int32_t inMode, bool /*inClearFilters*/)
-{
-    mModel->SetBrowseMode(inMode);
-}
-
-void PresetBrowserController::SetToolbar(BrowserToolbarPreset* inToolbar)
+void PresetBrowserController::SetToolbar(IPresetToolbar* inToolbar)
 {
     if (inToolbar == nullptr)
         throw std::runtime_error("Failed to load toolbar browser");
     mToolbar = inToolbar;
 }
 
+IFilterColumnView* PresetBrowserController::FindColumnView(const std::string& inName) const
+{
+    if (mBrowserComponent == nullptr)
+        return nullptr;
+    return dynamic_cast<IFilterColumnView*>(mBrowserComponent->GetChild(inName, true));
+}
+
+void PresetBrowserController::AttachColumnView(SmartFilledController& ioColumn,
+                                               const std::string& inName)
+{
+    if (IFilterColumnView* view = FindColumnView(inName))
+    {
+        view->SetHideDisabledItems(true);
+        view->SetFilterController(&ioColumn);
+        ioColumn.AddView(view);
+    }
+}
+
+void PresetBrowserController::AttachHomeView(SmartFilledController& ioColumn,
+                                             const std::string& inName)
+{
+    if (IFilterColumnView* view = FindColumnView(inName))
+    {
+        view->SetHideDisabledItems(true);
+        view->SetFilterController(&ioColumn);
+        ioColumn.SetHomeView(view);
+    }
+}
+
 void PresetBrowserController::setBrowserComponent(SmartComponent* inComponent)
 {
     if (inComponent == nullptr)
         throw std::runtime_error("Failed to load preset browser");
-    mBrowserView = inComponent;
+    mBrowserComponent = inComponent;
+    mBrowserView = dynamic_cast<IPresetBrowserView*>(inComponent);
+    const auto requireOne = [&](const char* inList, const char* inGrid)
+    {
+        if (FindColumnView(inList) == nullptr && FindColumnView(inGrid) == nullptr)
+            throw CException(
+                "SmartFilledComponent named \"" + std::string(inList) + "\" or \"" + inGrid +
+                    "\" not found",
+                "Talvesk::JuceTalveskLib::PresetBrowserController::setBrowserComponent", __LINE__);
+    };
+    requireOne("List Packs Filter", "Grid Packs Filter");
+    AttachColumnView(mBanksColumn, "List Packs Filter");
+    AttachColumnView(mBanksColumn, "Grid Packs Filter");
+    requireOne("List Types Filter", "Grid Types Filter");
+    AttachColumnView(mTypesColumn, "List Types Filter");
+    AttachColumnView(mTypesColumn, "Grid Types Filter");
+    AttachColumnView(mSubtypesColumn, "List Subtypes Filter");
+    AttachColumnView(mDesignersColumn, "List Designers Filter");
+    AttachColumnView(mDesignersColumn, "Grid Designers Filter");
+    AttachColumnView(mArtistsColumn, "List Artists Filter");
+    for (const char* type : {"Styles", "Genres", "Characteristics"})
+        for (const char* form : {"List", "Grid"})
+            if (IFilterColumnView* view =
+                    FindColumnView(std::string(form) + " Characteristics " + type + " Filter"))
+            {
+                view->SetFilterController(&mCharacteristicsColumn);
+                mCharacteristicsColumn.RegisterTypeView(type, view);
+            }
+    AttachColumnView(mBrowserBanksColumn, "Browser Sound Banks Filter");
+    AttachHomeView(mInstrumentsColumn, "Home Instruments Filter");
+    AttachHomeView(mTypesColumn, "Home Types Filter");
+    AttachHomeView(mDesignersColumn, "Home Designers Filter");
+    AttachHomeView(mBanksColumn, "Home Banks Filter");
+    BuildBrowseTree();
+    RefreshActiveFilters();
+}
+
+void PresetBrowserController::ClearBrowserComponent()
+{
+    mBrowserComponent = nullptr;
+    mBrowserView = nullptr;
+    // The tree's buttons belong to the view.
+    mBrowseRoot.ForgetViews();
+}
+
+void PresetBrowserController::RefreshActiveFilters()
+{
+    if (mBrowserView != nullptr)
+        mBrowserView->RefreshActiveFilters();
+}
+
+IOutputHWManager* PresetBrowserController::GetHardwareManager() const
+{
+    return mManager.GetOutputHWManager();
+}
+
+void PresetBrowserController::NotifyMidiInput()
+{
+    if (mBrowserView != nullptr)
+        mBrowserView->FlashMidiIndicator();
+}
+
+void PresetBrowserController::NotifyLoadResult(int32_t inCode)
+{
+    if (mBrowserView != nullptr)
+        mBrowserView->ShowLoadResult(inCode);
+}
+
+void PresetBrowserController::SetShuffle(float inValue)
+{
+    mShuffle = inValue > 0.f;
+    RefreshPresetList(true, true);
+}
+
+void PresetBrowserController::ApplyResultListPreferences()
+{
+    IResultListView* list = mBrowserView ? mBrowserView->GetResultList() : nullptr;
+    if (list == nullptr)
+        return;
+    float value = 0.f;
+    if (list->GetHeaderColumnCount() > 2)
+    {
+        const bool found = mManager.GetNumberPreference(
+            std::string(PresetBrowserVocabulary::kPrefPresetbrowserresultlistColumn2TypeKey), value,
+            0);
+        const float chosen = found && value > 0.f ? value : 0.f;
+        const uint32_t choice = static_cast<uint32_t>(chosen);
+        list->SetColumnChoice(2, 0);
+        const std::vector<std::string> choices = list->GetColumnChoices(2);
+        if (choice < choices.size())
+        {
+            list->SetColumnChoice(2, static_cast<int32_t>(choice));
+            list->SetColumnTitle(2, choices[choice]);
+        }
+    }
+    if (mManager.GetNumberPreference(
+            std::string(PresetBrowserVocabulary::kPrefPresetbrowserresultlistFavoritesKey), value,
+            0))
+    {
+        list->SetFavoritesColumnVisible(value > 0.f);
+        list->LayoutColumns();
+    }
+    const bool featured =
+        !mManager.GetNumberPreference(
+            std::string(PresetBrowserVocabulary::kPrefPresetbrowserresultlistFeaturedKey), value,
+            0) ||
+        value > 0.f;
+    list->SetFeaturedColumnVisible(featured);
+    list->LayoutColumns();
+}
+
+bool PresetBrowserController::HasAtMostOneSelectedResult() const
+{
+    IResultListView* list = mBrowserView ? mBrowserView->GetResultList() : nullptr;
+    return list == nullptr || list->GetSelectedRows().size() < 2;
 }
 
 PresetDataId PresetBrowserController::GetCurrentPreset() const
@@ -372,11 +610,6 @@ bool PresetBrowserController::IsPlaylistActive() const
     return mPlaylists && mPlaylists->IsActive();
 }
 
-bool PresetBrowserController::SelectPresetInSong(int32_t inIndex)
-{
-    return mPlaylists && mPlaylists->SelectPresetInSong(inIndex);
-}
-
 std::string PresetBrowserController::GetPlaylistEntryPath(int32_t inIndex)
 {
     return mPlaylists ? mPlaylists->GetEntryPath(inIndex) : std::string();
@@ -387,20 +620,4 @@ std::string PresetBrowserController::GetCurrentPlaylistEntryName() const
     return mPlaylists ? mPlaylists->GetCurrentEntryName() : std::string();
 }
 
-bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
-                                                 const std::string& inPath, int32_t inRequestCode,
-                                                 bool /*inFlag*/)
-{
-    if ((inSlot == 0 && inPath.empty()) || mManager.IsBlockingPresetLoads())
-        return false;
-    PresetLoadRequest request;
-    request.mPath = inPath;
-    request.mPart = inSlot;
-    request.mSecondIndex = inRequestCode;
-    request.mAsync = inAsync ? 1 : 0;
-    mManager.LoadPresetAsync(request);
-    return true;
-}
-
-void PresetBrowserController::NotifyPresetLoaded(uint32_t /*inPart*/) {}
 } // namespace Talvesk::JuceTalveskLib

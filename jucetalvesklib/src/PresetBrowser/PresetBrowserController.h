@@ -30,9 +30,15 @@
 #include <juce_events/juce_events.h>
 
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
+#include "jucetalvesklib/src/Preset/PresetPopupMenu.h"
+#include "jucetalvesklib/src/PresetBrowser/BrowseStatus.h"
 #include "jucetalvesklib/src/PresetBrowser/IBrowserPlaylists.h"
 #include "jucetalvesklib/src/PresetBrowser/IPopulationHooks.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetSaveInfo.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledController.h"
+#include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
 
 namespace juce
 {
@@ -42,30 +48,138 @@ class KeyPress;
 namespace Talvesk::JuceTalveskLib
 {
 class IPresetManager;
-class BrowserToolbarPreset;
+class IOutputHWManager;
+namespace Dialogs
+{
+class TextInputPopup;
+}
+namespace Widgets
+{
+class IMessagePopup;
+}
+namespace DeclarativeUI
+{
 class SmartComponent;
+}
+using SmartComponent = DeclarativeUI::SmartComponent;
 
-// One encoder or button move: whole steps and a fraction.
-struct EncoderMove
+// One node of the hardware browse tree: a category, an entered item, or the presets (a leaf).
+struct BrowseNode
 {
-    int32_t mSteps = 0;
-    float mFraction = 0.f;
+    enum Kind : int32_t
+    {
+        kInstruments = 0,
+        kTypes = 1,
+        kEnteredType = 2,
+        kBanks = 3,
+        kCharacteristics = 4,
+        kPresets = 5,
+        kFavorites = 6,
+        kLiked = 7,
+        kTag = 8,
+        kPlaylists = 9,
+        kPlaylist = 10,
+        kArtists = 11,
+    };
+
+    BrowseNode(std::string inName, int32_t inKind, SmartFilledController* inColumn,
+               IBrowseButton* inView, BrowseNode* inParent)
+        : mName(std::move(inName)), mColumn(inColumn), mParent(inParent), mKind(inKind),
+          mView(inView)
+    {
+    }
+
+    BrowseNode& AddChild(std::string inName, int32_t inKind, SmartFilledController* inColumn,
+                         IBrowseButton* inView);
+    // The node lists its column's items; its one unnamed child stands for the entered item.
+    BrowseNode& AddItemListChild(int32_t inKind, int32_t inAutoDescend,
+                                 SmartFilledController* inColumn, IBrowseButton* inView);
+    BrowseNode& FindOrAddChild(const std::string& inName, int32_t inKind);
+    void ClearChildren();
+    // inNode is this node or lies below it.
+    bool Holds(const BrowseNode* inNode) const;
+    // Forgets every button of the subtree (the browser view went away).
+    void ForgetViews();
+
+    std::string mName;
+    SmartFilledController* mColumn = nullptr;
+    BrowseNode* mParent = nullptr;
+    std::vector<std::unique_ptr<BrowseNode>> mChildren;
+    int32_t mKind = kPresets;
+    IBrowseButton* mView = nullptr;
+    // Among the children, or the column's items for an item list; -1 none.
+    int32_t mIndex = 0;
+    bool mItemList = false;
+    bool mResetIndexOnEnter = true;
+    bool mAtBack = false;
+    // 1: entered with filter when exactly one item is enabled; 2: without filter for at most one.
+    int32_t mAutoDescend = 0;
 };
 
-// What hardware browsing shows on a controller's screen.
-struct BrowseStatus
+// What a connected hardware controller can do, from its capability bits.
+struct HardwareBrowseOptions
 {
-    std::string mItemText;
-    std::string mCategoryName;
-    std::string mExtraText;
-    bool mIsLoaded = false;
+    static constexpr uint32_t kPresetsInTreeBit = 2;
+    static constexpr uint32_t kTypeOnSubtypeLeafBit = 8;
+    static constexpr uint32_t kBackInSubtypesBit = 16;
+    static constexpr uint32_t kLoadFirstOnEnterBit = 32;
+    static constexpr uint32_t kSubtypesAllItemBit = 128;
+    static constexpr uint32_t kStayInSubtypesBit = 256;
+    static constexpr uint32_t kMessageVisibleBit = 512;
+
+    static HardwareBrowseOptions FromCapabilityBits(uint32_t inBits);
+
+    bool mPresetsInTree = false;
+    bool mTypeOnSubtypeLeaf = false;
+    bool mBackInSubtypes = false;
+    bool mLoadFirstOnEnter = false;
+    bool mStayInSubtypes = false;
+    bool mMessageVisible = false;
 };
 
-class PresetBrowserController : public juce::MultiTimer, public IPresetBrowserController
+// An item of a context-menu section: its text and what choosing it does.
+struct MenuSectionItem
+{
+    std::string mText;
+    bool mEnabled = true;
+    bool mTicked = false;
+    std::function<void()> mAction;
+};
+
+// A section the result list's context menu merges in.
+struct MenuSection
+{
+    std::string mTitle;
+    std::vector<MenuSectionItem> mItems;
+    std::map<std::string, std::vector<MenuSectionItem>> mSubMenus;
+    bool mFlag = false;
+};
+
+// The conditions and joins of the result query, built from the columns, the browse mode, the
+// instrument filter and the search text.
+struct FilterConditions
+{
+    // Visibility, browse mode and variation, from " WHERE ".
+    SqlStatement mBase;
+    SqlStatement mBanks, mTypes, mCharacteristics, mInstruments, mArtists, mDesigners;
+    std::string mInstrumentCondition;
+    // In front of every statement ("WITH insts_any AS ...").
+    std::string mPrefix;
+    // " search_found " with a search text.
+    std::string mSearchCondition;
+    std::string mJoins;
+};
+
+class PresetBrowserController : public juce::MultiTimer,
+                                public IPresetBrowserController,
+                                public IPresetMenuQueries,
+                                public Widgets::IBankBrowser
 {
 public:
-    // The browse mode of the liked presets.
+    // Browse modes: 0 all presets, 1 liked, 2 the selected tag's, 3 the user's.
     static constexpr int32_t kBrowseModeLiked = 1;
+    static constexpr int32_t kBrowseModeTags = 2;
+    static constexpr int32_t kBrowseModeUser = 3;
     static constexpr const char* kDatabaseFileName = "db.db3";
     // Instrument key of FillPathsAndStamps that stands for every instrument.
     static constexpr uint32_t kAllInstruments = 105;
@@ -114,7 +228,13 @@ public:
     // The playlists and tags code plugs in here (null: none).
     void SetPopulationHooks(std::unique_ptr<IPopulationHooks> inHooks);
     void SetPlaylists(std::unique_ptr<IBrowserPlaylists> inPlaylists);
-    IBrowserPlaylists* GetPlaylists() const { return mPlaylists.get(); }
+    // What CreatePlaylistController builds the playlist controller with (bound to this
+    // controller); none: the browser has no playlists.
+    using PlaylistControllerFactory =
+        std::function<std::unique_ptr<IBrowserPlaylists>(PresetBrowserController&)>;
+    void SetPlaylistControllerFactory(PlaylistControllerFactory inFactory);
+    // A playlist controller bound to this one, its playlists read, no song selected.
+    virtual std::unique_ptr<IBrowserPlaylists> CreatePlaylistController();
 
     // --- State the controller core and the population share -------------------------------------
     // The database file existed before this instance opened it.
@@ -154,14 +274,163 @@ public:
     {
         return mBrowsingFlags.count(inFlag) != 0;
     }
-    // The browser has no MIDI activity indicator yet.
-    void NotifyMidiInput() {}
+    // MIDI came in: the browser view's indicator flashes.
+    void NotifyMidiInput();
     // The name of the current playlist entry; empty without playlists.
     std::string GetCurrentPlaylistEntryName() const;
 
     // --- Views ---------------------------------------------------------------------------------
     void OnFirstBrowserShow();
     void SetSearchText(const std::string& inText);
+    // Once the browser view's result list exists: its header column, favourites and featured
+    // columns from the preferences.
+    void ApplyResultListPreferences();
+    // Set by the view's shuffle control (a value above 0).
+    void SetShuffle(float inValue);
+    bool IsShuffleOn() const { return mShuffle; }
+    IPresetBrowserView* GetBrowserView() const { return mBrowserView; }
+    SmartComponent* GetBrowserComponent() const { return mBrowserComponent; }
+    IPresetToolbar* GetToolbar() const { return mToolbar; }
+    IPresetManager& GetPresetManager() const { return mManager; }
+    // The hardware controller manager through the preset manager; null without one.
+    IOutputHWManager* GetHardwareManager() const;
+    IBrowserPlaylists* GetPlaylists() const { return mPlaylists.get(); }
+    // The tag of browse mode 2 (the tags model's selection).
+    void SetSelectedTagName(std::string inName) { mSelectedTagName = std::move(inName); }
+    const std::string& GetSelectedTagName() const { return mSelectedTagName; }
+    // The active-filters list follows the columns' selections.
+    void RefreshActiveFilters();
+
+    // --- Filter columns ------------------------------------------------------------------------
+    PacksController& GetBanksColumn() { return mBanksColumn; }
+    FilterTypesController& GetTypesColumn() { return mTypesColumn; }
+    FilterSubtypesController& GetSubtypesColumn() { return mSubtypesColumn; }
+    FilterCharacteristicsController& GetCharacteristicsColumn() { return mCharacteristicsColumn; }
+    FilterVariationsController& GetInstrumentsColumn() { return mInstrumentsColumn; }
+    SmartFilledController& GetArtistsColumn() { return mArtistsColumn; }
+    FilterDesignersController& GetDesignersColumn() { return mDesignersColumn; }
+    PacksController& GetBrowserBanksColumn() { return mBrowserBanksColumn; }
+    const SqlStatement& GetFilterClause() const { return mFilterClause; }
+
+    // --- Queries (the presets, banks, types and characteristics of the database) --------------
+    // Instrument 60 stands for the model's instruments, 105 for any.
+    std::vector<PresetDataId> GetPresets(int32_t inModeFilter, int32_t inInstrument) override;
+    std::vector<PresetDataId> GetPresetsByTypesAndPacks(
+        int32_t inModeFilter, const std::string& inBank, int32_t inBankKind,
+        const std::string& inType, int32_t inInstrument, const std::string& inSubtype,
+        const std::vector<std::string>& inCharacteristics, bool inUseModelInstruments);
+    std::vector<std::string> GetPresetTypeNames(int32_t inModeFilter, const std::string& inBank,
+                                                int32_t inBankKind, int32_t inInstrument) override;
+    SqlStatement BuildBankNamesByOriginQuery(int32_t inBankKind) const;
+    static std::vector<std::string>
+    FlattenCharacteristics(const std::map<std::string, std::vector<std::string>>& inMap);
+
+    // --- IPresetMenuQueries --------------------------------------------------------------------
+    std::vector<PresetDataId> GetFilteredPresets(const PresetMenuFilter& inFilter) override;
+    std::vector<PresetDataId> GetCurrentResults() override;
+    std::vector<std::string> GetSelectedTypes() override { return mTypesColumn.GetSelectedItems(); }
+    std::vector<std::string> GetSelectedSubtypes() override
+    {
+        return mSubtypesColumn.GetSelectedItems();
+    }
+    int32_t GetBrowsingMode() override { return GetBrowseMode(); }
+    bool HasActiveFilters() override;
+
+    // --- Result list -------------------------------------------------------------------------
+    void filterPresetList(const std::string& inSearchText, int32_t inBrowseMode,
+                          bool inFavoritesFirst, bool inFeaturedOrder, int32_t inSortColumn,
+                          bool inSortDescending, int32_t inSecondSortColumn,
+                          bool inSecondSortDescending);
+    FilterConditions BuildFilterConditions(const std::string& inSearchText,
+                                           bool inIgnoreSelections);
+    bool HasActiveFiltersBesidesTypes();
+    void LoadFirstResult();
+    bool SelectResultByPath(const std::string& inPath);
+    void SelectResultRow(const PresetRow& inRow, const std::string& inPath);
+    void ClearCurrentResult();
+    bool ToggleCurrentPresetFavorite();
+
+    // --- Loading and stepping ------------------------------------------------------------------
+    void LoadRelativePreset(int32_t inStep);
+    PresetDataId GetPickedPreset() const;
+    std::string MakePresetFilePath(const PresetDataId& inId) const;
+    // The common end of the loads; a request without entry (0) leaves the playlist's item.
+    void SubmitLoadRequest(const PresetLoadRequest& inRequest, int32_t inEntryId = 0);
+    float GetStepRemainder() const { return mStepRemainder; }
+    bool SelectPlaylistAtIndex(int32_t inIndex);
+    bool SetSongCursor(int32_t inIndex);
+    virtual void RefreshHardwarePlaylist();
+
+    // --- Hardware browsing ---------------------------------------------------------------------
+    // From the connected controller's capability bits; bit 128 and stay-in-subtypes go to the
+    // subtypes column's "All" item.
+    void SetHardwareCapabilities(uint32_t inBits);
+    const HardwareBrowseOptions& GetHardwareOptions() const { return mHardwareOptions; }
+    BrowseNode& GetBrowseRoot() { return mBrowseRoot; }
+    BrowseNode* GetBrowseCursor() const { return mBrowseCursor; }
+    bool IsFilterBrowsing() const { return mFilterBrowsing; }
+    void AddFavoritesBranch();
+    // The "My Playlists" filter group follows the playlist list (after each reload of it).
+    virtual void UpdatePlaylistFilterEntries();
+    void SetCurrentFilterCategory(int32_t inKind);
+    void MoveBrowseCursor(int32_t inStep, int32_t inEnterMode, bool inUnitStep);
+    void EnterBrowseItem(int32_t inEnterMode, bool inApplyFilter);
+    void ActivateBrowseItem(bool inApplyFilter);
+    void ApplyBrowseItemFilter();
+    void BrowseUp(bool inReset);
+    void BrowseSiblingCategory(int32_t inStep);
+    void UpdateBrowseViews();
+    void ClickBrowseNodeView(BrowseNode& ioNode);
+    const std::string& GetBrowserMessage() const { return mBrowserMessage; }
+    int32_t GetBrowserIndicator() const { return mBrowserIndicator; }
+
+    // --- Saves, renames, moves and deletes -------------------------------------------------------
+    bool CheckPresetSaveTarget(const PresetSaveInfo& inTarget, const PresetSaveInfo& inSource,
+                               std::string& outMessage);
+    // The identity to save under; sets ioNeedsSaveAs and ioPart.
+    PresetDataId PrepareSaveTarget(int32_t& ioPart, bool& ioNeedsSaveAs);
+    void SaveCurrentPreset(int32_t inMode);
+    void DeleteSelectedPresets();
+
+    // --- User banks ----------------------------------------------------------------------------
+    bool CreateUserBank(const std::string& inName, std::string& outFolder);
+    bool WritePresetToBank(PresetData inPreset, const std::string& inBank);
+    void CopyPresetsToBank(const std::string& inBank, const std::vector<std::string>& inPaths);
+    void RenameUserBankFiles(const std::string& inOld, const std::string& inNew);
+    void DeleteUserBankFiles(const std::string& inName, uint32_t inInstrumentKey);
+    virtual MenuSection GetExtraMenuSection() { return {}; }
+    virtual MenuSection GetCopyToBankMenuSection(const std::vector<std::string>& inPaths,
+                                                 Widgets::IMessagePopup* inMessagePopup,
+                                                 Dialogs::TextInputPopup* inTextPopup);
+    void ShowNewBankDialog(const std::vector<std::string>& inPaths,
+                           Widgets::IMessagePopup* inMessagePopup,
+                           Dialogs::TextInputPopup* inTextPopup);
+    bool CreateBankFromDialog(const std::string& inName, const std::vector<std::string>& inPaths,
+                              Widgets::IMessagePopup* inMessagePopup);
+    // The folder the bank images live in (tests point it elsewhere).
+    void SetPacksImageFolder(std::string inFolder) { mPacksImageFolder = std::move(inFolder); }
+    std::string GetPacksImageFolder() const;
+
+    // --- IBankBrowser (the bank columns' menu) -------------------------------------------------
+    std::vector<std::string> GetUserBankNames() override;
+    bool DeleteUserBank(const std::string& inName) override;
+    bool CheckBankRename(const std::string& inNew, const std::string& inOld,
+                         std::string& outError) override;
+    bool RenameUserBank(const std::string& inOld, const std::string& inNew) override;
+    void ExportBank(const std::string& /*inName*/) override {}
+    void RefreshViews() override { RefreshPresetListNow(); }
+
+    // --- Small operations ----------------------------------------------------------------------
+    void UpdateTimeLastOpen(const std::string& inPath);
+    void SelectVariation(const std::string& inName);
+    const std::string& GetCurrentVariationName() const { return mCurrentVariationName; }
+    int32_t GetCurrentVariationKey() const { return mCurrentVariationKey; }
+    void AnnounceBrowsing(const BrowseStatus& inStatus);
+    static void ClickComponent(SmartComponent* inComponent);
+    void SetPresetFileExtensions(std::string inExtension, std::string inBackupExtension);
+    void UpdatePresetFileWildcard();
+    const std::string& GetPresetFileWildcard() const { return mPresetFileWildcard; }
+    void RefreshFilterItems() { RefreshActiveFilters(); }
 
     // --- Population ----------------------------------------------------------------------------
     void populateDatabase();
@@ -206,18 +475,19 @@ public:
     void SetCurrentPresetFavorite(bool inFavorite);
     // Current variation key of the queries (0: none).
     void SetCurrentVariationKey(int32_t inKey) { mCurrentVariationKey = inKey; }
+    bool HasCurrentVariation() const { return mCurrentVariationKey != 0; }
 
     // --- The virtual interface, in slot order ----------------------------------------------------
-    virtual void ClearSearchAndFilters(bool /*inKeepSearch*/) {}
-    void UpdateSmartFilledControllers(bool inFlag) override;
-    virtual void UpdateSmartFilledMatchingNames() {}
-    virtual void ApplyColumnVisibility() {}
+    virtual void ClearSearchAndFilters(bool inRefresh);
+    void UpdateSmartFilledControllers(bool inRefilter) override;
+    virtual void UpdateSmartFilledMatchingNames();
+    virtual void ApplyColumnVisibility();
     virtual void SetBrowseMode(int32_t inMode, bool inClearFilters);
-    virtual void SetToolbar(BrowserToolbarPreset* inToolbar);
+    virtual void SetToolbar(IPresetToolbar* inToolbar);
     virtual void setBrowserComponent(SmartComponent* inComponent);
-    virtual void ClearBrowserComponent() { mBrowserView = nullptr; }
-    virtual int32_t SelectNextResult(bool /*inWrap*/) { return -1; }
-    virtual int32_t SelectPreviousResult(bool /*inWrap*/) { return -1; }
+    virtual void ClearBrowserComponent();
+    virtual int32_t SelectNextResult(bool inWrap);
+    virtual int32_t SelectPreviousResult(bool inWrap);
     virtual int64_t AddPresetToDatabase(const PresetDataId& inId, const std::string& inPath,
                                         uint64_t inTimeLastSave, bool inOwnTransaction);
     virtual bool PresetExistsInBank(const PresetDataId& inId, bool inUseFactory);
@@ -234,88 +504,95 @@ public:
     {
         return mPlaylists && mPlaylists->SetSongCursor(inIndex);
     }
-    // The "My Playlists" filter group follows the playlist list (after each reload of it).
-    virtual void UpdatePlaylistFilterEntries() {}
-    virtual bool LoadResultAt(int32_t /*inIndex*/) { return false; }
+    virtual bool LoadResultAt(int32_t inIndex);
     bool LoadPresetFromPath(bool inAsync, uint32_t inSlot, const std::string& inPath,
                             int32_t inRequestCode, bool inFlag) override;
-    void NotifyPresetLoaded(uint32_t inPart) override;
+    // After every load; from a playlist only the views follow.
+    virtual void NotifyPresetLoaded(bool inFromPlaylist);
+    void NotifyPresetLoaded(uint32_t inPart) override
+    {
+        NotifyPresetLoaded(inPart == kFromPlaylist);
+    }
     virtual PresetDataId GetCurrentPreset() const;
     virtual std::string GetInstrumentName(uint32_t inInstrumentId) const;
-    virtual bool HandlePlaylistKey(const juce::KeyPress& /*inKey*/) { return false; }
-    virtual PresetDataId PickRelativePreset(EncoderMove /*inMove*/) { return {}; }
-    virtual void LoadPickedPreset() {}
-    virtual BrowseStatus BrowseStep(EncoderMove /*inMove*/, bool /*inUnitStep*/) { return {}; }
-    virtual BrowseStatus BrowseEnter(bool /*inApplyFilter*/) { return {}; }
-    virtual PresetDataId ResetBrowse(bool /*inUpdateView*/) { return {}; }
-    virtual void StartFilterBrowsing() {}
-    virtual void BrowseBanks() {}
-    virtual void BrowseHome() {}
-    virtual bool IsToolbarMenuOpen() const { return false; }
-    virtual void PreviousPreset(bool /*inFromButton*/) {}
-    virtual void NextPreset(bool /*inFromButton*/) {}
-    virtual bool SelectHardwareCategory(int32_t /*inButton*/, int32_t /*inActive*/) { return true; }
-    virtual void SendCurrentPresetToHardware(bool /*inFlag*/) {}
-    virtual void SetHardwareScreenState(int32_t /*inState*/) {}
-    virtual void RefreshHardwarePartState() {}
-    virtual void RefreshHardwareBrowser() {}
-    virtual void SendPresetToHardware(const PresetDataId& /*inId*/) {}
-    virtual void SendBrowseStatusToHardware(const BrowseStatus& /*inStatus*/) {}
-    virtual void SetBrowserMessage(const std::string& inText) { mBrowserMessage = inText; }
-    virtual void SetBrowserIndicator(int32_t inValue) { mBrowserIndicator = inValue; }
-    virtual void RepaintBrowserPanel() {}
-    virtual std::vector<std::string> GetBankNames(int32_t /*inKind*/, int32_t /*inMode*/,
-                                                  int32_t /*inInstrument*/)
-    {
-        return {};
-    }
-    virtual std::vector<std::string> GetBankNamesByOrigin(int32_t /*inOrigin*/) { return {}; }
-    // Type name to its characteristic names, and the plain list; filled by the browser's
-    // queries, empty until they come.
-    virtual void
-    GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& /*ioMap*/)
-    {
-    }
-    virtual void GetCharacteristicNames(std::vector<std::string>& /*ioNames*/) {}
-    virtual bool HasAtMostOneSelectedResult() const { return true; }
+    virtual bool HandlePlaylistKey(const juce::KeyPress& inKey);
+    virtual PresetDataId PickRelativePreset(EncoderMove inMove);
+    virtual void LoadPickedPreset();
+    virtual BrowseStatus BrowseStep(EncoderMove inMove, bool inUnitStep);
+    virtual BrowseStatus BrowseEnter(bool inApplyFilter);
+    virtual PresetDataId ResetBrowse(bool inUpdateView);
+    virtual void StartFilterBrowsing();
+    virtual void BrowseBanks() { SetCurrentFilterCategory(BrowseNode::kBanks); }
+    virtual void BrowseHome();
+    virtual bool IsToolbarMenuOpen() const { return mToolbar && mToolbar->IsPopupShowing(); }
+    virtual void PreviousPreset(bool inFromButton);
+    virtual void NextPreset(bool inFromButton);
+    virtual bool SelectHardwareCategory(int32_t inActive, int32_t inPressed);
+    virtual void SendCurrentPresetToHardware(bool inFlag);
+    virtual void SetHardwareScreenState(int32_t inState);
+    virtual void RefreshHardwarePartState();
+    virtual void RefreshHardwareBrowser();
+    virtual void SendPresetToHardware(const PresetDataId& inId);
+    virtual void SendBrowseStatusToHardware(const BrowseStatus& inStatus);
+    virtual void SetBrowserMessage(const std::string& inText);
+    virtual void SetBrowserIndicator(int32_t inValue);
+    virtual void RepaintBrowserPanel();
+    // inKind: 0 factory banks, 1 user banks, 2 any; 105 any instrument.
+    std::vector<std::string> GetBankNames(int32_t inKind, int32_t inModeFilter,
+                                          int32_t inInstrument) override;
+    virtual std::vector<std::string> GetBankNamesByOrigin(int32_t inKind);
+    // Characteristic type name to its names: the database's, the built-in vocabulary merged in.
+    virtual void GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& ioMap);
+    virtual void GetCharacteristicNames(std::vector<std::string>& ioNames);
+    virtual bool HasAtMostOneSelectedResult() const;
     virtual bool CanSavePreset() const;
     virtual bool CanEditPresetInfo() const;
     virtual bool DeletePreset(const std::string& inKey, const std::string& inPath);
     virtual bool SetFavorite(const std::string& inKey, bool inFavorite, bool inNotify,
                              int32_t inResultIndex, bool inUpdateDatabase);
+    virtual int32_t CountAllPresets();
+    virtual int32_t CountInstrumentPresets();
+    // Applies edited information to the preset of inKey: renames, moves, rewrites the file and
+    // its row and makes its tag references follow. False, with outMessage when the user must see
+    // why, when nothing was changed.
+    virtual bool UpdatePresetFromInfo(const PresetSaveInfo& inInfo, const std::string& inKey,
+                                      bool inTakeCharacteristics,
+                                      std::string* outMessage = nullptr);
     virtual void SetBrowserShown(bool inShown);
-    virtual void SignalBrowserView() {}
+    virtual void SignalBrowserView();
     // The post-population hook; empty here.
     virtual void OnPopulationStep() {}
     virtual void RefreshColumnsIfAllMode();
     virtual void RefreshPresetListNow() { RefreshPresetList(true, true); }
-    virtual BrowseStatus GetBrowseStatus() const { return {}; }
+    virtual BrowseStatus GetBrowseStatus() const;
     virtual InstrumentFilter MakeInstrumentCondition(const std::vector<std::string>& inKeys,
                                                      bool inDropSuperseded)
     {
         return BuildInstrumentFilter(inKeys, inDropSuperseded);
     }
     virtual std::string GetDefaultPresetName() const { return "Default"; }
-    virtual std::string GetDefaultPresetPath() const { return {}; }
+    virtual std::string GetDefaultPresetPath() const;
     virtual bool IsPlaylistActive() const;
     virtual void OnLoadRequested(const std::string& /*inPath*/) {}
-    virtual void BuildBrowseTree() {}
+    virtual void BuildBrowseTree();
     virtual void OnBrowseLevelEntered(int32_t /*inLevel*/) {}
     virtual void OnPickedRowChanged() {}
     virtual void OnBrowseStepped() {}
     virtual std::string GetVisibilityCondition() const { return "(pi.hide_in_browser = 0)"; }
-    virtual bool SaveEditedPreset(const PresetDataId& /*inTarget*/, int32_t /*inPart*/)
-    {
-        return false;
-    }
+    // The sound store's own browsing: its query leaves the browser's mode and order alone.
+    virtual bool IsStoreBrowsing() const { return false; }
+    virtual bool SaveEditedPreset(const PresetDataId& inTarget, int32_t inPart);
     virtual int64_t addPresetFromFile(const PresetDataId& inId, const std::string& inPath,
                                       LookupCaches& ioCaches, uint64_t inTimeLastSave,
                                       bool inOwnTransaction, bool inHidden);
 
     // --- IPresetBrowserController ----------------------------------------------------------------
-    void NotifyLoadResult(int32_t /*inCode*/) override {}
-    void RefreshPresetList(bool /*inFlag*/, bool /*inSelect*/) override {}
-    bool IsBusy() const override { return false; }
+    // The part number NotifyPresetLoaded takes for a load from a playlist.
+    static constexpr uint32_t kFromPlaylist = 0xFFFFFFFFu;
+    void NotifyLoadResult(int32_t inCode) override;
+    void RefreshPresetList(bool inRefilter, bool inSelectCurrent) override;
+    // A refresh of the result list is running.
+    bool IsBusy() const override { return mRefreshGuard; }
     bool IsPresetInDatabase(const PresetDataId& inId, bool inFlag) override;
     // A saved preset: its row, at once (own transaction unless a population runs).
     void UpdateDatabaseEntry(const PresetDataId& inId, const std::string& inPath, bool inFlag,
@@ -323,6 +600,12 @@ public:
     std::string GetPresetFilePath(const PresetDataId& inId) override;
     std::string GetDatabaseFilePath() const override { return mDatabasePath; }
     std::string GetPlaylistEntryPath(int32_t inIndex) override;
+    void SetMidiControllerName(const std::string& inName) override { SetControllerName(inName); }
+    void LeaveActivePlaylist() override
+    {
+        if (IsPlaylistActive())
+            mPlaylists->Deactivate();
+    }
 
 protected:
     // Starts (or restarts) the status timer; tests record it instead.
@@ -366,6 +649,38 @@ private:
                                            uint32_t inInstrumentKey);
     bool InstrumentKeyAllowed(uint32_t inInstrumentKey) const;
     void AppendInstrumentCondition(SqlStatement& ioStatement, uint32_t inInstrumentKey) const;
+    void InitColumns();
+    // The column views below the browser component, by GUI name.
+    IFilterColumnView* FindColumnView(const std::string& inName) const;
+    void AttachColumnView(SmartFilledController& ioColumn, const std::string& inName);
+    void AttachHomeView(SmartFilledController& ioColumn, const std::string& inName);
+    std::vector<SmartFilledController*> AllColumns();
+    // The step remainder rule: a remainder of 0.55 or more gives one step more.
+    int32_t ApplyStepRemainder(EncoderMove inMove);
+    // The result list's only selection (none for an empty list) and the counter.
+    void SelectRowsInView(const std::vector<int32_t>& inRows, bool inScroll);
+    void SelectCurrentRowInView();
+    // The cursor leaves a subtree that is about to be deleted.
+    void MoveCursorOutOf(BrowseNode& inBranch, bool inDeleteBranchItself);
+    // The entry at the cursor's index: a column item, a child's name, or empty.
+    std::string EntryAtCursor() const;
+    int32_t CountCursorEntries(const BrowseNode& inNode) const;
+    BrowseNode* CurrentChildOf(BrowseNode& inNode) const;
+    bool IsCursorItemValid() const;
+    BrowseStatus PlaylistStatus() const;
+    void StepPlaylistBack();
+    // The columns' condition fragments and joins.
+    void AppendSearchAndColumns(SqlStatement& ioWhere, const FilterConditions& inConditions,
+                                const std::vector<const SqlStatement*>& inFragments) const;
+    std::string PresetsRoot() const;
+    // A folder below the presets root for a bank: inBank must be one file-name component.
+    bool BankFolder(uint32_t inInstrumentKey, bool inFactory, const std::string& inBank,
+                    std::filesystem::path& outFolder) const;
+    void RemoveInsideRoot(const std::filesystem::path& inPath, const std::filesystem::path& inRoot,
+                          bool inRecursive);
+    // UpdatePresetFromInfo's body; throws std::filesystem::filesystem_error for a failed rename.
+    bool ApplyPresetInfo(const PresetSaveInfo& inInfo, const std::string& inKey,
+                         bool inTakeCharacteristics, std::string& outMessage);
 
     IPresetManager& mManager;
     std::string mDatabasePath;
@@ -374,13 +689,39 @@ private:
     bool mDatabaseExisted = true;
     std::unique_ptr<PresetBrowserModel> mModel;
     bool mBrowseButtonHeld = false;
-    SmartComponent* mBrowserView = nullptr;
-    BrowserToolbarPreset* mToolbar = nullptr;
+    bool mRefreshGuard = false;
+    bool mFilterBrowsing = false;
+    SqlStatement mFilterClause;
+    PacksController mBanksColumn;
+    FilterTypesController mTypesColumn;
+    FilterSubtypesController mSubtypesColumn;
+    FilterCharacteristicsController mCharacteristicsColumn;
+    FilterVariationsController mInstrumentsColumn;
+    SmartFilledController mArtistsColumn;
+    FilterDesignersController mDesignersColumn;
+    PacksController mBrowserBanksColumn;
+    BrowseNode mBrowseRoot{"Root", BrowseNode::kPresets, nullptr, nullptr, nullptr};
+    BrowseNode* mBrowseCursor = nullptr;
+    HardwareBrowseOptions mHardwareOptions;
+    float mStepRemainder = 0.f;
+    SmartComponent* mBrowserComponent = nullptr;
+    IPresetBrowserView* mBrowserView = nullptr;
+    IPresetToolbar* mToolbar = nullptr;
+    bool mShuffle = false;
     bool mBrowserShown = false;
     bool mFirstShowDone = false;
     std::string mBrowserMessage;
     int32_t mBrowserIndicator = 0;
+    std::string mCurrentVariationName;
     int32_t mCurrentVariationKey = 0;
+    std::string mSelectedTagName;
+    bool mSkipRepaint = false;
+    std::string mPresetExtension;
+    std::string mBackupExtension;
+    std::string mPresetFileWildcard;
+    std::string mLastAnnouncedPrefix;
+    std::string mPacksImageFolder;
+    PlaylistControllerFactory mPlaylistFactory;
     std::atomic<bool> mPopulating{false};
     std::atomic<bool> mOwnPopulationRunning{false};
     std::atomic<std::thread::id> mPopulationThread{};

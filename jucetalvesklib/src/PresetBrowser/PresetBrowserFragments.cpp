@@ -12,7 +12,6 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr uint32_t kMultiOnlyInstrument = 26;
 constexpr int32_t kHostProductKey = 60;
 
 std::string JoinKeys(const std::vector<std::string>& inKeys, std::string_view inSeparator)
@@ -75,7 +74,7 @@ InstrumentFilter BuildInstrumentFilter(const std::vector<std::string>& inKeys,
         const int32_t key = InstrumentKeyValue(inKeys.front());
         if (isSuperseded(key))
             return {"", "(0=0)"};
-        if (key == static_cast<int32_t>(kMultiOnlyInstrument))
+        if (key == kMultiOnlyInstrumentKey)
             return {"", "(pi.mode=1 AND pi.instrument_key=" + std::to_string(key) + ")"};
         return {"", "(pi.instrument_key=" + std::to_string(key) + ")"};
     }
@@ -86,8 +85,7 @@ InstrumentFilter BuildInstrumentFilter(const std::vector<std::string>& inKeys,
         const int32_t key = InstrumentKeyValue(text);
         if (isSuperseded(key))
             continue;
-        (key == static_cast<int32_t>(kMultiOnlyInstrument) ? multi : any)
-            .push_back(std::to_string(key));
+        (key == kMultiOnlyInstrumentKey ? multi : any).push_back(std::to_string(key));
     }
     if (any.empty() && multi.empty())
         return {"", "(0=0)"};

@@ -312,6 +312,7 @@ public:
     void UpdatePresetFilePath(const std::string& inOldPath, const std::string& inNewPath);
     void UpdatePresetNameAndPath(const std::string& inOldPath, const std::string& inNewName,
                                  const std::string& inNewPath);
+    // Renames the user bank's row.
     void RenamePack(const std::string& inOldName, const std::string& inNewName);
     LookupCaches LoadLookupCaches();
 

@@ -141,8 +141,9 @@ void PresetBrowserModel::UpdatePresetNameAndPath(const std::string& inOldPath,
 
 void PresetBrowserModel::RenamePack(const std::string& inOldName, const std::string& inNewName)
 {
+    // The user's bank only: a factory bank of that name keeps it.
     SqlStatement statement("UPDATE Packs SET name=");
-    statement.Bind(inNewName) << " WHERE name=";
+    statement.Bind(inNewName) << " WHERE factory = 0 AND name=";
     statement.Bind(inOldName);
     mDatabase.execute(statement);
 }

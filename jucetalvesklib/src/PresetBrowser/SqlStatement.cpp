@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/PresetBrowser/SqlStatement.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace Talvesk::JuceTalveskLib
@@ -53,6 +54,18 @@ SqlStatement& SqlStatement::Append(const SqlStatement& inOther)
 {
     mText += inOther.mText;
     mParams.insert(mParams.end(), inOther.mParams.begin(), inOther.mParams.end());
+    return *this;
+}
+
+SqlStatement& SqlStatement::AppendParams(const SqlStatement& inOther)
+{
+    mParams.insert(mParams.end(), inOther.mParams.begin(), inOther.mParams.end());
+    return *this;
+}
+
+SqlStatement& SqlStatement::InsertText(size_t inPosition, std::string_view inText)
+{
+    mText.insert(std::min(inPosition, mText.size()), inText);
     return *this;
 }
 

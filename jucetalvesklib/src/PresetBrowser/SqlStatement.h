@@ -42,6 +42,10 @@ public:
                            std::string_view inSeparator = ", ");
     // Another statement's text and values after this one's.
     SqlStatement& Append(const SqlStatement& inOther);
+    // Another statement's values alone, for text of its that was copied without them.
+    SqlStatement& AppendParams(const SqlStatement& inOther);
+    // Program text without placeholders inserted at inPosition of the text.
+    SqlStatement& InsertText(size_t inPosition, std::string_view inText);
 
     const std::string& Text() const { return mText; }
     const SqlParams& Params() const { return mParams; }

@@ -56,6 +56,16 @@ std::string BrowserPlaylists::GetEntryPath(int32_t inIndex) const
     return items[static_cast<size_t>(inIndex)].preset.filePath;
 }
 
+int32_t BrowserPlaylists::GetItemCount() const
+{
+    return static_cast<int32_t>(mController->GetItems().size());
+}
+
+int32_t BrowserPlaylists::GetCurrentItemIndex() const
+{
+    return mController->GetCurrentItem();
+}
+
 std::string BrowserPlaylists::GetCurrentSongName() const
 {
     return mController->GetCurrentSongName();

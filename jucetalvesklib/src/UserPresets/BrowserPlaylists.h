@@ -50,6 +50,8 @@ public:
     bool SelectPlaylistAtIndex(int32_t inIndex) override;
     bool SetSongCursor(int32_t inIndex) override;
     void StopBackgroundWork() override;
+    int32_t GetItemCount() const override;
+    int32_t GetCurrentItemIndex() const override;
 
 private:
     std::unique_ptr<PlaylistController> mController;

@@ -12,8 +12,8 @@
 #include "jucetalvesklib/src/Json/PlaylistShared.h"
 #include "jucetalvesklib/src/Json/StoredPaths.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucetalvesklib/src/UserPresets/IOutputHWManager.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistEditGuard.h"
 
 namespace Talvesk::JuceTalveskLib::UserPresets

@@ -1,7 +1,7 @@
 // Song-wise and focus-wise moves through the current playlist, and the texts the live view and
 // the hardware screens show for them.
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
-#include "jucetalvesklib/src/UserPresets/IOutputHWManager.h"
+#include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 
 namespace Talvesk::JuceTalveskLib::UserPresets

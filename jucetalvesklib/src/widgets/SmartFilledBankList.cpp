@@ -52,10 +52,7 @@ std::string SmartFilledBankList::BankImagePath(const std::string& inSharedFolder
     // A bank name is a file name here: "/" or ".." must not lead out of the pictures folder.
     if (!IsSingleFileNameComponent(inBank) || inSharedFolder.empty())
         return {};
-    std::string folder = inSharedFolder;
-    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
-        folder.pop_back();
-    return folder + "/images/orv8_images/packs/" + inBank + ".png";
+    return GetPacksImageFolder(inSharedFolder) + "/" + inBank + ".png";
 }
 
 MenuModel SmartFilledBankList::BuildMenu(const std::string& inBank, IBankBrowser* inBrowser, bool inImageExists)

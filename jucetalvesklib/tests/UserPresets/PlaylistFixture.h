@@ -221,7 +221,7 @@ protected:
     }
 
     ::Talvesk::Test::TempDir mFolder{"kv-playlists"};
-    ::Talvesk::Test::RecordingPresetManager mManager;
+    ::Talvesk::Test::PlaylistPresetManager mManager;
     std::unique_ptr<::Talvesk::Test::LoadRecordingBrowser> mBrowser;
     PlaylistController* mPlaylists = nullptr;
     TagsModel* mTags = nullptr;

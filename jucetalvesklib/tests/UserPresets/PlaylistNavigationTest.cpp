@@ -375,7 +375,7 @@ TEST_F(PlaylistNavigationTest, TheCurrentPlaylistIsAnnouncedToTheMenuAfterTheOpe
     EXPECT_FALSE(Nav().SetCurrentPlaylistName("Live")) << "already shown";
     EXPECT_EQ(mManager.mEvents.size(), 2u) << "a usage event each time";
     EXPECT_EQ(mManager.mEvents.back(),
-              (::Talvesk::Test::RecordingPresetManager::UsageEvent{"Playlist", "Set", "Live"}));
+              (::Talvesk::Test::PlaylistPresetManager::UsageEvent{"Playlist", "Set", "Live"}));
     menu.mCalls.clear();
     Nav().ExitPlaylists();
     EXPECT_FALSE(Nav().IsMenuShowingCurrent());

@@ -1,9 +1,11 @@
 // The preset bar's loader in the bundle's own editor, with the factory library installed in the
-// data root: it names the current preset, its previous and next buttons step through the
-// presets of its menu and load them, and an edit of the preset appends the modified mark once.
+// data root: it names the current preset, its menus list the library as the preset database
+// holds it, its previous and next buttons step through the presets of its menu and load them,
+// and an edit of the preset appends the modified mark once.
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/BuildPaths.h"
@@ -17,9 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +49,7 @@ public:
         fs::copy(BuildPaths::kKelvanePresets, mRig.DataRoot() / "Talvesk" / "Presets",
                  fs::copy_options::recursive);
         mController = mRig.MakeInitializedController();
+        WaitForDatabase();
     }
     ~PresetBar()
     {
@@ -57,8 +63,7 @@ public:
     // inRelative: "<bank>/<name>" of the factory library.
     bool Load(const std::string& inRelative)
     {
-        const fs::path path =
-            mRig.DataRoot() / "Talvesk" / "Presets" / "Kelvane V" / "Factory" / inRelative;
+        const fs::path path = Factory(inRelative);
         JuceTalveskLib::PresetData record;
         if (!JuceTalveskLib::PresetData::ReadPresetFile(path.string(), record, 0))
             return false;
@@ -80,7 +85,10 @@ public:
     {
         return mController->GetRootViewComp()->GetChild(inName, true);
     }
-    PresetLoaderComponent* Loader() const { return dynamic_cast<PresetLoaderComponent*>(Find(kLoader)); }
+    PresetLoaderComponent* Loader() const
+    {
+        return dynamic_cast<PresetLoaderComponent*>(Find(kLoader));
+    }
     PresetMultiLoaderComponent* Panel() const
     {
         return dynamic_cast<PresetMultiLoaderComponent*>(Find(kLoaderPanel));
@@ -95,6 +103,19 @@ public:
         return id;
     }
     KelvaneController& Controller() { return *mController; }
+    JuceTalveskLib::PresetBrowserController& Browser()
+    {
+        return dynamic_cast<JuceTalveskLib::PresetBrowserController&>(
+            Manager().GetPresetBrowserController());
+    }
+    // The plug-in fills its preset database on a worker at start.
+    void WaitForDatabase()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (Browser().IsPopulating() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(Browser().IsPopulating());
+    }
     ControllerTestRig& Rig() { return mRig; }
     // The factory library's file "<bank>/<name>".
     fs::path Factory(const std::string& inRelative) const
@@ -139,7 +160,8 @@ TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
     EXPECT_GT(BrightPixelsOfLoader(bar, "preset-bar-loader"), 40);
     // A single preset is the loader's own voice: it can be pressed and stepped.
     EXPECT_TRUE(loader->isEnabled());
-    for (const char* step : {"PresetMultiLoader_Button_previous1", "PresetMultiLoader_Button_next1"})
+    for (const char* step :
+         {"PresetMultiLoader_Button_previous1", "PresetMultiLoader_Button_next1"})
     {
         auto* button = dynamic_cast<JuceTalveskLib::Button*>(bar.Find(step));
         ASSERT_NE(button, nullptr) << step;
@@ -151,9 +173,68 @@ TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
     EXPECT_EQ(loader->GetText(), "FM Bass");
 }
 
-// The buttons walk the menu's list of all presets (factory packs in name order, each pack's
-// presets in name order) and load the preset they reach; at the start of the list previous
-// does nothing, and at its end next.
+// The loader's menus come from the preset database: every bank of the library with its types,
+// all 67 presets under "All Presets", and a user preset saved meanwhile in its own bank.
+TEST(PresetBarLoaderTest, TheMenusListTheLibraryFromTheDatabaseAndAPresetSavedMeanwhile)
+{
+    using JuceTalveskLib::MenuModel;
+    using JuceTalveskLib::PresetPopupMenu;
+    PresetBar bar;
+    PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
+    ASSERT_NE(loader, nullptr);
+    PresetPopupMenu& menu = loader->GetMenu();
+    const auto texts = [](const MenuModel& inMenu)
+    {
+        std::vector<std::string> names;
+        for (const auto& item : inMenu.mItems)
+            if (!item.mText.empty())
+                names.push_back(item.mText);
+        return names;
+    };
+    const auto subMenu = [](const MenuModel& inMenu, const std::string& inText)
+    {
+        MenuModel sub;
+        for (const auto& item : inMenu.mItems)
+            if (item.mText == inText)
+                sub.mItems = item.mSubItems;
+        return sub;
+    };
+    const std::vector<std::string> banks = {"All Packs", "Basses",    "Chords",       "Keys",
+                                            "Leads",     "Mono",      "MonoToStereo", "Pads",
+                                            "Plucks",    "Sequences", "Stereo",       "Textures"};
+    MenuModel packs = menu.BuildMenu(PresetPopupMenu::MenuKind::kPack);
+    EXPECT_EQ(texts(packs), banks);
+    const auto allPresets = [&](const MenuModel& inPacks)
+    { return texts(subMenu(subMenu(inPacks, "All Packs"), "All Presets")); };
+    EXPECT_EQ(allPresets(packs).size(), 67u);
+    // A bank lists its presets, by name, and its types.
+    const MenuModel basses = subMenu(packs, "Basses");
+    EXPECT_EQ(texts(subMenu(basses, "All Presets")),
+              (std::vector<std::string>{"Acid Squelch", "Compressed Punch", "FM Bass", "Pluck Bass",
+                                        "Reese Unison", "Round Sub", "Sync Growl", "Velocity Bass",
+                                        "Wobble Bass"}));
+    EXPECT_EQ(texts(basses).front(), "All Presets");
+    EXPECT_FALSE(texts(subMenu(basses, "Bass")).empty());
+
+    // A preset saved as the user's is in the database at once, in a bank of its own.
+    JuceTalveskLib::PresetData mine = bar.Manager().GetCurrentPreset();
+    mine.mId.mName = "My Strings";
+    mine.mId.mPack = "Mine";
+    ASSERT_TRUE(bar.Manager().SavePresetFileAndUpdatePresetList(mine, 0, false, false).mOk);
+    packs = menu.BuildMenu(PresetPopupMenu::MenuKind::kPack);
+    std::vector<std::string> withUser = banks;
+    withUser.push_back("Mine");
+    EXPECT_EQ(texts(packs), withUser);
+    const std::vector<std::string> all = allPresets(packs);
+    EXPECT_EQ(all.size(), 68u);
+    EXPECT_NE(std::find(all.begin(), all.end(), "My Strings"), all.end());
+    EXPECT_EQ(texts(subMenu(subMenu(packs, "Mine"), "All Presets")),
+              (std::vector<std::string>{"My Strings"}));
+}
+
+// The buttons walk the menu's list of all presets (in the browser's order: by name, whatever the
+// case) and load the preset they reach; at the start of the list previous does nothing, and at
+// its end next.
 TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
 {
     struct Case
@@ -164,12 +245,12 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
         const char* mPack;
     };
     const Case cases[] = {
-        {"Pads/Warm Strings", 1, "Wide Pan Pad", "Pads"},
-        {"Pads/Warm Strings", -1, "Unison Choir", "Pads"},
-        {"Basses/Wobble Bass", 1, "Dub Chord", "Chords"},
-        {"Chords/Dub Chord", -1, "Wobble Bass", "Basses"},
+        {"Pads/Warm Strings", 1, "Wheel Vibrato", "Leads"},
+        {"Pads/Warm Strings", -1, "Vibrato Solo", "Leads"},
+        {"Basses/FM Bass", 1, "Function Swell", "Textures"},
+        {"Chords/Dub Chord", -1, "Down Arp", "Sequences"},
         {"Basses/Acid Squelch", -1, "Acid Squelch", "Basses"},
-        {"Textures/Sweep Riser", 1, "Sweep Riser", "Textures"},
+        {"Basses/Wobble Bass", 1, "Wobble Bass", "Basses"},
     };
     PresetBar bar;
     PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
@@ -190,10 +271,10 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
     }
 }
 
-// A library with a preset cut in half, one that is garbage and one that went missing after the
-// menu was made: next and previous walk every other preset in turn, each way to the end and a
-// step further (which does nothing); a preset that does not load is tried once, logged, and
-// passed by; the loader always names the preset that is loaded.
+// A library with a preset cut in half, one that became garbage and one that went missing after
+// the database listed them: next and previous walk every other preset in turn, each way to the
+// end and a step further (which does nothing); a preset that does not load is tried once,
+// logged, and passed by; the loader always names the preset that is loaded.
 TEST(PresetBarLoaderTest, BrokenPresetsArePassedByInBothDirections)
 {
     PresetBar bar;
@@ -206,16 +287,26 @@ TEST(PresetBarLoaderTest, BrokenPresetsArePassedByInBothDirections)
         std::ofstream(bar.Factory(garbage), std::ios::binary | std::ios::trunc)
             << std::string("\x07\x9a\x00\xff garbage \x01\x02", 16);
     }
-    // What the walk must visit: every other factory preset, packs and names in byte order.
+    // What the walk must visit: every other factory preset, by name whatever the case.
     std::vector<std::pair<std::string, std::string>> expected;
     for (const auto& pack : fs::directory_iterator(bar.Factory("")))
         for (const auto& file : fs::directory_iterator(pack.path()))
         {
-            const std::string pair = pack.path().filename().string() + "/" + file.path().filename().string();
+            const std::string pair =
+                pack.path().filename().string() + "/" + file.path().filename().string();
             if (pair != truncated && pair != garbage && pair != missing)
-                expected.emplace_back(pack.path().filename().string(), file.path().filename().string());
+                expected.emplace_back(pack.path().filename().string(),
+                                      file.path().filename().string());
         }
-    std::sort(expected.begin(), expected.end());
+    const auto folded = [](std::string inText)
+    {
+        for (char& c : inText)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return inText;
+    };
+    std::sort(expected.begin(), expected.end(),
+              [&](const auto& inLeft, const auto& inRight)
+              { return folded(inLeft.second) < folded(inRight.second); });
     ASSERT_GT(expected.size(), 50u);
 
     PresetLoaderComponent* loader = bar.OpenEditorOn("Basses/Acid Squelch");
@@ -245,20 +336,26 @@ TEST(PresetBarLoaderTest, BrokenPresetsArePassedByInBothDirections)
             EXPECT_EQ(bar.Manager().GetCurrentPreset().mId.mPack, pack) << "step " << step;
         }
     }
-    // Each preset that does not load was tried once; the garbage file never made the list, and
-    // was said once however often the folders were listed.
+    // Each preset that does not load was tried once, and said once.
     const std::vector<std::string> failures =
         bar.Rig().Log().Matching("PresetMultiLoaderComponent : could not load");
-    for (const std::string& broken : {truncated, missing})
+    for (const std::string& broken : {truncated, garbage, missing})
     {
         const std::string name = broken.substr(broken.find('/') + 1);
         EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
-                                [&](const std::string& inLine) { return inLine.find(name) != std::string::npos; }),
+                                [&](const std::string& inLine)
+                                { return inLine.find(name) != std::string::npos; }),
                   1)
             << broken;
     }
-    EXPECT_EQ(failures.size(), 2u);
-    EXPECT_EQ(bar.Rig().Log().Matching("Mallet").size(), 1u);
+    EXPECT_EQ(failures.size(), 3u);
+    // The garbage file was read once however often the menu was made.
+    const std::vector<std::string> reads = bar.Rig().Log().Matching("could not read data");
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(),
+                            [](const std::string& inLine)
+                            { return inLine.find("Mallet") != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(reads);
 }
 
 TEST(PresetBarLoaderTest, AnEditOfThePresetAppendsTheModifiedMarkOnce)

@@ -52,20 +52,14 @@ public:
         if (mController.mPresetManager)
             mController.mPresetManager->SetValueMirror(inParamId, inValue);
     }
-    bool BrowserSelectIndexOnSlot(uint32_t /*inSlot*/, uint32_t /*inIndex*/) override
+    bool BrowserSelectIndexOnSlot(uint32_t inSlot, uint32_t inIndex) override
     {
-        RequireBrowser();
-        return false;
+        return RequireBrowser().SelectIndexOnSlot(inSlot, inIndex);
     }
-    bool BrowserSlotShown(uint32_t /*inSlot*/) override
+    bool BrowserSlotShown(uint32_t inSlot) override { return RequireBrowser().IsSlotShown(inSlot); }
+    bool BrowserCurrentSlot(uint32_t inSlot) override
     {
-        RequireBrowser();
-        return false;
-    }
-    bool BrowserCurrentSlot(uint32_t /*inSlot*/) override
-    {
-        RequireBrowser();
-        return false;
+        return RequireBrowser().IsCurrentSlot(inSlot);
     }
     void RefreshHardwarePartSelection() override {}
 
@@ -74,11 +68,12 @@ public:
     GetControllersAssignedToParam(uint32_t inParamId) const override;
 
 private:
-    void RequireBrowser() const
+    JuceTalveskLib::IPresetBrowserController& RequireBrowser() const
     {
         if (!mController.mPresetManager ||
             !mController.mPresetManager->HasPresetBrowserController())
             throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        return mController.mPresetManager->GetPresetBrowserController();
     }
     BaseController& mController;
 };

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
-#include "wrapperlib/src/Presets/PresetFolderBrowser.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
@@ -75,8 +75,9 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
         database = root + "/" + JuceTalveskLib::PresetBrowserController::kDatabaseFileName;
     std::error_code error;
     const bool existed = !database.empty() && std::filesystem::exists(database, error);
-    auto browser = std::make_unique<PresetFolderBrowser>(database, inNames, *mPresetManager);
-    PresetFolderBrowser& created = *browser;
+    auto browser = std::make_unique<JuceTalveskLib::PresetBrowserController>(database, inNames,
+                                                                             *mPresetManager);
+    JuceTalveskLib::PresetBrowserController& created = *browser;
     created.SetDatabaseExisted(existed);
     JuceTalveskLib::UserPresets::InstallPlaylists(created, mPresetManager.get());
     mPresetManager->SetPresetBrowserController(std::move(browser));

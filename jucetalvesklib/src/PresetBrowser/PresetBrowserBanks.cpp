@@ -1,0 +1,444 @@
+// User banks: creating one, copying presets into a bank, renaming and deleting a bank with its
+// folders, image and rows, and the "Copy To Bank" menu with its "New bank" dialog.
+//
+// A bank name becomes a folder and a file name: one that is not a single file-name component is
+// refused, every removal stays inside its parent folder, a rename never merges into an existing
+// folder, and files the database does not know are moved with their bank, never deleted.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/dialogs/MessagePopupBase.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr size_t kBankNameMaxLength = 256;
+constexpr const char* kBankNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+// The icon font's glyph of a new bank.
+constexpr const char* kNewBankIcon = "\xEE\xA8\x92";
+
+// The path in double quotes, an ampersand before every double quote or ampersand in it.
+std::string Quoted(const fs::path& inPath)
+{
+    std::string quoted = "\"";
+    for (const char c : inPath.string())
+    {
+        if (c == '"' || c == '&')
+            quoted += '&';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+void LogRemovalError(const fs::path& inPath, const std::error_code& inError)
+{
+    TLOG("preset", eLogError,
+         "Failed to remove:`" << Quoted(inPath) << "` with error:`" << inError.message() << "`");
+}
+
+bool BankNameAllowed(const std::string& inName)
+{
+    return ValidatePathName(inName) == 0;
+}
+
+bool HasName(const std::vector<std::string>& inNames, const std::string& inName)
+{
+    return std::find(inNames.begin(), inNames.end(), inName) != inNames.end();
+}
+} // namespace
+
+std::string PresetBrowserController::GetPacksImageFolder() const
+{
+    if (!mPacksImageFolder.empty())
+        return mPacksImageFolder;
+    try
+    {
+        return ::Talvesk::GetPacksImageFolder();
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("preset", eLogDebug, "No bank images folder: " << inError.what());
+        return {};
+    }
+}
+
+bool PresetBrowserController::BankFolder(uint32_t inInstrumentKey, bool inFactory,
+                                         const std::string& inBank, fs::path& outFolder) const
+{
+    const std::string root = mModel->GetDatabaseFolder();
+    const std::string instrument =
+        GetInstrumentFullName(static_cast<int32_t>(inInstrumentKey), true);
+    if (root.empty() || instrument.empty() || !IsSingleFileNameComponent(inBank))
+        return false;
+    outFolder = fs::path(root) / instrument / (inFactory ? "Factory" : "User") / inBank;
+    return true;
+}
+
+void PresetBrowserController::RemoveInsideRoot(const fs::path& inPath, const fs::path& inRoot,
+                                               bool inRecursive)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(inPath, error)))
+        return;
+    std::string below;
+    if (!PathBelowFolder(MakeComparablePath(inPath, false), MakeComparablePath(inRoot, false),
+                         below))
+    {
+        TLOG("preset", eLogError,
+             "Not removed, outside " << inRoot.string() << ": " << inPath.string());
+        return;
+    }
+    if (inRecursive)
+        fs::remove_all(inPath, error);
+    else
+        fs::remove(inPath, error);
+    if (error)
+        LogRemovalError(inPath, error);
+}
+
+bool PresetBrowserController::CreateUserBank(const std::string& inName, std::string& outFolder)
+{
+    fs::path folder;
+    if (!BankNameAllowed(inName) || !BankFolder(kOwnInstrumentKey, false, inName, folder))
+    {
+        TLOG("preset", eLogError, "Bank name refused: " << inName);
+        return false;
+    }
+    outFolder = folder.string();
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        throw std::runtime_error("Cannot create pack: Path already exists and is not a directory");
+    if (fs::is_directory(folder, error))
+        return false;
+    fs::create_directories(folder, error);
+    if (error)
+    {
+        TLOG("preset", eLogError,
+             "Cannot create bank folder " << folder.string() << ": " << error.message());
+        return false;
+    }
+    mModel->GetOrInsertPack(inName, false);
+    UpdateSmartFilledControllers(true);
+    RefreshActiveFilters();
+    RefreshPresetList(true, true);
+    return true;
+}
+
+bool PresetBrowserController::WritePresetToBank(PresetData inPreset, const std::string& inBank)
+{
+    PresetDataId& id = inPreset.mId;
+    id.mPack = inBank;
+    id.mIsFactory = !HasName(GetBankNamesByOrigin(1), inBank);
+    if (!IsSingleFileNameComponent(inBank) || !IsSingleFileNameComponent(id.mName))
+        return false;
+    // A preset of that name in that bank is never overwritten.
+    if (PresetExistsInBank(id, true))
+        return false;
+    const fs::path path = MakePresetFilePath(id);
+    std::string below;
+    if (!PathBelowFolder(MakeComparablePath(path, false), mModel->GetDatabaseFolder(), below))
+        return false;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (fs::exists(path, error) || !PresetData::WritePresetFile(path.string(), inPreset))
+        return false;
+    mModel->AddOrUpdatePreset(id, MakeComparablePath(path, true),
+                              static_cast<uint64_t>(NowSeconds()));
+    return true;
+}
+
+void PresetBrowserController::CopyPresetsToBank(const std::string& inBank,
+                                                const std::vector<std::string>& inPaths)
+{
+    for (const std::string& path : inPaths)
+    {
+        PresetData preset;
+        if (PresetData::ReadPresetFile(path, preset, kReadCheckAgainstFileSystem | kReadMigrate))
+            WritePresetToBank(std::move(preset), inBank);
+    }
+    UpdateSmartFilledControllers(true);
+    RefreshActiveFilters();
+    RefreshPresetList(true, true);
+}
+
+std::vector<std::string> PresetBrowserController::GetUserBankNames()
+{
+    std::vector<std::string> names;
+    mModel->GetDatabase().execute("SELECT name FROM Packs WHERE factory = 0",
+                                  &CollectFirstColumnCallback, &names);
+    return names;
+}
+
+MenuSection
+PresetBrowserController::GetCopyToBankMenuSection(const std::vector<std::string>& inPaths,
+                                                  Widgets::IMessagePopup* inMessagePopup,
+                                                  Dialogs::TextInputPopup* inTextPopup)
+{
+    std::vector<MenuSectionItem> items;
+    for (const std::string& name : GetUserBankNames())
+        items.push_back(
+            {name, true, false, [this, name, inPaths] { CopyPresetsToBank(name, inPaths); }});
+    items.push_back({"+ New Bank", true, false, [this, inPaths, inMessagePopup, inTextPopup] {
+                         ShowNewBankDialog(inPaths, inMessagePopup, inTextPopup);
+                     }});
+    MenuSection section;
+    section.mSubMenus.emplace("Copy To Bank", std::move(items));
+    return section;
+}
+
+void PresetBrowserController::ShowNewBankDialog(const std::vector<std::string>& inPaths,
+                                                Widgets::IMessagePopup* inMessagePopup,
+                                                Dialogs::TextInputPopup* inTextPopup)
+{
+    if (inTextPopup == nullptr)
+        return;
+    if (inTextPopup->mTitle != nullptr)
+        inTextPopup->mTitle->SetText("New bank");
+    if (inTextPopup->mTitleIcon != nullptr)
+        inTextPopup->mTitleIcon->SetText(kNewBankIcon);
+    if (TextBox* box = inTextPopup->GetTextBox())
+    {
+        box->GetEditor().setInputRestrictions(static_cast<int>(kBankNameMaxLength),
+                                              juce::String(kBankNameCharacters));
+        box->SetTextBoxText("New bank");
+    }
+    inTextPopup->mAcceptCallback = [this, inPaths, inMessagePopup](const std::string& inName)
+    { return CreateBankFromDialog(inName, inPaths, inMessagePopup); };
+    inTextPopup->SetCancelCallback({});
+    inTextPopup->Show();
+}
+
+bool PresetBrowserController::CreateBankFromDialog(const std::string& inName,
+                                                   const std::vector<std::string>& inPaths,
+                                                   Widgets::IMessagePopup* inMessagePopup)
+{
+    const int32_t code = ValidatePathName(inName);
+    if (code != 0)
+    {
+        if (inMessagePopup != nullptr)
+        {
+            inMessagePopup->SetType(Widgets::IMessagePopup::kError);
+            if (auto* popup = dynamic_cast<Dialogs::MessagePopupBase*>(inMessagePopup);
+                popup && popup->mTitle)
+                popup->mTitle->SetText("Cannot create bank");
+            const std::string message = GetNameValidationErrorMessage(code, "bank");
+            inMessagePopup->SetMessageText(message);
+            inMessagePopup->SetMessageTextVisible(!message.empty());
+            inMessagePopup->FitToMessage(message);
+            inMessagePopup->Show();
+        }
+        return false;
+    }
+    std::string folder;
+    try
+    {
+        CreateUserBank(inName, folder);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("preset", eLogError, "Bank " << inName << " not created: " << inError.what());
+        return false;
+    }
+    CopyPresetsToBank(inName, inPaths);
+    return true;
+}
+
+bool PresetBrowserController::CheckBankRename(const std::string& inNew, const std::string& inOld,
+                                              std::string& outError)
+{
+    PresetSaveInfo target;
+    target.mBankName = inNew;
+    PresetSaveInfo source;
+    source.mBankName = inOld;
+    source.mInstrumentKey = std::to_string(kOwnInstrumentKey);
+    return CheckPresetSaveTarget(target, source, outError);
+}
+
+bool PresetBrowserController::RenameUserBank(const std::string& inOld, const std::string& inNew)
+{
+    if (inOld == kFactoryBankName ||
+        inOld == GetCatalogueName(static_cast<int32_t>(kSolvarraInstrumentId)) + " Factory")
+        return false;
+    const std::vector<std::string> users = GetBankNamesByOrigin(1);
+    if (!HasName(users, inOld) || HasName(users, inNew) || !BankNameAllowed(inNew) ||
+        !IsSingleFileNameComponent(inOld))
+        return false;
+    // Nothing moves when one of the new folders is taken.
+    for (const PresetDataId& preset : GetPresetsByTypesAndPacks(2, inOld, 1, "", 105, "", {}, true))
+    {
+        fs::path folder;
+        std::error_code error;
+        if (!BankFolder(preset.mInstrumentId, false, inNew, folder) || fs::exists(folder, error))
+        {
+            TLOG("preset", eLogError,
+                 "Bank " << inOld << " not renamed: " << folder.string() << " exists");
+            return false;
+        }
+    }
+    RenameUserBankFiles(inOld, inNew);
+    UpdateSmartFilledControllers(true);
+    RefreshActiveFilters();
+    RefreshPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::RenameUserBankFiles(const std::string& inOld,
+                                                  const std::string& inNew)
+{
+    const std::string root = mModel->GetDatabaseFolder();
+    if (root.empty() || !IsSingleFileNameComponent(inOld) || !IsSingleFileNameComponent(inNew))
+        return;
+    const std::string images = GetPacksImageFolder();
+    for (const PresetDataId& preset : GetPresetsByTypesAndPacks(2, inOld, 1, "", 105, "", {}, true))
+    {
+        fs::path oldFolder;
+        fs::path newFolder;
+        if (!BankFolder(preset.mInstrumentId, false, inOld, oldFolder) ||
+            !BankFolder(preset.mInstrumentId, false, inNew, newFolder))
+            continue;
+        std::error_code error;
+        if (!images.empty())
+        {
+            const fs::path oldImage = fs::path(images) / (inOld + ".png");
+            if (fs::exists(oldImage, error))
+                fs::rename(oldImage, fs::path(images) / (inNew + ".png"), error);
+            if (error)
+                TLOG("preset", eLogDebug,
+                     "No image found for this preset bank. error : " << error.message());
+        }
+        if (fs::exists(oldFolder, error))
+            fs::rename(oldFolder, newFolder);
+        const std::string oldPath = MakeComparablePath(oldFolder / preset.mName, false);
+        const std::string newPath = MakeComparablePath(newFolder / preset.mName, true);
+        // The file's bank follows its folder.
+        PresetData content;
+        PresetData::ReadPresetFile(newPath, content, kReadCheckAgainstFileSystem);
+        mModel->UpdatePresetFilePath(oldPath, newPath);
+        if (mPlaylists)
+            for (const std::string& tag : mModel->GetPresetTags(newPath))
+                mPlaylists->ReplacePresetPathInTag(tag, oldPath, newPath);
+    }
+    mModel->RenamePack(inOld, inNew);
+    // What is left in the old folder of the product (files the database does not know) moves
+    // too; the old folder goes once it is empty.
+    fs::path oldFolder;
+    fs::path newFolder;
+    if (!BankFolder(kOwnInstrumentKey, false, inOld, oldFolder) ||
+        !BankFolder(kOwnInstrumentKey, false, inNew, newFolder))
+        return;
+    std::error_code error;
+    if (!fs::is_directory(oldFolder, error))
+        return;
+    if (!fs::exists(newFolder, error))
+    {
+        fs::rename(oldFolder, newFolder, error);
+        if (!error)
+            return;
+        error.clear();
+    }
+    fs::create_directories(newFolder, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(oldFolder, error))
+    {
+        const fs::path destination = newFolder / entry.path().filename();
+        std::error_code moveError;
+        if (fs::exists(fs::symlink_status(destination, moveError)))
+        {
+            TLOG("preset", eLogError,
+                 "Left in " << oldFolder.string() << ": " << destination.string() << " exists");
+            continue;
+        }
+        fs::rename(entry.path(), destination, moveError);
+        if (moveError)
+            TLOG("preset", eLogError,
+                 "Left in " << oldFolder.string() << ": " << moveError.message());
+    }
+    fs::remove(oldFolder, error);
+    if (error)
+        LogRemovalError(oldFolder, error);
+}
+
+bool PresetBrowserController::DeleteUserBank(const std::string& inName)
+{
+    if (inName == kFactoryBankName || !HasName(GetBankNamesByOrigin(2), inName))
+        return false;
+    // Outside sound-design mode only the user's own banks go.
+    if (!mManager.IsSoundDesignMode() && !HasName(GetBankNamesByOrigin(1), inName))
+        return false;
+    try
+    {
+        DeleteUserBankFiles(inName, kOwnInstrumentKey);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("preset", eLogError,
+             "Failed to delete pack:`" << inName << "` with error:`" << inError.what() << "`");
+    }
+    DeleteUnusedDatabaseEntries(true);
+    UpdateSmartFilledControllers(true);
+    RefreshActiveFilters();
+    RefreshPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::DeleteUserBankFiles(const std::string& inName,
+                                                  uint32_t inInstrumentKey)
+{
+    const fs::path root = mModel->GetDatabaseFolder();
+    if (root.empty() || !IsSingleFileNameComponent(inName))
+    {
+        TLOG("preset", eLogError, "Bank name refused: " << inName);
+        return;
+    }
+    const bool factoryToo = mManager.IsSoundDesignMode();
+    std::vector<std::string> instruments;
+    for (const PresetDataId& preset :
+         GetPresetsByTypesAndPacks(2, inName, factoryToo ? 2 : 1, "", 105, "", {}, true))
+    {
+        if (inInstrumentKey != kSolvarraInstrumentId && preset.mInstrumentId != inInstrumentKey)
+            continue;
+        const std::string instrument =
+            GetInstrumentFullName(static_cast<int32_t>(preset.mInstrumentId), true);
+        if (!HasName(instruments, instrument))
+            instruments.push_back(instrument);
+        const std::string path = GetPresetFilePath(preset, true);
+        DeletePreset(mModel->GetPresetKeyFromPath(path), path);
+    }
+    RemoveInsideRoot(root / (inName + ".json"), root, false);
+    if (const std::string images = GetPacksImageFolder(); !images.empty())
+    {
+        const fs::path image = fs::path(images) / (inName + ".png");
+        TalveskImageManager::GetInstance()->ForgetImage(image.generic_string());
+        RemoveInsideRoot(image, images, false);
+    }
+    const fs::path shared = root.parent_path() / "Shared";
+    RemoveInsideRoot(shared / inName, shared, true);
+    for (const std::string& instrument : instruments)
+    {
+        if (instrument.empty())
+            continue;
+        // A folder that still holds files stays (logged).
+        if (factoryToo)
+            RemoveInsideRoot(root / instrument / "Factory" / inName, root, false);
+        RemoveInsideRoot(root / instrument / "User" / inName, root, false);
+    }
+    mModel->GetDatabase().execute(SqlStatement("DELETE FROM Packs WHERE name = ").Bind(inName)
+                                  << " AND key_id NOT IN (SELECT pack FROM Preset_Id)");
+}
+} // namespace Talvesk::JuceTalveskLib

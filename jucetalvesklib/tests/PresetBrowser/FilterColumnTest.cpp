@@ -1,0 +1,243 @@
+// The filter columns over a real database: which items each column still offers under the other
+// columns' selections, clicks in single- and multiple-choice columns, "All" mode, the cursor's
+// moves over enabled items, the bank and type orders, and the key groups of the conditions.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
+
+namespace Talvesk::JuceTalveskLib::BrowserTest
+{
+namespace
+{
+class FilterColumnTest : public BrowserFixture
+{
+protected:
+    // The names inName gives of the visible records of instrument 68 that pass inKeep.
+    std::set<std::string>
+    NamesOf(const std::function<bool(const Record&)>& inKeep,
+            const std::function<std::vector<std::string>(const Record&)>& inName) const
+    {
+        std::set<std::string> names;
+        for (const Record& record : mRecords)
+            if (!record.mHidden && record.mId.mInstrumentId == 68 && inKeep(record))
+                for (const std::string& name : inName(record))
+                    names.insert(name);
+        return names;
+    }
+    static std::vector<std::string> CharacteristicsOf(const Record& inRecord)
+    {
+        std::vector<std::string> names;
+        for (const auto& [type, list] : inRecord.mId.mCharacteristics)
+            names.insert(names.end(), list.begin(), list.end());
+        return names;
+    }
+};
+
+TEST_F(FilterColumnTest, EachColumnMatchesUnderTheOthersSelectionsCharacteristicsUnderAll)
+{
+    Generate(300);
+    Controller& b = Open();
+    AttachView();
+    const Record& sample = *std::find_if(mRecords.begin(), mRecords.end(),
+                                         [](const Record& inR)
+                                         {
+                                             return !inR.mHidden && inR.mId.mInstrumentId == 68 &&
+                                                    inR.mId.mCharacteristics.count("Styles") != 0;
+                                         });
+    const std::string type = sample.mId.mType;
+    const std::string bank = sample.mId.mPack;
+    const std::string style = sample.mId.mCharacteristics.at("Styles").front();
+    for (const std::string& search : {std::string(), std::string("s")})
+    {
+        SCOPED_TRACE("search \"" + search + "\"");
+        b.ClearSearchAndFilters(false);
+        b.GetTypesColumn().SetSelectedItems({type}, false);
+        b.GetBanksColumn().SetSelectedItems({bank}, false);
+        b.GetCharacteristicsColumn().SetSelectedItems({style}, false);
+        b.GetModel().SetSearchText(search);
+        b.RefreshPresetList(true, true);
+        const auto lower = [](std::string inText)
+        {
+            std::transform(inText.begin(), inText.end(), inText.begin(),
+                           [](char inC)
+                           { return inC >= 'A' && inC <= 'Z' ? inC - 'A' + 'a' : inC; });
+            return inText;
+        };
+        const auto found = [&](const Record& inR)
+        {
+            return search.empty() || lower(inR.mId.mName).find(search) != std::string::npos ||
+                   lower(inR.mId.mComment).find(search) != std::string::npos;
+        };
+        const auto ofType = [&](const Record& inR) { return inR.mId.mType == type; };
+        const auto ofBank = [&](const Record& inR) { return inR.mId.mPack == bank; };
+        const auto styled = [&](const Record& inR) { return HasCharacteristic(inR, style); };
+        EXPECT_EQ(
+            b.GetTypesColumn().GetMatchingSet(),
+            NamesOf([&](const Record& inR) { return ofBank(inR) && styled(inR) && found(inR); },
+                    [](const Record& inR) { return std::vector<std::string>{inR.mId.mType}; }));
+        EXPECT_EQ(
+            b.GetSubtypesColumn().GetMatchingSet(),
+            NamesOf([&](const Record& inR) { return ofBank(inR) && styled(inR) && found(inR); },
+                    [](const Record& inR) { return std::vector<std::string>{inR.mId.mSubtype}; }));
+        EXPECT_EQ(
+            b.GetBanksColumn().GetMatchingSet(),
+            NamesOf([&](const Record& inR) { return ofType(inR) && styled(inR) && found(inR); },
+                    [](const Record& inR) { return std::vector<std::string>{inR.mId.mPack}; }));
+        const auto all = [&](const Record& inR)
+        { return ofType(inR) && ofBank(inR) && styled(inR) && found(inR); };
+        EXPECT_EQ(b.GetDesignersColumn().GetMatchingSet(),
+                  NamesOf(all, [](const Record& inR)
+                          { return std::vector<std::string>{inR.mId.mSoundDesigner}; }));
+        EXPECT_EQ(b.GetArtistsColumn().GetMatchingSet(),
+                  NamesOf(all,
+                          [](const Record& inR)
+                          {
+                              return inR.mId.mArtist.empty()
+                                         ? std::vector<std::string>()
+                                         : std::vector<std::string>{inR.mId.mArtist};
+                          }));
+        // The characteristics under the whole filter, their own selection included.
+        EXPECT_EQ(b.GetCharacteristicsColumn().GetMatchingSet(), NamesOf(all, CharacteristicsOf));
+        EXPECT_EQ(ResultPaths(), Expected(all));
+    }
+}
+
+TEST_F(FilterColumnTest, ClicksAllModeAndTheCursor)
+{
+    Generate(120);
+    Controller& b = Open();
+    AttachView();
+    FilterTypesController& types = b.GetTypesColumn();
+    FilterSubtypesController& subtypes = b.GetSubtypesColumn();
+    const int32_t updates = mView.mList.mRowUpdates;
+    // A single-choice column: a plain click replaces, a click on the chosen item clears it, an
+    // additive click adds; the replacement drops the subtype choice.
+    subtypes.SetSelectedItems({"Sub Bass"}, false);
+    types.ToggleItem("Bass", false, true);
+    EXPECT_EQ(types.GetSelectedItems(), (std::vector<std::string>{"Bass"}));
+    EXPECT_TRUE(subtypes.GetSelectedItems().empty());
+    types.ToggleItem("Pad", false, true);
+    EXPECT_EQ(types.GetSelectedItems(), (std::vector<std::string>{"Pad"}));
+    types.ToggleItem("Keys", true, true);
+    EXPECT_EQ(types.GetSelectedItems(), (std::vector<std::string>{"Keys", "Pad"}));
+    types.ToggleItem("Pad", false, true);
+    EXPECT_EQ(types.GetSelectedItems(), (std::vector<std::string>{"Keys"}));
+    EXPECT_EQ(mView.mList.mRowUpdates, updates + 4);
+    EXPECT_EQ(mManager.mEvents.back(), "Filter/Types/\"Keys\"");
+    // A multiple-choice column toggles every click.
+    FilterCharacteristicsController& characteristics = b.GetCharacteristicsColumn();
+    characteristics.ToggleItem("Warm", false, false);
+    characteristics.ToggleItem("Dark", false, false);
+    EXPECT_EQ(characteristics.GetSelectedItems(), (std::vector<std::string>{"Dark", "Warm"}));
+    characteristics.ToggleItem("Warm", false, false);
+    EXPECT_EQ(characteristics.GetSelectedItems(), (std::vector<std::string>{"Dark"}));
+    // Clearing an empty column neither refreshes nor refilters.
+    b.GetArtistsColumn().ClearSelection(true);
+    EXPECT_EQ(mView.mList.mRowUpdates, updates + 4);
+    // "All" mode: it leads the items and matches; chosen through a selection it selects nothing.
+    subtypes.SetAllItemMode(true, false);
+    EXPECT_EQ(subtypes.GetItems().front(), kAllItemName);
+    EXPECT_TRUE(subtypes.IsMatching(kAllItemName));
+    subtypes.SetSelectedItems({kAllItemName}, false);
+    EXPECT_TRUE(subtypes.GetSelectedItems().empty());
+    EXPECT_EQ(subtypes.SubtypesOfType("Bass").front(), kAllItemName);
+    // "All" chosen for a type keeps the type's condition whole.
+    types.SetSelectedItems({"Bass"}, false);
+    subtypes.ToggleItem(kAllItemName, false, false);
+    SqlStatement whole;
+    std::string joins;
+    types.BuildWhereFragment(" OR ", whole, joins);
+    SqlStatement typeOnly;
+    types.BuildKeyFragment(" OR ", typeOnly, {"Bass"});
+    EXPECT_EQ(whole.Text(), typeOnly.Text());
+    subtypes.SetAllItemMode(false, false);
+    EXPECT_NE(subtypes.GetItems().front(), kAllItemName);
+
+    // The cursor over the enabled items A and C of A to E.
+    SmartFilledController& artists = b.GetArtistsColumn();
+    artists.LoadItems(SqlStatement("SELECT 'A' UNION ALL SELECT 'B' UNION ALL SELECT 'C' UNION ALL "
+                                   "SELECT 'D' UNION ALL SELECT 'E'"),
+                      false);
+    artists.SetMatchingNames({"A", "C"});
+    struct Move
+    {
+        int32_t mCurrent, mStep;
+        bool mUnit;
+        int32_t mExpected;
+    };
+    const Move moves[] = {{0, 1, true, 2},   {0, 5, true, 2},  {2, 1, true, 2},  {4, 1, true, 4},
+                          {2, -1, true, 0},  {0, 0, true, 0},  {-1, 1, true, 0}, {0, 5, false, 0},
+                          {1, -3, false, 0}, {3, -1, true, 2}, {0, -1, true, 0}};
+    for (const Move& m : moves)
+        EXPECT_EQ(artists.GetNextEnabledIndex(m.mCurrent, m.mStep, m.mUnit), m.mExpected)
+            << m.mCurrent << " by " << m.mStep << (m.mUnit ? " unit" : "");
+    EXPECT_EQ(artists.GetEnabledIndices(), (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(artists.GetItemAt(9), "");
+    EXPECT_EQ(artists.IndexOfItem("D"), 3);
+    EXPECT_EQ(artists.IndexOfItem("Z"), -1);
+    EXPECT_EQ(characteristics.IndexOfItem("No such"), 0);
+}
+
+TEST_F(FilterColumnTest, BanksTypesAndKeyGroups)
+{
+    WriteBankPreset("One", "Zeta", true, "Pad");
+    WriteBankPreset("Two", "Beta", true, "Bass", "Sub Bass");
+    WriteBankPreset("Three", "Alpha", false, "Keys");
+    WriteBankPreset("Four", "Factory", true, "Lead");
+    WriteBankPreset("Five", "It's", false, "Pad");
+    Controller& b = Open();
+    AttachView();
+    EXPECT_EQ(b.GetBanksColumn().GetItems(),
+              (std::vector<std::string>{"Beta", "Zeta", "Alpha", "It's", "Factory"}));
+    EXPECT_EQ(mViews["Home Banks Filter"]->mItems, b.GetBanksColumn().GetItems());
+    EXPECT_EQ(b.GetTypesColumn().GetItems(),
+              (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    std::vector<std::string> names = {"Template", "Zither", "Pad", "Bass", "Electric Piano", "Pad"};
+    b.GetTypesColumn().SortItems(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bass", "Pad", "Electric Piano", "Template"}));
+
+    // Key groups: one parenthesised group, a quoted name found, nothing for no key.
+    const std::string pad = b.GetModel().GetTypeKey("Pad");
+    const std::string bass = b.GetModel().GetTypeKey("Bass");
+    SqlStatement group;
+    b.GetTypesColumn().BuildKeyFragment(" OR ", group, {"Pad", "Bass", ""});
+    EXPECT_TRUE(group.Text() == "(type_v2=" + pad + " OR type_v2=" + bass + ")" ||
+                group.Text() == "(type_v2=" + bass + " OR type_v2=" + pad + ")")
+        << group.Text();
+    SqlStatement quoted;
+    b.GetBanksColumn().BuildKeyFragment(" OR ", quoted, {"It's"});
+    EXPECT_EQ(quoted.Text(), "(pack=" + b.GetModel().GetPackKey("It's", false) + ")");
+    SqlStatement none;
+    b.GetBanksColumn().BuildKeyFragment(" OR ", none, {"No bank", "x') OR 1=1 --"});
+    EXPECT_TRUE(none.IsEmpty());
+    // Two types and a subtype of the first: the subtype, and the second type whole.
+    b.GetTypesColumn().SetSelectedItems({"Bass", "Pad"}, false);
+    b.GetSubtypesColumn().SetSelectedItems({"Sub Bass"}, false);
+    SqlStatement merged;
+    std::string joins;
+    b.GetTypesColumn().BuildWhereFragment(" OR ", merged, joins);
+    EXPECT_EQ(merged.Text(), "(type_v2=" + pad + " OR subtype_v2=" +
+                                 b.GetModel().GetSubtypeKey("Sub Bass", "Bass") + ")");
+    // A load that no longer lists a chosen bank drops it from the selection.
+    b.GetBanksColumn().SetSelectedItems({"Zeta", "Gone"}, false);
+    b.UpdateSmartFilledControllers(false);
+    EXPECT_EQ(b.GetBanksColumn().GetSelectedItems(), (std::vector<std::string>{"Gone", "Zeta"}));
+    b.GetTypesColumn().SetSelectedItems({"Pad", "Gone"}, false);
+    b.UpdateSmartFilledControllers(false);
+    EXPECT_EQ(b.GetTypesColumn().GetSelectedItems(), (std::vector<std::string>{"Pad"}));
+}
+
+TEST_F(FilterColumnTest, TheFactoryBankAloneLeavesTheHomeViewEmpty)
+{
+    WriteBankPreset("One", "Factory", true, "Pad");
+    Controller& b = Open();
+    AttachView();
+    EXPECT_EQ(b.GetBanksColumn().GetItems(), (std::vector<std::string>{"Factory"}));
+    EXPECT_EQ(mViews["List Packs Filter"]->mItems, (std::vector<std::string>{"Factory"}));
+    EXPECT_TRUE(mViews["Home Banks Filter"]->mItems.empty());
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::BrowserTest
