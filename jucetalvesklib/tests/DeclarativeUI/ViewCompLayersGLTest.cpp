@@ -147,11 +147,11 @@ protected:
         if (mHost.isOnDesktop())
             mHost.removeFromDesktop();
     }
-    // Frames after now; a hang guard far beyond any scheduling delay.
-    bool WaitFrames(int inCount)
+    // The first frame composed (it is asked as the context attaches); a hang guard far beyond
+    // any scheduling delay.
+    bool WaitFirstFrame()
     {
-        const int target = mRoot.mFrames.load() + inCount;
-        return T::PumpUntil([&] { return mRoot.mFrames.load() >= target; }, 30000);
+        return T::PumpUntil([&] { return mRoot.GetComposedFrames() >= 1; }, 30000);
     }
     // Pumps until the pixel is near inExpected; the last pixel seen either way.
     juce::uint32 PixelBecomes(juce::Point<int> inLocal, juce::uint32 inExpected)
@@ -179,7 +179,7 @@ protected:
 TEST_F(ViewCompLayersGLTest, GlDrawnWidgetLiesOverTheOpaquePanelAroundIt)
 {
     ASSERT_TRUE(mRoot.HasOpenGLContext());
-    ASSERT_TRUE(WaitFrames(10)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     ASSERT_GT(mScreenWidget.mDrawn.load(), 0);
     // Screen centre (panel 20,20 + screen 50,40 + half of 100x60), a panel point, each as shown.
     const juce::Point<int> screenCentre(120, 90);
@@ -194,7 +194,7 @@ TEST_F(ViewCompLayersGLTest, GlDrawnWidgetLiesOverTheOpaquePanelAroundIt)
 TEST_F(ViewCompLayersGLTest, SoftwareRepaintsReachTheScreenAfterTheFirstFrame)
 {
     ASSERT_TRUE(mRoot.HasOpenGLContext());
-    ASSERT_TRUE(WaitFrames(10)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     const juce::Point<int> panelPoint(30, 30);
     ASSERT_TRUE(Near(PixelBecomes(panelPoint, kPanelColour), kPanelColour));
     mPanel.SetBackgroundColour(juce::Colour(kRepaintedPanelColour));
@@ -208,7 +208,7 @@ TEST_F(ViewCompLayersGLTest, SoftwareRepaintsReachTheScreenAfterTheFirstFrame)
 
 TEST_F(ViewCompLayersGLTest, WithoutOpenGLTheToolkitPaintsTheViewAgain)
 {
-    ASSERT_TRUE(WaitFrames(5)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     mRoot.DetachOpenGLContext();
     EXPECT_EQ(mRoot.getCachedComponentImage(), nullptr);
     // Software painting: the screen's own background, no GL drawing.
@@ -245,7 +245,7 @@ public:
 TEST_F(ViewCompLayersGLTest, ASubtreeHearsTheContextCloseWithTheContextCurrent)
 {
     ASSERT_TRUE(mRoot.HasOpenGLContext());
-    ASSERT_TRUE(WaitFrames(3)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     SmartComponent subtree("Subtree");
     ClosingProbe probe;
     subtree.addAndMakeVisible(probe);
