@@ -1,0 +1,280 @@
+#include "wrapperlib/src/GUI/ViewVisibilityX11.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <vector>
+
+// Last: its macros (None, Bool, Status) would clash with the toolkit's names.
+#include <X11/Xlib.h>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+// The errors of a window that went away between two requests are ignored; the handler is the
+// process's, so it is ours only for the span of our own requests.
+class ScopedIgnoreXErrors
+{
+public:
+    explicit ScopedIgnoreXErrors(Display* inDisplay) : mDisplay(inDisplay)
+    {
+        XSync(mDisplay, False);
+        mPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~ScopedIgnoreXErrors()
+    {
+        XSync(mDisplay, False);
+        XSetErrorHandler(mPrevious);
+    }
+    ScopedIgnoreXErrors(const ScopedIgnoreXErrors&) = delete;
+    ScopedIgnoreXErrors& operator=(const ScopedIgnoreXErrors&) = delete;
+
+private:
+    Display* mDisplay;
+    XErrorHandler mPrevious = nullptr;
+};
+} // namespace
+
+class ViewVisibilityX11::Impl : private juce::Timer
+{
+public:
+    explicit Impl(std::function<void(bool)> inChanged) : mChanged(std::move(inChanged)) {}
+    ~Impl() override { stopTimer(); }
+
+    void Watch(Display* inDisplay, Window inWindow);
+    void OnEvent(Display* inDisplay, const XEvent& inEvent);
+    bool Concerns(Window inWindow) const
+    {
+        return inWindow == mWindow ||
+               std::find(mAncestors.begin(), mAncestors.end(), inWindow) != mAncestors.end();
+    }
+    Window GetWindow() const { return mWindow; }
+    bool IsShown() const { return mTold; }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        mCovered = mFullyObscured;
+        Tell();
+    }
+    void SelectAncestors(Display* inDisplay);
+    void QueryViewable(Display* inDisplay);
+    void Tell()
+    {
+        const bool shown = mWindow == 0 || (mViewable && !mCovered);
+        if (shown == mTold)
+            return;
+        mTold = shown;
+        if (mChanged)
+            mChanged(shown);
+    }
+
+    std::function<void(bool)> mChanged;
+    Window mWindow = 0;
+    std::vector<Window> mAncestors;
+    bool mViewable = true;
+    bool mFullyObscured = false;
+    bool mCovered = false; // fully obscured for longer than kCoveredSleepMs
+    bool mTold = true;
+};
+
+namespace
+{
+// The process's connection for the watchers: opened with the first, closed with the last.
+class Connection
+{
+public:
+    static Connection& Get()
+    {
+        static Connection connection;
+        return connection;
+    }
+
+    Display* Add(ViewVisibilityX11::Impl* inWatcher)
+    {
+        if (mWatchers.empty() && mDisplay == nullptr)
+            Open();
+        mWatchers.push_back(inWatcher);
+        return mDisplay;
+    }
+    void Remove(ViewVisibilityX11::Impl* inWatcher)
+    {
+        mWatchers.erase(std::remove(mWatchers.begin(), mWatchers.end(), inWatcher),
+                        mWatchers.end());
+        if (mWatchers.empty())
+            Close();
+    }
+    Display* GetDisplay() const { return mDisplay; }
+
+private:
+    void Open()
+    {
+        mDisplay = XOpenDisplay(nullptr);
+        if (mDisplay == nullptr)
+            return;
+        juce::LinuxEventLoop::registerFdCallback(ConnectionNumber(mDisplay),
+                                                 [this](int) { ReadEvents(); });
+    }
+    void Close()
+    {
+        if (mDisplay == nullptr)
+            return;
+        juce::LinuxEventLoop::unregisterFdCallback(ConnectionNumber(mDisplay));
+        XCloseDisplay(mDisplay);
+        mDisplay = nullptr;
+    }
+    void ReadEvents()
+    {
+        while (mDisplay != nullptr && XPending(mDisplay) > 0)
+        {
+            XEvent event{};
+            XNextEvent(mDisplay, &event);
+            // A watcher may go while it is told: the list is read again for each event.
+            const std::vector<ViewVisibilityX11::Impl*> watchers = mWatchers;
+            for (ViewVisibilityX11::Impl* watcher : watchers)
+                if (std::find(mWatchers.begin(), mWatchers.end(), watcher) != mWatchers.end() &&
+                    watcher->Concerns(event.xany.window))
+                    watcher->OnEvent(mDisplay, event);
+        }
+    }
+
+    Display* mDisplay = nullptr;
+    std::vector<ViewVisibilityX11::Impl*> mWatchers;
+};
+} // namespace
+
+void ViewVisibilityX11::Impl::Watch(Display* inDisplay, Window inWindow)
+{
+    stopTimer();
+    mWindow = inWindow;
+    mAncestors.clear();
+    mFullyObscured = false;
+    mCovered = false;
+    mViewable = true;
+    if (inDisplay != nullptr && inWindow != 0)
+    {
+        {
+            const ScopedIgnoreXErrors ignore(inDisplay);
+            XSelectInput(inDisplay, mWindow,
+                         VisibilityChangeMask | StructureNotifyMask | ExposureMask);
+        }
+        SelectAncestors(inDisplay);
+        QueryViewable(inDisplay);
+    }
+    Tell();
+}
+
+void ViewVisibilityX11::Impl::SelectAncestors(Display* inDisplay)
+{
+    mAncestors.clear();
+    const ScopedIgnoreXErrors ignore(inDisplay);
+    Window window = mWindow;
+    for (int depth = 0; depth < 64; ++depth)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(inDisplay, window, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == 0 || parent == root)
+            break;
+        // Their maps, unmaps and moves into other windows.
+        XSelectInput(inDisplay, parent, StructureNotifyMask);
+        mAncestors.push_back(parent);
+        window = parent;
+    }
+}
+
+void ViewVisibilityX11::Impl::QueryViewable(Display* inDisplay)
+{
+    const ScopedIgnoreXErrors ignore(inDisplay);
+    XWindowAttributes attributes{};
+    // Viewable: mapped, and every ancestor mapped too.
+    mViewable = XGetWindowAttributes(inDisplay, mWindow, &attributes) != 0 &&
+                attributes.map_state == IsViewable && attributes.width > 0 && attributes.height > 0;
+}
+
+void ViewVisibilityX11::Impl::OnEvent(Display* inDisplay, const XEvent& inEvent)
+{
+    switch (inEvent.type)
+    {
+    case VisibilityNotify:
+        if (inEvent.xvisibility.window != mWindow)
+            return;
+        mFullyObscured = inEvent.xvisibility.state == VisibilityFullyObscured;
+        if (mFullyObscured)
+        {
+            // Covered for a moment (a menu, a window dragged across) keeps drawing.
+            startTimer(kCoveredSleepMs);
+            return;
+        }
+        stopTimer();
+        mCovered = false;
+        QueryViewable(inDisplay);
+        break;
+    case ReparentNotify:
+        SelectAncestors(inDisplay);
+        QueryViewable(inDisplay);
+        break;
+    case MapNotify:
+    case UnmapNotify:
+        QueryViewable(inDisplay);
+        break;
+    case Expose:
+        if (inEvent.xexpose.window != mWindow || inEvent.xexpose.count != 0)
+            return;
+        // Something of the window is seen again.
+        stopTimer();
+        mFullyObscured = false;
+        mCovered = false;
+        QueryViewable(inDisplay);
+        break;
+    default:
+        return;
+    }
+    Tell();
+}
+
+ViewVisibilityX11::ViewVisibilityX11(std::function<void(bool)> inChanged)
+    : mImpl(std::make_unique<Impl>(std::move(inChanged)))
+{
+}
+
+ViewVisibilityX11::~ViewVisibilityX11()
+{
+    if (mImpl->GetWindow() != 0)
+        Connection::Get().Remove(mImpl.get());
+}
+
+void ViewVisibilityX11::Watch(uintptr_t inWindow)
+{
+    Connection& connection = Connection::Get();
+    const bool watching = mImpl->GetWindow() != 0;
+    Display* display = connection.GetDisplay();
+    if (inWindow != 0 && !watching)
+        display = connection.Add(mImpl.get());
+    mImpl->Watch(display, static_cast<Window>(inWindow));
+    if (inWindow == 0 && watching)
+        connection.Remove(mImpl.get());
+}
+
+uintptr_t ViewVisibilityX11::GetWindow() const
+{
+    return static_cast<uintptr_t>(mImpl->GetWindow());
+}
+
+bool ViewVisibilityX11::IsShown() const
+{
+    return mImpl->IsShown();
+}
+
+bool ViewVisibilityX11::HasConnection()
+{
+    return Connection::Get().GetDisplay() != nullptr;
+}
+} // namespace Talvesk::WrapperLib
