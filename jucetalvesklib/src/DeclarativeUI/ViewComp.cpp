@@ -41,7 +41,8 @@ ViewComp::ViewComp(const std::string& inName)
     RegisterSlot<void(int)>("SetOpenGLRendering",
                             [this](int inValue) { mDrawFrames = inValue == 0; });
     SetRenderContext(&mRenderContext);
-    mRenderContext.SetFrameRequester([this](juce::Rectangle<int> inArea) { AddDamage(inArea); });
+    // The widget's area, rounded on its way up, with the pixels at its edges.
+    mRenderContext.SetFrameRequester([this](juce::Rectangle<int> inArea) { AddDamage(inArea.expanded(1)); });
     GetHoverDrawable().SetRenderContext(&mRenderContext);
     GetDisabledDrawable().SetRenderContext(&mRenderContext);
     SetBackgroundColour(juce::Colour(kBackgroundColour));
@@ -184,6 +185,12 @@ void ViewComp::SetViewShown(bool inShown)
     mViewShown = inShown;
     if (mDriver != nullptr)
         mDriver->SetShown(inShown);
+}
+
+void ViewComp::ShowAgain()
+{
+    if (mDriver != nullptr && getWidth() > 0 && getHeight() > 0)
+        mDriver->RequestFrame();
 }
 
 bool ViewComp::IsRenderLoopAsleep() const

@@ -105,6 +105,9 @@ public:
     // Whether the view can be seen (its window mapped and not covered); while not, no frame is
     // asked, and the first one after it shows again is drawn at once.
     void SetViewShown(bool inShown);
+    // The window lost what it showed (another window lay over it): the next frame puts the
+    // composed picture on screen again.
+    void ShowAgain();
     // Attached, and its render loop gets no frame request: hidden or without an area.
     bool IsRenderLoopAsleep() const;
     // Render thread counters since construction: frames composed, areas composed in them and

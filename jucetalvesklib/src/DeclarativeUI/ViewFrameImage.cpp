@@ -59,8 +59,8 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
         if (mTexture == 0)
             glGenTextures(1, &mTexture);
         glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
@@ -81,12 +81,19 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
         pixels.add(area.toFloat().transformedBy(toPixels).getSmallestIntegerContainer());
     pixels.clipTo(juce::Rectangle<int>(width, height));
 
-    // Painted areas start transparent: what the view leaves unpainted shows the GL background.
+    // The software renderer draws the scaled components' edges a shade off along the right edge
+    // of a clip: a margin around each area is painted too, and only the areas go to the texture.
+    juce::RectangleList<int> painted;
     for (const juce::Rectangle<int>& area : pixels)
+        painted.add(area.expanded(kPaintMargin));
+    painted.clipTo(juce::Rectangle<int>(width, height));
+
+    // Painted areas start transparent: what the view leaves unpainted shows the GL background.
+    for (const juce::Rectangle<int>& area : painted)
         mImage.clear(area);
     {
         juce::Graphics graphics(mImage);
-        graphics.reduceClipRegion(pixels);
+        graphics.reduceClipRegion(painted);
         graphics.addTransform(toPixels);
         // Straight to the view's own painting: its cached image is this layer's tracker.
         inView.paintEntireComponent(graphics, false);

@@ -66,6 +66,9 @@ public:
     bool IsValid() const { return mTexture != 0; }
     const juce::Image& GetImage() const { return mImage; }
 
+    // Pixels painted around each area beyond what is copied to the texture.
+    static constexpr int kPaintMargin = 2;
+
 private:
     juce::Image mImage;
     unsigned int mTexture = 0;

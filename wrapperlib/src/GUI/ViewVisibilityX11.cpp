@@ -39,15 +39,17 @@ private:
 class ViewVisibilityX11::Impl : private juce::Timer
 {
 public:
-    explicit Impl(std::function<void(bool)> inChanged) : mChanged(std::move(inChanged)) {}
+    Impl(std::function<void(bool)> inChanged, std::function<void()> inExposed)
+        : mChanged(std::move(inChanged)), mExposed(std::move(inExposed))
+    {
+    }
     ~Impl() override { stopTimer(); }
 
     void Watch(Display* inDisplay, Window inWindow);
     void OnEvent(Display* inDisplay, const XEvent& inEvent);
     bool Concerns(Window inWindow) const
     {
-        return inWindow == mWindow ||
-               std::find(mAncestors.begin(), mAncestors.end(), inWindow) != mAncestors.end();
+        return inWindow == mWindow || Contains(mAncestors, inWindow) || Contains(mChildren, inWindow);
     }
     Window GetWindow() const { return mWindow; }
     bool IsShown() const { return mTold; }
@@ -59,7 +61,13 @@ private:
         mCovered = mFullyObscured;
         Tell();
     }
+    static bool Contains(const std::vector<Window>& inWindows, Window inWindow)
+    {
+        return std::find(inWindows.begin(), inWindows.end(), inWindow) != inWindows.end();
+    }
     void SelectAncestors(Display* inDisplay);
+    void SelectChildren(Display* inDisplay);
+    void SelectChild(Display* inDisplay, Window inChild);
     void QueryViewable(Display* inDisplay);
     void Tell()
     {
@@ -72,8 +80,10 @@ private:
     }
 
     std::function<void(bool)> mChanged;
+    std::function<void()> mExposed;
     Window mWindow = 0;
     std::vector<Window> mAncestors;
+    std::vector<Window> mChildren;
     bool mViewable = true;
     bool mFullyObscured = false;
     bool mCovered = false; // fully obscured for longer than kCoveredSleepMs
@@ -150,6 +160,7 @@ void ViewVisibilityX11::Impl::Watch(Display* inDisplay, Window inWindow)
     stopTimer();
     mWindow = inWindow;
     mAncestors.clear();
+    mChildren.clear();
     mFullyObscured = false;
     mCovered = false;
     mViewable = true;
@@ -158,9 +169,11 @@ void ViewVisibilityX11::Impl::Watch(Display* inDisplay, Window inWindow)
         {
             const ScopedIgnoreXErrors ignore(inDisplay);
             XSelectInput(inDisplay, mWindow,
-                         VisibilityChangeMask | StructureNotifyMask | ExposureMask);
+                         VisibilityChangeMask | StructureNotifyMask | SubstructureNotifyMask |
+                             ExposureMask);
         }
         SelectAncestors(inDisplay);
+        SelectChildren(inDisplay);
         QueryViewable(inDisplay);
     }
     Tell();
@@ -188,6 +201,32 @@ void ViewVisibilityX11::Impl::SelectAncestors(Display* inDisplay)
         mAncestors.push_back(parent);
         window = parent;
     }
+}
+
+void ViewVisibilityX11::Impl::SelectChildren(Display* inDisplay)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    {
+        const ScopedIgnoreXErrors ignore(inDisplay);
+        if (XQueryTree(inDisplay, mWindow, &root, &parent, &children, &count) == 0)
+            return;
+    }
+    for (unsigned int i = 0; i < count; ++i)
+        SelectChild(inDisplay, children[i]);
+    if (children != nullptr)
+        XFree(children);
+}
+
+void ViewVisibilityX11::Impl::SelectChild(Display* inDisplay, Window inChild)
+{
+    if (Contains(mChildren, inChild))
+        return;
+    const ScopedIgnoreXErrors ignore(inDisplay);
+    XSelectInput(inDisplay, inChild, ExposureMask);
+    mChildren.push_back(inChild);
 }
 
 void ViewVisibilityX11::Impl::QueryViewable(Display* inDisplay)
@@ -218,30 +257,44 @@ void ViewVisibilityX11::Impl::OnEvent(Display* inDisplay, const XEvent& inEvent)
         QueryViewable(inDisplay);
         break;
     case ReparentNotify:
+        if (inEvent.xreparent.window != mWindow)
+            return;
         SelectAncestors(inDisplay);
         QueryViewable(inDisplay);
         break;
+    case CreateNotify:
+        if (inEvent.xcreatewindow.parent == mWindow)
+            SelectChild(inDisplay, inEvent.xcreatewindow.window);
+        return;
+    case DestroyNotify:
+        mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), inEvent.xdestroywindow.window),
+                        mChildren.end());
+        return;
     case MapNotify:
     case UnmapNotify:
         QueryViewable(inDisplay);
         break;
     case Expose:
-        if (inEvent.xexpose.window != mWindow || inEvent.xexpose.count != 0)
+        if (inEvent.xexpose.count != 0)
             return;
-        // Something of the window is seen again.
+        // Something of the window is seen again, and what lay over it is to be drawn over.
         stopTimer();
         mFullyObscured = false;
         mCovered = false;
         QueryViewable(inDisplay);
-        break;
+        Tell();
+        if (mExposed && mTold)
+            mExposed();
+        return;
     default:
         return;
     }
     Tell();
 }
 
-ViewVisibilityX11::ViewVisibilityX11(std::function<void(bool)> inChanged)
-    : mImpl(std::make_unique<Impl>(std::move(inChanged)))
+ViewVisibilityX11::ViewVisibilityX11(std::function<void(bool)> inChanged,
+                                     std::function<void()> inExposed)
+    : mImpl(std::make_unique<Impl>(std::move(inChanged), std::move(inExposed)))
 {
 }
 

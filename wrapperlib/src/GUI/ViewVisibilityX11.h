@@ -3,7 +3,9 @@
 // ours: the window, or any window it lies in, unmapped (a host that hides its plug-in window),
 // or the window wholly covered by other windows for more than a second. Each change is told to
 // the owner, which lets the editor's render loop sleep while nothing can be seen and wakes it on
-// the first sight (a map, an expose, the cover going).
+// the first sight (a map, an expose, the cover going). Exposes of the window and of the windows
+// in it (the OpenGL context's, which the toolkit does not watch) are told too: what a menu or
+// another window covered there has to be shown again.
 //
 // Message thread only. One connection serves every watcher of the process; its events are read
 // when its descriptor is ready, through the toolkit's event loop.
@@ -18,7 +20,7 @@ class ViewVisibilityX11
 public:
     static constexpr int kCoveredSleepMs = 1000;
 
-    explicit ViewVisibilityX11(std::function<void(bool inShown)> inChanged);
+    ViewVisibilityX11(std::function<void(bool inShown)> inChanged, std::function<void()> inExposed);
     ~ViewVisibilityX11();
     ViewVisibilityX11(const ViewVisibilityX11&) = delete;
     ViewVisibilityX11& operator=(const ViewVisibilityX11&) = delete;

@@ -26,7 +26,13 @@ EditorHostView::EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHo
       mEditor(inEditor),
       mHost(inHost),
       mKeyboard(inHost, inHost.IsStandalone(), !inHost.IsEffectProduct()),
-      mVisibility([this](bool inShown) { ShowRootView(inShown); })
+      mVisibility([this](bool inShown) { ShowRootView(inShown); },
+                  [this]
+                  {
+                      ZudadViewComp* root = mHost.GetRootView();
+                      if (root != nullptr && root->GetHost() == this)
+                          root->ShowAgain();
+                  })
 {
     setName("Editor Base View");
     setWantsKeyboardFocus(true);
