@@ -16,21 +16,13 @@
 #include <string>
 
 // Last: its macros (None, KeyPress) would clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "testsupport/widgets/ScreenPixels.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
 namespace T = ::Talvesk::Test;
-
-const bool kXlibReady = []
-{
-    XInitThreads();
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    return true;
-}();
 
 constexpr juce::uint32 kPanelColour = 0xFF2040C0u;
 constexpr juce::uint32 kRepaintedPanelColour = 0xFFE0C020u;
@@ -70,47 +62,9 @@ public:
     std::atomic<int> mDrawn{0};
 };
 
-class Screen
-{
-public:
-    Screen() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~Screen()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-    bool IsOpen() const { return mDisplay != nullptr; }
-    // The pixel as the user sees it, OpenGL windows included; alpha forced opaque.
-    juce::uint32 PixelAt(juce::Point<int> inScreen) const
-    {
-        XSync(mDisplay, 0);
-        XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), inScreen.x, inScreen.y, 1, 1,
-                                  AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0;
-        const auto pixel = static_cast<juce::uint32>(XGetPixel(image, 0, 0) & 0xFFFFFFu) | 0xFF000000u;
-        XDestroyImage(image);
-        return pixel;
-    }
-
-private:
-    Display* mDisplay;
-};
-
-std::string Hex(juce::uint32 inPixel)
-{
-    return juce::String::toHexString(static_cast<int>(inPixel)).paddedLeft('0', 8).toStdString();
-}
-
-bool Near(juce::uint32 inPixel, juce::uint32 inExpected)
-{
-    const juce::Colour a(inPixel);
-    const juce::Colour b(inExpected);
-    return std::abs(a.getRed() - b.getRed()) <= 4 && std::abs(a.getGreen() - b.getGreen()) <= 4 &&
-           std::abs(a.getBlue() - b.getBlue()) <= 4;
-}
+using Screen = T::ScreenPixels;
+using T::HexColour;
+using T::NearColour;
 
 class ViewCompLayersGLTest : public ::testing::Test
 {
@@ -161,7 +115,7 @@ protected:
             [&]
             {
                 pixel = mScreen.PixelAt(mHost.localPointToGlobal(inLocal));
-                return Near(pixel, inExpected);
+                return NearColour(pixel, inExpected);
             },
             10000);
         return pixel;
@@ -185,9 +139,9 @@ TEST_F(ViewCompLayersGLTest, GlDrawnWidgetLiesOverTheOpaquePanelAroundIt)
     const juce::Point<int> screenCentre(120, 90);
     const juce::Point<int> panelPoint(30, 30);
     const juce::uint32 centre = PixelBecomes(screenCentre, kScreenGlColour);
-    EXPECT_TRUE(Near(centre, kScreenGlColour)) << "screen centre shows " << Hex(centre);
+    EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
     const juce::uint32 panel = PixelBecomes(panelPoint, kPanelColour);
-    EXPECT_TRUE(Near(panel, kPanelColour)) << "panel shows " << Hex(panel);
+    EXPECT_TRUE(NearColour(panel, kPanelColour)) << "panel shows " << HexColour(panel);
     EXPECT_GE(mRoot.GetGlDriver()->GetMajorVersion(), 2);
 }
 
@@ -196,14 +150,14 @@ TEST_F(ViewCompLayersGLTest, SoftwareRepaintsReachTheScreenAfterTheFirstFrame)
     ASSERT_TRUE(mRoot.HasOpenGLContext());
     ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     const juce::Point<int> panelPoint(30, 30);
-    ASSERT_TRUE(Near(PixelBecomes(panelPoint, kPanelColour), kPanelColour));
+    ASSERT_TRUE(NearColour(PixelBecomes(panelPoint, kPanelColour), kPanelColour));
     mPanel.SetBackgroundColour(juce::Colour(kRepaintedPanelColour));
     mPanel.repaint();
     const juce::uint32 after = PixelBecomes(panelPoint, kRepaintedPanelColour);
-    EXPECT_TRUE(Near(after, kRepaintedPanelColour)) << "panel shows " << Hex(after);
+    EXPECT_TRUE(NearColour(after, kRepaintedPanelColour)) << "panel shows " << HexColour(after);
     // The GL drawing stays over the repainted panel.
     const juce::uint32 centre = PixelBecomes({120, 90}, kScreenGlColour);
-    EXPECT_TRUE(Near(centre, kScreenGlColour)) << "screen centre shows " << Hex(centre);
+    EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
 }
 
 TEST_F(ViewCompLayersGLTest, WithoutOpenGLTheToolkitPaintsTheViewAgain)
@@ -213,9 +167,9 @@ TEST_F(ViewCompLayersGLTest, WithoutOpenGLTheToolkitPaintsTheViewAgain)
     EXPECT_EQ(mRoot.getCachedComponentImage(), nullptr);
     // Software painting: the screen's own background, no GL drawing.
     const juce::Image picture = mRoot.createComponentSnapshot(mRoot.getLocalBounds(), true, 1.0f);
-    EXPECT_TRUE(Near(picture.getPixelAt(120, 90).getARGB(), kScreenBackground))
-        << Hex(picture.getPixelAt(120, 90).getARGB());
-    EXPECT_TRUE(Near(picture.getPixelAt(30, 30).getARGB(), kPanelColour));
+    EXPECT_TRUE(NearColour(picture.getPixelAt(120, 90).getARGB(), kScreenBackground))
+        << HexColour(picture.getPixelAt(120, 90).getARGB());
+    EXPECT_TRUE(NearColour(picture.getPixelAt(30, 30).getARGB(), kPanelColour));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
