@@ -267,6 +267,15 @@ void ViewVisibilityX11::Impl::OnEvent(Display* inDisplay, const XEvent& inEvent)
             SelectChild(inDisplay, inEvent.xcreatewindow.window);
         return;
     case DestroyNotify:
+        if (inEvent.xdestroywindow.window == mWindow)
+        {
+            // The window is gone (the toolkit made another): nothing known, the editor draws.
+            stopTimer();
+            mWindow = 0;
+            mAncestors.clear();
+            mChildren.clear();
+            break;
+        }
         mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), inEvent.xdestroywindow.window),
                         mChildren.end());
         return;
@@ -300,20 +309,25 @@ ViewVisibilityX11::ViewVisibilityX11(std::function<void(bool)> inChanged,
 
 ViewVisibilityX11::~ViewVisibilityX11()
 {
-    if (mImpl->GetWindow() != 0)
+    if (mListed)
         Connection::Get().Remove(mImpl.get());
 }
 
 void ViewVisibilityX11::Watch(uintptr_t inWindow)
 {
     Connection& connection = Connection::Get();
-    const bool watching = mImpl->GetWindow() != 0;
     Display* display = connection.GetDisplay();
-    if (inWindow != 0 && !watching)
+    if (inWindow != 0 && !mListed)
+    {
         display = connection.Add(mImpl.get());
+        mListed = true;
+    }
     mImpl->Watch(display, static_cast<Window>(inWindow));
-    if (inWindow == 0 && watching)
+    if (inWindow == 0 && mListed)
+    {
         connection.Remove(mImpl.get());
+        mListed = false;
+    }
 }
 
 uintptr_t ViewVisibilityX11::GetWindow() const

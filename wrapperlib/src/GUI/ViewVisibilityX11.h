@@ -38,5 +38,6 @@ public:
 
 private:
     std::unique_ptr<Impl> mImpl;
+    bool mListed = false; // among the connection's watchers
 };
 } // namespace Talvesk::WrapperLib
