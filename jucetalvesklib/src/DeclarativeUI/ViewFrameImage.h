@@ -45,7 +45,9 @@ private:
 
 // The painted layer: the view painted in software into an image of the process (fast on every
 // renderer, and it keeps the toolkit's OpenGL 2D renderer out of the frame), and the texture the
-// changed parts of it are copied into. Render thread, context active.
+// changed parts of it are copied into. The image is the view's whole size: the software renderer
+// flattens curves a shade differently at other coordinates, so a part painted into a picture of
+// its own would not match the rest. Render thread, context active.
 class ViewFrameLayer
 {
 public:
