@@ -7,6 +7,22 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 using namespace juce::gl;
 
+namespace
+{
+// An RGBA texture of the size given, uninitialised, sampled without filtering or wrapping.
+void AllocateTexture(GLuint inTexture, int inWidth, int inHeight, GLenum inSourceFormat)
+{
+    glBindTexture(GL_TEXTURE_2D, inTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inWidth, inHeight, 0, inSourceFormat, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+} // namespace
+
 bool ViewPaintTracker::invalidateAll()
 {
     mAllInvalid = true;
@@ -58,14 +74,7 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
         mImage = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
         if (mTexture == 0)
             glGenTextures(1, &mTexture);
-        glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        AllocateTexture(mTexture, width, height, GL_BGRA);
     }
 
     // A new layer holds nothing yet: all of it is painted in this frame, no later one.
@@ -149,14 +158,7 @@ bool ViewScene::BindForDrawing(int inWidth, int inHeight, bool& outFresh)
     {
         Release();
         glGenTextures(1, &mTexture);
-        glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inWidth, inHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        AllocateTexture(mTexture, inWidth, inHeight, GL_RGBA);
         glGenRenderbuffers(1, &mDepthStencil);
         glBindRenderbuffer(GL_RENDERBUFFER, mDepthStencil);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, inWidth, inHeight);

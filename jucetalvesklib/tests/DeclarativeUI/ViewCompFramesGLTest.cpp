@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "jucetalvesklib/tests/DeclarativeUI/FrameCountingView.h"
 #include "testsupport/widgets/FakeViewBuilder.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -34,18 +35,6 @@ constexpr juce::uint32 kTurnedKnobColour = 0xFFE0C020u;
 constexpr juce::uint32 kScreenColour = 0xFF20E040u;
 constexpr juce::uint32 kNewScreenColour = 0xFFE02080u;
 constexpr juce::uint32 kStreamColour = 0xFF40A0F0u;
-
-class FrameCountingView : public ViewComp
-{
-public:
-    FrameCountingView() : ViewComp("ZUDAD_VIEW_COMP") {}
-    void renderOpenGL() override
-    {
-        ViewComp::renderOpenGL();
-        ++mFrames;
-    }
-    std::atomic<int> mFrames{0};
-};
 
 // Draws its colour with OpenGL over its whole area; the colour is set from any thread.
 class GlScreen : public SmartComponent
@@ -95,7 +84,9 @@ public:
         // As the builder does: each component takes its parent's render context.
         for (SmartComponent* component : std::initializer_list<SmartComponent*>{&mPanel, &mKnob, &mGlScreen, &mStreamScreen})
             component->SetupRenderContext();
-        mHost.setBounds(0, 0, 240, 180);
+        // The screen is read where the window lies: a place of its own on the program's server,
+        // which the other suites' windows (at the top left) never cover.
+        mHost.setBounds(1020, 820, 240, 180);
         mRoot.AttachToHost(&mHost);
         mHost.addToDesktop(0);
         mHost.setVisible(true);

@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "jucetalvesklib/tests/DeclarativeUI/FrameCountingView.h"
 #include "testsupport/widgets/FakeViewBuilder.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -29,18 +30,6 @@ constexpr juce::uint32 kRepaintedPanelColour = 0xFFE0C020u;
 constexpr juce::uint32 kScreenBackground = 0xFFC02020u;
 // What the screen draws with OpenGL over its whole area.
 constexpr juce::uint32 kScreenGlColour = 0xFF20E040u;
-
-class FrameCountingView : public ViewComp
-{
-public:
-    FrameCountingView() : ViewComp("ZUDAD_VIEW_COMP") {}
-    void renderOpenGL() override
-    {
-        ViewComp::renderOpenGL();
-        ++mFrames;
-    }
-    std::atomic<int> mFrames{0};
-};
 
 // A screen with a software background of its own and a GL drawing over all of it.
 class GlScreen : public SmartComponent
@@ -87,7 +76,9 @@ protected:
         // As the builder does: each component takes its parent's render context.
         mPanel.SetupRenderContext();
         mScreenWidget.SetupRenderContext();
-        mHost.setBounds(0, 0, 240, 180);
+        // The screen is read where the window lies: a place of its own on the program's server,
+        // which the other suites' windows (at the top left) never cover.
+        mHost.setBounds(1020, 620, 240, 180);
         mRoot.AttachToHost(&mHost);
         mHost.addToDesktop(0);
         mHost.setVisible(true);
