@@ -18,6 +18,5 @@ set(KV_UNITY_SKIP
     # the toolkit's and our names in the files after them.
     wrapperlib/src/GUI/KeyScanCodeX11.cpp
     wrapperlib/src/GUI/ViewVisibilityX11.cpp
-    wrapperlib/tests/GUI/ViewVisibilityX11Test.cpp
     wrapperlib/src/VST3/EditorViewLinux.cpp
 )
