@@ -309,6 +309,9 @@ void GlContextDriver::newOpenGLContextCreated()
         return;
     }
     mRenderer.newOpenGLContextCreated();
+    // A new context (the first, or the toolkit's own after the view had no area) shows nothing
+    // yet, and a request made while it was being made is lost: ask a frame of it.
+    RequestFrameLater();
 }
 
 void GlContextDriver::FallBackToSoftware()

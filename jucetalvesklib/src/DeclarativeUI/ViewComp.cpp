@@ -279,6 +279,8 @@ void ViewComp::newOpenGLContextCreated()
 {
     // The tree is told on the first frame, under the lock.
     mContextCreatedPending = true;
+    // A new context's back buffer holds none of the frames composed before: all is drawn anew.
+    mPresentedArea = {};
 }
 
 void ViewComp::renderOpenGL()
