@@ -6,36 +6,10 @@
 #include <vector>
 
 // Last: its macros (None, Bool, Status) would clash with the toolkit's names.
-#include <X11/Xlib.h>
+#include "wrapperlib/src/GUI/ScopedIgnoreXErrors.h"
 
 namespace Talvesk::WrapperLib
 {
-namespace
-{
-// The errors of a window that went away between two requests are ignored; the handler is the
-// process's, so it is ours only for the span of our own requests.
-class ScopedIgnoreXErrors
-{
-public:
-    explicit ScopedIgnoreXErrors(Display* inDisplay) : mDisplay(inDisplay)
-    {
-        XSync(mDisplay, False);
-        mPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    }
-    ~ScopedIgnoreXErrors()
-    {
-        XSync(mDisplay, False);
-        XSetErrorHandler(mPrevious);
-    }
-    ScopedIgnoreXErrors(const ScopedIgnoreXErrors&) = delete;
-    ScopedIgnoreXErrors& operator=(const ScopedIgnoreXErrors&) = delete;
-
-private:
-    Display* mDisplay;
-    XErrorHandler mPrevious = nullptr;
-};
-} // namespace
-
 class ViewVisibilityX11::Impl : private juce::Timer
 {
 public:
