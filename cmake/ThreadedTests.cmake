@@ -8,15 +8,19 @@ set(KV_THREADED_TEST_SOURCES
     basictools/tests/modules/*.cpp
     basictools/tests/perf/*.cpp
     jucetalvesklib/tests/debug/PerformanceManagersThreadTest.cpp
+    jucetalvesklib/tests/PresetBrowser/*.cpp
     jucetalvesklib/tests/DeclarativeUI/Components/*GLTest.cpp
     jucetalvesklib/tests/graphics/Drawables/*GLTest.cpp
     jucetalvesklib/tests/widgets/opengl/*ThreadsGLTest.cpp
     orvcommon/tests/gui/effects/*GLTest.cpp
+    wrapperlib/tests/Midi/*.cpp
     wrapperlib/tests/Presets/*.cpp
     wrapperlib/tests/Remote/*.cpp
     wrapperlib/tests/TalveskProcessor/*.cpp
     wrapperlib/tests/VST3/*.cpp
     kelvane/tests/*.cpp
+    tandrel/tests/*.cpp
+    tandrel/tests/editor/*.cpp
     tools/vst2host/tests/*.cpp
     tools/vst3host/tests/*.cpp)
 

@@ -6,6 +6,16 @@
 
 namespace Talvesk::JsonData
 {
+// One preset carrying a tag: its file name, its path below the preset database's folder
+// (beginning with "/"), and when it was tagged (seconds since 1970-01-01 UTC).
+struct TagPreset
+{
+    std::string name;
+    std::string path;
+    uint64_t date_added = 0;
+    bool operator==(const TagPreset&) const = default;
+};
+
 struct Tag
 {
     int32_t version = 0;
@@ -15,7 +25,8 @@ struct Tag
     // Six upper-case hexadecimal digits RRGGBB.
     std::string color;
     bool show_in_menu = false;
-    // References of the presets carrying the tag.
-    std::vector<std::string> presets;
+    // The presets carrying the tag, in the order they were tagged.
+    std::vector<TagPreset> presets;
+    bool operator==(const Tag&) const = default;
 };
 } // namespace Talvesk::JsonData

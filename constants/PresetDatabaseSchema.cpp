@@ -157,11 +157,25 @@ constexpr std::string_view kDBUpdateKey = "DBUpdate";
 constexpr std::string_view kUpdateCounterKey = "UpdateCounter";
 // clang-format on
 
+std::string QuoteIdentifier(const std::string& inName)
+{
+    std::string quoted = "\"";
+    for (const char c : inName)
+    {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    quoted += '"';
+    return quoted;
+}
+
 bool SqliteApi::IsComplete() const
 {
     return mOpenV2 && mCloseV2 && mExec && mPrepareV2 && mStep && mReset && mFinalize &&
            mBindText && mBindInt64 && mColumnCount && mColumnType && mColumnInt64 && mColumnText &&
-           mErrcode && mErrmsg;
+           mErrcode && mErrmsg && mBusyTimeout && mWalCheckpointV2 && mBindNull && mColumnName &&
+           mFree;
 }
 
 bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::string& outMissing)
@@ -194,6 +208,11 @@ bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::strin
     bind(api.mColumnText, "sqlite3_column_text");
     bind(api.mErrcode, "sqlite3_errcode");
     bind(api.mErrmsg, "sqlite3_errmsg");
+    bind(api.mBusyTimeout, "sqlite3_busy_timeout");
+    bind(api.mWalCheckpointV2, "sqlite3_wal_checkpoint_v2");
+    bind(api.mBindNull, "sqlite3_bind_null");
+    bind(api.mColumnName, "sqlite3_column_name");
+    bind(api.mFree, "sqlite3_free");
     if (complete)
         outApi = api;
     return complete;
@@ -289,20 +308,6 @@ void RollBack(const SqliteApi& inApi, sqlite3* inDb)
     std::string ignored;
     if (!Execute(inApi, inDb, "ROLLBACK", ignored))
         TLOG(kLogCategory, eLogError, "Rollback failed: " << ignored);
-}
-
-// Names read from the file are identifiers, which SQL cannot bind: quote them.
-std::string QuoteIdentifier(const std::string& inName)
-{
-    std::string quoted = "\"";
-    for (const char c : inName)
-    {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    quoted += '"';
-    return quoted;
 }
 
 // Drops every index, then every table (SQLite's own objects excepted), in descending order of

@@ -42,6 +42,12 @@ struct SqliteApi
     const unsigned char* (*mColumnText)(sqlite3_stmt* inStatement, int inColumn) = nullptr;
     int (*mErrcode)(sqlite3* inDb) = nullptr;
     const char* (*mErrmsg)(sqlite3* inDb) = nullptr;
+    int (*mBusyTimeout)(sqlite3* inDb, int inMilliseconds) = nullptr;
+    int (*mWalCheckpointV2)(sqlite3* inDb, const char* inDatabase, int inMode, int* outLogFrames,
+                            int* outCheckpointed) = nullptr;
+    int (*mBindNull)(sqlite3_stmt* inStatement, int inIndex) = nullptr;
+    const char* (*mColumnName)(sqlite3_stmt* inStatement, int inColumn) = nullptr;
+    void (*mFree)(void* inMemory) = nullptr;
 
     // Every pointer is set.
     bool IsComplete() const;
@@ -49,6 +55,9 @@ struct SqliteApi
 
 // SQLite result codes the routine relies on (values of the C API).
 inline constexpr int kSqliteOk = 0;
+inline constexpr int kSqliteError = 1;
+inline constexpr int kSqliteAbort = 4;
+inline constexpr int kSqliteBusy = 5;
 inline constexpr int kSqliteRow = 100;
 inline constexpr int kSqliteDone = 101;
 
@@ -57,6 +66,10 @@ inline constexpr int kSqliteDone = 101;
 bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::string& outMissing);
 
 inline constexpr int32_t kPresetDatabaseSchemaVersion = 50;
+
+// An identifier read from a file (a table or index name) as SQL text: between double quotes,
+// each double quote doubled. Identifiers cannot be bound.
+std::string QuoteIdentifier(const std::string& inName);
 
 struct TableStatement
 {

@@ -1,5 +1,7 @@
 #include "constants/ScaleTable.h"
 
+#include "constants/MidiNoteNames.h"
+
 namespace Talvesk::ScaleTable
 {
 
@@ -36,7 +38,5 @@ constexpr Constants::FixedMap<std::string_view, ScaleRecord, 29> kScaleTable{{{
     {"Swinggity", {1257, {{6, 1, 1, 5, 1, 4, 5, 4, 1, 1, 2, 1}}}},
 }}};
 // clang-format on
-constexpr std::array<std::string_view, 12> kScaleNoteNames = {
-    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B",
-};
+constexpr std::array<std::string_view, 12> kScaleNoteNames = MidiNoteNames::kPitchClassNames;
 } // namespace Talvesk::ScaleTable

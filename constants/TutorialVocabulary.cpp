@@ -55,4 +55,34 @@ constexpr Constants::FixedMap<std::string_view, int32_t, 2> kTutorialSwitchSlotB
     {{{kSwitchOnSlotName, 1}, {kSwitchOffSlotName, 2}}}};
 constexpr Constants::FixedMap<int32_t, std::string_view, 2> kTutorialSwitchSlotNameByNumber{
     {{{1, kSwitchOnSlotName}, {2, kSwitchOffSlotName}}}};
+
+constexpr Constants::FixedMap<std::string_view, int32_t, 2> TutorialConditionKinds{
+    {{{"next", kConditionNext}, {"", kConditionNone}}}};
+
+constexpr std::string_view kTutoLaunchedSignal = "TutoLaunched";
+constexpr std::string_view kTutoLaunchedVoidSignal = "TutoLaunchedVoid";
+constexpr std::string_view kTutoHelpLaunchedSignal = "TutoHelpLaunched";
+constexpr std::string_view kTutoClosedVoidSignal = "TutoClosedVoid";
+constexpr std::string_view kLoadTutoHelpSlot = "LoadTutoHelp";
+constexpr std::string_view kCloseTutoHelpSlot = "CloseTutoHelp";
+constexpr std::string_view kCloseTutoSlot = "CloseTuto";
+constexpr std::string_view kPreActionSlotPrefix = "__Internal_PreAction";
+constexpr std::string_view kStartTutoOnLaunchKey = "StartTutoOnLaunch";
+constexpr std::string_view kStartNewsTutoKey = "StartNewsTuto";
+constexpr std::string_view kFocusColorAttribute = "focus-color";
+constexpr std::string_view kViewportAttribute = "viewport";
+constexpr std::string_view kViewportScrolledSlot = "ViewportScrolled";
+constexpr std::string_view kIsScrollingSignal = "IsScrolling";
+constexpr std::string_view kRoutingHelpTutorial = "Routing Help";
+constexpr std::array<std::string_view, 3> kRoutingHelpHosts = {"Ableton Live", "Cakewalk",
+                                                              "Steinberg Cubase"};
+constexpr std::string_view kUnknownHostScreenSet = "Unknown Host";
+
+std::string_view ReduceHostName(std::string_view inHostName)
+{
+    for (std::string_view known : kRoutingHelpHosts)
+        if (inHostName.find(known) != std::string_view::npos)
+            return known;
+    return inHostName;
+}
 } // namespace Talvesk::TutorialVocabulary

@@ -35,4 +35,41 @@ extern const Constants::FixedMap<int32_t, std::string_view, 11> kTutorialTextKin
 extern const Constants::FixedMap<int32_t, int32_t, 11> kTutorialTextKindItemIds;
 extern const Constants::FixedMap<std::string_view, int32_t, 2> kTutorialSwitchSlotByName;
 extern const Constants::FixedMap<int32_t, std::string_view, 2> kTutorialSwitchSlotNameByNumber;
+
+// A screen's "cond": "next" (0) waits for the next button, the empty text (1) for nothing;
+// any other text is an unknown condition.
+inline constexpr int32_t kConditionNext = 0;
+inline constexpr int32_t kConditionNone = 1;
+extern const Constants::FixedMap<std::string_view, int32_t, 2> TutorialConditionKinds;
+
+// The tutorial action's signals and slots.
+extern const std::string_view kTutoLaunchedSignal;     // (int)
+extern const std::string_view kTutoLaunchedVoidSignal; // ()
+extern const std::string_view kTutoHelpLaunchedSignal; // ()
+extern const std::string_view kTutoClosedVoidSignal;   // ()
+extern const std::string_view kLoadTutoHelpSlot;
+extern const std::string_view kCloseTutoHelpSlot;
+extern const std::string_view kCloseTutoSlot;
+// A step's pre-signal connects to the action's slot of this name followed by the signal's
+// signature tag ("void", ...).
+extern const std::string_view kPreActionSlotPrefix;
+// Values of the preset manager's store: greet the user with a tour while above 0; the tour of
+// new features was offered when 1.
+extern const std::string_view kStartTutoOnLaunchKey;
+extern const std::string_view kStartNewsTutoKey;
+
+// The focus overlay: its colour and the zoomable viewport it follows, whose scroll signal
+// reaches the overlay's slot.
+extern const std::string_view kFocusColorAttribute;
+extern const std::string_view kViewportAttribute;
+extern const std::string_view kViewportScrolledSlot;
+extern const std::string_view kIsScrollingSignal;
+
+// The tutorial whose screens depend on the host, the hosts it knows (tested in this order)
+// and the screen set of any other host.
+extern const std::string_view kRoutingHelpTutorial;
+extern const std::array<std::string_view, 3> kRoutingHelpHosts;
+extern const std::string_view kUnknownHostScreenSet;
+// The known host whose name inHostName contains, else inHostName itself.
+std::string_view ReduceHostName(std::string_view inHostName);
 } // namespace Talvesk::TutorialVocabulary

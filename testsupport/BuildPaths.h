@@ -10,6 +10,7 @@ namespace BuildPaths
 extern const char* const kBenchResources; // kelvane/resources
 extern const char* const kBuildDir;
 extern const char* const kCastProbeLibrary;
+extern const char* const kDamagedBundleHost; // kelvane/tests/robust's host program
 extern const char* const kDemoPatch;   // tools/kelvane-render/patches/demo.txt
 extern const char* const kDescription; // kelvane/resources/kelvane_vst3.xml
 extern const char* const kFakeLibraryInstalled;
@@ -24,6 +25,7 @@ extern const char* const kInstallScript;
 extern const char* const kKelvaneBundle;    // the built kelvane_vst3.vst3 folder
 extern const char* const kKelvanePresets;   // the compiled factory presets
 extern const char* const kPresetSources;    // kelvane/presets
+extern const char* const kPresetDbChild;    // the preset database's second process
 extern const char* const kProcessorLibrary; // the built engine library
 extern const char* const kRenderTool;
 extern const char* const kTandrelModule;

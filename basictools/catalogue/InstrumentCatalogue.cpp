@@ -26,21 +26,78 @@ std::set<int32_t> DistinctIds(const std::vector<std::string>& inIds)
     return ids;
 }
 
-const InstrumentVariantGroup* SeparateVariants(int32_t inId)
+const VariationInfo* SeparateVariants(int32_t inId)
 {
-    const auto& groups = GetInstrumentVariantGroups();
-    const auto found = groups.find(inId);
-    if (found == groups.end() || !found->second.mSeparateEntries)
-        return nullptr;
-    return &found->second;
+    const VariationInfo* variations = FindInstrumentVariations(inId);
+    return variations != nullptr && variations->mCountsEachVariation ? variations : nullptr;
 }
 
 int32_t EntriesOf(int32_t inId)
 {
-    const InstrumentVariantGroup* group = SeparateVariants(inId);
-    return group ? static_cast<int32_t>(group->mVariantNames.size()) : 1;
+    const VariationInfo* variations = SeparateVariants(inId);
+    return variations ? static_cast<int32_t>(variations->mNames.size()) : 1;
 }
+
+constexpr std::array<std::string_view, 11> kCategoryNames = {
+    "No Category",
+    "Analog Synthesizers",
+    "Digital Synthesizers",
+    "Pianos",
+    "Organs",
+    "Vocals",
+    "Strings",
+    "Samplers",
+    "Other",
+    "Effects",
+    "Companion",
+};
 } // namespace
+
+std::string_view GetProductCategoryName(int32_t inCategory)
+{
+    if (inCategory < 0 || static_cast<size_t>(inCategory) >= kCategoryNames.size())
+        return {};
+    return kCategoryNames[static_cast<size_t>(inCategory)];
+}
+
+bool IsEffectInstrument(uint32_t inId)
+{
+    if (inId >= static_cast<uint32_t>(kInstrumentCount))
+        return false;
+    return GetCatalogueRow(static_cast<int32_t>(inId))->mKind == kEffectInstrumentKind;
+}
+
+std::optional<int32_t> GetSuccessorId(int32_t inId)
+{
+    for (const auto& [legacy, successor] : InstrumentSuccessors)
+        if (legacy == inId)
+            return successor;
+    return std::nullopt;
+}
+
+std::span<const std::string_view> GetFactoryBanksOfKind(uint32_t inProductId)
+{
+    if (IsEffectInstrument(inProductId))
+        return EffectFactoryBanks;
+    return InstrumentFactoryBanks;
+}
+
+std::span<const std::string_view> GetFactoryBanksOfProduct(int32_t inId)
+{
+    const std::span<const std::string_view> own = GetProductFactoryBanks(inId);
+    return own.empty() ? GetFactoryBanksOfKind(static_cast<uint32_t>(inId)) : own;
+}
+
+bool IsFactoryBank(std::string_view inBank, uint32_t inProductId)
+{
+    const std::span<const std::string_view> banks = GetFactoryBanksOfKind(inProductId);
+    if (std::find(banks.begin(), banks.end(), inBank) != banks.end())
+        return true;
+    const std::string_view player = GetCatalogueRow(kPresetPlayerCatalogueId)->mName;
+    constexpr std::string_view kSuffix = " Factory";
+    return inBank.size() == player.size() + kSuffix.size() && inBank.starts_with(player) &&
+           inBank.ends_with(kSuffix);
+}
 
 std::string GetCatalogueName(int32_t inId)
 {
@@ -50,15 +107,15 @@ std::string GetCatalogueName(int32_t inId)
 
 std::string GetInstrumentName(int32_t inId)
 {
-    const auto& overrides = GetInstrumentNameOverrides();
-    if (const auto found = overrides.find(inId); found != overrides.end())
-        return found->second;
+    for (const auto& [id, name] : InstrumentNameOverrides)
+        if (id == inId)
+            return std::string(name);
     return GetCatalogueName(inId);
 }
 
 std::string GetCatalogueInstrumentName(const std::string& inName)
 {
-    for (const auto& [id, name] : GetInstrumentNameOverrides())
+    for (const auto& [id, name] : InstrumentNameOverrides)
         if (name == inName)
             return GetCatalogueName(id);
     return inName;
@@ -103,7 +160,10 @@ std::vector<std::string> GetInstrumentIdsOfKind9()
     return ids;
 }
 
-std::string GetProductDisplayName() { return "Kelvane V"; }
+std::string GetProductDisplayName()
+{
+    return "Kelvane V";
+}
 
 namespace
 {
@@ -135,8 +195,8 @@ int32_t GetInstrumentEntryCount(const std::vector<std::string>& inIds)
     return count;
 }
 
-std::pair<int32_t, std::string> GetInstrumentEntryIndexAndName(const std::vector<std::string>& inIds,
-                                                               int32_t inId)
+std::pair<int32_t, std::string>
+GetInstrumentEntryIndexAndName(const std::vector<std::string>& inIds, int32_t inId)
 {
     const std::set<int32_t> ids = DistinctIds(inIds);
     if (ids.count(inId) == 0)
@@ -149,9 +209,9 @@ std::pair<int32_t, std::string> GetInstrumentEntryIndexAndName(const std::vector
         index += EntriesOf(id);
     }
     std::string name = GetCatalogueName(inId);
-    if (const InstrumentVariantGroup* group = SeparateVariants(inId);
-        group && !group->mVariantNames.empty())
-        name = group->mVariantNames.front();
+    if (const VariationInfo* variations = SeparateVariants(inId);
+        variations && !variations->mNames.empty())
+        name = std::string(variations->mNames.front());
     return {index, name};
 }
 
@@ -184,7 +244,7 @@ std::pair<std::string, std::string> GetSlotPrefixAndPartName(int32_t inSlot, int
     case 60:
         if (inSlot == 0)
             return {};
-        return {"_Slot" + slot + "_", "Part " + slot};
+        return {std::string(kSlotPrefix) + slot + "_", "Part " + slot};
     case 4:
         return {"Patch" + slot + "_", "Patch " + nextSlot};
     case 7:

@@ -1,9 +1,13 @@
 #pragma once
 // The maker's instrument catalogue: presets, the preset database and the editor name an
 // instrument by its identifier, 0 to 104 (0 is "unknown instrument").
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,31 +16,76 @@ namespace Talvesk
 constexpr int32_t kInstrumentCount = 105;
 // Kind code of effect products.
 constexpr int32_t kEffectInstrumentKind = 9;
+// The preset player, which hosts other products as the parts of its presets.
+constexpr int32_t kPresetPlayerCatalogueId = 60;
+// The parameters of a part of a multi preset are named with this prefix, the part's slot
+// number, "_" and the parameter's name.
+inline constexpr std::string_view kSlotPrefix = "_Slot";
 
 struct InstrumentCatalogueRow
 {
-    const char* mName;       // display name
-    int32_t mGeneration;     // generation number, shown in the full name when above 1
-    const char* mKey;        // lower-case identifier
-    int32_t mKind;           // product kind code
-    const char* mSuffix;     // placed between the name and the generation number
-    const char* mFamilyKey;  // lower-case identifier with hyphens
+    const char* mName;      // display name
+    int32_t mGeneration;    // generation number, shown in the full name when above 1
+    const char* mKey;       // lower-case identifier
+    int32_t mKind;          // product kind code
+    const char* mSuffix;    // placed between the name and the generation number
+    const char* mFamilyKey; // lower-case identifier with hyphens
 };
 
-struct InstrumentVariantGroup
+// The variations of a product that share one preset library: the parameter whose value
+// selects the variation and the variation names (the position is the variation index).
+struct VariationInfo
 {
-    std::string mGroupName;
-    std::vector<std::string> mVariantNames;
-    // Shown as one editor entry per variant name.
-    bool mSeparateEntries = false;
+    std::string_view mParameterName;
+    std::span<const std::string_view> mNames;
+    // Shown as one editor entry per variation name.
+    bool mCountsEachVariation = false;
+};
+
+struct InstrumentVariationsEntry
+{
+    int32_t mId;
+    VariationInfo mInfo;
 };
 
 // The row of inId; null outside the catalogue.
 const InstrumentCatalogueRow* GetCatalogueRow(int32_t inId);
-// Short display names that replace the catalogue name of some instruments.
-const std::map<int32_t, std::string>& GetInstrumentNameOverrides();
-// The variations of some instruments.
-const std::map<int32_t, InstrumentVariantGroup>& GetInstrumentVariantGroups();
+// Short display names that replace the catalogue name of some instruments, ascending by
+// identifier.
+extern const std::array<std::pair<int32_t, std::string_view>, 10> InstrumentNameOverrides;
+
+// Product category names (the kind code of a row, 0 to 10); empty for other numbers.
+std::string_view GetProductCategoryName(int32_t inCategory);
+// An effect product (kind 9): the effect vocabularies apply to its presets. False outside
+// the catalogue.
+bool IsEffectInstrument(uint32_t inId);
+
+// Legacy identifier to the identifier of the product that succeeds it, ascending by the
+// legacy identifier.
+extern const std::array<std::pair<int32_t, int32_t>, 11> InstrumentSuccessors;
+// The successor of inId; nothing when inId is no legacy identifier.
+std::optional<int32_t> GetSuccessorId(int32_t inId);
+
+// Products with variations, ascending by identifier. An identifier without an entry has one
+// variation, index 0, named after the instrument.
+extern const std::array<InstrumentVariationsEntry, 26> InstrumentVariations;
+// The entry of inId; null when it has none.
+const VariationInfo* FindInstrumentVariations(int32_t inId);
+
+// The factory bank of every product, and the factory bank lists of the two product kinds.
+inline constexpr std::string_view FactoryBankName = "Factory";
+extern const std::array<std::string_view, 2> InstrumentFactoryBanks;
+extern const std::array<std::string_view, 4> EffectFactoryBanks;
+// The list of the kind of inProductId (effect or instrument).
+std::span<const std::string_view> GetFactoryBanksOfKind(uint32_t inProductId);
+// The product's own factory bank list (some products renamed their factory banks from one
+// version to the next); empty for products without one.
+std::span<const std::string_view> GetProductFactoryBanks(int32_t inId);
+// The product's own list where it has one, else the list of its kind.
+std::span<const std::string_view> GetFactoryBanksOfProduct(int32_t inId);
+// Whether a bank of the running product inProductId is a factory bank, which the user may
+// not delete or rename: a name of its kind's list, or the preset player's factory bank.
+bool IsFactoryBank(std::string_view inBank, uint32_t inProductId);
 
 // The row's display name; empty outside the catalogue.
 std::string GetCatalogueName(int32_t inId);
@@ -65,12 +114,13 @@ bool SetProductInstrumentId(int32_t inId);
 int32_t GetProductInstrumentId();
 
 // Entries of a multi-instrument editor. inIds are identifiers as decimal texts; identifier 0 is
-// always included and duplicates count once. A text that is not a number throws
+// always included and duplicates count once; a product whose variations count each variation
+// makes one entry per variation name. A text that is not a number throws
 // std::invalid_argument (std::out_of_range when it does not fit).
 int32_t GetInstrumentEntryCount(const std::vector<std::string>& inIds);
 // {index of inId's first entry, its name}; {0, ""} when inId is not among inIds.
-std::pair<int32_t, std::string> GetInstrumentEntryIndexAndName(const std::vector<std::string>& inIds,
-                                                               int32_t inId);
+std::pair<int32_t, std::string>
+GetInstrumentEntryIndexAndName(const std::vector<std::string>& inIds, int32_t inId);
 
 // Parts of multi-part presets, by the identifier of the multi-part instrument.
 int32_t GetSlotCount(int32_t inId);

@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "basictools/log/LogFormat.h"
@@ -207,13 +208,23 @@ std::atomic<bool> gProcessLogCreated{false};
 
 struct ProcessLogCloser
 {
-    ~ProcessLogCloser() { reinterpret_cast<CLog*>(gProcessLogStorage)->Reset(); }
+    ~ProcessLogCloser()
+    {
+        if (gProcessLogCreated.load(std::memory_order_acquire))
+            reinterpret_cast<CLog*>(gProcessLogStorage)->Reset();
+    }
 };
+
+// Registered at load by the module that fixes its unload order, else on the logger's creation.
+void RegisterProcessLogCloser()
+{
+    static ProcessLogCloser sCloser;
+}
 
 CLog* CreateProcessLog()
 {
     CLog* log = new (gProcessLogStorage) CLog();
-    static ProcessLogCloser sCloser;
+    RegisterProcessLogCloser();
     gProcessLogCreated.store(true, std::memory_order_release);
     return log;
 }
@@ -237,6 +248,12 @@ template <>
 bool CSingleton<CLog>::Exists()
 {
     return gProcessLogCreated.load(std::memory_order_acquire);
+}
+
+template <>
+void CSingleton<CLog>::RegisterForUnload()
+{
+    RegisterProcessLogCloser();
 }
 
 void CLog::Init(const std::string& inConfPath, const std::string& inOutputOverride,
@@ -300,6 +317,12 @@ void CLog::OpenOutputFile(const std::string& inName, bool inExtended, int32_t in
     else if (inExtended)
         name += "_" + LogFormat::DateSuffix(LocalTimeOf(mCreationTime.load()));
 
+    // A FIFO there would block the open until a reader comes, a device would swallow the log.
+    if (Platform::ExistsByStatus(name) && !Platform::IsRegularFileByStatus(name))
+    {
+        mConsole << "#### Log file " << name << " is not a regular file: not written" << std::endl;
+        return;
+    }
     mFile.open(name, std::ios::out | std::ios::trunc);
     if (!mFile.is_open())
     {
@@ -317,7 +340,8 @@ void CLog::CloseOutputFile()
     if (mFile.is_open())
         mFile.close();
     mFile.clear();
-    mFileName.clear();
+    // Its buffer goes too (a module's unload leaves the process log's members as they are).
+    std::string().swap(mFileName);
     mConfig.mOutputRedirected = false;
 }
 
@@ -559,7 +583,10 @@ void CLog::Reset()
     while (PopPending(line))
         WriteOut(line);
     CloseOutputFile();
-    mConfig = LogConfig{};
+    // Swapped, not assigned: an assignment from a short string keeps the old heap buffer, which a
+    // module's unload would then leave behind.
+    LogConfig fresh;
+    std::swap(mConfig, fresh);
     mCsv.store(false, std::memory_order_relaxed);
     mDropped.store(0, std::memory_order_relaxed);
     mCreationTime.store(Platform::WallClock100ns(), std::memory_order_relaxed);

@@ -238,6 +238,8 @@ template <>
 void CSingleton<CLog>::Kill();
 template <>
 bool CSingleton<CLog>::Exists();
+template <>
+void CSingleton<CLog>::RegisterForUnload();
 
 namespace LogDetail
 {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/text/TextHelpers.h"
 
@@ -100,9 +101,11 @@ int32_t NextRotationIndex(const std::string& inIndexFile, int32_t inRotateCount)
         return 0;
     int64_t index = 0;
     {
-        std::ifstream in(inIndexFile);
+        std::string text;
+        Platform::ReadRegularFileStart(inIndexFile, 64, text);
+        std::istringstream in(text);
         long long stored = 0;
-        if (in && (in >> stored))
+        if (in >> stored)
         {
             // A negative stored value (a hand-edited file) restarts at 0.
             if (stored >= 0)
@@ -110,9 +113,13 @@ int32_t NextRotationIndex(const std::string& inIndexFile, int32_t inRotateCount)
                                              static_cast<unsigned long long>(inRotateCount));
         }
     }
-    std::ofstream out(inIndexFile, std::ios::trunc);
-    if (out)
-        out << index;
+    // Only a regular file (or none) is written: opening a FIFO would wait for a reader.
+    if (!Platform::ExistsByStatus(inIndexFile) || Platform::IsRegularFileByStatus(inIndexFile))
+    {
+        std::ofstream out(inIndexFile, std::ios::trunc);
+        if (out)
+            out << index;
+    }
     return static_cast<int32_t>(index);
 }
 std::string ExpandOutputFilePlaceholder(const std::string& inValue, const std::string& inConfFolder)

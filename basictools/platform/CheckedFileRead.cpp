@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Talvesk::Platform
@@ -65,6 +66,24 @@ FileReadStatus OpenChecked(const std::string& inPath, int& outDescriptor, off_t&
     return FileReadStatus::eRead;
 }
 
+// Reads exactly ioBytes.size() bytes from inOffset; a file that shrank meanwhile is a read
+// error.
+FileReadStatus ReadAt(int inDescriptor, uint64_t inOffset, std::string& ioBytes)
+{
+    size_t done = 0;
+    while (done < ioBytes.size())
+    {
+        const ssize_t got = ::pread(inDescriptor, ioBytes.data() + done, ioBytes.size() - done,
+                                    static_cast<off_t>(inOffset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return FileReadStatus::eReadError;
+        done += static_cast<size_t>(got);
+    }
+    return FileReadStatus::eRead;
+}
+
 // The size the file had when opened is what is read: a file that reports no size (as the
 // kernel's own files do) reads as empty, and one that grows meanwhile is not followed.
 FileReadStatus ReadOpened(const std::string& inPath, size_t inMaxBytes, bool inWholeFile,
@@ -88,18 +107,10 @@ FileReadStatus ReadOpened(const std::string& inPath, size_t inMaxBytes, bool inW
     }
 
     std::string bytes(wanted, '\0');
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return FileReadStatus::eReadError;
-        done += static_cast<size_t>(got);
-    }
-    outBytes = std::move(bytes);
-    return FileReadStatus::eRead;
+    const FileReadStatus read = ReadAt(descriptor, 0, bytes);
+    if (read == FileReadStatus::eRead)
+        outBytes = std::move(bytes);
+    return read;
 }
 } // namespace
 
@@ -112,6 +123,50 @@ FileReadStatus ReadRegularFileStart(const std::string& inPath, size_t inMaxBytes
                                     std::string& outBytes)
 {
     return ReadOpened(inPath, inMaxBytes, false, outBytes);
+}
+
+RegularFileReader::RegularFileReader(const std::string& inPath)
+{
+    off_t size = 0;
+    mStatus = OpenChecked(inPath, mDescriptor, size);
+    if (mStatus == FileReadStatus::eRead && size < 0)
+    {
+        ::close(mDescriptor);
+        mDescriptor = -1;
+        mStatus = FileReadStatus::eReadError;
+    }
+    mSize = mStatus == FileReadStatus::eRead ? static_cast<uint64_t>(size) : 0;
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
+}
+
+FileReadStatus RegularFileReader::Read(uint64_t inOffset, size_t inMaxBytes,
+                                       std::string& outBytes) const
+{
+    outBytes.clear();
+    if (mStatus != FileReadStatus::eRead || inOffset >= mSize)
+        return mStatus;
+    std::string bytes(static_cast<size_t>(std::min<uint64_t>(inMaxBytes, mSize - inOffset)), '\0');
+    const FileReadStatus read = ReadAt(mDescriptor, inOffset, bytes);
+    if (read == FileReadStatus::eRead)
+        outBytes = std::move(bytes);
+    return read;
+}
+
+bool IsRegularFileByStatus(const std::string& inPath)
+{
+    struct stat status = {};
+    return !inPath.empty() && ::stat(inPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool ExistsByStatus(const std::string& inPath)
+{
+    struct stat status = {};
+    return !inPath.empty() && ::lstat(inPath.c_str(), &status) == 0;
 }
 
 bool IsReadableRegularFile(const std::string& inPath)

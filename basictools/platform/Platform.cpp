@@ -2,6 +2,8 @@
 // these services.
 #include "basictools/platform/Platform.h"
 
+#include "basictools/platform/CheckedFileRead.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <pwd.h>
@@ -175,6 +177,13 @@ void* OpenLibrary(const std::string& inPath, std::string& outError)
         // A bare or relative name would be resolved against the search path or the current
         // directory, where anyone could plant a library.
         outError = inPath + ": refused, a library is only loaded from an absolute path";
+        return nullptr;
+    }
+    // The loader opens the file itself and would wait on a FIFO for a writer, or read a device
+    // without end.
+    if (ExistsByStatus(inPath) && !IsRegularFileByStatus(inPath))
+    {
+        outError = inPath + ": cannot be loaded, not a regular file";
         return nullptr;
     }
     dlerror();

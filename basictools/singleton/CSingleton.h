@@ -26,6 +26,11 @@ public:
     static void Kill();
     // True while the instance exists.
     static bool Exists() { return sCreated.load(std::memory_order_acquire); }
+    // Registers now, without creating the instance, that an instance is deleted at module
+    // unload. Module statics go in the reverse order of their registration, so singletons
+    // registered in a fixed order at load are deleted in the reverse of that order whatever
+    // order they are first used in; one registered later (on first use) goes before them.
+    static void RegisterForUnload() { RegisterOwner(); }
 
 protected:
     CSingleton() = default;
@@ -38,6 +43,7 @@ private:
     {
         ~Owner() { CSingleton<T>::Kill(); }
     };
+    static void RegisterOwner() { static Owner sOwner; }
 
     static inline std::atomic<T*> sInstance{nullptr};
     static inline std::atomic<bool> sCreated{false};
@@ -52,8 +58,9 @@ T* CSingleton<T>::GetInstance()
     std::lock_guard<std::mutex> lock(sMutex);
     if (!sCreated.load(std::memory_order_relaxed))
     {
-        // Registered on the first creation, so it is destroyed after everything built later.
-        static Owner sOwner;
+        // Registered on the first creation unless registered at load already, so it is
+        // destroyed after everything built later.
+        RegisterOwner();
         T* created = new T();
         T* previous = sInstance.exchange(created, std::memory_order_relaxed);
         delete previous;

@@ -1,39 +1,44 @@
 #include "basictools/text/MessageHeader.h"
 
+#include "basictools/text/PipeMessageKeys.h"
+
 namespace Talvesk
 {
 bool ReadMessageHeader(std::istream& inStream, std::string& outSource, bool& outReply,
                        bool& outNotification)
 {
+    using namespace PipeMessageKeys;
     outSource.clear();
     outReply = false;
     outNotification = false;
 
     std::string line;
-    if (!std::getline(inStream, line) || line.size() <= 6 || line.compare(0, 6, "source") != 0)
+    if (!std::getline(inStream, line) || line.size() <= kSourceKey.size() ||
+        line.compare(0, kSourceKey.size(), kSourceKey) != 0)
         return false;
-    outSource = line.substr(7); // after "source" and its separator
+    // The character after the key is the separator; it is not compared.
+    outSource = line.substr(kSourceKey.size() + 1);
 
     std::string key;
-    if (!std::getline(inStream, key, ':'))
+    if (!std::getline(inStream, key, kKeySeparator))
         return false;
-    if (key == "reply")
+    if (key == kReplyKey)
     {
         std::string value;
         if (!std::getline(inStream, value))
             return false;
-        if (value == "1")
+        if (value == kReplyRequested)
             outReply = true;
-        else if (value != "0")
+        else if (value != kReplyNotRequested)
             return false;
-        if (!std::getline(inStream, key, ':'))
+        if (!std::getline(inStream, key, kKeySeparator))
             return false;
     }
-    if (key == "notif")
+    if (key == kNotificationKey)
     {
         outNotification = true;
         return true;
     }
-    return key == "message";
+    return key == kMessageKey;
 }
 } // namespace Talvesk

@@ -6,6 +6,7 @@
 #include "basictools/xml/XMLParse.h"
 
 #include <rapidxml/rapidxml_print.hpp>
+#include <utf8cpp/utf8.h>
 
 #include <cmath>
 #include <cstdint>
@@ -113,8 +114,15 @@ void ThrowParseError(const rapidxml::parse_error& inError, const std::string& in
                 break;
         }
     }
+    // A damaged file's bytes go into log lines and onto the editor's error screen: control
+    // characters become "?" and invalid UTF-8 (also a sequence cut by the length bound) U+FFFD.
+    for (char& c : location)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            c = '?';
+    std::string printable;
+    utf8::replace_invalid(location.begin(), location.end(), std::back_inserter(printable));
     THROW_EXCEPTION("Failed to parse file: " << inFileName << "\nwith message: \"" << inError.what()
-                                             << "\"\nat location: " << location);
+                                             << "\"\nat location: " << printable);
 }
 
 bool LoadXMLFile(const std::string& inPath, Document& inDocument, std::string& outText)
@@ -320,12 +328,21 @@ std::string GetPredefinedStyleName(const Node* inNode)
 
 size_t FindAttributeAssignment(std::string_view inText, std::string_view inName)
 {
-    const std::string name(inName);
-    for (const char* spacing : {"=\"", "= \"", " =\"", " = \""})
+    const auto startsAName = [&](size_t inAt)
     {
-        const size_t position = inText.find(name + spacing);
-        if (position != std::string_view::npos)
-            return position;
+        if (inAt == 0)
+            return true;
+        const char before = inText[inAt - 1];
+        return before == '<' || before == ' ' || before == '\t' || before == '\n' ||
+               before == '\r';
+    };
+    for (std::string_view pattern : kAttributeAssignPatterns)
+    {
+        const std::string wanted = std::string(inName) + std::string(pattern);
+        for (size_t at = inText.find(wanted); at != std::string_view::npos;
+             at = inText.find(wanted, at + 1))
+            if (startsAName(at))
+                return at;
     }
     return std::string_view::npos;
 }
@@ -338,11 +355,11 @@ std::string ExtractAttributeValue(std::string_view inText, std::string_view inNa
     const size_t assignment = FindAttributeAssignment(inText, inName);
     if (assignment == std::string_view::npos)
         return {};
-    const size_t open = inText.find('"', assignment);
+    const size_t open = inText.find(kQuote, assignment);
     if (open == std::string_view::npos)
         return {};
     const size_t start = open + 1;
-    size_t close = inText.find('"', start);
+    size_t close = inText.find(kQuote, start);
     if (inStopAtColon)
         close = std::min(close, inText.find(':', start));
     if (close == std::string_view::npos)

@@ -7,6 +7,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -70,7 +71,16 @@ std::string NodeToString(const Node* inNode);
 // The "title" of a "predefined-style" element, else the element's "predefined-style" attribute.
 std::string GetPredefinedStyleName(const Node* inNode);
 
-// Position of `name="` (also with a blank before and/or after the equals sign); npos if absent.
+// The raw attribute search finds an attribute's value in XML text without parsing it: the
+// name followed by one of these, tried in this order (the first one found anywhere wins),
+// then the value up to the next kQuote.
+inline constexpr std::array<std::string_view, 4> kAttributeAssignPatterns = {"=\"", "= \"", " =\"",
+                                                                        " = \""};
+inline constexpr std::string_view kQuote = "\"";
+
+// Position of the name of `name="` (with the blanks of kAttributeAssignPatterns); npos if
+// absent. The name starts the text or follows white space or "<", so "name" is not found in
+// display_name="...".
 size_t FindAttributeAssignment(std::string_view inText, std::string_view inName);
 // The quoted value of that assignment (stopping at ':' too when asked); empty if absent.
 std::string ExtractAttributeValue(std::string_view inText, std::string_view inName,

@@ -1,6 +1,6 @@
 // Resident memory of a host process driving the built bundle: rounds of instances created,
 // played, saved, restored and released on eight threads at once, and one instance restoring
-// saved states two thousand times. The counters give the resident size before and after and
+// saved states three thousand times. The counters give the resident size before and after and
 // its growth; a flat figure means nothing accumulates per instance or per restore. The data
 // root is a fresh temporary folder.
 #include "testsupport/BuildPaths.h"
@@ -115,7 +115,7 @@ void BM_ParallelInstanceRounds(benchmark::State& ioState)
 }
 BENCHMARK(BM_ParallelInstanceRounds)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
 
-// One instance restoring two thousand saved states that differ.
+// One instance restoring three thousand saved states that differ, after a hundred.
 void BM_HostStateRestores(benchmark::State& ioState)
 {
     Environment& environment = GetEnvironment();
@@ -149,9 +149,10 @@ void BM_HostStateRestores(benchmark::State& ioState)
     bool failed = false;
     for (auto _ : ioState)
     {
-        // The first restores settle what is created once.
-        for (int i = 0; i < 16; ++i)
-            failed = !session->SetState(states[static_cast<size_t>(i)], error) || failed;
+        // The first hundred restores settle what is created once.
+        for (int i = 0; i < 100; ++i)
+            failed =
+                !session->SetState(states[static_cast<size_t>(i) % states.size()], error) || failed;
         before = ResidentMiB();
         for (int i = 0; i < restores; ++i)
             failed = !session->SetState(states[static_cast<size_t>(i) % states.size()], error) ||
@@ -164,7 +165,7 @@ void BM_HostStateRestores(benchmark::State& ioState)
     ioState.counters["rss_after_mib"] = after;
     ioState.counters["growth_mib"] = after - before;
 }
-BENCHMARK(BM_HostStateRestores)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HostStateRestores)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -222,13 +222,22 @@ bool Lv2Peer::SetControl(const std::string& inSymbol, float inValue)
 
 void Lv2Peer::Process(const std::vector<std::uint8_t>& inNoteOns, float* const* outChannels)
 {
+    std::vector<MidiEvent> events;
+    events.reserve(inNoteOns.size());
+    for (const std::uint8_t note : inNoteOns)
+        events.push_back({0, 0x90, note, 100});
+    ProcessEvents(events, outChannels);
+}
+
+void Lv2Peer::ProcessEvents(const std::vector<MidiEvent>& inEvents, float* const* outChannels)
+{
     State& s = *mState;
     auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(s.eventsIn.data());
     sequence->atom.type = s.sequenceType;
     sequence->atom.size = sizeof(LV2_Atom_Sequence_Body);
     sequence->body.unit = 0;
     sequence->body.pad = 0;
-    for (const std::uint8_t note : inNoteOns)
+    for (const MidiEvent& midi : inEvents)
     {
         const uint32_t eventSize = sizeof(LV2_Atom_Event) + 3;
         if (sizeof(LV2_Atom) + sequence->atom.size + lv2_atom_pad_size(eventSize) > kAtomCapacity)
@@ -236,13 +245,13 @@ void Lv2Peer::Process(const std::vector<std::uint8_t>& inNoteOns, float* const* 
         auto* event = reinterpret_cast<LV2_Atom_Event*>(
             reinterpret_cast<std::uint8_t*>(LV2_ATOM_CONTENTS(LV2_Atom_Sequence, sequence)) +
             (sequence->atom.size - sizeof(LV2_Atom_Sequence_Body)));
-        event->time.frames = 0;
+        event->time.frames = std::min<std::int64_t>(midi.frame, s.blockSize - 1);
         event->body.type = s.midiType;
         event->body.size = 3;
         auto* bytes = reinterpret_cast<std::uint8_t*>(event + 1);
-        bytes[0] = 0x90;
-        bytes[1] = note;
-        bytes[2] = 100;
+        bytes[0] = midi.status;
+        bytes[1] = midi.data1;
+        bytes[2] = midi.data2;
         sequence->atom.size += lv2_atom_pad_size(eventSize);
     }
     auto* out = reinterpret_cast<LV2_Atom*>(s.eventsOut.data());

@@ -1,8 +1,9 @@
 #pragma once
-// A minimal LV2 host for timing a peer instrument through lilv: finds the plug-in by URI among
-// the installed bundles, instantiates it with the features such instruments require (URID map
-// and a worker), connects every port (controls at their defaults, silent audio inputs, a MIDI
-// event sequence), and renders blocks with note-ons at their start. Work the plug-in schedules
+// A minimal LV2 host for timing and measuring a peer instrument through lilv: finds the plug-in
+// by URI among the installed bundles, instantiates it with the features such instruments require
+// (URID map and a worker), connects every port (controls at their defaults, silent audio inputs,
+// a MIDI event sequence), and renders blocks with note-ons at their start or with MIDI events at
+// frames of their own. Work the plug-in schedules
 // runs when the caller asks, outside the timed calls, as a host's worker thread would.
 #include <cstdint>
 #include <memory>
@@ -20,8 +21,19 @@ public:
     Lv2Peer(const Lv2Peer&) = delete;
     Lv2Peer& operator=(const Lv2Peer&) = delete;
 
+    // A three-byte channel message at a frame of the block.
+    struct MidiEvent
+    {
+        std::uint32_t frame = 0;
+        std::uint8_t status = 0;
+        std::uint8_t data1 = 0;
+        std::uint8_t data2 = 0;
+    };
+
     // One block: the note-ons (channel 1, velocity 100) at its start, then run.
     void Process(const std::vector<std::uint8_t>& inNoteOns, float* const* outChannels);
+    // One block with the events (sorted by frame, each frame below the block size), then run.
+    void ProcessEvents(const std::vector<MidiEvent>& inEvents, float* const* outChannels);
     std::int32_t GetNumOutputs() const;
     // A control input by its symbol, in the port's own units; false when there is none.
     bool SetControl(const std::string& inSymbol, float inValue);

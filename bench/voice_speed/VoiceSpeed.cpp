@@ -16,14 +16,17 @@
 // ratio column.
 //
 // --digest times nothing: each case runs once per library with its notes released after 60 %
-// of the run, and a digest of the output's bits is printed, so a change meant to keep the sound
-// bit for bit is checked against the library built before it. The cases: no effects, the three
+// of the run, and a digest of the output's bits is printed (with, for a library that differs
+// from the first, the peak difference and when the first differing sample falls), so a change
+// meant to keep the sound bit for bit is checked against the library built before it (and one
+// meant to change it from an event on, against the event's time). The cases: no effects, the three
 // effects, and every effect type alone in slot 1 (or the --fx1 type alone), each slot half wet.
 // The engine seed is fixed (TALVESK_ENGINE_SEED, 1 unless set) so that runs can agree at all.
 #include "bench/voice_speed/KelvaneWorkload.h"
 #include "testsupport/BuildPaths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -109,16 +112,23 @@ bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorL
                     {
                         double peak = 0.0;
                         double worst = 0.0;
+                        size_t firstDifference = reference.size();
                         for (size_t i = 0; i < reference.size() && i < output.size(); ++i)
                         {
                             peak = std::max(peak, std::fabs(static_cast<double>(reference[i])));
                             worst = std::max(worst, std::fabs(static_cast<double>(output[i]) -
                                                               static_cast<double>(reference[i])));
+                            if (firstDifference == reference.size() &&
+                                std::bit_cast<uint32_t>(output[i]) !=
+                                    std::bit_cast<uint32_t>(reference[i]))
+                                firstDifference = i;
                         }
-                        char text[64];
-                        std::snprintf(text, sizeof(text), " lib%zu %.1f dB", l,
-                                      20.0 * std::log10(std::max(worst, 1e-300) /
-                                                        std::max(peak, 1e-300)));
+                        // The capture holds both channels, so a sample index is twice a frame.
+                        char text[96];
+                        std::snprintf(
+                            text, sizeof(text), " lib%zu %.1f dB from %.3f s", l,
+                            20.0 * std::log10(std::max(worst, 1e-300) / std::max(peak, 1e-300)),
+                            static_cast<double>(firstDifference) / 2.0 / static_cast<double>(rate));
                         differences += output.size() == reference.size() ? text : " lengths differ";
                     }
                     same = same && value == first;

@@ -29,6 +29,11 @@ inline PresetDatabaseSchema::SqliteApi LinkedSqliteApi()
     api.mColumnText = &sqlite3_column_text;
     api.mErrcode = &sqlite3_errcode;
     api.mErrmsg = &sqlite3_errmsg;
+    api.mBusyTimeout = &sqlite3_busy_timeout;
+    api.mWalCheckpointV2 = &sqlite3_wal_checkpoint_v2;
+    api.mBindNull = &sqlite3_bind_null;
+    api.mColumnName = &sqlite3_column_name;
+    api.mFree = &sqlite3_free;
     return api;
 }
 

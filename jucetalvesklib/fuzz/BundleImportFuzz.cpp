@@ -3,13 +3,13 @@
 // and no link is ever created inside it.
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/Preset/PresetBundle.h"
+#include "testsupport/fuzz/FuzzWorkFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,27 +18,10 @@ using namespace Talvesk::JuceTalveskLib;
 
 namespace
 {
-// A fresh folder for the whole run, removed when the process ends.
-struct WorkFolderHolder
-{
-    WorkFolderHolder()
-        : mPath(fs::temp_directory_path() /
-                ("kv-bundle-fuzz-" + std::to_string(std::random_device{}())))
-    {
-        fs::create_directories(mPath);
-    }
-    ~WorkFolderHolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(mPath, ignored);
-    }
-    fs::path mPath;
-};
-
 const fs::path& WorkFolder()
 {
-    static const WorkFolderHolder sFolder;
-    return sFolder.mPath;
+    static const kv::fuzz::WorkFolderHolder sFolder("kv-bundle-fuzz-");
+    return sFolder.Path();
 }
 
 void CheckNoLinks(const fs::path& inFolder)

@@ -1,15 +1,16 @@
 // The controller's editor: the root built once from the bundle's GUI description and shown by
 // each new view, what a broken description leaves, and the tasks waiting for an editor.
-#include "kelvane/tests/ControllerTestRig.h"
-#include "testsupport/widgets/FakeMessagePopup.h"
-#include "testsupport/widgets/WidgetHarness.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
+#include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/MessagePump.h"
+#include "testsupport/widgets/FakeMessagePopup.h"
+#include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
-#include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -425,14 +427,52 @@ TEST(ControllerEditorTest, AnUnsupportedRateShowsTheRangeInTheMessagePopup)
                       "This sample rate is not supported. Please select a sample rate between " +
                           std::to_string(static_cast<int>(lowest)) + " Hz and " +
                           std::to_string(static_cast<int>(highest)) + " Hz.");
+            EXPECT_EQ(popup.mTitle, "Unsupported Sample Rate");
             EXPECT_EQ(popup.mRows[0].mText, "Ok");
             popup.Press(0);
             EXPECT_FALSE(popup.mShown);
+            // Shown again at the next unsupported rate, it goes when a supported rate comes; a
+            // popup that tells something else by then stays.
+            for (const bool retitled : {false, true})
+            {
+                setup.sampleRate = 8000.0;
+                controller->setupProcessing(setup);
+                controller->ShowUnsupportedSampleRate();
+                ASSERT_TRUE(popup.mShown);
+                if (retitled)
+                    popup.SetTitleText("Save");
+                setup.sampleRate = 48000.0;
+                controller->setupProcessing(setup);
+                // The hide may be on its way to the message thread: a later call there has
+                // seen it.
+                std::atomic<bool> later{false};
+                juce::Timer::callAfterDelay(50, [&] { later = true; });
+                ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return later.load(); }, 30000));
+                EXPECT_EQ(popup.mShown, retitled) << retitled;
+            }
         }
         components.erase("MessagePopup");
         view->release();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }
+}
+
+// The root's "Automap" slot loads the current slot's mappings and macros from their defaults.
+TEST(ControllerEditorTest, TheAutomapSlotReloadsTheCurrentSlotsMappingsAndMacros)
+{
+    ControllerTestRig rig;
+    auto controller = rig.MakeInitializedController();
+    IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    JuceTalveskLib::DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(controller->GetRootViewComp()->GetSlot("Automap", entry));
+    const auto automap =
+        boost::any_cast<JuceTalveskLib::DeclarativeUI::SlotFunction<void()>>(entry.mValue);
+    ::Talvesk::Test::LogCapture timing("timing info\n");
+    automap();
+    EXPECT_EQ(timing.Matching("LoadCurrentSlot 0 Mappings (1) and macros (1)").size(), 1u);
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 // The root's "OpenAbout" slot reaches the GUI's about box through the open view.

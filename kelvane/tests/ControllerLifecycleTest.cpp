@@ -74,6 +74,8 @@ TEST(ControllerLocateTest, LocatesTheDescriptionFilesOfAName)
     for (const Case& c : cases)
     {
         ControllerTestRig rig;
+        // Only the files of the case: not the bundle's own controllers file.
+        std::filesystem::remove_all(rig.ResourcesFolder() + "controllers");
         rig.WriteResource("Kelvane V.xml", "<rootnode/>");
         rig.WriteResource("Kelvane V_actions.xml", "<rootnode/>");
         rig.WriteResource("Kelvane V_gui.xml", "<rootnode/>");

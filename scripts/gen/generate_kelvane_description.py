@@ -11,8 +11,12 @@ Sources, all under scripts/gen/:
                                a table curve). The description's value mappings are these laws,
                                never a second copy.
     kelvane_host_params.tsv    how a host shows them: groups and sections (the host's units),
-                               display and short names, units, item lists of switches and modes,
-                               and which parameters are engine output rather than settings.
+                               display and short names, units, item lists of switches, modes
+                               and synced rates, which parameters are engine output rather than
+                               settings, which the effect modules set themselves, which lead the
+                               host ids, and plain defaults.
+    processorsdk/tools/dsp/tables/data/rate_tables.tsv  the engine's tempo-sync tables, which
+                               the items of synced rates and times name.
     kelvane/presets/Stereo/Init.txt (when it exists)  the init preset: the description default of
                                every parameter it lists is its value there, so that a host's
                                "reset to default" gives the init sound.
@@ -20,11 +24,16 @@ Sources, all under scripts/gen/:
 From them this script writes, into kelvane/resources/:
 
     kelvane_vst3.xml          the instrument description: the processor library, every engine
-                              parameter bound by its engine name (settings first, all
-                              automatable, then the four macros; then engine output,
-                              read-only; then the MIDI controller inputs), the controller's
-                              own parameters, the mapping manager's state and each macro's
-                              name and per-destination companions
+                              parameter bound by its engine name (settings and the four macros
+                              first, all automatable: the synthesizer's own settings, the
+                              macros, the effect slots', the main controls of every effect
+                              type, the rest; then engine output, read-only; then the MIDI
+                              controller inputs; the parameters the effect modules set
+                              themselves internal, unsent and unsaved), the controller's own
+                              parameters, the mapping manager's state and each macro's name and
+                              per-destination companions. Every host title is its own: two
+                              display names alike fail the generator, short names are chosen
+                              apart.
     kelvane_vst3_actions.xml  the parameter actions: none (no limiter without a voice-count
                               parameter, and engine swaps serve multi-part presets only)
     mapping.pref.xml          the mapping preferences: no families of its own, so the macro
@@ -52,6 +61,7 @@ a source or this script:
 import math
 import re
 import sys
+from fractions import Fraction
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
@@ -78,13 +88,18 @@ READER_ADDED = (
     + ["MPE_GlobalBrightness", "GUI Visible"]
 )
 
-# The MIDI controller parameters, in the order of the controller's table.
-MIDI_CONTROLLER_NAMES = [
-    "VST3_PitchBend", "VST3_AfterTouch", "VST3_CtrlSustainOnOff", "VST3_CtrlSustenutoOnOff",
-    "VST3_CtrlSoftPedalOnOff", "VST3_CtrlExpression", "VST3_CtrlModWheel", "VST3_CtrlBreath",
-    "VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff", "VST3_CtrlOmniModeOff",
-    "VST3_CtrlOmniModeOn", "VST3_CtrlPolyModeOnOff", "VST3_CtrlPolyModeOn",
-]
+# The MIDI controller parameters, in the order of the controller's table, with the titles a
+# host shows for them.
+MIDI_CONTROLLER_TITLES = {
+    "VST3_PitchBend": "Pitch Bend", "VST3_AfterTouch": "Channel Aftertouch",
+    "VST3_CtrlSustainOnOff": "Sustain Pedal", "VST3_CtrlSustenutoOnOff": "Sostenuto Pedal",
+    "VST3_CtrlSoftPedalOnOff": "Soft Pedal", "VST3_CtrlExpression": "Expression",
+    "VST3_CtrlModWheel": "Mod Wheel", "VST3_CtrlBreath": "Breath",
+    "VST3_CtrlAllNotesOff": "All Notes Off", "VST3_CtrlAllSoundsOff": "All Sounds Off",
+    "VST3_CtrlOmniModeOff": "Omni Mode Off", "VST3_CtrlOmniModeOn": "Omni Mode On",
+    "VST3_CtrlPolyModeOnOff": "Mono Mode On", "VST3_CtrlPolyModeOn": "Poly Mode On",
+}
+MIDI_CONTROLLER_NAMES = list(MIDI_CONTROLLER_TITLES)
 
 # Engine parameters that report state (meters, indicators) or belong to the plug-in's own
 # machinery: internal, never offered to the host.
@@ -113,20 +128,36 @@ MAX_ITEMS = 256
 SETTING_TIERS = ({"Oscillators", "Filter", "Envelopes", "LFO", "Voice", "Master", "Arpeggiator"},)
 
 # Reserved host parameters the description reader appends after the document's own (their
-# order fixes their ids), for the parameter table.
+# order fixes their ids), with the titles the reader gives them, for the parameter table and
+# the check that every host title is its own.
 RESERVED_HOST = (
-    [("VST_ProgramChange_%d" % c, "VST_ProgramChange_%d" % c, "0 … 127", "0") for c in range(16)]
-    + [(n, n, "0 … 1", "0.5" if i <= 10 else "0") for i, n in enumerate([
-        "Select Preset Timeout", "Browse Preset", "Validate Preset", "Browse Filter",
-        "Validate Filter", "Select Multi Filter", "Clear Filters", "Active Filter Preset",
-        "Active Filter Category", "Browse Back", "SendValuesToMIDIController", "Previous Preset",
-        "Next Preset", "HW Controller Shift", "Select MeltrixMk2 Filter", "Oct Minus", "Oct Plus",
-        "HardwareSaveControl", "HardwareUndoControl", "HardwareRedoControl"]
-        + ["HardwareDisplayControl%d" % k for k in range(1, 9)] + ["HardwareBackControl"])]
-    + [("MPE_PitchBend_%d" % c, "MPE_PitchBend_%d" % c, "-1 … 1", "0.5") for c in range(16)]
-    + [("MPE_Aftertouch_%d" % c, "MPE_Aftertouch_%d" % c, "0 … 1", "0.5") for c in range(16)]
-    + [("MPE_Brightness_%d" % c, "MPE_Brightness_%d" % c, "0 … 1", "0.5") for c in range(16)]
-    + [("MPE_GlobalBrightness", "MPE_GlobalBrightness", "0 … 1", "0.5")]
+    [("VST_ProgramChange_%d" % c, "Program Change Ch %d" % (c + 1), "0 … 127", "0")
+     for c in range(16)]
+    + [(n, d, "0 … 1", "0.5" if i <= 10 else "0") for i, (n, d) in enumerate([
+        ("Select Preset Timeout", "Select Preset Timeout"),
+        ("Browse Preset", "Navigate through presets"), ("Validate Preset", "Select Preset"),
+        ("Browse Filter", "Navigate through filters"),
+        ("Validate Filter", "Add/Remove selected filter"),
+        ("Select Multi Filter", "Select Multi Filter"), ("Clear Filters", "Clear Filters"),
+        ("Active Filter Preset", "Active Filter Preset"),
+        ("Active Filter Category", "Active Filter Category"), ("Browse Back", "Browse Back"),
+        ("SendValuesToMIDIController", "Send Values to MIDI Controller"),
+        ("Previous Preset", "Previous Preset"), ("Next Preset", "Next Preset"),
+        ("HW Controller Shift", "Controller Shift"),
+        ("Select MeltrixMk2 Filter", "Select MeltrixMk2 Filter"),
+        ("Oct Minus", "Octave Down"), ("Oct Plus", "Octave Up"),
+        ("HardwareSaveControl", "Saves the current preset"),
+        ("HardwareUndoControl", "Undo the last action"),
+        ("HardwareRedoControl", "Redo the last action")]
+        + [("HardwareDisplayControl%d" % k, "Controller Display %d" % k) for k in range(1, 9)]
+        + [("HardwareBackControl", "Controller Back")])]
+    + [("MPE_PitchBend_%d" % c, "MPE Pitch Bend Ch %d" % (c + 1), "-1 … 1", "0.5")
+       for c in range(16)]
+    + [("MPE_Aftertouch_%d" % c, "MPE Aftertouch Ch %d" % (c + 1), "0 … 1", "0.5")
+       for c in range(16)]
+    + [("MPE_Brightness_%d" % c, "MPE Brightness Ch %d" % (c + 1), "0 … 1", "0.5")
+       for c in range(16)]
+    + [("MPE_GlobalBrightness", "MPE Global Brightness", "0 … 1", "0.5")]
 )
 MIDI_CC_HELPER_COUNT = 16 * 130
 
@@ -134,6 +165,7 @@ MIDI_CC_HELPER_COUNT = 16 * 130
 # parameters through a curve of MACRO_POINTS points. The mapping manager finds their families
 # ("Macro1_Mapped" ...) by these names and their companions by their role flags.
 MACRO_NAMES = ["Brightness", "Timbre", "Time", "Movement"]
+MACRO_PARAM_NAMES = ["__Macro%d" % m for m in range(1, len(MACRO_NAMES) + 1)]
 MACRO_DESTINATIONS = 16
 MACRO_POINTS = 8
 # The curve value of a destination without a target: one over the number of points.
@@ -151,6 +183,13 @@ FRAME_LIMITER_ITEMS = ["Minimum"] + ["%d fps" % rate for rate in range(1, 61)]
 FRAME_LIMITER_DEFAULT = 50
 
 PARAM_CLASSES = ("control", "display", "midi", "placeholder")
+
+# The engine's tempo-sync tables (values in whole notes), which the item names of the synced
+# rates and times are read from, and how a list of them is shown: "list" as the table runs,
+# "all" as a generator's full list (each value dotted, straight and as a triplet, ascending),
+# "bars" as bar fractions, "steps" as step counts.
+RATE_TABLES = ROOT / "processorsdk/tools/dsp/tables/data/rate_tables.tsv"
+RATE_FORMS = ("list", "all", "bars", "steps")
 
 
 class SourceError(SystemExit):
@@ -192,7 +231,8 @@ def read_engine_params(path=SOURCE, expected_count=ENGINE_PARAM_COUNT):
 
 def read_host_params(path=HOST_SOURCE):
     host = {"module": [], "param": {}, "unit": [], "words": {}, "feedback": [],
-            "destination": {}, "source": {}, "items": [], "placeholder": []}
+            "destination": {}, "source": {}, "items": [], "placeholder": [], "title": [],
+            "default": [], "modset": [], "lead": [], "rates": [], "short": {}, "phrase": []}
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
@@ -200,7 +240,8 @@ def read_host_params(path=HOST_SOURCE):
         where = "%s:%d" % (path.name, number)
         kind = fields[0]
         expected = {"module": 6, "param": 6, "unit": 3, "words": 3, "feedback": 2,
-                    "matrix": 4, "items": 3, "placeholder": 2}.get(kind)
+                    "matrix": 4, "items": 3, "placeholder": 2, "title": 4, "default": 3,
+                    "modset": 2, "lead": 2, "rates": 4, "short": 3, "phrase": 3}.get(kind)
         if expected is None:
             fail(where, "unknown row kind %r" % kind)
         if len(fields) != expected:
@@ -224,11 +265,91 @@ def read_host_params(path=HOST_SOURCE):
             host[fields[1]][int(fields[2])] = fields[3]
         elif kind == "placeholder":
             host["placeholder"].append(re.compile(fields[1] + r"\Z"))
+        elif kind == "title":
+            host["title"].append((re.compile(fields[1] + r"\Z"), fields[2], fields[3], where))
+        elif kind == "default":
+            try:
+                value = float(fields[2])
+            except ValueError:
+                fail(where, "the default of %s is not a number" % fields[1])
+            host["default"].append((re.compile(fields[1] + r"\Z"), value, where))
+        elif kind in ("modset", "lead"):
+            host[kind].append(re.compile(fields[1] + r"\Z"))
+        elif kind == "rates":
+            if fields[3] not in RATE_FORMS:
+                fail(where, "rate list form %r is none of %s" % (fields[3], ", ".join(RATE_FORMS)))
+            host["rates"].append((re.compile(fields[1] + r"\Z"), fields[2], fields[3], where))
+        elif kind == "short":
+            host["short"][fields[1]] = fields[2]
+        elif kind == "phrase":
+            host["phrase"].append((fields[1], fields[2]))
         else:
             host["feedback"].append(re.compile(fields[1] + r"\Z"))
-    # Longest prefix first.
+    # Longest prefix and longest phrase first.
     host["module"].sort(key=lambda m: -len(m[0]))
+    host["phrase"].sort(key=lambda p: -len(p[0]))
     return host
+
+
+def read_rate_tables(path=RATE_TABLES):
+    """{table name: [value, ...]} of the engine's tempo-sync tables, in index order."""
+    tables = {}
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != 4 or int(fields[2]) != len(tables.get(fields[0], [])):
+            fail("%s:%d" % (path.name, number), "expected table, type, index in order, value")
+        tables.setdefault(fields[0], []).append(float(Fraction(fields[3])))
+    return tables
+
+
+def rate_values(table, form, tables, where):
+    """The values of a rate list: a named engine table, or the values written out ("4,2,1/2")."""
+    if table in tables:
+        values = list(tables[table])
+    else:
+        try:
+            values = [float(Fraction(v)) for v in table.split(",")]
+        except (ValueError, ZeroDivisionError):
+            fail(where, "no rate table %s" % table)
+    if form == "all":
+        # A generator's full list: each value dotted, straight and as a triplet (single
+        # precision, as the engine builds it), ascending.
+        values = sorted(v * f for v in values for f in (1.5, 1.0, 2.0 / 3.0))
+    return values
+
+
+def note_text(value):
+    """A note value in whole notes as a musician reads it: "2 Bars", "1/4", "1/8 D" (dotted),
+    "1/4 T" (triplet)."""
+    def straight(v):
+        k = math.log2(v)
+        if abs(k - round(k)) > 1e-4:
+            return None
+        if v >= 1:
+            return "%d Bar%s" % (round(v), "" if round(v) == 1 else "s")
+        return "1/%d" % round(1 / v)
+    for factor, mark in ((1.0, ""), (1 / 1.5, " D"), (1.5, " T")):
+        text = straight(value * factor)
+        if text is not None:
+            return text + mark
+    return bars_text(value)
+
+
+def bars_text(value):
+    if value >= 1:
+        return "%s Bar%s" % (number_text(value), "" if value == 1 else "s")
+    fraction = Fraction(value).limit_denominator(256)
+    return "%d/%d" % (fraction.numerator, fraction.denominator)
+
+
+def rate_items(values, form):
+    if form == "steps":
+        return ["%d Step%s" % (round(v), "" if round(v) == 1 else "s") for v in values]
+    if form == "bars":
+        return [bars_text(v) for v in values]
+    return [note_text(v) for v in values]
 
 
 def read_init_preset(path=INIT_PRESET):
@@ -271,9 +392,17 @@ def default_text(value):
     return ("%.6f" % value).rstrip("0").rstrip(".") or "0"
 
 
-def split_words(text, words):
-    """Display words of an engine name part: CamelCase and digits apart, known words replaced."""
+def split_words(text, words, phrases=()):
+    """Display words of an engine name part: CamelCase and digits apart, known words replaced.
+    phrases: (engine fragment, display words) read as a whole first ("SnH" reads "S&H")."""
     parts = []
+    for fragment, display in phrases:
+        # A whole word or words: the fragment ends where a new word or the name ends.
+        found = re.search(re.escape(fragment) + r"(?![a-z])", text)
+        if found:
+            before, after = text[:found.start()], text[found.end():]
+            return " ".join(p for p in (split_words(before, words, phrases), display,
+                                        split_words(after, words, phrases)) if p)
     for chunk in text.replace("_", " ").split():
         for word in re.findall(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+|[0-9]+", chunk):
             parts.append(words.get(word, word))
@@ -293,16 +422,62 @@ def tidy(text, unit):
     return " ".join(words)
 
 
-def shorten(text, limit=16):
-    """A short name of at most limit characters: words cut to four letters, then to fewer."""
-    for length in (99, 4, 3, 2, 1):
-        words = [w if w.isdigit() else w[:length] for w in text.split()]
-        short = " ".join(words)
-        if len(short) <= limit:
-            return short
-        if len("".join(words)) <= limit:
-            return "".join(words)
-    return "".join(words)[:limit]
+SHORT_LIMIT = 16
+
+
+def short_forms(text, words=None, limit=SHORT_LIMIT):
+    """The short names a title can take, most readable first, each at most limit characters:
+    the words as they stand, then with the known short words ("Frequency" reads "Freq"), then
+    without spaces, then with the words cut to five letters and fewer (the first word, which
+    names the section, and words with digits kept)."""
+    seen = []
+
+    def offer(candidate):
+        if candidate and len(candidate) <= limit and candidate not in seen:
+            seen.append(candidate)
+
+    full = text.split()
+    abbreviated = [(words or {}).get(w, w) for w in full]
+    abbreviated = [w for w in abbreviated if w]
+    for form in (full, abbreviated):
+        offer(" ".join(form))
+    for length in (99, 5, 4, 3, 2, 1):
+        cut = [w if i == 0 or any(c.isdigit() for c in w) or len(w) <= length else w[:length]
+               for i, w in enumerate(abbreviated)]
+        offer(" ".join(cut))
+        offer("".join(cut))
+    if not seen:
+        offer("".join(w if w.isdigit() else w[:1] for w in abbreviated)[-limit:])
+    return seen
+
+
+def shorten(text, limit=SHORT_LIMIT, words=None):
+    """The most readable short name of a title."""
+    return short_forms(text, words, limit)[0]
+
+
+def unique_shorts(forms, where):
+    """One short name per title: the first of titles that would share a form keeps it, the
+    others take their next form that no title holds. forms: {name: [form, ...]} in host order.
+    Fails when two titles have no forms apart."""
+    choice = {name: 0 for name in forms}
+    for _ in range(len(forms) + 1):
+        owners = {}
+        for name, index in choice.items():
+            owners.setdefault(forms[name][index], []).append(name)
+        clashes = [names for names in owners.values() if len(names) > 1]
+        if not clashes:
+            return {name: forms[name][index] for name, index in choice.items()}
+        for names in clashes:
+            for name in names[1:]:
+                later = [i for i in range(choice[name] + 1, len(forms[name]))
+                         if forms[name][i] not in owners]
+                if not later:
+                    fail(where, "the short names of %s cannot be told apart (%s)"
+                         % (" and ".join(names), forms[name][choice[name]]))
+                choice[name] = later[0]
+                owners[forms[name][later[0]]] = [name]
+    fail(where, "the short names do not settle")
 
 
 def module_of(name, host):
@@ -353,6 +528,63 @@ def law_of(row):
     if row["inverted"]:
         attributes.append(("mapping-flipped", "1"))
     return attributes, None, (lo, hi)
+
+
+def normalised_of(row, value, where):
+    """The normalised value of a plain value under a row's law (the inverse of the engine's
+    curve), for the defaults the host source states as plain values."""
+    law, curve = row["law"], row["curve"]
+    lo, hi = row["min"], row["max"]
+    if law in (LAW_NONE, LAW_IDENTITY):
+        t = value
+    elif law == LAW_DISCRETE:
+        first = hi if row["step"] < 0 else lo
+        index = round((value - first) / row["step"]) if row["step"] else 0
+        if not 0 <= index < row["count"] or abs(first + index * row["step"] - value) > 1e-6:
+            fail(where, "%s has no value %s" % (row["name"], number_text(value)))
+        return index / (row["count"] - 1) if row["count"] > 1 else 0.0
+    elif curve == CURVE_TABLE:
+        table = row["table"]
+        if not table[0] <= value <= table[-1]:
+            fail(where, "%s: %s lies outside %s..%s" % (row["name"], number_text(value),
+                                                       number_text(table[0]),
+                                                       number_text(table[-1])))
+        k = max(i for i in range(len(table) - 1) if table[i] <= value)
+        k = min(k, len(table) - 2)
+        t = (k + (value - table[k]) / (table[k + 1] - table[k])) / (len(table) - 1)
+    else:
+        if not lo <= value <= hi:
+            fail(where, "%s: %s lies outside %s..%s" % (row["name"], number_text(value),
+                                                       number_text(lo), number_text(hi)))
+        y = (value - lo) / (hi - lo)
+        a = row["a"]
+        if curve == 1:
+            t = y
+        elif curve == 2:
+            t = 1.0 - y
+        elif curve == 3:
+            t = y ** (1.0 / a)
+        elif curve == 4:
+            t = 1.0 - (1.0 - y) ** (1.0 / a)
+        elif curve == 5:
+            t = y if abs(a) < 1e-6 else math.log1p(y * math.expm1(a)) / a
+        elif curve == 6:
+            scale = 1.0 / math.expm1(a)
+            if y > 0.5:
+                t = 0.5 * (1.0 + math.log1p((2.0 * y - 1.0) / scale) / a)
+            else:
+                t = 0.5 * (1.0 - math.log1p((1.0 - 2.0 * y) / scale) / a)
+        elif curve == 7:
+            d = 2.0 * y - 1.0
+            t = 0.5 * (math.copysign(abs(d) ** (1.0 / a), d) + 1.0)
+        else:
+            fail(where, "%s: no inverse of curve kind %d for a plain default"
+                 % (row["name"], curve))
+        if row["inverted"]:
+            t = 1.0 - t
+    if not -1e-9 <= t <= 1 + 1e-9:
+        fail(where, "%s: %s is outside its range" % (row["name"], number_text(value)))
+    return min(max(t, 0.0), 1.0)
 
 
 def param(attributes, children=()):
@@ -471,12 +703,15 @@ def classes_text(description):
 
 
 class Description:
-    def __init__(self, rows, host, init):
+    def __init__(self, rows, host, init, rate_tables=None):
         self.rows, self.host, self.init = rows, host, init
+        self.rate_tables = read_rate_tables() if rate_tables is None else rate_tables
         self.tables = {}  # values text -> table name
         self.table_order = []
         self.reference = []  # (name, display, unit, range, default) of host parameters
         self.items_where = {}  # name -> the source row that gave its items
+        self.named = {}  # name -> names(row), once
+        self.shorts = {}  # name -> the short name chosen among all host titles
 
     def table_name(self, row):
         values = ",".join(number_text(v) for v in row["table"])
@@ -488,16 +723,34 @@ class Description:
 
     def names(self, row):
         name = row["name"]
+        if name not in self.named:
+            self.named[name] = self.compose_names(row)
+        display, short, group, section, unit, items = self.named[name]
+        return display, self.shorts.get(name, short), group, section, unit, items
+
+    def compose_names(self, row):
+        """Display name, short name before the choice among all titles, group, section, unit
+        and items of an engine parameter: a param row's, else a title row's, else the module's
+        prefix and the name's own words."""
+        name = row["name"]
         given = self.host["param"].get(name)
+        title = None
+        for pattern, display_form, short_form, _ in self.host["title"]:
+            match = pattern.match(name)
+            if match:
+                title = (match.expand(display_form),
+                         None if short_form == "-" else match.expand(short_form))
+                break
         module = module_of(name, self.host)
         group, section, prefix, short_prefix = (module[1:] if module
                                                 else ("Master", "Main", "", ""))
         rest = name[len(module[0]):] if module else name
         if section == "*":
             section = split_words(rest.split("_")[0], {}) or "Main"
-            if "_" not in rest:
+            # The slot's own settings: one word, or its mix and the mix it applies.
+            if "_" not in rest or rest.startswith("Dry_Wet"):
                 section = "Slot"
-        words = split_words(rest, self.host["words"])
+        words = split_words(rest, self.host["words"], self.host["phrase"])
         display = (prefix + " " + words).strip() if words else prefix
         short = (short_prefix + " " + words).strip()
         if section == "*Dst":
@@ -522,23 +775,61 @@ class Description:
                 items = names
                 self.items_where[name] = where
                 break
+        for pattern, table, form, where in self.host["rates"]:
+            if not items and pattern.match(name):
+                items = rate_items(rate_values(table, form, self.rate_tables, where), form)
+                self.items_where[name] = where
+                break
         if given:
             display, short = given["display"], given["short"]
             if given["items"]:
                 items = given["items"]
                 self.items_where[name] = given["where"]
             unit = given["unit"] or unit
+        elif title:
+            display, short = title[0], title[1] or title[0]
         else:
             display, short = tidy(display, unit), tidy(short, unit)
-        return display or name, shorten(short), group, section, unit, items
+        return display or name, short or display or name, group, section, unit, items
+
+    def choose_titles(self, rows, extra):
+        """Checks that every host title is its own and picks the short names: rows are the
+        engine parameters the host sees, extra the (name, display, short) of the others. Two
+        parameters with one display name fail the generator, naming the source rows."""
+        titles = [(r["name"],) + self.names(r)[:2] for r in rows] + list(extra)
+        owners = {}
+        for name, display, _ in titles:
+            owners.setdefault(display.lower(), []).append(name)
+        same = ["%s (%s)" % (" and ".join(names), self.title_source(names[0]))
+                for names in owners.values() if len(names) > 1]
+        if same:
+            fail(HOST_SOURCE.name, "%d display names used twice: %s%s"
+                 % (len(same), "; ".join(same[:8]), "; ..." if len(same) > 8 else ""))
+        fixed = {name for name, _, _ in extra}
+        forms = {name: [short] if name in fixed else short_forms(short, self.host["short"])
+                 for name, _, short in titles}
+        self.shorts = unique_shorts(forms, HOST_SOURCE.name)
+
+    def title_source(self, name):
+        if name in self.host["param"]:
+            return self.host["param"][name]["where"]
+        for pattern, _, _, where in self.host["title"]:
+            if pattern.match(name):
+                return where
+        return "module prefix and name words"
 
     def tier(self, row):
+        """The run of host ids a setting belongs to (the macros come between runs 0 and 1)."""
         _, _, group, section, _, _ = self.names(row)
         if group in SETTING_TIERS[0]:
             return 0
+        if group.startswith("Effect ") and section == "Slot":
+            return 1
+        if any(p.match(row["name"]) for p in self.host["lead"]):
+            return 2
         if group.startswith("Effect "):
-            return 1 if section == "Slot" else 2
-        return 3
+            return 3
+        return 4
 
     def engine_param(self, row, host_visible, automatable=True):
         name = row["name"]
@@ -576,11 +867,12 @@ class Description:
         if row["data"]:
             attributes.append(("datasize", str(row["size"])))
         else:
-            default = self.init.get(name)
-            if default is None and row["default"]:
-                default = float(row["default"])
+            default = self.default_of(row)
             if default is not None:
                 attributes.append(("defaultvalnorm", default_text(default)))
+        if host_visible and automatable:
+            # A double click on its control puts a setting back to its default.
+            attributes.append(("resetable", "1"))
         if host_visible and not automatable:
             # Engine output for displays: read-only for the host, and neither saved nor
             # restored.
@@ -592,6 +884,24 @@ class Description:
         if host_visible:
             self.reference.append(self.reference_row(row, attributes, value_range))
         return param(attributes, children)
+
+    def default_of(self, row):
+        """The normalised default: the init preset's value, else the host source's plain value
+        under the row's law, else the engine's initial value."""
+        name = row["name"]
+        if name in self.init:
+            return self.init[name]
+        for pattern, value, where in self.host["default"]:
+            if pattern.match(name):
+                return normalised_of(row, value, where)
+        return float(row["default"]) if row["default"] else None
+
+    def module_set_param(self, row):
+        """A parameter its module sets itself: the controller keeps a record of it but never
+        sends, saves or shows it, so the module's own value stands."""
+        return param([("name", row["name"]), ("transmittedtoprocessor", "false"),
+                      ("defaultvalnorm", default_text(float(row["default"] or 0))),
+                      ("savedinstate", "false"), ("savedinpreset", "false")])
 
     def reference_row(self, row, attributes, value_range):
         values = dict(attributes)
@@ -613,7 +923,7 @@ class Description:
 
     def text(self):
         by_name = {r["name"]: r for r in self.rows}
-        settings, output, midi, internal = [], [], [], []
+        settings, output, midi, internal, module_set = [], [], [], [], []
         feedback = self.host["feedback"]
         for row in self.rows:
             name = row["name"]
@@ -621,43 +931,56 @@ class Description:
                 continue
             if name in ENGINE_INTERNAL or row["data"]:
                 internal.append(row)
+            elif any(p.match(name) for p in self.host["modset"]):
+                module_set.append(row)
             elif any(p.match(name) for p in feedback):
                 output.append(row)
             else:
                 settings.append(row)
-        # Automatable parameters form the leading run of host ids: every setting, then the
-        # engine's output, then the MIDI controller inputs. Settings come by musical weight
-        # (engine order within each tier): hosts that automate only the first few hundred
-        # parameters of a plug-in then offer the panel's main controls.
+        # Automatable parameters form the leading run of host ids: every setting and the
+        # macros, then the engine's output, then the MIDI controller inputs. Settings come by
+        # musical weight (engine order within each run): hosts that automate only the first
+        # few hundred parameters of a plug-in then offer the synthesizer's own controls, the
+        # macros, the effect slots and the effects' main controls.
         settings.sort(key=lambda r: self.tier(r))
-        vst = [self.engine_param(r, True) for r in settings]
-        # The macros close the automatable run: the settings keep their ids.
+        core = sum(1 for r in settings if self.tier(r) == 0)
+        self.choose_titles(settings + output,
+                           [(m, "Macro %d" % k, "Macro %d" % k)
+                            for k, m in enumerate(MACRO_PARAM_NAMES, 1)]
+                           + [(n, d, d) for n, d in MIDI_CONTROLLER_TITLES.items()]
+                           + [(n, d, d) for n, d, _, _ in RESERVED_HOST])
         knobs, macro_companions, macro_reference = macro_params()
-        vst += knobs
+        vst = [self.engine_param(r, True) for r in settings[:core]]
         self.reference += macro_reference
+        vst += knobs
+        vst += [self.engine_param(r, True) for r in settings[core:]]
         vst += [self.engine_param(r, True, automatable=False) for r in output]
         placeholders = self.host["placeholder"]
 
         def kind(name, default):
             return "placeholder" if any(p.match(name) for p in placeholders) else default
-        self.classes = ([(r["name"], kind(r["name"], "control")) for r in settings]
-                        + [("__Macro%d" % m, "control") for m in range(1, len(knobs) + 1)]
+        self.classes = ([(r["name"], kind(r["name"], "control")) for r in settings[:core]]
+                        + [(m, "control") for m in MACRO_PARAM_NAMES]
+                        + [(r["name"], kind(r["name"], "control")) for r in settings[core:]]
                         + [(r["name"], kind(r["name"], "display")) for r in output]
                         + [(n, "midi") for n in MIDI_CONTROLLER_NAMES])
+        self.core_count = core
         self.settings_count = len(settings)
         self.macro_count = len(knobs)
         self.output_count = len(output)
 
         # Host MIDI controllers arrive on these; they are not automation targets.
         for name in MIDI_CONTROLLER_NAMES:
-            attributes = [("name", name), ("midicc", "1")]
+            title = MIDI_CONTROLLER_TITLES[name]
+            attributes = [("name", name), ("display_name", title),
+                          ("short_display_name", self.shorts.get(name, title)), ("midicc", "1")]
             if name in by_name:
                 attributes.append(("processor_paramname", name))
             else:
                 attributes.append(("transmittedtoprocessor", "false"))
             attributes += [("savedinstate", "false"), ("savedinpreset", "false")]
             midi.append(param(attributes))
-            self.reference.append((name, name, "", "MIDI controller input", "—"))
+            self.reference.append((name, title, "", "MIDI controller input", "—"))
 
         # The controller's own parameters.
         own = [
@@ -668,7 +991,9 @@ class Description:
             own.append(param([("name", "KeyboardNote%d" % note), ("transmittedtoprocessor", "false"),
                               ("defaultvalnorm", "0"), ("savedinstate", "false"),
                               ("savedinpreset", "false")]))
-        internal_lines = [self.engine_param(r, False) for r in internal]
+        internal_lines = ([self.engine_param(r, False) for r in internal]
+                          + [self.module_set_param(r) for r in module_set])
+        self.module_set = [r["name"] for r in module_set]
 
         tables = ["\t<mapping-table name=%s values=%s/>" % (quoteattr(n), quoteattr(v))
                   for n, v in self.table_order]
@@ -721,25 +1046,45 @@ ExtendedFilename 1
 """ % SCRIPT
 
 
+# Hosts that let only the first parameters of a plug-in be automated (Ardour's default limit):
+# the macros and the controls automated most lie below it.
+AUTOMATION_LIMIT = 512
+
+
 def markdown(description):
+    core = description.core_count
+    macros = description.macro_count
     lines = [
         "<!-- Generated by %s. Do not edit: change the sources and re-run the script. -->" % SCRIPT,
         "# Kelvane V host parameters",
         "",
-        "Every parameter a host sees, by host id. The first %d are the engine's settings, all "
-        "automatable, followed by the %d macros (automatable too); the next %d are engine output "
-        "for displays (read-only); then come the MIDI "
-        "controller inputs and the reserved parameters the plug-in adds itself. Ranges are in the "
-        "parameter's unit; the default is the plain value (the normalised one in brackets) and "
-        "equals the init preset's value."
-        % (description.settings_count, description.macro_count, description.output_count),
+        "Every parameter a host sees, by host id. The first %d are automatable: the "
+        "synthesizer's %d own settings (oscillators, filter, envelopes, LFO, voice, master and "
+        "arpeggiator), the %d macros (ids %d to %d), the effect slots' settings and the main "
+        "controls of every effect type, then the other effect, modulation and function "
+        "settings. The next %d are engine output for displays (read-only); then come the MIDI "
+        "controller inputs and the reserved parameters the plug-in adds itself. Ranges are in "
+        "the parameter's unit; the default equals the init preset's value, as the plain value "
+        "(the normalised one in brackets) for stepped parameters and as the normalised value "
+        "for the others. Saved songs and presets name parameters by their name, not by their "
+        "id."
+        % (description.settings_count + macros, core, macros, core, core + macros - 1,
+           description.output_count),
         "",
-        "| id | name | display name | unit | range | default |",
-        "|---:|---|---|---|---|---|",
+        "## The first %d host ids" % AUTOMATION_LIMIT,
+        "",
+        "Hosts that offer only the first %d parameters of a plug-in for automation (Ardour's "
+        "default) offer these." % AUTOMATION_LIMIT,
+        "",
     ]
+    table_head = ["| id | name | display name | unit | range | default |",
+                  "|---:|---|---|---|---|---|"]
     rows = list(description.reference)
     rows += [(n, d, "", r, x) for n, d, r, x in RESERVED_HOST]
+    lines += table_head
     for host_id, (name, display, unit, value_range, default) in enumerate(rows):
+        if host_id == AUTOMATION_LIMIT:
+            lines += ["", "## Host ids from %d" % AUTOMATION_LIMIT, ""] + table_head
         lines.append("| %d | `%s` | %s | %s | %s | %s |"
                      % (host_id, name, display.replace("|", "\\|"), unit, value_range, default))
     first = len(rows)

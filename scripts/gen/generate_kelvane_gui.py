@@ -30,7 +30,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from kelvane_gui import common  # noqa: E402
+from kelvane_gui import binding_walk, checks, common  # noqa: E402
 from kelvane_gui import sections as sections_package  # noqa: E402
 from kelvane_gui.common import el  # noqa: E402
 
@@ -93,12 +93,13 @@ def styles(images=IMAGES) -> ET.Element:
     for size in common.KNOB_SIZES:
         strip = knob_strip(size, images)
         if strip is not None:
-            add("knob-" + size, view="imageslider", image=strip, image_nb=KNOB_FRAMES)
+            add("knob-" + size, view="imageslider", image=strip, image_nb=KNOB_FRAMES,
+                use_wheel="1")
         else:
             # Drawn until the strips are there.
             add("knob-" + size, view="softknob", bg_color="${PANEL}", fg_color="${ACCENT}",
                 ring_color="${ACCENT}", center_color="${BACKGROUND}", ring_thickness=0.22,
-                text_color="${TEXT}")
+                text_color="${TEXT}", use_wheel="1")
     add("combo", bg_color="${SCREEN_BG}", text_color="${TEXT}", border="1",
         border_color="${TEXT_DIM}", rounded_corners="1", rounded_corners_size=3, fontsize=12)
     add("switch", bg_color="${SCREEN_BG}", bg_active_color="${ACCENT}", border="1",
@@ -212,6 +213,10 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, imag
     resolutions = ET.SubElement(root, "resolutions")
     resolutions.append(el("xmlfile", filename=RESOLUTIONS_FILE))
     root.append(styles(images))
+    # The menus' text at the reference size, as the panels' labels (it scales with the editor).
+    lookandfeel = ET.SubElement(root, "lookandfeel")
+    lookandfeel.append(el("constants", name="popupmenu-item-height",
+                          value=common.TEXT_SIZES["label"]))
     shared = ET.SubElement(root, "sharedcomponents")
     shared.append(ET.Element("text_tooltip"))
     components = ET.SubElement(root, "components")
@@ -231,6 +236,9 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, imag
 
 
 def build_sections(modules, params):
+    """The sections the modules build, in order. A section is refused when it is not unique,
+    when one of its drop-downs has no item names to list, or when two of its controls edit one
+    parameter, unless its module's SHARED_BINDINGS names that parameter (with the reason)."""
     built = []
     titles = set()
     stems = set()
@@ -240,6 +248,11 @@ def build_sections(modules, params):
             raise SystemExit("%s.build must return a common.Section" % module.__name__)
         if section.title in titles or section.stem in stems:
             raise SystemExit("section %s / %s is not unique" % (section.stem, section.title))
+        shared = getattr(module, "SHARED_BINDINGS", {})
+        trees = checks.trees(section)
+        faults = binding_walk.owner_faults(trees, shared) + binding_walk.combo_faults(trees, params)
+        if faults:
+            raise SystemExit("section %s: %s" % (section.title, "; ".join(faults)))
         titles.add(section.title)
         stems.add(section.stem)
         built.append(section)

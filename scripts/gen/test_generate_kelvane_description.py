@@ -185,7 +185,7 @@ class ParamClasses(unittest.TestCase):
     ROWS = ENGINE + [
         "4\tArp_CurrentMIDINote\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
         "5\tFX1_BypassUselessParam\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
-        "6\tFX2_TranceGate_RateType\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
+        "6\tFX2_TranceGate_RateType\t1\t0\t0\t18\t1\t0\t3\t0\t0\t0\t4\t1\t",
         "7\tVCF_KelvaneADSR_OutStatePhase\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
     ]
 
@@ -250,6 +250,141 @@ class GuiSizes(unittest.TestCase):
         for name in ("Anti-aliasing", "FrameLimiter"):
             self.assertEqual(internal[name].get("savedinstate"), "false", name)
             self.assertEqual(internal[name].get("savedinpreset"), "false", name)
+
+
+
+class Titles(unittest.TestCase):
+    def test_two_parameters_with_one_display_name_fail_naming_the_source_row(self):
+        fixture = Fixture(ENGINE + ["4\tKelvaneVCO_SawOn2\t1\t0\t0\t18\t1\t0\t1\t0\t0\t0\t2\t1\t"])
+        try:
+            rows = gen.read_engine_params(fixture.engine, expected_count=None)
+        finally:
+            fixture.folder.cleanup()
+        host = gen.read_host_params()
+        host["param"].pop("KelvaneVCO_SawOn1")
+        host["param"].pop("KelvaneVCO_SawOn2")
+        host["title"].insert(0, (re.compile(r"KelvaneVCO_SawOn[12]\Z"), "Osc Saw", "-", "test:7"))
+        with self.assertRaises(gen.SourceError) as caught:
+            gen.Description(rows, host, {}).text()
+        self.assertIn("KelvaneVCO_SawOn1 and KelvaneVCO_SawOn2 (test:7)", str(caught.exception))
+
+    def test_a_short_name_two_titles_share_goes_to_the_first_the_other_takes_its_next(self):
+        self.assertEqual(gen.unique_shorts({"a": ["FX1 Dly Time"], "b": ["FX1 Dly Time",
+                                                                       "FX1 Dly Time S"]}, "t"),
+                         {"a": "FX1 Dly Time", "b": "FX1 Dly Time S"})
+        with self.assertRaises(gen.SourceError):
+            gen.unique_shorts({"a": ["Same"], "b": ["Same"]}, "t")
+
+    def test_short_forms_keep_the_section_word_and_numbers_and_fit_16(self):
+        forms = gen.short_forms("FX1 Multiband Compressor Low Threshold Below 12",
+                                {"Multiband": "MB", "Compressor": "Comp"})
+        self.assertTrue(forms)
+        for form in forms:
+            self.assertLessEqual(len(form), 16, form)
+            self.assertTrue(form.startswith("FX1"), form)
+            self.assertIn("12", form)
+
+    def test_every_host_title_of_the_description_is_its_own(self):
+        description = ET.parse(gen.RESOURCES / "kelvane_vst3.xml").getroot()
+        host = description.find("vst").findall("param")
+        for key in ("display_name", "short_display_name"):
+            titles = [p.get(key, p.get("name")).lower() for p in host]
+            twice = sorted({t for t in titles if titles.count(t) > 1})
+            self.assertEqual(twice, [], key)
+        for p in host:
+            self.assertLessEqual(len(p.get("short_display_name", "")), 18, p.get("name"))
+            # Engine names are no titles.
+            self.assertNotRegex(p.get("display_name", ""), r"_|^VST3|^MPE_", p.get("name"))
+
+
+class RateItems(unittest.TestCase):
+    def test_note_values_read_as_bars_notes_dotted_and_triplets(self):
+        cases = [(8, "8 Bars"), (1, "1 Bar"), (0.25, "1/4"), (0.375, "1/4 D"),
+                 (1 / 6, "1/4 T"), (16 / 3, "8 Bars T"), (0.03125, "1/32"), (1.5, "1 Bar D")]
+        for value, text in cases:
+            self.assertEqual(gen.note_text(value), text, value)
+
+    def test_list_forms(self):
+        self.assertEqual(gen.rate_items(gen.rate_values("1,1/2", "all", {}, "t"), "all"),
+                         ["1/2 T", "1/2", "1 Bar T", "1/2 D", "1 Bar", "1 Bar D"])
+        self.assertEqual(gen.rate_items([0.1875, 0.875, 1.5, 2], "bars"),
+                         ["3/16", "7/8", "1.5 Bars", "2 Bars"])
+        self.assertEqual(gen.rate_items([1, 2], "steps"), ["1 Step", "2 Steps"])
+        with self.assertRaises(gen.SourceError):
+            gen.rate_values("NoSuchTable", "list", {}, "t")
+
+    def test_the_engine_tables_name_the_synced_rates(self):
+        tables = gen.read_rate_tables()
+        self.assertEqual(gen.rate_items(tables["DefaultSyncedRates"], "list"),
+                         ["8 Bars", "4 Bars", "2 Bars", "1 Bar", "1/2", "1/4", "1/8", "1/16",
+                          "1/32"])
+        self.assertEqual(len(gen.rate_values("DefaultSyncedRates", "all", tables, "t")), 27)
+
+
+class PlainDefaults(unittest.TestCase):
+    def row(self, law, curve, low, high, a=0.0, count=2, step=1.0, inverted=False):
+        return {"name": "P", "law": law, "curve": curve, "min": low, "max": high, "a": a,
+                "b": 0.0, "inverted": inverted, "count": count, "step": step, "table": []}
+
+    def test_a_plain_value_takes_the_inverse_of_its_curve(self):
+        cases = [
+            # An exponential low-pass of shape 6 over 100..20000 Hz: about 19940 Hz is 0.9995.
+            (self.row(4, 5, 100, 20000, 6), 19940.0, 0.9995),
+            (self.row(1, 1, 0, 0.925), 0.4625, 0.5),
+            (self.row(1, 1, -20, 20, inverted=True), 10.0, 0.25),
+            (self.row(2, 3, 10, 1000, 3), 10 + 990 * 0.125, 0.5),
+            (self.row(5, 6, 0, 1, -3), 0.5, 0.5),
+            # -24..36 semitones in 61 steps: 12 is step 36 of 60.
+            (self.row(18, 1, -24, 36, count=61), 12.0, 0.6),
+        ]
+        for row, value, expected in cases:
+            self.assertAlmostEqual(gen.normalised_of(row, value, "t"), expected, places=4)
+
+    def test_a_value_off_the_range_or_between_steps_fails(self):
+        for row, value in ((self.row(1, 1, 0, 1), 1.5), (self.row(18, 1, 0, 2, count=3), 0.5),
+                           (self.row(1, 11, 0, 1), 0.5)):
+            with self.assertRaises(gen.SourceError):
+                gen.normalised_of(row, value, "t")
+
+    def test_a_default_row_sets_the_description_default_below_the_init_preset(self):
+        rows = ENGINE + ["4\tFX1_Reverb_Decay\t1\t0\t0\t1\t1\t0\t0.925\t0\t0\t0\t2\t1\t"]
+        _, xml = Fixture(rows).description()
+        self.assertIn('defaultvalnorm="0.5"', param_line(xml, "FX1_Reverb_Decay"))
+        _, xml = Fixture(rows, "name: Init\nbank: Stereo\nFX1_Reverb_Decay=0.25\n").description()
+        self.assertIn('defaultvalnorm="0.25"', param_line(xml, "FX1_Reverb_Decay"))
+
+
+class ModuleSetAndOrder(unittest.TestCase):
+    ROWS = ENGINE + [
+        "4\tFX1_MultibandCompressor_CompressorLow_ConfOnlyComputeGain\t1\t0\t0\t0\t1\t0\t1\t0\t0\t0\t2\t1\t",
+        "5\tFX1_Reverb_E_Id1\t1\t0\t0.75\t0\t1\t0\t1\t0\t0\t0\t2\t1\t",
+        "6\tFX1_Reverb_Wet\t1\t0\t0\t5\t6\t0\t1\t-3\t0\t0\t2\t1\t",
+        "7\tFX1_Dry_Wet\t1\t0\t0\t0\t1\t0\t1\t0\t0\t0\t2\t1\t",
+        "8\tFX1_ModuleType\t1\t0\t0\t18\t1\t0\t16\t0\t0\t0\t17\t1\t",
+        "9\tVelocityCurve_Scale\t1\t0\t1\t1\t1\t-1\t1\t0\t0\t0\t2\t1\t",
+    ]
+
+    def test_a_parameter_its_module_sets_is_kept_internal_unsent_and_unsaved(self):
+        description, xml = Fixture(self.ROWS).description()
+        name = "FX1_MultibandCompressor_CompressorLow_ConfOnlyComputeGain"
+        vst = xml[xml.index("<vst>"):xml.index("</vst>")]
+        self.assertNotIn(name, vst)
+        line = param_line(xml, name)
+        for attribute in ('transmittedtoprocessor="false"', 'savedinstate="false"',
+                          'savedinpreset="false"'):
+            self.assertIn(attribute, line)
+        self.assertNotIn("processor_paramname", line)
+        self.assertNotIn(name, dict(description.classes))
+
+    def test_host_ids_run_core_macros_slot_main_effect_controls_then_the_rest(self):
+        _, xml = Fixture(self.ROWS).description()
+        vst = xml[xml.index("<vst>"):xml.index("</vst>")]
+        order = [line.split('"')[1] for line in vst.splitlines() if "<param name=" in line]
+        self.assertEqual(order[:12], [
+            "KelvaneVCF_Freq", "KelvaneVCO_Freq1", "KelvaneVCO_SawOn1",
+            "__Macro1", "__Macro2", "__Macro3", "__Macro4",
+            "FX1_Dry_Wet", "FX1_ModuleType", "FX1_Reverb_Wet", "FX1_Reverb_E_Id1",
+            "VelocityCurve_Scale"])
 
 
 if __name__ == "__main__":

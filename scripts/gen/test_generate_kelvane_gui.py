@@ -294,6 +294,59 @@ class RootTest(unittest.TestCase):
         with self.assertRaises(SystemExit):
             gen.build_sections([section_module("a", 10, "Same"), section_module("b", 20, "Same")], {})
 
+    def test_a_parameter_edited_by_two_controls_of_a_section_is_refused_unless_declared(self):
+        cutoff = common.Param("KelvaneVCF_Freq", "Cutoff", "Cutoff", "Main", "Filter", "Hz", (),
+                              0.5, "control")
+
+        def module(roles, shared=None):
+            def build(params):
+                section = common.Section("f", "F", (0, 0, 400, 200))
+                common.knob(section, cutoff, 0, 0)
+                screen = section.add(common.el(roles[0], "F Screen", x=100, y=0, w=200, h=100))
+                for role in roles[1:]:
+                    screen.append(common.el("multiple_params", role, param=cutoff.name))
+                return section
+            made = section_module("f", 10, "F")
+            made.build = build
+            if shared is not None:
+                made.SHARED_BINDINGS = shared
+            return made
+
+        # A drag of the screen edits the cutoff its knob edits too.
+        with self.assertRaises(SystemExit) as caught:
+            gen.build_sections([module(("reverbscreen", "Size"))], {})
+        self.assertIn("KelvaneVCF_Freq is edited by F KelvaneVCF_Freq Knob and F Screen",
+                      str(caught.exception))
+        # Roles the screen only shows share it with the knob.
+        for roles in (("reverbscreen", "Damping"), ("delayscreen", "TimeView"),
+                      ("filterscreen_multimode", "Cutoff")):
+            with self.subTest(roles=roles):
+                self.assertEqual(len(gen.build_sections([module(roles)], {})), 1)
+        declared = module(("reverbscreen", "Size"), {cutoff.name: "the screen and the knob"})
+        self.assertEqual(len(gen.build_sections([declared], {})), 1)
+
+    def test_a_drop_down_needs_item_names(self):
+        def combo_of(items):
+            p = common.Param("FX1_Delay_DelayTimeSynced", "FX1 Delay Time Synced", "Time",
+                             "Delay", "Effect 1", "", items, 0.0, "control")
+
+            def build(params):
+                section = common.Section("d", "D", (0, 0, 200, 100))
+                common.combo(section, p, 0, 0)
+                return section
+            made = section_module("d", 10, "D")
+            made.build = build
+            return made, {p.name: p}
+
+        for items in (("0", "1", "2"), ("12", "24", "36"), ("-1.5", "0", "1.5"), ("Only",), ()):
+            with self.subTest(items=items), self.assertRaises(SystemExit):
+                made, params = combo_of(items)
+                gen.build_sections([made], params)
+        for items in (("1/4", "1/2", "1 Bar"), ("12 dB/oct", "24 dB/oct"), ("2 Voices", "3 Voices")):
+            with self.subTest(items=items):
+                made, params = combo_of(items)
+                self.assertEqual(len(gen.build_sections([made], params)), 1)
+
 
 class DiscoverTest(unittest.TestCase):
     def test_modules_by_order_tests_skipped_and_incomplete_ones_refused(self):

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::Test
@@ -53,7 +54,17 @@ inline std::optional<std::string> DescriptionAttribute(const std::string& inLine
     if (at == std::string::npos)
         return std::nullopt;
     const size_t begin = at + open.size();
-    return inLine.substr(begin, inLine.find('"', begin) - begin);
+    std::string value = inLine.substr(begin, inLine.find('"', begin) - begin);
+    // The XML entities the generator writes ("S&amp;H", quotes in titles).
+    for (const auto& [entity, text] : {std::pair<const char*, const char*>{"&lt;", "<"},
+                                       {"&gt;", ">"},
+                                       {"&quot;", "\""},
+                                       {"&apos;", "'"},
+                                       {"&amp;", "&"}})
+        for (size_t found = value.find(entity); found != std::string::npos;
+             found = value.find(entity, found + 1))
+            value.replace(found, std::string(entity).size(), text);
+    return value;
 }
 
 inline std::vector<DescriptionHostParam> HostParamsOfDescription(const std::string& inBundle)

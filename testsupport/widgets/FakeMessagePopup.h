@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/dialogs/MessagePopupBase.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 
 namespace Talvesk::Test
@@ -27,11 +28,14 @@ public:
     void SetType(int32_t inType) override
     {
         mType = inType;
+        mTitle = JuceTalveskLib::Dialogs::MessagePopupBase::TitleOfKind(inType);
         mMessageVisible = false;
         mMessage.clear();
         for (size_t i = 0; i < mRows.size(); ++i)
             mRows[i] = {i == 0 ? "Ok" : "", i == 0, [] { return true; }, true};
     }
+    void SetTitleText(const std::string& inText) override { mTitle = inText; }
+    std::string GetTitleText() const override { return mTitle; }
     bool HasMessageText() const override { return mHasMessageText; }
     void SetMessageTextVisible(bool inVisible) override { mMessageVisible = inVisible; }
     void SetMessageText(const std::string& inText) override { mMessage = inText; }
@@ -52,6 +56,7 @@ public:
         mShown = true;
         ++mShowCount;
     }
+    void Hide() override { mShown = false; }
     // Presses a row's button as a user would.
     void Press(int32_t inRow)
     {
@@ -61,6 +66,7 @@ public:
     }
 
     int32_t mType = -1;
+    std::string mTitle;
     bool mHasMessageText = true;
     bool mMessageVisible = false;
     std::string mMessage;

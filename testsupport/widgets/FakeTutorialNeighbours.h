@@ -126,6 +126,14 @@ public:
         mRows[0].mText = "Ok";
         mRows[0].mVisible = true;
     }
+    void SetTitleText(const std::string& inText) override
+    {
+        GetChild(getName().toStdString() + " Title", false)->SetText(inText);
+    }
+    std::string GetTitleText() const override
+    {
+        return const_cast<FakeTitledMessagePopup*>(this)->TitleText();
+    }
     bool HasMessageText() const override { return true; }
     void SetMessageTextVisible(bool inVisible) override { mMessageVisible = inVisible; }
     void SetMessageText(const std::string& inText) override { mMessage = inText; }
@@ -146,6 +154,7 @@ public:
         ++mShown;
         setVisible(true);
     }
+    void Hide() override { setVisible(false); }
     // Presses a row's button: its action, then the popup closes when the action says so.
     bool Press(size_t inRow)
     {

@@ -44,7 +44,7 @@ public:
     bool IsStartupLoading() const override { return false; }
     int32_t GetHostKind() const override { return 0; }
     int32_t GetHostFamily() const override { return 0; }
-    bool IsStandaloneHost() const override { return false; }
+    bool IsStandaloneHost() const override { return mStandalone; }
     bool IsAAXHost() const override { return mAax; }
     bool IsVst2WrapperHost() const override { return false; }
     bool IsSlotBusy(uint32_t) const override { return false; }
@@ -144,6 +144,7 @@ public:
 #endif
     std::atomic<bool> mInitialized{true};
     bool mAax = false;
+    bool mStandalone = false;
     bool mThrowOnRates = false;
     std::atomic<bool> mNeedsReload[3] = {};
     int32_t mProcessorForSwaps = 0;

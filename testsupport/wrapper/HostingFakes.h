@@ -162,8 +162,8 @@ public:
                 ioData->outputs[c][i] = value;
             }
         if (mConfig.mQuietBlocks)
-            mClock = std::fmod(mClock + 0.125f + 0.5f * (mValues.empty() ? 0.0f : mValues[0]),
-                               1.0f);
+            mClock =
+                std::fmod(mClock + 0.125f + 0.5f * (mValues.empty() ? 0.0f : mValues[0]), 1.0f);
         if (mConfig.mReportSilence)
         {
             bool silent = true;
@@ -343,8 +343,10 @@ public:
         return found == mAssignments.end() ? MidiAssignment{} : found->second;
     }
     void ResetMidiHelperTables() override { ++mHelperResets; }
+    OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi; }
 
     IMacroEvaluation* mMacros = nullptr;
+    OutputMidiManager* mOutputMidi = nullptr;
     std::map<uint32_t, float> mFloats;
     std::optional<float> mDefaultFloat = 0.5f;
     bool mReadBackAll = false;
@@ -361,6 +363,7 @@ public:
 };
 } // namespace Talvesk::WrapperLib::HostingFakes
 
+#include "testsupport/wrapper/InstrumentTables.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
 namespace Talvesk::WrapperLib::HostingFakes
@@ -376,28 +379,25 @@ inline ParameterDescriptor BoundParameter(const std::string& inName, int32_t inE
     return d;
 }
 
-// The process-wide table of an instrument, filled on first use (tables are never removed, so
-// each test suite uses instrument ids of its own).
+// The process-wide table of an instrument, filled on first use in a suite (see InstrumentTables.h).
 inline InstrumentParamDesc& SharedTable(uint32_t inInstrumentId,
                                         const std::vector<ParameterDescriptor>& inHost,
                                         const std::vector<ParameterDescriptor>& inInternal)
 {
-    auto& array = InstrumentParamDescArray::Get();
-    const bool fresh = !array.Contains(inInstrumentId);
-    InstrumentParamDesc& table = array.Create(inInstrumentId);
-    if (fresh)
-    {
-        table.Reserve(inHost.size(), inInternal.size());
-        for (uint32_t i = 0; i < inHost.size(); ++i)
-            table.AddDescriptor(inHost[i], i);
-        for (uint32_t i = 0; i < inInternal.size(); ++i)
-            table.AddDescriptor(inInternal[i], kInternalParamBit + i);
-        for (uint32_t i = 0; i < inHost.size(); ++i)
-            if (inHost[i].mEngineParamId >= 0)
-                table.SetDescriptorPlugInsBinding(i, std::nullopt,
-                                                  static_cast<uint32_t>(inHost[i].mEngineParamId));
-    }
-    return table;
+    return ::Talvesk::Test::BuiltInstrumentTable(
+        inInstrumentId,
+        [&](InstrumentParamDesc& table)
+        {
+            table.Reserve(inHost.size(), inInternal.size());
+            for (uint32_t i = 0; i < inHost.size(); ++i)
+                table.AddDescriptor(inHost[i], i);
+            for (uint32_t i = 0; i < inInternal.size(); ++i)
+                table.AddDescriptor(inInternal[i], kInternalParamBit + i);
+            for (uint32_t i = 0; i < inHost.size(); ++i)
+                if (inHost[i].mEngineParamId >= 0)
+                    table.SetDescriptorPlugInsBinding(
+                        i, std::nullopt, static_cast<uint32_t>(inHost[i].mEngineParamId));
+        });
 }
 } // namespace Talvesk::WrapperLib::HostingFakes
 

@@ -1,7 +1,7 @@
 #include "testsupport/wrapper/MacroMappingRig.h"
 
-#include <mutex>
 
+#include "testsupport/wrapper/InstrumentTables.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
@@ -153,11 +153,8 @@ void BuildMacroRigTable(InstrumentParamDesc& ioTable, bool inWithMacros)
 }
 InstrumentParamDesc& MacroRigInstrumentTable()
 {
-    static std::once_flag once;
-    std::call_once(
-        once, []
-        { BuildMacroRigTable(InstrumentParamDescArray::Get().Create(kMacroRigInstrument), true); });
-    return InstrumentParamDescArray::Get().GetInstrumentParamDesc(kMacroRigInstrument);
+    return BuiltInstrumentTable(kMacroRigInstrument, [](InstrumentParamDesc& ioTable)
+                                { BuildMacroRigTable(ioTable, true); });
 }
 
 std::string MacroRigMappingFile()

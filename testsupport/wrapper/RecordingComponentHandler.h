@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::Test
@@ -18,6 +19,7 @@ public:
         char mKind; // 'b' begin, 'p' perform, 'e' end, 'r' restart
         uint32_t mId;
         double mValue;
+        std::thread::id mThread = std::this_thread::get_id(); // where the call came
     };
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID inId) override
     {

@@ -18,12 +18,14 @@ thread_local CVst2Plugin* tLoading = nullptr;
 using MainProc = AEffect* (*)(audioMasterCallback);
 } // namespace
 
-std::unique_ptr<CVst2Plugin> CVst2Plugin::Load(const std::string& inPath, std::string& outError)
+std::unique_ptr<CVst2Plugin> CVst2Plugin::Load(const std::string& inPath, std::string& outError,
+                                               HostAnswer inAnswer)
 {
     const std::string binary = Vst3Host::ResolveModuleBinary(inPath, outError);
     if (binary.empty())
         return nullptr;
     std::unique_ptr<CVst2Plugin> plugin(new CVst2Plugin());
+    plugin->mAnswer = std::move(inAnswer);
     plugin->mBinaryPath = binary;
     std::string error;
     plugin->mHandle = Platform::OpenLibrary(binary, error);
@@ -75,10 +77,17 @@ VstIntPtr CVst2Plugin::HostCallback(AEffect* inEffect, std::int32_t inOpcode, st
     return host->Answer(inOpcode, inIndex, inValue, inPtr, inOpt);
 }
 
-VstIntPtr CVst2Plugin::Answer(std::int32_t inOpcode, std::int32_t, VstIntPtr, void* inPtr, float)
+VstIntPtr CVst2Plugin::Answer(std::int32_t inOpcode, std::int32_t inIndex, VstIntPtr inValue,
+                              void* inPtr, float inOpt)
 {
+    if (VstIntPtr result = 0; mAnswer && mAnswer(inOpcode, inIndex, inValue, inPtr, inOpt, result))
+        return result;
     switch (inOpcode)
     {
+    case audioMasterSizeWindow:
+        mAskedWidth = inIndex;
+        mAskedHeight = static_cast<int>(inValue);
+        return 1;
     case audioMasterVersion:
         return kVstVersion;
     case audioMasterAutomate:
@@ -191,6 +200,31 @@ void CVst2Plugin::Process(std::int32_t inFrames, float* outLeft, float* outRight
                               inFrames);
     mTime.samplePos += inFrames;
     mTime.ppqPos = mTime.samplePos / mSampleRate * 2.0;
+}
+
+bool CVst2Plugin::EditorSize(int& outWidth, int& outHeight)
+{
+    ERect* rect = nullptr;
+    if (Dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return false;
+    outWidth = rect->right - rect->left;
+    outHeight = rect->bottom - rect->top;
+    return outWidth > 0 && outHeight > 0;
+}
+
+bool CVst2Plugin::OpenEditor(void* inWindow)
+{
+    return Dispatch(effEditOpen, 0, 0, inWindow) == 1;
+}
+
+void CVst2Plugin::IdleEditor()
+{
+    Dispatch(effEditIdle);
+}
+
+void CVst2Plugin::CloseEditor()
+{
+    Dispatch(effEditClose);
 }
 
 std::string CVst2Plugin::GetChunk(std::int32_t inIndex)

@@ -171,6 +171,20 @@ std::string CidToHex(const TUID inCid)
     return std::string(text, 32);
 }
 
+bool CidFromHex(const std::string& inHex, TUID outCid)
+{
+    if (inHex.size() != 32)
+        return false;
+    for (size_t i = 0; i < 16; ++i)
+    {
+        unsigned value = 0;
+        if (std::sscanf(inHex.c_str() + 2 * i, "%2x", &value) != 1)
+            return false;
+        outCid[i] = static_cast<char>(value);
+    }
+    return true;
+}
+
 bool DescribeFactory(IPluginFactory* inFactory, FactoryDescription& outDescription,
                      std::string& outError)
 {

@@ -67,6 +67,8 @@ struct FactoryDescription
 };
 
 std::string CidToHex(const Steinberg::TUID inCid);
+// The class id of CidToHex's text; false for any other text.
+bool CidFromHex(const std::string& inHex, Steinberg::TUID outCid);
 
 // Reads the factory and every class record. False with outError set on any failing call.
 bool DescribeFactory(Steinberg::IPluginFactory* inFactory, FactoryDescription& outDescription,

@@ -47,20 +47,6 @@ std::string Utf8(const TChar* inText)
     return text;
 }
 
-bool CidFromHex(const std::string& inHex, TUID outCid)
-{
-    if (inHex.size() != 32)
-        return false;
-    for (size_t i = 0; i < 16; ++i)
-    {
-        unsigned value = 0;
-        if (std::sscanf(inHex.c_str() + 2 * i, "%2x", &value) != 1)
-            return false;
-        outCid[i] = static_cast<char>(value);
-    }
-    return true;
-}
-
 class CToolHostApplication final : public HostApplication
 {
 public:

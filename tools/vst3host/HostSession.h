@@ -74,6 +74,8 @@ public:
     bool GetState(std::string& outState, std::string& outError);
     bool SetState(const std::string& inState, std::string& outError);
     uint32_t LatencySamples() const;
+    // The instance's edit controller (the component itself for a single-component class).
+    Steinberg::Vst::IEditController* Controller() const { return mController; }
     uint64_t DroppedEvents() const { return mDropped; }
 
 private:

@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
+#include "testsupport/fuzz/FuzzScratchFolder.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
@@ -26,30 +25,10 @@ public:
     void SetDescriptionPath(const std::string& inPath) { mPath = inPath; }
 };
 
-// The process's own scratch folder, removed when the run ends (libFuzzer leaves through exit(),
-// which runs this destructor), so repeated runs leave nothing behind in the temporary folder.
-struct ScratchFolder
-{
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("kv-description-fuzz-" + std::to_string(getpid()));
-    ScratchFolder() { std::filesystem::create_directories(path); }
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
-
 const std::filesystem::path& Folder()
 {
-    static const ScratchFolder sFolder;
+    static const Talvesk::Test::FuzzScratchFolder sFolder("kv-description-fuzz-");
     return sFolder.path;
-}
-
-void WriteFile(const std::filesystem::path& inPath, std::string_view inText)
-{
-    std::ofstream file(inPath, std::ios::binary | std::ios::trunc);
-    file.write(inText.data(), static_cast<std::streamsize>(inText.size()));
 }
 } // namespace
 
@@ -61,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
     const std::string_view included =
         separator == std::string_view::npos ? std::string_view() : input.substr(separator + 6);
     const std::filesystem::path path = Folder() / "description.xml";
-    WriteFile(path, description);
-    WriteFile(Folder() / "inc.xml", included);
+    Talvesk::Test::WriteFuzzFile(path, description);
+    Talvesk::Test::WriteFuzzFile(Folder() / "inc.xml", included);
 
     ProcessorDescriptors::Kill();
     InstrumentParamDescArray::Kill();

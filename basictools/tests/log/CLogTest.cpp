@@ -197,6 +197,25 @@ TEST_F(CLogTest, LogFileGetsLinesWithoutColours)
     EXPECT_TRUE(mLog->GetConfig().mOutputRedirected);
 }
 
+// A FIFO at the output file would block the open until some reader came, a link to a device
+// would swallow every line: only a regular file (or none) is written, and the console says so.
+TEST_F(CLogTest, AnOutputThatIsNoRegularFileIsLeftAlone)
+{
+    using ::Talvesk::Test::FileKind;
+    for (const FileKind kind : {FileKind::eFifo, FileKind::eDirectory, FileKind::eLinkToZero})
+    {
+        SCOPED_TRACE(::Talvesk::Test::FileKindName(kind));
+        const std::string output = InDir("out" + std::to_string(static_cast<int>(kind)) + ".txt");
+        ::Talvesk::Test::MakeFileOfKind(output, kind, "");
+        Init("LogInRelease 1\nExtendedFilename 0\nOutputFile " + output + "\n");
+        EXPECT_EQ(mLog->GetLogFileName(), "");
+        EXPECT_NE(Console().find("#### Log file " + output + " is not a regular file: not written"),
+                  std::string::npos);
+        std::string what;
+        EXPECT_TRUE(::Talvesk::Test::StillHolds(output, kind, what)) << what;
+    }
+}
+
 TEST_F(CLogTest, FileAloneSwitchesLoggingOn)
 {
     Init("ExtendedFilename 0\nOutputFile " + InDir("only.txt") + "\n");
@@ -412,19 +431,21 @@ TEST_F(CLogTest, ManyThreadsAddCategoriesAndWrite)
     constexpr int kLines = 400;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([this, t] {
-            for (int i = 0; i < kLines; ++i)
+        threads.emplace_back(
+            [this, t]
             {
-                const std::string own = "t" + std::to_string(t) + "_" + std::to_string(i % 20);
-                const std::string common = "common" + std::to_string(i % 10);
-                EXPECT_TRUE(mLog->IsEnabled(own, eLogError));
-                EXPECT_FALSE(mLog->IsEnabled(common, eLogInfo));
-                if (i % 50 == 0)
-                    mLog->SetCategoryLevel("shared", (i / 50) % 2 == 0 ? eLogDebug : eLogInfo);
-                if (mLog->IsEnabled("shared", eLogInfo))
-                    mLog->WriteLine("shared", eLogInfo, "line " + std::to_string(t));
-            }
-        });
+                for (int i = 0; i < kLines; ++i)
+                {
+                    const std::string own = "t" + std::to_string(t) + "_" + std::to_string(i % 20);
+                    const std::string common = "common" + std::to_string(i % 10);
+                    EXPECT_TRUE(mLog->IsEnabled(own, eLogError));
+                    EXPECT_FALSE(mLog->IsEnabled(common, eLogInfo));
+                    if (i % 50 == 0)
+                        mLog->SetCategoryLevel("shared", (i / 50) % 2 == 0 ? eLogDebug : eLogInfo);
+                    if (mLog->IsEnabled("shared", eLogInfo))
+                        mLog->WriteLine("shared", eLogInfo, "line " + std::to_string(t));
+                }
+            });
     for (std::thread& thread : threads)
         thread.join();
     mLog->WriteLine("shared", eLogError, "last"); // drains anything still queued

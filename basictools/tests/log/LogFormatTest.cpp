@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "basictools/log/CLog.h"
+#include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
 
 namespace Talvesk
@@ -114,6 +116,16 @@ TEST(LogFormatTest, RotationIndexCyclesAndRecovers)
     {
         std::ofstream(index, std::ios::trunc) << content;
         EXPECT_EQ(LogFormat::NextRotationIndex(index, 3), expected) << content;
+    }
+    // Anything but a regular file is neither read nor written, and kept: a FIFO would block both.
+    using ::Talvesk::Test::FileKind;
+    for (const FileKind kind : {FileKind::eFifo, FileKind::eDirectory, FileKind::eLinkToZero})
+    {
+        std::filesystem::remove_all(index);
+        ::Talvesk::Test::MakeFileOfKind(index, kind, "");
+        EXPECT_EQ(LogFormat::NextRotationIndex(index, 3), 0) << ::Talvesk::Test::FileKindName(kind);
+        std::string what;
+        EXPECT_TRUE(::Talvesk::Test::StillHolds(index, kind, what)) << what;
     }
 }
 } // namespace

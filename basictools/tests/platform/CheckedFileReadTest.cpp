@@ -22,18 +22,20 @@ TEST(CheckedFileReadTest, EveryKindOfFileAnswersAtOnce)
         FileReadStatus mWhole; // with a 1 MiB bound
         FileReadStatus mStart; // the first 16 bytes
         std::string mBytes;    // what the whole read gives
+        bool mRegularByStatus; // what the status alone tells, the file never opened
     };
     const Case cases[] = {
-        {FileKind::eRegular, FileReadStatus::eRead, FileReadStatus::eRead, "<rootnode/>"},
-        {FileKind::eEmpty, FileReadStatus::eRead, FileReadStatus::eRead, ""},
+        {FileKind::eRegular, FileReadStatus::eRead, FileReadStatus::eRead, "<rootnode/>", true},
+        {FileKind::eEmpty, FileReadStatus::eRead, FileReadStatus::eRead, "", true},
         {FileKind::eGarbage, FileReadStatus::eRead, FileReadStatus::eRead,
-         ::Talvesk::Test::GarbageBytes()},
-        {FileKind::eHuge, FileReadStatus::eTooLarge, FileReadStatus::eRead, ""},
-        {FileKind::eDirectory, FileReadStatus::eNotRegular, FileReadStatus::eNotRegular, ""},
-        {FileKind::eFifo, FileReadStatus::eNotRegular, FileReadStatus::eNotRegular, ""},
-        {FileKind::eLinkToZero, FileReadStatus::eNotRegular, FileReadStatus::eNotRegular, ""},
-        {FileKind::eDanglingLink, FileReadStatus::eMissing, FileReadStatus::eMissing, ""},
-        {FileKind::eUnreadable, FileReadStatus::eUnreadable, FileReadStatus::eUnreadable, ""},
+         ::Talvesk::Test::GarbageBytes(), true},
+        {FileKind::eHuge, FileReadStatus::eTooLarge, FileReadStatus::eRead, "", true},
+        {FileKind::eDirectory, FileReadStatus::eNotRegular, FileReadStatus::eNotRegular, "", false},
+        {FileKind::eFifo, FileReadStatus::eNotRegular, FileReadStatus::eNotRegular, "", false},
+        {FileKind::eLinkToZero, FileReadStatus::eNotRegular, FileReadStatus::eNotRegular, "",
+         false},
+        {FileKind::eDanglingLink, FileReadStatus::eMissing, FileReadStatus::eMissing, "", false},
+        {FileKind::eUnreadable, FileReadStatus::eUnreadable, FileReadStatus::eUnreadable, "", true},
     };
     const ::Talvesk::Test::TempDir dir("kv-checked-read");
     for (const Case& c : cases)
@@ -56,7 +58,19 @@ TEST(CheckedFileReadTest, EveryKindOfFileAnswersAtOnce)
                   c.mKind == FileKind::eHuge ? std::string(16, '\0') : c.mBytes.substr(0, 16));
         EXPECT_EQ(IsReadableRegularFile(path),
                   c.mWhole == FileReadStatus::eRead || c.mWhole == FileReadStatus::eTooLarge);
+        EXPECT_EQ(IsRegularFileByStatus(path), c.mRegularByStatus);
+        EXPECT_TRUE(ExistsByStatus(path));
+        std::string part = "left over";
+        const RegularFileReader reader(path);
+        EXPECT_EQ(reader.Status(), c.mStart);
+        EXPECT_EQ(reader.Read(4, 3, part), c.mStart);
+        EXPECT_EQ(part, c.mKind == FileKind::eHuge
+                            ? std::string(3, '\0')
+                            : c.mBytes.substr(std::min<size_t>(4, c.mBytes.size()), 3));
     }
+    EXPECT_FALSE(IsRegularFileByStatus((dir.Path() / "none").string()));
+    EXPECT_FALSE(ExistsByStatus((dir.Path() / "none").string()));
+    EXPECT_FALSE(ExistsByStatus(""));
     std::string bytes;
     EXPECT_EQ(ReadRegularFile((dir.Path() / "none").string(), 100, bytes),
               FileReadStatus::eMissing);
@@ -76,6 +90,23 @@ TEST(CheckedFileReadTest, TheBoundIsTheLargestSizeRead)
     EXPECT_EQ(bytes, "012345678");
     EXPECT_EQ(ReadRegularFileStart(path, 11, bytes), FileReadStatus::eRead);
     EXPECT_EQ(bytes, "0123456789");
+    // Piece by piece: what lies inside the file; nothing from the end on.
+    const RegularFileReader reader(path);
+    EXPECT_EQ(reader.Size(), 10u);
+    EXPECT_EQ(reader.Read(7, 5, bytes), FileReadStatus::eRead);
+    EXPECT_EQ(bytes, "789");
+    EXPECT_EQ(reader.Read(9, 1, bytes), FileReadStatus::eRead);
+    EXPECT_EQ(bytes, "9");
+    EXPECT_EQ(reader.Read(10, 5, bytes), FileReadStatus::eRead);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(reader.Read(~uint64_t{0}, 5, bytes), FileReadStatus::eRead);
+    EXPECT_EQ(bytes, "");
+    // A file that shrank since it was opened is a read error, not a short read.
+    const std::string shrinking = dir.WriteFile("shrinking", "0123456789").string();
+    const RegularFileReader shrunk(shrinking);
+    std::filesystem::resize_file(shrinking, 4);
+    EXPECT_EQ(shrunk.Read(2, 5, bytes), FileReadStatus::eReadError);
+    EXPECT_EQ(bytes, "");
     // A link to a regular file reads that file.
     std::filesystem::create_symlink(path, dir.Path() / "link");
     EXPECT_EQ(ReadRegularFile((dir.Path() / "link").string(), 10, bytes), FileReadStatus::eRead);

@@ -1,5 +1,7 @@
 #include "basictools/platform/Platform.h"
 #include "testsupport/BuildPaths.h"
+#include "testsupport/src/SpecialFiles.h"
+#include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,17 @@ TEST(PlatformTest, LibrariesLoadOnlyFromAbsolutePaths)
 
     EXPECT_EQ(OpenLibrary("/nonexistent/kv/libnothing.so", error), nullptr);
     EXPECT_NE(error.find("/nonexistent/kv/libnothing.so"), std::string::npos) << error;
+    // The loader would wait on a FIFO for a writer and read a device without end: refused at
+    // once, as is a folder.
+    const ::Talvesk::Test::TempDir dir("kv-libraries");
+    using ::Talvesk::Test::FileKind;
+    for (const FileKind kind : {FileKind::eFifo, FileKind::eLinkToZero, FileKind::eDirectory})
+    {
+        const std::string path = (dir.Path() / ("lib" + std::to_string(static_cast<int>(kind)) + ".so")).string();
+        ::Talvesk::Test::MakeFileOfKind(path, kind, "");
+        EXPECT_EQ(OpenLibrary(path, error), nullptr) << ::Talvesk::Test::FileKindName(kind);
+        EXPECT_EQ(error, path + ": cannot be loaded, not a regular file");
+    }
 
     void* library = OpenLibrary(BuildPaths::kFakeLibraryInstalled, error);
     ASSERT_NE(library, nullptr) << error;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -123,6 +125,36 @@ TEST(CRefCountedSingletonTest, HandlesFromManyThreads)
         thread.join();
     EXPECT_EQ(Shared::sLive.load(), 0);
     EXPECT_EQ(Shared::GetRefCount(), 0);
+}
+// Singletons that write their letter to the standard error output when deleted.
+template <char Letter> class Lettered : public CSingleton<Lettered<Letter>>
+{
+public:
+    ~Lettered() override { std::fputc(Letter, stderr); }
+};
+
+// Registered at load in the order A, B, C, they go at unload in the reverse order however they
+// were first used; one first used later without registering (D) goes before them all.
+void UseInScrambledOrderAndExit()
+{
+    Lettered<'A'>::RegisterForUnload();
+    Lettered<'B'>::RegisterForUnload();
+    Lettered<'C'>::RegisterForUnload();
+    Lettered<'C'>::GetInstance();
+    Lettered<'A'>::GetInstance();
+    Lettered<'B'>::GetInstance();
+    Lettered<'D'>::GetInstance();
+    std::fputc('|', stderr);
+    std::exit(0);
+}
+
+TEST(CSingletonTest, UnloadFollowsTheRegistrationOrder)
+{
+    EXPECT_EXIT(UseInScrambledOrderAndExit(), ::testing::ExitedWithCode(0), "\\|DCBA");
+    // Registering alone creates nothing.
+    EXPECT_FALSE(Lettered<'E'>::Exists());
+    Lettered<'E'>::RegisterForUnload();
+    EXPECT_FALSE(Lettered<'E'>::Exists());
 }
 } // namespace
 } // namespace Talvesk

@@ -1,4 +1,5 @@
 #include "basictools/text/MessageHeader.h"
+#include "basictools/text/PipeMessageKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,11 @@ TEST(MessageHeaderTest, Headers)
         {"source too short", "source\nmessage:\n", false, "", false, false},
         {"not a source line", "sender:remote\nmessage:\n", false, "", false, false},
         {"empty", "", false, "", false, false},
+        // The separator after the source key is not compared.
+        {"other separator", "source=remote\nmessage:\nbody", true, "remote", false, false},
+        {"reply word", "source:remote\nreply:yes\nmessage:\n", false, "remote", false, false},
+        {"reply blank digit", "source:remote\nreply: 1\nmessage:\n", false, "remote", false,
+         false},
     };
     for (const Case& c : cases)
     {
@@ -49,6 +55,22 @@ TEST(MessageHeaderTest, Headers)
             EXPECT_EQ(body, "body");
         }
     }
+}
+TEST(MessageHeaderTest, PipeNamesAndKeys)
+{
+    using namespace PipeMessageKeys;
+    // Two backslashes, a dot, a backslash, "pipe", a backslash, "Talvesk" and a dot.
+    EXPECT_EQ(kNamedPipePrefix, std::string("\\\\.\\pipe\\Talvesk."));
+    EXPECT_EQ(kNamedPipePrefix.size(), 17u);
+    // The console's server name keeps its blank in the pipe's name.
+    EXPECT_EQ(std::string(kNamedPipePrefix) + "Kelvane V.control",
+              "\\\\.\\pipe\\Talvesk.Kelvane V.control");
+    const std::pair<std::string_view, const char*> keys[] = {
+        {kSourceKey, "source"},     {kReplyKey, "reply"},   {kReplyRequested, "1"},
+        {kReplyNotRequested, "0"},  {kMessageKey, "message"}, {kNotificationKey, "notif"},
+    };
+    for (const auto& [key, text] : keys)
+        EXPECT_EQ(key, text);
 }
 } // namespace
 } // namespace Talvesk

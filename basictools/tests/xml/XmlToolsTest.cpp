@@ -550,6 +550,16 @@ TEST(XmlTextEdit, FindAndExtractAttributeAssignment)
         {"<a img=\"file:part\"/>", "img", false, 3, "file:part"},
         {"<a y=\"1\"/>", "x", false, npos, ""},
         {"", "x", false, npos, ""},
+        // The name must be a whole attribute name: at the start, or after a blank or "<".
+        {"<a display_name=\"d\" name=\"n\"/>", "name", false, 20, "n"},
+        {"<a display_name=\"d\"/>", "name", false, npos, ""},
+        {"<a display_name = \"d\" name = \"n\"/>", "name", false, 22, "n"},
+        {"name=\"first\"", "name", false, 0, "first"},
+        {"<a\tname=\"t\"/>", "name", false, 3, "t"},
+        {"<a\nname=\"l\"/>", "name", false, 3, "l"},
+        {"<name=\"e\"/>", "name", false, 1, "e"},
+        // A later pattern anchored at a name beats an earlier one that only ends a longer name.
+        {"<a xname=\"no\" name =\"yes\"/>", "name", false, 14, "yes"},
     };
     for (const Case& c : cases)
     {

@@ -2,13 +2,16 @@
 
 #include "basictools/files/ReplaceFile.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 
+#include <utf8cpp/utf8.h>
+
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -39,10 +42,11 @@ fs::path InsideFolder(const std::string& inPath, const fs::path& inRoot)
 
 std::string ReadWholeFile(const std::string& inPath)
 {
-    std::ifstream stream(ToNativeSeparators(inPath), std::ios::binary);
-    if (!stream)
+    std::string bytes;
+    if (Platform::ReadRegularFile(ToNativeSeparators(inPath), Platform::kMaxSettingsFileBytes,
+                                  bytes) != Platform::FileReadStatus::eRead)
         throw std::runtime_error(" (cannot read the source)");
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 std::string CurrentResourcesFolder()
@@ -104,9 +108,13 @@ void BaseView::LoadXmlFileList(const std::string& inResourcesFolder)
         return;
     try
     {
-        std::ifstream stream(path, std::ios::binary);
-        if (!stream)
-            throw std::runtime_error("cannot open " + path.string());
+        std::string text;
+        const Platform::FileReadStatus status =
+            Platform::ReadRegularFile(path.string(), Platform::kMaxSettingsFileBytes, text);
+        if (status != Platform::FileReadStatus::eRead)
+            throw std::runtime_error("cannot open " + path.string() + " (" +
+                                     Platform::FileReadStatusText(status) + ")");
+        std::istringstream stream(text);
         std::string line;
         while (std::getline(stream, line))
         {
@@ -246,7 +254,10 @@ void BaseView::DrawLoadingError(juce::Graphics& ioGraphics)
     ioGraphics.drawRect(box, 1);
     ioGraphics.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
                         juce::Justification::centred, false);
-    const std::string detail = mBuilder != nullptr ? mBuilder->GetLastError() : "Unkwown error";
+    // The error may quote a damaged file: only valid UTF-8 reaches the toolkit's text.
+    std::string detail;
+    const std::string error = mBuilder != nullptr ? mBuilder->GetLastError() : "Unkwown error";
+    utf8::replace_invalid(error.begin(), error.end(), std::back_inserter(detail));
     const int x = w / 4 + w / 16;
     if (detail.empty() || x >= ioGraphics.getClipBounds().getRight())
         return;

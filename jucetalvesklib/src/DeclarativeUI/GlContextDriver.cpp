@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/graphics/GL/BackBufferAge.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -159,6 +160,8 @@ void GlContextDriver::AttachTo(juce::Component& inComponent)
     mContext.setImageCacheSize(kImageCacheBytes);
     mContext.setMultisamplingEnabled(mMultisampling);
     mContext.setPixelFormat(MakePixelFormat(mMultisampling));
+    // Read here, on the message thread that loads the images; reported with the version.
+    mImageLoadMs = TalveskImageManager::GetInstance()->GetLoadTime() / 1000;
     mContext.attachTo(inComponent);
     mComponent = &inComponent;
     mTriggeredOnce = false;
@@ -295,6 +298,7 @@ void GlContextDriver::newOpenGLContextCreated()
         TLOG("gui", eLogWarning, "glGetString returned nullptr");
     else
         TLOG("gui", eLogNotice, "Found OpenGl version : " << major);
+    TLOG("timing", eLogNotice, "[Images] Total Loading time : " << mImageLoadMs.load() << " ms.");
     if (major < 2)
     {
         mUsable = false;

@@ -154,6 +154,8 @@ private:
     std::atomic<bool> mHasBackground{false};
     std::atomic<bool> mUsable{true};
     std::atomic<int> mMajorVersion{-1};
+    // Milliseconds the image manager had spent decoding when the context was attached.
+    std::atomic<int32_t> mImageLoadMs{0};
     std::function<void()> mFallback;
     StatisticsCallback mStatistics;
     VersionReader mVersionReader;

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
 #include "basictools/files/ReplaceFile.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
@@ -149,14 +149,11 @@ bool UIBuilder::BuildUI(const std::string& inGuiFile, const std::string& inInstr
     mGuiFile = inGuiFile;
     mInstrumentName = inInstrumentName;
     mLastError.clear();
+    if (!Platform::IsReadableRegularFile(inGuiFile))
     {
-        std::ifstream probe(inGuiFile, std::ios::binary);
-        if (!probe.is_open())
-        {
-            mLastError = "[XML] File not existing " + inGuiFile;
-            TLOG("gui", eLogError, mLastError);
-            return false;
-        }
+        mLastError = "[XML] File not existing " + inGuiFile;
+        TLOG("gui", eLogError, mLastError);
+        return false;
     }
     TLOG("gui", eLogNotice, "[XML] Parse file " << inGuiFile);
     if (inUpdateResourcePaths)

@@ -55,14 +55,16 @@ void UIBuilder::ReadIncludedFile(const Node& inElement, std::string_view inEleme
     ReadIncludedFileNamed(RequiredAttribute("filename", inElement), inElementKind, inRead, outKeep);
 }
 
-void UIBuilder::ReadIncludedFileNamed(const std::string& inFileName, std::string_view inElementKind,
+void UIBuilder::ReadIncludedFileNamed(const std::string& inFileName,
+                                      std::string_view /*inElementKind*/,
                                       const std::function<void(const Node& inRoot)>& inRead,
                                       std::unique_ptr<XMLDocument>* outKeep)
 {
     std::string folder;
+    // Every inclusion element reports a missing file under the same name.
     if (!Resources::GetInstance()->FindFile(inFileName, folder))
-        throw CException(std::string(inElementKind) + ": File " + inFileName + " not found",
-                         kUIBuilderSource, __LINE__);
+        throw CException("template-xml-file: File " + inFileName + " not found", kUIBuilderSource,
+                         __LINE__);
     const std::string path = folder + inFileName;
     TalveskImageManager::GetInstance()->Check(path);
     std::string text = ReadFileToString(path);

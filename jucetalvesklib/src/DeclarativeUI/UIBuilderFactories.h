@@ -96,6 +96,29 @@ void RegisterSampleMemoryCreator(std::string_view inElementName, SampleMemoryCre
 
 // The slider compositions ("slider", "softbar", "softknob" ...), built by the slider factory.
 void RegisterSliderFactory(WidgetCreator inFactory);
+WidgetCreator GetSliderFactory();
+
+// The registrations are process-wide and made once (RegisterLibraryCreators). An object of this
+// class puts every table back, when it ends, as it found them; with kBuiltInOnly the tables hold
+// only the builder's own creators meanwhile, as before any subsystem registered. For tests of the
+// builder and of single widgets, which register stand-ins or need a name without its creator.
+class ScopedCreatorTables
+{
+public:
+    enum Start
+    {
+        kAsRegistered,
+        kBuiltInOnly,
+    };
+    explicit ScopedCreatorTables(Start inStart);
+    ~ScopedCreatorTables();
+    ScopedCreatorTables(const ScopedCreatorTables&) = delete;
+    ScopedCreatorTables& operator=(const ScopedCreatorTables&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> mSaved;
+};
 
 WidgetCreator FindWidgetCreator(const ElementRule& inRule);
 ActionCreator FindActionCreator(const ElementRule& inRule);
@@ -130,7 +153,8 @@ class ITabbedGroup
 {
 public:
     virtual ~ITabbedGroup() = default;
-    virtual void AddPage(SmartComponent* inControl, const std::vector<SmartComponent*>& inComponents,
+    virtual void AddPage(SmartComponent* inControl,
+                         const std::vector<SmartComponent*>& inComponents,
                          SmartComponent* inOffComponent) = 0;
     virtual size_t GetPageCount() const = 0;
     virtual const std::vector<SmartComponent*>& GetPageComponents(size_t inPage) const = 0;

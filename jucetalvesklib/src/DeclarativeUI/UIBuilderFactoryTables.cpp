@@ -56,6 +56,19 @@ template <typename Creator> struct CreatorTable
         std::lock_guard<std::mutex> lock(mMutex);
         mCreators[std::string(inRule)] = inCreator;
     }
+    std::map<std::string, Creator, std::less<>> Copy()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCreators;
+    }
+    // Puts inCreators in and gives the former ones back.
+    std::map<std::string, Creator, std::less<>>
+    Exchange(std::map<std::string, Creator, std::less<>> inCreators)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::swap(mCreators, inCreators);
+        return inCreators;
+    }
     Creator Get(std::string_view inRule)
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -110,47 +123,52 @@ std::unique_ptr<ISmartComponentListener> CreateFilePathFormatter(ActionRequest& 
                                      ioRequest.mBuilder.GetShared());
 }
 
-// The built-in creators are entered when a table is first used, not by static registration
-// objects, which a static link would drop.
+// The builder's own creators. They are entered when a table is first used, not by static
+// registration objects, which a static link would drop.
+std::map<std::string, WidgetCreator, std::less<>> BuiltInWidgetCreators()
+{
+    return {{"smartcomponent", &CreatePlain},
+            {"container", &CreatePlain},
+            {"smartcomponentover", &CreateOver},
+            {"smartcomponentmousegroup", &CreateMouseGroup},
+            {"dropcomponentmousegroup", &CreateDropGroup},
+            {"flex-vertical", &CreateFlexVertical},
+            {"flex-horizontal", &CreateFlexHorizontal}};
+}
+
+std::map<std::string, ActionCreator, std::less<>> BuiltInActionCreators()
+{
+    return {{"expression", &CreateExpression}, {"file-path-formatter", &CreateFilePathFormatter}};
+}
+
+// The tables are destroyed when the module unloads: a host that loads it again and again must
+// not keep a set of them per load.
 CreatorTable<WidgetCreator>& WidgetCreators()
 {
-    static CreatorTable<WidgetCreator>* sTable = []
-    {
-        auto* table = new CreatorTable<WidgetCreator>();
-        table->mCreators["smartcomponent"] = &CreatePlain;
-        table->mCreators["container"] = &CreatePlain;
-        table->mCreators["smartcomponentover"] = &CreateOver;
-        table->mCreators["smartcomponentmousegroup"] = &CreateMouseGroup;
-        table->mCreators["dropcomponentmousegroup"] = &CreateDropGroup;
-        table->mCreators["flex-vertical"] = &CreateFlexVertical;
-        table->mCreators["flex-horizontal"] = &CreateFlexHorizontal;
-        return table;
-    }();
-    return *sTable;
+    static CreatorTable<WidgetCreator> sTable;
+    static const bool sFilled = (sTable.mCreators = BuiltInWidgetCreators(), true);
+    (void)sFilled;
+    return sTable;
 }
 
 CreatorTable<ActionCreator>& ActionCreators()
 {
-    static CreatorTable<ActionCreator>* sTable = []
-    {
-        auto* table = new CreatorTable<ActionCreator>();
-        table->mCreators["expression"] = &CreateExpression;
-        table->mCreators["file-path-formatter"] = &CreateFilePathFormatter;
-        return table;
-    }();
-    return *sTable;
+    static CreatorTable<ActionCreator> sTable;
+    static const bool sFilled = (sTable.mCreators = BuiltInActionCreators(), true);
+    (void)sFilled;
+    return sTable;
 }
 
 CreatorTable<SharedComponentCreator>& SharedCreators()
 {
-    static auto* sTable = new CreatorTable<SharedComponentCreator>();
-    return *sTable;
+    static CreatorTable<SharedComponentCreator> sTable;
+    return sTable;
 }
 
 CreatorTable<SampleMemoryCreator>& MemoryCreators()
 {
-    static auto* sTable = new CreatorTable<SampleMemoryCreator>();
-    return *sTable;
+    static CreatorTable<SampleMemoryCreator> sTable;
+    return sTable;
 }
 } // namespace
 
@@ -527,6 +545,40 @@ std::unique_ptr<ISampleMemory> CreateSampleMemory(UIBuilder& ioBuilder,
     const std::string title;
     WidgetRequest request{ioBuilder, inNode, inElementName, title, buildChildren};
     return creator(request);
+}
+
+struct ScopedCreatorTables::Saved
+{
+    std::map<std::string, WidgetCreator, std::less<>> mWidgets;
+    std::map<std::string, ActionCreator, std::less<>> mActions;
+    std::map<std::string, SharedComponentCreator, std::less<>> mShared;
+    std::map<std::string, SampleMemoryCreator, std::less<>> mMemories;
+    WidgetCreator mSliderFactory = nullptr;
+};
+
+ScopedCreatorTables::ScopedCreatorTables(Start inStart) : mSaved(std::make_unique<Saved>())
+{
+    const bool builtInOnly = inStart == kBuiltInOnly;
+    mSaved->mWidgets =
+        WidgetCreators().Exchange(builtInOnly ? BuiltInWidgetCreators() : WidgetCreators().Copy());
+    mSaved->mActions =
+        ActionCreators().Exchange(builtInOnly ? BuiltInActionCreators() : ActionCreators().Copy());
+    mSaved->mShared = SharedCreators().Exchange(builtInOnly ? decltype(mSaved->mShared){}
+                                                            : SharedCreators().Copy());
+    mSaved->mMemories = MemoryCreators().Exchange(builtInOnly ? decltype(mSaved->mMemories){}
+                                                              : MemoryCreators().Copy());
+    mSaved->mSliderFactory = GetSliderFactory();
+    if (builtInOnly)
+        RegisterSliderFactory(nullptr);
+}
+
+ScopedCreatorTables::~ScopedCreatorTables()
+{
+    WidgetCreators().Exchange(std::move(mSaved->mWidgets));
+    ActionCreators().Exchange(std::move(mSaved->mActions));
+    SharedCreators().Exchange(std::move(mSaved->mShared));
+    MemoryCreators().Exchange(std::move(mSaved->mMemories));
+    RegisterSliderFactory(mSaved->mSliderFactory);
 }
 
 LoggerOutputAttachment::~LoggerOutputAttachment()

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include <rapidxml/rapidxml.hpp>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
@@ -51,10 +50,10 @@ std::vector<SkinRecord> ReadSkins(const std::string& inFolder, int inSyntaxVersi
         if (!entry.is_regular_file(error) || entry.path().extension() != ".xml")
             continue;
         const std::string fileName = entry.path().filename().string();
-        std::ifstream stream(entry.path(), std::ios::binary);
-        if (!stream)
+        std::string text;
+        if (Platform::ReadRegularFile(entry.path().string(), Platform::kMaxSettingsFileBytes, text) !=
+            Platform::FileReadStatus::eRead)
             throw CException("template-xml-file: File " + fileName + " not found", kUIBuilderSource, 1511);
-        std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
         text.push_back('\0');
         rapidxml::xml_document<char> document;
         try

@@ -35,6 +35,11 @@ void RegisterSliderFactory(WidgetCreator inFactory)
     SliderFactory() = inFactory;
 }
 
+WidgetCreator GetSliderFactory()
+{
+    return SliderFactory();
+}
+
 bool UIBuilder::CreateSpecialComponent(SmartComponent*& outComponent, const Node& inNode,
                                        const std::string& inElementName, const std::string& inTitle)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What the preset managers ask of the preset browser controller: loading files, the database
 // questions about names, banks and files, keeping the database in step after a save, and the
-// browser's refreshes and notices.
+// browser's refreshes and notices; the MIDI output tells it the current controller.
 #include <cstdint>
 #include <string>
 
@@ -40,5 +40,10 @@ public:
     // The file of entry inIndex of the current playlist; empty for an index out of range or an
     // empty entry.
     virtual std::string GetPlaylistEntryPath(int32_t inIndex) = 0;
+
+    // The current MIDI controller's name, for the browser view to show.
+    virtual void SetMidiControllerName(const std::string& /*inName*/) {}
+    // Leaves the active playlist, when one is active.
+    virtual void LeaveActivePlaylist() {}
 };
 } // namespace Talvesk::JuceTalveskLib

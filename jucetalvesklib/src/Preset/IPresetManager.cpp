@@ -1,12 +1,12 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
@@ -360,18 +360,33 @@ IPresetManager::AuthoringModes IPresetManager::ReadAuthoringModeFiles()
     const std::string folder = GetAuthoringFolder();
     if (folder.empty())
         return modes;
-    std::error_code error;
-    const std::filesystem::path soundDesign = folder + "/sounddesignmode.txt";
-    modes.mSoundDesignFilePresent = std::filesystem::exists(soundDesign, error);
+    // Markers are told by their status; only the sound-design file's first byte is read, through
+    // the checked reader. Anything but a regular file (a FIFO would wait for a writer) is no
+    // marker.
+    const auto present = [](const std::string& inPath)
+    {
+        if (Platform::IsRegularFileByStatus(inPath))
+            return true;
+        if (Platform::ExistsByStatus(inPath))
+            TLOG("preset", eLogWarning, "Marker " << inPath << " is not a regular file: ignored");
+        return false;
+    };
+    const std::string soundDesign = folder + "/sounddesignmode.txt";
+    modes.mSoundDesignFilePresent = present(soundDesign);
     if (modes.mSoundDesignFilePresent)
     {
-        std::ifstream file(soundDesign, std::ios::binary);
-        char first = 0;
+        std::string first;
+        const Platform::FileReadStatus status =
+            Platform::ReadRegularFileStart(soundDesign, 1, first);
+        if (status != Platform::FileReadStatus::eRead)
+            TLOG("preset", eLogWarning,
+                 "Marker " << soundDesign << " cannot be read ("
+                           << Platform::FileReadStatusText(status) << ")");
         // An empty marker file counts as on: its first character is not "0".
-        modes.mSoundDesignMode = !(file.get(first) && first == '0');
+        modes.mSoundDesignMode = first != "0";
     }
     else
-        modes.mValidatorMode = std::filesystem::exists(folder + "/validatormode.txt", error);
+        modes.mValidatorMode = present(folder + "/validatormode.txt");
     return modes;
 }
 } // namespace Talvesk::JuceTalveskLib

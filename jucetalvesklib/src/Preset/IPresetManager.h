@@ -48,6 +48,7 @@ struct SlotUIBuilders;
 
 namespace Talvesk::JuceTalveskLib
 {
+class IOutputHWManager;
 class IPresetManager;
 
 // Receives the events posted from other threads; knows its manager.
@@ -273,6 +274,13 @@ public:
     virtual void BeginPresetUndoCapture(uint32_t /*inPart*/) {}
     virtual void RecordPresetUndoChange() {}
     virtual void EndPresetUndoCapture() {}
+    // Right before a playlist entry loads (inFlag false): the manager may record what the
+    // preset undo step of the coming load needs.
+    virtual void BeginPlaylistPresetChange(bool /*inFlag*/) {}
+    // The playlist position the internal position parameter shows (an item index).
+    virtual void SetPlaylistPositionParameter(float /*inIndex*/) {}
+    // The hardware controller manager as the playlists see it; null without one.
+    virtual IOutputHWManager* GetOutputHWManager() { return nullptr; }
 
     // --- Listeners and events ----------------------------------------------------------------
     // On the message thread the listeners are called before this returns; from another thread,

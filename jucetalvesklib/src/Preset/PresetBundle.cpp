@@ -2,6 +2,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/files/ReplaceFile.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
@@ -9,7 +10,6 @@
 #include "ziptool/src/ZipFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 constexpr size_t kBankNameMaxBytes = 24;
 constexpr size_t kReadPieceSize = 8192;
+// Bound of a bundle and of a file put into one.
+constexpr size_t kMaxBundleFileBytes = size_t{512} << 20;
 constexpr std::string_view kWhiteSpace = " \t\r\n\f\v";
 
 std::string ErrorSuffix(const std::exception& inError)
@@ -53,10 +55,16 @@ std::string BankImagesFolderOr(const std::string& inFolder)
 
 std::optional<std::string> ReadFileBytes(const fs::path& inPath)
 {
-    std::ifstream stream(inPath, std::ios::binary);
-    if (!stream.is_open())
+    std::string bytes;
+    const Platform::FileReadStatus status =
+        Platform::ReadRegularFile(inPath.string(), kMaxBundleFileBytes, bytes);
+    if (status != Platform::FileReadStatus::eRead)
+    {
+        PRESET_LOG(eLogError,
+                   "cannot read " << inPath.string() << ": " << Platform::FileReadStatusText(status));
         return std::nullopt;
-    return ReadWholeFile(stream);
+    }
+    return bytes;
 }
 
 // Where a recorded path lands below inRoot, with the folders on the way created. Refuses empty
@@ -380,7 +388,10 @@ bool Import(const std::string& inBundlePath, std::vector<PresetData>& ioPresets,
         PRESET_LOG(eLogError, "can only import regular files : " << inBundlePath);
         return false;
     }
-    std::ifstream stream(inBundlePath, std::ios::binary);
+    const std::optional<std::string> bundle = ReadFileBytes(inBundlePath);
+    if (!bundle)
+        return false;
+    std::istringstream stream(*bundle);
     const zip::ZipFile container(stream);
 
     std::vector<PresetData> presets = ioPresets;

@@ -1,11 +1,11 @@
 #include "jucetalvesklib/src/Preset/PresetChecks.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "constants/PresetVocabulary.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -49,7 +49,7 @@ std::string SelectorName(const PresetVocabulary::VariationRow& inRow, uint32_t i
 {
     if (inWhich == 0)
         return inRow.mParameterName;
-    return "_Slot" + std::to_string(inWhich) + "_" + inRow.mParameterName;
+    return std::string(kSlotPrefix) + std::to_string(inWhich) + "_" + inRow.mParameterName;
 }
 
 // A host multi preset whose first part is set: its parts' variations are checked against the
@@ -65,13 +65,10 @@ bool IsHostMultiWithPart1(const PresetDataId& inId)
 
 int32_t ReadArchiveHeaderVersion(PresetValidationReport& ioReport, const std::string& inPath)
 {
-    std::ifstream stream(inPath, std::ios::binary);
-    if (!stream.is_open())
+    std::string head;
+    if (Platform::ReadRegularFileStart(inPath, kHeadReadLength, head) !=
+        Platform::FileReadStatus::eRead)
         ioReport.Add(kReportCannotOpen, inPath);
-    std::string head(kHeadReadLength, '\0');
-    if (stream.is_open())
-        stream.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(stream.is_open() ? static_cast<size_t>(stream.gcount()) : 0);
 
     const size_t compared = std::min(head.size(), kComparedHeadLength);
     if (head.compare(0, compared, kExpectedHead.substr(0, kComparedHeadLength)) != 0 ||

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -13,6 +12,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/files/ReplaceFile.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
@@ -54,15 +54,17 @@ template <typename Read> bool ReadGuarded(const std::string& inPath, Read&& inRe
     return false;
 }
 
+// The file's bytes through the checked reader: outOpened is false for a missing file; anything
+// else that is not a readable regular file throws.
 std::string ReadPresetFileBytes(const fs::path& inPath, bool& outOpened)
 {
-    std::ifstream stream(inPath, std::ios::binary);
-    outOpened = stream.is_open();
-    if (!outOpened)
-        return {};
-    std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad())
-        throw ArchiveError("input stream error");
+    std::string bytes;
+    const Platform::FileReadStatus status =
+        Platform::ReadRegularFile(inPath.string(), Platform::kMaxPresetFileBytes, bytes);
+    outOpened = status == Platform::FileReadStatus::eRead;
+    if (!outOpened && status != Platform::FileReadStatus::eMissing)
+        throw ArchiveError(std::string("input stream error (") +
+                           Platform::FileReadStatusText(status) + ")");
     return bytes;
 }
 
@@ -142,14 +144,14 @@ bool PresetData::ReadPresetFile(const std::string& inPath, PresetData& outPreset
         inPath,
         [&]
         {
-            std::ifstream stream(fs::path(inPath), std::ios::binary);
-            if (!stream.is_open())
+            bool opened = false;
+            const std::string bytes = ReadPresetFileBytes(fs::path(inPath), opened);
+            if (!opened)
             {
                 PRESET_LOG(eLogError, "Could not read preset. File not found: " << inPath);
                 return false;
             }
-            ReadPresetFromStream(outPreset, stream);
-            stream.close();
+            ReadPresetArchive(bytes, outPreset);
             if (inFlags & kReadCheckAgainstFileSystem)
                 CheckPresetDataAgainstFileSystem(inPath, outPreset.mId);
             if (outPreset.mId.mIsFactory)
@@ -175,13 +177,13 @@ bool PresetData::ReadPresetId(const std::string& inPath, PresetDataId& outId, ui
     return ReadGuarded(inPath,
                        [&]
                        {
-                           std::ifstream stream(fs::path(inPath), std::ios::binary);
-                           if (!stream.is_open())
+                           bool opened = false;
+                           const std::string bytes = ReadPresetFileBytes(fs::path(inPath), opened);
+                           if (!opened)
                                throw ArchiveError("input stream error");
                            PresetDataParseHelper helper;
                            helper.mId = outId;
-                           ReadPresetArchiveId(stream, helper);
-                           stream.close();
+                           ReadPresetArchiveId(bytes, helper);
                            outId = std::move(helper.mId);
                            if (inFlags & kReadCheckAgainstFileSystem)
                                CheckPresetDataAgainstFileSystem(inPath, outId);
@@ -262,12 +264,13 @@ bool PresetData::WritePresetFile(const std::string& inPath, PresetData& ioPreset
     {
         try
         {
-            std::ifstream stream(inWritten, std::ios::binary);
-            if (!stream.is_open())
+            bool opened = false;
+            const std::string written = ReadPresetFileBytes(inWritten, opened);
+            if (!opened)
                 PRESET_LOG(eLogError,
                            "could not reopen preset after save for error checking: " << inPath);
             PresetData readBack;
-            ReadPresetFromStream(readBack, stream);
+            ReadPresetArchive(written, readBack);
             if (!readBack.DiffersFrom(ioPreset))
                 return true;
             PRESET_LOG(eLogError, "error while writing preset " << ioPreset.mId.ToString());

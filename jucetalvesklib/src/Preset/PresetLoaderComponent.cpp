@@ -136,8 +136,13 @@ void PresetLoaderComponent::enablementChanged()
     const juce::uint32 tint = disabled ? GetDisabledColour() : kEnabledTint;
     if (!mTint || *mTint != tint)
     {
+        // The tint lies over everything the drawable paints; enabled, the foreground is its own.
+        if (!mTint)
+            mForegroundBeforeTint = GetForeground().GetColour();
         mTint = tint;
         ++mTintApplications;
+        GetForeground().SetColour(tint == kEnabledTint ? mForegroundBeforeTint
+                                                       : juce::Colour(tint));
         repaint();
     }
     UI::SmartComponent::enablementChanged();

@@ -70,5 +70,6 @@ private:
     DeclarativeUI::Signal<void(const std::string&)> mHovered;
     std::optional<juce::uint32> mTint;
     int32_t mTintApplications = 0;
+    juce::Colour mForegroundBeforeTint;
 };
 } // namespace Talvesk::JuceTalveskLib

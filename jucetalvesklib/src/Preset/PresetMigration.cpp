@@ -19,7 +19,7 @@ constexpr int32_t kMigrationMacroDestinations = 36;
 
 std::string SlotPrefix(uint32_t inSlot)
 {
-    return inSlot == 0 ? std::string() : "_Slot" + std::to_string(inSlot) + "_";
+    return inSlot == 0 ? std::string() : std::string(kSlotPrefix) + std::to_string(inSlot) + "_";
 }
 
 // Applies inRewrite to the identifier of every mapping entry of one macro; a rewrite that gives

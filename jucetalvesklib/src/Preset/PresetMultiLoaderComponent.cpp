@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
@@ -439,19 +440,19 @@ void PresetMultiLoaderComponent::SelectRelativeGroup(int32_t inDirection)
     SendSingleStateChanged();
 }
 
-void PresetMultiLoaderComponent::LoadPresetOnGroup(const std::string& inLoaderName)
+bool PresetMultiLoaderComponent::LoadPresetOnGroup(const std::string& inLoaderName)
 {
     const auto voice = std::find_if(mVoices.begin(), mVoices.end(), [&](const Voice& inVoice)
                                     { return inVoice.mLoader->getName().toStdString() == inLoaderName; });
     if (voice == mVoices.end())
-        return;
+        return false;
     const int32_t group = voice->mGroup;
     const PresetDataId preset = voice->mLoader->GetShownPreset();
     const int32_t part = voice->mLoader->GetShownPart();
     if (preset.mMode == kModeMulti && part == -1)
     {
         TLOG(kGui, eLogError, "Cannot copy a complete multi into a part of a multi");
-        return;
+        return false;
     }
     auto* editor = dynamic_cast<IPresetChildEditor*>(&mPresetManager);
     WrapperLib::IUndoSystem* undo = Undo();
@@ -479,15 +480,19 @@ void PresetMultiLoaderComponent::LoadPresetOnGroup(const std::string& inLoaderNa
     {
         // The current preset stayed: the voices show it again.
         TLOG(kGui, eLogError, "PresetMultiLoaderComponent : could not load " << preset.ToString());
+        if (std::find(mUnloadable.begin(), mUnloadable.end(), preset) == mUnloadable.end())
+            mUnloadable.push_back(preset);
         OnCurrentPresetChanged();
     }
     else
     {
+        std::erase(mUnloadable, preset);
         StoreChildrenInPreset();
         SendSingleStateChanged();
     }
     if (transaction)
         undo->EndTransaction(false);
+    return !failed;
 }
 
 void PresetMultiLoaderComponent::StoreChildrenInPreset()
@@ -614,17 +619,32 @@ void PresetMultiLoaderComponent::RenameVoice(int32_t inVoice, const std::string&
 
 void PresetMultiLoaderComponent::StepVoicePreset(int32_t inVoice, int32_t inDirection)
 {
-    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size())
+    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size() || inDirection == 0)
         return;
     Voice& voice = mVoices[static_cast<size_t>(inVoice)];
     PresetPopupMenu& menu = voice.mLoader->GetMenu();
     if (menu.GetEntries().empty())
         menu.BuildMenu(PresetPopupMenu::MenuKind::kPack);
-    const std::vector<PresetPopupMenu::Entry>& entries = menu.GetEntries();
-    const PresetDataId& shown = voice.mLoader->GetShownPreset();
+    // The menu's table lists a preset once in "All Presets", then again in its pack's and type's
+    // sections: the walk is the first occurrence of each, which is the "All Presets" order.
+    std::vector<PresetPopupMenu::Entry> walk;
+    {
+        std::unordered_set<std::string> seen;
+        for (const PresetPopupMenu::Entry& entry : menu.GetEntries())
+        {
+            const PresetDataId& id = entry.mId;
+            const std::string key = id.mName + '\x1f' + id.mPack + '\x1f' + (id.mIsFactory ? "f" : "u") +
+                                    '\x1f' + std::to_string(id.mInstrumentId) + '\x1f' + std::to_string(id.mMode) +
+                                    '\x1f' + std::to_string(entry.mPart);
+            if (seen.insert(key).second)
+                walk.push_back(entry);
+        }
+    }
+    // A copy: each try below shows another preset.
+    const PresetDataId shown = voice.mLoader->GetShownPreset();
     const bool splitMulti = menu.GetListMode() == PresetPopupMenu::kListSingle && shown.mMode == kModeMulti;
     const int32_t lastPart = GetSlotCount(menu.GetInstrument()) - 1;
-    const auto match = std::find_if(entries.begin(), entries.end(),
+    const auto match = std::find_if(walk.begin(), walk.end(),
                                     [&](const PresetPopupMenu::Entry& inEntry)
                                     {
                                         if (!(inEntry.mId == shown))
@@ -633,15 +653,24 @@ void PresetMultiLoaderComponent::StepVoicePreset(int32_t inVoice, int32_t inDire
                                             return true;
                                         return inEntry.mPart == (inDirection < 0 ? 0 : lastPart);
                                     });
-    if (match == entries.end())
+    if (match == walk.end())
         return;
-    const auto index = static_cast<size_t>(match - entries.begin());
-    if ((inDirection < 0 && index == 0) || (inDirection > 0 && index + 1 >= entries.size()))
-        return;
-    const PresetPopupMenu::Entry next = entries[inDirection < 0 ? index - 1 : index + 1];
-    menu.SetSelected({next.mId, 0});
-    voice.mLoader->SelectPreset(next.mId, false);
-    LoadPresetOnGroup(voice.mLoader->getName().toStdString());
+    const size_t count = walk.size();
+    const size_t index = static_cast<size_t>(match - walk.begin());
+    // Previous on the first entry and next on the last do nothing; a preset that failed to load
+    // is passed by.
+    for (size_t step = 1; inDirection > 0 ? index + step < count : step <= index; ++step)
+    {
+        const size_t at = inDirection > 0 ? index + step : index - step;
+        const PresetPopupMenu::Entry& next = walk[at];
+        if (next.mId == shown ||
+            std::find(mUnloadable.begin(), mUnloadable.end(), next.mId) != mUnloadable.end())
+            continue;
+        menu.SetSelected({next.mId, 0});
+        voice.mLoader->SelectPreset(next.mId, false);
+        if (LoadPresetOnGroup(voice.mLoader->getName().toStdString()))
+            return;
+    }
 }
 
 void PresetMultiLoaderComponent::AskResetVoice(int32_t inVoice)

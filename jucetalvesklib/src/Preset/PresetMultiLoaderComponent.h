@@ -76,7 +76,8 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
 
-    void LoadPresetOnGroup(const std::string& inLoaderName);
+    // False (logged) when the preset could not be loaded: the voices show the current preset again.
+    bool LoadPresetOnGroup(const std::string& inLoaderName);
     // inTarget -1 (a dismissed menu) does nothing.
     void AssignVoiceToGroup(int32_t inVoice, int32_t inTarget);
     // One undo step for the whole group.
@@ -90,7 +91,8 @@ public:
     // -1 previous, +1 next, 0 the first usable group from the active one.
     void SelectRelativeGroup(int32_t inDirection);
     // The preset before (-1) or after (+1) the voice's shown preset in its menu, loaded on its
-    // group; nothing at either end.
+    // group; past either end the walk goes on from the other. A preset that does not load is
+    // passed by, and by later steps too: each fails (and is logged) once.
     void StepVoicePreset(int32_t inVoice, int32_t inDirection);
     // The save popup for the voice's shown preset (a voice's save button).
     void OpenSavePopup(int32_t inVoice);
@@ -143,6 +145,8 @@ private:
     DeclarativeUI::Signal<void(const std::string&)> mGroupPresetName;
     DeclarativeUI::Signal<void(const std::string&)> mGroupId;
     DeclarativeUI::Signal<void(int)> mSingleWasReset;
+    // The presets that failed to load here: steps pass them by.
+    std::vector<PresetDataId> mUnloadable;
     // The loaders' "ComponentChanged", cut when the panel goes.
     std::vector<boost::signals2::scoped_connection> mConnections;
 };

@@ -36,11 +36,6 @@ std::string PlusToBlank(std::string inText)
     return inText;
 }
 
-bool Contains(const std::vector<std::string>& inList, const std::string& inText)
-{
-    return std::find(inList.begin(), inList.end(), inText) != inList.end();
-}
-
 bool HasEnabledItem(const MenuModel& inMenu)
 {
     for (const MenuItem& item : inMenu.mItems)
@@ -66,8 +61,7 @@ void AddIfEnabled(MenuModel& ioMenu, const std::string& inLabel, const MenuModel
 
 bool IsEffectInstrument(int32_t inInstrument)
 {
-    const std::vector<std::string> effects = GetInstrumentIdsOfKind9();
-    return Contains(effects, std::to_string(inInstrument));
+    return Talvesk::IsEffectInstrument(static_cast<uint32_t>(inInstrument));
 }
 } // namespace
 

@@ -23,9 +23,7 @@ struct TypeAndSubtype
 
 bool IsEffect(uint32_t inInstrumentId)
 {
-    const InstrumentCatalogueRow* row = GetCatalogueRow(static_cast<int32_t>(inInstrumentId));
-    return inInstrumentId < static_cast<uint32_t>(kInstrumentCount) && row &&
-           row->mKind == kEffectInstrumentKind;
+    return IsEffectInstrument(inInstrumentId);
 }
 
 bool TypeMigrationContains(const std::vector<std::string>& inList, const std::string& inWord)

@@ -1,11 +1,11 @@
 #include "jucetalvesklib/src/Preset/SpellChecker.h"
 
+#include "basictools/platform/CheckedFileRead.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
 
 #include <hunspell.hxx>
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace Talvesk::JuceTalveskLib
@@ -14,11 +14,7 @@ namespace
 {
 bool IsReadableFile(const std::string& inPath)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(inPath, error))
-        return false;
-    std::ifstream stream(inPath, std::ios::binary);
-    return stream.good();
+    return Platform::IsReadableRegularFile(inPath);
 }
 } // namespace
 

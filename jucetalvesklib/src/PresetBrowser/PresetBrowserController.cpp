@@ -1,242 +1,390 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
-#include "basictools/modules/SharedLibrary.h"
-#include "basictools/resources/Resources.h"
-#include "constants/PresetDatabaseSchema.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Preset/PresetLoader.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
 namespace fs = std::filesystem;
-using namespace PresetDatabaseSchema;
 
-constexpr int kOpenReadWrite = 0x00000002;
-constexpr int kOpenCreate = 0x00000004;
-constexpr int kOpenFullMutex = 0x00010000;
-
-// SQLite copies a bound text before the call returns.
-void (*const kTransient)(void*) = reinterpret_cast<void (*)(void*)>(-1);
-
-constexpr const char* kPresetNameQuery = "SELECT 1 FROM Preset_Id WHERE name = ? LIMIT 1";
-constexpr const char* kBankNameQuery = "SELECT 1 FROM Packs WHERE name = ? LIMIT 1";
-constexpr const char* kPresetFileQuery =
-    "SELECT Preset_Id.file_path FROM Preset_Id JOIN Packs ON Preset_Id.pack = Packs.key_id "
-    "WHERE Preset_Id.name = ? AND Packs.name = ? LIMIT 1";
+bool FileExists(const std::string& inPath)
+{
+    std::error_code error;
+    return !inPath.empty() && fs::is_regular_file(inPath, error);
+}
 } // namespace
 
 std::vector<std::string> PresetBrowserController::DefaultSqliteLibraryPaths()
 {
-    std::vector<std::string> paths;
-    try
-    {
-        paths.push_back(GetDynamicLibraryPath("sqlite"));
-    }
-    catch (const std::exception&)
-    {
-        // No shared folder holds one: the system's library below.
-    }
-    paths.emplace_back("/usr/lib/x86_64-linux-gnu/libsqlite3.so.0");
-    paths.emplace_back("/usr/lib/libsqlite3.so.0");
-    return paths;
+    return Database::DefaultSqliteLibraryPaths();
 }
 
 PresetBrowserController::PresetBrowserController(std::string inDatabasePath,
                                                  std::vector<std::string> inInstrumentNames,
                                                  IPresetManager& inManager,
                                                  std::vector<std::string> inSqliteLibraries)
-    : mDatabasePath(std::move(inDatabasePath)), mInstrumentNames(std::move(inInstrumentNames)),
-      mManager(inManager), mSqliteLibraries(std::move(inSqliteLibraries))
+    : mManager(inManager), mDatabasePath(std::move(inDatabasePath)),
+      mInstrumentNames(std::move(inInstrumentNames)), mDatabaseExisted(FileExists(mDatabasePath)),
+      mInstrumentId(kOwnInstrumentKey), mEffectProduct(IsEffectInstrument(kOwnInstrumentKey))
 {
-    // Taken now: by the time the database is opened, this or another instance may have made it.
-    std::error_code error;
-    mDatabaseExisted = !mDatabasePath.empty() && fs::is_regular_file(mDatabasePath, error);
+    // No path: no database, and no library loaded for it.
+    const std::vector<std::string> libraries =
+        mDatabasePath.empty() ? std::vector<std::string>() : std::move(inSqliteLibraries);
+    OpenModel(
+        [&] {
+            return std::make_unique<PresetBrowserModel>(mDatabasePath, mInstrumentNames, libraries);
+        });
+}
+
+PresetBrowserController::PresetBrowserController(std::string inDatabasePath,
+                                                 std::vector<std::string> inInstrumentNames,
+                                                 IPresetManager& inManager,
+                                                 const PresetDatabaseSchema::SqliteApi& inApi)
+    : mManager(inManager), mDatabasePath(std::move(inDatabasePath)),
+      mInstrumentNames(std::move(inInstrumentNames)), mDatabaseExisted(FileExists(mDatabasePath)),
+      mInstrumentId(kOwnInstrumentKey), mEffectProduct(IsEffectInstrument(kOwnInstrumentKey))
+{
+    OpenModel(
+        [&]
+        { return std::make_unique<PresetBrowserModel>(mDatabasePath, mInstrumentNames, inApi); });
+}
+
+void PresetBrowserController::OpenModel(
+    const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen)
+{
+    try
+    {
+        mModel = inOpen();
+        if (!mDatabasePath.empty() && !mModel->GetDatabase().IsLoaded())
+            mDatabaseError = "SQLite could not be loaded";
+        else if (!mDatabasePath.empty() &&
+                 mModel->GetDatabase().queryText("PRAGMA user_version") !=
+                     std::to_string(PresetDatabaseSchema::kPresetDatabaseSchemaVersion))
+            mDatabaseError = "the schema of " + mDatabasePath + " is not usable";
+    }
+    catch (const DatabaseError& inError)
+    {
+        // The plug-in goes on without its database; nothing of the file is touched.
+        mDatabaseError = inError.what();
+        mModel = std::make_unique<PresetBrowserModel>(mDatabasePath, mInstrumentNames,
+                                                      std::vector<std::string>());
+    }
+    if (!mDatabaseError.empty())
+        TLOG(kDatabaseLogCategory, eLogError,
+             mDatabaseError << ": the preset browser runs without its database");
 }
 
 PresetBrowserController::~PresetBrowserController()
 {
-    CloseDatabase();
+    StopPopulationAndWait();
+    mPlaylists.reset();
+    mHooks.reset();
 }
 
-bool PresetBrowserController::IsSqliteLoaded() const
+void PresetBrowserController::StopPopulationAndWait()
 {
-    EnsureDatabase();
-    return mSqlite && mSqlite->IsLoaded() && mApi;
-}
-
-bool PresetBrowserController::IsDatabaseOpen() const
-{
-    EnsureDatabase();
-    return mDb != nullptr;
-}
-
-const std::string& PresetBrowserController::GetDatabaseError() const
-{
-    EnsureDatabase();
-    return mDatabaseError;
-}
-
-void PresetBrowserController::EnsureDatabase() const
-{
-    std::call_once(mOpenOnce,
-                   [this]
-                   {
-                       if (!mDatabasePath.empty())
-                           OpenDatabase();
-                       mOpenTried.store(true);
-                   });
-}
-
-void PresetBrowserController::OpenDatabase() const
-{
-    auto library = std::make_unique<SharedLibrary>();
-    auto api = std::make_unique<SqliteApi>();
-    std::string failures;
-    bool bound = false;
-    for (const std::string& path : mSqliteLibraries)
+    StopStatusTimer();
+    if (mPlaylists)
+        mPlaylists->StopBackgroundWork();
+    if (mPopulationTask.valid())
     {
-        if (!fs::path(path).is_absolute())
+        mStopPopulation = true;
+        try
         {
-            failures += path + ": not an absolute path; ";
-            continue;
+            mPopulationTask.get();
         }
-        if (!library->LoadLib(path))
+        catch (...)
         {
-            failures += path + ": " + library->GetErrorText() + "; ";
-            continue;
+            // The outcome of a population nobody waits for any more.
         }
-        std::string missing;
-        if (BindSqliteApi(*library, *api, missing))
-        {
-            bound = true;
-            break;
-        }
-        failures += path + ": no " + missing + "; ";
-        library->Unload();
     }
-    if (!bound)
+}
+
+void PresetBrowserController::SetPopulationHooks(std::unique_ptr<IPopulationHooks> inHooks)
+{
+    mHooks = std::move(inHooks);
+}
+
+void PresetBrowserController::SetPlaylists(std::unique_ptr<IBrowserPlaylists> inPlaylists)
+{
+    mPlaylists = std::move(inPlaylists);
+    if (mPlaylists)
+        mPlaylists->ReloadPlaylists();
+}
+
+// --- Start and the status timer --------------------------------------------------------------
+
+void PresetBrowserController::Init(bool inBackground)
+{
+    if (!IsDatabaseOpen())
     {
-        mDatabaseError = "SQLite could not be loaded (" + failures + ")";
-        TLOG("database", eLogError,
-             mDatabaseError << ": the preset browser runs without its database");
+        // Nothing to populate and nothing to watch.
+        mPopulating = false;
+        mWaitingForUpdate = false;
         return;
     }
-    mSqlite = std::move(library);
-    mApi = std::move(api);
-
-    std::error_code error;
-    const fs::path file(mDatabasePath);
-    if (file.has_parent_path())
-        fs::create_directories(file.parent_path(), error);
-    sqlite3* db = nullptr;
-    const int code = mApi->mOpenV2(mDatabasePath.c_str(), &db,
-                                   kOpenReadWrite | kOpenCreate | kOpenFullMutex, nullptr);
-    if (code != kSqliteOk)
+    mPopulating = inBackground;
+    PresetBrowserModel& model = *mModel;
+    std::string previous = "1";
+    uint64_t timestamp = 0;
+    const int32_t result = model.ExchangeUpdateStatus(previous, timestamp);
+    const int64_t now = model.Now();
+    const int64_t age = std::llabs(now - static_cast<int64_t>(timestamp));
+    mWaitingForUpdate = true;
+    const bool recent = timestamp != 0 && age < kRecentSeconds && inBackground;
+    bool populate = false;
+    if (result != 0)
+        populate = false;
+    else if (previous.empty())
+        populate = true;
+    else if (previous == "0" && !recent)
+        populate = true;
+    else
+        populate = age > kAbandonedSeconds;
+    TLOG("init", eLogInfo,
+         "Preset database: DBUpdate was \"" << previous << "\" " << age << " s ago (result "
+                                            << result
+                                            << "): " << (populate ? "populating" : "waiting"));
+    if (populate)
     {
-        mDatabaseError = "cannot open " + mDatabasePath + ": " +
-                         (db ? std::string(mApi->mErrmsg(db)) : "code " + std::to_string(code));
-        TLOG("database", eLogError, mDatabaseError);
-        if (db)
-            mApi->mCloseV2(db);
+        if (inBackground)
+        {
+            mPopulationTask = std::async(std::launch::async, [this] { PopulationTask(); });
+            StartStatusTimer(kFirstTickOwnMs);
+        }
+        else
+        {
+            // Marked as running here too, so the mark is refreshed and ended as in a task.
+            mPopulating = true;
+            populateDatabase();
+            mPopulating = false;
+        }
         return;
     }
-    // Another instance of the process may be creating the schema or writing at this moment:
-    // wait for its lock instead of running without the database.
-    if (mApi->mExec(db, "PRAGMA busy_timeout=5000", nullptr, nullptr, nullptr) != kSqliteOk)
-        TLOG("database", eLogWarning,
-             "busy timeout refused for " << mDatabasePath << ": " << mApi->mErrmsg(db));
-    if (mApi->mExec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != kSqliteOk)
-        TLOG("database", eLogWarning,
-             "WAL journal refused for " << mDatabasePath << ": " << mApi->mErrmsg(db));
-    std::string schemaError;
-    if (CreateOrUpgrade(*mApi, db, schemaError) == ESchemaOutcome::Failed)
+    // Another instance finished a moment ago; this one's exchange wrote "1" over its "0", so
+    // "0" goes back. Only after an exchange of our own: a failed one changed nothing, and a
+    // "0" now would mark another instance's running population done.
+    if (result == 0 && previous == "0")
     {
-        mDatabaseError = "schema of " + mDatabasePath + " not usable: " + schemaError;
-        TLOG("database", eLogError, mDatabaseError);
-        mApi->mCloseV2(db);
+        model.SetStatus(std::string(PresetDatabaseSchema::kDBUpdateKey), "0");
+        mPopulating = false;
+    }
+    StartStatusTimer(kFirstTickWaitMs);
+}
+
+void PresetBrowserController::PopulationTask()
+{
+    Database& database = mModel->GetDatabase();
+    bool ownConnection = false;
+    try
+    {
+        database.openThreadConnection();
+        ownConnection = true;
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kDatabaseLogCategory, eLogError,
+             "Preset database population not started: " << inError.what());
+    }
+    if (ownConnection)
+        populateDatabase();
+    else
+        EndPopulation();
+    mPopulating = false;
+    if (ownConnection)
+        database.closeThreadConnection();
+}
+
+void PresetBrowserController::timerCallback(int inTimerId)
+{
+    if (inTimerId != 0)
+        return;
+    StartStatusTimer(kTickMs);
+    try
+    {
+        if (mPopulationTask.valid())
+        {
+            if (mPopulationTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
+            {
+                CompletePopulation();
+                return;
+            }
+        }
+        if (mRefreshRequested)
+        {
+            UpdateSmartFilledControllers(false);
+            mRefreshRequested = false;
+            RefreshPresetList(true, true);
+            return;
+        }
+        if (mPopulationTask.valid())
+            return;
+        PresetBrowserModel& model = *mModel;
+        std::string counter;
+        uint64_t timestamp = 0;
+        const bool counterRead =
+            model.GetStatus(std::string(PresetDatabaseSchema::kUpdateCounterKey), counter,
+                            timestamp) == 0;
+        const bool counterChanged = counterRead && counter != mLastUpdateCounter;
+        bool updateFinished = false;
+        if (mWaitingForUpdate)
+        {
+            std::string update;
+            updateFinished = model.GetStatus(std::string(PresetDatabaseSchema::kDBUpdateKey),
+                                             update, timestamp) == 0 &&
+                             update == "0";
+        }
+        if (!counterChanged && !updateFinished)
+            return;
+        if (counterRead)
+            mLastUpdateCounter = counter;
+        if (updateFinished)
+        {
+            mWaitingForUpdate = false;
+            mPopulating = false;
+            // What the preset manager answers to the end of an update.
+            RefreshColumnsIfAllMode();
+        }
+        else
+            UpdateSmartFilledControllers(false);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kDatabaseLogCategory, eLogError,
+             "Exception caught in PresetBrowserController::timerCallback: " << inError.what());
+    }
+    catch (...)
+    {
+        TLOG(kDatabaseLogCategory, eLogError,
+             "Unknown Exception caught in PresetBrowserController::timerCallback");
+    }
+}
+
+bool PresetBrowserController::CompletePopulation()
+{
+    std::future<void> task = std::move(mPopulationTask);
+    const bool requested = mRefreshRequested.exchange(false);
+    task.get();
+    RefreshColumnsIfAllMode();
+    return requested;
+}
+
+void PresetBrowserController::OnFirstBrowserShow()
+{
+    if (mFirstShowDone)
+        return;
+    mFirstShowDone = true;
+    if (mPopulationTask.valid() &&
+        mPopulationTask.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    {
+        CompletePopulation();
         return;
     }
-    mDb = db;
-    mDatabaseError.clear();
-    TLOG("database", eLogInfo, "Preset database opened: " << mDatabasePath);
+    UpdateSmartFilledControllers(true);
 }
 
-void PresetBrowserController::CloseDatabase()
+void PresetBrowserController::SetBrowserShown(bool inShown)
 {
-    if (mDb && mApi)
-        mApi->mCloseV2(mDb);
-    mDb = nullptr;
+    mBrowserShown = inShown;
+    if (inShown)
+        OnFirstBrowserShow();
+    else
+        mBrowserView = nullptr;
 }
 
-int32_t PresetBrowserController::CountRows(const char* inSql,
-                                           const std::vector<std::string>& inTexts) const
+void PresetBrowserController::RefreshColumnsIfAllMode()
 {
-    EnsureDatabase();
-    if (!mDb)
-        return -1;
-    sqlite3_stmt* statement = nullptr;
-    if (mApi->mPrepareV2(mDb, inSql, -1, &statement, nullptr) != kSqliteOk || !statement)
-    {
-        TLOG("database", eLogError, "query not prepared: " << mApi->mErrmsg(mDb));
-        return -1;
-    }
-    int index = 1;
-    for (const std::string& text : inTexts)
-        mApi->mBindText(statement, index++, text.c_str(), static_cast<int>(text.size()),
-                        kTransient);
-    int32_t rows = 0;
-    int code = kSqliteRow;
-    while ((code = mApi->mStep(statement)) == kSqliteRow)
-        ++rows;
-    mApi->mFinalize(statement);
-    return code == kSqliteDone ? rows : -1;
+    if (mModel->GetBrowseMode() == 0)
+        UpdateSmartFilledControllers(true);
 }
 
-std::string PresetBrowserController::QueryText(const char* inSql,
-                                               const std::vector<std::string>& inTexts) const
+void PresetBrowserController::UpdateSmartFilledControllers(bool /*inFlag*/) {}
+
+void PresetBrowserController::SetSearchText(const std::string& inText)
 {
-    EnsureDatabase();
-    if (!mDb)
-        return {};
-    sqlite3_stmt* statement = nullptr;
-    if (mApi->mPrepareV2(mDb, inSql, -1, &statement, nullptr) != kSqliteOk || !statement)
-    {
-        TLOG("database", eLogError, "query not prepared: " << mApi->mErrmsg(mDb));
-        return {};
-    }
-    int index = 1;
-    for (const std::string& text : inTexts)
-        mApi->mBindText(statement, index++, text.c_str(), static_cast<int>(text.size()),
-                        kTransient);
-    std::string result;
-    if (mApi->mStep(statement) == kSqliteRow)
-        if (const unsigned char* text = mApi->mColumnText(statement, 0))
-            result = reinterpret_cast<const char*>(text);
-    mApi->mFinalize(statement);
-    return result;
+    mModel->SetSearchText(inText);
+    if (!inText.empty())
+        mManager.AddStatsEventContent("Filter", "Search", nlohmann::json(inText), 1);
 }
 
-void PresetBrowserController::Start(int32_t inMode, bool /*inFlag*/)
-{
-    mStarted = true;
-    mBrowseMode = inMode;
-}
+// --- Small operations ----------------------------------------------------------------------
 
 std::string PresetBrowserController::GetInstrumentDisplayName(uint32_t inInstrumentId) const
 {
-    return GetInstrumentName(static_cast<int32_t>(inInstrumentId));
+    return Talvesk::GetInstrumentName(static_cast<int32_t>(inInstrumentId));
 }
 
-void PresetBrowserController::SetBrowseMode(int32_t inMode, bool /*inFlag*/)
+std::string PresetBrowserController::GetInstrumentName(uint32_t inInstrumentId) const
 {
-    mBrowseMode = inMode;
+    return Talvesk::GetInstrumentName(static_cast<int32_t>(inInstrumentId));
+}
+
+void PresetBrowserController::SetBrowseMode(int32_t inMode, bool /*inClearFilters*/)
+{
+    mModel->SetBrowseMode(inMode);
+}
+
+void PresetBrowserController::SetToolbar(BrowserToolbarPreset* inToolbar)
+{
+    if (inToolbar == nullptr)
+        throw std::runtime_error("Failed to load toolbar browser");
+    mToolbar = inToolbar;
+}
+
+void PresetBrowserController::setBrowserComponent(SmartComponent* inComponent)
+{
+    if (inComponent == nullptr)
+        throw std::runtime_error("Failed to load preset browser");
+    mBrowserView = inComponent;
+}
+
+PresetDataId PresetBrowserController::GetCurrentPreset() const
+{
+    return mManager.GetCurrentPreset().mId;
+}
+
+bool PresetBrowserController::CanSavePreset() const
+{
+    if (mEffectProduct)
+        return false;
+    return !mManager.GetCurrentPreset().mId.mIsHiddenInBrowser &&
+           mManager.CheckPresetSavable(mManager.GetCurrentPreset().mId).mOk;
+}
+
+bool PresetBrowserController::CanEditPresetInfo() const
+{
+    const PresetDataId& current = mManager.GetCurrentPreset().mId;
+    return mManager.IsSoundDesignMode() || !current.mIsFactory || current.mIsHiddenInBrowser;
+}
+
+bool PresetBrowserController::IsPlaylistActive() const
+{
+    return mPlaylists && mPlaylists->IsActive();
+}
+
+bool PresetBrowserController::SelectPresetInSong(int32_t inIndex)
+{
+    return mPlaylists && mPlaylists->SelectPresetInSong(inIndex);
+}
+
+std::string PresetBrowserController::GetPlaylistEntryPath(int32_t inIndex)
+{
+    return mPlaylists ? mPlaylists->GetEntryPath(inIndex) : std::string();
+}
+
+std::string PresetBrowserController::GetCurrentPlaylistEntryName() const
+{
+    return mPlaylists ? mPlaylists->GetCurrentEntryName() : std::string();
 }
 
 bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
@@ -255,45 +403,4 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
 }
 
 void PresetBrowserController::NotifyPresetLoaded(uint32_t /*inPart*/) {}
-
-void PresetBrowserController::NotifyLoadResult(int32_t /*inCode*/) {}
-
-void PresetBrowserController::RefreshPresetList(bool /*inFlag*/, bool /*inSelect*/) {}
-
-void PresetBrowserController::UpdateSmartFilledControllers(bool /*inFlag*/) {}
-
-bool PresetBrowserController::PresetNameExists(const std::string& inName)
-{
-    return CountRows(kPresetNameQuery, {inName}) > 0;
-}
-
-bool PresetBrowserController::BankNameExists(const std::string& inName)
-{
-    return CountRows(kBankNameQuery, {inName}) > 0;
-}
-
-bool PresetBrowserController::IsPresetInDatabase(const PresetDataId& inId, bool /*inFlag*/)
-{
-    return !GetPresetFilePath(inId).empty();
-}
-
-void PresetBrowserController::UpdateDatabaseEntry(const PresetDataId& inId,
-                                                  const std::string& /*inPath*/, bool /*inFlag*/,
-                                                  bool /*inInTransaction*/)
-{
-    // A save is where the database must exist, even before anything has been browsed.
-    EnsureDatabase();
-    // Populating the database is the browser model's work; until it exists nothing is written.
-    TLOG("database", eLogDebug, "database entry of " << inId.mName << " left for the population");
-}
-
-std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& inId)
-{
-    return QueryText(kPresetFileQuery, {inId.mName, inId.mPack});
-}
-
-std::string PresetBrowserController::GetPlaylistEntryPath(int32_t /*inIndex*/)
-{
-    return {};
-}
 } // namespace Talvesk::JuceTalveskLib

@@ -10,6 +10,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "constants/TutorialVocabulary.h"
+
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class SmartComponent;
@@ -44,8 +46,8 @@ const std::string& TextStyleName(int32_t inStyle);
 // What lets the user go on from a screen.
 enum TutoCondition : int32_t
 {
-    kConditionNext = 0,
-    kConditionNone = 1,
+    kConditionNext = TutorialVocabulary::kConditionNext,
+    kConditionNone = TutorialVocabulary::kConditionNone,
 };
 
 struct TutoParamSetting

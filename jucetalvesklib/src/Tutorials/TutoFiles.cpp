@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "basictools/log/CLog.h"
+#include "constants/TutorialVocabulary.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
@@ -123,10 +124,8 @@ bool ReadScreen(const Node& inScreen, FileReading& ioFile, size_t inStepIndex,
     if (const Attribute* cond = Find(inScreen, "cond"))
     {
         const std::string value = ValueOf(cond);
-        if (value == "next")
-            outScreen.mCondition = kConditionNext;
-        else if (value.empty())
-            outScreen.mCondition = kConditionNone;
+        if (const int32_t* kind = TutorialVocabulary::TutorialConditionKinds.Find(value))
+            outScreen.mCondition = static_cast<TutoCondition>(*kind);
         else
         {
             TLOG_AT(kCategory, eLogError,
@@ -440,17 +439,17 @@ void GetTutosAndParams(const std::vector<TutoFile>& inFiles, TutoReadOutput& ioO
 
 const std::vector<std::string>& TextStyleNames()
 {
-    static const std::vector<std::string> sNames = {
-        "title", "header", "body",  "header2", "body2",    "header3",
-        "body3", "tips",   "image", "maintitle", "above-header"};
-    return sNames;
+    // Never destroyed: a tutorial view torn down late still finds its style names.
+    static const std::vector<std::string>* const sNames = new std::vector<std::string>(
+        TutorialVocabulary::kTutorialTextKindNames.begin(),
+        TutorialVocabulary::kTutorialTextKindNames.end());
+    return *sNames;
 }
 
 int32_t TextStyleFromName(std::string_view inName)
 {
-    const auto& names = TextStyleNames();
-    const auto found = std::find(names.begin(), names.end(), inName);
-    return found == names.end() ? -1 : static_cast<int32_t>(found - names.begin());
+    const int32_t* style = TutorialVocabulary::kTutorialTextKindByName.Find(inName);
+    return style == nullptr ? -1 : *style;
 }
 
 const std::string& TextStyleName(int32_t inStyle)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "constants/TutorialVocabulary.h"
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -40,7 +41,8 @@ juce::Rectangle<int> Scaled(juce::Rectangle<int> inRect, float inZoom)
 TutoFocusComponent::TutoFocusComponent(const std::string& inName)
     : OpenGLRenderedSmartComponent(inName), ISmartComponentListener(inName + "_Listener")
 {
-    RegisterSlot<void(int)>("ViewportScrolled", [this](int) { UpdateFocus(); });
+    RegisterSlot<void(int)>(std::string(TutorialVocabulary::kViewportScrolledSlot),
+                            [this](int) { UpdateFocus(); });
 }
 
 TutoFocusComponent::~TutoFocusComponent()
@@ -62,11 +64,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TutoFocusComponent::Create(Declar
     overlay->mShared = &shared;
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
     const std::string colour =
-        shared.ExpandConstants(XMLUtils::GetAttributeOr("focus-color", &ioRequest.mNode, style, ""));
+        shared.ExpandConstants(XMLUtils::GetAttributeOr(std::string(TutorialVocabulary::kFocusColorAttribute),
+                                                        &ioRequest.mNode, style, ""));
     if (!colour.empty())
         overlay->SetFocusColour(AColour::EvaluateColour(colour, shared));
     const std::string viewport =
-        shared.ExpandConstants(XMLUtils::GetAttributeOr("viewport", &ioRequest.mNode, style, ""));
+        shared.ExpandConstants(XMLUtils::GetAttributeOr(std::string(TutorialVocabulary::kViewportAttribute),
+                                                        &ioRequest.mNode, style, ""));
     if (!viewport.empty())
     {
         const auto found = shared.mComponents.find(viewport);
@@ -81,7 +85,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TutoFocusComponent::Create(Declar
 void TutoFocusComponent::AttachViewport(Widgets::ZoomableComponent& ioViewport)
 {
     DeclarativeUI::SignalConnector connector(ioViewport, *this);
-    if (!connector.Connect("IsScrolling", "ViewportScrolled"))
+    if (!connector.Connect(std::string(TutorialVocabulary::kIsScrollingSignal),
+                           std::string(TutorialVocabulary::kViewportScrolledSlot)))
         throw CException(getName().toStdString() + ": can't connect to signal IsScrolling of zoomable " +
                              ioViewport.getName().toStdString(),
                          kTutoFocusComponentSource, __LINE__);

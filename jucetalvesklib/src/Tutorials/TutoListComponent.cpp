@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/TutorialVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -18,8 +19,8 @@ namespace Talvesk::JuceTalveskLib::Tutorials
 namespace
 {
 constexpr const char* kTutoListComponentSource = "jucetalvesklib/src/Tutorials/TutoListComponent";
-constexpr const char* kRoutingHelp = "Routing Help";
-constexpr const char* kUnknownHost = "Unknown Host";
+using TutorialVocabulary::kRoutingHelpTutorial;
+using TutorialVocabulary::kUnknownHostScreenSet;
 
 int32_t TutoListTrunc(float inValue)
 {
@@ -160,7 +161,7 @@ void TutoListComponent::AddTutorials(const std::string& inCategory, const std::v
         category.mLabel->GetTextDrawable().SetJustification(juce::Justification::centredLeft);
         category.mLabel->setVisible(true);
     }
-    if (inCategory != kRoutingHelp)
+    if (inCategory != kRoutingHelpTutorial)
     {
         for (const std::string& name : inNames)
             AddButton(category, name);
@@ -172,8 +173,8 @@ void TutoListComponent::AddTutorials(const std::string& inCategory, const std::v
     const std::string host = mRunner != nullptr ? mRunner->GetRoutingHelpName() : std::string();
     if (has(host))
         AddButton(category, host);
-    else if (has(kUnknownHost))
-        AddButton(category, kUnknownHost);
+    else if (const std::string unknown(kUnknownHostScreenSet); has(unknown))
+        AddButton(category, unknown);
     else
     {
         SmartComponent* label = category.mLabel;

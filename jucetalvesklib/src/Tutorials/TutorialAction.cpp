@@ -12,6 +12,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/text/TextHelpers.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/TutorialVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -31,17 +32,7 @@ namespace
 {
 constexpr const char* kTutorialActionCategory = "gui";
 constexpr const char* kTutorialActionSource = "jucetalvesklib/src/Tutorials/TutorialAction";
-constexpr const char* kTutorialActionRoutingHelp = "Routing Help";
-
-
-// The host application's name in a host item text.
-std::string HostNameOf(const std::string& inText)
-{
-    for (const char* known : {"Ableton Live", "Cakewalk", "Steinberg Cubase"})
-        if (inText.find(known) != std::string::npos)
-            return known;
-    return inText;
-}
+namespace TV = TutorialVocabulary;
 
 juce::Rectangle<int> TutorialActionScaled(juce::Rectangle<int> inRect, float inZoom)
 {
@@ -57,8 +48,7 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const Node& inNode, const
     setup.mTutorialFolder = TutorialFolder(Resources::GetInstance()->GetResourcesFolder());
     if (inPresetManager != nullptr)
         setup.mPresetsRoot = inPresetManager->GetPresetsRootFolderPath();
-    const InstrumentCatalogueRow* product = GetCatalogueRow(GetProductInstrumentId());
-    setup.mIsEffect = product != nullptr && product->mKind == kEffectInstrumentKind;
+    setup.mIsEffect = IsEffectInstrument(static_cast<uint32_t>(GetProductInstrumentId()));
     return Create(inNode, inName, inPresetManager, ioShared, setup);
 }
 
@@ -74,8 +64,9 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const Node& inNode, const
     if (inPresetManager != nullptr)
     {
         float value = 0.0f;
-        if (!inPresetManager->GetNumberPreference("StartTutoOnLaunch", value, 0))
-            inPresetManager->SetNumberPreference("StartTutoOnLaunch", setup.mLaunchFirstTime ? 1.0f : 0.0f, 0);
+        if (!inPresetManager->GetNumberPreference(std::string(TV::kStartTutoOnLaunchKey), value, 0))
+            inPresetManager->SetNumberPreference(std::string(TV::kStartTutoOnLaunchKey),
+                                                 setup.mLaunchFirstTime ? 1.0f : 0.0f, 0);
     }
     TutoReadOutput read;
     GetTutosAndParams(SortedTutoFiles(setup.mTutorialFolder), read, ioShared, setup.mPresetsRoot);
@@ -103,23 +94,23 @@ TutorialAction::TutorialAction(const std::string& inName, IPresetManager* inPres
       mHostParamId(inBoundIds.empty() ? -1 : inBoundIds.front()),
       mListTitle(std::string("Explore The ") + (inSetup.mIsEffect ? "Effect" : "Instrument"))
 {
-    RegisterSignal<void(int)>("TutoLaunched", &mLaunched);
-    RegisterSignal<void()>("TutoLaunchedVoid", &mLaunchedVoid);
-    RegisterSignal<void()>("TutoClosedVoid", &mClosedVoid);
-    RegisterSignal<void()>("TutoHelpLaunched", &mHelpLaunched);
-    RegisterSlot<void()>("LoadTutoHelp", [this] {
+    RegisterSignal<void(int)>(std::string(TV::kTutoLaunchedSignal), &mLaunched);
+    RegisterSignal<void()>(std::string(TV::kTutoLaunchedVoidSignal), &mLaunchedVoid);
+    RegisterSignal<void()>(std::string(TV::kTutoClosedVoidSignal), &mClosedVoid);
+    RegisterSignal<void()>(std::string(TV::kTutoHelpLaunchedSignal), &mHelpLaunched);
+    RegisterSlot<void()>(std::string(TV::kLoadTutoHelpSlot), [this] {
         Guarded("LoadTutoHelp", [this] {
             LoadTutoHelp();
             return true;
         });
     });
-    RegisterSlot<void()>("CloseTutoHelp", [this] {
+    RegisterSlot<void()>(std::string(TV::kCloseTutoHelpSlot), [this] {
         Guarded("CloseTutoHelp", [this] {
             CloseTutoHelp();
             return true;
         });
     });
-    RegisterSlot<void()>("CloseTuto", [this] {
+    RegisterSlot<void()>(std::string(TV::kCloseTutoSlot), [this] {
         Guarded("CloseTuto", [this] { return mCurrentTutorial == nullptr || CloseTuto(); });
     });
 }
@@ -275,11 +266,11 @@ void TutorialAction::UpdateViewFromModel(int32_t inParamId)
     // A host parameter without item texts names no host: the name stays.
     if (index < 0 || static_cast<size_t>(index) >= items.size())
         return;
-    mRoutingHelpName = HostNameOf(items[static_cast<size_t>(index)]);
+    mRoutingHelpName = std::string(TV::ReduceHostName(items[static_cast<size_t>(index)]));
     if (mList == nullptr)
         return;
     for (const auto& [category, names] : GetTutosByCategory())
-        if (category == kTutorialActionRoutingHelp)
+        if (category == TV::kRoutingHelpTutorial)
             mList->AddTutorials(category, names);
     mList->Rebuild();
 }
@@ -574,8 +565,8 @@ void TutorialAction::ShowFirstStartPrompt()
         return;
     float onLaunch = 0.0f;
     float newsShown = 0.0f;
-    mPresetManager->GetNumberPreference("StartTutoOnLaunch", onLaunch, 0);
-    mPresetManager->GetNumberPreference("StartNewsTuto", newsShown, 0);
+    mPresetManager->GetNumberPreference(std::string(TV::kStartTutoOnLaunchKey), onLaunch, 0);
+    mPresetManager->GetNumberPreference(std::string(TV::kStartNewsTutoKey), newsShown, 0);
     const bool welcome = onLaunch > 0.0f;
     const bool update = !mNewsTutoName.empty() && static_cast<int32_t>(std::trunc(newsShown)) != 1;
     if (!welcome && !update)
@@ -612,8 +603,8 @@ void TutorialAction::ShowFirstStartPrompt()
     auto* parent = component->findParentComponentOfClass<SmartComponent>();
     if (parent == nullptr)
         return;
-    mPresetManager->SetNumberPreference("StartTutoOnLaunch", 0.0f, 0);
-    mPresetManager->SetNumberPreference("StartNewsTuto", 1.0f, 0);
+    mPresetManager->SetNumberPreference(std::string(TV::kStartTutoOnLaunchKey), 0.0f, 0);
+    mPresetManager->SetNumberPreference(std::string(TV::kStartNewsTutoKey), 1.0f, 0);
     popup.Show();
     const int32_t x = (parent->getWidth() - component->getWidth()) / 2;
     const int32_t y = (parent->getHeight() - component->getHeight()) / 2;
@@ -642,7 +633,7 @@ bool TutorialAction::OnPromptYes(bool inWelcome, bool inUpdate)
 
 bool TutorialAction::CreateSignal(const std::string& inName)
 {
-    const std::string prefix = kPreSignalPrefix;
+    const std::string prefix(TV::kPreActionSlotPrefix);
     return CreateNamedSignal(inName, prefix + "void", mPreVoid) ||
            CreateNamedSignal(inName, prefix + "int", mPreInt) ||
            CreateNamedSignal(inName, prefix + "int_int", mPreIntInt) ||
@@ -662,7 +653,7 @@ bool TutorialAction::EmitPreSignal(const std::string& inTag, DeclarativeUI::Slot
                                    const TutoSignal& inSignal,
                                    std::unique_ptr<DeclarativeUI::Signal<Sig>>& ioMember, A... inArgs)
 {
-    const std::string name = kPreSignalPrefix + inTag;
+    const std::string name = std::string(TV::kPreActionSlotPrefix) + inTag;
     DeclarativeUI::SignalConnector connector(*this, ioTarget);
     if (!connector.Connect(name, inSignal.mSlot))
     {

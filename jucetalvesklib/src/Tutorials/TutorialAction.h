@@ -50,7 +50,6 @@ public:
     using Node = rapidxml::xml_node<char>;
     using SmartComponent = DeclarativeUI::SmartComponent;
 
-    static constexpr const char* kPreSignalPrefix = "__Internal_PreAction";
     static constexpr const char* kFirstStartPopup = "First Start MessagePopup";
     static constexpr const char* kMessagePopup = "MessagePopup";
 

@@ -110,6 +110,17 @@ void MessagePopupBase::ShowButton(IButton& ioButton, bool inShown)
     ioButton.setVisible(inShown);
 }
 
+void MessagePopupBase::SetTitleText(const std::string& inText)
+{
+    if (mTitle != nullptr)
+        mTitle->SetText(inText);
+}
+
+std::string MessagePopupBase::GetTitleText() const
+{
+    return mTitle != nullptr ? mTitle->GetText() : std::string();
+}
+
 void MessagePopupBase::SetType(int32_t inKind)
 {
     if (mTitle != nullptr)

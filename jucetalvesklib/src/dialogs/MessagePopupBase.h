@@ -54,6 +54,8 @@ public:
 
     // IMessagePopup.
     void SetType(int32_t inKind) override;
+    void SetTitleText(const std::string& inText) override;
+    std::string GetTitleText() const override;
     bool HasMessageText() const override { return mMessage != nullptr; }
     void SetMessageTextVisible(bool inVisible) override;
     void SetMessageText(const std::string& inText) override;
@@ -63,6 +65,7 @@ public:
     void SetRowVisible(int32_t inRow, bool inVisible) override;
     void SetRowCallback(int32_t inRow, RowCallback inCallback, bool inCloses) override;
     void Show() override { ATopLevelComponent::Show(); }
+    void Hide() override { ATopLevelComponent::Hide(); }
 
     // Nothing while FitToMessage moves the parts; else the top-level layout, then the height
     // beside the message is recorded.

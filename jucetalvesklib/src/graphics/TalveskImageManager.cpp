@@ -7,10 +7,12 @@
 #include <system_error>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/ConstantSubstitution.h"
 #include "basictools/strings/PathUtils.h"
 #include "constants/LookAndFeelVocabulary.h"
+#include "jucetalvesklib/src/graphics/ImageDecoder.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -110,25 +112,47 @@ std::optional<std::pair<int32_t, int32_t>> Size(uint32_t inWidth, uint32_t inHei
     return std::make_pair(static_cast<int32_t>(inWidth), static_cast<int32_t>(inHeight));
 }
 
-// The size of the first start-of-frame segment; every hop is checked against the file size.
-std::optional<std::pair<int32_t, int32_t>> ReadJpegDimensions(juce::FileInputStream& inStream)
+// A picture file read piece by piece through the checked reader, open while it is read.
+class PictureFile
 {
-    const int64_t size = inStream.getTotalLength();
-    int64_t position = 2;
+public:
+    explicit PictureFile(const std::string& inPath) : mReader(inPath) {}
+    Platform::FileReadStatus Status() const { return mReader.Status(); }
+    uint64_t Size() const { return mReader.Size(); }
+    // inCount bytes at inOffset, all of them or none.
+    bool Read(uint64_t inOffset, size_t inCount, std::string& outBytes) const
+    {
+        return mReader.Read(inOffset, inCount, outBytes) == Platform::FileReadStatus::eRead &&
+               outBytes.size() == inCount;
+    }
+
+private:
+    Platform::RegularFileReader mReader;
+};
+
+const uint8_t* Bytes(const std::string& inText)
+{
+    return reinterpret_cast<const uint8_t*>(inText.data());
+}
+
+// The size of the first start-of-frame segment; every hop is checked against the file size.
+std::optional<std::pair<int32_t, int32_t>> ReadJpegDimensions(const PictureFile& inFile)
+{
+    uint64_t position = 2;
+    std::string segment;
     for (;;)
     {
-        uint8_t segment[12];
-        if (position < 0 || position + 12 > size || !inStream.setPosition(position) ||
-            inStream.read(segment, 12) != 12 || segment[0] != 0xFF)
+        if (!inFile.Read(position, 12, segment) || Bytes(segment)[0] != 0xFF)
             return std::nullopt;
-        const uint8_t marker = segment[1];
+        const uint8_t* bytes = Bytes(segment);
+        const uint8_t marker = bytes[1];
         const bool startOfFrame = marker == 0xC0 || marker == 0xC1 || marker == 0xC2 ||
                                   marker == 0xC3 || marker == 0xC9 || marker == 0xCA ||
                                   marker == 0xCB;
         if (startOfFrame)
-            return Size(static_cast<uint32_t>(ReadBE16(segment + 7)),
-                        static_cast<uint32_t>(ReadBE16(segment + 5)));
-        position += 2 + ReadBE16(segment + 2);
+            return Size(static_cast<uint32_t>(ReadBE16(bytes + 7)),
+                        static_cast<uint32_t>(ReadBE16(bytes + 5)));
+        position += 2 + static_cast<uint64_t>(ReadBE16(bytes + 2));
     }
 }
 
@@ -138,20 +162,158 @@ void LogStripError(const juce::File& inFile, const std::string& inReason)
          "Failed to read image strip file '" << inFile.getFullPathName().toStdString()
                                              << "': " << inReason);
 }
+
+// Entry inEntry of a strip bundle: its bytes decoded, or no picture (logged) when the bundle's
+// header or table is bad (outTableBad set: no entry can be read from it). The entry ends where
+// the next begins, or with the file.
+DecodedImage DecodeStripEntry(const juce::File& inFile, uint32_t inEntry, bool& outTableBad)
+{
+    DecodedImage none;
+    outTableBad = true;
+    const PictureFile file(inFile.getFullPathName().toStdString());
+    if (file.Status() != Platform::FileReadStatus::eRead)
+    {
+        LogStripError(inFile, Platform::FileReadStatusText(file.Status()));
+        none.mFileMissing = file.Status() == Platform::FileReadStatus::eMissing;
+        return none;
+    }
+    std::string header;
+    if (!file.Read(0, 4, header))
+    {
+        LogStripError(inFile, "truncated header");
+        return none;
+    }
+    if (header != "ASTR")
+        return none;
+    if (!file.Read(0, 12, header))
+    {
+        LogStripError(inFile, "truncated header");
+        return none;
+    }
+    const uint32_t count = ReadLE32(Bytes(header) + 8);
+    outTableBad = false;
+    if (inEntry >= count)
+    {
+        TLOG("gui", eLogError,
+             "Trying to read bad strip index " << inEntry << " in file '"
+                                               << inFile.getFullPathName().toStdString()
+                                               << "' containing " << count << " images.");
+        return none;
+    }
+    // The count and the offsets come from the file: each must lie inside it.
+    const uint64_t tableEnd = 20 + 4 * static_cast<uint64_t>(count);
+    const bool last = inEntry + 1 == count;
+    std::string offsets;
+    if (tableEnd > file.Size() || !file.Read(20 + 4 * uint64_t{inEntry}, last ? 4 : 8, offsets))
+    {
+        outTableBad = tableEnd > file.Size();
+        LogStripError(inFile, "truncated header");
+        return none;
+    }
+    const uint64_t offset = ReadLE32(Bytes(offsets));
+    if (offset < tableEnd || offset >= file.Size())
+    {
+        LogStripError(inFile, "truncated header");
+        return none;
+    }
+    uint64_t end = last ? file.Size() : ReadLE32(Bytes(offsets) + 4);
+    if (end <= offset || end > file.Size())
+        end = file.Size();
+    std::string bytes;
+    if (end - offset > kMaxImageFileBytes || !file.Read(offset, end - offset, bytes))
+    {
+        LogStripError(inFile, "entry " + std::to_string(inEntry) + " cannot be read");
+        return none;
+    }
+    DecodedImage decoded = DecodeImageBytes(bytes.data(), bytes.size());
+    if (!decoded.mImage.isValid())
+        LogStripError(inFile, "entry " + std::to_string(inEntry) + ": " + decoded.mError);
+    return decoded;
+}
+
+// The picture an SVG "image" element names, decoded here and handed back to it as a PNG written
+// from the decoded picture; false (logged) when it cannot be used. Data the toolkit would not
+// decode itself is left as it is.
+bool CheckSvgPicture(juce::XmlElement& ioImage, const juce::File& inSvgFile)
+{
+    const juce::String link = ioImage.getStringAttribute("xlink:href");
+    DecodedImage decoded;
+    std::string what;
+    if (link.startsWith("data:"))
+    {
+        const int comma = link.indexOf(",");
+        const juce::String format = link.substring(5, comma).trim();
+        const juce::String mime = format.upToFirstOccurrenceOf(";", false, false).trim();
+        if (comma < 0 ||
+            !format.fromFirstOccurrenceOf(";", false, false).trim().equalsIgnoreCase("base64") ||
+            !(mime.equalsIgnoreCase("image/png") || mime.equalsIgnoreCase("image/jpeg")))
+            return true;
+        juce::MemoryOutputStream bytes;
+        what = "embedded picture";
+        if (juce::Base64::convertFromBase64(bytes,
+                                            link.substring(comma + 1).removeCharacters("\t\n\r ")))
+            decoded = DecodeImageBytes(bytes.getData(), bytes.getDataSize());
+        else
+            decoded.mError = "not base64";
+    }
+    else
+    {
+        const juce::File linked = inSvgFile.getParentDirectory().getChildFile(link);
+        what = linked.getFullPathName().toStdString();
+        decoded = ReadImageFile(what);
+    }
+    juce::MemoryOutputStream png;
+    if (!decoded.mImage.isValid() ||
+        !juce::PNGImageFormat().writeImageToStream(decoded.mImage, png))
+    {
+        TLOG("gui", eLogError,
+             "[TalveskImageManager] " << what << " of drawable "
+                                      << inSvgFile.getFullPathName().toStdString()
+                                      << " cannot be used (" << decoded.mError << "): left out");
+        return false;
+    }
+    ioImage.setAttribute("xlink:href",
+                         "data:image/png;base64," +
+                             juce::Base64::toBase64(png.getData(), png.getDataSize()));
+    return true;
+}
+
+void CheckSvgPictures(juce::XmlElement& ioElement, const juce::File& inSvgFile)
+{
+    for (juce::XmlElement* child = ioElement.getFirstChildElement(); child != nullptr;)
+    {
+        juce::XmlElement* next = child->getNextElement();
+        if (child->getTagNameWithoutNamespace() == "image")
+        {
+            if (!CheckSvgPicture(*child, inSvgFile))
+                ioElement.removeChildElement(child, true);
+        }
+        else
+            CheckSvgPictures(*child, inSvgFile);
+        child = next;
+    }
+}
+// The toolkit's image cache starts a process-wide timer on first use. Started before the toolkit
+// is up, that timer thread never runs, and no timer of the process fires after it: without the
+// toolkit, a picture is decoded each time it is asked for instead.
+void CacheImage(const juce::Image& inImage, juce::int64 inHash)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        juce::ImageCache::addImageToCache(inImage, inHash);
+}
 } // namespace
 
 std::optional<std::pair<int32_t, int32_t>> ReadImageDimensions(const juce::File& inFile)
 {
     if (inFile.getFileName().endsWith(".svg"))
         return std::nullopt;
-    juce::FileInputStream stream(inFile);
-    if (!stream.openedOk() || stream.getTotalLength() < 24)
+    const PictureFile file(inFile.getFullPathName().toStdString());
+    std::string text;
+    if (!file.Read(0, 24, text))
         return std::nullopt;
-    uint8_t header[24];
-    if (stream.read(header, 24) != 24)
-        return std::nullopt;
+    const uint8_t* header = Bytes(text);
     if (header[0] == 0xFF && header[1] == 0xD8 && header[2] == 0xFF)
-        return ReadJpegDimensions(stream);
+        return ReadJpegDimensions(file);
     if (header[0] == 'G' && header[1] == 'I' && header[2] == 'F')
         return Size(static_cast<uint32_t>(ReadLE16(header + 6)),
                     static_cast<uint32_t>(ReadLE16(header + 8)));
@@ -166,54 +328,8 @@ std::optional<std::pair<int32_t, int32_t>> ReadImageDimensions(const juce::File&
 
 juce::Image ReadImageFromStripFile(const juce::File& inFile, uint32_t inEntry)
 {
-    juce::FileInputStream stream(inFile);
-    if (!stream.openedOk())
-    {
-        LogStripError(inFile, stream.getStatus().getErrorMessage().toStdString());
-        return {};
-    }
-    const int64_t fileSize = stream.getTotalLength();
-    uint8_t words[12];
-    if (stream.read(words, 4) != 4)
-    {
-        LogStripError(inFile, "truncated header");
-        return {};
-    }
-    if (words[0] != 'A' || words[1] != 'S' || words[2] != 'T' || words[3] != 'R')
-        return {};
-    if (stream.read(words + 4, 8) != 8)
-    {
-        LogStripError(inFile, "truncated header");
-        return {};
-    }
-    const uint32_t count = ReadLE32(words + 8);
-    if (inEntry >= count)
-    {
-        TLOG("gui", eLogError,
-             "Trying to read bad strip index " << inEntry << " in file '"
-                                               << inFile.getFullPathName().toStdString()
-                                               << "' containing " << count << " images.");
-        return {};
-    }
-    // The count and the offsets come from the file: each must lie inside it.
-    const int64_t tableEnd = 20 + 4 * static_cast<int64_t>(count);
-    uint8_t offsetBytes[4];
-    if (tableEnd > fileSize || !stream.setPosition(20 + 4 * static_cast<int64_t>(inEntry)) ||
-        stream.read(offsetBytes, 4) != 4)
-    {
-        LogStripError(inFile, "truncated header");
-        return {};
-    }
-    const int64_t offset = ReadLE32(offsetBytes);
-    if (offset < tableEnd || offset >= fileSize || !stream.setPosition(offset))
-    {
-        LogStripError(inFile, "truncated header");
-        return {};
-    }
-    juce::ImageFileFormat* format = juce::ImageFileFormat::findImageFormatForStream(stream);
-    if (!format)
-        return {};
-    return format->decodeImage(stream);
+    bool tableBad = false;
+    return DecodeStripEntry(inFile, inEntry, tableBad).mImage;
 }
 
 bool IsImageFullyTransparent(const juce::Image& inImage)
@@ -326,7 +442,7 @@ juce::Image TalveskImageManager::LoadImage(const std::string& inPath)
     juce::Image image;
     if (!inPath.ends_with(']'))
     {
-        image = juce::ImageCache::getFromFile(juce::File(juce::String(full)));
+        image = DecodeFile(full);
     }
     else
     {
@@ -441,7 +557,9 @@ const juce::Image& TalveskImageManager::GetImageFromStrip(const std::string& inK
     if (!image.isValid())
     {
         TLOG("gui", eLogError, "image was not found : " << tried << "(" << inKey << ")");
-        return sNull;
+        // Tried once until the strip is registered again: every repaint would try it again.
+        Strip& current = mStrips[inKey];
+        return current.mFrames[inFrame] = sNull;
     }
     // Loading may have registered further strips: look the entry up again.
     Strip& current = mStrips[inKey];
@@ -474,15 +592,60 @@ juce::Image TalveskImageManager::LoadImageFromStripFile(const std::string& inBun
         return {};
     const Clock::time_point start = Clock::now();
     const juce::int64 hash = juce::String(full + ":" + std::to_string(inEntry)).hashCode64();
+    const std::string key = full + ":" + std::to_string(inEntry);
     juce::Image image = juce::ImageCache::getFromHashCode(hash);
-    if (!image.isValid())
+    const auto unusable = mUnusable.find(key);
+    if (!image.isValid() && unusable != mUnusable.end())
+        image = unusable->second;
+    else if (!image.isValid() && mBadStripFiles.count(full) == 0)
     {
-        image = ReadImageFromStripFile(juce::File(juce::String(full)), inEntry);
+        bool tableBad = false;
+        const DecodedImage decoded =
+            DecodeStripEntry(juce::File(juce::String(full)), inEntry, tableBad);
+        // A bundle whose table cannot be read is read (and reported) once until the next reset.
+        if (tableBad)
+            mBadStripFiles.insert(full);
+        image = decoded.mImage;
         if (image.isValid())
-            juce::ImageCache::addImageToCache(image, hash);
+            CacheImage(image, hash);
+        else if (!decoded.mError.empty())
+            image = mUnusable[key] =
+                decoded.mNotAPicture
+                    ? juce::Image()
+                    : MakeMissingImagePlaceholder(decoded.mDeclaredWidth, decoded.mDeclaredHeight);
     }
     AddLoadTime(MicrosecondsSince(start));
     return image;
+}
+
+juce::Image TalveskImageManager::DecodeFile(const std::string& inFullPath)
+{
+    if (const auto unusable = mUnusable.find(inFullPath); unusable != mUnusable.end())
+        return unusable->second;
+    // Keyed as the toolkit keys its file cache, so that a changed file is read again.
+    const juce::File file{juce::String(inFullPath)};
+    const juce::int64 hash = file.hashCode64() + file.getLastModificationTime().toMilliseconds();
+    if (juce::Image cached = juce::ImageCache::getFromHashCode(hash); cached.isValid())
+        return cached;
+    const DecodedImage decoded = ReadImageFile(inFullPath);
+    if (decoded.mImage.isValid())
+    {
+        CacheImage(decoded.mImage, hash);
+        return decoded.mImage;
+    }
+    if (decoded.mFileMissing)
+        return {};
+    // A file that is no picture at all draws nothing, as before; a damaged or unreadable picture
+    // shows where it should be.
+    TLOG("gui", eLogError,
+         "[TalveskImageManager] Picture "
+             << inFullPath << " cannot be used (" << decoded.mError
+             << (decoded.mNotAPicture ? "): nothing is shown"
+                                      : "): a placeholder is shown instead"));
+    return mUnusable[inFullPath] =
+               decoded.mNotAPicture
+                   ? juce::Image()
+                   : MakeMissingImagePlaceholder(decoded.mDeclaredWidth, decoded.mDeclaredHeight);
 }
 
 juce::Drawable* TalveskImageManager::GetDrawable(const std::string& inPath)
@@ -496,10 +659,20 @@ juce::Drawable* TalveskImageManager::GetDrawable(const std::string& inPath)
         if (full.empty())
             return nullptr;
         std::unique_ptr<juce::Drawable> drawable;
-        const std::unique_ptr<juce::XmlElement> xml =
-            juce::parseXMLIfTagMatches(juce::File(juce::String(full)), "svg");
+        std::string text;
+        const Platform::FileReadStatus status =
+            Platform::ReadRegularFile(full, Platform::kMaxSettingsFileBytes, text);
+        if (status != Platform::FileReadStatus::eRead)
+            TLOG("gui", eLogError,
+                 "drawable image cannot be read : " << inPath << " ("
+                                                    << Platform::FileReadStatusText(status) << ")");
+        const std::unique_ptr<juce::XmlElement> xml = juce::parseXMLIfTagMatches(
+            juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), "svg");
         if (xml)
+        {
+            CheckSvgPictures(*xml, juce::File(juce::String(full)));
             drawable = juce::Drawable::createFromSVG(*xml);
+        }
         juce::Drawable* result = drawable.get();
         mDrawables.emplace(inPath, std::move(drawable));
         return result;
@@ -573,6 +746,8 @@ void TalveskImageManager::Reset()
 {
     CaseChecker::Reset();
     mLoadTime = 0;
+    mUnusable.clear();
+    mBadStripFiles.clear();
     mImages.clear();
     mStrips.clear();
 }

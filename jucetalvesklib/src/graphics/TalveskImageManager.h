@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -93,6 +94,9 @@ private:
 
     std::string Expand(const std::string& inPath) const;
     void AddLoadTime(int64_t inMicroseconds);
+    // The picture of a file through the toolkit's cache; a placeholder (logged once) for a file
+    // that is there but cannot be used, null for a missing one.
+    juce::Image DecodeFile(const std::string& inFullPath);
 
     int32_t mLoadTime = 0;
     std::map<std::string, std::unique_ptr<juce::Drawable>> mDrawables;
@@ -101,6 +105,11 @@ private:
     std::string mCurrentSize;
     std::string mSharedFolder;
     std::map<std::string, std::string> mConstants;
+    // Placeholders of the pictures that could not be used, by full path (and strip entry), so
+    // that each is reported once until the next reset.
+    std::unordered_map<std::string, juce::Image> mUnusable;
+    // Strip bundles whose header or table is damaged, by full path.
+    std::set<std::string> mBadStripFiles;
 };
 
 // Width and height from the file header (PNG, JPEG, GIF, ".astr"), without decoding.

@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -56,15 +57,21 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CustomShapedComponent::Create(Dec
         component->SetEndCap(EndCapFromText(XMLUtils::GetAttributeOr("end-cap-style", node, style, ""), ioRequest.mTitle));
     component->SetCubicRoundedCorners(XMLUtils::GetBoolAttribute("cubic-rounded-corners", node, style, false));
     std::vector<juce::Point<float>> points;
-    for (const auto* point = node->first_node("point"); point != nullptr; point = point->next_sibling("point"))
-    {
-        // Both coordinates are required.
-        shared.GetRequiredAttribute("x", point, nullptr, ioRequest.mTitle);
-        shared.GetRequiredAttribute("y", point, nullptr, ioRequest.mTitle);
-        points.emplace_back(
-            XMLUtils::GetFloatAttributeWithVariables("x", point, nullptr, 0.0f, shared.mDoubleConstants, FLT_MAX),
-            XMLUtils::GetFloatAttributeWithVariables("y", point, nullptr, 0.0f, shared.mDoubleConstants, FLT_MAX));
-    }
+    // Loops, templates and replacements among the points expand as for any other children.
+    IterateChildNodes(
+        node, shared, "point",
+        [&](rapidxml::xml_node<char>& inPoint)
+        {
+            // Both coordinates are required.
+            shared.GetRequiredAttribute("x", &inPoint, nullptr, ioRequest.mTitle);
+            shared.GetRequiredAttribute("y", &inPoint, nullptr, ioRequest.mTitle);
+            points.emplace_back(
+                XMLUtils::GetFloatAttributeWithVariables("x", &inPoint, nullptr, 0.0f,
+                                                         shared.mDoubleConstants, FLT_MAX),
+                XMLUtils::GetFloatAttributeWithVariables("y", &inPoint, nullptr, 0.0f,
+                                                         shared.mDoubleConstants, FLT_MAX));
+        },
+        kIterateRegisterNumeric);
     component->SetPoints(std::move(points));
     return component;
 }

@@ -26,6 +26,9 @@ public:
     // Hides and clears the message text and resets the rows: the first visible with "Ok", the
     // others hidden; every callback returns true and closes.
     virtual void SetType(int32_t inType) = 0;
+    // The title in place of the type's own; empty without a title.
+    virtual void SetTitleText(const std::string& inText) = 0;
+    virtual std::string GetTitleText() const = 0;
     virtual bool HasMessageText() const = 0;
     virtual void SetMessageTextVisible(bool inVisible) = 0;
     virtual void SetMessageText(const std::string& inText) = 0;
@@ -36,5 +39,6 @@ public:
     virtual void SetRowVisible(int32_t inRow, bool inVisible) = 0;
     virtual void SetRowCallback(int32_t inRow, RowCallback inCallback, bool inCloses) = 0;
     virtual void Show() = 0;
+    virtual void Hide() = 0;
 };
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -6,6 +6,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/modules/SharedLibrary.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -75,6 +76,12 @@ public:
         const SndfileApi& api = Api();
         if (!api.mBound)
             return false;
+        // The library opens the path itself and would wait on a FIFO for a writer.
+        if (!Platform::IsReadableRegularFile(inUtf8Path))
+        {
+            TLOG("gui", eLogError, "[SampleMemory] not a readable sample file: " << inUtf8Path);
+            return false;
+        }
         mInfo = {};
         mFile = api.mOpen(inUtf8Path.c_str(), SFM_READ, &mInfo);
         return mFile != nullptr;

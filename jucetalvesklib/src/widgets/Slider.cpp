@@ -14,8 +14,10 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 #include "jucetalvesklib/src/widgets/sliders/PrecisionRemainder.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -230,9 +232,19 @@ std::unique_ptr<UI::SmartComponent> Slider::Create(UI::WidgetRequest& ioRequest)
     auto slider = std::make_unique<Slider>(ioRequest.mTitle, record, params.mGenerator, params.mId);
     slider->LoadImage(record, "slider");
     const Node* style = shared.GetStyleNode(node);
+    // Both focused colours, or neither.
+    const Attribute* focusedBackground = XMLUtils::FindAttribute("focused-bg-color", node, style);
+    const Attribute* focusedBorder = XMLUtils::FindAttribute("focused-border-color", node, style);
+    if (focusedBackground != nullptr && focusedBorder != nullptr)
+    {
+        slider->mFocusedBackground = AColour::GetColourFromAttribute(focusedBackground, shared);
+        slider->mFocusedBorder = AColour::GetColourFromAttribute(focusedBorder, shared);
+    }
     if (XMLUtils::FindAttribute("type-value", node, style) != nullptr)
         slider->mTypingEnabled = true;
     UI::InitViewControlledAttributes(node, shared, params, *slider, false);
+    slider->InitMidiAssignables(AsMidiLearnOwner(&ioRequest.mBuilder.GetMidiAssignmentManager()),
+                                slider.get());
     return slider;
 }
 
@@ -340,6 +352,8 @@ void Slider::LoadImage(const SSliderAttribute& inAttributes, const std::string& 
 
 Slider::~Slider()
 {
+    if (isCurrentlyModal(false))
+        exitModalState(0);
     mResetTimer.reset();
     CloseGesture();
     if (mEditor != nullptr)
@@ -405,6 +419,11 @@ float Slider::RemainderOf(float inPosition) const
 bool Slider::IsIgnoringMouse() const
 {
     return !isEnabled() && !GetReactToMouseWhenDisabled();
+}
+
+bool Slider::IsAssigning()
+{
+    return FindParamController(-1) != nullptr && GetMidiAssignable(-1).IsAssigning();
 }
 
 float Slider::SnapToSteps(float inValue) const
@@ -486,6 +505,10 @@ void Slider::mouseDown(const juce::MouseEvent& inEvent)
         mEditOpen = true;
     }
     mPrecisionRemainder = RemainderOf(SnapToSteps(CurrentValue()));
+    controller->SelectForAssignment(inEvent.mods.isRightButtonDown(), false);
+    // While a learn mode shows its mark here the press belongs to the assignment.
+    if (IsAssigning())
+        return;
     const juce::Point<float> screen = inEvent.getScreenPosition().toFloat();
     mLastMouseX = screen.x;
     mLastMouseY = screen.y;
@@ -519,7 +542,7 @@ void Slider::mouseDrag(const juce::MouseEvent& inEvent)
 {
     if (IsIgnoringMouse())
         return;
-    if (mDragDisabled || !mEditOpen)
+    if (mDragDisabled || !mEditOpen || IsAssigning())
     {
         SmartComponent::mouseDrag(inEvent);
         return;
@@ -613,7 +636,7 @@ void Slider::mouseUp(const juce::MouseEvent& inEvent)
 void Slider::mouseDoubleClick(const juce::MouseEvent& inEvent)
 {
     // A disabled slider keeps its value.
-    if (IsIgnoringMouse())
+    if (IsIgnoringMouse() || IsAssigning())
         return;
     UI::IParameterController* controller = FindParamController(-1);
     if (controller == nullptr)
@@ -761,19 +784,35 @@ void Slider::ShowTextEditor(bool inShow)
 {
     if (mEditor == nullptr)
         return;
+    const bool focusedColours = mFocusedBackground.getARGB() != kUnsetColour;
     if (inShow)
     {
+        if (focusedColours)
+            mEditor->setColour(juce::TextEditor::backgroundColourId, mFocusedBackground);
         mEditor->setText(GetValueText(-1), true);
         mEditor->addListener(this);
         mEditor->setVisible(true);
+        // A click outside closes the editor: the slider is modal while it is open.
+        if (!isCurrentlyModal(true))
+            enterModalState(false, nullptr, false);
         mEditor->setCaretVisible(true);
         if (isShowing())
             mEditor->grabKeyboardFocus();
         return;
     }
+    if (focusedColours)
+        mEditor->setColour(juce::TextEditor::backgroundColourId, GetBackground().GetColour());
+    if (isCurrentlyModal(false))
+        exitModalState(0);
     mEditor->removeListener(this);
     mEditor->setVisible(false);
     mEditor->setCaretVisible(false);
+}
+
+void Slider::inputAttemptWhenModal()
+{
+    if (mEditor != nullptr && mEditor->isVisible())
+        textEditorEscapeKeyPressed(*mEditor);
 }
 
 void Slider::textEditorReturnKeyPressed(juce::TextEditor& ioEditor)
@@ -796,7 +835,12 @@ void Slider::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     if (mEditor != nullptr)
+    {
         mEditor->setBounds(getLocalBounds());
+        const juce::Font font = GetTextDrawable().GetFont();
+        mEditor->setFont(font.withHeight(
+            std::min(static_cast<float>(mEditor->getHeight() + 2), font.getHeight())));
+    }
     if (mReferenceHeight == 0)
         mReferenceHeight = getHeight();
 }

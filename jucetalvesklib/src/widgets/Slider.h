@@ -70,6 +70,7 @@ public:
     static constexpr float kCoarseRange = 250.0f;
     static constexpr float kFineRange = 4000.0f;
     static constexpr int kResetTickMs = 10;
+    static constexpr juce::uint32 kUnsetColour = 0x00FFFFFFu;
 
     Slider(const std::string& inName, const SSliderAttribute& inAttributes,
            UI::IParameterControllerGenerator* inGenerator, int32_t inParamId);
@@ -86,6 +87,8 @@ public:
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    // A click outside while the typing editor is open closes it, as Escape does.
+    void inputAttemptWhenModal() override;
     void Draw(juce::Graphics& ioGraphics) override;
     void LayoutChildren() override;
     // Transparent pixels of a knob's or a vertical fader's current frame do not hit.
@@ -137,6 +140,8 @@ public:
     float GetInnerWidth() const { return mInnerWidth; }
     const MappingTools::ValueMapping& GetMapping() const { return mMapping; }
     juce::TextEditor* GetTextEditor() const { return mEditor.get(); }
+    juce::Colour GetFocusedBackground() const { return mFocusedBackground; }
+    juce::Colour GetFocusedBorder() const { return mFocusedBorder; }
 
     // Read and written by containers (the step sequencer, the drag selector).
     bool mDragDisabled = false;
@@ -158,6 +163,8 @@ private:
     // precision still shows.
     float RemainderOf(float inPosition) const;
     bool IsIgnoringMouse() const;
+    // A learn mode shows its mark on the slider: presses, drags and double clicks are its own.
+    bool IsAssigning();
     // Painting of the styles without a film strip.
     void DrawVerticalBar(juce::Graphics& ioGraphics, float inPosition);
     void DrawHorizontalBar(juce::Graphics& ioGraphics, float inPosition);
@@ -191,6 +198,8 @@ private:
     int32_t mCroppingMax = 0;
     std::unique_ptr<UI::Signal<void(double, double)>> mValueScaledChanged;
     std::unique_ptr<juce::TextEditor> mEditor;
+    juce::Colour mFocusedBackground{kUnsetColour};
+    juce::Colour mFocusedBorder{kUnsetColour};
     bool mTypingEnabled = false;
     bool mShowGhost = false;
     float mGhostValue = -1.0f;

@@ -330,6 +330,23 @@ bool Slider::hitTest(int inX, int inY)
 void Slider::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    if (mEditor != nullptr)
+    {
+        if (mFocusedBackground.getARGB() != kUnsetColour ||
+            mFocusedBorder.getARGB() != kUnsetColour)
+        {
+            mEditor->setColour(juce::TextEditor::highlightedTextColourId,
+                               mFocusedBackground.getARGB() != kUnsetColour
+                                   ? mFocusedBackground
+                                   : GetBackground().GetColour());
+            for (const int id : {static_cast<int>(juce::TextEditor::outlineColourId),
+                                 static_cast<int>(juce::CaretComponent::caretColourId),
+                                 static_cast<int>(juce::TextEditor::highlightColourId)})
+                mEditor->setColour(id, mFocusedBorder);
+            mEditor->setColour(juce::TextEditor::textColourId, GetTextDrawable().GetTextColour());
+        }
+        mEditor->setFont(GetTextDrawable().GetFont());
+    }
     // Cursor sizes, shift and cropping are given for the height the description declared.
     mReferenceHeight = getHeight();
     const bool faderOrBar = mStyle >= kVerticalFader && mStyle <= kHorizontalFaderAndBar;

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "jucetalvesklib/src/graphics/ImageDecoder.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 
@@ -20,8 +22,6 @@ namespace
 {
 constexpr const char* kGui = "gui";
 constexpr const char* kPreset = "preset";
-// The factory banks of the instruments, and the preset player's.
-const char* const kProtectedBanks[] = {"Factory", "Solvarra Factory"};
 } // namespace
 
 SmartFilledBankList::SmartFilledBankList(const std::string& inName)
@@ -43,7 +43,8 @@ std::unique_ptr<UI::SmartComponent> SmartFilledBankImage::Create(UI::WidgetReque
 
 bool SmartFilledBankList::IsProtectedBank(const std::string& inBank)
 {
-    return std::find(std::begin(kProtectedBanks), std::end(kProtectedBanks), inBank) != std::end(kProtectedBanks);
+    // The factory banks of the running product's kind, and the preset player's.
+    return IsFactoryBank(inBank, static_cast<uint32_t>(GetProductInstrumentId()));
 }
 
 std::string SmartFilledBankList::BankImagePath(const std::string& inSharedFolder, const std::string& inBank)
@@ -210,7 +211,11 @@ void SmartFilledBankList::ImportImage(const std::string& inBank, const juce::Fil
     const std::string path = ImagePathOf(inBank);
     try
     {
-        const juce::Image square = CentredSquare(juce::ImageFileFormat::loadFrom(inFile));
+        const DecodedImage picked = ReadImageFile(inFile.getFullPathName().toStdString());
+        if (!picked.mImage.isValid())
+            TLOG(kPreset, eLogError,
+                 "bank image " << inFile.getFullPathName().toStdString() << " cannot be used: " << picked.mError);
+        const juce::Image square = CentredSquare(picked.mImage);
         if (square.isValid())
             SetBankImage(inBank, path, square);
     }

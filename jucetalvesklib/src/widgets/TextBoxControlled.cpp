@@ -144,19 +144,8 @@ void TextBoxControlled::NotifyTextChanged()
 
 void TextBoxControlled::WriteData(DeclarativeUI::IParameterController& ioController)
 {
-    const int32_t type = GetTextBoxAttributes().mDataType;
-    std::vector<uint8_t> bytes;
-    if (IsNumberType(type))
-    {
-        // A text that is no number would write zero bytes: keep the value and show it again.
-        if (GetText().empty() || (bytes = EncodeText(GetText(), type)).empty())
-        {
-            UpdateViewFromModel(-1);
-            return;
-        }
-    }
-    else
-        bytes = EncodeText(GetText(), type);
+    // A number box's text that is no number (logged) writes zero bytes.
+    std::vector<uint8_t> bytes = EncodeText(GetText(), GetTextBoxAttributes().mDataType);
     bytes.resize(static_cast<size_t>(std::max(ioController.GetDefaultDataSize(), 0)), 0);
     if (!mGestureOpen && IsUserEdit())
         mGestureOpen = ioController.BeginGesture();

@@ -8,7 +8,7 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-TooltipComponent::TooltipComponent(const std::string& inName) : SmartComponent(inName)
+TooltipComponent::TooltipComponent(const std::string& inName) : OpenGLRenderedSmartComponent(inName)
 {
     setInterceptsMouseClicks(false, true);
     SetRoundedCorners(15);
@@ -179,6 +179,13 @@ void TooltipComponent::UpdatePosition()
                     : p.x + tw + 5 + static_cast<int>(mOffsetX);
     }
     setTopLeftPosition(x, y);
+}
+
+void TooltipComponent::RenderOpenGL()
+{
+    if (GetCachedTexture() == nullptr && juce::OpenGLContext::getCurrentContext() != nullptr)
+        SetCachedTexture(new CachedTexture(*this));
+    OpenGLRenderedSmartComponent::RenderOpenGL();
 }
 
 void TooltipComponent::Draw(juce::Graphics& ioGraphics)

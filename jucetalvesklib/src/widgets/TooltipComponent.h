@@ -3,7 +3,9 @@
 // tooltip text next to the hovered component (or, when that component names a custom layout,
 // the layout filled with a parameter's name and value). It flips to the left of the target
 // when the right side has no room and stays there until a new target resets the side. Its
-// timer is the tooltip delay: the popup is made visible only once it has run out.
+// timer is the tooltip delay: the popup is made visible only once it has run out. In an editor
+// that renders through OpenGL it is drawn as a texture in the GL pass, over the GL-drawn
+// screens it may cover.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/opengl/OpenGLRenderedSmartComponent.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -22,7 +25,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 // parameter name (mName).
 using MessageLine = DeclarativeUI::ParamDisplayInfo;
 
-class TooltipComponent : public DeclarativeUI::SmartComponent, public juce::Timer
+class TooltipComponent : public OpenGLRenderedSmartComponent, public juce::Timer
 {
 public:
     static constexpr int kUnset = std::numeric_limits<int>::max();
@@ -41,6 +44,9 @@ public:
     void SetAnchor(DeclarativeUI::SmartComponent* inTarget);
 
     void Draw(juce::Graphics& ioGraphics) override;
+    // The popup joins the tree after the context was made: it takes its texture at its first
+    // GL frame.
+    void RenderOpenGL() override;
     void timerCallback() override { stopTimer(); }
 
     void SetDefaultColours(juce::Colour inText, juce::Colour inBackground)

@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
 
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/ManualFrameScheduler.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -189,6 +191,19 @@ TEST_F(GlContextDriverTest, VersionBelowTwoFallsBackToSoftware)
             c.mUsable ? std::vector<std::string>{"created", "render"} : std::vector<std::string>{};
         EXPECT_EQ(mRenderer.mCalls, expected);
     }
+}
+
+// With the version, the time the images took to decode before the context came, in whole
+// milliseconds.
+TEST_F(GlContextDriverTest, TheFirstFrameReportsTheVersionAndTheImageLoadingTime)
+{
+    ::Talvesk::Test::LogCapture log("gui notice\ntiming notice\n");
+    TalveskImageManager::GetInstance()->Reset();
+    mDriver->SetVersionReader([] { return "4.5 Mesa"; });
+    mDriver->AttachTo(mComponent);
+    mDriver->newOpenGLContextCreated();
+    EXPECT_EQ(log.Matching("Found OpenGl version : 4").size(), 1u);
+    EXPECT_EQ(log.Matching("[Images] Total Loading time : 0 ms.").size(), 1u);
 }
 
 TEST_F(GlContextDriverTest, FramesHonourShouldRenderAndReportStatistics)

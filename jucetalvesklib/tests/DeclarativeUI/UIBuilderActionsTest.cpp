@@ -128,6 +128,9 @@ protected:
         return mRig->BuildText(Description(Components(boxes) + "<actions>" + inActions + "</actions>"));
     }
     SmartComponent& C(const std::string& inName) { return *mRig->Find(inName); }
+    // The fakes above stand in for the actions of their names; what the builder's own tables
+    // hold is checked as a process has them before any subsystem registers.
+    const ScopedCreatorTables mTables{ScopedCreatorTables::kBuiltInOnly};
     // Whether the signal of inFrom already reaches the slot of inTo (the connector refuses a
     // second connection of the same pair).
     bool Connected(const std::string& inFrom, const std::string& inTo)

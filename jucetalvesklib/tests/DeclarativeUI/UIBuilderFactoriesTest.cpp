@@ -41,7 +41,13 @@ public:
     bool mMakeProduct = true;
 };
 
-TEST(UIBuilderFactoriesTest, DispatchHashAndTables)
+// The builder's tables as a process has them before any subsystem registers.
+class UIBuilderFactoriesTest : public ::testing::Test
+{
+    const ScopedCreatorTables mTables{ScopedCreatorTables::kBuiltInOnly};
+};
+
+TEST_F(UIBuilderFactoriesTest, DispatchHashAndTables)
 {
     EXPECT_EQ(UIBuilder::HashName("knob"), 6385409711u);
     EXPECT_EQ(UIBuilder::HashName("smartcomponent"), 0x8EE3F0648A8F181Fu);
@@ -85,7 +91,7 @@ TEST(UIBuilderFactoriesTest, DispatchHashAndTables)
     EXPECT_FALSE(RegisterActionCreator("", nullptr));
 }
 
-TEST(UIBuilderFactoriesTest, RulesPlaceholdersAndFallbacks)
+TEST_F(UIBuilderFactoriesTest, RulesPlaceholdersAndFallbacks)
 {
     const std::string ownChild = "<nosuchwidget title=\"Inner\"/>";
     const auto element = [&](const char* inElement, const char* inTitle)
@@ -140,7 +146,7 @@ TEST(UIBuilderFactoriesTest, RulesPlaceholdersAndFallbacks)
     }
 }
 
-TEST(UIBuilderFactoriesTest, SliderCompositionsComeFromTheSliderFactory)
+TEST_F(UIBuilderFactoriesTest, SliderCompositionsComeFromTheSliderFactory)
 {
     const std::string slider = "<softknob title=\"S\" x=\"0\" y=\"0\" w=\"10\" h=\"10\">"
                                "<nosuchwidget title=\"Inner\"/></softknob>";
@@ -162,7 +168,7 @@ TEST(UIBuilderFactoriesTest, SliderCompositionsComeFromTheSliderFactory)
     EXPECT_FALSE(rig.BuildText(Description(Components(Box("U", "", "softknobs"))), "u_gui.xml"));
 }
 
-TEST(UIBuilderFactoriesTest, LoggerOutputViewDetachesItselfWhenDestroyed)
+TEST_F(UIBuilderFactoriesTest, LoggerOutputViewDetachesItselfWhenDestroyed)
 {
     ASSERT_TRUE(RegisterWidgetCreator("logger_output", &MakeLogView));
     CLog::Output* before = CLog::Get().GetOutput();

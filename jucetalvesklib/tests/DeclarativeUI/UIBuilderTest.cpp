@@ -108,7 +108,8 @@ TEST(UIBuilderTest, FailuresGiveTheLastErrorOfTheFileBeingRead)
         std::string mText; // written to mFile unless empty
         std::string mError;
     } cases[] = {
-        {"empty_gui.xml", " ", "[XML] Error on parse file empty_gui.xml : Node (rootnode) required not defined "},
+        {"empty_gui.xml", " ",
+         "[XML] Error on parse file empty_gui.xml : Node (rootnode) required not defined "},
         {"nocomp_gui.xml", Description("<constants/>"),
          "[XML] Error on parse file nocomp_gui.xml : Node (components) required not defined "},
         {"mixed_gui.xml", "",
@@ -122,8 +123,7 @@ TEST(UIBuilderTest, FailuresGiveTheLastErrorOfTheFileBeingRead)
         {"notitle_gui.xml", Description(Components("<smartcomponentover x=\"1\"/>")),
          "[XML] Error on parse file notitle_gui.xml : smartcomponentover: Attribute (title) "
          "required not defined. Parent: Root"},
-        {"generic_gui.xml",
-         Description(Components("<component component=\"\" title=\"G\"/>")),
+        {"generic_gui.xml", Description(Components("<component component=\"\" title=\"G\"/>")),
          "[XML] Error on parse file generic_gui.xml : Use of generic component tag <component/> "
          "but \" component\" attribute is left empty."},
         {"fileparent_gui.xml",
@@ -133,12 +133,19 @@ TEST(UIBuilderTest, FailuresGiveTheLastErrorOfTheFileBeingRead)
          "children"},
         {"missing_gui.xml",
          Description(Components("<xmlfile_component title=\"F\" filename=\"gui_xml/none.xml\"/>")),
-         "[XML] Error on parse file missing_gui.xml : xmlfile_component: File gui_xml/none.xml "
+         "[XML] Error on parse file missing_gui.xml : template-xml-file: File gui_xml/none.xml "
+         "not found"},
+        {"missingconstants_gui.xml",
+         Description("<constants><xmlfile filename=\"gui_xml/gone.xml\"/></constants>" +
+                     Components("")),
+         "[XML] Error on parse file missingconstants_gui.xml : template-xml-file: File "
+         "gui_xml/gone.xml "
          "not found"},
         {"capital_gui.xml", Description(Components("<Knob title=\"K\"/>")),
          "[XML] Error on parse file capital_gui.xml : [XML] (0) Node not existing Knob title = K"},
         // A false answer without an exception still explains itself.
-        {"constants_gui.xml", Description("<constants><integer name=\"N\"/></constants>" + Components("")),
+        {"constants_gui.xml",
+         Description("<constants><integer name=\"N\"/></constants>" + Components("")),
          "[XML] Error on parse file constants_gui.xml : an element of \"constants\" is of unknown "
          "kind"},
     };
@@ -270,6 +277,7 @@ std::unique_ptr<ISampleMemory> MakeMemory(WidgetRequest& ioRequest)
 
 TEST(UIBuilderTest, SharedComponentsSection)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
     RegisterSampleMemoryCreator("multi_sample_memory", &MakeMemory);
     UIBuilderRig rig;
@@ -343,6 +351,7 @@ std::unique_ptr<SmartComponent> MakeHookRecorder(WidgetRequest& ioRequest)
 
 TEST(UIBuilderTest, EveryComponentGetsTheEndHookAfterAllLoadedInDocumentOrder)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     ASSERT_TRUE(RegisterWidgetCreator("xypad", &MakeHookRecorder));
     HookRecorder::Log().clear();
     UIBuilderRig rig;
@@ -356,6 +365,7 @@ TEST(UIBuilderTest, EveryComponentGetsTheEndHookAfterAllLoadedInDocumentOrder)
 
 TEST(UIBuilderTest, TooltipManagersWatchTheComponentsWithATooltip)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
     UIBuilderRig rig;
     ASSERT_TRUE(
@@ -452,6 +462,7 @@ TEST(UIBuilderTest, AccessibilityLayersAreBuiltAtTheEndOfThePass)
 
 TEST(UIBuilderTest, AnExplicitComponentsNodeSkipsActionsAndTheMessageManager)
 {
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
     UIBuilderRig rig;
     rig.Write("test_gui.xml",

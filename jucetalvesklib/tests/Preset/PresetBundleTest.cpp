@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -221,10 +222,18 @@ TEST_F(PresetBundleTest, DuplicatesKeepTheFirstAndHostSinglesLeaveTheHostLayout)
     std::vector<PresetDataId> failed;
     ASSERT_TRUE(Import(bundle, imported, failed, nullptr, mFilesRoot, mImages));
     ASSERT_EQ(imported.size(), 2u);
-    EXPECT_FLOAT_EQ(imported[0].mParamValues.at("Cutoff"), 0.1f);
-    EXPECT_EQ(imported[1].mId.mInstrumentId, 17u);
-    EXPECT_EQ(imported[1].mId.mName, "Part");
-    EXPECT_EQ(imported[1].mParamValues, (std::map<std::string, float>{{"Cutoff", 0.3f}}));
+    // The bundle's entries come back in the order of their instruments' folders.
+    const auto named = [&](const std::string& inName)
+    {
+        const auto found = std::find_if(imported.begin(), imported.end(),
+                                        [&](const PresetData& inPreset)
+                                        { return inPreset.mId.mName == inName; });
+        return found == imported.end() ? PresetData() : *found;
+    };
+    EXPECT_FLOAT_EQ(named("A").mParamValues.at("Cutoff"), 0.1f);
+    const PresetData hostPart = named("Part");
+    EXPECT_EQ(hostPart.mId.mInstrumentId, 17u);
+    EXPECT_EQ(hostPart.mParamValues, (std::map<std::string, float>{{"Cutoff", 0.3f}}));
 }
 
 TEST_F(PresetBundleTest, AdditionalFilesStayBelowTheirRoot)

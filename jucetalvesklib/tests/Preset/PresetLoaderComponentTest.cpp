@@ -172,6 +172,40 @@ TEST_F(PresetLoaderComponentTest, TheTintFollowsTheEnablement)
     EXPECT_EQ(loader->GetTintApplications(), 2);
 }
 
+TEST_F(PresetLoaderComponentTest, TheDisabledTintIsPaintedOverTheWidget)
+{
+    // The disabled colour is 0xFF555555 at alpha 212: over white each channel is
+    // 255 - (255 - 0x55) * 212 / 255 = 114.
+    auto loader = Make("display-preset-name=\"0\"");
+    loader->SetBackgroundColour(juce::Colours::white);
+    juce::Component parent;
+    parent.setSize(40, 20);
+    loader->setBounds(0, 0, 40, 20);
+    parent.addAndMakeVisible(*loader);
+    const auto centre = [&]
+    { return loader->createComponentSnapshot(loader->getLocalBounds()).getPixelAt(20, 10); };
+    const struct
+    {
+        const char* mWhat;
+        bool mSelf;
+        bool mParent;
+        int mChannel;
+    } cases[] = {{"enabled", true, true, 255},
+                 {"disabled", false, true, 114},
+                 {"enabled again", true, true, 255},
+                 {"inside a disabled parent", true, false, 114}};
+    for (const auto& c : cases)
+    {
+        loader->setEnabled(c.mSelf);
+        parent.setEnabled(c.mParent);
+        const juce::Colour pixel = centre();
+        EXPECT_NEAR(pixel.getRed(), c.mChannel, 2) << c.mWhat;
+        EXPECT_NEAR(pixel.getGreen(), c.mChannel, 2) << c.mWhat;
+        EXPECT_NEAR(pixel.getBlue(), c.mChannel, 2) << c.mWhat;
+    }
+    parent.removeChildComponent(loader.get());
+}
+
 TEST(PresetLoaderComponentBrowserTest, APressWithoutABrowserControllerIsLogged)
 {
     juce::ScopedJuceInitialiser_GUI gui;

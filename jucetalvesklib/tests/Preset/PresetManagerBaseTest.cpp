@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/SpecialFiles.h"
 #include "testsupport/widgets/MapParamWrapper.h"
 
 namespace
@@ -204,6 +205,37 @@ TEST_F(PresetManagerBaseTest, AuthoringModeFiles)
     }
     fs::remove(folder / "sounddesignmode.txt");
     fs::remove(folder / "validatormode.txt");
+}
+
+// Markers are told by their status: a FIFO, a folder or a link to a device there is no marker
+// (said in the log) and is never opened, so the manager's construction never waits on one.
+TEST_F(PresetManagerBaseTest, AuthoringMarkersOfEveryKindAnswerAtOnce)
+{
+    using ::Talvesk::Test::FileKind;
+    const fs::path folder = IPresetManager::GetAuthoringFolder();
+    for (const char* marker : {"sounddesignmode.txt", "validatormode.txt"})
+        for (const FileKind kind : ::Talvesk::Test::AllFileKinds())
+        {
+            const bool soundDesign = std::string(marker) == "sounddesignmode.txt";
+            SCOPED_TRACE(std::string(marker) + ": " + ::Talvesk::Test::FileKindName(kind));
+            ::Talvesk::Test::LogCapture log;
+            fs::remove_all(folder);
+            ::Talvesk::Test::MakeFileOfKind(folder / marker, kind, "0");
+            const bool regular = kind == FileKind::eRegular || kind == FileKind::eEmpty ||
+                                 kind == FileKind::eGarbage || kind == FileKind::eHuge ||
+                                 kind == FileKind::eUnreadable;
+            const IPresetManager::AuthoringModes modes = IPresetManager::ReadAuthoringModeFiles();
+            EXPECT_EQ(modes.mSoundDesignFilePresent, soundDesign && regular);
+            // Only "0" as the first byte is off (the sparse file's first byte is a zero byte); a
+            // first byte that cannot be read is none.
+            const bool readsZero =
+                kind == FileKind::eRegular ||
+                (kind == FileKind::eUnreadable && ::Talvesk::Test::ReadsEveryFile());
+            EXPECT_EQ(modes.mSoundDesignMode, soundDesign && regular && !readsZero);
+            EXPECT_EQ(modes.mValidatorMode, !soundDesign && regular);
+            EXPECT_EQ(log.Matching("is not a regular file: ignored").size(), regular ? 0u : 1u);
+        }
+    fs::remove_all(folder);
 }
 
 TEST_F(PresetManagerBaseTest, VersionTestComparesMajorAndMinorOnly)

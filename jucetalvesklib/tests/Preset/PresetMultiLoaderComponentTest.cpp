@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ public:
         if (IsPresetItsOwnVoice(0))
         {
             // The chosen preset becomes the current one, as a load from its file does.
-            if (!mLoadSucceeds)
+            if (!mLoadSucceeds || mBroken.count(inId.mName) != 0)
                 return false;
             PresetData loaded;
             loaded.mId = inId;
@@ -77,6 +78,8 @@ public:
 
     bool mOwnVoice = false;
     bool mLoadSucceeds = true;
+    // Presets whose load fails.
+    std::set<std::string> mBroken;
     WrapperLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
 
     std::vector<std::string> mResets;
@@ -312,13 +315,47 @@ TEST_F(PresetMultiLoaderTest, PreviousAndNextStopAtTheEnds)
     {
         int32_t mDirection;
         std::string mShown;
-    } steps[] = {{-1, "Warm"}, {1, "Deep"}, {1, "Low"}, {-1, "Deep"}, {-1, "Warm"}, {-1, "Warm"}};
+    } steps[] = {{-1, "Warm"}, {1, "Deep"}, {1, "Low"}, {1, "Low"}, {-1, "Deep"}, {-1, "Warm"}, {-1, "Warm"}};
     for (const auto& step : steps)
     {
         mPanel->StepVoicePreset(0, step.mDirection);
         EXPECT_EQ(mPanel->GetVoices()[0].mLoader->GetShownPreset().mName, step.mShown) << step.mDirection;
     }
     EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Deep/0>0", "Warm/0>0"}));
+}
+
+// A preset that does not load is tried once, logged once, and passed by in both directions; the
+// loader names the preset that did load.
+TEST_F(PresetMultiLoaderTest, APresetThatFailsToLoadIsPassedBy)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    mManager.mOwnVoice = true;
+    mManager.mBroken = {"Deep"};
+    Build({"Layered"}, kModeSingle, {}, false, false, true, true);
+    PresetLoaderComponent& loader = *mPanel->GetVoices()[0].mLoader;
+    loader.mouseDown(Event(loader));
+    ASSERT_TRUE(mPresenter.Choose(1)); // Warm
+    mManager.mLoads.clear();
+    const struct
+    {
+        int32_t mDirection;
+        std::string mShown;
+    } steps[] = {{1, "Low"}, {1, "Low"}, {-1, "Warm"}, {-1, "Warm"}, {1, "Low"}};
+    for (const auto& step : steps)
+    {
+        mPanel->StepVoicePreset(0, step.mDirection);
+        EXPECT_EQ(loader.GetShownPreset().mName, step.mShown) << step.mDirection;
+        EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, step.mShown) << step.mDirection;
+        EXPECT_EQ(Names(), (std::vector<std::string>{step.mShown}));
+    }
+    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Warm/0>0", "Low/0>0"}));
+    EXPECT_EQ(log.Matching("could not load").size(), 1u);
+    // Chosen from the menu, it is tried again.
+    loader.mouseDown(Event(loader));
+    ASSERT_TRUE(mPresenter.Choose(2));
+    EXPECT_EQ(mManager.mLoads.back(), "Deep/0>0");
+    EXPECT_EQ(loader.GetShownPreset().mName, "Low");
+    EXPECT_EQ(log.Matching("could not load").size(), 2u);
 }
 
 // A preset without children shows itself in the loader. Unless the manager makes it the
@@ -365,12 +402,17 @@ TEST_F(PresetMultiLoaderTest, AChoiceForTheOwnVoiceLoadsThePresetItself)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Low"}));
     EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0"}));
 
+    // No other preset loads: each is tried once, and the current one stays shown.
     mManager.mLoadSucceeds = false;
     mPanel->StepVoicePreset(0, -1);
     EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Low");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Low"}));
     EXPECT_EQ(loader.GetShownPreset().mName, "Low");
-    EXPECT_EQ(log.Matching("could not load").size(), 1u);
+    EXPECT_EQ(log.Matching("could not load").size(), 2u);
+    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Deep/0>0", "Warm/0>0"}));
+    mPanel->StepVoicePreset(0, 1);
+    EXPECT_EQ(mManager.mLoads.size(), 4u);
+    EXPECT_EQ(loader.GetShownPreset().mName, "Low");
     EXPECT_FALSE(mManager.IsModified());
 }
 

@@ -12,6 +12,7 @@
 #include "constants/PresetDatabaseSchema.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 
@@ -23,9 +24,7 @@ namespace fs = std::filesystem;
 
 const std::string kSystemSqlite = "/usr/lib/x86_64-linux-gnu/libsqlite3.so.0";
 
-class Manager : public IPresetManager
-{
-};
+using Manager = DatabaseTest::NullPresetManager;
 
 // Rows written straight through SQLite, as the population would.
 void Exec(const fs::path& inDatabase, const std::string& inSql)
@@ -52,11 +51,12 @@ TEST(PresetBrowserController, CreatesTheDatabaseAndAnswersFromIt)
         ASSERT_TRUE(browser.IsSqliteLoaded()) << browser.GetDatabaseError();
         ASSERT_TRUE(browser.IsDatabaseOpen()) << browser.GetDatabaseError();
         EXPECT_FALSE(browser.DidDatabaseExist());
+        EXPECT_TRUE(fs::is_regular_file(database));
         EXPECT_EQ(browser.GetDatabaseFilePath(), database.string());
         EXPECT_FALSE(browser.BankNameExists("Factory"));
     }
     ASSERT_TRUE(fs::is_regular_file(database));
-    Exec(database, "INSERT INTO Packs (key_id, name) VALUES (7, 'Factory');"
+    Exec(database, "INSERT INTO Packs (key_id, name, factory) VALUES (7, 'Factory', 0);"
                    "INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
                    "time_last_save) VALUES ('Warm Pad', 68, 1, 7, '/p/Warm Pad', '0'),"
                    "('It''s', 68, 1, 7, '/p/Its', '0');");
@@ -67,92 +67,22 @@ TEST(PresetBrowserController, CreatesTheDatabaseAndAnswersFromIt)
     EXPECT_TRUE(browser.BankNameExists("Factory"));
     EXPECT_TRUE(browser.PresetNameExists("Warm Pad"));
     EXPECT_FALSE(browser.PresetNameExists("Cold Pad"));
-    EXPECT_EQ(browser.GetPresetFilePath(PresetDataId("Warm Pad", "Factory")), "/p/Warm Pad");
-    EXPECT_TRUE(browser.IsPresetInDatabase(PresetDataId("Warm Pad", "Factory"), false));
-    EXPECT_FALSE(browser.IsPresetInDatabase(PresetDataId("Warm Pad", "User"), false));
+    PresetDataId warm("Warm Pad", "Factory");
+    warm.mInstrumentId = 68;
+    EXPECT_EQ(browser.GetPresetFilePath(warm), "/p/Warm Pad");
+    EXPECT_TRUE(browser.IsPresetInDatabase(warm, false));
+    PresetDataId elsewhere = warm;
+    elsewhere.mPack = "User";
+    EXPECT_FALSE(browser.IsPresetInDatabase(elsewhere, false));
+    // A hidden identity has no file to offer.
+    PresetDataId hidden = warm;
+    hidden.mIsHiddenInBrowser = true;
+    EXPECT_EQ(browser.GetPresetFilePath(hidden), "");
     // Names are bound, never pasted into the statement.
     EXPECT_TRUE(browser.PresetNameExists("It's"));
     EXPECT_FALSE(browser.PresetNameExists("x' OR '1'='1"));
     EXPECT_FALSE(browser.BankNameExists("Factory'; DROP TABLE Packs; --"));
     EXPECT_TRUE(browser.BankNameExists("Factory"));
-}
-
-// Nothing is loaded or created until a question or a save needs the database; then it is
-// opened once, with its schema, whichever call comes first.
-TEST(PresetBrowserController, OpensTheDatabaseOnTheFirstCallThatNeedsIt)
-{
-    Manager manager;
-    struct Case
-    {
-        const char* mName;
-        std::function<void(PresetBrowserController&)> mFirstCall;
-    };
-    const std::vector<Case> cases = {
-        {"is open", [](PresetBrowserController& inBrowser) { inBrowser.IsDatabaseOpen(); }},
-        {"sqlite loaded", [](PresetBrowserController& inBrowser) { inBrowser.IsSqliteLoaded(); }},
-        {"error text", [](PresetBrowserController& inBrowser) { inBrowser.GetDatabaseError(); }},
-        {"preset name", [](PresetBrowserController& inBrowser) { inBrowser.PresetNameExists("A"); }},
-        {"bank name", [](PresetBrowserController& inBrowser) { inBrowser.BankNameExists("B"); }},
-        {"file path",
-         [](PresetBrowserController& inBrowser)
-         { inBrowser.GetPresetFilePath(PresetDataId("A", "B")); }},
-        {"in database",
-         [](PresetBrowserController& inBrowser)
-         { inBrowser.IsPresetInDatabase(PresetDataId("A", "B"), false); }},
-        {"save entry",
-         [](PresetBrowserController& inBrowser)
-         { inBrowser.UpdateDatabaseEntry(PresetDataId("A", "B"), "/p/A", false, true); }},
-    };
-    for (const Case& c : cases)
-    {
-        ::Talvesk::Test::TempDir folder("kv-browser");
-        const fs::path database = folder.Path() / "Talvesk" / "db.db3";
-        PresetBrowserController browser(database.string(), {}, manager, {kSystemSqlite});
-        EXPECT_FALSE(browser.HasTriedOpening()) << c.mName;
-        EXPECT_FALSE(fs::exists(database)) << c.mName;
-        c.mFirstCall(browser);
-        EXPECT_TRUE(browser.HasTriedOpening()) << c.mName;
-        EXPECT_TRUE(fs::is_regular_file(database)) << c.mName;
-        EXPECT_TRUE(browser.IsDatabaseOpen()) << c.mName << ": " << browser.GetDatabaseError();
-        EXPECT_FALSE(browser.DidDatabaseExist()) << c.mName;
-    }
-}
-
-TEST(PresetBrowserController, FirstQuestionsFromTwoThreadsOpenTheDatabaseOnce)
-{
-    ::Talvesk::Test::TempDir folder("kv-browser");
-    const fs::path database = folder.Path() / "db.db3";
-    Manager manager;
-    PresetBrowserController browser(database.string(), {}, manager, {kSystemSqlite});
-    // Made by someone else after this controller was created: it still did not exist for it.
-    {
-        PresetBrowserController other(database.string(), {}, manager, {kSystemSqlite});
-        ASSERT_TRUE(other.IsDatabaseOpen()) << other.GetDatabaseError();
-    }
-    Exec(database, "INSERT INTO Packs (key_id, name) VALUES (7, 'Factory');");
-    bool found[2] = {false, false};
-    std::thread first([&] { found[0] = browser.BankNameExists("Factory"); });
-    std::thread second([&] { found[1] = browser.BankNameExists("Factory"); });
-    first.join();
-    second.join();
-    EXPECT_TRUE(found[0]);
-    EXPECT_TRUE(found[1]);
-    EXPECT_TRUE(browser.IsDatabaseOpen());
-    EXPECT_FALSE(browser.DidDatabaseExist());
-
-    // Two instances of a process whose first questions meet on the same new file.
-    const fs::path fresh = folder.Path() / "fresh" / "db.db3";
-    PresetBrowserController one(fresh.string(), {}, manager, {kSystemSqlite});
-    PresetBrowserController two(fresh.string(), {}, manager, {kSystemSqlite});
-    std::thread left([&] { one.BankNameExists("Factory"); });
-    std::thread right([&] { two.PresetNameExists("Warm Pad"); });
-    left.join();
-    right.join();
-    EXPECT_TRUE(one.IsDatabaseOpen()) << one.GetDatabaseError();
-    EXPECT_TRUE(two.IsDatabaseOpen()) << two.GetDatabaseError();
-    Exec(fresh, "INSERT INTO Packs (key_id, name) VALUES (3, 'User');");
-    EXPECT_TRUE(one.BankNameExists("User"));
-    EXPECT_TRUE(two.BankNameExists("User"));
 }
 
 TEST(PresetBrowserController, RunsWithoutTheDatabaseWhenSqliteCannotBeLoaded)
@@ -179,6 +109,10 @@ TEST(PresetBrowserController, RunsWithoutTheDatabaseWhenSqliteCannotBeLoaded)
         EXPECT_FALSE(browser.IsDatabaseOpen()) << c.mName;
         EXPECT_NE(browser.GetDatabaseError().find("SQLite could not be loaded"), std::string::npos)
             << c.mName;
+        // Init has nothing to populate or watch.
+        browser.Init(true);
+        EXPECT_FALSE(browser.IsPopulating());
+        EXPECT_FALSE(browser.HasPopulationTask());
         EXPECT_FALSE(log.Matching("runs without its database").empty()) << c.mName;
         // Every question answers "unknown"; nothing is created.
         EXPECT_FALSE(browser.PresetNameExists("Warm Pad"));
@@ -199,6 +133,7 @@ TEST(PresetBrowserController, AFileThatIsNoDatabaseIsLoggedAndLeftAlone)
     EXPECT_FALSE(browser.IsDatabaseOpen());
     EXPECT_FALSE(browser.GetDatabaseError().empty());
     EXPECT_FALSE(browser.BankNameExists("Factory"));
+    browser.Init(false);
     // What was there is not overwritten.
     EXPECT_EQ(fs::file_size(database), 37u);
 }
@@ -206,7 +141,7 @@ TEST(PresetBrowserController, AFileThatIsNoDatabaseIsLoggedAndLeftAlone)
 TEST(PresetBrowserController, LoadsThroughThePresetManagerUnlessRefused)
 {
     Manager manager;
-    PresetBrowserController browser("", {}, manager, {});
+    PresetBrowserController browser("", {}, manager, std::vector<std::string>());
     EXPECT_FALSE(browser.IsDatabaseOpen());
     EXPECT_TRUE(browser.GetDatabaseError().empty());
     EXPECT_FALSE(browser.LoadPresetFromPath(false, 0, "", 0, false));

@@ -97,6 +97,7 @@ TEST_F(UiActionsTest, ConvertersAreWiredByTheBuilder)
 
 TEST_F(UiActionsTest, EveryActionHearsOnceThatTheWholeDescriptionIsBuilt)
 {
+    const DeclarativeUI::ScopedCreatorTables tables(DeclarativeUI::ScopedCreatorTables::kAsRegistered);
     ASSERT_TRUE(DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer", &MakeLifeWidget));
     ASSERT_TRUE(DeclarativeUI::RegisterActionCreator("param_changed_notifier", &MakeLifeAction));
     gLifeEvents.clear();
@@ -112,8 +113,6 @@ TEST_F(UiActionsTest, EveryActionHearsOnceThatTheWholeDescriptionIsBuilt)
     std::sort(loads.begin(), loads.end());
     EXPECT_EQ(inits, (std::vector<std::string>{"init w1", "init w2"}));
     EXPECT_EQ(loads, (std::vector<std::string>{"loaded n1", "loaded n2"}));
-    DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer", nullptr);
-    DeclarativeUI::RegisterActionCreator("param_changed_notifier", nullptr);
 }
 
 TEST_F(UiActionsTest, TitlesAreUniqueAcrossComponentsAndActions)

@@ -55,6 +55,18 @@ TEST(ALookAndFeel, AWindowOpenedAfterALazyStartStillGetsItsFonts)
     // The icon font is the resources' file, not a fallback.
     EXPECT_EQ(AFont::GetInstance()->GetFontName(icon->getFont()), "Talvesk.ttf");
     EXPECT_FLOAT_EQ(icon->getFont().getHeight(), 60.0f);
+    // Normal, over and down: white, then white darkened by 1/1.3 and by 0.625.
+    const juce::Drawable* images[] = {drawable->getNormalImage(), drawable->getOverImage(),
+                                      drawable->getDownImage()};
+    const juce::uint8 greys[] = {255, 196, 159};
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto* text = dynamic_cast<const juce::DrawableText*>(images[i]);
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_EQ(text->getText(),
+                  juce::String::charToString(static_cast<juce::juce_wchar>(0xE905)));
+        EXPECT_EQ(text->getColour(), juce::Colour(greys[i], greys[i], greys[i])) << i;
+    }
     // Its glyph paints white pixels.
     juce::Image image(juce::Image::ARGB, 60, 60, true);
     {

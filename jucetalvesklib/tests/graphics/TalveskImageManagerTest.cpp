@@ -9,7 +9,9 @@
 #include "basictools/exception/CException.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -416,6 +418,197 @@ TEST_F(ImageManagerTest, FullPathsAndTransparency)
     EXPECT_TRUE(IsImageFullyTransparent(clear));
     clear.setPixelAt(2, 2, juce::Colour(0x01000000u));
     EXPECT_FALSE(IsImageFullyTransparent(clear));
+}
+
+// A picture that is there but cannot be used shows as a placeholder of its declared size, said
+// once in the log until the next reset; a file that is no picture at all draws nothing (said
+// once too), and a missing one stays null as before.
+TEST_F(ImageManagerTest, DamagedPicturesBecomeAPlaceholderLoggedOnce)
+{
+    const std::string whole = PngBytes(12, 9, juce::Colours::blue);
+    using ::Talvesk::Test::FileKind;
+    struct Case
+    {
+        const char* mName;
+        std::string mBytes;
+        FileKind mKind;
+        int mWidth; // of the placeholder, 0 for none
+    };
+    std::string flipped = whole;
+    // A bit of the pixel data's checksum, just before the end marker.
+    flipped[whole.size() - 14] = static_cast<char>(flipped[whole.size() - 14] ^ 0x10);
+    const Case cases[] = {
+        {"cut.png", whole.substr(0, whole.size() / 2), FileKind::eRegular, 12},
+        {"flipped.png", flipped, FileKind::eRegular, 12},
+        {"empty.png", "", FileKind::eRegular, 0},
+        {"garbage.png", ::Talvesk::Test::GarbageBytes(), FileKind::eRegular, 0},
+        {"folder.png", "", FileKind::eDirectory, 16},
+        {"fifo.png", "", FileKind::eFifo, 16},
+        {"zero.png", "", FileKind::eLinkToZero, 16},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ::Talvesk::Test::LogCapture log;
+        const std::string path = PathOf(c.mName);
+        ::Talvesk::Test::MakeFileOfKind(path, c.mKind, c.mBytes);
+        const juce::Image first = mImages->LoadImage(path);
+        ASSERT_EQ(first.isValid(), c.mWidth != 0);
+        if (c.mWidth != 0)
+        {
+            EXPECT_EQ(first.getWidth(), c.mWidth);
+        }
+        EXPECT_TRUE(mImages->LoadImage(path) == first);
+        EXPECT_EQ(log.Matching("Picture " + path + " cannot be used (").size(), 1u);
+        mImages->Reset();
+        mImages->LoadImage(path);
+        EXPECT_EQ(log.Matching("Picture " + path + " cannot be used (").size(), 2u);
+    }
+    ::Talvesk::Test::LogCapture log;
+    EXPECT_FALSE(mImages->LoadImage(PathOf("none.png")).isValid());
+    EXPECT_TRUE(log.Matching("cannot be used").empty());
+    // The header alone is read for a size: nothing at all from a FIFO or a device.
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_FALSE(mImages->GetImageSize(PathOf("fifo.png"), width, height, false));
+    EXPECT_FALSE(mImages->GetImageSize(PathOf("zero.png"), width, height, false));
+    EXPECT_TRUE(mImages->GetImageSize(PathOf("cut.png"), width, height, false));
+    EXPECT_EQ(width, 12);
+}
+
+TEST_F(ImageManagerTest, DamagedStripEntryBecomesAPlaceholder)
+{
+    std::string bundle = StripBundle(3);
+    // Entry 1's pixel data: a flipped bit of its checksum.
+    const size_t entry = PngBytes(4, 3, EntryColour(0)).size();
+    const size_t flipped = 20 + 4 * 3 + 2 * entry - 14;
+    bundle[flipped] = static_cast<char>(bundle[flipped] ^ 0x01);
+    const std::string folder = PathOf("strip/");
+    Write("strip/.astr", bundle);
+    ::Talvesk::Test::LogCapture log;
+    EXPECT_EQ(mImages->LoadImage(folder + "knob.png[1]").getPixelAt(0, 0).getRed(),
+              EntryColour(0).getRed());
+    const juce::Image damaged = mImages->LoadImage(folder + "knob.png[2]");
+    ASSERT_TRUE(damaged.isValid());
+    EXPECT_EQ(damaged.getWidth(), 4);
+    EXPECT_EQ(damaged.getHeight(), 3);
+    EXPECT_EQ(mImages->LoadImageFromStripFile(folder + ".astr", 1).getWidth(), 4);
+    EXPECT_EQ(
+        log.Matching("Failed to read image strip file '" + folder + ".astr': entry 1: damaged PNG")
+            .size(),
+        1u);
+    EXPECT_EQ(mImages->LoadImage(folder + "knob.png[3]").getPixelAt(0, 0).getRed(),
+              EntryColour(2).getRed());
+}
+
+// A strip bundle whose table is damaged is read and reported once, however many frames of
+// however many strips ask for it; a frame that is not found is tried once.
+TEST_F(ImageManagerTest, ADamagedStripTableIsReportedOnce)
+{
+    const std::string folder = PathOf("cut/");
+    Write("cut/.astr", StripBundle(3).substr(0, 16));
+    ::Talvesk::Test::LogCapture log;
+    for (int round = 0; round < 3; ++round)
+        for (const char* strip : {"knob.png", "led.png"})
+            for (int32_t frame = 1; frame <= 3; ++frame)
+                EXPECT_FALSE(mImages->GetImageFromStrip(folder + strip, frame).isValid());
+    EXPECT_EQ(
+        log.Matching("Failed to read image strip file '" + folder + ".astr': truncated header")
+            .size(),
+        1u);
+    EXPECT_EQ(log.Matching("image was not found : " + folder + ".astr").size(), 6u);
+    // A reset reads it again.
+    mImages->Reset();
+    mImages->GetImageFromStrip(folder + "knob.png", 1);
+    EXPECT_EQ(log.Matching("truncated header").size(), 2u);
+}
+
+// The toolkit's SVG reader decodes the pictures an SVG holds with its own readers: each one is
+// checked first, and one that cannot be used is left out of the drawing.
+TEST_F(ImageManagerTest, PicturesInsideDrawingsAreCheckedFirst)
+{
+    const std::string png = PngBytes(6, 4, juce::Colours::green);
+    const auto embedded = [](const std::string& inBytes)
+    {
+        return "data:image/png;base64," +
+               juce::Base64::toBase64(inBytes.data(), inBytes.size()).toStdString();
+    };
+    Write("svg/linked.png", png);
+    ::Talvesk::Test::MakeFileOfKind(PathOf("svg/fifo.png"), ::Talvesk::Test::FileKind::eFifo, "");
+    const auto svg = [](const std::string& inLink)
+    {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+               "width=\"10\" height=\"10\"><rect width=\"2\" height=\"2\"/><g><image width=\"6\" "
+               "height=\"4\" xlink:href=\"" +
+               inLink + "\"/></g></svg>";
+    };
+    struct Case
+    {
+        const char* mName;
+        std::string mLink;
+        bool mKept;
+    };
+    const Case cases[] = {
+        {"embedded.svg", embedded(png), true},
+        {"cut.svg", embedded(png.substr(0, png.size() / 2)), false},
+        {"linked.svg", "linked.png", true},
+        {"fifo.svg", "fifo.png", false},
+        {"missing.svg", "none.png", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ::Talvesk::Test::LogCapture log;
+        juce::Drawable* drawing =
+            mImages->GetDrawable(Write(std::string("svg/") + c.mName, svg(c.mLink)));
+        ASSERT_NE(drawing, nullptr);
+        int images = 0;
+        std::function<void(juce::Component&)> count = [&](juce::Component& inComponent)
+        {
+            images += dynamic_cast<juce::DrawableImage*>(&inComponent) != nullptr ? 1 : 0;
+            for (juce::Component* child : inComponent.getChildren())
+                count(*child);
+        };
+        count(*drawing);
+        EXPECT_EQ(images, c.mKept ? 1 : 0);
+        EXPECT_EQ(log.Matching("cannot be used").size(), c.mKept ? 0u : 1u);
+    }
+    // A drawing that is no file at all: no drawing, and said.
+    ::Talvesk::Test::LogCapture log;
+    ::Talvesk::Test::MakeFileOfKind(PathOf("svg/pipe.svg"), ::Talvesk::Test::FileKind::eFifo, "");
+    EXPECT_EQ(mImages->GetDrawable(PathOf("svg/pipe.svg")), nullptr);
+    EXPECT_EQ(log.Matching("drawable image cannot be read").size(), 1u);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+// A picture read before the toolkit is up (no message manager yet) leaves the toolkit's timers
+// working once it is: the image cache's timer is not started without it.
+TEST(ImageManagerBeforeTheToolkitTest, TimersStillRunOnceTheToolkitIsUp)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        GTEST_SKIP() << "the toolkit is up already in this process";
+    ::Talvesk::Test::TempDir dir("kv-image-before-toolkit");
+    const std::string path = dir.WriteFile("knob.png", PngBytes(3, 2, juce::Colours::red)).string();
+    TalveskImageManager::Kill();
+    EXPECT_EQ(TalveskImageManager::GetInstance()->LoadImage(path).getWidth(), 3);
+    TalveskImageManager::Kill();
+
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    struct Ticks : juce::Timer
+    {
+        void timerCallback() override { ++mTicks; }
+        int mTicks = 0;
+    } timer;
+    timer.startTimer(1);
+    EXPECT_TRUE(::Talvesk::Test::PumpUntil([&] { return timer.mTicks > 0; }))
+        << "no timer ran: the toolkit's timer thread never started";
+    timer.stopTimer();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

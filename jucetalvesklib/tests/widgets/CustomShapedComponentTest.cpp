@@ -142,6 +142,39 @@ TEST_F(CustomShapedComponentTest, AClosedShapeFillsOnlyInsideWithItsBorderInside
     EXPECT_EQ(image.getPixelAt(2, 5).getAlpha(), 0);
 }
 
+TEST(CustomShapedComponentPointsTest, LoopsAndTemplatesAmongThePointsExpand)
+{
+    // The same square as four literal points, written with a template and with a loop.
+    const std::string templates =
+        "<templates><template id=\"corner\"><attribute name=\"CX\" type=\"double\"/>"
+        "<attribute name=\"CY\" type=\"double\"/><point x=\"CX\" y=\"CY\"/></template></templates>";
+    const std::string forms[] = {
+        kSquare,
+        "<template:corner CX=\"0\" CY=\"0\"/><template:corner CX=\"40\" CY=\"0\"/>"
+        "<template:corner CX=\"40\" CY=\"40\"/><template:corner CX=\"0\" CY=\"40\"/>",
+        "<for src=\"i\" from=\"0\" to=\"1\"><point x=\"i * 40\" y=\"0\"/></for>"
+        "<point x=\"40\" y=\"40\"/><point x=\"0\" y=\"40\"/>",
+    };
+    juce::Path literal;
+    for (const std::string& points : forms)
+    {
+        SCOPED_TRACE(points);
+        RegisterWidgets();
+        UIBuilderRig rig;
+        std::string gui = Gui("", points);
+        gui.insert(gui.find("<components"), templates);
+        ASSERT_TRUE(rig.BuildText(gui)) << rig.mBuilder->GetLastError();
+        auto* shape = dynamic_cast<CustomShapedComponent*>(rig.Find("S"));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(Count(shape->GetNormalisedPath()).mLines, 3);
+        EXPECT_EQ(shape->GetNormalisedPath().getBounds(),
+                  juce::Rectangle<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        if (literal.isEmpty())
+            literal = shape->GetNormalisedPath();
+        EXPECT_EQ(shape->GetNormalisedPath().toString(), literal.toString());
+    }
+}
+
 TEST(CustomShapedComponentSizeTest, AZeroWidthComponentBuildsNoPath)
 {
     CustomShapedComponent shape("S");

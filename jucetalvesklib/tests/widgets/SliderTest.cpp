@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "jucetalvesklib/src/widgets/DoubleSlider.h"
 #include "jucetalvesklib/src/widgets/HoverableSlider.h"
@@ -292,6 +293,68 @@ TEST_F(SliderTest, TypedValuesApplyUnmirroredAndBadTextChangesNothing)
     EXPECT_TRUE(mTable.mGuiChanges.empty());
 }
 
+TEST_F(SliderTest, WhileALearnModeShowsItsMarkTheMouseBelongsToTheAssignment)
+{
+    DeclarativeUI::IMidiLearnOwner owner;
+    const juce::Point<float> press(20.0f, 90.0f);
+    const struct
+    {
+        const char* mWhat;
+        bool mLearning;
+        bool mWritten;
+    } cases[] = {{"learning", true, false}, {"not learning", false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        SSliderAttribute fader;
+        fader.mStyle = kVerticalFader;
+        fader.mCursorSize = 10;
+        Slider& slider = Make(fader, 0.8f);
+        Param().mDefault = 0.3f;
+        slider.InitMidiAssignables(&owner, &slider);
+        slider.GetMidiAssignable(-1).SetLearnDisplay({c.mLearning, false, false});
+        // A press far from the cursor would jump, a drag would move, a double-click would reset.
+        slider.mouseDown(Event(slider, press, press, juce::ModifierKeys::rightButtonModifier));
+        slider.mouseDrag(
+            Event(slider, press, {20.0f, 40.0f}, juce::ModifierKeys::rightButtonModifier));
+        slider.mouseUp(Event(slider, press, {20.0f, 40.0f}));
+        slider.mouseDoubleClick(Event(slider, press, press, {}, 2));
+        EXPECT_EQ(!Writes().empty(), c.mWritten);
+        // The press is offered to the parameter first, with the right button's state.
+        const auto select =
+            std::find_if(mGenerator.mCalls.begin(), mGenerator.mCalls.end(),
+                         [](const ControllerCall& inCall) { return inCall.mWhat == "select"; });
+        ASSERT_NE(select, mGenerator.mCalls.end());
+        EXPECT_TRUE(select->mFlag);
+        EXPECT_FALSE(slider.IsEditOpen());
+    }
+}
+
+TEST_F(SliderTest, TheTypingEditorIsModalAndAClickOutsideClosesItUnapplied)
+{
+    SSliderAttribute text;
+    text.mStyle = kDraggableText;
+    Slider& slider = Make(text, 0.5f);
+    juce::TextEditor& editor = *slider.GetTextEditor();
+    slider.ShowTextEditor(true);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(slider.isCurrentlyModal(false));
+    editor.setText("0.9");
+    slider.inputAttemptWhenModal();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(slider.isCurrentlyModal(false));
+    EXPECT_TRUE(Writes().empty());
+    // Closed, a click outside does nothing; Return applies and leaves the modal state.
+    slider.inputAttemptWhenModal();
+    EXPECT_FALSE(editor.isVisible());
+    slider.ShowTextEditor(true);
+    editor.setText("0.7");
+    slider.textEditorReturnKeyPressed(editor);
+    EXPECT_FALSE(slider.isCurrentlyModal(false));
+    ASSERT_EQ(Writes().size(), 1u);
+    EXPECT_FLOAT_EQ(Writes().back(), 0.7f);
+}
+
 TEST_F(SliderTest, FramesFollowTheSnappedPosition)
 {
     SSliderAttribute strip;
@@ -410,6 +473,57 @@ TEST(SliderBuildTest, AttributesAndErrorsFromTheDescription)
         rig.mGenerator.mParams[1] = {"Cut", {}, 0, 0.5f};
         EXPECT_FALSE(rig.BuildText(knob(attributes))) << attributes;
         EXPECT_THAT(rig.mBuilder->GetLastError(), ::testing::HasSubstr(message)) << attributes;
+    }
+}
+
+TEST(SliderBuildTest, FocusedColoursDressTheTypingEditorOnlyWhenBothAreGiven)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    RegisterParameterControlCreators();
+    const struct
+    {
+        const char* mAttributes;
+        juce::uint32 mBackground;
+        juce::uint32 mBorder;
+    } cases[] = {
+        {"focused-bg-color=\"0xFF102030\" focused-border-color=\"0xFFA0B0C0\"", 0xFF102030u,
+         0xFFA0B0C0u},
+        {"focused-bg-color=\"0xFF102030\"", 0x00FFFFFFu, 0x00FFFFFFu},
+        {"focused-border-color=\"0xFFA0B0C0\"", 0x00FFFFFFu, 0x00FFFFFFu},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        UIBuilderRig rig;
+        rig.mGenerator.mParams[1] = {"Cut", {}, 0, 0.5f};
+        ASSERT_TRUE(rig.BuildText(Description(
+            Components("<knob title=\"K\" x=\"0\" y=\"0\" w=\"60\" h=\"20\" param=\"Cut\" "
+                       "style=\"kDraggableText\" "
+                       "type-value=\"\" bg-color=\"0xFF000000\" text-color=\"0xFF00FF00\" " +
+                       std::string(c.mAttributes) + "/>"))))
+            << rig.mBuilder->GetLastError();
+        auto* slider = dynamic_cast<Slider*>(rig.Find("K"));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->GetFocusedBackground().getARGB(), c.mBackground);
+        EXPECT_EQ(slider->GetFocusedBorder().getARGB(), c.mBorder);
+        juce::TextEditor& editor = *slider->GetTextEditor();
+        if (c.mBackground == 0x00FFFFFFu)
+        {
+            EXPECT_EQ(editor.findColour(juce::TextEditor::textColourId).getARGB(), 0xFFFF0000u);
+            continue;
+        }
+        EXPECT_EQ(editor.findColour(juce::TextEditor::highlightedTextColourId).getARGB(),
+                  c.mBackground);
+        for (const int id : {static_cast<int>(juce::TextEditor::outlineColourId),
+                             static_cast<int>(juce::CaretComponent::caretColourId),
+                             static_cast<int>(juce::TextEditor::highlightColourId)})
+            EXPECT_EQ(editor.findColour(id).getARGB(), c.mBorder) << id;
+        EXPECT_EQ(editor.findColour(juce::TextEditor::textColourId).getARGB(), 0xFF00FF00u);
+        // Typing shows the focused background; closing gives back the slider's own.
+        slider->ShowTextEditor(true);
+        EXPECT_EQ(editor.findColour(juce::TextEditor::backgroundColourId).getARGB(), c.mBackground);
+        slider->ShowTextEditor(false);
+        EXPECT_EQ(editor.findColour(juce::TextEditor::backgroundColourId).getARGB(), 0xFF000000u);
     }
 }
 

@@ -4,6 +4,8 @@
 // temporary file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +92,9 @@ TEST(SmartFilledBankListTest, MenusByBank)
     } cases[] = {
         {"Factory", true, false, {}},
         {"Solvarra Factory", true, false, {}},
+        // The product's other factory bank: presets carried over from its earlier edition.
+        {"Senvale Factory", true, false, {}},
+        {"Mono", true, false, {"1 Delete bank Mono"}},
         {"Other", true, true, {"1 Delete bank Other"}},
         {"Mine", false, true, {"1 Delete bank Mine"}},
         {"Mine", true, false, {"1 Delete bank Mine", "2 Rename bank Mine", "3 Export bank Mine", "4 Import image"}},
@@ -262,6 +267,19 @@ TEST_F(BankColumnTest, AnImportedPictureIsItsSquareWrittenInPlace)
     const juce::File text(mDir.Path().string() + "/notes.png");
     ASSERT_TRUE(text.replaceWithText("not a picture"));
     mColumn.ImportImage("Mine", text);
+    EXPECT_FALSE(fs::exists(PicturePath()));
+    // Nor does a picture cut in half, or a FIFO where the picture should be (at once).
+    const juce::File cut(mDir.Path().string() + "/cut.png");
+    {
+        juce::MemoryOutputStream bytes;
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(Bands(300, 200), bytes));
+        ASSERT_TRUE(cut.replaceWithData(bytes.getData(), bytes.getDataSize() / 2));
+    }
+    mColumn.ImportImage("Mine", cut);
+    EXPECT_FALSE(fs::exists(PicturePath()));
+    const std::string fifo = mDir.Path().string() + "/fifo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    mColumn.ImportImage("Mine", juce::File(fifo));
     EXPECT_FALSE(fs::exists(PicturePath()));
 }
 

@@ -156,17 +156,31 @@ TEST_F(TextBoxControlledTest, DataParametersAreShownAsTheirTypeReadsThem)
     }
 }
 
-TEST_F(TextBoxControlledTest, ANumberBoxRefusesTextThatIsNoNumber)
+TEST_F(TextBoxControlledTest, ANumberBoxWritesZeroBytesForTextThatIsNoNumber)
 {
-    ::Talvesk::Test::LogCapture log;
-    auto box = Make(R"(<textbox data-type="dec"/>)", 8, 0, 0.0f, {2, 1});
-    Param().mLog.clear();
-    box->SetTextBoxText("abc");
-    EXPECT_EQ(Param().mData, (Bytes{2, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_TRUE(Param().mLog.empty());
-    EXPECT_EQ(box->GetText(), "258");
-    EXPECT_EQ(box->GetEditor().getText().toStdString(), "258");
-    EXPECT_FALSE(log.Matching("the text entered in textbox is non decimal : abc").empty());
+    const struct
+    {
+        const char* mXml;
+        const char* mEntered;
+        const char* mLogged;
+    } cases[] = {
+        {R"(<textbox data-type="dec"/>)", "abc",
+         "the text entered in textbox is non decimal : abc"},
+        {R"(<textbox data-type="hex"/>)", "xyz",
+         "the text entered in textbox is non hexadecimal : xyz"},
+        {R"(<textbox data-type="dec"/>)", "", "the text entered in textbox is non decimal : "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mXml) + " [" + c.mEntered + "]");
+        ::Talvesk::Test::LogCapture log;
+        auto box = Make(c.mXml, 8, 0, 0.0f, {2, 1});
+        Param().mLog.clear();
+        box->SetTextBoxText(c.mEntered);
+        EXPECT_EQ(Param().mData, (Bytes{0, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Param().mLog, (Log{"begin", "data notify", "end"}));
+        EXPECT_FALSE(log.Matching(c.mLogged).empty());
+    }
 }
 
 TEST_F(TextBoxControlledTest, DiscreteParametersTakeTheIndexPlusTheOffset)

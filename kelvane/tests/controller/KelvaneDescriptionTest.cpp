@@ -69,10 +69,28 @@ TEST_F(KelvaneDescriptionTest, BindsEveryEngineParameter)
     };
     collect(table.GetVstParamDescriptors());
     collect(table.GetInternalParamDescriptors());
-    EXPECT_EQ(bound.size(), 2940u);
+    // The engine's 2940 parameters but the 364 its effect modules set themselves.
+    EXPECT_EQ(bound.size(), 2940u - 364u);
+    // Those are described, internal, never sent to the engine and neither saved nor restored:
+    // the module's own value stands.
     for (const char* name :
-         {"KelvaneVCO_BaseFreq", "__FX_InGainCompensated", "VST3_PitchBend", "MPE_Brightness_15",
-          "GUI Visible", "Keyboard_Enable", "ToolTipUpdate", "ToolTipText", "PresetLoading"})
+         {"FX1_MultibandCompressor_CompressorLow_ConfOnlyComputeGain",
+          "FX3_MultibandCompressor_CompressorHigh_ConfOnlyComputeGain",
+          "FX2_MultibandCompressor_ConfInGainCompensated", "FX1_Compressor_ConfOnlyComputeGain",
+          "__FX_InGainCompensated", "FX2_OctaverDelay_PitchShiftDelay1_Feedback",
+          "FX3_Distortion_InternalDistoType", "FX1_Phaser_LFO_Waveform"})
+    {
+        const auto [id, found] = table.GetParamIdFromName(name);
+        ASSERT_TRUE(found) << name;
+        const ParameterDescriptor& descriptor = table.GetDescriptor(id);
+        EXPECT_TRUE(WrapperLib::IsInternalParamId(id)) << name << " is no host parameter";
+        EXPECT_EQ(descriptor.mTarget, WrapperLib::kTargetNotTransmitted) << name;
+        EXPECT_FALSE(descriptor.HasFlag(WrapperLib::kParamSavedInState)) << name;
+        EXPECT_FALSE(descriptor.HasFlag(WrapperLib::kParamSavedInPreset)) << name;
+    }
+    for (const char* name : {"KelvaneVCO_BaseFreq", "FX1_MultibandCompressor_Amount",
+                             "VST3_PitchBend", "MPE_Brightness_15", "GUI Visible",
+                             "Keyboard_Enable", "ToolTipUpdate", "ToolTipText", "PresetLoading"})
         EXPECT_TRUE(bound.contains(name)) << name;
 
     // Automatable host parameters come first; none follows a non-automatable one.

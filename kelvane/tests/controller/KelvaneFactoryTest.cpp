@@ -36,6 +36,11 @@ TEST(KelvaneFactory, LaterCallsShareTheFactoryAndCountReferences)
     PClassInfo info;
     ASSERT_EQ(again->getClassInfo(0, &info), kResultOk);
     EXPECT_EQ(std::memcmp(info.cid, kProcessorCid, sizeof(TUID)), 0);
+    // The registered class is the processor's: these sixteen bytes in memory order.
+    EXPECT_EQ(std::memcmp(info.cid, "dbnGXOTEKLV3Proc", sizeof(TUID)), 0);
+    // The product is row 68 of the catalogue, the running product.
+    EXPECT_EQ(kInstrumentId, 68u);
+    EXPECT_EQ(GetInstrumentFullName(static_cast<int32_t>(kInstrumentId), true), "Kelvane V");
     EXPECT_EQ(again->release(), 0u);
 }
 

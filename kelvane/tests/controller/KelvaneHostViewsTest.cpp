@@ -77,8 +77,8 @@ TEST_F(KelvaneHostViewsTest, ParametersReadWithNamesUnitsAndTheEngineLaws)
     const Case continuous[] = {
         {"KelvaneVCF_Freq", "Cutoff", "Hz", 6.9, CutoffHz(0.5), 6214.0},
         // Exponential of rate -1 over 0 .. 5.186.
-        {"KelvaneVCF_Res", "Resonance", "", 0.0, 5.186 * (std::exp(-0.5) - 1.0) / (std::exp(-1.0) - 1.0),
-         5.186},
+        {"KelvaneVCF_Res", "Resonance", "", 0.0,
+         5.186 * (std::exp(-0.5) - 1.0) / (std::exp(-1.0) - 1.0), 5.186},
         // The attack-time table: nine points at 0, 1/8, ..., 1, linear between them.
         {"VCA_KelvaneADSR_Attack", "Amp Env Attack", "s", 0.0013301417, 0.35666355, 35.103107},
         {"KelvaneVCO_Osc1Level", "Osc 1 Level", "", 0.0, 0.5, 1.0},
@@ -147,19 +147,21 @@ TEST_F(KelvaneHostViewsTest, EverySettingIsAutomatableAndOnlySettingsAre)
         automatable += (d.mHostFlags & WrapperLib::kHostAutomatable) != 0 ? 1 : 0;
         readOnly += d.mHostFlags == 2 ? 1 : 0;
     }
-    // Every engine setting of the parameter table (2784) and the four macros; read-only are the
-    // 78 engine outputs and the 29 browsing and remote-control rows the reader adds.
-    EXPECT_EQ(automatable, 2784u + 4u);
-    EXPECT_EQ(readOnly, 78u + 29u);
+    // Every engine setting of the parameter table (2373: the 364 parameters the effect modules
+    // set themselves are no settings) and the four macros; read-only are the 125 engine
+    // outputs (the effects' meters among them) and the 29 browsing and remote-control rows the
+    // reader adds.
+    EXPECT_EQ(automatable, 2373u + 4u);
+    EXPECT_EQ(readOnly, 125u + 29u);
     // An effect's feedback amount is a setting, unlike the curves' feedback of their position.
-    for (const char* setting : {"KelvaneVCF_Freq", "VCA_KelvaneADSR_Release", "Arp_Pattern",
-                                "Modulations_Dst39_Src6_Amount", "FX3_Reverb_Wet", "PlayMode",
-                                "FX1_Delay_Feedback", "FX2_Phaser_Feedback",
-                                "FX3_OctaverDelay_Feedback"})
+    for (const char* setting :
+         {"KelvaneVCF_Freq", "VCA_KelvaneADSR_Release", "Arp_Pattern",
+          "Modulations_Dst39_Src6_Amount", "FX3_Reverb_Wet", "PlayMode", "FX1_Delay_Feedback",
+          "FX2_Phaser_Feedback", "FX3_OctaverDelay_Feedback"})
         EXPECT_EQ(Host(setting).mHostFlags, WrapperLib::kHostAutomatable) << setting;
-    for (const char* output : {"KelvaneVCO___PitchOsc1Disp", "Arp_CurrentMIDINote",
-                               "VCF_KelvaneADSR_OutState", "LFO_CurrentPhaseFeedback",
-                               "VelocityCurve_FeedbackNextPoint"})
+    for (const char* output :
+         {"KelvaneVCO___PitchOsc1Disp", "Arp_CurrentMIDINote", "VCF_KelvaneADSR_OutState",
+          "LFO_CurrentPhaseFeedback", "VelocityCurve_FeedbackNextPoint"})
         EXPECT_EQ(Host(output).mHostFlags, 2u) << output;
     EXPECT_EQ(Host("MIDI CC helper 7 [1]").mHostFlags, 0x400u);
 }
@@ -177,7 +179,7 @@ TEST_F(KelvaneHostViewsTest, GroupsMakeATreeOfSmallUnits)
             for (const auto& entry : section.mEntries)
                 EXPECT_TRUE(placed.insert(entry.first).second) << entry.second;
         }
-    EXPECT_EQ(placed.size(), 2784u + 4u) << "the settings and the macros";
+    EXPECT_EQ(placed.size(), 2373u + 4u) << "the settings and the macros";
     EXPECT_LE(largest, 300u);
     std::set<std::string> names;
     for (const auto& group : groups)

@@ -2,7 +2,7 @@
 // the product's reader and through the serialization library's own text archive, its identity
 // as its source states it, the featured-file lookup of the defaults, a state saved after loading
 // and no two presets that render alike.
-#include "kelvane/tests/factory/FactoryPresetSupport.h"
+#include "kelvane/tests/factory/FactorySound.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/platform/Platform.h"
@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -27,21 +28,6 @@ namespace
 {
 namespace KvTest = ::Talvesk::Test;
 using JuceTalveskLib::PresetData;
-
-// The metadata lines of a preset source, read here on their own ("key: value").
-std::map<std::string, std::string> SourceMetadata(const std::string& inBankAndName)
-{
-    std::ifstream file(SourceFolder() / (inBankAndName + ".txt"));
-    std::map<std::string, std::string> metadata;
-    for (std::string line; std::getline(file, line);)
-    {
-        const auto colon = line.find(": ");
-        if (line.empty() || line[0] == '#' || colon == std::string::npos || line.find('=') < colon)
-            continue;
-        metadata[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return metadata;
-}
 
 std::vector<std::string> Words(const PresetData& inRecord)
 {
@@ -163,6 +149,50 @@ TEST(FactoryLibrary, InitPresetIsPlayable)
     EXPECT_GT(init.mParamValues.at("KelvaneVCF_Freq"), 0.5f);
 }
 
+// The matrix LFO (source 1) of a preset that routes it, or that a macro turns up, runs for as
+// long as a note is held: in one-shot mode it sweeps once and then holds one value, so a
+// vibrato stops after a cycle and a sample-and-hold step can close the filter for the whole note.
+TEST(FactoryLibrary, RoutedMatrixLfoLoops)
+{
+    std::map<uint32_t, std::string> namesById;
+    for (const auto& [name, id] : KvTest::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle))
+        namesById[id] = name;
+    const auto isLfoAmount = [](const std::string& inName)
+    {
+        return inName.rfind("Modulations_Dst", 0) == 0 && inName.size() > 12 &&
+               inName.compare(inName.size() - 12, 12, "_Src1_Amount") == 0;
+    };
+    int routed = 0;
+    for (const std::string& name : FactoryPresetNames())
+    {
+        const PresetData p = ReadRecord(ReadBytes(ProductFolder() / "Factory" / name));
+        std::string route;
+        if (p.mParamValues.at("Modulations_Enable") > 0.5f)
+            for (const auto& [param, value] : p.mParamValues)
+                if (isLfoAmount(param) && value != 0.5f &&
+                    p.mParamValues.at(param.substr(0, param.size() - 6) + "Activated") > 0.5f)
+                    route = param;
+        for (const auto& [key, bytes] : p.mTextValues)
+        {
+            uint32_t id = 0;
+            if (key.rfind("Macro", 0) != 0 || key.find("_Mapped") == std::string::npos ||
+                bytes.size() != sizeof(id))
+                continue;
+            std::memcpy(&id, bytes.data(), sizeof(id));
+            if (const auto target = namesById.find(id);
+                target != namesById.end() && isLfoAmount(target->second))
+                route = key + " -> " + target->second;
+        }
+        if (route.empty())
+            continue;
+        ++routed;
+        // "One Shot", "Loop", "Transport" over 0..1.
+        EXPECT_GT(p.mParamValues.at("LFOMode"), 0.25f)
+            << name << " routes the matrix LFO (" << route << ") in one-shot mode";
+    }
+    EXPECT_GT(routed, 0);
+}
+
 TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)
 {
     KvTest::TempDir data("kv-featured");
@@ -209,31 +239,13 @@ std::vector<double> Fingerprint(const NoteRender& inRender, double inRate)
     }
     for (const auto& stretch : stretches)
     {
-        const KvTest::Spectrum spectrum = KvTest::MagnitudeSpectrum(stretch, inRate);
-        for (double low = 40.0; low < 16000.0; low *= std::cbrt(2.0))
-        {
-            double energy = 1e-12;
-            for (size_t k = 1; k < spectrum.mMagnitude.size(); ++k)
-            {
-                const double hz = static_cast<double>(k) * spectrum.mBinHz;
-                if (hz >= low && hz < low * std::cbrt(2.0))
-                    energy += spectrum.mMagnitude[k] * spectrum.mMagnitude[k];
-            }
-            bands.push_back(10.0 * std::log10(energy));
-        }
+        const std::vector<double> levels = BandEnergiesDb(stretch, inRate);
+        bands.insert(bands.end(), levels.begin(), levels.end());
     }
     const double loudest = *std::max_element(bands.begin(), bands.end());
     for (double& b : bands)
         b = std::max(b - loudest, -80.0);
     return bands;
-}
-
-double Distance(const std::vector<double>& inA, const std::vector<double>& inB)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < inA.size(); ++i)
-        sum += (inA[i] - inB[i]) * (inA[i] - inB[i]);
-    return std::sqrt(sum / static_cast<double>(inA.size()));
 }
 
 // Root-mean-square difference of the band levels, in dB, that any two presets must exceed.
@@ -286,7 +298,7 @@ TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
     for (size_t i = 0; i < prints.size(); ++i)
         for (size_t j = i + 1; j < prints.size(); ++j)
         {
-            const double d = Distance(prints[i].second, prints[j].second);
+            const double d = BandDistanceDb(prints[i].second, prints[j].second);
             EXPECT_GT(d, kMinimumDistanceDb) << prints[i].first << " and " << prints[j].first;
             if (d < smallest)
             {

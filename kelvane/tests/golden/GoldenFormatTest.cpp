@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -78,6 +79,24 @@ Expected ReadExpected(const fs::path& inPath)
     return expected;
 }
 
+// The parameters the description declares but keeps out of states and presets.
+std::set<std::string> UnsavedDescriptionNames()
+{
+    std::set<std::string> names;
+    std::ifstream file(std::string(BuildPaths::kKelvaneBundle) +
+                       "/Contents/Resources/kelvane_vst3.xml");
+    for (std::string line; std::getline(file, line);)
+    {
+        const std::string open = "<param name=\"";
+        const size_t at = line.find(open);
+        if (at == std::string::npos || line.find("savedinstate=\"false\"") == std::string::npos)
+            continue;
+        const size_t begin = at + open.size();
+        names.insert(line.substr(begin, line.find('"', begin) - begin));
+    }
+    return names;
+}
+
 enum class Route
 {
     kHostState,  // setState, as a host restores a project
@@ -111,9 +130,14 @@ std::string Mismatch(const std::string& inBytes, Route inRoute, const Expected& 
     if (current.mName != inExpected.mName || current.mPack != inExpected.mPack)
         found += "identity " + current.mName + "/" + current.mPack + "; ";
     const auto hostIds = ::Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
+    const std::set<std::string> unsaved = UnsavedDescriptionNames();
     for (const auto& [name, value] : inExpected.mValues)
     {
         const auto id = hostIds.find(name);
+        // A parameter its module now sets itself was saved by older builds: it is read and
+        // left to the module.
+        if (id == hostIds.end() && unsaved.contains(name))
+            continue;
         if (id == hostIds.end())
             found += name + " not in the description; ";
         else if (std::abs(controller->getParamNormalized(id->second) - value) > 1e-6)

@@ -6,35 +6,19 @@
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/src/GlDriverPin.h"
 #include "testsupport/src/ResidentMemory.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of live heap bytes (its header is not installed with GCC).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace
 {
 namespace KvTest = ::Talvesk::Test;
-
-// The GL library's driver stays loaded to the end, so that what it keeps at exit is reported
-// under its own name (the leak check's suppression names it) rather than an unloaded module.
-const bool kGlDriverPinned = []
-{
-    bool pinned = false;
-    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        pinned = dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr || pinned;
-    return pinned;
-}();
 
 // Clear of the screen cases' windows of this program.
 const juce::Point<int> kCyclesWindowAt{500, 810};
@@ -46,21 +30,10 @@ int Rounds()
     return std::max(asked > 0 ? asked : 20, 12);
 }
 
-// MiB in use: the sanitizer's live heap (its quarantine of freed blocks grows the resident size
-// for a long while), else the resident size.
-double InUseMiB()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
-#else
-    return KvTest::ResidentMiB();
-#endif
-}
-
 TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
 {
     ASSERT_TRUE(KvTest::kScreenAtomsMade);
-    EXPECT_TRUE(kGlDriverPinned);
+    EXPECT_TRUE(KvTest::kGlDriverPinned);
     juce::PluginDescription description;
     auto instance =
         KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, 48000.0, 512, description);
@@ -76,9 +49,9 @@ TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
         editor.reset();
         KvTest::PumpMessages(50);
         if (round == 10)
-            atTen = InUseMiB();
+            atTen = KvTest::InUseMiB();
     }
-    const double atEnd = InUseMiB();
+    const double atEnd = KvTest::InUseMiB();
     ASSERT_GT(atTen, 0.0);
     // A round that kept even 200 kB would pass 18 MiB over 90 rounds; the editor's pictures
     // and tree are far larger than that.

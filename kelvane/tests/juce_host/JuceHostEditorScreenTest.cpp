@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <iostream>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,24 +85,6 @@ double LevelDb(const std::vector<float>& inSignal)
     return KvTest::ToDb(KvTest::Rms(inSignal));
 }
 
-// What the host hears from a hosted parameter: edits and gestures.
-struct HostSide : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged(int, float inValue) override
-    {
-        mLast.store(inValue);
-        ++mEdits;
-    }
-    void parameterGestureChanged(int, bool inStarting) override
-    {
-        ++(inStarting ? mGestureStarts : mGestureEnds);
-    }
-    std::atomic<int> mEdits{0};
-    std::atomic<int> mGestureStarts{0};
-    std::atomic<int> mGestureEnds{0};
-    std::atomic<float> mLast{-1.0f};
-};
-
 // A copy of the real bundle whose editor is a small description of the test's: the gestures'
 // path is checked whatever the bundle's own editor holds yet.
 class FixtureBundle
@@ -169,7 +151,7 @@ void CheckDragAndAutomation(const std::string& inBundle, const GestureCase& inCa
     instance->prepareToPlay(kRate, kBlock);
     juce::AudioProcessorParameter* param = KvTest::FindHostedByEngineName(*instance, inCase.mParam);
     ASSERT_NE(param, nullptr);
-    HostSide host;
+    KvTest::HostSide host;
     param->addListener(&host);
     const float before = param->getValue();
     const std::vector<float> soundBefore = RenderHeldChord(*instance);
@@ -307,4 +289,109 @@ TEST(JuceHostEditorScreen, HostAutomationMovesTheControlOnScreen)
     CheckDragAndAutomation(bundle.Path(), kGestures[0], kFixtureWindowAt, true);
 }
 
+// Once the editor has opened, the keyboard is the plug-in's: its shortcuts and the computer
+// keyboard's notes reach it, not the host's window around it.
+TEST(JuceHostEditorScreen, TheOpenedEditorTakesTheKeyboard)
+{
+    ASSERT_TRUE(KvTest::kScreenAtomsMade);
+    KvTest::ScreenConnection screen;
+    ASSERT_TRUE(screen.IsOpen());
+    const FixtureBundle bundle(kFixtureGui);
+    juce::PluginDescription description;
+    auto instance = KvTest::CreateHostedInstance(bundle.Path(), kRate, kBlock, description);
+    ASSERT_TRUE(instance);
+    auto editor = KvTest::OpenEditorAt(*instance, kFixtureWindowAt);
+    ASSERT_NE(editor, nullptr);
+    auto* peer = editor->getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto window = static_cast<::Window>(reinterpret_cast<uintptr_t>(peer->getNativeHandle()));
+    EXPECT_TRUE(KvTest::PumpUntil([&] { return screen.FocusIsBelow(window); }, kHangGuardMs))
+        << "the keyboard never reached the plug-in's view";
+    editor.reset();
+    KvTest::PumpMessages(100);
+    instance.reset();
+}
+
+// A text tooltip whose bubble reaches over a screen the editor draws with OpenGL: the bubble
+// is what the user sees there.
+TEST(JuceHostEditorScreen, ATooltipShowsOverAGlDrawnScreen)
+{
+    constexpr juce::uint32 kBubble = 0xFF1030A0u;
+    const FixtureBundle bundle(R"(<rootnode syntax_version="2">
+  <resolutions><resolution name="100%" w="400" h="200"/></resolutions>
+  <sharedcomponents>
+    <messagemanager x="0" y="0" w="10" h="10" text-popup-active="1" popup-bg-color="0xFF1030A0"
+                    popup-text-color="0xFFFFFFFF"/>
+  </sharedcomponents>
+  <components x="0" y="0" w="400" h="200" bg-color="FF1E2228">
+    <opengl-smartcomponent title="Screen" x="120" y="20" w="260" h="160" bg-color="FF20E040"/>
+    <smartcomponent title="Hover Me" x="20" y="80" w="60" h="40" bg-color="FF505860"
+                    tooltip="Over the GL screen"/>
+  </components>
+</rootnode>)");
+    ASSERT_TRUE(KvTest::kScreenAtomsMade);
+    KvTest::ScreenConnection screen;
+    ASSERT_TRUE(screen.IsOpen());
+    ASSERT_TRUE(screen.HasXTest());
+    juce::PluginDescription description;
+    auto instance = KvTest::CreateHostedInstance(bundle.Path(), kRate, kBlock, description);
+    ASSERT_TRUE(instance);
+    auto editor = KvTest::OpenEditorAt(*instance, kFixtureWindowAt);
+    ASSERT_NE(editor, nullptr);
+    const juce::Rectangle<int> window = editor->getScreenBounds();
+    const double scale = window.getWidth() / 400.0;
+    const auto inWindow = [&](juce::Rectangle<int> inBox)
+    { return (inBox.toDouble() * scale).toNearestInt(); };
+    const juce::Rectangle<int> glScreen = inWindow({120, 20, 260, 160});
+    // The screen drawn first, then the pointer rests on the component beside it.
+    ASSERT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            const juce::Image shown = screen.Capture(window);
+            const juce::Colour centre =
+                shown.getPixelAt(glScreen.getCentreX(), glScreen.getCentreY());
+            return std::abs(centre.getGreen() - 0xE0) <= 8 && std::abs(centre.getRed() - 0x20) <= 8;
+        },
+        kHangGuardMs))
+        << "the GL screen never showed";
+    const auto bubblePixels = [&](const juce::Image& inShown)
+    {
+        int count = 0;
+        for (int y = glScreen.getY(); y < glScreen.getBottom(); ++y)
+            for (int x = glScreen.getX(); x < glScreen.getRight(); ++x)
+            {
+                const juce::Colour pixel = inShown.getPixelAt(x, y);
+                const juce::Colour bubble(kBubble);
+                count += std::abs(pixel.getRed() - bubble.getRed()) <= 6 &&
+                         std::abs(pixel.getGreen() - bubble.getGreen()) <= 6 &&
+                         std::abs(pixel.getBlue() - bubble.getBlue()) <= 6;
+            }
+        return count;
+    };
+    juce::Image shown;
+    bool bubbleSeen = false;
+    for (int attempt = 0; attempt < kDragAttempts && !bubbleSeen; ++attempt)
+    {
+        screen.Move(window.getBottomRight() + juce::Point<int>(20, 20));
+        KvTest::PumpMessages(100);
+        screen.Move(window.getPosition() + inWindow({20, 80, 60, 40}).getCentre());
+        bubbleSeen = KvTest::PumpUntil(
+            [&]
+            {
+                shown = screen.Capture(window);
+                return bubblePixels(shown) > 200;
+            },
+            kDragWaitMs);
+    }
+    EXPECT_TRUE(KvTest::WriteShot(shown, "hosted-tooltip-over-gl-screen.png"));
+    EXPECT_TRUE(bubbleSeen) << "no bubble over the GL screen: " << bubblePixels(shown)
+                            << " pixels of its colour";
+    // Beside the bubble the screen still shows.
+    const juce::Colour corner = shown.getPixelAt(glScreen.getRight() - 4, glScreen.getBottom() - 4);
+    EXPECT_LE(std::abs(corner.getGreen() - 0xE0), 8) << corner.toDisplayString(true);
+    screen.Move(window.getBottomRight() + juce::Point<int>(20, 20));
+    editor.reset();
+    KvTest::PumpMessages(100);
+    instance.reset();
+}
 } // namespace

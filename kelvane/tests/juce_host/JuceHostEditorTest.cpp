@@ -5,6 +5,7 @@
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/src/ResidentMemory.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,7 +17,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -105,29 +110,60 @@ TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
     instance.reset();
 }
 
+// An instance of the bundle and its edit controller, as the host holds them.
+struct HostedController
+{
+    HostedController()
+    {
+        juce::PluginDescription description;
+        mInstance =
+            KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
+        struct ComponentOf : juce::ExtensionsVisitor
+        {
+            void visitVST3Client(const VST3Client& inClient) override
+            {
+                mComponent = inClient.getIComponentPtr();
+            }
+            Steinberg::Vst::IComponent* mComponent = nullptr;
+        } visitor;
+        if (mInstance)
+            mInstance->getExtensions(visitor);
+        if (visitor.mComponent != nullptr &&
+            visitor.mComponent->queryInterface(Steinberg::Vst::IEditController_iid,
+                                               reinterpret_cast<void**>(&mController)) !=
+                Steinberg::kResultOk)
+            mController = nullptr;
+    }
+    ~HostedController()
+    {
+        if (mController != nullptr)
+            mController->release();
+        mInstance.reset();
+    }
+    HostedController(const HostedController&) = delete;
+    HostedController& operator=(const HostedController&) = delete;
+
+    std::unique_ptr<juce::AudioPluginInstance> mInstance;
+    Steinberg::Vst::IEditController* mController = nullptr;
+};
+
+std::vector<int> Sides(const Steinberg::ViewRect& inRect)
+{
+    return {inRect.left, inRect.top, inRect.right, inRect.bottom};
+}
+
 // The size negotiation as the hosted instance answers it: the root decides, a host's proposal
-// keeps only its corner, and a size the host sets reaches the root.
+// keeps only its corner, a size the host sets reaches the root within the editor's limits (its
+// smallest and largest resolution, 900 x 576 to 1500 x 960), the nearest allowed otherwise.
+// Only the editor is a view.
 TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
 {
-    juce::PluginDescription description;
-    auto instance =
-        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
-    ASSERT_TRUE(instance);
-    struct ComponentOf : juce::ExtensionsVisitor
-    {
-        void visitVST3Client(const VST3Client& inClient) override
-        {
-            mComponent = inClient.getIComponentPtr();
-        }
-        Steinberg::Vst::IComponent* mComponent = nullptr;
-    } visitor;
-    instance->getExtensions(visitor);
-    Steinberg::Vst::IComponent* component = visitor.mComponent;
-    ASSERT_NE(component, nullptr);
-    Steinberg::Vst::IEditController* controller = nullptr;
-    ASSERT_EQ(component->queryInterface(Steinberg::Vst::IEditController_iid,
-                                        reinterpret_cast<void**>(&controller)),
-              Steinberg::kResultOk);
+    const HostedController hosted;
+    Steinberg::Vst::IEditController* controller = hosted.mController;
+    ASSERT_NE(controller, nullptr);
+    for (const char* name : {"", "Editor", "editor ", "other"})
+        EXPECT_EQ(controller->createView(name), nullptr) << name;
+    EXPECT_EQ(controller->createView(nullptr), nullptr);
     Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
 
@@ -146,27 +182,93 @@ TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
     {
         Steinberg::ViewRect rect = c.mProposed;
         EXPECT_EQ(view->checkSizeConstraint(&rect), Steinberg::kResultOk);
-        EXPECT_EQ(std::vector<int>({rect.left, rect.top, rect.right, rect.bottom}),
-                  std::vector<int>({c.mAnswered.left, c.mAnswered.top, c.mAnswered.right,
-                                    c.mAnswered.bottom}));
+        EXPECT_EQ(Sides(rect), Sides(c.mAnswered));
     }
 
     EXPECT_EQ(view->onSize(nullptr), Steinberg::kResultOk);
-    Steinberg::ViewRect hostSize(0, 0, 640, 400);
-    EXPECT_EQ(view->onSize(&hostSize), Steinberg::kResultOk);
-    Steinberg::ViewRect size;
-    ASSERT_EQ(view->getSize(&size), Steinberg::kResultOk);
-    // A size from the host side is given to the root, which then decides the answers.
-    EXPECT_EQ(size.getWidth(), 640);
-    EXPECT_EQ(size.getHeight(), 400);
+    const struct
+    {
+        Steinberg::ViewRect mHost;
+        int mWidth;
+        int mHeight;
+    } sizes[] = {
+        {{0, 0, 1000, 700}, 1000, 700}, {{0, 0, 640, 400}, 900, 576},
+        {{0, 0, 1500, 960}, 1500, 960}, {{0, 0, 1501, 961}, 1500, 960},
+        {{0, 0, -1, -1}, 900, 576},     {{0, 0, 900, 2000}, 900, 960},
+    };
+    for (const auto& c : sizes)
+    {
+        SCOPED_TRACE(c.mHost.getWidth());
+        Steinberg::ViewRect host = c.mHost;
+        const bool allowed = host.getWidth() == c.mWidth && host.getHeight() == c.mHeight;
+        EXPECT_EQ(view->onSize(&host), allowed ? Steinberg::kResultOk : Steinberg::kResultFalse);
+        Steinberg::ViewRect size;
+        ASSERT_EQ(view->getSize(&size), Steinberg::kResultOk);
+        EXPECT_EQ(size.getWidth(), c.mWidth);
+        EXPECT_EQ(size.getHeight(), c.mHeight);
+    }
+    // The root then decides the answers.
     Steinberg::ViewRect proposed(3, 4, 5, 6);
     EXPECT_EQ(view->checkSizeConstraint(&proposed), Steinberg::kResultOk);
-    EXPECT_EQ(std::vector<int>({proposed.left, proposed.top, proposed.right, proposed.bottom}),
-              std::vector<int>({3, 4, 643, 404}));
+    EXPECT_EQ(Sides(proposed), std::vector<int>({3, 4, 903, 964}));
     EXPECT_EQ(view->getSize(nullptr), Steinberg::kResultFalse);
     view->release();
-    controller->release();
-    instance.reset();
+}
+
+// A host that sizes the open editor anyhow, as a window manager may: the sizes outside the
+// limits never reach the editor's buffers, and the process stays within 50 MB of the editor at
+// its own size.
+TEST(JuceHostEditor, HostSizesKeepTheEditorsMemory)
+{
+    ASSERT_TRUE(kWindowManagerAtomsMade);
+    const HostedController hosted;
+    Steinberg::Vst::IEditController* controller = hosted.mController;
+    ASSERT_NE(controller, nullptr);
+    Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    Steinberg::ViewRect own;
+    ASSERT_EQ(view->getSize(&own), Steinberg::kResultOk);
+    // The host's window, as large as the screen allows; the view is embedded without a frame.
+    juce::Component window;
+    window.setSize(1280, 1024);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    ASSERT_EQ(view->attached(window.getWindowHandle(), "X11EmbedWindowID"), Steinberg::kResultOk);
+    // Long enough for the editor's frames at each size.
+    const auto settled = [] { ::Talvesk::Test::PumpMessages(1500); };
+    settled();
+    const double normal = ::Talvesk::Test::InUseMiB();
+    ASSERT_GT(normal, 0.0);
+
+    std::string figures;
+    // The limits of 900 x 576 and 1500 x 960, each side one under and over, then back.
+    const std::pair<int, int> sizes[] = {{0, 0},
+                                         {-1, -1},
+                                         {1, 1},
+                                         {899, 575},
+                                         {900, 576},
+                                         {901, 577},
+                                         {1499, 959},
+                                         {1500, 960},
+                                         {1501, 961},
+                                         {20000, 20000},
+                                         {own.getWidth(), own.getHeight()}};
+    for (const auto& [width, height] : sizes)
+    {
+        Steinberg::ViewRect asked(0, 0, width, height);
+        view->onSize(&asked);
+        settled();
+        const double resident = ::Talvesk::Test::InUseMiB();
+        figures += std::to_string(width) + "x" + std::to_string(height) + ": " +
+                   std::to_string(static_cast<int>(resident + 0.5)) + " MiB; ";
+        EXPECT_LT(resident - normal, 50.0) << width << " x " << height;
+    }
+    RecordProperty("ResidentMiBAtTheEditorsSize", std::to_string(normal));
+    RecordProperty("ResidentMiBPerHostSize", figures);
+    std::printf("resident at the editor's own size %.0f MiB; %s\n", normal, figures.c_str());
+    EXPECT_EQ(view->removed(), Steinberg::kResultOk);
+    view->release();
+    window.removeFromDesktop();
 }
 
 TEST(JuceHostEditor, TheSoundIsTheSameWithTheEditorOpen)

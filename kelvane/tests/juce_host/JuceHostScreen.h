@@ -124,6 +124,91 @@ public:
         XTestFakeMotionEvent(mDisplay, -1, inTo.x, inTo.y, 0);
         Flush();
     }
+    // Two clicks well within the toolkit's double-click time.
+    void DoubleClick(juce::Point<int> inAt)
+    {
+        Move(inAt);
+        for (int i = 0; i < 2; ++i)
+        {
+            XTestFakeButtonEvent(mDisplay, 1, 1, 0);
+            XSync(mDisplay, 0);
+            PumpMessages(20);
+            XTestFakeButtonEvent(mDisplay, 1, 0, 0);
+            XSync(mDisplay, 0);
+            PumpMessages(20);
+        }
+        PumpMessages(60);
+    }
+    // Wheel notches at inAt: positive away from the user (up), negative towards.
+    void Wheel(juce::Point<int> inAt, int inNotches)
+    {
+        Move(inAt);
+        const unsigned button = inNotches > 0 ? 4u : 5u;
+        for (int i = 0; i < std::abs(inNotches); ++i)
+        {
+            XTestFakeButtonEvent(mDisplay, button, 1, 0);
+            XTestFakeButtonEvent(mDisplay, button, 0, 0);
+            Flush();
+        }
+    }
+    // The screen boxes of the top-level windows shown now (menus and tooltips among them). A
+    // window that goes while it is asked about is left out.
+    std::vector<juce::Rectangle<int>> ShownWindows() const
+    {
+        std::vector<juce::Rectangle<int>> shown;
+        XSync(mDisplay, 0);
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) ==
+            0)
+        {
+            XSetErrorHandler(previous);
+            return shown;
+        }
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                shown.emplace_back(attributes.x, attributes.y, attributes.width, attributes.height);
+        }
+        if (children != nullptr)
+            XFree(children);
+        XSync(mDisplay, 0);
+        XSetErrorHandler(previous);
+        return shown;
+    }
+
+    // Whether the keyboard focus lies in a window below inAncestor (the window itself left
+    // out): where a plug-in's embedded view sits in its host's editor window.
+    bool FocusIsBelow(::Window inAncestor) const
+    {
+        XSync(mDisplay, 0);
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(mDisplay, &focused, &revert);
+        if (focused == 0 || focused == 1 /* PointerRoot */ || focused == inAncestor)
+            return false;
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        bool below = false;
+        for (::Window at = focused; at != 0 && !below;)
+        {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(mDisplay, at, &root, &parent, &children, &count) == 0)
+                break;
+            if (children != nullptr)
+                XFree(children);
+            below = parent == inAncestor;
+            at = parent == root ? 0 : parent;
+        }
+        XSync(mDisplay, 0);
+        XSetErrorHandler(previous);
+        return below;
+    }
 
 private:
     // Each event reaches the server and the application's queue has a moment to take it.
@@ -213,17 +298,17 @@ inline std::optional<double> NumericAttribute(const juce::XmlElement& inElement,
     return text.getDoubleValue();
 }
 
-// The editing control bound to inParam in a description file: its box in reference units,
-// offset by every numeric box around it; none when no element of the file binds the parameter
-// or a box on the way is no number.
+// The first element of a description file that inMatches: its box in reference units, offset
+// by every numeric box around it; none when no element matches or a box on the way is no number.
 inline std::optional<juce::Rectangle<double>>
-FindControlBox(const juce::XmlElement& inElement, const juce::String& inParam,
-               juce::Point<double> inOffset, const std::function<bool(const juce::String&)>& inIsEditing)
+FindElementBox(const juce::XmlElement& inElement, juce::Point<double> inOffset,
+               const std::function<bool(const juce::XmlElement&)>& inMatches)
 {
     const auto x = NumericAttribute(inElement, "x");
     const auto y = NumericAttribute(inElement, "y");
-    const juce::Point<double> here = inOffset + juce::Point<double>(x.value_or(0.0), y.value_or(0.0));
-    if (inElement.getStringAttribute("param") == inParam && inIsEditing(inElement.getTagName()))
+    const juce::Point<double> here =
+        inOffset + juce::Point<double>(x.value_or(0.0), y.value_or(0.0));
+    if (inMatches(inElement))
     {
         const auto w = NumericAttribute(inElement, "w");
         const auto h = NumericAttribute(inElement, "h");
@@ -232,7 +317,7 @@ FindControlBox(const juce::XmlElement& inElement, const juce::String& inParam,
         return juce::Rectangle<double>(here.x, here.y, *w, *h);
     }
     for (const auto* child : inElement.getChildIterator())
-        if (auto found = FindControlBox(*child, inParam, here, inIsEditing))
+        if (auto found = FindElementBox(*child, here, inMatches))
             return found;
     return std::nullopt;
 }
@@ -248,12 +333,14 @@ inline bool IsEditingElement(const juce::String& inTag)
     return kEditing.contains(inTag);
 }
 
-// The control of inParam in a bundle's GUI: the root's own components, then each section file
-// it includes. Reference units (the last resolution's grid).
-inline std::optional<juce::Rectangle<double>> FindControlInBundle(const std::filesystem::path& inResources,
-                                                                  const juce::String& inParam)
+// The first element of a bundle's GUI that inMatches: the root's own components, then each
+// section file it includes. Reference units (the last resolution's grid).
+inline std::optional<juce::Rectangle<double>>
+FindElementInBundle(const std::filesystem::path& inResources,
+                    const std::function<bool(const juce::XmlElement&)>& inMatches)
 {
-    auto root = juce::XmlDocument::parse(juce::String(ReadTextFile(inResources / "kelvane_vst3_gui.xml")));
+    auto root =
+        juce::XmlDocument::parse(juce::String(ReadTextFile(inResources / "kelvane_vst3_gui.xml")));
     if (root == nullptr)
         return std::nullopt;
     if (const auto* components = root->getChildByName("components"))
@@ -266,13 +353,25 @@ inline std::optional<juce::Rectangle<double>> FindControlInBundle(const std::fil
                 if (section == nullptr)
                     continue;
                 if (const auto* inner = section->getChildByName("components"))
-                    if (auto found = FindControlBox(*inner, inParam, {}, IsEditingElement))
+                    if (auto found = FindElementBox(*inner, {}, inMatches))
                         return found;
             }
-            else if (auto found = FindControlBox(*child, inParam, {}, IsEditingElement))
+            else if (auto found = FindElementBox(*child, {}, inMatches))
                 return found;
         }
     return std::nullopt;
+}
+
+// The control of inParam in a bundle's GUI.
+inline std::optional<juce::Rectangle<double>>
+FindControlInBundle(const std::filesystem::path& inResources, const juce::String& inParam)
+{
+    return FindElementInBundle(inResources,
+                               [&](const juce::XmlElement& inElement)
+                               {
+                                   return inElement.getStringAttribute("param") == inParam &&
+                                          IsEditingElement(inElement.getTagName());
+                               });
 }
 
 // The width of the description's reference grid: its last resolution's.

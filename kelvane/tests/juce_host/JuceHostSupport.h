@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,30 @@ CreateHostedInstance(const juce::String& inBundle, double inRate, int inBlock,
     EXPECT_TRUE(instance) << error;
     return instance;
 }
+
+// What the host hears from a parameter: edits and gestures, from any thread.
+struct HostSide : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged(int, float inValue) override
+    {
+        mLast.store(inValue);
+        ++mEdits;
+    }
+    void parameterGestureChanged(int, bool inStarting) override
+    {
+        ++(inStarting ? mGestureStarts : mGestureEnds);
+    }
+    void Reset()
+    {
+        mEdits = 0;
+        mGestureStarts = 0;
+        mGestureEnds = 0;
+    }
+    std::atomic<int> mEdits{0};
+    std::atomic<int> mGestureStarts{0};
+    std::atomic<int> mGestureEnds{0};
+    std::atomic<float> mLast{-1.0f};
+};
 
 inline juce::AudioProcessorParameter* FindHostedByEngineName(juce::AudioPluginInstance& inInstance,
                                                              const std::string& inName)

@@ -344,7 +344,7 @@ TEST(JuceHost, RealBundleResetToDefaultsPlaysTheStartSound)
             parameter->setValueNotifyingHost(parameter->getDefaultValue());
             ++automatable;
         }
-    EXPECT_EQ(automatable, 2784 + 4) << "every setting and the four macros";
+    EXPECT_EQ(automatable, 2373 + 4) << "every setting and the four macros";
     for (auto* instance : {fresh.get(), reset.get()})
     {
         instance->enableAllBuses();

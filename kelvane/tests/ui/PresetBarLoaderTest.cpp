@@ -16,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Talvesk::Kelvane
 {
@@ -91,6 +95,12 @@ public:
         return id;
     }
     KelvaneController& Controller() { return *mController; }
+    ControllerTestRig& Rig() { return mRig; }
+    // The factory library's file "<bank>/<name>".
+    fs::path Factory(const std::string& inRelative) const
+    {
+        return mRig.DataRoot() / "Talvesk" / "Presets" / "Kelvane V" / "Factory" / inRelative;
+    }
 
 private:
     ControllerTestRig mRig;
@@ -143,7 +153,7 @@ TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
 
 // The buttons walk the menu's list of all presets (factory packs in name order, each pack's
 // presets in name order) and load the preset they reach; at the start of the list previous
-// does nothing.
+// does nothing, and at its end next.
 TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
 {
     struct Case
@@ -159,6 +169,7 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
         {"Basses/Wobble Bass", 1, "Dub Chord", "Chords"},
         {"Chords/Dub Chord", -1, "Wobble Bass", "Basses"},
         {"Basses/Acid Squelch", -1, "Acid Squelch", "Basses"},
+        {"Textures/Sweep Riser", 1, "Sweep Riser", "Textures"},
     };
     PresetBar bar;
     PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
@@ -177,6 +188,77 @@ TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
         EXPECT_FALSE(bar.Manager().IsModified());
         EXPECT_TRUE(bar.Manager().GetCurrentPreset().mPartIds.empty());
     }
+}
+
+// A library with a preset cut in half, one that is garbage and one that went missing after the
+// menu was made: next and previous walk every other preset in turn, each way to the end and a
+// step further (which does nothing); a preset that does not load is tried once, logged, and
+// passed by; the loader always names the preset that is loaded.
+TEST(PresetBarLoaderTest, BrokenPresetsArePassedByInBothDirections)
+{
+    PresetBar bar;
+    const std::string truncated = "Chords/Minor Stab";
+    const std::string garbage = "Keys/Mallet";
+    const std::string missing = "Pads/PWM Pad";
+    {
+        const fs::path cut = bar.Factory(truncated);
+        fs::resize_file(cut, fs::file_size(cut) / 2);
+        std::ofstream(bar.Factory(garbage), std::ios::binary | std::ios::trunc)
+            << std::string("\x07\x9a\x00\xff garbage \x01\x02", 16);
+    }
+    // What the walk must visit: every other factory preset, packs and names in byte order.
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto& pack : fs::directory_iterator(bar.Factory("")))
+        for (const auto& file : fs::directory_iterator(pack.path()))
+        {
+            const std::string pair = pack.path().filename().string() + "/" + file.path().filename().string();
+            if (pair != truncated && pair != garbage && pair != missing)
+                expected.emplace_back(pack.path().filename().string(), file.path().filename().string());
+        }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_GT(expected.size(), 50u);
+
+    PresetLoaderComponent* loader = bar.OpenEditorOn("Basses/Acid Squelch");
+    PresetMultiLoaderComponent* panel = bar.Panel();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(expected.front().second, "Acid Squelch");
+    // The first step makes the menu; the file goes after it.
+    panel->StepVoicePreset(0, 1);
+    ASSERT_EQ(loader->GetText(), expected[1].second);
+    fs::remove(bar.Factory(missing));
+
+    const size_t count = expected.size();
+    size_t at = 1;
+    for (const int32_t direction : {1, -1})
+    {
+        SCOPED_TRACE(direction > 0 ? "next" : "previous");
+        // To the end of the list and a step further, which stays there.
+        for (size_t step = 0; step < count; ++step)
+        {
+            if (direction > 0 ? at + 1 < count : at > 0)
+                at = direction > 0 ? at + 1 : at - 1;
+            panel->StepVoicePreset(0, direction);
+            const auto& [pack, name] = expected[at];
+            ASSERT_EQ(loader->GetText(), name) << "step " << step;
+            EXPECT_EQ(bar.Manager().GetCurrentPreset().mId.mName, name) << "step " << step;
+            EXPECT_EQ(bar.Manager().GetCurrentPreset().mId.mPack, pack) << "step " << step;
+        }
+    }
+    // Each preset that does not load was tried once; the garbage file never made the list, and
+    // was said once however often the folders were listed.
+    const std::vector<std::string> failures =
+        bar.Rig().Log().Matching("PresetMultiLoaderComponent : could not load");
+    for (const std::string& broken : {truncated, missing})
+    {
+        const std::string name = broken.substr(broken.find('/') + 1);
+        EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
+                                [&](const std::string& inLine) { return inLine.find(name) != std::string::npos; }),
+                  1)
+            << broken;
+    }
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_EQ(bar.Rig().Log().Matching("Mallet").size(), 1u);
 }
 
 TEST(PresetBarLoaderTest, AnEditOfThePresetAppendsTheModifiedMarkOnce)

@@ -1,5 +1,6 @@
-// The distortion stage and container: type switching, the overdrive's level compensation, the
-// input gain around the mix, filter modes and the dark low-pass; and the two channel adapters.
+// The distortion stage and container: type switching, the overdrive's level compensation and
+// output gain, the input gain around the mix, filter modes, the dark low-pass and the DC blocker
+// of the wet signal; and the two channel adapters.
 #include "processorsdk/tests/section/SectionTestSupport.h"
 #include "processorsdk/tools/engine/IOSubset.h"
 #include "processorsdk/tools/instrument/effects/DistoContainer.h"
@@ -13,6 +14,8 @@
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace Talvesk::SectionTest
@@ -43,6 +46,28 @@ std::vector<float> RenderLeft(dsp::Module& ioModule, uint32_t inInputs,
         result.insert(result.end(), out[0], out[0] + kBlock);
     }
     return result;
+}
+
+// A zero-mean pulse of one quarter duty: no half-wave symmetry, so a symmetric shaper turns it
+// into an offset.
+std::vector<float> QuarterPulse(double inFrequency, size_t inLength, float inAmplitude)
+{
+    std::vector<float> pulse(inLength);
+    const double period = static_cast<double>(kRate) / inFrequency;
+    for (size_t i = 0; i < inLength; ++i)
+    {
+        const double phase = std::fmod(static_cast<double>(i), period) / period;
+        pulse[i] = phase < 0.25 ? 0.75f * inAmplitude : -0.25f * inAmplitude;
+    }
+    return pulse;
+}
+
+double Mean(std::span<const float> inSignal)
+{
+    double sum = 0.0;
+    for (const float x : inSignal)
+        sum += static_cast<double>(x);
+    return sum / static_cast<double>(inSignal.size());
 }
 
 TEST(SectionDistortionStage, TypeNumbersSelectEngineAndAlgorithm)
@@ -125,6 +150,99 @@ TEST(SectionDistortionStage, OverdriveAutoGainAttenuatesAbove0_5EvenWhenBypassed
         ASSERT_FLOAT_EQ(bypassed[i], tone[i] * 0.251189f) << "sample " << i;
     const std::vector<float> bypassedOff = render(0.0f, true);
     EXPECT_EQ(bypassedOff, tone);
+}
+
+// "OutputGain" is a gain in dB for the overdrive as for the other engines: its level follows it
+// 1 dB per dB, it still sounds at the -24 dB minimum, and a value set before the start holds
+// from the first block on.
+TEST(SectionDistortionStage, OverdriveOutputGainIsInDecibels)
+{
+    const std::vector<float> tone = tb::Sine(200.0, kRate, kBlock * 500, 0.25);
+    const auto render = [&](float inDb, float& outLevel)
+    {
+        DistoVariant stage;
+        stage.SetParamValue(DistoVariant::kInternalDistoType, 0.0f);
+        stage.SetParamNormalized(DistoVariant::kDrive, 0.5f);
+        stage.SetParamValue(DistoVariant::kOutputGain, inDb);
+        stage.Initialize(kRate, kBlock);
+        outLevel = FindRecord(stage, DistoVariant::kOverdriveFirst + 3)->GetPlainValue();
+        return RenderLeft(stage, 8, tone);
+    };
+    const auto rmsDb = [](const std::vector<float>& inOut, size_t inFrom, size_t inCount)
+    { return tb::ToDb(tb::Rms(std::span<const float>(inOut).subspan(inFrom, inCount))); };
+    const size_t late = tone.size() - kBlock * 100;
+    float level = 0.0f;
+    const std::vector<float> unity = render(0.0f, level);
+    EXPECT_NEAR(level, 1.0f, 1e-4f);
+    const double unityDb = rmsDb(unity, late, kBlock * 100);
+    EXPECT_GT(unityDb, -30.0);
+    for (const float db : {-24.0f, -18.0f, -6.0f, 3.0f})
+    {
+        SCOPED_TRACE(std::to_string(db) + " dB");
+        const std::vector<float> out = render(db, level);
+        ASSERT_TRUE(tb::AllFinite(out));
+        EXPECT_NEAR(level, std::pow(10.0f, db / 20.0f), 1e-4f * std::pow(10.0f, db / 20.0f));
+        const double lateDb = rmsDb(out, late, kBlock * 100);
+        EXPECT_NEAR(lateDb - unityDb, db, 0.05);
+        // 20 to 60 ms in: no glide up from another starting level.
+        EXPECT_NEAR(rmsDb(out, kBlock * 20, kBlock * 40), lateDb, 0.5);
+    }
+}
+
+TEST(SectionDistortionContainer, WetOutputCarriesNoDc)
+{
+    // The overdrive, the waveshaper, the wavefolder and a multi-distortion algorithm, each
+    // gently and fully driven, at unity output.
+    const std::vector<float> pulse = QuarterPulse(110.0, kBlock * 1000, 0.5f);
+    for (const float type : {0.0f, 3.0f, 9.0f, 1.0f})
+        for (const float drive : {0.3f, 1.0f})
+        {
+            SCOPED_TRACE("type " + std::to_string(type) + " drive " + std::to_string(drive));
+            Container container;
+            container.SetParamValue(Container::kType, type);
+            container.SetParamValue(Container::kDryWet, 1.0f);
+            container.SetParamNormalized(DistoVariant::kDrive, drive);
+            container.SetParamValue(DistoVariant::kOutputGain, 0.0f);
+            container.Initialize(kRate, kBlock);
+            const std::vector<float> out = RenderLeft(container, 8, pulse);
+            ASSERT_TRUE(tb::AllFinite(out));
+            const std::span<const float> settled =
+                std::span<const float>(out).subspan(out.size() / 2);
+            const double rms = tb::Rms(settled);
+            EXPECT_GT(rms, 0.01);
+            EXPECT_LT(tb::ToDb(std::abs(Mean(settled)) / rms), -60.0);
+        }
+}
+
+TEST(SectionDistortionContainer, DcBlockerLeavesTheBassAndRemovesSlowOffsets)
+{
+    // With the stage bypassed (copying) the blocker is all there is on the wet path.
+    const auto passed = [](const std::vector<float>& inSignal)
+    {
+        Container wet;
+        wet.SetParamValue(Container::kDryWet, 1.0f);
+        wet.SetParamNormalized(DistoVariant::kFirstVariantId + DistoVariant::kBypass, 1.0f);
+        wet.SetParamNormalized(DistoVariant::kFirstVariantId + DistoVariant::kCopyOnBypass, 1.0f);
+        wet.Initialize(kRate, kBlock);
+        return RenderLeft(wet, 8, inSignal);
+    };
+    const auto gainDb = [&](double inHz)
+    {
+        const std::vector<float> tone = tb::Sine(inHz, kRate, kBlock * 4000, 0.25);
+        const std::vector<float> out = passed(tone);
+        const auto tail = std::span<const float>(out).subspan(out.size() / 2);
+        const auto ref = std::span<const float>(tone).subspan(tone.size() / 2);
+        return tb::ToDb(tb::GoertzelMagnitude(tail, inHz, kRate) /
+                        tb::GoertzelMagnitude(ref, inHz, kRate));
+    };
+    // Two first-order sections at 5 Hz: -3 dB near 7.8 Hz, 12 dB per octave below.
+    EXPECT_NEAR(gainDb(7.8), -3.0, 0.3);
+    EXPECT_NEAR(gainDb(1.0), -28.3, 1.0);
+    EXPECT_GT(gainDb(30.0), -0.25);
+    // An offset is 60 dB down 0.3 s later.
+    const std::vector<float> out = passed(tb::Dc(kBlock * 400, 0.5f));
+    const auto from = static_cast<size_t>(0.3f * kRate);
+    EXPECT_LT(tb::Peak(std::span<const float>(out).subspan(from)), 0.5 * 1e-3);
 }
 
 TEST(SectionDistortionContainer, InputGainIsRemovedOnTheDryPath)

@@ -237,10 +237,6 @@ TEST_F(SectionSlot, EveryEffectKeepsItsLevelThroughBypassAndTypeFades)
     for (const float rate : {44100.0f, 48000.0f, 96000.0f})
         for (uint32_t type = FXVariant::kTypeReverb; type <= FXVariant::kTypeFlangerBelLite; ++type)
         {
-            // No dry path: its output is always the sum of its crossover bands, whose all-pass
-            // answer to a step from a cleared state is its own sound.
-            if (type == FXVariant::kTypeMultibandCompressor)
-                continue;
             SCOPED_TRACE(::testing::Message() << "type " << type << " at " << rate << " Hz");
             CheckFades(rate, type);
         }

@@ -92,6 +92,9 @@ void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     dsp::AllocateBlockBuffers<1>(inBlockSize, mSustainStorage, &channel);
     mSustainFill = {};
     mHeldOutput = nullptr;
+    mBlendLength =
+        std::max(1u, static_cast<uint32_t>(std::lround(kGateBlendSeconds * inSampleRate)));
+    mBlendLeft = 0;
 }
 
 void KelvaneADSR::Reset(bool /*inHard*/)
@@ -99,6 +102,7 @@ void KelvaneADSR::Reset(bool /*inHard*/)
     mStage = eStageIdle;
     mPhase = 0.0;
     mLastOutput = 0.0f;
+    mBlendLeft = 0;
     mParams[kOutState].SetPlain(0.0f);
     mParams[kOutStatePhase].SetPlain(0.0f);
     // No change flag: the stale normalised value makes the next gate-on register as a change.
@@ -137,6 +141,7 @@ bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
         mHardRetrig = mParams[kHardRetrig].GetNormalized() > 0.5f ? 1 : 0;
     if (IsParamChanged(kGateIn))
     {
+        BeginGateBlend();
         if (mParams[kGateIn].GetNormalized() <= 0.5f)
         {
             if (mStage != eStageIdle)
@@ -190,6 +195,7 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         dsp::ProcessBlockOnce(smoother, sustain, n, mSustainFill);
     }
     mSteps = mControlRate != 0 ? 1 : n;
+    mStepFrames = mControlRate != 0 ? n : 1;
 
     // Held and finished stages are constant while the sustain level stands still: no curve to
     // evaluate, one fill.
@@ -199,14 +205,24 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         if (mStage == eStageSustain)
             mLevel = sustain[0];
         // The output may still hold this value from the block before.
-        if (out != mHeldOutput || !mHeldFill.Holds(value, mSteps))
+        if (mBlendLeft > 0)
         {
             dsp::simd::FillLanes(out, mSteps, value);
-            mHeldOutput = out;
-            mHeldFill.bits = std::bit_cast<uint32_t>(value);
-            mHeldFill.frames = mSteps;
+            mHeldOutput = nullptr;
+            mLastOutput = value;
+            ApplyGateBlend(out);
         }
-        mLastOutput = value;
+        else
+        {
+            if (out != mHeldOutput || !mHeldFill.Holds(value, mSteps))
+            {
+                dsp::simd::FillLanes(out, mSteps, value);
+                mHeldOutput = out;
+                mHeldFill.bits = std::bit_cast<uint32_t>(value);
+                mHeldFill.frames = mSteps;
+            }
+            mLastOutput = value;
+        }
         PublishState();
         return Prologue::eDone;
     }
@@ -254,8 +270,8 @@ bool KelvaneADSR::RunRestBlock(dsp::ModuleProcessContext& ioContext)
     // would find; anything else goes the whole way. The change and setup flags are clear, so
     // the block's end would leave them as they are.
     const uint32_t n = ioContext.numFrames;
-    if (IsAnyParamChanged() || IsSetupChanged() || n == 0 || mNumInputs < 0 || mNumOutputs < 0 ||
-        static_cast<uint32_t>(mNumInputs) < ioContext.numInputs ||
+    if (IsAnyParamChanged() || IsSetupChanged() || mBlendLeft > 0 || n == 0 || mNumInputs < 0 ||
+        mNumOutputs < 0 || static_cast<uint32_t>(mNumInputs) < ioContext.numInputs ||
         static_cast<uint32_t>(mNumOutputs) < ioContext.numOutputs)
         return false;
     if (mStage != eStageIdle && mStage != eStageSustain)
@@ -297,12 +313,42 @@ void KelvaneADSR::EndLanes()
              static_cast<double>(mLane.count) * increment;
     mLevel = mLane.level;
     mLastOutput = mLane.lastOutput;
+    if (mBlendLeft > 0)
+        ApplyGateBlend(mLane.out);
     PublishState();
+}
+
+void KelvaneADSR::BeginGateBlend()
+{
+    // From silence (a fresh note) the stage starts as it is.
+    if (mStage == eStageIdle && mBlendLeft == 0)
+        return;
+    if (!(mLastOutput > 0.0f))
+        return;
+    mBlendFrom = mLastOutput;
+    mBlendLeft = mBlendLength;
+}
+
+void KelvaneADSR::ApplyGateBlend(float* ioOut)
+{
+    // With "ControlRate" on, one value stands for the whole block.
+    const uint32_t stride = mStepFrames;
+    const float inverse = 1.0f / static_cast<float>(mBlendLength);
+    for (uint32_t i = 0; i < mSteps && mBlendLeft > 0; ++i)
+    {
+        const float u = static_cast<float>(mBlendLength - mBlendLeft) * inverse;
+        const float w = u * u * (3.0f - 2.0f * u);
+        ioOut[i] = mBlendFrom + w * (ioOut[i] - mBlendFrom);
+        mBlendLeft = mBlendLeft > stride ? mBlendLeft - stride : 0;
+    }
+    mLastOutput = ioOut[mSteps - 1];
 }
 
 void KelvaneADSR::PublishState()
 {
-    mParams[kOutState].SetPlain(static_cast<float>(mStage));
+    // A hand-over into silence still sounds until it is done: the voice is not finished yet.
+    const int32_t stage = mStage == eStageIdle && mBlendLeft > 0 ? eStageRelease : mStage;
+    mParams[kOutState].SetPlain(static_cast<float>(stage));
     mParams[kOutStatePhase].SetPlain(static_cast<float>(mPhase));
 }
 

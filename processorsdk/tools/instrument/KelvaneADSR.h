@@ -13,13 +13,16 @@
 // - Initialize(fs, N) once per set-up (allocates; not while processing).
 // - Gate: SetParamNormalized(kGateIn, 1) opens it, 0 closes it; the change takes effect at the
 //   next PrepareBlock. A gate-on while the envelope still sounds rises from its present level
-//   unless "HardRetrig" is on.
+//   unless "HardRetrig" is on. A gate change while the envelope sounds (a release, a retrigger)
+//   eases from the level it had into the new stage over kGateBlendSeconds, without a corner:
+//   the output starts with the slope it had (none) and joins the stage's curve with its slope.
 // - Per block: PrepareBlock then ProcessBlock with up to 4 inputs (modulation of "Attack",
 //   "Decay", "Sustain", "Release", first sample, only when connected) and 1 output, the envelope
 //   0..1 per sample (with "ControlRate" on only the first sample is written). Nothing else may
 //   write the output buffer between blocks: a held or finished stage leaves it as it stands when
 //   it already holds the block's value.
-// - IsFinished(): the gate is closed and the stage is idle (also published as "OutState" 0).
+// - IsFinished(): the gate is closed, the stage is idle and no hand-over still sounds (also
+//   published as "OutState" 0).
 // - To silence a voice at once: Reset(false) and SetSetupChanged(true).
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/ParamTable.h"
@@ -55,6 +58,8 @@ class KelvaneADSR : public dsp::UnitModule
 {
 public:
     static constexpr uint32_t kParameterCount = 13;
+    // How long a gate change while the envelope sounds takes to hand over to the new stage.
+    static constexpr float kGateBlendSeconds = 0.004f;
 
     enum EStage : int32_t
     {
@@ -89,7 +94,8 @@ public:
     float GetLastOutput() const { return mLastOutput; }
     bool IsFinished()
     {
-        return mStage == eStageIdle && mParams[KelvaneADSRParam::kGateIn].GetNormalized() <= 0.5f;
+        return mStage == eStageIdle && mBlendLeft == 0 &&
+               mParams[KelvaneADSRParam::kGateIn].GetNormalized() <= 0.5f;
     }
 
     // Envelope curves, exposed for the read-back of a phase and for tests.
@@ -109,6 +115,10 @@ private:
     // Takes the kernel's state back.
     void EndLanes();
     void PublishState();
+    // Starts the hand-over from the level last put out (nothing when the envelope is silent).
+    void BeginGateBlend();
+    // Eases the block's output from the hand-over's level into the stage's curve.
+    void ApplyGateBlend(float* ioOut);
     void UpdateIncrements();
     double Increment(float inTime, float inFactor) const;
     double ModulatedIncrement(const dsp::ModuleProcessContext& inContext, uint32_t inParam,
@@ -139,7 +149,12 @@ private:
     dsp::SettledFill mHeldFill;
     dsp::simd::Isa mIsa = dsp::simd::Isa::eSse2;
     uint32_t mSteps = 0;
+    uint32_t mStepFrames = 1;                 // frames one output step stands for
     std::array<double, 3> mBlockIncrements{}; // attack, decay, release of this block
+    // The gate hand-over: its level, its length and the samples it has still to run.
+    float mBlendFrom = 0.0f;
+    uint32_t mBlendLength = 1;
+    uint32_t mBlendLeft = 0;
     adsrlanes::ADSRLaneVoice mLane;
     dsp::AlignedFloatVector mSustainStorage;
 };

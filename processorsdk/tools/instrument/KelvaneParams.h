@@ -129,6 +129,10 @@ inline constexpr uint32_t kSmoothedSampleAndHold = 5;
 inline constexpr std::array<float, 8> kUnisonSpread{
     -3.0f / 7.0f, 3.0f / 7.0f, -5.0f / 7.0f, 5.0f / 7.0f, -1.0f / 7.0f, 1.0f / 7.0f, -1.0f, 1.0f};
 
+// Unison voices are also spread across the stereo field in the same order, the most detuned
+// pair furthest out at this pan position (-1 full left, +1 full right).
+inline constexpr float kUnisonPanWidth = 0.7f;
+
 // 440 x 2^((n - 69) / 12) Hz for MIDI notes 0 to 127.
 const std::array<float, 128>& NoteFrequencyTable();
 

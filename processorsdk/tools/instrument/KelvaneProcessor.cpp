@@ -164,6 +164,7 @@ KelvaneProcessor::KelvaneProcessor()
 {
     mVoiceKeyInfo.assign(8 * kVoices, 0.0f);
     mUnisonDetune.fill(0.0f);
+    mVoiceMidGain.fill(1.0f);
     // Each voice's oscillators start from their own phases: unison voices that all started
     // at phase 0 would sum in phase on the first note.
     dsp::XorShift32 random(dsp::DrawRandomSeed());
@@ -312,7 +313,13 @@ void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSiz
     mHostBlockSize = inBlockSize;
     const uint32_t voiceSize = mOversampling ? mVoiceBlockSize : inBlockSize;
     dsp::AllocateBlockBuffers<eNumVoiceBuffers>(voiceSize, mVoiceStorage, mVoiceBuffers.data());
-    dsp::AllocateBlockBuffers<1>(inBlockSize, mHostStorage, &mHostMix);
+    std::array<float*, 3> host{};
+    dsp::AllocateBlockBuffers<3>(inBlockSize, mHostStorage, host.data());
+    mHostMix = host[0];
+    mHostSide = host[1];
+    mHostRight = host[2];
+    mSideDecimator.Reset();
+    mStereoMix = false;
     dsp::AllocateBlockBuffers<2 * kGeneratorSlices>(inBlockSize, mGeneratorStorage,
                                                     mGeneratorOutputs.data());
     WireModules();
@@ -449,6 +456,8 @@ void KelvaneProcessor::OnReset(bool /*inHard*/)
     KelvaneExpressionManager::Reset();
     KelvaneVoiceManager::Reset();
     mDecimator.Reset();
+    mSideDecimator.Reset();
+    mStereoMix = false;
     GetOscillators().SetParamNormalized(KelvaneVCO::eParamGenerateOutput, 0.0f);
 }
 
@@ -486,8 +495,15 @@ engine::TuningClient* KelvaneProcessor::GetTuningClient() { return GetFrameTunin
 void KelvaneProcessor::ComputeUnisonSpread(uint32_t inVoicesPerNote, float inDetune)
 {
     mUnisonDetune.fill(0.0f);
+    mUnisonPan.fill(0.0f);
     const uint32_t n = std::clamp(inVoicesPerNote, 1u, kVoices);
     const uint32_t odd = n % 2;
+    // The stack's outermost offset sits at the pan width, whatever the voice count.
+    float widest = 0.0f;
+    for (uint32_t j = odd; j < n; ++j)
+        widest = std::max(
+            widest,
+            std::fabs(kUnisonSpread[std::min<uint32_t>(j - odd, kUnisonSpread.size() - 1)]));
     for (uint32_t g = 0; g < kVoices / n; ++g)
     {
         for (uint32_t j = 0; j < n; ++j)
@@ -496,8 +512,25 @@ void KelvaneProcessor::ComputeUnisonSpread(uint32_t inVoicesPerNote, float inDet
                 continue;
             const uint32_t t = std::min<uint32_t>(j - odd, kUnisonSpread.size() - 1);
             mUnisonDetune[g * n + j] = inDetune * kUnisonSpread[t];
+            mUnisonPan[g * n + j] = kUnisonPanWidth * kUnisonSpread[t] / widest;
         }
     }
+}
+
+void KelvaneProcessor::SetVoicePan(uint32_t inVoice, float inPan)
+{
+    if (inPan == 0.0f)
+    {
+        mVoiceMidGain[inVoice] = 1.0f;
+        mVoiceSideGain[inVoice] = 0.0f;
+        return;
+    }
+    // Left sqrt(2) cos(a), right sqrt(2) sin(a), a from 0 to pi/2 across the field.
+    const float a = (inPan + 1.0f) * 0.7853982f;
+    const float left = 1.4142135f * std::cos(a);
+    const float right = 1.4142135f * std::sin(a);
+    mVoiceMidGain[inVoice] = 0.5f * (left + right);
+    mVoiceSideGain[inVoice] = 0.5f * (right - left);
 }
 
 void KelvaneProcessor::ApplyFunctionMode()

@@ -12,6 +12,10 @@
 //   everything else (note handling, matrix, generators, effects) runs at the host rate.
 // - Modulation reaches the voice modules through the matrix's one-value destination buffers,
 //   read once per block; pitch is computed once per block per voice.
+// - The voice mix is mono (both effect inputs read it) until a voice sounds off centre: unison
+//   voices take pan positions from their place in the spread. A panned voice adds to a mid and
+//   a side mix (each decimated on its own), and the effect section gets mid - side and
+//   mid + side; a centred voice adds to the mid mix exactly as the mono mix has it.
 //
 // Split: KelvaneProcessor.cpp holds construction, set-up and parameter application,
 // KelvaneProcessorVoices.cpp the block rendering and the voice hooks.
@@ -237,6 +241,10 @@ public:
     bool IsKeyboardOn() const { return mKeyboardOn; }
     bool IsModWheelLinked() const { return mModWheelLinked; }
     float GetUnisonDetune(uint32_t inVoice) const { return mUnisonDetune[inVoice]; }
+    // Pan position (-1 left .. 1 right) a voice started in unison takes at its place.
+    float GetUnisonPan(uint32_t inVoice) const { return mUnisonPan[inVoice]; }
+    // The last block's voice mix went to the effects as two channels.
+    bool IsStereoMix() const { return mStereoMix; }
     // The keyboard-position input of voice inVoice's filter (element 4 of its record).
     float GetKeyboardPosition(uint32_t inVoice) const { return mVoiceKeyInfo[inVoice * 8 + 4]; }
     const dsp::Downsampler& GetDecimator() const { return mDecimator; }
@@ -255,6 +263,7 @@ private:
         eBufAmpEnv = eBufFilterEnv + 16,
         eBufFilterOut = eBufAmpEnv + 16,
         eBufVoiceMix = eBufFilterOut + 16,
+        eBufVoiceSide,
         eNumVoiceBuffers
     };
     static constexpr uint32_t kGeneratorSlices = kVoices + 1;
@@ -269,6 +278,10 @@ private:
                        std::span<const uint32_t> inVoices);
     // Answers true when the host mix is silence for certain.
     bool MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // The side mix of the panned voices; the host mix becomes the left channel beside the right.
+    void MixSide(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // The voice's mid and side gains from its pan position: equal power, 1 and 0 at the centre.
+    void SetVoicePan(uint32_t inVoice, float inPan);
     // The oscillators' block: every voice by the module protocol, but those resting with
     // nothing changed since they were last seen to, which only take the phase frames they owe.
     void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
@@ -313,7 +326,13 @@ private:
     std::array<float, 2> mKbdPivotLow{36.0f, 1.0f / 36.0f};
     std::array<float, 2> mKbdPivotHigh{60.0f, 1.0f / 60.0f};
     std::array<float, kVoices> mUnisonDetune{};
+    std::array<float, kVoices> mUnisonPan{};
+    // Mix gains of each voice, set when it starts.
+    std::array<float, kVoices> mVoiceMidGain{};
+    std::array<float, kVoices> mVoiceSideGain{};
     dsp::Downsampler mDecimator{2};
+    dsp::Downsampler mSideDecimator{2};
+    bool mStereoMix = false;
     dsp::simd::Isa mMixIsa = dsp::simd::Isa::eSse2; // the voice mix's, chosen at set-up
 
     // Copied from the parameters by ApplyParameters.
@@ -371,6 +390,8 @@ private:
     dsp::AlignedFloatVector mGeneratorStorage;
     std::array<float*, eNumVoiceBuffers> mVoiceBuffers{};
     float* mHostMix = nullptr;
+    float* mHostSide = nullptr;
+    float* mHostRight = nullptr;
     // One output channel per generator slice (function generators, then matrix LFOs): the
     // generators write there and the first value is handed to the matrix source.
     std::array<float*, 2 * kGeneratorSlices> mGeneratorOutputs{};

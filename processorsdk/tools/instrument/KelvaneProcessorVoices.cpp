@@ -513,23 +513,63 @@ bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
     if (activeVoices.empty())
         std::memset(mix, 0, sizeof(float) * inVoiceFrames);
     bool first = true;
+    bool panned = false;
     for (const uint32_t v : activeVoices)
     {
         (first ? voicemix::Start : voicemix::Accumulate)(
             mMixIsa, mix, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
-            kVoiceMixGain, inVoiceFrames);
+            kVoiceMixGain * mVoiceMidGain[v], inVoiceFrames);
         first = false;
+        panned = panned || mVoiceSideGain[v] != 0.0f;
     }
+    bool silent = activeVoices.empty();
     // With no voice into a settled decimator the host mix is zeros; else the decimator
     // writes all of it.
     if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
     {
         mDecimator.Process(voiceMix, mHostMix, inHostFrames);
-        return false;
+        silent = false;
     }
-    if (mOversampling)
+    else if (mOversampling)
+    {
         std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
-    return activeVoices.empty();
+    }
+    // The side mix runs while a panned voice sounds and until its decimator has settled.
+    mStereoMix = panned || (mOversampling && !mSideDecimator.IsDecimationSettled());
+    if (mStereoMix)
+    {
+        MixSide(inVoiceFrames, inHostFrames);
+        silent = false;
+    }
+    mEffectInputs.SetSignal(1, mStereoMix ? mHostRight : mHostMix);
+    return silent;
+}
+
+void KelvaneProcessor::MixSide(uint32_t inVoiceFrames, uint32_t inHostFrames)
+{
+    float* voiceSide = mVoiceBuffers[eBufVoiceSide];
+    float* side = mOversampling ? voiceSide : mHostSide;
+    bool first = true;
+    for (const uint32_t v : activeVoices)
+    {
+        if (mVoiceSideGain[v] == 0.0f)
+            continue;
+        (first ? voicemix::Start : voicemix::Accumulate)(
+            mMixIsa, side, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
+            kVoiceMixGain * mVoiceSideGain[v], inVoiceFrames);
+        first = false;
+    }
+    if (first)
+        std::memset(side, 0, sizeof(float) * inVoiceFrames);
+    if (mOversampling)
+        mSideDecimator.Process(voiceSide, mHostSide, inHostFrames);
+    for (uint32_t i = 0; i < inHostFrames; ++i)
+    {
+        const float m = mHostMix[i];
+        const float s = mHostSide[i];
+        mHostMix[i] = m - s;
+        mHostRight[i] = m + s;
+    }
 }
 
 // --- voice manager hooks --------------------------------------------------------------------
@@ -553,6 +593,7 @@ void KelvaneProcessor::OnStartVoice(uint32_t inVoice, const engine::NoteInfo& in
     if (inVoice >= kVoices)
         return;
     EngineParam(KelvaneParam::kFirstDispersionLed + inVoice).SetNormalized(1.0f);
+    SetVoicePan(inVoice, mUnisonOn ? mUnisonPan[inVoice] : 0.0f);
     GetOscillators().GetVoice(inVoice).SetParamNormalized(KelvaneVCO::eParamGenerateOutput, 1.0f);
     if (!inLegato)
         GetFilters().GetVoice(inVoice).SetVoiceStartSnap();

@@ -9,17 +9,26 @@ against display parameters.
 
 from __future__ import annotations
 
+import re
 import xml.etree.ElementTree as ET
 from dataclasses import dataclass
 
 from kelvane_gui import common
 
-VIEWS = frozenset({"paramtext", "param-label", "led", "kelvanelfoscreen", "lfoscreen"})
+# A tabbed group's "default" follows its parameter to pick the page shown; it edits nothing.
+VIEWS = frozenset({"paramtext", "param-label", "led", "kelvanelfoscreen", "lfoscreen", "default"})
 BINDING_CHILDREN = frozenset({"multiple_params", "params"})
-# Roles an editor only reads: the envelope editor's feedback of a playing envelope.
+# Roles an editor only reads: the envelope editor's feedback of a playing envelope, the filter
+# screens' drawn cutoff and resonance (their "_Cont" roles are the dragged ones), the reverb
+# screen's damping (its fill). A role named "...View" is read only as well.
 VIEW_ROLES = frozenset({("adsrenvelope", "feedback_current_phase"),
                         ("adsrenvelope", "feedback_phase_position"),
-                        ("adsrenvelope", "feedback_value")})
+                        ("adsrenvelope", "feedback_value"),
+                        ("filterscreen_multimode", "Cutoff"),
+                        ("filterscreen_multimode", "Resonance"),
+                        ("filterscreen_phaser", "Cutoff"),
+                        ("filterscreen_phaser", "Resonance"),
+                        ("reverbscreen", "Damping")})
 SWITCHES = frozenset({"button", "buttoncontrolled", "icon-buttoncontrolled"})
 
 
@@ -32,7 +41,8 @@ class Binding:
 
     @property
     def editing(self) -> bool:
-        return self.tag not in VIEWS and (self.tag, self.role) not in VIEW_ROLES
+        return (self.tag not in VIEWS and (self.tag, self.role) not in VIEW_ROLES
+                and not self.role.endswith("View"))
 
 
 def parse(section) -> ET.Element:
@@ -85,15 +95,48 @@ def binding_faults(root, params, scope) -> list[str]:
     return faults
 
 
+def owner_faults(roots, shared=None) -> list[str]:
+    """Parameters that more than one editing element of a section binds: two controls editing
+    one parameter fight over it. shared names the parameters a section means to edit from two
+    places, each with the reason."""
+    owners: dict[str, list[str]] = {}
+    for root in roots:
+        for b in bindings(root):
+            if b.editing and b.owner not in owners.setdefault(b.param, []):
+                owners[b.param].append(b.owner)
+    return ["%s is edited by %s" % (name, " and ".join(found))
+            for name, found in sorted(owners.items())
+            if len(found) > 1 and name not in (shared or {})]
+
+
+BARE_NUMBER = re.compile(r"-?[0-9]+(\.[0-9]+)?\Z")
+
+
+def combo_faults(roots, params) -> list[str]:
+    """A drop-down shows its parameter's item names: one over a parameter without items, or
+    whose items are bare numbers (the description numbering steps it has no names for), is a
+    fault."""
+    faults = []
+    for root in roots:
+        for b in bindings(root):
+            p = params.get(b.param)
+            if b.tag != "combobox" or p is None:
+                continue
+            if len(p.items) < 2:
+                faults.append("%s lists %s, which has no items" % (b.owner, b.param))
+            elif all(BARE_NUMBER.match(item) for item in p.items):
+                faults.append("%s lists %s by bare numbers (%s, ...)"
+                              % (b.owner, b.param, ", ".join(p.items[:3])))
+    return faults
+
+
 def kind_faults(root, params) -> list[str]:
     """A drop-down needs its parameter's items to list; a switch needs a two-state parameter."""
-    faults = []
+    faults = combo_faults([root], params)
     for b in bindings(root):
         p = params.get(b.param)
         if p is None:
             continue
-        if b.tag == "combobox" and len(p.items) < 2:
-            faults.append("%s lists %s, which has no items" % (b.owner, b.param))
         if b.tag in SWITCHES and len(p.items) > 2:
             faults.append("%s switches %s, which has %d items" % (b.owner, b.param, len(p.items)))
     # The drop-down refuses a renaming of an item its parameter does not have.

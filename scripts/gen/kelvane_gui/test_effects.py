@@ -8,7 +8,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
-from kelvane_gui import common  # noqa: E402
+from kelvane_gui import binding_walk as walk, common  # noqa: E402
 from kelvane_gui.sections import effects  # noqa: E402
 
 # The effect screens of the product's builder, and the filter screens it also creates.
@@ -78,6 +78,13 @@ def bindings(element):
     return names
 
 
+def edited_bindings(element):
+    """The parameter names one element edits: its attribute and the roles it does not only show."""
+    names = [] if element.get("param") is None else [element.get("param")]
+    return names + [child.get("param") for child in element if child.tag == "multiple_params"
+                    and walk.Binding(child.get("param"), "", element.tag, child.get("title") or "").editing]
+
+
 class EffectsSectionTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -97,15 +104,19 @@ class EffectsSectionTest(unittest.TestCase):
         for element in self.components.iter():
             if element.tag in ("multiple_params",):
                 continue
-            for name in set(bindings(element)):
-                (views if element.tag in VIEW_ELEMENTS else editors)[name] += 1
+            edited = set() if element.tag in VIEW_ELEMENTS else set(edited_bindings(element))
+            for name in edited:
+                editors[name] += 1
+            for name in set(bindings(element)) - edited:
+                views[name] += 1
         for name in editors.keys() | views.keys():
             self.assertIn(name, self.params, "unknown parameter %s" % name)
         for p in own_params(self.params):
             with self.subTest(param=p.name, klass=p.klass):
                 if p.klass == "control":
                     self.assertEqual(editors[p.name], 1)
-                    self.assertEqual(views[p.name], 0)
+                    # A setting is shown by no light, only by a screen role that reads it.
+                    self.assertEqual(views[p.name], 1 if p.name.endswith("_Reverb_Damping") else 0)
                 elif p.klass == "display":
                     self.assertEqual(editors[p.name], 0)
                     self.assertGreaterEqual(views[p.name], 1)
@@ -181,7 +192,14 @@ class EffectsSectionTest(unittest.TestCase):
                 self.assertEqual(set(roles) - ROLES[element.tag], set())
                 self.assertEqual(len(roles), len(set(roles)))
                 if element.tag == "reverbscreen":
-                    self.assertEqual(len(roles), 4)
+                    # Four parameters, each role its own: size, decay (shown and edited), damping.
+                    slot = element.get("title").split()[1]
+                    self.assertEqual([(c.get("title"), c.get("param")) for c in element
+                                      if c.tag == "multiple_params"],
+                                     [("Size", slot + "_Reverb_E_Size"),
+                                      ("DecayView", slot + "_Reverb_Decay"),
+                                      ("DecayControl", slot + "_Reverb_Decay"),
+                                      ("Damping", slot + "_Reverb_Damping")])
 
     def test_equaliser_binds_its_eighteen_band_values_in_order(self):
         for slot in effects.SLOTS:

@@ -28,7 +28,10 @@ double Peak(std::span<const float> inSignal)
     return p;
 }
 
-double ToDb(double inLinear) { return inLinear > 1e-20 ? 20.0 * std::log10(inLinear) : -400.0; }
+double ToDb(double inLinear)
+{
+    return inLinear > 1e-20 ? 20.0 * std::log10(inLinear) : -400.0;
+}
 
 double GoertzelMagnitude(std::span<const float> inSignal, double inFrequency, double inSampleRate)
 {
@@ -110,6 +113,37 @@ Spectrum MagnitudeSpectrum(std::span<const float> inSignal, double inSampleRate)
     return s;
 }
 
+double SpectralCentroid(std::span<const float> inSignal, double inSampleRate)
+{
+    const Spectrum s = MagnitudeSpectrum(inSignal, inSampleRate);
+    double weighted = 0.0, total = 0.0;
+    for (size_t k = 1; k < s.mMagnitude.size(); ++k)
+    {
+        const double power = s.mMagnitude[k] * s.mMagnitude[k];
+        weighted += power * static_cast<double>(k) * s.mBinHz;
+        total += power;
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
+namespace
+{
+// Bin k refined by parabolic interpolation on the log magnitude around it.
+double InterpolatedBinFrequency(const std::vector<double>& inMagnitude, size_t inBin, double inBinHz)
+{
+    if (inBin > 0 && inBin + 1 < inMagnitude.size())
+    {
+        const double a = std::log(inMagnitude[inBin - 1] + 1e-30);
+        const double b = std::log(inMagnitude[inBin] + 1e-30);
+        const double c = std::log(inMagnitude[inBin + 1] + 1e-30);
+        const double denom = a - 2.0 * b + c;
+        const double p = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
+        return (static_cast<double>(inBin) + p) * inBinHz;
+    }
+    return static_cast<double>(inBin) * inBinHz;
+}
+} // namespace
+
 double Spectrum::FrequencyOfPeak(double inMinHz, double inMaxHz) const
 {
     size_t best = 0;
@@ -125,25 +159,31 @@ double Spectrum::FrequencyOfPeak(double inMinHz, double inMaxHz) const
             best = k;
         }
     }
-    // Parabolic interpolation on the log magnitude around the peak bin.
-    if (best > 0 && best + 1 < mMagnitude.size())
+    return InterpolatedBinFrequency(mMagnitude, best, mBinHz);
+}
+
+double Spectrum::FundamentalFrequency(double inMinHz, double inMaxHz, double inWithinDb) const
+{
+    const double strongest = MagnitudeAt(FrequencyOfPeak(inMinHz, inMaxHz));
+    const double floor = strongest * std::pow(10.0, -inWithinDb / 20.0);
+    for (size_t k = 1; k + 1 < mMagnitude.size(); ++k)
     {
-        const double a = std::log(mMagnitude[best - 1] + 1e-30);
-        const double b = std::log(mMagnitude[best] + 1e-30);
-        const double c = std::log(mMagnitude[best + 1] + 1e-30);
-        const double denom = a - 2.0 * b + c;
-        const double p = denom != 0.0 ? 0.5 * (a - c) / denom : 0.0;
-        return (static_cast<double>(best) + p) * mBinHz;
+        const double f = static_cast<double>(k) * mBinHz;
+        if (f < inMinHz || f > inMaxHz)
+            continue;
+        if (mMagnitude[k] >= floor && mMagnitude[k] >= mMagnitude[k - 1] &&
+            mMagnitude[k] > mMagnitude[k + 1])
+            return InterpolatedBinFrequency(mMagnitude, k, mBinHz);
     }
-    return static_cast<double>(best) * mBinHz;
+    return FrequencyOfPeak(inMinHz, inMaxHz);
 }
 
 double Spectrum::MagnitudeAt(double inHz) const
 {
     if (mMagnitude.empty() || mBinHz <= 0.0)
         return 0.0;
-    const auto k = static_cast<size_t>(std::clamp(std::lround(inHz / mBinHz), 0L,
-                                                  static_cast<long>(mMagnitude.size() - 1)));
+    const auto k = static_cast<size_t>(
+        std::clamp(std::lround(inHz / mBinHz), 0L, static_cast<long>(mMagnitude.size() - 1)));
     return mMagnitude[k];
 }
 
@@ -177,8 +217,8 @@ long CrossCorrelationDelay(std::span<const float> inReference, std::span<const f
     for (long lag = 0; lag <= inMaxLag; ++lag)
     {
         double sum = 0.0;
-        for (size_t i = 0; i + static_cast<size_t>(lag) < inDelayed.size() && i < inReference.size();
-             ++i)
+        for (size_t i = 0;
+             i + static_cast<size_t>(lag) < inDelayed.size() && i < inReference.size(); ++i)
             sum += static_cast<double>(inReference[i]) *
                    static_cast<double>(inDelayed[i + static_cast<size_t>(lag)]);
         if (sum > best)
@@ -188,6 +228,31 @@ long CrossCorrelationDelay(std::span<const float> inReference, std::span<const f
         }
     }
     return bestLag;
+}
+
+double InterChannelCorrelation(std::span<const float> inLeft, std::span<const float> inRight)
+{
+    const size_t n = std::min(inLeft.size(), inRight.size());
+    if (n == 0)
+        return 0.0;
+    double meanL = 0.0, meanR = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        meanL += static_cast<double>(inLeft[i]);
+        meanR += static_cast<double>(inRight[i]);
+    }
+    meanL /= static_cast<double>(n);
+    meanR /= static_cast<double>(n);
+    double lr = 0.0, ll = 0.0, rr = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double l = static_cast<double>(inLeft[i]) - meanL;
+        const double r = static_cast<double>(inRight[i]) - meanR;
+        lr += l * r;
+        ll += l * l;
+        rr += r * r;
+    }
+    return ll > 0.0 && rr > 0.0 ? lr / std::sqrt(ll * rr) : 0.0;
 }
 
 std::vector<size_t> FindPeaks(std::span<const float> inSignal, float inThreshold,
@@ -220,6 +285,22 @@ double MaxJump(std::span<const float> inSignal)
     for (size_t i = 1; i < inSignal.size(); ++i)
         m = std::max(m, static_cast<double>(std::fabs(inSignal[i] - inSignal[i - 1])));
     return m;
+}
+
+double MaxThirdDifference(std::span<const float> inSignal)
+{
+    double m = 0.0;
+    for (size_t i = 3; i < inSignal.size(); ++i)
+    {
+        const auto x = [&](size_t inAt) { return static_cast<double>(inSignal[inAt]); };
+        m = std::max(m, std::fabs(x(i) - 3.0 * x(i - 1) + 3.0 * x(i - 2) - x(i - 3)));
+    }
+    return m;
+}
+
+double ClickDb(std::span<const float> inAround, std::span<const float> inSteady)
+{
+    return ToDb(MaxThirdDifference(inAround) / Peak(inSteady));
 }
 
 bool AllFinite(std::span<const float> inSignal)

@@ -3,6 +3,8 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,6 +55,65 @@ void WriteTextFile(const fs::path& inPath, const std::string& inText)
             throw std::runtime_error("cannot write " + temporary.string());
     }
     fs::rename(temporary, inPath);
+}
+
+std::string Int32Bytes(int32_t inValue)
+{
+    std::string bytes(sizeof(inValue), '\0');
+    std::memcpy(bytes.data(), &inValue, sizeof(inValue));
+    return bytes;
+}
+
+float& Companion(PresetData& ioRecord, const std::string& inName)
+{
+    const auto found = ioRecord.mParamValues.find(inName);
+    if (found == ioRecord.mParamValues.end())
+        throw std::runtime_error("the description has no macro parameter " + inName);
+    return found->second;
+}
+
+// Each macro drives the destinations of the preset's own line, else of the init preset's: the
+// target's host id, and companions for a macro at 0 over a straight curve, so that the preset
+// sounds as its values say and the macro's full turn adds the depth (fitted to 0..1). A
+// destination already at the end its depth points to is left out.
+void WriteMacros(PresetData& ioRecord, const PresetSource& inSource, const PresetSource& inInit,
+                 const ParameterTable& inTable)
+{
+    std::map<std::string, std::string> claimed;
+    for (size_t k = 0; k < inTable.mMacros.size(); ++k)
+    {
+        const std::string macro = "Macro" + std::to_string(k + 1);
+        const std::string key = MacroKey(inTable.mMacros[k]);
+        ioRecord.mTextValues["__" + macro + "_Name"] = inTable.mMacros[k].mName;
+        const auto own = inSource.mMacros.find(k);
+        const PresetSource& from = own != inSource.mMacros.end() ? inSource : inInit;
+        const auto line = from.mMacros.find(k);
+        if (line == from.mMacros.end())
+            continue;
+        const std::string where = from.mFile + ":" + std::to_string(line->second.mLine) + ": ";
+        size_t index = 0;
+        for (const MacroDestination& destination : line->second.mDestinations)
+        {
+            if (const auto other = claimed.emplace(destination.mParam, key); !other.second)
+                throw SourceError(where + destination.mParam + " is driven by " +
+                                  other.first->second + " already (in " + inSource.mFile + ")");
+            const float base = ioRecord.mParamValues.at(destination.mParam);
+            const float depth = std::clamp(base + destination.mDepth, 0.f, 1.f) - base;
+            if (std::abs(depth) < 1e-4f)
+                continue;
+            const std::string i = std::to_string(++index);
+            ioRecord.mTextValues[macro + "_Mapped" + i] =
+                Int32Bytes(inTable.mHostIds.at(destination.mParam));
+            Companion(ioRecord, macro + "_Amount" + i) = (1.f + depth) / 2.f;
+            Companion(ioRecord, macro + "_BaseValue" + i) = base;
+            Companion(ioRecord, macro + "_MinValue" + i) = base;
+            Companion(ioRecord, macro + "_MaxValue" + i) = base + depth;
+            Companion(ioRecord, macro + "_TotalValue" + i) = base;
+        }
+        if (index == 0)
+            throw SourceError(where + key + " moves nothing in " + inSource.mFile +
+                              ": every destination is at the end its depth points to");
+    }
 }
 } // namespace
 
@@ -105,6 +166,7 @@ PresetData BuildRecord(const PresetSource& inSource, const PresetSource& inInit,
     id.mIsFactory = true;
     id.mInstrumentVersion = inTable.mInstrumentVersion;
     id.mIsInitPreset = (&inSource == &inInit) ? 1 : -1;
+    WriteMacros(record, inSource, inInit, inTable);
     for (const std::string& word : inSource.mCharacteristics)
         for (const auto& [kind, words] : PresetVocabulary::GetInstrumentCharacteristics())
             if (std::find(words.begin(), words.end(), word) != words.end())

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -55,7 +56,65 @@ std::vector<std::string> SplitList(const std::string& inText)
             words.push_back(trimmed);
     return words;
 }
+
+// The macro a key names, by the macro's name in lower case.
+std::optional<size_t> MacroOfKey(const std::string& inKey, const ParameterTable& inTable)
+{
+    for (size_t k = 0; k < inTable.mMacros.size(); ++k)
+        if (MacroKey(inTable.mMacros[k]) == inKey)
+            return k;
+    return std::nullopt;
+}
+
+// "Param +0.25, Other -0.1": host parameters with a signed, non-zero depth of at most 1.
+MacroLine ParseMacroLine(const std::string& inText, const std::string& inKey, size_t inMacro,
+                         const ParameterTable& inTable, const std::string& inFile, size_t inLine)
+{
+    MacroLine line;
+    line.mLine = inLine;
+    std::set<std::string> seen;
+    for (const std::string& item : SplitList(inText))
+    {
+        const auto space = item.find_first_of(" \t");
+        const std::string param = item.substr(0, space);
+        std::string depthText =
+            space == std::string::npos ? std::string() : Trim(item.substr(space + 1));
+        float sign = 1.f;
+        if (!depthText.empty() && (depthText.front() == '+' || depthText.front() == '-'))
+        {
+            sign = depthText.front() == '-' ? -1.f : 1.f;
+            depthText = Trim(depthText.substr(1));
+        }
+        float depth = 0.f;
+        if (inTable.mHostIds.count(param) == 0 || inTable.mDefaults.count(param) == 0)
+            Fail(inFile, inLine,
+                 inKey + ": \"" + param + "\" is not a host parameter a preset sets");
+        if (!ParseUnitValue(depthText, depth) || depth == 0.f)
+            Fail(inFile, inLine,
+                 inKey + ": the depth of " + param +
+                     " is not a signed number in -1..1 other than 0");
+        if (!seen.insert(param).second)
+            Fail(inFile, inLine, inKey + ": " + param + " given twice");
+        line.mDestinations.push_back({param, sign * depth});
+    }
+    if (line.mDestinations.empty())
+        Fail(inFile, inLine, inKey + ": a macro line needs a destination");
+    if (line.mDestinations.size() > inTable.mMacros[inMacro].mDestinations)
+        Fail(inFile, inLine,
+             inKey + ": more than " + std::to_string(inTable.mMacros[inMacro].mDestinations) +
+                 " destinations");
+    return line;
+}
 } // namespace
+
+std::string MacroKey(const MacroSlot& inMacro)
+{
+    std::string key = inMacro.mName;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
 
 ParameterTable ReadParameterTable(const std::string& inDescriptionPath)
 {
@@ -65,13 +124,35 @@ ParameterTable ReadParameterTable(const std::string& inDescriptionPath)
     ParameterTable table;
     if (const auto* version = reader.GetRootNode()->first_attribute("instrument_version_generated"))
         table.mInstrumentVersion = version->value();
+    std::map<std::string, std::string> macroNames;
     for (const char* section : {"vst", "internal"})
         for (auto* group = reader.GetRootNode()->first_node(section); group != nullptr;
              group = group->next_sibling(section))
+        {
+            const bool host = std::string(section) == "vst";
+            if (host)
+                for (const char* other : {"block", "xmlfile_parameters", "if"})
+                    if (group->first_node(other) != nullptr)
+                        throw std::runtime_error(std::string("the <vst> section of ") +
+                                                 inDescriptionPath + " holds <" + other +
+                                                 ">: its host parameters cannot be numbered");
             for (auto* param = group->first_node("param"); param != nullptr;
                  param = param->next_sibling("param"))
             {
                 const auto* name = param->first_attribute("name");
+                if (name != nullptr && host)
+                    table.mHostIds.emplace(name->value(),
+                                           static_cast<int32_t>(table.mHostIds.size()));
+                if (name != nullptr)
+                    if (const auto* initial = param->first_attribute("datainitval");
+                        initial != nullptr && param->first_attribute("is_macro_name_param"))
+                        macroNames[name->value()] = initial->value();
+                if (name != nullptr && host && param->first_attribute("nb_mapping") != nullptr &&
+                    std::string(name->value()) ==
+                        "__Macro" + std::to_string(table.mMacros.size() + 1))
+                    table.mMacros.push_back(
+                        {name->value(),
+                         std::strtoul(param->first_attribute("nb_mapping")->value(), nullptr, 10)});
                 const auto* saved = param->first_attribute("savedinpreset");
                 const auto* type = param->first_attribute("datainittype");
                 const auto* mapping = param->first_attribute("is_mapping_param");
@@ -88,8 +169,16 @@ ParameterTable ReadParameterTable(const std::string& inDescriptionPath)
                     value = std::strtof(def->value(), nullptr);
                 table.mDefaults[name->value()] = value;
             }
+        }
     if (table.mDefaults.empty())
         throw std::runtime_error("no parameters in the description " + inDescriptionPath);
+    // A macro is named by its name parameter ("__Macro1_Name"), else by its own name.
+    for (MacroSlot& macro : table.mMacros)
+    {
+        const auto named = macroNames.find(macro.mName + "_Name");
+        if (named != macroNames.end() && !named->second.empty())
+            macro.mName = named->second;
+    }
     return table;
 }
 
@@ -147,6 +236,9 @@ PresetSource ParsePresetSource(const std::string& inText, const std::string& inF
             source.mAuthor = value;
         else if (key == "comment")
             source.mComment = value;
+        else if (const auto macro = MacroOfKey(key, inTable))
+            source.mMacros[*macro] =
+                ParseMacroLine(value, key, *macro, inTable, inFile, lineNumber);
         else
             Fail(inFile, lineNumber, "unknown key \"" + key + "\"");
     }

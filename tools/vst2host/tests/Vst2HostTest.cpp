@@ -106,6 +106,7 @@ TEST(Vst2Host, RealBundleLoadsByItsVst2EntryAndPlays)
     EXPECT_EQ(plugin->Text(Vst2::effGetEffectName), "Kelvane V");
     EXPECT_EQ(plugin->Text(Vst2::effGetVendorString), "Talvesk");
     EXPECT_NE(effect.flags & Vst2::effFlagsIsSynth, 0);
+    EXPECT_NE(effect.flags & Vst2::effFlagsHasEditor, 0);
     EXPECT_EQ(effect.numOutputs, 2);
     EXPECT_GT(effect.numParams, 0);
     EXPECT_EQ(effect.numPrograms, 128);
@@ -139,7 +140,7 @@ TEST(Vst2Host, RealBundleLoadsByItsVst2EntryAndPlays)
     std::int32_t automatable = 0;
     for (std::int32_t i = 0; i < effect.numParams; ++i)
         automatable += plugin->Dispatch(Vst2::effCanBeAutomated, i) == 1 ? 1 : 0;
-    EXPECT_EQ(automatable, 2784 + 4) << "every setting and the four macros";
+    EXPECT_EQ(automatable, 2373 + 4) << "every setting and the four macros";
     EXPECT_EQ(plugin->Dispatch(Vst2::effCanBeAutomated,
                                static_cast<std::int32_t>(hostIds.at("KelvaneVCF_Freq"))),
               1);

@@ -1,10 +1,10 @@
 #include "wrapperlib/src/GUI/DeveloperModes.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -25,8 +25,14 @@ bool IsDeveloperModeEnabled(const std::string& inMode, const std::string& inData
 {
     if (inDataFolder.empty())
         return false;
-    std::ifstream marker(GetDeveloperModeMarkerPath(inDataFolder, inMode));
-    return marker.is_open();
+    // Never opened: a FIFO there would wait for a writer on the message thread.
+    const std::string marker = GetDeveloperModeMarkerPath(inDataFolder, inMode);
+    if (Platform::IsRegularFileByStatus(marker))
+        return true;
+    if (Platform::ExistsByStatus(marker))
+        TLOG("gui", eLogWarning,
+             "Developer mode marker " << marker << " is not a regular file: ignored");
+    return false;
 }
 
 std::string GetLogFolder()

@@ -1,7 +1,8 @@
 #pragma once
 // Developer switches of the editor: a mode is on while its marker file
-// "<data folder>/Talvesk/<mode>mode.txt" can be opened (its content is never read), and the
-// log activation key restarts the logger into a file of the log folder.
+// "<data folder>/Talvesk/<mode>mode.txt" is a regular file (through links; told from its status,
+// the file is never opened), and the log activation key restarts the logger into a file of the
+// log folder.
 #include <functional>
 #include <string>
 
@@ -14,7 +15,8 @@ inline constexpr const char* kDeveloperModeNks2 = "nks2";
 
 // The marker path of inMode below inDataFolder (the common application-data folder).
 std::string GetDeveloperModeMarkerPath(const std::string& inDataFolder, const std::string& inMode);
-// Whether the marker of inMode can be opened for reading, below the common data folder.
+// Whether the marker of inMode is a regular file, below the common data folder; anything else
+// there (a folder, FIFO, device) leaves the mode off, logged.
 bool IsDeveloperModeEnabled(const std::string& inMode);
 bool IsDeveloperModeEnabled(const std::string& inMode, const std::string& inDataFolder);
 

@@ -37,6 +37,9 @@ public:
     virtual bool RebuildGui() = 0;
     // The controller's undo history; null when it has none.
     virtual IUndoSystem* GetUndoSystem() { return nullptr; }
+    // Loads the current slot's mappings and macros from their defaults; nothing without a
+    // mapping manager.
+    virtual void Automap() {}
 };
 
 class EditorHostView : public JuceTalveskLib::DeclarativeUI::BaseView,
@@ -61,7 +64,7 @@ public:
     void RefreshForDisplayScale() override { DisplayScaleChanged(); }
     void OpenAboutBox() override;
     StandaloneHostNotifier* GetStandaloneNotifier() override { return &mEditor; }
-    void Automap() override {}
+    void Automap() override { mHost.Automap(); }
     void FocusSearchBar() override;
     void Zoom(bool inIn) override;
 

@@ -208,17 +208,12 @@ void ZudadGuiParamController::ParamChangedNotification(uint32_t inParamId,
             }
     }
 
-    // Our own edits come back with our change source: the widget already shows them.
+    // Our own edits come back with our change source: a notifying edit has already redrawn the
+    // widget (SetValueFromGui), a silent one is the widget's to draw.
     if (inParamId != static_cast<uint32_t>(GetParamId()) || inChangeSource == GetChangeSource())
         return;
-    if (mView == nullptr)
-    {
-        if (mObserver != nullptr)
-            mObserver->UpdateViewFromModel(GetParamId());
-        return;
-    }
     // A silent data update has no float to hand over: the widget reads the model instead.
-    if (inChangeSource == kSilentChangeSource && inValue.IsFloat())
+    if (mView != nullptr && inChangeSource == kSilentChangeSource && inValue.IsFloat())
         UpdateViewFromValue(inValue);
     else
         UpdateView();
@@ -349,8 +344,12 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
 
 void ZudadGuiParamController::UpdateView()
 {
+    // A binding that is no IGuiParamView (every widget of the declarative UI) is reached through
+    // its observer: its own edits redraw it as changes from elsewhere do.
     if (mView != nullptr)
         mView->UpdateViewFromModel(GetParamId());
+    else if (mObserver != nullptr)
+        mObserver->UpdateViewFromModel(GetParamId());
 }
 
 void ZudadGuiParamController::UpdateViewFromValue(const ParamValue& inValue)

@@ -184,7 +184,8 @@ void ZudadViewComp::UpdateSize()
         mCanOptimise = canOptimise;
         mCanOptimizeSize(canOptimise ? 1 : 0);
     }
-    if (mSizeUpdateRequested)
+    // A GUI that failed to build requests no height: its error screen keeps its size.
+    if (mSizeUpdateRequested && wished > 0)
     {
         setBounds(getX(), getY(), getWidth(), fitting);
         mSizeUpdateRequested = false;

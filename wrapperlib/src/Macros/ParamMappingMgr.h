@@ -217,6 +217,9 @@ public:
     bool AssignFromSelector(const std::string& inControlName, const std::string& inTargetName,
                             int32_t inIndex, int32_t inDepth);
     void AssignParamToEditedMacro(int32_t inParamId);
+    // A parameter the user selects while mapping mode is on joins the current assignment
+    // target at its first free mapping. The target's only member afterwards, else -1.
+    int32_t OfferSelectedParam(int32_t inParamId);
 
     // --- Names ------------------------------------------------------------------------------
     void GetParamDisplayName(int32_t inParamId, std::string& outName, std::string& ioPrefix) const;

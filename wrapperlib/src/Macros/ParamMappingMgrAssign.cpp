@@ -2,6 +2,8 @@
 // with its undo step, the clean-up of the old destination and the exclusivity of macro
 // destinations, and the entry points of the mapping user interface.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "wrapperlib/src/Macros/IMacroPanel.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
@@ -263,6 +265,32 @@ bool ParamMappingMgr::AssignFromSelector(const std::string& inControlName,
     if (mPresetManager != nullptr)
         mPresetManager->NotifyPresetEdited(-1, 0, -1);
     return result;
+}
+
+int32_t ParamMappingMgr::OfferSelectedParam(int32_t inParamId)
+{
+    const int32_t target = mMapAssignTarget;
+    const MappableParamInfo* info = target == -1 ? nullptr : FindMappable(target);
+    if (info == nullptr || inParamId == -1 || inParamId == target)
+        return -1;
+    std::vector<int32_t> members;
+    std::optional<uint64_t> free;
+    for (uint64_t n = 0; n < info->mNbMapping; ++n)
+    {
+        int32_t member = -1;
+        if (FindNthMappingTarget(target, *info, member, n))
+            members.push_back(member);
+        else if (!free)
+            free = n;
+    }
+    if (std::find(members.begin(), members.end(), inParamId) == members.end())
+    {
+        if (!free)
+            return -1;
+        SetMapping(target, inParamId, static_cast<int32_t>(*free));
+        members.push_back(inParamId);
+    }
+    return members.size() == 1 ? members.front() : -1;
 }
 
 void ParamMappingMgr::AssignParamToEditedMacro(int32_t inParamId)

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Macros/MappingWalk.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -340,7 +341,8 @@ bool StoresTarget(const JuceTalveskLib::PresetData& inPreset, const std::string&
 bool ParamMappingMgr::SlotHasMacroContent(const JuceTalveskLib::PresetData& inPreset,
                                           uint32_t inSlot)
 {
-    const std::string prefix = inSlot > 0 ? "_Slot" + std::to_string(inSlot) + "_" : "";
+    const std::string prefix =
+        inSlot > 0 ? std::string(kSlotPrefix) + std::to_string(inSlot) + "_" : "";
     for (int i = 1; i <= 4; ++i)
     {
         const auto it = inPreset.mParamValues.find(prefix + "__Macro" + std::to_string(i));
@@ -362,7 +364,8 @@ bool ParamMappingMgr::SlotHasHardwareMappings(const JuceTalveskLib::PresetData& 
         return false;
     for (int i = 0; i <= 19; ++i)
         if (StoresTarget(inPreset,
-                         "_Slot" + std::to_string(inSlot) + "___HW_Mapped__" + std::to_string(i)))
+                         std::string(kSlotPrefix) + std::to_string(inSlot) + "___HW_Mapped__" +
+                             std::to_string(i)))
             return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ParameterSelectorKeys.h"
 #include "wrapperlib/src/Macros/IMacroPanel.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -20,15 +21,16 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
+namespace SelectorKeys = ParameterSelectorKeys::ParamSelector;
 
 // The element's attribute, else the style's.
-const Attribute* FindAttribute(const char* inName, const Node* inElement, const Node* inStyle)
+const Attribute* FindAttribute(std::string_view inName, const Node* inElement, const Node* inStyle)
 {
     if (inElement == nullptr)
         THROW_EXCEPTION("Node null when accessing to attribute " << inName);
-    if (const Attribute* attribute = inElement->first_attribute(inName))
+    if (const Attribute* attribute = inElement->first_attribute(inName.data(), inName.size()))
         return attribute;
-    return inStyle != nullptr ? inStyle->first_attribute(inName) : nullptr;
+    return inStyle != nullptr ? inStyle->first_attribute(inName.data(), inName.size()) : nullptr;
 }
 
 std::string Text(const Attribute* inAttribute)
@@ -52,17 +54,18 @@ ParamSelector::Create(const Node* inElement, const std::string& inName, ParamMap
         THROW_EXCEPTION("[ParamSelector] RootComponent should be a ZudadViewComp");
     config.mRootView = inRootComponent;
     const ExpressionVariables constants = inConstants;
-    if (const Attribute* a = FindAttribute("show-popup", inElement, style))
-        config.mShowPopup = xml_tools::GetBoolAttribute(a, "param-selector", constants);
-    if (const Attribute* a = FindAttribute("show-prefix", inElement, style))
-        config.mShowPrefix = xml_tools::GetBoolAttribute(a, "param-selector", constants);
-    if (const Attribute* a = FindAttribute("mapping-index", inElement, style))
+    if (const Attribute* a = FindAttribute(SelectorKeys::kShowPopupAttribute, inElement, style))
+        config.mShowPopup = xml_tools::GetBoolAttribute(a, ParameterSelectorKeys::kParamSelectorElement, constants);
+    if (const Attribute* a = FindAttribute(SelectorKeys::kShowPrefixAttribute, inElement, style))
+        config.mShowPrefix =
+            xml_tools::GetBoolAttribute(a, ParameterSelectorKeys::kParamSelectorElement, constants);
+    if (const Attribute* a = FindAttribute(SelectorKeys::kMappingIndexAttribute, inElement, style))
         config.mMappingIndex =
             static_cast<int32_t>(std::trunc(ArithmeticExpression::Evaluate(Text(a), constants)));
-    if (const Attribute* a = FindAttribute("indirection", inElement, style))
+    if (const Attribute* a = FindAttribute(SelectorKeys::kIndirectionAttribute, inElement, style))
         config.mIndirection =
             static_cast<int32_t>(std::trunc(ArithmeticExpression::Evaluate(Text(a), constants)));
-    if (const Attribute* a = FindAttribute("arrow-color", inElement, style))
+    if (const Attribute* a = FindAttribute(SelectorKeys::kArrowColorAttribute, inElement, style))
     {
         if (a->value_size() == 0)
             THROW_EXCEPTION("Attribute color empty - should be tested before calling function");
@@ -77,18 +80,19 @@ ParamSelector::ParamSelector(const std::string& inName, ParamMappingMgr& inManag
 {
     using JuceTalveskLib::DeclarativeUI::Signal;
     using JuceTalveskLib::DeclarativeUI::SlotFunction;
-    const std::pair<const char*, std::unique_ptr<Signal<void(int)>>*> signals[] = {
-        {"SetParamDefined", &mSetParamDefined},
-        {"SetAssociatedMacroDefined", &mSetAssociatedMacroDefined},
-        {"SetNbDiscretizationSteps", &mSetNbDiscretizationSteps},
-        {"SetBipolar", &mSetBipolar},
-        {"EnableClick", &mEnableClick}};
+    const std::pair<std::string_view, std::unique_ptr<Signal<void(int)>>*> signals[] = {
+        {SelectorKeys::kSetParamDefinedSignal, &mSetParamDefined},
+        {SelectorKeys::kSetAssociatedMacroDefinedSignal, &mSetAssociatedMacroDefined},
+        {SelectorKeys::kSetNbDiscretizationStepsSignal, &mSetNbDiscretizationSteps},
+        {SelectorKeys::kSetBipolarSignal, &mSetBipolar},
+        {SelectorKeys::kEnableClickSignal, &mEnableClick}};
     for (const auto& [name, signal] : signals)
     {
         *signal = std::make_unique<Signal<void(int)>>();
-        RegisterSignal(name, signal->get());
+        RegisterSignal(std::string(name), signal->get());
     }
-    RegisterSlot<void()>("Reset", SlotFunction<void()>([this] { Reset(); }));
+    RegisterSlot<void()>(std::string(SelectorKeys::kResetSlot),
+                         SlotFunction<void()>([this] { Reset(); }));
     mArrowPath.setUsingNonZeroWinding(true);
     mManager.RecordParamSelector(mConfig.mParamName, this);
 }

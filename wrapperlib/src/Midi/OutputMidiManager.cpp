@@ -1,163 +1,59 @@
+// The MIDI output's run time on the message thread: construction, the current controller and
+// its port, parameter changes into pending changes, the 1 ms timer that sends them and the
+// dispatch of an action to its sender.
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
-#include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManagerJucePorts.h"
 #include "wrapperlib/src/Midi/SingleMidiOutputPortFactory.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <string_view>
+#include <chrono>
+#include <cstdio>
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
-using xml_tools::Attribute;
-using xml_tools::Document;
+using Type = OutputMidiActionType;
 
-// Includes of includes are followed by the name scan; a file including itself stops here.
-constexpr int kMaxIncludeDepth = 8;
+constexpr int kTimerPeriodMs = 1;
 
-std::string Slashes(std::string inPath)
+bool IsSentAsCurrentValue(Type inType)
 {
-    std::replace(inPath.begin(), inPath.end(), '\\', '/');
-    return inPath;
+    return inType == Type::kSetValue || inType == Type::kSetLed || inType == Type::kSetValueWide ||
+           inType == Type::kSetProperty;
 }
 
-std::string IncludedPath(const std::string& inPath, const std::string& inFile)
+std::string ValueText(const ParamValue& inValue)
 {
-    const size_t slash = inPath.find_last_of("/\\");
-    return (slash == std::string::npos ? std::string() : inPath.substr(0, slash + 1)) + "/" +
-           inFile;
-}
-
-bool FileExists(const std::string& inPath)
-{
-    std::error_code error;
-    return !inPath.empty() && std::filesystem::is_regular_file(inPath, error);
-}
-
-bool BoolOf(const OutputMidiManager::Node* inNode, const char* inName, bool inDefault)
-{
-    const Attribute* attribute = inNode->first_attribute(inName);
-    return attribute == nullptr ? inDefault
-                                : xml_tools::GetBoolAttribute(attribute, inNode->name());
-}
-
-int32_t AnyBaseOf(const OutputMidiManager::Node* inNode, const char* inName, int32_t inDefault)
-{
-    const Attribute* attribute = inNode->first_attribute(inName);
-    return attribute == nullptr ? inDefault : std::stoi(attribute->value(), nullptr, 0);
-}
-
-std::vector<std::string> ListOf(const OutputMidiManager::Node* inNode, const char* inName)
-{
-    std::vector<std::string> names;
-    const Attribute* attribute = inNode->first_attribute(inName);
-    if (attribute == nullptr)
-        return names;
-    std::string_view text = attribute->value();
-    while (!text.empty())
-    {
-        const size_t comma = text.find(',');
-        const std::string_view piece = text.substr(0, comma);
-        if (!piece.empty())
-            names.emplace_back(piece);
-        if (comma == std::string_view::npos)
-            break;
-        text.remove_prefix(comma + 1);
-    }
-    return names;
-}
-
-struct FlagName
-{
-    const char* mName;
-    uint32_t mBit;
-};
-constexpr FlagName kFlagNames[] = {
-    {"display_values", kControllerDisplayValues},
-    {"can_select_filtering_mode", kControllerCanSelectFilteringMode},
-    {"fix_browsing_params", kControllerFixBrowsingParams},
-    {"lock_in_category", kControllerLockInCategory},
-    {"add_back_button_in_category", kControllerAddBackButtonInCategory},
-    {"select_first_preset_on_category_change", kControllerSelectFirstPresetOnCategoryChange},
-    {"dont_display_like_animation", kControllerDontDisplayLikeAnimation},
-    {"include_all_type_subtype", kControllerIncludeAllTypeSubtype},
-    {"include_all_type_subtype_only_on_controller",
-     kControllerIncludeAllTypeSubtypeOnlyOnController},
-    {"singleinstance_link", kControllerSingleInstanceLink},
-};
-
-void ReadPortNames(const OutputMidiManager::Node* inController, const std::string& inPath,
-                   OutputMidiController& ioController)
-{
-    const std::string prefix = inPath + ": " + ioController.mName + " : ";
-    for (const Attribute* a = inController->first_attribute("midiname"); a != nullptr;
-         a = a->next_attribute("midiname"))
-        ioController.mOutputNames.emplace_back(a->value());
-    if (inController->first_attribute("inputname") != nullptr)
-        for (const Attribute* a = inController->first_attribute("inputname"); a != nullptr;
-             a = a->next_attribute("inputname"))
-            ioController.mInputNames.emplace_back(a->value());
-    else
-        ioController.mInputNames = ioController.mOutputNames;
-    if (ioController.mInputNames.size() != ioController.mOutputNames.size())
-        THROW_EXCEPTION(prefix << "there must be as much midi input names as output names.(or "
-                                  "don't give any input name to use the same as output).");
-    for (const OutputMidiManager::Node* device = inController->first_node("device");
-         device != nullptr; device = device->next_sibling("device"))
-    {
-        int outputs = 0;
-        int inputs = 0;
-        int midinames = 0;
-        for (const Attribute* a = device->first_attribute(); a != nullptr; a = a->next_attribute())
-        {
-            const std::string_view name = a->name();
-            outputs += name == "outputname" ? 1 : 0;
-            inputs += name == "inputname" ? 1 : 0;
-            midinames += name == "midiname" ? 1 : 0;
-        }
-        if (outputs > 1 || inputs > 1 || midinames > 1)
-            THROW_EXCEPTION(prefix << "device node can have only 1 input name and 1 output name.");
-        const bool pair = outputs == 1 && inputs == 1 && midinames == 0;
-        const bool single = midinames == 1 && outputs == 0 && inputs == 0;
-        if (!pair && !single)
-            THROW_EXCEPTION(prefix << "In device nodes, you must give both outputname and "
-                                      "inputname, or just midiname by itself.");
-        const std::string output =
-            device->first_attribute(pair ? "outputname" : "midiname")->value();
-        const std::string input = pair ? device->first_attribute("inputname")->value() : output;
-        if (output.empty())
-            THROW_EXCEPTION(prefix << "output name required in device node.");
-        ioController.mOutputNames.push_back(output);
-        ioController.mInputNames.push_back(input);
-    }
-    if (ioController.mOutputNames.empty())
-        THROW_EXCEPTION(prefix << "You must give at least 1 output name (the prefered way is to "
-                                  "have a <device> node for each outputname + inputname).");
+    if (!inValue.IsFloat())
+        return "data";
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", static_cast<double>(inValue.GetFloat()));
+    return text;
 }
 } // namespace
 
-uint32_t OutputMidiControllerFlagBit(std::string_view inName)
+OutputMidiManager::OutputMidiManager(std::unique_ptr<IOutputMidiHost> inHost, Options inOptions)
+    : mHost(std::move(inHost)), mOptions(std::move(inOptions))
 {
-    for (const FlagName& flag : kFlagNames)
-        if (inName == flag.mName)
-            return flag.mBit;
-    return 0;
-}
-
-OutputMidiManager::OutputMidiManager(Services inServices) : mServices(std::move(inServices))
-{
+    // The library reports modes on its own thread; the controller core hears them on the
+    // message thread.
+    StateListener listener = [this](int32_t inMode)
+    {
+        mModeRelay.mMode.store(inMode);
+        mModeRelay.triggerAsyncUpdate();
+    };
     try
     {
-        std::function<void(bool)> listener = mServices.mHardwareControllerMode;
-        if (!listener)
-            listener = [](bool) {};
-        if (mServices.mMakeSharedPortFactory)
-            mPortFactory = mServices.mMakeSharedPortFactory(listener);
+        if (mOptions.mMakeSharedPortFactory)
+            mPortFactory = mOptions.mMakeSharedPortFactory(listener);
         else
             mPortFactory = std::make_unique<SingleMidiOutputPortFactory>(listener);
         mUsesSharedPorts = mPortFactory != nullptr;
@@ -171,225 +67,62 @@ OutputMidiManager::OutputMidiManager(Services inServices) : mServices(std::move(
         mPortFactory = std::make_unique<JuceMidiOutputPortFactory>();
         mUsesSharedPorts = false;
         TLOG("midi", eLogError, "quorlis.dll not found !");
-        if (mServices.mQueueMissingFilesNotice)
-            mServices.mQueueMissingFilesNotice();
+        if (mHost)
+            mHost->QueueMissingFilesNotice();
     }
+    mOutputThread = std::thread(&OutputMidiManager::WaitAndSendQueueDataToOutput, this);
 }
 
 OutputMidiManager::~OutputMidiManager()
 {
-    mOutputPort.reset();
+    stopTimer();
+    mStop.store(true, std::memory_order_release);
+    mWake.store(1, std::memory_order_release);
+    mWake.notify_all();
+    if (mOutputThread.joinable())
+        mOutputThread.join();
+    ReplacePort(nullptr);
+    mModeRelay.cancelPendingUpdate();
     mPortFactory.reset();
 }
 
-std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::string& inPath,
-                                                                 bool inWithDefaultAndUserFile,
-                                                                 const std::string& inUserFile)
+void OutputMidiManager::ModeRelay::handleAsyncUpdate()
 {
-    struct Scan
-    {
-        static std::vector<std::string> Run(const std::string& inPath, bool inWithDefault,
-                                            const std::string& inUserFile, int inDepth)
-        {
-            std::vector<std::string> names;
-            Document document;
-            std::string text;
-            const Node* root = xml_tools::LoadXMLRootNode(Slashes(inPath), document, text);
-            if (root == nullptr)
-            {
-                TLOG("midi", eLogError, " Error on opening XML file : " << inPath);
-                return names;
-            }
-            if (root->first_node("controller") == nullptr)
-            {
-                TLOG("midi", eLogInfo, inPath << ": no MIDI controller.");
-                return names;
-            }
-            if (const Node* def = root->first_node("defaultcontroller"))
-                names.push_back(xml_tools::GetRequiredAttribute(def, "name"));
-            else if (inWithDefault)
-                THROW_EXCEPTION("Node (defaultcontroller) required not defined ");
-            for (const Node* c = root->first_node("controller"); c != nullptr;
-                 c = c->next_sibling("controller"))
-                names.push_back(xml_tools::GetRequiredAttribute(c, "name"));
-            const auto appendNew = [&names](const std::vector<std::string>& inMore)
-            {
-                for (const std::string& name : inMore)
-                    if (std::find(names.begin(), names.end(), name) == names.end())
-                        names.push_back(name);
-            };
-            if (inDepth < kMaxIncludeDepth)
-                for (const Node* include = root->first_node("include"); include != nullptr;
-                     include = include->next_sibling("include"))
-                    appendNew(Run(IncludedPath(inPath, xml_tools::GetRequiredAttribute(
-                                                           include, "controllers")),
-                                  false, {}, inDepth + 1));
-            if (inWithDefault && FileExists(inUserFile))
-                appendNew(Run(inUserFile, false, {}, inDepth + 1));
-            return names;
-        }
-    };
-    return Scan::Run(inPath, inWithDefaultAndUserFile, inUserFile, 0);
+    const int32_t mode = mMode.exchange(-1);
+    if (mode >= 0 && mOwner.mHost)
+        mOwner.TellHost("hardware controller mode",
+                        [&] { mOwner.mHost->SetHardwareControllerMode(mode); });
 }
 
-bool OutputMidiManager::LoadMIDIControllersFile(const std::string& inPath,
-                                                const ParamNameResolver& inResolver)
+template <typename Call> void OutputMidiManager::TellHost(const char* inWhat, Call&& inCall)
 {
     try
     {
-        Document document;
-        std::string text;
-        const Node* root =
-            inPath.empty() ? nullptr : xml_tools::LoadXMLRootNode(Slashes(inPath), document, text);
-        return LoadMIDIControllers(root, inPath, inResolver);
+        inCall();
     }
-    catch (const CException& e)
+    catch (const std::exception& inError)
     {
-        TLOG("midi", eLogError, "Error when parsing xml file: " << e.what());
-        LoadMIDIControllers(nullptr, inPath, inResolver);
-        throw;
+        TLOG("midi", eLogError, "OutputMidiManager: " << inWhat << ": " << inError.what());
     }
 }
 
-bool OutputMidiManager::LoadMIDIControllers(const Node* inRoot, const std::string& inPath,
-                                            const ParamNameResolver& /*inResolver*/)
+int64_t OutputMidiManager::Now() const
 {
-    mControllers.clear();
-    mOutputPort.reset();
-    mCurrentControllerName.clear();
-    if (inRoot == nullptr)
-    {
-        TLOG("midi", eLogError, " Error on opening XML file : " << inPath);
-        return false;
-    }
-    if (inRoot->first_node("controller") == nullptr)
-    {
-        TLOG("midi", eLogInfo, inPath << ": no output midi config.");
-        return false;
-    }
-    const Node* def = inRoot->first_node("defaultcontroller");
-    if (def == nullptr)
-        THROW_EXCEPTION("Node (defaultcontroller) required not defined ");
-    const std::string defaultName = xml_tools::GetRequiredAttribute(def, "name");
-
-    mStandalone = OutputMidiStandaloneOptions();
-    const bool openAllInputsDefault = BoolOf(def, "standaloneopenallinputs", false);
-    mStandalone.mOpenAllInputs = openAllInputsDefault;
-    if (const Node* standalone = inRoot->first_node("standalone"))
-    {
-        const bool hasAllPorts = standalone->first_attribute("openallports") != nullptr;
-        const bool hasInputs = standalone->first_attribute("openallinputs") != nullptr;
-        const bool hasOutputs = standalone->first_attribute("openalloutputs") != nullptr;
-        if (hasAllPorts && (hasInputs || hasOutputs))
-            THROW_EXCEPTION("<standalone> node : Can't use both openallports and (openallinputs "
-                            "or openalloutputs)");
-        const bool hasEnable = standalone->first_attribute("enablemidioutput") != nullptr;
-        mStandalone.mEnableMidiOutput = BoolOf(standalone, "enablemidioutput", false);
-        if (hasAllPorts)
-        {
-            const bool all = BoolOf(standalone, "openallports", false);
-            mStandalone.mOpenAllInputs = all;
-            mStandalone.mOpenAllOutputs = all;
-        }
-        else
-        {
-            mStandalone.mOpenAllInputs = BoolOf(standalone, "openallinputs", openAllInputsDefault);
-            mStandalone.mOpenAllOutputs = BoolOf(standalone, "openalloutputs", false);
-            if (mStandalone.mOpenAllOutputs)
-            {
-                if (hasEnable && !mStandalone.mEnableMidiOutput)
-                    THROW_EXCEPTION("<standalone> node : openalloutputs=\"1\" and "
-                                    "enablemidioutput=\"0\" are incompatible.");
-                mStandalone.mEnableMidiOutput = true;
-            }
-        }
-        mStandalone.mMidiInputs = ListOf(standalone, "midiinputs");
-        mStandalone.mMidiOutputs = ListOf(standalone, "midioutputs");
-        mStandalone.mExcludedMidiInputs = ListOf(standalone, "excludedmidiinputs");
-        mStandalone.mExcludedMidiOutputs = ListOf(standalone, "excludedmidioutputs");
-    }
-
-    ReadControllers(inRoot, inPath);
-    for (const Node* include = inRoot->first_node("include"); include != nullptr;
-         include = include->next_sibling("include"))
-        ReadControllersOfFile(
-            IncludedPath(inPath, xml_tools::GetRequiredAttribute(include, "controllers")), inPath);
-    if (FileExists(mServices.mUserControllersFile))
-        ReadControllersOfFile(Slashes(mServices.mUserControllersFile), inPath);
-
-    const bool defined =
-        std::any_of(mControllers.begin(), mControllers.end(),
-                    [&](const OutputMidiController& c) { return c.mName == defaultName; });
-    if (!defined)
-    {
-        OutputMidiController controller;
-        controller.mName = defaultName;
-        mControllers.push_back(controller);
-    }
-    std::string selected = defaultName;
-    if (mServices.mRememberedControllerName)
-    {
-        const std::string remembered = mServices.mRememberedControllerName();
-        if (!remembered.empty())
-            selected = remembered;
-    }
-    SetCurrentController(selected);
-    return true;
+    if (mOptions.mClock)
+        return mOptions.mClock();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-void OutputMidiManager::ReadControllersOfFile(const std::string& inPath,
-                                              const std::string& inMessagePath)
+OutputMidiManager::DeviceList OutputMidiManager::GetAvailableOutputDevices() const
 {
-    Document document;
-    std::string text;
-    if (const Node* root = xml_tools::LoadXMLRootNode(inPath, document, text))
-        ReadControllers(root, inMessagePath);
-}
-
-void OutputMidiManager::ReadControllers(const Node* inRoot, const std::string& inPath)
-{
-    for (const Node* element = inRoot->first_node("controller"); element != nullptr;
-         element = element->next_sibling("controller"))
-    {
-        OutputMidiController controller;
-        controller.mName = xml_tools::GetRequiredAttribute(element, "name");
-        if (element->first_attribute("outputname") != nullptr)
-            THROW_EXCEPTION(inPath << ": " << controller.mName
-                                   << " : outputname is not supported on the main <controller> "
-                                      "node. Please use one <device> node per "
-                                      "inputname/outputname pair.");
-        controller.mSubstr = BoolOf(element, "substr", false);
-        controller.mPatchIdSetValues = AnyBaseOf(element, "patchid_setvalues", 0);
-        controller.mPatchIdGlobal = AnyBaseOf(element, "patchid_global", 0);
-        ReadPortNames(element, inPath, controller);
-        controller.mOpenOutput = BoolOf(element, "openoutput", true);
-        controller.mSynth = BoolOf(element, "synth", false);
-        controller.mSleepBetweenMessages = BoolOf(element, "sleep_between_messages", true);
-        if (const Attribute* forward = element->first_attribute("midiforward"))
-        {
-            const std::string_view mode = forward->value();
-            if (mode == "0")
-                controller.mMidiForward = static_cast<int32_t>(MidiForwardMode::kNone);
-            else if (mode == "1" || mode == "all")
-                controller.mMidiForward = static_cast<int32_t>(MidiForwardMode::kAll);
-            else if (mode == "parts")
-                controller.mMidiForward = static_cast<int32_t>(MidiForwardMode::kParts);
-            else
-                THROW_EXCEPTION(inPath << ": midiforward: expected (0/1/all/parts), got '" << mode
-                                       << "'.");
-        }
-        for (const Node* flags = element->first_node("flags"); flags != nullptr;
-             flags = flags->next_sibling("flags"))
-            for (const FlagName& flag : kFlagNames)
-                if (const Attribute* a = flags->first_attribute(flag.mName))
-                {
-                    if (xml_tools::GetBoolAttribute(a, "flags"))
-                        controller.mFlags |= flag.mBit;
-                    else
-                        controller.mFlags &= ~flag.mBit;
-                }
-        mControllers.push_back(std::move(controller));
-    }
+    if (mOptions.mListOutputDevices)
+        return mOptions.mListOutputDevices();
+    DeviceList names;
+    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
+        names.push_back(device.name.toStdString());
+    return names;
 }
 
 const OutputMidiController& OutputMidiManager::GetControllerByName(const std::string& inName) const
@@ -400,9 +133,450 @@ const OutputMidiController& OutputMidiManager::GetControllerByName(const std::st
     return mEmptyController;
 }
 
-bool OutputMidiManager::SetCurrentController(const std::string& inName)
+OutputMidiController* OutputMidiManager::FindController(const std::string& inName)
 {
-    mCurrentControllerName = inName;
-    return GetControllerByName(inName).mName == inName;
+    for (OutputMidiController& controller : mControllers)
+        if (controller.mName == inName)
+            return &controller;
+    return nullptr;
+}
+
+OutputMidiController& OutputMidiManager::CurrentControllerForEdit()
+{
+    OutputMidiController* current = FindController(mCurrentControllerName);
+    return current != nullptr ? *current : mEmptyController;
+}
+
+OutputMidiAction* OutputMidiManager::FindControlActionOfParam(OutputMidiController& ioController,
+                                                              int32_t inParamId)
+{
+    for (auto& [control, action] : ioController.mControlActions)
+        if (action.mParamId == inParamId)
+            return &action;
+    return nullptr;
+}
+
+bool OutputMidiManager::SelectControllerOnMessageThread(const std::string& inName)
+{
+    juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || !messages->isThisTheMessageThread())
+        return false;
+    std::string input;
+    std::string output;
+    return SetCurrentController(GetControllerByName(inName), GetAvailableOutputDevices(), input,
+                                output) != kPortFailed;
+}
+
+OutputMidiManager::PortHold::PortHold(OutputMidiManager& inOwner) : mOwner(inOwner)
+{
+    while (mOwner.mPortLock.exchange(1, std::memory_order_acquire) != 0)
+        std::this_thread::yield();
+}
+
+void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> inPort)
+{
+    // The output thread may be writing to the old port: it goes only once that is over.
+    std::unique_ptr<IMidiOutputPort> old;
+    {
+        const PortHold hold(*this);
+        old = std::move(mOutputPort);
+        mOutputPort = std::move(inPort);
+    }
+}
+
+int32_t OutputMidiManager::SetCurrentController(const OutputMidiController& inController,
+                                                const DeviceList& inDevices,
+                                                std::string& ioInputDeviceName,
+                                                std::string& ioOutputDeviceName)
+{
+    TLOG("midi", eLogNotice, "OutputMidiManager::SetCurrentController " << inController.mName);
+    if (mOutputPort && inController.mName == mCurrentControllerName && ioInputDeviceName.empty() &&
+        ioOutputDeviceName.empty() &&
+        std::find(inDevices.begin(), inDevices.end(), mOutputDeviceName) != inDevices.end())
+    {
+        ioInputDeviceName = mInputDeviceName;
+        ioOutputDeviceName = mOutputDeviceName;
+    }
+    // The record may be the current one, which the steps below leave as it is.
+    const OutputMidiController controller = inController;
+    RunCloseActions(GetControllerByName(mCurrentControllerName));
+    if (mHost)
+        TellHost("prepare the controller change",
+                 [&] { mHost->PrepareHardwareControllerChange(mCurrentControllerName); });
+    timerCallback();
+    stopTimer();
+    mPendingChanges.clear();
+    mLastSentValues.clear();
+
+    mCurrentControllerName = controller.mName;
+    mForwardMode.store(controller.mMidiForward, std::memory_order_relaxed);
+    mInputDeviceName.clear();
+    mOutputDeviceName.clear();
+    ReplacePort(nullptr);
+    mCurrentPatchIdGlobal = controller.mPatchIdGlobal;
+    mCurrentPatchIdSetValues = controller.mPatchIdSetValues;
+
+    int32_t result = kNoPortToOpen;
+    if (controller.mOpenOutput && !controller.mOutputNames.empty())
+    {
+        int32_t index = -1;
+        if (!ioOutputDeviceName.empty())
+        {
+            const auto found = std::find(inDevices.begin(), inDevices.end(), ioOutputDeviceName);
+            index = found == inDevices.end() ? -1 : static_cast<int32_t>(found - inDevices.begin());
+        }
+        else
+            for (size_t position = 0; position < inDevices.size(); ++position)
+            {
+                const std::string& device = inDevices[position];
+                TLOG("midi", eLogNotice,
+                     "OutputMidiManager::SetCurrentController Device found: " << device);
+                for (size_t i = 0; i < controller.mOutputNames.size(); ++i)
+                {
+                    if (controller.Matches(controller.mOutputNames[i], device))
+                    {
+                        ioOutputDeviceName = device;
+                        index = static_cast<int32_t>(position);
+                    }
+                    if (i < controller.mInputNames.size() &&
+                        controller.Matches(controller.mInputNames[i], device))
+                        ioInputDeviceName = device;
+                }
+            }
+        mSelectedDeviceName = ioOutputDeviceName;
+        result = SetMidiOutput(controller, ioInputDeviceName, ioOutputDeviceName, index);
+    }
+
+    if (mHost)
+    {
+        mHost->RememberControllerName(controller.mName);
+        TellHost("leave the active playlist", [&] { mHost->LeaveActivePlaylist(); });
+        TellHost("build the hardware browser",
+                 [&]
+                 {
+                     if (mHost->BuildHardwareBrowser(controller))
+                         mHost->OnHardwareConnectionChanged(true);
+                 });
+        TellHost("show the controller name",
+                 [&] { mHost->SetBrowserControllerName(controller.mName); });
+    }
+    return result;
+}
+
+int32_t OutputMidiManager::SetMidiOutput(const OutputMidiController& inController,
+                                         const std::string& inInputDeviceName,
+                                         const std::string& inOutputDeviceName, int32_t inIndex)
+{
+    if (inIndex < 0)
+    {
+        if (mHost)
+            TellHost("hardware controller mode", [&] { mHost->SetHardwareControllerMode(0); });
+        return kNoPortToOpen;
+    }
+    if (mOutputPort)
+    {
+        const PortHold hold(*this);
+        mOutputPort->UnlockPort();
+    }
+    mInputDeviceName = inInputDeviceName;
+    mOutputDeviceName = inOutputDeviceName;
+    ReplacePort(mPortFactory ? mPortFactory->OpenPortByIndex(inIndex) : nullptr);
+    if (!mOutputPort)
+    {
+        TLOG("midi", eLogError,
+             "OutputMidiManager::SetMidiOutput " << inOutputDeviceName << " Failed to open device");
+        return kPortFailed;
+    }
+    TLOG("midi", eLogNotice,
+         "OutputMidiManager::SetMidiOutput " << inOutputDeviceName << " open device");
+    RunInitActions(inController);
+    if (mHost)
+        TellHost("show the controller name",
+                 [&] { mHost->SetBrowserControllerName(mCurrentControllerName); });
+    return kPortOpened;
+}
+
+bool OutputMidiManager::SelectControllerForInputDevice(const std::string& inInputDeviceName)
+{
+    const DeviceList devices = GetAvailableOutputDevices();
+    for (const OutputMidiController& controller : mControllers)
+        for (size_t k = 0; k < controller.mInputNames.size(); ++k)
+        {
+            if (!controller.Matches(controller.mInputNames[k], inInputDeviceName))
+                continue;
+            std::string output = controller.mOutputNames[k];
+            if (controller.mSubstr)
+            {
+                const auto found = std::find_if(devices.begin(), devices.end(),
+                                                [&](const std::string& inDevice)
+                                                { return controller.Matches(output, inDevice); });
+                output = found != devices.end() ? *found : inInputDeviceName;
+            }
+            std::string input = inInputDeviceName;
+            SetCurrentController(controller, devices, input, output);
+            return true;
+        }
+    return false;
+}
+
+void OutputMidiManager::FindControllersForDevices(
+    std::vector<OutputMidiController>& outControllers) const
+{
+    const DeviceList devices = GetAvailableOutputDevices();
+    for (const std::string& device : devices)
+        TLOG("midi", eLogNotice, "Device found : " << device);
+    for (const OutputMidiController& controller : mControllers)
+        for (const std::string& name : controller.mOutputNames)
+            for (const std::string& device : devices)
+                if (controller.Matches(name, device))
+                    outControllers.push_back(controller);
+}
+
+bool OutputMidiManager::IsChangeIgnored(uint32_t inOrigin) const
+{
+    if (inOrigin == ChangeSource::kHostAutomation || inOrigin == ChangeSource::kNotifyOnly)
+        return true;
+    return mHost && mHost->GetAutomatedParamId() != -1;
+}
+
+bool OutputMidiManager::IsOutsideCcEchoWindow(const OutputMidiAction& inAction) const
+{
+    return Now() - inAction.mLastCcChangeTime > kCcEchoWindowNs;
+}
+
+void OutputMidiManager::ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                                 uint32_t inOrigin)
+{
+    if (IsChangeIgnored(inOrigin) || !mOutputPort)
+        return;
+    const auto paramId = static_cast<int32_t>(inParamId);
+    OutputMidiController& current = CurrentControllerForEdit();
+    if (const auto found = current.mParamActions.find(paramId);
+        found != current.mParamActions.end())
+        ApplyChangeRule(found->second, paramId, inValue, inOrigin);
+    if (OutputMidiAction* control = FindControlActionOfParam(current, paramId))
+        ApplyChangeRule(*control, paramId, inValue, inOrigin);
+}
+
+void OutputMidiManager::ApplyChangeRule(OutputMidiAction& ioAction, int32_t inParamId,
+                                        const ParamValue& inValue, uint32_t inOrigin)
+{
+    bool send = false;
+    if (inOrigin == ChangeSource::kMidiLearned)
+    {
+        send = ioAction.mTransmitFromCc;
+        if (!send)
+            ioAction.mLastCcChangeTime = Now();
+    }
+    else if (inOrigin == ChangeSource::kNrpn)
+        send = ioAction.mTransmitFromRpn;
+    else if (!ioAction.mTransmitFromOther)
+        return;
+    else
+        send = true;
+
+    if (!send)
+    {
+        // The controller already shows this value.
+        mLastSentValues[inParamId] = inValue;
+        if (ioAction.mAsync)
+            mPendingChanges.erase(std::remove_if(mPendingChanges.begin(), mPendingChanges.end(),
+                                                 [&](const PendingChange& inChange)
+                                                 { return inChange.mParamId == inParamId; }),
+                                  mPendingChanges.end());
+        return;
+    }
+    if (!IsOutsideCcEchoWindow(ioAction))
+        return;
+    const auto pending =
+        std::find_if(mPendingChanges.begin(), mPendingChanges.end(),
+                     [&](const PendingChange& inChange) { return inChange.mParamId == inParamId; });
+    if (ioAction.mAsync && pending != mPendingChanges.end())
+        pending->mValue = inValue;
+    else
+        mPendingChanges.push_back({inParamId, inValue});
+    if (!isTimerRunning())
+        startTimer(kTimerPeriodMs);
+}
+
+bool OutputMidiManager::ApplySendRule(const OutputMidiAction& inAction, const ParamValue& inValue)
+{
+    if (inAction.mOnlyIfChanged)
+        if (const auto last = mLastSentValues.find(inAction.mParamId);
+            last != mLastSentValues.end() && last->second == inValue)
+            return false;
+    DispatchAction(inAction, inValue);
+    return GetCurrentController().mSleepBetweenMessages;
+}
+
+void OutputMidiManager::timerCallback()
+{
+    stopTimer();
+    OutputMidiController& current = CurrentControllerForEdit();
+    // A "send_current_values" action appends while this runs: entries are taken by position.
+    for (size_t i = 0; i < mPendingChanges.size(); ++i)
+    {
+        const PendingChange change = mPendingChanges[i];
+        bool sent = false;
+        if (const auto found = current.mParamActions.find(change.mParamId);
+            found != current.mParamActions.end())
+            sent = ApplySendRule(found->second, change.mValue) || sent;
+        if (const OutputMidiAction* control = FindControlActionOfParam(current, change.mParamId))
+            sent = ApplySendRule(*control, change.mValue) || sent;
+        if (sent)
+        {
+            TLOG("midi", eLogInfo,
+                 "[OutputMidi] Processing ASYNC param " << change.mParamId << " with value "
+                                                        << ValueText(change.mValue));
+            mPendingChanges.erase(mPendingChanges.begin() + static_cast<std::ptrdiff_t>(i));
+            startTimer(kTimerPeriodMs);
+            return;
+        }
+    }
+    mPendingChanges.clear();
+}
+
+void OutputMidiManager::DispatchAction(const OutputMidiAction& inAction, const ParamValue& inValue)
+{
+    if (!mOutputPort)
+        return;
+    if (inAction.mVersion < 1 || inAction.mVersion > kOutputMidiMaxVersion)
+    {
+        TLOG("midi", eLogError,
+             "OutputMidiManager: Unknown protocol version '" << inAction.mVersion << "'");
+        return;
+    }
+    const auto type = static_cast<int64_t>(inAction.mType);
+    if (type < 0 || type >= kOutputMidiActionTypeCount)
+    {
+        TLOG("midi", eLogError, "OutputMidiManager: Unknown action");
+        return;
+    }
+    if (inAction.mType == Type::kSendCurrentValues)
+        SendCurrentValues();
+    else if (const OutputMidiSender sender = GetOutputMidiSender(inAction.mType, inAction.mVersion))
+    {
+        const PortHold hold(*this);
+        sender(*mOutputPort, inAction, inValue, GetPatchIds());
+    }
+    else
+        TLOG("midi", eLogError,
+             "OutputMidiManager: No action " << OutputMidiActionTypeName(inAction.mType)
+                                             << " for protocol version " << inAction.mVersion);
+    mLastSentValues[inAction.mParamId] = inValue;
+}
+
+void OutputMidiManager::SendCurrentValues()
+{
+    const OutputMidiController& current = GetCurrentController();
+    const bool sleep = current.mSleepBetweenMessages;
+    const auto send = [&](const OutputMidiAction& inAction)
+    {
+        if (inAction.mParamId == -1 || !IsSentAsCurrentValue(inAction.mType) || !mHost)
+            return;
+        const ParamInterface* param = mHost->FindParam(inAction.mParamId);
+        if (param == nullptr)
+            return;
+        if (sleep)
+            mPendingChanges.push_back({inAction.mParamId, param->GetValue()});
+        else
+            DispatchAction(inAction, param->GetValue());
+    };
+    for (const auto& [id, action] : current.mParamActions)
+        send(action);
+    for (const auto& [control, action] : current.mControlActions)
+        send(action);
+    if (sleep)
+        startTimer(kTimerPeriodMs);
+}
+
+void OutputMidiManager::RunInitActions(const OutputMidiController& inController)
+{
+    for (const OutputMidiAction& action : inController.mInitActions)
+        DispatchAction(action, ParamValue(1.0f));
+}
+
+void OutputMidiManager::RunCloseActions(const OutputMidiController& inController)
+{
+    timerCallback();
+    for (const OutputMidiAction& action : inController.mCloseActions)
+        DispatchAction(action, ParamValue(0.0f));
+}
+
+void OutputMidiManager::Listen(int32_t inParamId)
+{
+    if (!mListenedParamIds.insert(inParamId).second || !mHost)
+        return;
+    if (!mHost->AddParamListener(inParamId, *this))
+    {
+        mListenedParamIds.erase(inParamId);
+        TLOG("midi", eLogError, "OutputMidiManager: no parameter " << inParamId << " to listen to");
+    }
+}
+
+void OutputMidiManager::UpdateControlActions(MidiConfigManager& ioConfigs, int32_t inControl)
+{
+    MidiAssignmentConfig& config = ioConfigs.GetCurrentMidiConfig(false);
+    OutputMidiController* current = FindController(mCurrentControllerName);
+    if (current == nullptr)
+        return;
+    constexpr int32_t kChannels = MidiAssignmentConfig::kNbChannels;
+    constexpr int32_t kControls = MidiAssignmentConfig::kNbControllersPerChannel;
+    for (auto& [number, action] : current->mControlActions)
+    {
+        if (inControl != -1 && number != inControl)
+            continue;
+        const bool known = number >= 0 && number < kControls;
+        const int32_t paramId = known ? config.GetMidiCCParamId(number, 0) : -1;
+        const auto mode =
+            static_cast<int32_t>(paramId < 0 ? TakeoverMode::kNone : TakeoverMode::kKnob);
+        action.mParamId = paramId < 0 ? -1 : paramId;
+        if (known)
+            for (int32_t channel = 0; channel < kChannels; ++channel)
+                config.SetMidiCCTakeover(number, channel, mode);
+        if (paramId >= 0)
+            Listen(paramId);
+    }
+}
+
+void OutputMidiManager::AddRpnActionsFromMidiConfig(OutputMidiController& ioController,
+                                                    const MidiAssignmentConfig& inConfig,
+                                                    bool inIsNrpn)
+{
+    const int row = inIsNrpn ? MidiAssignmentConfig::kNrpnRow : MidiAssignmentConfig::kRpnRow;
+    for (const auto& [key, assignment] : inConfig.GetRPNTable(row))
+    {
+        if (assignment.mSendRpnByAction == 0 || assignment.mParamId < 0 ||
+            ioController.mParamActions.count(assignment.mParamId) != 0)
+            continue;
+        OutputMidiAction action;
+        action.mType = inIsNrpn ? Type::kNrpn : Type::kRpn;
+        action.mVersion = 1;
+        action.mParamId = assignment.mParamId;
+        action.mItemId = key;
+        ioController.mParamActions.emplace(assignment.mParamId, std::move(action));
+    }
+}
+
+void OutputMidiManager::ListenToActionParams()
+{
+    for (const OutputMidiController& controller : mControllers)
+        for (const auto& [id, action] : controller.mParamActions)
+            Listen(id);
+}
+
+void OutputMidiManager::Release()
+{
+    if (mReleased)
+        return;
+    mReleased = true;
+    RunCloseActions(GetCurrentController());
+    stopTimer();
+    mPendingChanges.clear();
+    if (mHost)
+        for (const int32_t id : mListenedParamIds)
+            mHost->RemoveParamListener(id, *this);
+    mListenedParamIds.clear();
+    ReplacePort(nullptr);
 }
 } // namespace Talvesk::WrapperLib

@@ -1,65 +1,73 @@
 #include "wrapperlib/src/Midi/OutputMidiManagerJucePorts.h"
 
+#include "basictools/log/CLog.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
+
+#include <stdexcept>
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
-class JuceMidiOutputPort : public IMidiOutputPort
+std::unique_ptr<IMidiOutputPort> OpenDevice(const juce::String& inIdentifier, bool inKnown)
 {
-public:
-    explicit JuceMidiOutputPort(std::unique_ptr<juce::MidiOutput> inOutput)
-        : mOutput(std::move(inOutput))
+    try
     {
+        std::unique_ptr<juce::MidiOutput> device;
+        if (inKnown)
+            device = juce::MidiOutput::openDevice(inIdentifier);
+        if (device == nullptr)
+            throw std::runtime_error("Couldn't open port");
+        return std::make_unique<JuceMidiOutputPort>(std::move(device));
     }
-    bool LockPort() override { return false; }
-    bool UnlockPort() override { return true; }
-    bool SendMessage(const juce::MidiMessage& inMessage) override
+    catch (const std::exception& inError)
     {
-        mOutput->sendMessageNow(inMessage);
-        return true;
+        TLOG("midi", eLogError, inError.what());
     }
-    bool SendBuffer(const juce::MidiBuffer& inBuffer) override
-    {
-        for (const auto metadata : inBuffer)
-            mOutput->sendMessageNow(metadata.getMessage());
-        return true;
-    }
-    bool SendSoftDisconnect() override { return false; }
-    bool CanSpeak() override { return true; }
-    int32_t GetLockState() override { return 0; }
-
-private:
-    std::unique_ptr<juce::MidiOutput> mOutput;
-};
+    return nullptr;
+}
 } // namespace
+
+JuceMidiOutputPort::JuceMidiOutputPort(std::unique_ptr<juce::MidiOutput> inDevice)
+    : mDevice(std::move(inDevice))
+{
+}
+
+JuceMidiOutputPort::~JuceMidiOutputPort() = default;
+
+bool JuceMidiOutputPort::SendMessageNow(const juce::MidiMessage& inMessage)
+{
+    if (mDevice == nullptr)
+        return false;
+    mDevice->sendMessageNow(inMessage);
+    return true;
+}
+
+bool JuceMidiOutputPort::SendMidiBuffer(const juce::MidiBuffer& inBuffer)
+{
+    if (mDevice == nullptr)
+        return false;
+    for (const juce::MidiMessageMetadata event : inBuffer)
+        mDevice->sendMessageNow(event.getMessage());
+    return true;
+}
 
 std::unique_ptr<IMidiOutputPort>
 JuceMidiOutputPortFactory::OpenPortByName(const std::string& inName)
 {
-    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
-        if (device.name.toStdString() == inName)
-        {
-            if (auto output = juce::MidiOutput::openDevice(device.identifier))
-                return std::make_unique<JuceMidiOutputPort>(std::move(output));
-            return nullptr;
-        }
-    return nullptr;
+    return OpenDevice(juce::String(inName), true);
 }
 
-std::unique_ptr<IMidiOutputPort> JuceMidiOutputPortFactory::OpenPortByIndex(int32_t inPort)
+std::unique_ptr<IMidiOutputPort> JuceMidiOutputPortFactory::OpenPortByIndex(int32_t inIndex)
 {
-    const auto devices = juce::MidiOutput::getAvailableDevices();
-    if (inPort < 0 || inPort >= devices.size())
-        return nullptr;
-    if (auto output = juce::MidiOutput::openDevice(devices[inPort].identifier))
-        return std::make_unique<JuceMidiOutputPort>(std::move(output));
-    return nullptr;
+    const juce::Array<juce::MidiDeviceInfo> devices = juce::MidiOutput::getAvailableDevices();
+    const bool known = inIndex >= 0 && inIndex < devices.size();
+    return OpenDevice(known ? devices[inIndex].identifier : juce::String(), known);
 }
 
-std::string JuceMidiOutputPortFactory::GetPortUnavailableMessage(const std::string& inName)
+std::string JuceMidiOutputPortFactory::GetOpenFailureMessage(const std::string& inPortName)
 {
-    return "The MIDI port " + inName + " cannot be opened.";
+    return "Couldn't open port " + inPortName + ".";
 }
 } // namespace Talvesk::WrapperLib

@@ -28,7 +28,7 @@ bool SingleMidiOutputPort::UnlockPort()
     return mFactory.mUnlockPort(mHandle, mPort);
 }
 
-bool SingleMidiOutputPort::SendMessage(const juce::MidiMessage& inMessage)
+bool SingleMidiOutputPort::SendMessageNow(const juce::MidiMessage& inMessage)
 {
     if (mPort < 0)
         return false;
@@ -36,13 +36,13 @@ bool SingleMidiOutputPort::SendMessage(const juce::MidiMessage& inMessage)
                                        inMessage.getRawDataSize());
 }
 
-bool SingleMidiOutputPort::SendBuffer(const juce::MidiBuffer& inBuffer)
+bool SingleMidiOutputPort::SendMidiBuffer(const juce::MidiBuffer& inBuffer)
 {
     for (const juce::MidiMessageMetadata event : inBuffer)
     {
         const juce::MidiMessage message(event.data, event.numBytes,
                                         static_cast<double>(event.samplePosition));
-        if (!SendMessage(message))
+        if (!SendMessageNow(message))
             return false;
     }
     return true;

@@ -21,9 +21,9 @@ public:
     bool LockPort() override;
     bool UnlockPort() override;
     // False for a negative port number.
-    bool SendMessage(const juce::MidiMessage& inMessage) override;
+    bool SendMessageNow(const juce::MidiMessage& inMessage) override;
     // Every event in order; stops at the first refusal. An empty buffer succeeds.
-    bool SendBuffer(const juce::MidiBuffer& inBuffer) override;
+    bool SendMidiBuffer(const juce::MidiBuffer& inBuffer) override;
     bool SendSoftDisconnect() override;
     bool CanSpeak() override;
     int32_t GetLockState() override;

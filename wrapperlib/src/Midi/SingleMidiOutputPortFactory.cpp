@@ -103,17 +103,17 @@ std::unique_ptr<IMidiOutputPort> SingleMidiOutputPortFactory::OpenPortByIndex(in
     return nullptr;
 }
 
-std::string SingleMidiOutputPortFactory::GetPortUnavailableMessage(const std::string& inName)
+std::string SingleMidiOutputPortFactory::GetOpenFailureMessage(const std::string& inPortName)
 {
     return "To enjoy full controller integration with feedback, please disable the MIDI Port "
            "called " +
-           inName + " in the DAW's MIDI Out preferences, then click Retry.";
+           inPortName + " in the DAW's MIDI Out preferences, then click Retry.";
 }
 
-void SingleMidiOutputPortFactory::OnStateChanged(void* inUserData, bool inState)
+void SingleMidiOutputPortFactory::OnStateChanged(void* inUserData, int32_t inMode)
 {
     auto* port = static_cast<SingleMidiOutputPort*>(inUserData);
     if (port != nullptr && port->GetFactory().mListener)
-        port->GetFactory().mListener(inState);
+        port->GetFactory().mListener(inMode);
 }
 } // namespace Talvesk::WrapperLib

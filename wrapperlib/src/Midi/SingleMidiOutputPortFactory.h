@@ -22,9 +22,10 @@ class SingleMidiOutputPort;
 class SingleMidiOutputPortFactory : public IMidiOutputPortFactory
 {
 public:
-    using StateListener = std::function<void(bool)>;
+    // Receives the hardware controller mode (0, 1 or 2) the library reports for a port.
+    using StateListener = std::function<void(int32_t)>;
     // Called by the library, on its own thread, with the port as user data.
-    using StateCallback = void (*)(void* inUserData, bool inState);
+    using StateCallback = void (*)(void* inUserData, int32_t inMode);
 
     static constexpr const char* kLibraryName = "quorlis";
 
@@ -41,11 +42,11 @@ public:
     std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string& inName) override;
     // The port, open; null (logged) when the library refuses it. The factory must outlive it.
     std::unique_ptr<IMidiOutputPort> OpenPortByIndex(int32_t inPort) override;
-    std::string GetPortUnavailableMessage(const std::string& inName) override;
+    std::string GetOpenFailureMessage(const std::string& inPortName) override;
 
 private:
     friend class SingleMidiOutputPort;
-    static void OnStateChanged(void* inUserData, bool inState);
+    static void OnStateChanged(void* inUserData, int32_t inMode);
     void ReleaseEntryPoints();
 
     StateListener mListener;

@@ -29,6 +29,9 @@ namespace Talvesk::WrapperLib
 inline constexpr uint32_t kInternalParamBit = 0x80000000u;
 // A global identifier adds slot * kSlotParamIdStride to the local one.
 inline constexpr uint32_t kSlotParamIdStride = 1000000u;
+// The parameter slots of a controller: the main instrument and the two parts of a multi
+// preset.
+inline constexpr uint32_t kParamSlotCount = 3;
 // MIDI controller helpers: 16 channels of 130 controllers (128 channel aftertouch, 129 pitch
 // bend) from the first helper on.
 inline constexpr uint32_t kMidiHelperControllerCount = 130;

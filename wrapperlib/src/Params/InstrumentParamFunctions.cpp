@@ -12,7 +12,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr std::string_view kSlotPrefix = "_Slot";
 constexpr uint32_t kAllChannelsMidiChannel = 17;
 
 std::string EscapeXmlAttribute(std::string_view inText)
@@ -106,22 +105,26 @@ std::pair<uint32_t, bool> GetGlobalParamIdFromName(uint32_t inInstrumentId, uint
 
 std::pair<uint32_t, bool> GetParamIdFromText(uint32_t inInstrumentId, std::string_view inText)
 {
-    if (inText.substr(0, kSlotPrefix.size()) == kSlotPrefix)
+    if (inText.starts_with(kSlotPrefix))
     {
         size_t end = kSlotPrefix.size();
-        uint64_t slot = 0;
-        while (end < inText.size() && std::isdigit(static_cast<unsigned char>(inText[end])) &&
-               slot <= UINT32_MAX)
-            slot = slot * 10 + static_cast<uint64_t>(inText[end++] - '0');
+        while (end < inText.size() && std::isdigit(static_cast<unsigned char>(inText[end])))
+            ++end;
         if (end > kSlotPrefix.size() && end < inText.size() && inText[end] == '_')
         {
+            // Only the slots the controller has: a larger number (console text) could overflow,
+            // or reach another slot's identifiers or the internal bit. Once past the last slot
+            // a further digit only makes the number larger.
+            uint32_t slot = 0;
+            for (size_t at = kSlotPrefix.size(); at < end && slot < kParamSlotCount; ++at)
+                slot = slot * 10 + static_cast<uint32_t>(inText[at] - '0');
+            if (slot >= kParamSlotCount)
+                return {0, false};
             const auto [id, found] =
                 GetParamIdFromNameForInstrument(inInstrumentId, inText.substr(end + 1));
-            const uint64_t global = id + slot * kSlotParamIdStride;
-            // A slot number too large for an identifier names no parameter.
-            if (!found || global > UINT32_MAX)
+            if (!found)
                 return {0, false};
-            return {static_cast<uint32_t>(global), true};
+            return {GlobalParamId(slot, id), true};
         }
     }
     return GetParamIdFromNameForInstrument(inInstrumentId, inText);

@@ -27,7 +27,8 @@ std::pair<uint32_t, bool> GetParamIdFromNameForInstrument(uint32_t inInstrumentI
 // The identifier of inName plus inSlot * 1000000.
 std::pair<uint32_t, bool> GetGlobalParamIdFromName(uint32_t inInstrumentId, uint32_t inSlot,
                                                    std::string_view inName);
-// "_Slot<digits>_<name>" looks up <name> in that slot; any other text is a slot-0 name.
+// "_Slot<digits>_<name>" looks up <name> in that slot, for the slots 0 to kParamSlotCount - 1
+// only (another slot number names nothing); any other text is a slot-0 name.
 std::pair<uint32_t, bool> GetParamIdFromText(uint32_t inInstrumentId, std::string_view inText);
 // "_Slot<n>_<name>" for slot n > 0, the name itself for slot 0.
 std::string AddSlotPrefixToParamName(uint32_t inSlot, const std::string& inName);

@@ -5,6 +5,22 @@
 
 namespace Talvesk::WrapperLib
 {
+namespace
+{
+// Constant-initialised and never destroyed: the audio thread reads the empty list too, and a
+// function-local static would take a guard on its first use.
+union EmptyItems
+{
+    constexpr EmptyItems() : mList() {}
+    ~EmptyItems() {}
+    ParamItemList mList;
+};
+constinit EmptyItems gEmptyItems;
+} // namespace
+
+constinit const std::vector<std::string>& kNoValueNames = gEmptyItems.mList.mNames;
+constinit const std::vector<int32_t>& kNoDiscreteValues = gEmptyItems.mList.mEngineValues;
+
 int32_t ParamItemList::GetStepCount() const
 {
     return mNames.empty() ? 0 : static_cast<int32_t>(mNames.size() - 1);
@@ -17,8 +33,7 @@ size_t ParamItemList::GetIndexOfNormalized(float inNormalized) const
 
 const ParamItemList& ParamItemList::GetEmpty()
 {
-    static const ParamItemList sEmpty;
-    return sEmpty;
+    return gEmptyItems.mList;
 }
 
 size_t DiscreteIndex(float inNormalized, size_t inCount)

@@ -30,6 +30,11 @@ public:
     static const ParamItemList& GetEmpty();
 };
 
+// The lists of the shared empty item list: what callers count or scale through when a
+// descriptor has no value names or discrete values of its own.
+extern const std::vector<std::string>& kNoValueNames;
+extern const std::vector<int32_t>& kNoDiscreteValues;
+
 // The item index that a normalised value selects among inCount items: int(inCount * value)
 // clamped to 0 .. inCount - 1, NaN giving 0; 0 when there are no items.
 size_t DiscreteIndex(float inNormalized, size_t inCount);

@@ -5,6 +5,7 @@
 #include "basictools/platform/Platform.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ParameterSelectorKeys.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,9 +19,9 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
+namespace PrefKeys = ParameterSelectorKeys::Preferences;
 constexpr const char* kCategory = "gui";
 constexpr const char* kDataCategory = "Preferences ";
-constexpr const char* kFileSuffix = "/tmp/plugin.pref.xml";
 constexpr const char* kUnreadableSuffix = ".bad";
 constexpr const char* kMakerFolder = "Talvesk";
 
@@ -87,7 +88,7 @@ void AppendEntry(xml_tools::Document& inDocument, xml_tools::Node* inRoot,
                  std::string_view inAttribute, const std::string& inValue)
 {
     xml_tools::Node* node = xml_tools::AppendNode(inDocument, inElement, inRoot);
-    xml_tools::AppendAttribute(inDocument, node, "name", inName);
+    xml_tools::AppendAttribute(inDocument, node, PrefKeys::kNameAttribute, inName);
     xml_tools::AppendAttribute(inDocument, node, inAttribute, inValue);
 }
 } // namespace
@@ -100,7 +101,7 @@ void Preferences::SetFolder(const std::string& inPath)
     std::string folder = ToNativeSeparators(std::string_view(inPath).substr(0, separator));
     while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
-    mFilePath = folder.empty() ? std::string() : folder + kFileSuffix;
+    mFilePath = folder.empty() ? std::string() : folder + std::string(ParameterSelectorKeys::kPreferencesFileSuffix);
     mFileUnreadable = false;
 }
 
@@ -168,8 +169,9 @@ bool Preferences::Load()
         {
             if (child->type() != rapidxml::node_element)
                 continue;
-            const std::string name = xml_tools::GetRequiredAttribute(child, "name");
-            if (const xml_tools::Attribute* data = child->first_attribute("data"))
+            const std::string name = xml_tools::GetRequiredAttribute(child, PrefKeys::kNameAttribute);
+            if (const xml_tools::Attribute* data = child->first_attribute(PrefKeys::kDataAttribute.data(),
+                                                                      PrefKeys::kDataAttribute.size()))
             {
                 std::vector<uint8_t> bytes;
                 if (!DecodeBase64(ValueOf(data), bytes))
@@ -178,13 +180,13 @@ bool Preferences::Load()
                 mDataParams.emplace_back(name, std::move(bytes));
                 continue;
             }
-            const std::string value = xml_tools::GetRequiredAttribute(child, "value");
+            const std::string value = xml_tools::GetRequiredAttribute(child, PrefKeys::kValueAttribute);
             const std::string_view element = NameOf(child);
-            if (element == "guiStr")
+            if (element == PrefKeys::kGuiStringNode)
                 mGuiStrings[name] = value;
-            else if (element == "param")
+            else if (element == PrefKeys::kParamNode)
                 mFloatParams.emplace_back(name, ParseFloat(value));
-            else if (element == "gui")
+            else if (element == PrefKeys::kGuiNode)
                 mGuiValues[name] = ParseFloat(value);
         }
         return true;
@@ -240,13 +242,16 @@ bool Preferences::Save()
             return false;
         }
         for (const auto& [name, value] : mFloatParams)
-            AppendEntry(document, root, "param", name, "value", FormatFloat(value));
+            AppendEntry(document, root, PrefKeys::kParamNode, name, PrefKeys::kValueAttribute,
+                        FormatFloat(value));
         for (const auto& [name, value] : mGuiValues)
-            AppendEntry(document, root, "gui", name, "value", FormatFloat(value));
+            AppendEntry(document, root, PrefKeys::kGuiNode, name, PrefKeys::kValueAttribute,
+                        FormatFloat(value));
         for (const auto& [name, value] : mGuiStrings)
-            AppendEntry(document, root, "guiStr", name, "value", value);
+            AppendEntry(document, root, PrefKeys::kGuiStringNode, name, PrefKeys::kValueAttribute,
+                        value);
         for (const auto& [name, bytes] : mDataParams)
-            AppendEntry(document, root, "param", name, "data",
+            AppendEntry(document, root, PrefKeys::kParamNode, name, PrefKeys::kDataAttribute,
                         juce::Base64::toBase64(bytes.data(), bytes.size()).toStdString());
 
         if (!KeepUnreadableFile())

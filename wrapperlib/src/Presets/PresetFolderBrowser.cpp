@@ -93,8 +93,10 @@ std::vector<PresetDataId> PresetFolderBrowser::ReadPresetFolders() const
                     const fs::file_time_type written = file.last_write_time(error);
                     const uintmax_t size = file.file_size(error);
                     ReadIdentity& known = mRead[path];
-                    if (!known.mReadable || known.mWritten != written || known.mSize != size)
+                    // An unreadable file is read (and logged) again only once it changed.
+                    if (!known.mTried || known.mWritten != written || known.mSize != size)
                     {
+                        known.mTried = true;
                         known.mWritten = written;
                         known.mSize = size;
                         known.mId = PresetDataId();

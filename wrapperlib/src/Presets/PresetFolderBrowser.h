@@ -23,9 +23,11 @@ public:
 
     PresetFolderBrowser(std::string inDatabasePath, std::vector<std::string> inInstrumentNames,
                         JuceTalveskLib::IPresetManager& inManager);
+    ~PresetFolderBrowser() override { StopPopulationAndWait(); }
 
     // Every preset file "<root>/<instrument>/Factory|User/<pack>/<name>" whose identity reads,
-    // factory presets first, then by pack and name. An unreadable file is logged and left out.
+    // factory presets first, then by pack and name. An unreadable file is logged (once until it
+    // changes) and left out.
     std::vector<PresetDataId> ReadPresetFolders() const;
 
     // --- IPresetMenuQueries ----------------------------------------------------------------------
@@ -50,6 +52,7 @@ private:
     {
         std::filesystem::file_time_type mWritten;
         uintmax_t mSize = 0;
+        bool mTried = false;
         bool mReadable = false;
         PresetDataId mId;
     };

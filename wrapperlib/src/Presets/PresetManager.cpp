@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/files/ReplaceFile.h"
+#include "basictools/files/WriteTarget.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -286,9 +287,16 @@ void PresetManager::SetSoundDesignMode(int32_t inMode)
     const std::string folder = GetAuthoringFolder();
     if (folder.empty())
         return;
-    std::ofstream file(folder + "/sounddesignmode.txt", std::ios::binary | std::ios::trunc);
-    if (file)
-        file << (mSoundDesignMode ? '1' : '0');
+    // Replaced as a whole, never opened in place: opening a FIFO there for writing would wait
+    // for a reader.
+    const std::string marker = folder + "/sounddesignmode.txt";
+    std::string reason;
+    const auto target = Files::ResolveWriteTarget(marker, folder, reason);
+    if (!target)
+        PRESET_LOG(eLogWarning, "sound design mode not stored: " << marker << " is " << reason);
+    else if (Files::ReplaceFile(*target, mSoundDesignMode ? "1" : "0") !=
+             Files::ReplaceResult::eReplaced)
+        PRESET_LOG(eLogWarning, "sound design mode not stored: " << marker << " cannot be written");
 }
 
 void PresetManager::SetHardwareFilterMode(float inValue)

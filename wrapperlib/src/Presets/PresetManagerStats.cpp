@@ -1,5 +1,6 @@
 // Usage statistics: an in-memory JSON document of events (how long each preset was used,
-// conversions to multi presets) and, at the end of the run, a description of the machine.
+// conversions to multi presets; the newest 256 kept) and, at the end of the run, a description
+// of the machine.
 #include <chrono>
 #include <cpuid.h>
 #include <cstdio>
@@ -19,6 +20,9 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
+// The newest events kept: the document lives as long as the instance.
+constexpr size_t kMaxStatsEvents = 256;
+
 std::string CpuVendor()
 {
     unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -105,12 +109,16 @@ void PresetManager::AddStatsEventContent(const std::string& inCategory, const st
         event["rev"] = inRev;
         event["Event"] = inEvent;
         event["Category"] = inCategory;
-        // Built apart and swapped in: a failure leaves the document as it was.
-        nlohmann::json stats = mStats;
-        if (!stats.contains("Events"))
-            stats["Events"] = nlohmann::json::array();
-        stats["Events"].push_back(std::move(event));
-        mStats = std::move(stats);
+        // Each step that can fail (a document or "Events" of another type) does so before it
+        // changes the document.
+        if (!mStats.contains("Events"))
+            mStats["Events"] = nlohmann::json::array();
+        nlohmann::json& events = mStats["Events"];
+        events.push_back(std::move(event));
+        // A host restoring states for hours loads a preset each time: the oldest events go.
+        if (events.size() > kMaxStatsEvents)
+            events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(
+                                                              events.size() - kMaxStatsEvents));
     }
     catch (const std::exception& error)
     {

@@ -58,25 +58,25 @@ constexpr BrowsingRow kBrowsingRows[] = {
     {"Active Filter Preset", nullptr, false},
     {"Active Filter Category", nullptr, false},
     {"Browse Back", nullptr, false},
-    {"SendValuesToMIDIController", nullptr, false},
+    {"SendValuesToMIDIController", "Send Values to MIDI Controller", false},
     {"Previous Preset", nullptr, true},
     {"Next Preset", nullptr, true},
-    {"HW Controller Shift", nullptr, false},
+    {"HW Controller Shift", "Controller Shift", false},
     {"Select MeltrixMk2 Filter", nullptr, false},
-    {"Oct Minus", nullptr, false},
-    {"Oct Plus", nullptr, false},
+    {"Oct Minus", "Octave Down", false},
+    {"Oct Plus", "Octave Up", false},
     {"HardwareSaveControl", "Saves the current preset", true},
     {"HardwareUndoControl", "Undo the last action", true},
     {"HardwareRedoControl", "Redo the last action", true},
-    {"HardwareDisplayControl1", nullptr, false},
-    {"HardwareDisplayControl2", nullptr, false},
-    {"HardwareDisplayControl3", nullptr, false},
-    {"HardwareDisplayControl4", nullptr, false},
-    {"HardwareDisplayControl5", nullptr, false},
-    {"HardwareDisplayControl6", nullptr, false},
-    {"HardwareDisplayControl7", nullptr, false},
-    {"HardwareDisplayControl8", nullptr, false},
-    {"HardwareBackControl", nullptr, false},
+    {"HardwareDisplayControl1", "Controller Display 1", false},
+    {"HardwareDisplayControl2", "Controller Display 2", false},
+    {"HardwareDisplayControl3", "Controller Display 3", false},
+    {"HardwareDisplayControl4", "Controller Display 4", false},
+    {"HardwareDisplayControl5", "Controller Display 5", false},
+    {"HardwareDisplayControl6", "Controller Display 6", false},
+    {"HardwareDisplayControl7", "Controller Display 7", false},
+    {"HardwareDisplayControl8", "Controller Display 8", false},
+    {"HardwareBackControl", "Controller Back", false},
 };
 // Rows up to this one default to 0.5, the later ones to 0.
 constexpr size_t kLastHalfDefaultBrowsingRow = 10;
@@ -152,7 +152,8 @@ ParameterDescriptor& ContentLoader::MakeProgramChangeParameter(ParameterDescript
 {
     ioDescriptor =
         MakeRow("VST_ProgramChange_" + std::to_string(inChannel), kHostProgramChange, kIgnoreLoad);
-    ioDescriptor.mDisplayName = ioDescriptor.mName;
+    // Hosts show titles: the channel as musicians count it.
+    ioDescriptor.mDisplayName = "Program Change Ch " + std::to_string(inChannel + 1);
     ioDescriptor.mDefaultValue.SetFloat(0.f);
     SetItems(ioDescriptor, *ioHelper.mParamTable, NumberNames(nullptr, 0, 127), false);
     return ioDescriptor;
@@ -191,21 +192,27 @@ bool ContentLoader::InitVstReservedParameters(ParametersParsingHelper& ioHelper,
     struct MpeRow
     {
         std::string mName;
+        std::string mDisplayName;
         float mMin;
         int32_t mChannel;
         int32_t mController;
     };
     std::vector<MpeRow> mpe;
+    const auto channel = [](int32_t inChannel) { return " Ch " + std::to_string(inChannel + 1); };
     for (int32_t c = 0; c < 16; ++c)
-        mpe.push_back({"MPE_PitchBend_" + std::to_string(c), -1.f, c, 129});
+        mpe.push_back(
+            {"MPE_PitchBend_" + std::to_string(c), "MPE Pitch Bend" + channel(c), -1.f, c, 129});
     for (int32_t c = 0; c < 16; ++c)
-        mpe.push_back({"MPE_Aftertouch_" + std::to_string(c), 0.f, c, 128});
+        mpe.push_back(
+            {"MPE_Aftertouch_" + std::to_string(c), "MPE Aftertouch" + channel(c), 0.f, c, 128});
     for (int32_t c = 0; c < 16; ++c)
-        mpe.push_back({"MPE_Brightness_" + std::to_string(c), 0.f, c, 74});
-    mpe.push_back({"MPE_GlobalBrightness", 0.f, -1, 74});
+        mpe.push_back(
+            {"MPE_Brightness_" + std::to_string(c), "MPE Brightness" + channel(c), 0.f, c, 74});
+    mpe.push_back({"MPE_GlobalBrightness", "MPE Global Brightness", 0.f, -1, 74});
     for (const MpeRow& row : mpe)
     {
         ParameterDescriptor descriptor = MakeRow(row.mName, kHostMidiCCHelper, kIgnoreLoad);
+        descriptor.mDisplayName = row.mDisplayName;
         SetMainTarget(descriptor, main);
         descriptor.mDefaultValue.SetFloat(0.5f);
         descriptor.mMapping.SetRange(row.mMin, 1.f);
@@ -229,8 +236,7 @@ bool ContentLoader::InitVstReservedParameters(ParametersParsingHelper& ioHelper,
                     .append(" [")
                     .append(std::to_string(k))
                     .append("]");
-                ParameterDescriptor descriptor =
-                    MakeRow(std::move(name), kHostMidiCCHelper, 0);
+                ParameterDescriptor descriptor = MakeRow(std::move(name), kHostMidiCCHelper, 0);
                 // Live controller input: a host default must lie in 0..1, and 0 is no input.
                 descriptor.mDefaultValue.SetFloat(0.f);
                 descriptor.mResetValue = 0.f;

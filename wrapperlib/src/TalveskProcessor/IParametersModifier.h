@@ -34,6 +34,7 @@ struct MidiAssignment
 };
 
 class IMacroEvaluation;
+class OutputMidiManager;
 
 class IParametersModifier
 {
@@ -90,6 +91,8 @@ public:
     virtual bool IsMidiAssignmentBlocked() { return false; }
     // The controller's MIDI-helper tables go back to "unknown" when the transport starts.
     virtual void ResetMidiHelperTables() {}
+    // The MIDI output that engine values and notes go to; null without one.
+    virtual OutputMidiManager* GetOutputMidiManager() { return nullptr; }
 
     virtual ~IParametersModifier() = default;
 };

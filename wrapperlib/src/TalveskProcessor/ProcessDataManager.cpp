@@ -3,6 +3,7 @@
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
@@ -83,6 +84,7 @@ void ProcessDataManager::SetUp(IParametersModifier* inController, PlugInsManager
         TLOG("internal", eLogError,
              "second call to this function processDataManager::SetUp should not happen");
     mController = inController;
+    mMidiOutput = inController->GetOutputMidiManager();
     mSetUp.store(true);
     if (const std::optional<uint32_t> channel = mController->GetReservedInternalParamId(5, 0))
         mMidiChannelParameter = *channel;
@@ -224,6 +226,13 @@ void ProcessDataManager::RefreshSlot(uint32_t inSlot)
 {
     if (inSlot >= kCachedSlotCount || mController == nullptr)
         return;
+    // A part change: the parts that forward notes on channels of their own stop sounding.
+    if (inSlot == 0 && mMidiOutput != nullptr && mMidiOutput->IsForwardEnabled() &&
+        mMidiOutput->GetForwardMode() == static_cast<int32_t>(MidiForwardMode::kParts))
+    {
+        mMidiOutput->SendAllNotesOffOnAudioMidiOutputQueue(0);
+        mMidiOutput->SendAllNotesOffOnAudioMidiOutputQueue(1);
+    }
     const uint32_t instrument = mController->GetSlotInstrumentId(inSlot);
     if (instrument == 0)
         return;

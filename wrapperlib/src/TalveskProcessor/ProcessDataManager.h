@@ -10,10 +10,10 @@
 // message-thread operations that reset audio-side rings, caches or streams of a slot hold that
 // slot's lock words meanwhile, so the mixer skips the slot instead of racing them.
 #include "processorsdk/tools/processor/IProcessor.h"
-#include "wrapperlib/src/TalveskProcessor/GuiToolkitReference.h"
+#include "wrapperlib/src/Macros/IMacroEvaluation.h"
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStream.h"
-#include "wrapperlib/src/Macros/IMacroEvaluation.h"
+#include "wrapperlib/src/TalveskProcessor/GuiToolkitReference.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 #include "wrapperlib/src/TalveskProcessor/MessageArena.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInHandler.h"
@@ -34,6 +34,7 @@
 namespace Talvesk::WrapperLib
 {
 class PlugInsManager;
+class OutputMidiManager;
 
 class ProcessDataManager : public juce::Timer
 {
@@ -225,6 +226,8 @@ private:
     std::atomic<bool> mSetUp{false};
     IParametersModifier* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
+    // The controller's MIDI output (engine values flagged "realtimemidi", All Notes Off).
+    OutputMidiManager* mMidiOutput = nullptr;
     GuiToolkitReference mJuceInitialiser;
     std::unique_ptr<SlotQueues[]> mQueues;
     std::atomic<bool> mOutputOverflow[kSlotCount] = {};

@@ -3,6 +3,7 @@
 // the message thread (ProcessDataManager).
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
@@ -120,6 +121,9 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
                 mOutputOverflow[inSlot].store(true, std::memory_order_relaxed);
                 break;
             }
+            if (mMidiOutput != nullptr && d.HasFlag(kParamRealtimeMidi))
+                mMidiOutput->AddParameterPacketOnAudioMidiOutputQueue(
+                    {static_cast<int32_t>(*id), 0, value, 0});
         }
     }
     ioData.numOutputParamPackets = 0;
@@ -141,6 +145,8 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
     SendToHost(ioData, inHost, inSlot);
     if (inWithOutputs || inSlot == 0)
         HandleKeyboardNotes(ioData, inSlot);
+    if (mMidiOutput != nullptr)
+        mMidiOutput->WakeOutputThreadIfPending();
     return true;
 }
 
@@ -317,11 +323,13 @@ void ProcessDataManager::timerCallback()
     int64_t second = 0;
     if (const uint64_t n = mMidiOverflowReport.Take(first, second))
         TLOG("process", eLogError,
-             "too many midi messages in input, overflow, some message are ignored (" << n
-                 << " blocks, last " << first << " dropped)");
+             "too many midi messages in input, overflow, some message are ignored ("
+                 << n << " blocks, last " << first << " dropped)");
     if (const uint64_t n = mMidiReadErrorReport.Take(first, second))
         TLOG("process", eLogError, "error when reading event (" << n << " times)");
     ProcessDataWithBuffers::LogSlotCountReport(mSlotCountReport);
+    if (mMidiOutput != nullptr)
+        mMidiOutput->ReportAudioQueueOverflows();
     for (uint32_t slot = 0; slot < kCachedSlotCount; ++slot)
         DrainSlot(slot);
     if (mPlugInsManager != nullptr)

@@ -17,13 +17,13 @@ AAXZudadBaseView::~AAXZudadBaseView()
 {
     // The root outlives the view (the controller keeps it for the next opening). The host may
     // release the view on its own thread: the root's listener list is the message thread's.
-    ControllerMessageThread::CallOnMessageThread(
-        [this]
-        {
-            if (mRoot != nullptr)
-                mRoot->removeMouseListener(this);
-            mRoot = nullptr;
-        });
+    ControllerMessageThread::CallOnMessageThread([this] { ListenTo(nullptr); });
+}
+
+void AAXZudadBaseView::StopMessageThreadCalls()
+{
+    ListenTo(nullptr);
+    ZudadBaseView::StopMessageThreadCalls();
 }
 
 void AAXZudadBaseView::ListenTo(juce::Component* inRoot)

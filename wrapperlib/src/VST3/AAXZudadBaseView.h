@@ -32,6 +32,9 @@ public:
     // The host is told of the event's control's first parameter, when it has one.
     void Report(const juce::MouseEvent& inEvent, MouseEventKind inKind);
 
+protected:
+    void StopMessageThreadCalls() override;
+
 private:
     juce::Component::SafePointer<juce::Component> mRoot;
 };

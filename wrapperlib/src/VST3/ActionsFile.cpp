@@ -10,6 +10,8 @@
 #include "basictools/strings/PathToUtf8String.h"
 #include "basictools/xml/ReadFile.h"
 #include "basictools/xml/XMLDocument.h"
+#include "constants/ParameterActionKeys.h"
+#include "constants/PresetParamKeys.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "wrapperlib/src/VST3/ParamForcer.h"
 #include "wrapperlib/src/VST3/ProxyParameter.h"
@@ -177,27 +179,27 @@ private:
         ActionsBuildContext* context = &mContext;
         if (name == "constants")
             return;
-        if (name == "param_info_modifier")
+        if (name == ParameterActionKeys::kParamInfoModifierAction)
             return Keep(ParamInfoModifier::Create(inElement, resolver, controller, context));
-        if (name == "param_reseter")
+        if (name == ParameterActionKeys::kParamReseterAction)
             return Keep(ParamReseter::Create(inElement, name, resolver, controller, context));
         if (name == "local_preset_reseter")
             return Keep(
                 LocalPresetReseter::Create(inElement, name, resolver, controller, context, mSlot));
-        if (name == "param_linked")
+        if (name == ParameterActionKeys::kParamLinkedAction)
         {
             if (ParamLinked* linked =
                     ParamLinked::Create(inElement, name, resolver, controller, context))
                 mStaged.mLinkedParams.emplace_back(linked);
             return;
         }
-        if (name == "preset_parameters_lock")
+        if (name == ParameterActionKeys::kPresetParametersLockAction)
         {
             mStaged.mPresetLocks.emplace_back(
                 PresetParametersLock::Create(inElement, name, resolver, controller, context));
             return;
         }
-        if (name == "samplesmanager")
+        if (name == ParameterActionKeys::kSamplesManagerAction)
         {
             mStaged.mSamplesManager.reset(SamplesManager::Create(
                 &inElement, resolver, controller, context, mHost.GetSlotInstrumentId(mSlot)));
@@ -205,7 +207,7 @@ private:
         }
         if (name == "modmatrixmanager")
             return Keep(ModMatrixManager::Create(inElement, resolver, controller, context));
-        if (name == "xml_data_loader")
+        if (name == ParameterActionKeys::kXmlDataLoaderAction)
             return Keep(XMLDataLoader::Create(inElement, name, resolver, controller, context));
         if (name == "param_forcer")
             return Keep(ParamForcer::Create(inElement, resolver, controller, context));
@@ -223,9 +225,9 @@ private:
         }
         if (name == "param_splitter")
             return Keep(ParamSplitter::Create(inElement, resolver, controller, context));
-        if (name == "customablepresetparam")
+        if (name == PresetParamKeys::kCustomablePresetParamAction)
             return Keep(CustomablePresetParam::Create(inElement, resolver, controller, context));
-        if (name == "param_reseter_onload")
+        if (name == ParameterActionKeys::kParamReseterOnLoadAction)
             return Keep(ParamReseterOnLoad::Create(inElement, name, resolver, controller, context));
         if (name == "xmlfile_actions")
             return Include(inElement, inDocumentPath);

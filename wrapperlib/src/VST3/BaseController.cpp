@@ -19,11 +19,16 @@
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogBootstrap.h"
 #include "basictools/modules/ModulePath.h"
+#include "basictools/perf/PerfLogger.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XMLReader.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
+#include "jucetalvesklib/src/graphics/ALookAndFeel.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
@@ -32,6 +37,7 @@
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
 #include "wrapperlib/src/TalveskProcessor/GuiToolkitReference.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/VST3/AccessibilityStateFile.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ProgramUnits.h"
@@ -49,6 +55,28 @@ using LogCategories::kGuiCategory;
 using LogCategories::kInitCategory;
 using LogCategories::kInternalCategory;
 constexpr const char* kMakerFolder = "Talvesk";
+
+// The module's process-wide singletons are deleted at unload in the reverse of this order,
+// whatever order the instances were first used in: the controller's (descriptors, parameter
+// tables, look and feel, images, fonts, performance logger) before the colour table, the
+// resources finder and the logger, which goes last so that the others can still log. Run
+// before every other initialiser of the module, so no singleton registers earlier.
+struct ModuleUnloadOrder
+{
+    ModuleUnloadOrder()
+    {
+        CSingleton<CLog>::RegisterForUnload();
+        CSingleton<Resources>::RegisterForUnload();
+        CSingleton<JuceTalveskLib::AColour>::RegisterForUnload();
+        CSingleton<ProcessorDescriptors>::RegisterForUnload();
+        CSingleton<InstrumentParamDescArray>::RegisterForUnload();
+        CSingleton<JuceTalveskLib::ALookAndFeel>::RegisterForUnload();
+        CSingleton<JuceTalveskLib::TalveskImageManager>::RegisterForUnload();
+        CSingleton<JuceTalveskLib::AFont>::RegisterForUnload();
+        CSingleton<PerfLogger>::RegisterForUnload();
+    }
+};
+__attribute__((init_priority(101))) const ModuleUnloadOrder gModuleUnloadOrder;
 
 // Process-wide counts; only lifecycle calls touch them.
 std::mutex gProcessMutex;
@@ -120,6 +148,7 @@ BaseController::~BaseController()
         TLOG(kInternalCategory, eLogError, "could not terminate in the destructor");
     }
     mAlive->store(nullptr);
+    ControllerMessageThread::DropHostCalls(this);
     try
     {
         // A host that skipped terminate: stop what would call back into a half-destroyed
@@ -720,6 +749,8 @@ tresult PLUGIN_API BaseController::terminate()
             removeAllBusses();
             EditControllerEx1::terminate();
         }
+        // What was still queued for the host goes with the host's handler.
+        ControllerMessageThread::DropHostCalls(this);
         // Back on the host's thread: our own message thread may stop now.
         ReleaseMessageThreadHook();
         ShutdownGui(this);

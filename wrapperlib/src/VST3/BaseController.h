@@ -154,7 +154,17 @@ public:
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inId) override;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID inId,
                                                      Steinberg::Vst::ParamValue inValue) override;
+    // Null unless inName is ViewType::kEditor.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString inName) override;
+    Steinberg::tresult PLUGIN_API
+    setComponentHandler(Steinberg::Vst::IComponentHandler* inHandler) override;
+    // The host's component handler is called on the host's thread (ControllerMessageThread::
+    // CallHost): at once there, queued for the host's next call otherwise (then kResultOk).
+    Steinberg::tresult beginEdit(Steinberg::Vst::ParamID inId) override;
+    Steinberg::tresult performEdit(Steinberg::Vst::ParamID inId,
+                                   Steinberg::Vst::ParamValue inValue) override;
+    Steinberg::tresult endEdit(Steinberg::Vst::ParamID inId) override;
+    void RestartComponent(Steinberg::int32 inFlags);
     // IEditController2
     Steinberg::tresult PLUGIN_API setKnobMode(Steinberg::Vst::KnobMode inMode) override;
     Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool inOnlyCheck) override;
@@ -185,6 +195,7 @@ public:
     int32_t GetSlotInstrumentIdOfSet(uint32_t inSlot) override;
     int32_t GetCurrentLoadMode() const override;
     std::vector<HostParamSummary> GetHostParamSummaries() const override;
+    void DeliverQueuedHostCalls() override;
     std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const override;
     bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,
                          std::string& outName) override;
@@ -698,6 +709,13 @@ public:
     // At a host rate outside the engine's range: the GUI's message popup says which range
     // works, and the host is asked to re-read the latency. Nothing at a supported rate.
     void ShowUnsupportedSampleRate();
+    // Hides that popup once a supported rate came (message thread).
+    void HideUnsupportedSampleRatePopup();
+    // The open editor's view while it is on screen: the component that wants the keyboard.
+    juce::Component* GetKeyboardFocusTarget();
+    // Timer 2 of the message listener gives that component the keyboard after a GUI build.
+    void StartKeyboardFocusTimer();
+    static constexpr int kKeyboardFocusIntervalMs = 50;
     // Whether the host's rate is supported, and the supported range (BaseControllerEngines.cpp).
     bool GetSupportedSampleRates(float& outLowest, float& outHighest) const;
     // The room of the display an editor opens on: its work area in logical pixels (the unit of

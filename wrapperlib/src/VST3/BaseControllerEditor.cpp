@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -63,6 +65,7 @@ constexpr float kHostTypeScale = 0.021276595f; // one 47th per host kind
 // A root the description gave no size (a failed build) still shows its error.
 constexpr int kFallbackWidth = 800;
 constexpr int kFallbackHeight = 600;
+constexpr const char* kUnsupportedSampleRateTitle = "Unsupported Sample Rate";
 } // namespace
 
 struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
@@ -88,6 +91,13 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
         return mController.RebuildGUI();
     }
     IUndoSystem* GetUndoSystem() override { return mController.GetUndoSystem(); }
+    // The mappings and macros of the current slot from their defaults again.
+    void Automap() override
+    {
+        if (mController.mParamMappingMgr)
+            mController.mParamMappingMgr->LoadCurrentSlot(ChangeSource::kProgram, true, true, false,
+                                                          0);
+    }
     void PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce) override
     {
         mController.PlayKeyboardNote(inNote, inOn, inForce);
@@ -99,6 +109,28 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
     SlotUIBuilders mBuilders;
     std::array<std::atomic<bool>, SlotUIBuilders::kSlotCount> mGuiShown{};
     std::deque<std::function<void(BaseController&)>> mTasks;
+    // The smallest and the largest of the description's resolutions, side by side.
+    std::optional<ZudadBaseView::SizeLimits> DeclaredSizes()
+    {
+        ZudadUIBuilder* builder = GetMainBuilder();
+        if (builder == nullptr)
+            return std::nullopt;
+        ZudadBaseView::SizeLimits limits{INT_MAX, INT_MAX, 0, 0};
+        for (const JuceTalveskLib::DeclarativeUI::Resolution& entry :
+             builder->GetShared().mResolutions)
+        {
+            if (entry.mWidth <= 0 || entry.mHeight <= 0)
+                continue;
+            limits.mMinWidth = std::min(limits.mMinWidth, entry.mWidth);
+            limits.mMinHeight = std::min(limits.mMinHeight, entry.mHeight);
+            limits.mMaxWidth = std::max(limits.mMaxWidth, entry.mWidth);
+            limits.mMaxHeight = std::max(limits.mMaxHeight, entry.mHeight);
+        }
+        if (limits.mMaxWidth == 0)
+            return std::nullopt;
+        return limits;
+    }
+
     ZudadBaseView* mPlugView = nullptr;
     bool mBuildStatus = false;
     int32_t mBuildCount = 0;
@@ -266,6 +298,7 @@ bool BaseController::BuildGUI(bool inCaseCheck)
         editor.mRoot->setSize(kFallbackWidth, kFallbackHeight);
     editor.mBuildStatus = built;
     editor.mRoot->EmitGuiLoaded();
+    StartKeyboardFocusTimer();
     return built;
 }
 
@@ -513,6 +546,7 @@ void BaseController::ShowUnsupportedSampleRate()
             "This sample rate is not supported. Please select a sample rate between " +
             std::to_string(low) + " Hz and " + std::to_string(high) + " Hz.";
         popup->SetType(JuceTalveskLib::Widgets::IMessagePopup::kWarning);
+        popup->SetTitleText(kUnsupportedSampleRateTitle);
         popup->SetMessageText(text);
         popup->SetMessageTextVisible(true);
         popup->FitToMessage(text);
@@ -534,7 +568,29 @@ void BaseController::ShowUnsupportedSampleRate()
         popup->Show();
     }
     if (componentHandler)
-        componentHandler->restartComponent(Vst::kLatencyChanged);
+        RestartComponent(Vst::kLatencyChanged);
+}
+
+void BaseController::HideUnsupportedSampleRatePopup()
+{
+    ZudadUIBuilder* builder = mEditor ? mEditor->GetMainBuilder() : nullptr;
+    if (builder == nullptr)
+        return;
+    auto* popup = dynamic_cast<JuceTalveskLib::Widgets::IMessagePopup*>(
+        builder->FindComponentByName("MessagePopup"));
+    // The shared popup may be telling something else by now.
+    if (popup != nullptr && popup->GetTitleText() == kUnsupportedSampleRateTitle)
+        popup->Hide();
+}
+
+juce::Component* BaseController::GetKeyboardFocusTarget()
+{
+    if (!mEditor || mEditor->mPlugView == nullptr)
+        return nullptr;
+    auto* content = dynamic_cast<ZudadEditorContent*>(&mEditor->mPlugView->GetContent());
+    if (content == nullptr || !content->GetHostView().isShowing())
+        return nullptr;
+    return &content->GetHostView();
 }
 
 void BaseController::SetEditorWorkAreaProvider(
@@ -663,8 +719,15 @@ ReactionRowOutcome BaseController::HandleEditorSettingsRow(uint32_t inParamId,
     return ReactionRowOutcome::kTail;
 }
 
-IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
+IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
 {
+    // The editor is the one view there is.
+    if (inName == nullptr || std::strcmp(inName, Vst::ViewType::kEditor) != 0)
+    {
+        TLOG(kGuiCategory, eLogWarning,
+             "createView: no view named " << (inName != nullptr ? inName : "(null)"));
+        return nullptr;
+    }
     IPlugView* result = nullptr;
     RunOnMessageThreadHook(
         [this, &result]
@@ -682,6 +745,8 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
                                           ? new AAXZudadBaseView(this, editor, editor.mRoot.get(), &rect)
                                           : new ZudadBaseView(this, editor, &rect);
                 view->SetHostType(GetHostType(), IsVst2WrapperHost());
+                if (const auto limits = editor.DeclaredSizes())
+                    view->SetSizeLimits(*limits);
                 editor.mPlugView = view;
                 RestoreGuiSize();
                 BroadcastSlotParameters(0, ChangeSource::kProgram);

@@ -15,6 +15,8 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -39,6 +41,7 @@
 #include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
+#include "constants/PresetParamKeys.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -108,6 +111,10 @@ public:
     bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
                        float& ioCurrent) override;
     void ResetMidiHelperTables() override;
+    OutputMidiManager* GetOutputMidiManager() override
+    {
+        return mController.GetOutputMidiManager();
+    }
 
 private:
     const BaseParameter* Find(uint32_t inId)
@@ -189,7 +196,10 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     void HandleReleaseSwappedEngines() override { mAudio.ReleaseSwappedEngines(); }
     void HandleValidateLongPress() override {}
     void HandleMapTabLongPress() override {}
-    juce::Component* GetFocusRequestComponent() override { return nullptr; }
+    juce::Component* GetFocusRequestComponent() override
+    {
+        return mController.GetKeyboardFocusTarget();
+    }
     void HandleAudioPreviewPoll() override {}
 
     // --- IActionsFileHost -------------------------------------------------------------------
@@ -333,7 +343,18 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
     uint32_t GetProductInstrumentId() const override { return mController.mIdentity.mInstrumentId; }
     const ProductIdentity& GetProductIdentity() const override { return mController.mIdentity; }
-    void HideUnsupportedSampleRatePopup() override {}
+    // The host may set a rate from any thread; the popup lives on the message thread.
+    void HideUnsupportedSampleRatePopup() override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            mController.HideUnsupportedSampleRatePopup();
+        else if (mListener)
+            mListener->CallAfterDelay(0,
+                                      [](IControllerMessageTarget& inTarget) {
+                                          static_cast<HostAdapters&>(inTarget)
+                                              .mController.HideUnsupportedSampleRatePopup();
+                                      });
+    }
     void StartReleaseTimer(int32_t inIntervalMs) override
     {
         if (mListener)
@@ -408,20 +429,33 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     bool IsBrowsingLiked() override
     {
         auto* browser = Browser();
-        return browser &&
-               browser->GetBrowseMode() == JuceTalveskLib::PresetBrowserController::kBrowseModeLiked;
+        return browser && browser->GetBrowseMode() ==
+                              JuceTalveskLib::PresetBrowserController::kBrowseModeLiked;
     }
     void BrowseLiked() override
     {
         if (auto* browser = Browser())
-            browser->SetBrowseMode(JuceTalveskLib::PresetBrowserController::kBrowseModeLiked, false);
+            browser->SetBrowseMode(JuceTalveskLib::PresetBrowserController::kBrowseModeLiked,
+                                   false);
     }
-    bool GetSelectedPlaylistEntry(std::string& /*outPlaylist*/, std::string& /*outEntry*/) override
+    bool GetSelectedPlaylistEntry(std::string& outPlaylist, std::string& outEntry) override
     {
-        return false;
+        JuceTalveskLib::UserPresets::PlaylistController* playlists = Playlists();
+        if (!playlists || playlists->GetCurrentPlaylistName().empty())
+            return false;
+        outPlaylist = playlists->GetCurrentPlaylistName();
+        outEntry = playlists->GetCurrentItemUuid();
+        return true;
     }
-    void RestorePlaylist(const std::string& /*inPlaylist*/, const std::string& /*inEntry*/) override
+    void RestorePlaylist(const std::string& inPlaylist, const std::string& inEntry) override
     {
+        JuceTalveskLib::UserPresets::PlaylistController* playlists = Playlists();
+        if (!playlists || !playlists->PlaylistExists(inPlaylist))
+            return;
+        playlists->SetCurrentPlaylistName(inPlaylist);
+        // The state's own preset is the loaded one: the entry is only marked.
+        if (!playlists->SelectItemByUuid(inEntry))
+            playlists->SelectSongPreset(0, 0, true);
     }
     bool IsStageViewShown() override
     {
@@ -461,7 +495,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     void RestoreMidiConfig(const std::string& inXml) override
     {
         if (!mMidi.SetCurrentMidiConfigFromXml(inXml))
-            TLOG("midi", eLogError, "the saved MIDI configuration could not be read; kept the current one");
+            TLOG("midi", eLogError,
+                 "the saved MIDI configuration could not be read; kept the current one");
     }
     void SelectDefaultMidiConfig() override
     {
@@ -531,12 +566,14 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     void RestartComponent(int32_t inFlags) override
     {
         if (mController.componentHandler && mController.mInitialized.load())
-            mController.componentHandler->restartComponent(inFlags);
+            mController.RestartComponent(inFlags);
     }
     int GetHostKind() override { return mController.mHostKind; }
     bool IsPlainHost() override { return mController.IsPlainHost(); }
     bool HasPresetManager() override { return mController.mPresetManager != nullptr; }
     bool IsPresetLoading() override { return mController.IsLoadingPreset(); }
+    // Slot 0 always plays this product's own instrument, never one of the three the host
+    // mapping rule is for, so the flag that lifts that rule is never asked for.
     bool GetPresetManagerExtraFlag() override { return false; }
     void RecordPresetUsageEvent(const std::string& inEvent) override
     {
@@ -549,14 +586,44 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (auto* browser = Browser())
             browser->NotifyMidiInput();
     }
-    void SelectPlaylistAt(int32_t /*inIndex*/) override {}
-    void SelectSongAt(int32_t /*inIndex*/) override {}
-    void SelectPresetOfLiveSongAt(int32_t /*inIndex*/) override {}
+    void SelectPlaylistAt(int32_t inIndex) override
+    {
+        if (auto* browser = Browser())
+            browser->SelectPlaylistByIndex(inIndex);
+    }
+    void SelectSongAt(int32_t inIndex) override
+    {
+        if (auto* browser = Browser())
+            browser->SelectSong(inIndex);
+    }
+    void SelectPresetOfLiveSongAt(int32_t inIndex) override
+    {
+        if (auto* browser = Browser())
+            browser->SelectPresetInSong(inIndex);
+    }
     int GetNrpnValueMode() override { return 0; }
     void RefreshValuePopups() override {}
     void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
-    bool IsMappingAssignMode() override { return false; }
-    void OfferParamToMappingManager(uint32_t /*inId*/) override {}
+    bool IsMappingAssignMode() override
+    {
+        return mController.mParamMappingMgr && mController.mParamMappingMgr->mMappingMode;
+    }
+    // A parameter that is no macro itself joins the current target; a target left with just
+    // this one member takes its value again, as a mapping change.
+    void OfferParamToMappingManager(uint32_t inId) override
+    {
+        ParamMappingMgr* mapping = mController.mParamMappingMgr.get();
+        if (mapping == nullptr ||
+            static_cast<const BaseController&>(mController).GetDescriptor(inId).mNbMapping >= 2)
+            return;
+        const int32_t member = mapping->OfferSelectedParam(static_cast<int32_t>(inId));
+        if (member == -1)
+            return;
+        if (const std::optional<float> value = GetParamFloat(static_cast<uint32_t>(member)))
+            mController.SetParamValue(ChangeSource::kMappingManager, static_cast<uint32_t>(member),
+                                      ParamValue(*value));
+    }
+    // This product has no parameter-transfer mode: selections never transfer.
     bool IsParamTransferMode() override { return false; }
     void TransferParam(int32_t /*inId*/) override {}
     OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi.get(); }
@@ -602,10 +669,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         Preferences& preferences = mController.mSlots[0][0].mPreferences;
         const auto& texts = preferences.GuiStrings();
-        if (const auto it = texts.find("MidiController"); it != texts.end())
+        const std::string key(PresetParamKeys::kMidiControllerPreferenceKey);
+        if (const auto it = texts.find(key); it != texts.end())
             return it->second;
         for (const auto& entry : preferences.GetDataParams())
-            if (entry.first == "MidiController")
+            if (entry.first == key)
             {
                 std::string text(entry.second.begin(), entry.second.end());
                 text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
@@ -628,6 +696,15 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return nullptr;
         return dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
             &manager->GetPresetBrowserController());
+    }
+
+    JuceTalveskLib::UserPresets::PlaylistController* Playlists()
+    {
+        auto* browser = Browser();
+        auto* playlists = browser ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
+                                        browser->GetPlaylists())
+                                  : nullptr;
+        return playlists ? &playlists->GetController() : nullptr;
     }
 
     BaseController& mController;

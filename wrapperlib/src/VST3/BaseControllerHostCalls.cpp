@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/HostCallGuard.h"
 
 namespace Talvesk::WrapperLib
@@ -52,6 +53,7 @@ tresult PLUGIN_API BaseController::setComponentState(IBStream* inState)
     return GuardHostCall<tresult>("setComponentState", kResultFalse,
                                   [&]() -> tresult
                                   {
+                                      ControllerMessageThread::DeliverHostCalls();
                                       if (!AcceptsStateCalls())
                                           return kResultFalse;
                                       return mHosts->mState.setComponentState(inState);
@@ -62,14 +64,20 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& inSetup)
 {
     return GuardHostCall<tresult>("setupProcessing", kResultFalse,
                                   [&]() -> tresult
-                                  { return mHosts->mAudio.SetupProcessing(inSetup); });
+                                  {
+                                      ControllerMessageThread::DeliverHostCalls();
+                                      return mHosts->mAudio.SetupProcessing(inSetup);
+                                  });
 }
 
 tresult PLUGIN_API BaseController::setActive(TBool inState)
 {
     return GuardHostCall<tresult>("setActive", kResultFalse,
                                   [&]() -> tresult
-                                  { return mHosts->mAudio.SetActive(inState != 0); });
+                                  {
+                                      ControllerMessageThread::DeliverHostCalls();
+                                      return mHosts->mAudio.SetActive(inState != 0);
+                                  });
 }
 
 tresult PLUGIN_API BaseController::setProcessing(TBool inState)
@@ -124,6 +132,57 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID inId, Vst::Pa
                 kHostCallHopTimeoutMs);
             return *result;
         });
+}
+
+tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* inHandler)
+{
+    return GuardHostCall<tresult>("setComponentHandler", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      // Calls queued for the last handler go to it first; a
+                                      // host that takes its handler back wants none.
+                                      if (inHandler == nullptr)
+                                          ControllerMessageThread::DropHostCalls(this);
+                                      else
+                                          ControllerMessageThread::DeliverHostCalls();
+                                      return SingleComponentEffect::setComponentHandler(inHandler);
+                                  });
+}
+
+tresult BaseController::beginEdit(Vst::ParamID inId)
+{
+    ControllerMessageThread::CallHost(this, [this, inId] { EditControllerEx1::beginEdit(inId); });
+    return kResultOk;
+}
+
+tresult BaseController::performEdit(Vst::ParamID inId, Vst::ParamValue inValue)
+{
+    // Made at once, the host's answer is the result; queued, it comes later.
+    auto answer = std::make_shared<tresult>(kResultOk);
+    ControllerMessageThread::CallHost(this, [this, inId, inValue, answer]
+                                      { *answer = EditControllerEx1::performEdit(inId, inValue); });
+    return *answer;
+}
+
+tresult BaseController::endEdit(Vst::ParamID inId)
+{
+    ControllerMessageThread::CallHost(this, [this, inId] { EditControllerEx1::endEdit(inId); });
+    return kResultOk;
+}
+
+void BaseController::DeliverQueuedHostCalls()
+{
+    ControllerMessageThread::DeliverHostCalls();
+}
+
+void BaseController::RestartComponent(int32 inFlags)
+{
+    ControllerMessageThread::CallHost(this,
+                                      [this, inFlags]
+                                      {
+                                          if (componentHandler && mInitialized.load())
+                                              componentHandler->restartComponent(inFlags);
+                                      });
 }
 
 tresult PLUGIN_API BaseController::setKnobMode(Vst::KnobMode /*inMode*/)

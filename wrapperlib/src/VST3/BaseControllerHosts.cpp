@@ -27,6 +27,8 @@ public:
         return mController.mPresetManager ? &mController.mPresetManager->GetCurrentPreset()
                                           : nullptr;
     }
+    // Nothing in this product marks a preset's selection or its part bytes at run time, so
+    // the reload always reads them clear.
     bool HasRuntimeSelectionMarker() const override { return false; }
     uint8_t GetRuntimePartByte(uint32_t /*inIndex*/) const override { return 0; }
     bool IsBusyLoading() const override
@@ -210,6 +212,12 @@ void BaseController::TerminateHostAdapters()
         mHosts->mListener->Detach();
         mHosts->mListener.reset();
     }
+}
+
+void BaseController::StartKeyboardFocusTimer()
+{
+    if (mHosts && mHosts->mListener)
+        mHosts->mListener->startTimer(kTimerKeyboardFocus, kKeyboardFocusIntervalMs);
 }
 
 IParametersModifier& BaseController::GetParametersModifier()

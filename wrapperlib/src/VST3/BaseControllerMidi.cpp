@@ -5,7 +5,12 @@
 #include <filesystem>
 
 #include "basictools/strings/PathUtils.h"
+#include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
+#include "wrapperlib/src/Midi/IOutputMidiHost.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
+
+#include <stdexcept>
 
 namespace Talvesk::WrapperLib
 {
@@ -27,11 +32,101 @@ void BaseController::PrepareMidiHook()
 
 std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
 {
-    OutputMidiManager::Services services;
-    HostAdapters* hosts = mHosts.get();
-    services.mRememberedControllerName = [hosts] { return hosts->RememberedControllerName(); };
-    services.mUserControllersFile = mHosts->mMidi.GetUserFallbackMidiConfigFilePath();
-    return std::make_unique<OutputMidiManager>(std::move(services));
+    // The controller core as the MIDI output sees it (a local class: it shares the
+    // controller's access).
+    class Host : public IOutputMidiHost
+    {
+    public:
+        explicit Host(BaseController& inController) : mController(inController) {}
+
+        const ParamInterface* FindParam(int32_t inParamId) override
+        {
+            return inParamId < 0
+                       ? nullptr
+                       : mController.GetParamInterfaceOrNull(static_cast<uint32_t>(inParamId));
+        }
+        bool AddParamListener(int32_t inParamId, IParamListener& inListener) override
+        {
+            try
+            {
+                mController.RegisterController(static_cast<uint32_t>(inParamId), inListener);
+                return true;
+            }
+            catch (const std::out_of_range&)
+            {
+                return false;
+            }
+        }
+        void RemoveParamListener(int32_t inParamId, IParamListener& inListener) override
+        {
+            mController.RemoveParamListenerById(static_cast<uint32_t>(inParamId), inListener);
+        }
+        int32_t GetAutomatedParamId() override { return mController.GetAutomatedParamId(); }
+        std::string GetRememberedControllerName() override
+        {
+            return mController.mHosts ? mController.mHosts->RememberedControllerName()
+                                      : std::string();
+        }
+        void RememberControllerName(const std::string& inName) override
+        {
+            mController.SetSlotGuiText("MidiController", inName, false, 0);
+        }
+        void SetHardwareControllerMode(int32_t inMode) override
+        {
+            if (!mController.mHosts)
+                return;
+            mController.mHosts->mReactions.SetControllerLockMode(inMode);
+            if (auto* browser = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(Browser()))
+                browser->SetControllerLockMode(inMode);
+        }
+        void QueueMissingFilesNotice() override
+        {
+            mController.QueueGuiTask(
+                [](BaseController& inController)
+                {
+                    // A task that threw would end the editor's creation: logged instead.
+                    if (inController.mPresetManager &&
+                        !inController.mPresetManager->HasPresetBrowserController())
+                    {
+                        TLOG("midi", eLogError,
+                             "The preset Browser Controller hasn't been created yet");
+                        return;
+                    }
+                    TLOG("midi", eLogNotice,
+                         "Some files are missing\nSoftware can be used but you might miss some "
+                         "content.");
+                });
+        }
+        void PrepareHardwareControllerChange(const std::string& inCurrentName) override
+        {
+            if (mController.mHosts && mController.mHosts->mHardware &&
+                inCurrentName == "Brisklet 3")
+                mController.mHosts->mHardware->SendText("_Q");
+        }
+        void LeaveActivePlaylist() override
+        {
+            if (JuceTalveskLib::IPresetBrowserController* browser = Browser())
+                browser->LeaveActivePlaylist();
+        }
+        void SetBrowserControllerName(const std::string& inName) override
+        {
+            if (JuceTalveskLib::IPresetBrowserController* browser = Browser())
+                browser->SetMidiControllerName(inName);
+        }
+
+    private:
+        // Null without a preset manager; throws while the manager has no browser controller.
+        JuceTalveskLib::IPresetBrowserController* Browser()
+        {
+            PresetManager* manager = mController.mPresetManager.get();
+            return manager ? &manager->GetPresetBrowserController() : nullptr;
+        }
+        BaseController& mController;
+    };
+
+    OutputMidiManager::Options options;
+    options.mUserControllersFile = mHosts->mMidi.GetUserFallbackMidiConfigFilePath();
+    return std::make_unique<OutputMidiManager>(std::make_unique<Host>(*this), std::move(options));
 }
 
 std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
@@ -97,7 +192,8 @@ std::vector<std::string> BaseController::ReadControllerNamesHook()
     {
         // The instrument runs without controller names ("MIDI Controller" offers "None").
         TLOG("midi", eLogError,
-             "MIDI controller names not read from " << mControllerPrefsXML << ": " << inError.what());
+             "MIDI controller names not read from " << mControllerPrefsXML << ": "
+                                                    << inError.what());
     }
     if (mParamMappingMgr)
         mParamMappingMgr->SetControllerNames(names);
@@ -135,6 +231,17 @@ void BaseController::InitMidiHook()
                 // Logged by the manager; the instrument runs without controller definitions.
                 TLOG("midi", eLogError, "MIDI controller definitions refused: " << inError.what());
             }
+            std::vector<OutputMidiController> connected;
+            output->FindControllersForDevices(connected);
+            // The controller of the current MIDI configuration sends its RPN and NRPN values.
+            const MidiAssignmentConfig& config = midi.GetCurrentMidiConfig(false);
+            if (OutputMidiController* linked = output->FindController(config.GetName()))
+            {
+                output->AddRpnActionsFromMidiConfig(*linked, config, false);
+                output->AddRpnActionsFromMidiConfig(*linked, config, true);
+            }
+            output->ListenToActionParams();
+            output->UpdateControlActions(midi, -1);
         }
         ChooseMidiController();
         if (mHosts->mHardware)
@@ -169,11 +276,12 @@ void BaseController::ChooseMidiController()
     if (it == items.end())
         return;
     const auto position = static_cast<size_t>(it - items.begin());
-    const float value = items.size() > 1 ? static_cast<float>(position) /
-                                               static_cast<float>(items.size() - 1)
-                                         : 0.f;
+    const float value = items.size() > 1
+                            ? static_cast<float>(position) / static_cast<float>(items.size() - 1)
+                            : 0.f;
     SetParamValue(ChangeSource::kProgram, *id, ParamValue(value));
-    mHosts->mMidi.SetCurrentMidiConfigName({name, mHosts->mMidi.GetCurrentMidiConfig(false).mFactory});
+    mHosts->mMidi.SetCurrentMidiConfigName(
+        {name, mHosts->mMidi.GetCurrentMidiConfig(false).mFactory});
     mChosenMidiController = name;
 }
 
@@ -184,6 +292,9 @@ void BaseController::ReleaseOutputMidiHook()
     if (mHosts->mHardware && mHosts->mOutputMidi &&
         mHosts->mOutputMidi->GetCurrentControllerName() == "Brisklet 3")
         mHosts->mHardware->SendText("_Q");
+    // The controller hears its close actions; nothing is sent after them.
+    if (mHosts->mOutputMidi)
+        mHosts->mOutputMidi->Release();
     mHosts->mHardware.reset();
     mHosts->mOutputMidi.reset();
 }

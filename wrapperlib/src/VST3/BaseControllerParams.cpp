@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/HostCallGuard.h"
 
 namespace Talvesk::WrapperLib
@@ -368,7 +369,7 @@ void BaseController::SetParamDisplayText(uint32_t inParamId, const std::string& 
     param->SetName(name);
     if (!IsInternalParamId(inParamId) && SlotOfParamId(inParamId) == 0 && mInitialized.load() &&
         !IsLoadingPreset() && componentHandler)
-        componentHandler->restartComponent(Vst::kParamTitlesChanged);
+        RestartComponent(Vst::kParamTitlesChanged);
 }
 
 void BaseController::SetParamName(uint32_t inParamId, const std::string& inName)
@@ -626,6 +627,8 @@ tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID inId, Vst:
     return GuardHostCall<tresult>("getParamStringByValue", kResultFalse,
                                   [&]() -> tresult
                                   {
+                                      // A host's text query is a call on its UI thread.
+                                      ControllerMessageThread::DeliverHostCalls();
                                       std::lock_guard<std::mutex> lock(mParamContainerMutex);
                                       if (!outText)
                                           return kInvalidArgument;
@@ -643,6 +646,8 @@ tresult PLUGIN_API BaseController::getParamValueByString(Vst::ParamID inId, Vst:
     return GuardHostCall<tresult>("getParamValueByString", kResultFalse,
                                   [&]() -> tresult
                                   {
+                                      // A host's text query is a call on its UI thread.
+                                      ControllerMessageThread::DeliverHostCalls();
                                       std::lock_guard<std::mutex> lock(mParamContainerMutex);
                                       VstParam* param = mHostParameters.Find(inId);
                                       if (!param || !inText)

@@ -76,11 +76,14 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
     std::error_code error;
     const bool existed = !database.empty() && std::filesystem::exists(database, error);
     auto browser = std::make_unique<PresetFolderBrowser>(database, inNames, *mPresetManager);
-    browser->Start(1, !IsWrapperLibTestBinary() && !IsUILibraryTestBinary());
-    browser->SetDatabaseExisted(existed);
+    PresetFolderBrowser& created = *browser;
+    created.SetDatabaseExisted(existed);
+    JuceTalveskLib::UserPresets::InstallPlaylists(created, mPresetManager.get());
     mPresetManager->SetPresetBrowserController(std::move(browser));
     if (!mPresetManager->HasPresetBrowserController())
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    // The test programs populate before going on; a plug-in in a host does it on a worker.
+    created.Init(!IsWrapperLibTestBinary() && !IsUILibraryTestBinary());
 }
 
 // --- Values, mappings and actions of a preset load -----------------------------------------------

@@ -489,7 +489,7 @@ void BaseController::SendPresetParams(uint32_t inPart)
 void BaseController::NotifyHostParamValuesChanged()
 {
     if (componentHandler && mInitialized.load())
-        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+        RestartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 bool BaseController::GenerateMacros(int32_t inMode, std::optional<uint32_t> inMacro)

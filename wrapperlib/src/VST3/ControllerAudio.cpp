@@ -12,6 +12,7 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
+#include "wrapperlib/src/VST3/HostBlockSize.h"
 #include "wrapperlib/src/VST3/HostCallGuard.h"
 #include "wrapperlib/src/VST3/OutputStage.h"
 #include "wrapperlib/src/actions/EngineCache.h"
@@ -116,6 +117,14 @@ tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
 tresult ControllerAudio::ApplyProcessSetup(const ProcessSetup& inSetup)
 {
     NoteChange();
+    if (inSetup.maxSamplesPerBlock < 1 || inSetup.maxSamplesPerBlock > kMaxHostBlockSize)
+    {
+        // Nothing changes: the last setup stays.
+        TLOG("init", eLogError,
+             "setupProcessing: block size " << inSetup.maxSamplesPerBlock << " outside 1 .. "
+                                            << kMaxHostBlockSize);
+        return kResultFalse;
+    }
     tresult result = kResultOk;
     // Judged in double: a host's 1e300 has no float, and converting it would be undefined.
     const double hostRate = inSetup.sampleRate;
@@ -156,6 +165,9 @@ tresult ControllerAudio::ApplyProcessSetup(const ProcessSetup& inSetup)
     {
         const bool hint = mHost.IsStandaloneHost() && inSetup.maxSamplesPerBlock >= 1 &&
                           inSetup.maxSamplesPerBlock <= 4095;
+        // The slots are the message thread's too (it releases swapped engines): a host may set
+        // up from any of its threads.
+        std::lock_guard<std::mutex> guard(mEngineMutex);
         mMixer->SetUpProcessing(rate, hint ? inSetup.maxSamplesPerBlock : 0, hint);
     }
     else
@@ -203,7 +215,10 @@ tresult ControllerAudio::ApplyActivity(bool inState)
 {
     NoteChange();
     if (mMixer)
+    {
+        std::lock_guard<std::mutex> guard(mEngineMutex);
         mMixer->SetProcessing(inState);
+    }
     mProcessingActive.store(inState);
     if (!inState && mPlugInsManager)
     {

@@ -12,11 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <future>
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -95,6 +97,9 @@ public:
         return *state;
     }
 
+    // Null when no state exists (before the first use, after the module's last exit).
+    static MessageThreadState* Find() { return sInstance.load(std::memory_order_acquire); }
+
     static bool DeleteIfUnused()
     {
         const std::lock_guard lock(InstanceMutex());
@@ -115,7 +120,10 @@ public:
 
     bool Acquire(IRunLoop* inRunLoop, std::string_view inThreadName)
     {
-        const std::lock_guard lock(mMutex);
+        std::unique_lock transition(mTransitionMutex, std::defer_lock);
+        if (!IsOwnThread())
+            transition.lock();
+        std::unique_lock lock(mMutex);
         auto* manager = juce::MessageManager::getInstanceWithoutCreating();
         if (manager == nullptr)
         {
@@ -124,19 +132,20 @@ public:
         }
         if (mClaims++ > 0)
             return true;
+        mThreadName = std::string(inThreadName);
         if (inRunLoop != nullptr)
         {
-            mMode = ControllerMessageThread::Mode::HostRunLoop;
             manager->setCurrentThreadAsMessageThread();
             mRunLoops.insert(inRunLoop);
             juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(mFdListener);
+            mMode.store(ControllerMessageThread::Mode::HostRunLoop);
             AttachLocked();
             TLOG(kCategory, eLogInfo, "message thread: the host's run loop");
         }
         else
         {
-            mMode = ControllerMessageThread::Mode::OwnThread;
-            StartOwnThreadLocked(std::string(inThreadName));
+            StartOwnThreadLocked();
+            mMode.store(ControllerMessageThread::Mode::OwnThread);
             TLOG(kCategory, eLogInfo, "message thread: our own thread");
         }
         return true;
@@ -144,63 +153,122 @@ public:
 
     void Release()
     {
+        const bool onOwnThread = IsOwnThread();
+        std::unique_lock transition(mTransitionMutex, std::defer_lock);
+        if (!onOwnThread)
+            transition.lock();
         std::unique_lock lock(mMutex);
         if (mClaims == 0 || --mClaims > 0)
             return;
-        if (mMode == ControllerMessageThread::Mode::HostRunLoop)
+        switch (mMode.load())
         {
+        case ControllerMessageThread::Mode::HostRunLoop:
+        case ControllerMessageThread::Mode::FrameRunLoop:
             juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(mFdListener);
             DetachLocked();
             mRunLoops.clear();
+            break;
+        case ControllerMessageThread::Mode::OwnThread:
+            if (onOwnThread)
+            {
+                // A thread cannot wait for itself: it ends after the work it is doing.
+                mStop.store(true);
+                mThread.detach();
+            }
+            else
+                StopOwnThreadLocked(lock);
+            break;
+        case ControllerMessageThread::Mode::None:
+            break;
         }
-        else if (mMode == ControllerMessageThread::Mode::OwnThread)
-        {
-            mStop.store(true);
-            std::thread thread = std::move(mThread);
-            lock.unlock();
-            if (thread.joinable())
-                thread.join();
-            lock.lock();
-            // The releasing thread (the host's, in terminate) shuts the toolkit down later.
-            if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
-                manager->setCurrentThreadAsMessageThread();
-        }
-        mMode = ControllerMessageThread::Mode::None;
+        mMode.store(ControllerMessageThread::Mode::None);
+        // The releasing thread (the host's, in terminate) shuts the toolkit down later.
+        if (auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+            !onOwnThread && manager)
+            manager->setCurrentThreadAsMessageThread();
     }
 
-    ControllerMessageThread::Mode GetMode() const
-    {
-        const std::lock_guard lock(mMutex);
-        return mMode;
-    }
+    ControllerMessageThread::Mode GetMode() const { return mMode.load(); }
+
+    bool IsOwnThread() const { return mOwnThreadId.load() == std::this_thread::get_id(); }
 
     void AddRunLoop(IRunLoop* inRunLoop)
     {
-        const std::lock_guard lock(mMutex);
-        if (inRunLoop == nullptr || mMode != ControllerMessageThread::Mode::HostRunLoop)
+        if (inRunLoop == nullptr)
             return;
-        DetachLocked();
-        mRunLoops.insert(inRunLoop);
-        AttachLocked();
+        const bool onOwnThread = IsOwnThread();
+        std::unique_lock transition(mTransitionMutex, std::defer_lock);
+        if (!onOwnThread)
+            transition.lock();
+        std::unique_lock lock(mMutex);
+        switch (mMode.load())
+        {
+        case ControllerMessageThread::Mode::HostRunLoop:
+        case ControllerMessageThread::Mode::FrameRunLoop:
+            DetachLocked();
+            mRunLoops.insert(inRunLoop);
+            AttachLocked();
+            break;
+        case ControllerMessageThread::Mode::OwnThread:
+        {
+            if (onOwnThread)
+            {
+                TLOG(kCategory, eLogWarning,
+                     "an editor frame's run loop offered on our own thread is not used");
+                break;
+            }
+            // The caller (the host's UI thread) takes over once our thread has finished the
+            // work it is doing; the toolkit's queue waits meanwhile.
+            StopOwnThreadLocked(lock);
+            if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+                manager->setCurrentThreadAsMessageThread();
+            mRunLoops.insert(inRunLoop);
+            juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(mFdListener);
+            mMode.store(ControllerMessageThread::Mode::FrameRunLoop);
+            AttachLocked();
+            TLOG(kCategory, eLogInfo, "message thread: the editor frame's run loop");
+            break;
+        }
+        case ControllerMessageThread::Mode::None:
+            break;
+        }
     }
 
     void RemoveRunLoop(IRunLoop* inRunLoop)
     {
-        const std::lock_guard lock(mMutex);
-        if (inRunLoop == nullptr || mMode != ControllerMessageThread::Mode::HostRunLoop)
+        if (inRunLoop == nullptr)
+            return;
+        std::unique_lock transition(mTransitionMutex, std::defer_lock);
+        if (!IsOwnThread())
+            transition.lock();
+        std::unique_lock lock(mMutex);
+        const ControllerMessageThread::Mode mode = mMode.load();
+        if (mode != ControllerMessageThread::Mode::HostRunLoop &&
+            mode != ControllerMessageThread::Mode::FrameRunLoop)
             return;
         const auto found = mRunLoops.find(inRunLoop);
         if (found == mRunLoops.end())
             return;
         DetachLocked();
         mRunLoops.erase(found);
-        AttachLocked();
+        if (mode == ControllerMessageThread::Mode::HostRunLoop || !mRunLoops.empty())
+        {
+            AttachLocked();
+            return;
+        }
+        // The last editor frame went: our thread serves the toolkit again.
+        juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(mFdListener);
+        StartOwnThreadLocked();
+        mMode.store(ControllerMessageThread::Mode::OwnThread);
+        TLOG(kCategory, eLogInfo, "message thread: our own thread again");
     }
 
     void Reattach()
     {
         const std::lock_guard lock(mMutex);
-        if (mMode != ControllerMessageThread::Mode::HostRunLoop)
+        const ControllerMessageThread::Mode mode = mMode.load();
+        if (mode != ControllerMessageThread::Mode::HostRunLoop &&
+            mode != ControllerMessageThread::Mode::FrameRunLoop)
             return;
         DetachLocked();
         AttachLocked();
@@ -208,8 +276,58 @@ public:
 
     RunLoopEventHandler& GetHandler() { return mHandler; }
 
+    void NoteEditorAttached(bool inAttached)
+    {
+        if (inAttached)
+            ++mEditorsAttached;
+        else if (mEditorsAttached.fetch_sub(1) <= 0)
+            mEditorsAttached.fetch_add(1);
+    }
+    bool IsEditorAttached() const { return mEditorsAttached.load() > 0; }
+
+    // --- Queued host calls ---------------------------------------------------------------------
+    void Enqueue(const void* inOwner, std::function<void()> inCall)
+    {
+        const std::lock_guard lock(mQueueMutex);
+        mQueue.push_back({inOwner, std::move(inCall)});
+        mQueued.store(mQueue.size());
+    }
+    bool TakeFront(std::function<void()>& outCall)
+    {
+        if (mQueued.load() == 0)
+            return false;
+        const std::lock_guard lock(mQueueMutex);
+        if (mQueue.empty())
+            return false;
+        outCall = std::move(mQueue.front().mCall);
+        mQueue.pop_front();
+        mQueued.store(mQueue.size());
+        return true;
+    }
+    void Drop(const void* inOwner)
+    {
+        std::deque<QueuedCall> dropped;
+        {
+            const std::lock_guard lock(mQueueMutex);
+            const auto kept = std::stable_partition(mQueue.begin(), mQueue.end(),
+                                                    [inOwner](const QueuedCall& inCall)
+                                                    { return inCall.mOwner != inOwner; });
+            std::move(kept, mQueue.end(), std::back_inserter(dropped));
+            mQueue.erase(kept, mQueue.end());
+            mQueued.store(mQueue.size());
+        }
+        // What the calls captured goes outside the lock.
+    }
+    size_t Queued() const { return mQueued.load(); }
+
 private:
     MessageThreadState() = default;
+
+    struct QueuedCall
+    {
+        const void* mOwner = nullptr;
+        std::function<void()> mCall;
+    };
 
     static std::mutex& InstanceMutex()
     {
@@ -237,23 +355,37 @@ private:
         mAttached = nullptr;
     }
 
-    void StartOwnThreadLocked(std::string inThreadName)
+    void StartOwnThreadLocked()
     {
         mStop.store(false);
         // The promise's shared state outlives whichever side finishes first.
         std::promise<void> started;
         std::future<void> isStarted = started.get_future();
         mThread = std::thread(
-            [this, started = std::move(started), name = std::move(inThreadName)]() mutable
+            [this, started = std::move(started), name = mThreadName]() mutable
             {
                 Platform::SetCurrentThreadName(name);
+                mOwnThreadId.store(std::this_thread::get_id());
                 if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
                     manager->setCurrentThreadAsMessageThread();
                 started.set_value();
                 RunOwnThread();
+                mOwnThreadId.store(std::thread::id());
             });
         // Whoever posts right after the claim must already find the new message thread.
         isStarted.wait();
+    }
+
+    // Not on our own thread. The state's lock is let go while our thread finishes: the work it
+    // is doing may ask the state.
+    void StopOwnThreadLocked(std::unique_lock<std::recursive_mutex>& ioLock)
+    {
+        mStop.store(true);
+        std::thread thread = std::move(mThread);
+        ioLock.unlock();
+        if (thread.joinable())
+            thread.join();
+        ioLock.lock();
     }
 
     void RunOwnThread()
@@ -278,21 +410,35 @@ private:
         }
     }
 
+    // Serialises the changes of mode that start or stop our thread; never taken on our thread.
+    std::mutex mTransitionMutex;
     mutable std::recursive_mutex mMutex;
-    ControllerMessageThread::Mode mMode = ControllerMessageThread::Mode::None;
+    std::atomic<ControllerMessageThread::Mode> mMode{ControllerMessageThread::Mode::None};
     int mClaims = 0;
+    std::string mThreadName;
     std::multiset<IRunLoop*> mRunLoops;
     IRunLoop* mAttached = nullptr;
     RunLoopEventHandler mHandler;
     FdListener mFdListener;
     std::thread mThread;
+    std::atomic<std::thread::id> mOwnThreadId{};
     std::atomic<bool> mStop{false};
+    std::atomic<int> mEditorsAttached{0};
+
+    std::mutex mQueueMutex;
+    std::deque<QueuedCall> mQueue;
+    std::atomic<size_t> mQueued{0};
 };
 
 void PLUGIN_API RunLoopEventHandler::onFDIsSet(Steinberg::Linux::FileDescriptor inFd)
 {
     try
     {
+        // A registration the host still calls after the mode changed serves nothing.
+        const auto mode = MessageThreadState::Get().GetMode();
+        if (mode != ControllerMessageThread::Mode::HostRunLoop &&
+            mode != ControllerMessageThread::Mode::FrameRunLoop)
+            return;
         // The host may call from another of its threads than the one that claimed first.
         auto* manager = juce::MessageManager::getInstanceWithoutCreating();
         if (manager == nullptr)
@@ -331,6 +477,12 @@ struct PendingCall
 // call is still queued keeps waiting while this moves, since a long queue of work (many
 // instances initialising at once on a loaded machine) is no hang.
 std::atomic<uint64_t> gHopProgress{0};
+
+// Host threads waiting for a hop: a host call our thread makes meanwhile waits for them.
+std::atomic<int> gHostThreadsWaiting{0};
+// Set while this thread makes queued host calls: a call the host's callback causes queues
+// behind the others.
+thread_local bool tDeliveringHostCalls = false;
 
 bool RunGuarded(const std::function<void()>& inWork)
 {
@@ -409,13 +561,10 @@ bool ControllerMessageThread::MustHop()
     return GetMode() == Mode::OwnThread && !IsOnMessageThread();
 }
 
-bool ControllerMessageThread::CallOnMessageThread(const std::function<void()>& inWork,
-                                                  int32_t inTimeoutMs)
+namespace
 {
-    if (IsOnMessageThread() || juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
-        GetMode() == Mode::None)
-        return RunGuarded(inWork);
-
+bool WaitForHop(const std::function<void()>& inWork, int32_t inTimeoutMs)
+{
     auto pending = std::make_shared<PendingCall>();
     const bool posted = juce::MessageManager::callAsync([pending, inWork] {
         {
@@ -461,5 +610,95 @@ bool ControllerMessageThread::CallOnMessageThread(const std::function<void()>& i
         pending->mDone.wait(lock, [&pending] { return pending->mFinished; });
     }
     return pending->mSucceeded;
+}
+
+void RunHostCall(const std::function<void()>& inCall)
+{
+    try
+    {
+        inCall();
+    }
+    catch (const std::exception& e)
+    {
+        TLOG(kCategory, eLogError, "call to the host failed: " << e.what());
+    }
+    catch (...)
+    {
+        TLOG(kCategory, eLogError, "call to the host failed");
+    }
+}
+} // namespace
+
+bool ControllerMessageThread::CallOnMessageThread(const std::function<void()>& inWork,
+                                                  int32_t inTimeoutMs)
+{
+    if (IsOnMessageThread() || juce::MessageManager::getInstanceWithoutCreating() == nullptr ||
+        GetMode() == Mode::None)
+        return RunGuarded(inWork);
+    MessageThreadState& state = MessageThreadState::Get();
+    const bool hostThread = !state.IsOwnThread();
+    if (hostThread)
+        gHostThreadsWaiting.fetch_add(1);
+    const bool succeeded = WaitForHop(inWork, inTimeoutMs);
+    if (hostThread)
+    {
+        gHostThreadsWaiting.fetch_sub(1);
+        // What the message thread had for the host while this thread waited.
+        DeliverHostCalls();
+    }
+    return succeeded;
+}
+
+void ControllerMessageThread::NoteEditorAttached(bool inAttached)
+{
+    MessageThreadState::Get().NoteEditorAttached(inAttached);
+}
+
+void ControllerMessageThread::CallHost(const void* inOwner, std::function<void()> inCall)
+{
+    if (!inCall)
+        return;
+    MessageThreadState& state = MessageThreadState::Get();
+    const bool now =
+        state.IsOwnThread()
+            ? state.IsEditorAttached() && gHostThreadsWaiting.load() == 0 && state.Queued() == 0
+            : !tDeliveringHostCalls;
+    if (!now)
+    {
+        state.Enqueue(inOwner, std::move(inCall));
+        return;
+    }
+    // Earlier calls go first.
+    DeliverHostCalls();
+    RunHostCall(inCall);
+}
+
+void ControllerMessageThread::DeliverHostCalls()
+{
+    MessageThreadState& state = MessageThreadState::Get();
+    if (tDeliveringHostCalls || state.IsOwnThread() || state.Queued() == 0)
+        return;
+    tDeliveringHostCalls = true;
+    struct Reset
+    {
+        ~Reset() { tDeliveringHostCalls = false; }
+    } reset;
+    std::function<void()> call;
+    while (state.TakeFront(call))
+    {
+        RunHostCall(call);
+        call = nullptr;
+    }
+}
+
+void ControllerMessageThread::DropHostCalls(const void* inOwner)
+{
+    if (MessageThreadState* state = MessageThreadState::Find())
+        state->Drop(inOwner);
+}
+
+size_t ControllerMessageThread::QueuedHostCalls()
+{
+    return MessageThreadState::Get().Queued();
 }
 } // namespace Talvesk::WrapperLib

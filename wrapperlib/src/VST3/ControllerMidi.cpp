@@ -730,7 +730,7 @@ void ControllerMidi::NotifyMidiConfigChanged()
 {
     MidiConfigManager::NotifyMidiConfigChanged();
     if (OutputMidiManager* output = mHost.GetOutputMidiManager())
-        output->OnMidiAssignmentsChanged(-1);
+        output->UpdateControlActions(*this, -1);
 }
 
 void ControllerMidi::NotifyMidiAssignmentChanged(int32_t inParamId, int32_t inController,
@@ -740,6 +740,6 @@ void ControllerMidi::NotifyMidiAssignmentChanged(int32_t inParamId, int32_t inCo
     MidiConfigManager::NotifyMidiAssignmentChanged(inParamId, inController, inChannel, inMin, inMax,
                                                    inFallback);
     if (OutputMidiManager* output = mHost.GetOutputMidiManager())
-        output->OnMidiAssignmentsChanged(inParamId);
+        output->UpdateControlActions(*this, inController);
 }
 } // namespace Talvesk::WrapperLib

@@ -29,7 +29,7 @@ class ParameterNotifier;
 class ParameterDescriptor;
 class InstanceDescriptors;
 
-inline constexpr uint32_t kControllerSlotCount = 3;
+inline constexpr uint32_t kControllerSlotCount = kParamSlotCount;
 inline constexpr uint32_t kNoParamId = 0xFFFFFFFFu;
 
 inline constexpr size_t kKnownParamCount = 69;

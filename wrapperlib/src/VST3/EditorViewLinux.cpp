@@ -1,25 +1,15 @@
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
 
+#include "wrapperlib/src/GUI/OwnXDisplay.h"
 #include "wrapperlib/src/GUI/ScopedIgnoreXErrors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <mutex>
-
 namespace Talvesk::WrapperLib
 {
 namespace
 {
-// Our own connection: the toolkit keeps its display to itself. Used on the message thread.
-Display* GetQueryDisplay()
-{
-    static std::once_flag once;
-    static Display* display = nullptr;
-    std::call_once(once, [] { display = XOpenDisplay(nullptr); });
-    return display;
-}
-
 bool QueryTree(Display* inDisplay, Window inWindow, Window& outRoot, Window& outParent)
 {
     Window* children = nullptr;
@@ -60,7 +50,7 @@ bool HasHiddenState(Display* inDisplay, Window inWindow)
 
 bool IsX11HostWindowShown(uintptr_t inWindow)
 {
-    Display* display = GetQueryDisplay();
+    Display* display = OwnXDisplay();
     if (inWindow == 0 || display == nullptr)
         return false;
     const ScopedIgnoreXErrors ignore(display);
@@ -85,7 +75,7 @@ bool IsX11HostWindowShown(uintptr_t inWindow)
 
 uintptr_t GetX11ParentWindow(uintptr_t inWindow)
 {
-    Display* display = GetQueryDisplay();
+    Display* display = OwnXDisplay();
     if (inWindow == 0 || display == nullptr)
         return 0;
     const ScopedIgnoreXErrors ignore(display);

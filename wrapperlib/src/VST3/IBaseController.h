@@ -40,6 +40,8 @@ public:
     virtual std::vector<HostParamSummary> GetHostParamSummaries() const = 0;
     // getParamNormalized of each id, all read under one lock.
     virtual std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const = 0;
+    // On a host's thread: the calls to the host that waited for one of its calls.
+    virtual void DeliverQueuedHostCalls() = 0;
 
     // False for -1 or an unknown host-visible identifier.
     virtual bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,

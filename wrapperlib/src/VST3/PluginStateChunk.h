@@ -9,6 +9,7 @@
 // wraps our chunk inside its own repeats it). A chunk that is empty, read short, cut or corrupt
 // is refused with kResultFalse and the record read into is left as it was. A stream may hand
 // its bytes out in slices of any size.
+#include "constants/ControllerCoreConstants.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 
 #include <pluginterfaces/base/ibstream.h>
@@ -21,7 +22,8 @@
 
 namespace Talvesk::WrapperLib
 {
-inline constexpr std::string_view kStateArchiveSignature = "22 serialization::archive";
+inline constexpr std::string_view kStateArchiveSignature =
+    ControllerCoreConstants::kTextArchiveSignature;
 // The largest state chunk read from a host's stream. Ours are well below 1 MiB; a stream that
 // claims more is refused before anything is read.
 inline constexpr size_t kMaxStateChunkBytes = size_t{64} << 20;

@@ -317,6 +317,11 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
     mEffect.flags = Vst2::effFlagsCanReplacing | Vst2::effFlagsProgramChunks;
     if (mSubCategories.find("Instrument") != std::string::npos)
         mEffect.flags |= Vst2::effFlagsIsSynth;
+    // Our own controller always has its editor; building it only to ask would slow every scan.
+    mCore = dynamic_cast<IBaseController*>(mController.get());
+    mHasEditor = mCore != nullptr;
+    if (mHasEditor)
+        mEffect.flags |= Vst2::effFlagsHasEditor;
     mEffect.initialDelay = static_cast<int32_t>(mProcessor->getLatencySamples());
     mEffect.version = mVendorVersion;
     return true;
@@ -356,6 +361,9 @@ void CVst2Adapter::FindPrograms()
 
 void CVst2Adapter::Close()
 {
+    // A host that closes with the editor open: the view goes before the controller.
+    EditClose();
+    mEditorFrame.reset();
     mReady = false;
     if (mHandler)
         mHandler->Detach();
@@ -377,6 +385,7 @@ void CVst2Adapter::Close()
     }
     mMidiMapping = nullptr;
     mUnitInfo = nullptr;
+    mCore = nullptr;
     mController = nullptr;
     mProcessor = nullptr;
     if (mComponentInitialized)
@@ -671,6 +680,16 @@ VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr in
     {
     case effOpen:
         return 0;
+    case effEditGetRect:
+        return EditGetRect(inPtr);
+    case effEditOpen:
+        return EditOpen(inPtr);
+    case effEditClose:
+        EditClose();
+        return 1;
+    case effEditIdle:
+        EditIdle();
+        return 0;
     case effSetProgram:
         SetProgram(static_cast<int32>(inValue));
         return 0;
@@ -817,7 +836,12 @@ VstIntPtr CVst2Adapter::DispatcherProc(AEffect* inEffect, int32_t inOpcode, int3
     try
     {
         if (!adapter->OnAudioThread())
+        {
             adapter->LogProcessFailures();
+            // A call from the host's own threads: what the controller had for the host.
+            if (inOpcode != Vst2::effProcessEvents && adapter->mCore != nullptr)
+                adapter->mCore->DeliverQueuedHostCalls();
+        }
         if (inOpcode == Vst2::effClose)
         {
             adapter->Close();

@@ -1,14 +1,18 @@
 #pragma once
 // The adapter's inner classes, shared by its two halves: Vst2Adapter.cpp (creation, parameters,
 // programs, chunks, the dispatcher) and Vst2AdapterProcess.cpp (resume and suspend, events,
-// processing). See Vst2Adapter.h for why it is built this way.
+// processing) and Vst2AdapterEditor.cpp (the editor). See Vst2Adapter.h for why it is built this
+// way.
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
+#include "wrapperlib/src/VST3/HostBlockSize.h"
 #include "wrapperlib/src/VST3/UnwrittenAllocator.h"
+#include "wrapperlib/src/VST3/sdkgap/RunLoopHandlers.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
 
 #include <base/source/fstring.h>
 #include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -27,6 +31,11 @@
 #include <utility>
 #include <vector>
 
+namespace Talvesk::WrapperLib
+{
+class IBaseController;
+}
+
 namespace Talvesk::WrapperLib::Vst2AdapterDetail
 {
 using namespace Steinberg;
@@ -42,7 +51,7 @@ inline constexpr int32 kMaxPointsPerParameter = 32;
 // Controller numbers a VST3 controller maps: 0-127, channel aftertouch and pitch bend.
 inline constexpr int32 kMidiMappedControllers = 130;
 inline constexpr VstIntPtr kMaxChunkBytes = VstIntPtr(1) << 30;
-inline constexpr int32 kMaxBlockSize = 1 << 16;
+inline constexpr int32 kMaxBlockSize = kMaxHostBlockSize;
 
 class CVst2Adapter;
 
@@ -86,6 +95,23 @@ public:
 private:
     std::atomic<uint32> mRefCount{1};
     std::atomic<CVst2Adapter*> mAdapter;
+};
+
+// The frame of the editor's view: the view's resize requests go to the VST2 host, and its run
+// loop is the host's effEditIdle, so that the editor and the calls it makes to the host run on
+// the host's editor thread (see ControllerMessageThread). Owned by the adapter; the references
+// count what the view holds.
+class CEditorFrame final : public RunLoopFrame
+{
+public:
+    explicit CEditorFrame(CVst2Adapter& inAdapter) : RunLoopFrame(true), mAdapter(inAdapter) {}
+
+    tresult PLUGIN_API resizeView(IPlugView* inView, ViewRect* inNewSize) override;
+    // effEditIdle: the ready descriptors and the due timers, without waiting.
+    void Idle() { Serve(0); }
+
+private:
+    CVst2Adapter& mAdapter;
 };
 
 // The host context handed to initialize: messages and attribute lists come from the SDK's host
@@ -159,6 +185,8 @@ public:
     void OnPerformEdit(ParamID inId, ParamValue inValue);
     void OnEndEdit(ParamID inId);
     void OnRestart(int32 inFlags);
+    // The editor frame's resize request: the host sizes its window, then the view follows.
+    tresult OnResizeRequest(IPlugView* inView, ViewRect& inNewSize);
 
 private:
     CVst2Adapter(Vst2::audioMasterCallback inHost, int32 inVst2Id);
@@ -205,6 +233,13 @@ private:
     void SetProgram(int32 inProgram);
     std::string ProgramName(int32 inProgram);
 
+    // The editor: the controller's view, embedded in the host's X window.
+    bool EnsureView();
+    VstIntPtr EditGetRect(void* outRect);
+    VstIntPtr EditOpen(void* inWindow);
+    void EditClose();
+    void EditIdle();
+
     VstIntPtr GetChunk(int32 inIndex, void** outData);
     VstIntPtr SetChunk(VstIntPtr inSize, const void* inData);
 
@@ -240,6 +275,8 @@ private:
     IPtr<IEditController> mController;
     IPtr<IMidiMapping> mMidiMapping;
     IPtr<IUnitInfo> mUnitInfo;
+    // Our own controller core behind mController (null for any other class).
+    IBaseController* mCore = nullptr;
     bool mSeparateController = false;
     bool mComponentInitialized = false;
     bool mControllerInitialized = false;
@@ -262,6 +299,13 @@ private:
     std::vector<std::string> mProgramNames; // names a host set; empty: the list's name
 
     std::string mChunk; // the data of the last effGetChunk, valid until the next one
+
+    // The editor: the view from effEditGetRect or effEditOpen to effEditClose.
+    bool mHasEditor = false;
+    IPtr<IPlugView> mView;
+    std::unique_ptr<CEditorFrame> mEditorFrame;
+    bool mEditorOpen = false;
+    Vst2::ERect mEditorRect{};
 
     // Processing state, sized on resume.
     double mSampleRate = 44100.0;

@@ -8,6 +8,7 @@
 
 #include <pluginterfaces/gui/iplugview.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Talvesk::WrapperLib
@@ -44,23 +45,46 @@ ZudadBaseView::ZudadBaseView(Steinberg::Vst::EditController* inController,
     startTimer(kWatchPeriodMs);
 }
 
+Steinberg::uint32 PLUGIN_API ZudadBaseView::release()
+{
+    if (Steinberg::FUnknownPrivate::atomicAdd(refCount, -1) != 0)
+        return static_cast<Steinberg::uint32>(refCount);
+    // The host may release the view on its own thread while the message thread runs its timer
+    // or a listener: those end there before the destructors change what they would call.
+    OnMessageThread(
+        [this]
+        {
+            StopMessageThreadCalls();
+            return kResultOk;
+        });
+    refCount = -1000;
+    delete this;
+    return 0;
+}
+
+void ZudadBaseView::StopMessageThreadCalls()
+{
+    stopTimer();
+    mContent->GetViewComponent().removeComponentListener(this);
+}
+
 ZudadBaseView::~ZudadBaseView()
 {
     // The host may release the view on its own thread: the components go on the message thread.
     OnMessageThread(
         [this]
         {
-            stopTimer();
-            // A host that releases the view without removing it first must not leave the
-            // frame's run loop with the message thread.
-            UnregisterFrameRunLoop();
+            StopMessageThreadCalls();
             juce::Component& component = mContent->GetViewComponent();
-            component.removeComponentListener(this);
             if (component.isOnDesktop())
                 component.removeFromDesktop();
             mContent.reset();
             return kResultOk;
         });
+    // A host that releases the view without removing it first must not leave the frame's run
+    // loop with the message thread.
+    UnregisterFrameRunLoop();
+    NoteAttached(false);
 }
 
 void ZudadBaseView::SetHost(IStandaloneHost* inHost)
@@ -106,7 +130,10 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
                  << (inType != nullptr ? inType : "(null)"));
         return kResultFalse;
     }
-    return OnMessageThread(
+    // With the frame's run loop the caller becomes the message thread before the editor is
+    // embedded.
+    RegisterFrameRunLoop();
+    const tresult result = OnMessageThread(
         [&]
         {
             TLOG("gui", eLogNotice, "In : ZudadBaseView::attached");
@@ -128,17 +155,18 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
                 rect = Steinberg::ViewRect(0, 0, component.getWidth(), component.getHeight());
             }
             TLOG("gui", eLogNotice, "Out : ZudadBaseView::attached");
-            RegisterFrameRunLoop();
             return kResultOk;
         });
+    if (result == kResultOk)
+        NoteAttached(true);
+    return result;
 }
 
 tresult PLUGIN_API ZudadBaseView::removed()
 {
-    return OnMessageThread(
+    const tresult result = OnMessageThread(
         [&]
         {
-            UnregisterFrameRunLoop();
             juce::Component& component = mContent->GetViewComponent();
             if (juce::Component* root = mContent->GetRoot())
             {
@@ -152,6 +180,10 @@ tresult PLUGIN_API ZudadBaseView::removed()
             // Clears the system window and tells the controller.
             return CPluginView::removed();
         });
+    // The editor is gone from the host's thread: our own thread may take over again.
+    UnregisterFrameRunLoop();
+    NoteAttached(false);
+    return result;
 }
 
 tresult PLUGIN_API ZudadBaseView::onKeyDown(Steinberg::char16, Steinberg::int16, Steinberg::int16)
@@ -179,26 +211,50 @@ tresult PLUGIN_API ZudadBaseView::onSize(Steinberg::ViewRect* inNewSize)
 {
     if (inNewSize == nullptr)
         return kResultOk;
+    const Steinberg::ViewRect asked = *inNewSize;
     return OnMessageThread(
         [&]
         {
-            rect = *inNewSize;
+            // Only a size within the editor's limits is taken, the nearest one otherwise: the
+            // buffers of the view follow it.
+            const juce::Point<int> size = AllowedSize(asked.getWidth(), asked.getHeight());
+            rect =
+                Steinberg::ViewRect(asked.left, asked.top, asked.left + size.x, asked.top + size.y);
             juce::Component& component = mContent->GetViewComponent();
             // The embedded window follows the component's bounds.
-            component.setSize(inNewSize->getWidth(), inNewSize->getHeight());
-            return kResultOk;
+            component.setSize(size.x, size.y);
+            if (size.x == asked.getWidth() && size.y == asked.getHeight())
+                return kResultOk;
+            TLOG("gui", eLogWarning,
+                 "onSize " << asked.getWidth() << " x " << asked.getHeight()
+                           << " is outside the editor's limits: " << size.x << " x " << size.y);
+            return kResultFalse;
         });
+}
+
+juce::Point<int> ZudadBaseView::AllowedSize(int inWidth, int inHeight)
+{
+    SizeLimits limits = mSizeLimits.value_or(SizeLimits{1, 1, kMaxViewSide, kMaxViewSide});
+    // The root's own size is always allowed: a host answers its resize request with onSize.
+    if (juce::Component* root = mContent->GetRoot())
+    {
+        limits.mMinWidth = std::min(limits.mMinWidth, root->getWidth());
+        limits.mMinHeight = std::min(limits.mMinHeight, root->getHeight());
+        limits.mMaxWidth = std::max(limits.mMaxWidth, root->getWidth());
+        limits.mMaxHeight = std::max(limits.mMaxHeight, root->getHeight());
+    }
+    return {std::clamp(inWidth, std::max(limits.mMinWidth, 1), std::max(limits.mMaxWidth, 1)),
+            std::clamp(inHeight, std::max(limits.mMinHeight, 1), std::max(limits.mMaxHeight, 1))};
 }
 
 tresult PLUGIN_API ZudadBaseView::setFrame(Steinberg::IPlugFrame* inFrame)
 {
-    return OnMessageThread(
+    if (inFrame != plugFrame)
+        UnregisterFrameRunLoop();
+    const tresult result = OnMessageThread(
         [&]
         {
-            if (inFrame != plugFrame)
-                UnregisterFrameRunLoop();
             plugFrame = inFrame;
-            RegisterFrameRunLoop();
             if (juce::Component* root = mContent->GetRoot())
             {
                 mContent->GetViewComponent().setSize(root->getWidth(), root->getHeight());
@@ -206,6 +262,9 @@ tresult PLUGIN_API ZudadBaseView::setFrame(Steinberg::IPlugFrame* inFrame)
             }
             return kResultOk;
         });
+    // On the host's thread: the frame's run loop makes it the message thread.
+    RegisterFrameRunLoop();
+    return result;
 }
 
 tresult PLUGIN_API ZudadBaseView::checkSizeConstraint(Steinberg::ViewRect* ioRect)
@@ -233,6 +292,14 @@ void ZudadBaseView::RegisterFrameRunLoop()
         return;
     mFrameRunLoop = loop; // the reference is ours until unregistered
     mRunLoopRegistry(loop, true);
+}
+
+void ZudadBaseView::NoteAttached(bool inAttached)
+{
+    if (mAttachedToHost == inAttached)
+        return;
+    mAttachedToHost = inAttached;
+    ControllerMessageThread::NoteEditorAttached(inAttached);
 }
 
 void ZudadBaseView::UnregisterFrameRunLoop()

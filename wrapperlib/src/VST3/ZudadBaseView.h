@@ -1,9 +1,11 @@
 #pragma once
 // The editor view the controller hands to the host: on Linux it embeds the editor's component
 // as a child of the host's X window, keeps its size in step with the root component and with
-// what the host frame accepts, watches whether the host window is shown, and gives the frame's
-// run loop to the message thread while it is open. Keys reach the embedded window directly;
-// the view only answers the host's onKeyDown for a key the editor already used.
+// what the host frame accepts (a host's size only within the editor's limits), watches whether
+// the host window is shown, and gives the frame's run loop to the message thread while it is
+// open (see ControllerMessageThread: the host's UI thread then runs the editor). Keys reach the
+// embedded window directly; the view only answers the host's onKeyDown for a key the editor
+// already used.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
@@ -58,6 +61,16 @@ class ZudadBaseView : public Steinberg::Vst::EditorView,
 {
 public:
     using RunLoopRegistry = std::function<void(Steinberg::Linux::IRunLoop*, bool inAdd)>;
+    // The sizes the editor declares, in view pixels.
+    struct SizeLimits
+    {
+        int mMinWidth = 1;
+        int mMinHeight = 1;
+        int mMaxWidth = 1;
+        int mMaxHeight = 1;
+    };
+    // Without declared limits: what a view may take at most.
+    static constexpr int kMaxViewSide = 4096;
     using WindowShownQuery = std::function<bool(uintptr_t inWindow)>;
 
     static constexpr int kWatchPeriodMs = 100;
@@ -65,6 +78,9 @@ public:
     ZudadBaseView(Steinberg::Vst::EditController* inController, IEditorContentFactory& inFactory,
                   Steinberg::ViewRect* inRect = nullptr);
     ~ZudadBaseView() override;
+
+    // The last release stops what the message thread calls into before any destructor runs.
+    Steinberg::uint32 PLUGIN_API release() override;
 
     // IPlugView.
     Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString inType) override;
@@ -112,15 +128,26 @@ public:
         mUnderVst2Wrapper = inUnderVst2Wrapper;
     }
     void SetRunLoopRegistry(RunLoopRegistry inRegistry) { mRunLoopRegistry = std::move(inRegistry); }
+    // The sizes onSize takes (the root's own size always).
+    void SetSizeLimits(const SizeLimits& inLimits) { mSizeLimits = inLimits; }
     void SetWindowShownQuery(WindowShownQuery inQuery) { mWindowShownQuery = std::move(inQuery); }
 
     OBJ_METHODS(ZudadBaseView, Steinberg::Vst::EditorView)
 
+protected:
+    // On the message thread, before the view is destroyed: ends the timer and the listeners
+    // through which that thread calls into the view. A subclass that listens adds its own.
+    virtual void StopMessageThreadCalls();
+
 private:
     void timerCallback() override { WatchHostWindow(); }
     void componentMovedOrResized(juce::Component& inComponent, bool inMoved, bool inResized) override;
+    // On the thread of the host's call: the frame's run loop may make it the message thread.
     void RegisterFrameRunLoop();
     void UnregisterFrameRunLoop();
+    void NoteAttached(bool inAttached);
+    // The nearest size the limits allow.
+    juce::Point<int> AllowedSize(int inWidth, int inHeight);
     // Runs a host call on the message thread (a hop when our own thread is the message thread).
     Steinberg::tresult OnMessageThread(const std::function<Steinberg::tresult()>& inCall);
 
@@ -132,6 +159,8 @@ private:
     std::atomic<bool> mHostWindowShown{true};
     std::atomic<bool> mEditorFocused{true};
     Steinberg::Linux::IRunLoop* mFrameRunLoop = nullptr;
+    bool mAttachedToHost = false;
+    std::optional<SizeLimits> mSizeLimits;
     int mHostType = 0;
     bool mUnderVst2Wrapper = false;
     bool mStandaloneHostSet = false;

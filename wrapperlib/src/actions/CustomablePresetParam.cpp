@@ -12,6 +12,7 @@
 #include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/actions/ActionReading.h"
 #include "wrapperlib/src/actions/IActionController.h"
+#include "constants/PresetParamKeys.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -24,7 +25,7 @@ std::vector<float> ReadPresetNode(const Node& inPreset, BasicShared& ioShared,
                                   const BasicShared* inShared)
 {
     std::vector<float> values;
-    if (const auto text = OptionalText(&inPreset, "values", inShared))
+    if (const auto text = OptionalText(&inPreset, PresetParamKeys::kValuesAttribute, inShared))
     {
         size_t start = 0;
         while (start <= text->size())
@@ -40,10 +41,10 @@ std::vector<float> ReadPresetNode(const Node& inPreset, BasicShared& ioShared,
         return values;
     }
     JuceTalveskLib::IterateChildNodes(
-        &inPreset, ioShared, "value",
+        &inPreset, ioShared, PresetParamKeys::kValueKey,
         [&](Node& inValue)
         {
-            const double value = RequiredNumber(&inValue, "value", inShared);
+            const double value = RequiredNumber(&inValue, PresetParamKeys::kValueKey, inShared);
             if (value > static_cast<double>(std::numeric_limits<float>::max()))
                 THROW_EXCEPTION("attribute value too big: "
                                 << value << " (max " << std::numeric_limits<float>::max() << ")");
@@ -59,10 +60,10 @@ CustomablePresetParam* CustomablePresetParam::Create(const rapidxml::xml_node<ch
                                                      IActionController* inController,
                                                      JuceTalveskLib::BasicShared* inShared)
 {
-    const auto noRecall = OptionalNumber(&inNode, "no-recall", inShared);
+    const auto noRecall = OptionalNumber(&inNode, PresetParamKeys::kNoRecallAttribute, inShared);
     BasicShared fallback;
     BasicShared& shared = SharedOrEmpty(inShared, fallback);
-    const auto walkNames = [&](const char* inName, const auto& inUse)
+    const auto walkNames = [&](std::string_view inName, const auto& inUse)
     {
         JuceTalveskLib::IterateChildNodes(
             &inNode, shared, inName,
@@ -71,7 +72,7 @@ CustomablePresetParam* CustomablePresetParam::Create(const rapidxml::xml_node<ch
     };
     bool hasPresetParam = false;
     uint32_t presetParam = kUnknownParamId;
-    walkNames("preset_param",
+    walkNames(PresetParamKeys::kPresetParamNode,
               [&](uint32_t inId)
               {
                   presetParam = inId;
@@ -80,12 +81,12 @@ CustomablePresetParam* CustomablePresetParam::Create(const rapidxml::xml_node<ch
     if (!hasPresetParam)
         THROW_EXCEPTION("[CustomablePresetParam] should declare one preset_param node");
     std::vector<uint32_t> affected;
-    walkNames("param", [&](uint32_t inId) { affected.push_back(inId); });
+    walkNames(PresetParamKeys::kParamNode, [&](uint32_t inId) { affected.push_back(inId); });
     uint32_t lock = kUnknownParamId;
-    walkNames("lock_param", [&](uint32_t inId) { lock = inId; });
+    walkNames(PresetParamKeys::kLockParamNode, [&](uint32_t inId) { lock = inId; });
     std::vector<std::vector<float>> presets;
     JuceTalveskLib::IterateChildNodes(
-        &inNode, shared, "preset",
+        &inNode, shared, PresetParamKeys::kPresetNode,
         [&](Node& inPreset)
         {
             auto values = ReadPresetNode(inPreset, shared, inShared);
@@ -98,7 +99,8 @@ CustomablePresetParam* CustomablePresetParam::Create(const rapidxml::xml_node<ch
     auto* action = new CustomablePresetParam(
         inController, presetParam, std::move(affected), std::move(presets),
         noRecall && static_cast<int64_t>(*noRecall) != 0, lock);
-    const auto clear = OptionalNumber(&inNode, "clear-recall-values-on-preset-loading", inShared);
+    const auto clear = OptionalNumber(&inNode, PresetParamKeys::kClearRecallValuesOnPresetLoadingAttribute,
+                                      inShared);
     action->SetClearRecallValuesOnPresetLoading(clear && static_cast<int64_t>(*clear) != 0);
     return action;
 }

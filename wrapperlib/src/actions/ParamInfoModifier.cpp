@@ -12,11 +12,14 @@
 #include "wrapperlib/src/TalveskProcessor/ParsingContext.h"
 #include "wrapperlib/src/actions/ActionReading.h"
 #include "wrapperlib/src/actions/IActionController.h"
+#include "constants/ParameterActionKeys.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
+namespace InfoKeys = ParameterActionKeys::ParamInfoModifier;
+
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
 
@@ -31,8 +34,8 @@ ParamInfoModifier* ParamInfoModifier::Create(const rapidxml::xml_node<char>& inN
                                              IActionController* inController,
                                              JuceTalveskLib::BasicShared* inShared)
 {
-    const uint32_t source = inResolver(RequiredText(&inNode, "src", inShared));
-    const std::string destinationName = RequiredText(&inNode, "dest", inShared);
+    const uint32_t source = inResolver(RequiredText(&inNode, InfoKeys::kSrcAttribute, inShared));
+    const std::string destinationName = RequiredText(&inNode, InfoKeys::kDestAttribute, inShared);
     const uint32_t destination = inResolver(destinationName);
     // Everything it applies goes to the destination: an unknown one would be silently lost.
     if (destination == kUnknownParamId)
@@ -50,16 +53,17 @@ ParamInfoModifier* ParamInfoModifier::Create(const rapidxml::xml_node<char>& inN
         if (child->type() != rapidxml::node_element)
             continue;
         const std::string elementName(child->name(), child->name_size());
-        if (elementName != "child")
+        if (elementName != InfoKeys::kChildNode)
             THROW_EXCEPTION("[DISCRETE PARAM CONVERTER] Unknown node " << elementName);
         Entry entry;
-        entry.mName = RequiredText(child, "name", inShared);
+        entry.mName = RequiredText(child, InfoKeys::kNameAttribute, inShared);
         entry.mMapping = ContentLoader::ReadMappingAttributes(child, entry.mName, context);
         if (entry.mMapping)
             entry.mMapping->BindCurve();
-        entry.mResetOnChange = child->first_attribute("reset_on_change") != nullptr;
-        const auto normalized = FindRaw(child, "defaultvalnorm");
-        const auto mapped = FindRaw(child, "defaultvalmapped");
+        entry.mResetOnChange = child->first_attribute(InfoKeys::kResetOnChangeAttribute.data(),
+                                                      InfoKeys::kResetOnChangeAttribute.size()) != nullptr;
+        const auto normalized = FindRaw(child, InfoKeys::kDefaultValueAttributes[1]);
+        const auto mapped = FindRaw(child, InfoKeys::kDefaultValueAttributes[0]);
         if (normalized && mapped)
             THROW_EXCEPTION("Param " << entry.mName
                                      << ": can't have both defaultvalnorm and defaultvalmapped.");
@@ -74,7 +78,7 @@ ParamInfoModifier* ParamInfoModifier::Create(const rapidxml::xml_node<char>& inN
         {
             entry.mDefault = static_cast<float>(PlainNumber(*normalized));
         }
-        if (const auto unit = FindRaw(child, "unit"))
+        if (const auto unit = FindRaw(child, InfoKeys::kUnitAttribute))
             entry.mUnit = *unit;
         entries.push_back(std::move(entry));
     }

@@ -11,11 +11,14 @@
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/actions/ActionReading.h"
 #include "wrapperlib/src/actions/IActionController.h"
+#include "constants/ParameterActionKeys.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
+namespace LinkKeys = ParameterActionKeys::ParamLinked;
+
 bool ReadBool(const rapidxml::xml_node<char>& inNode, const char* inName)
 {
     const auto* attribute = inNode.first_attribute(inName);
@@ -32,29 +35,29 @@ ParamLinked* ParamLinked::Create(const rapidxml::xml_node<char>& inNode,
 {
     using namespace ActionReading;
     (void)Expand(inShared, inActionName);
-    if (ReadBool(inNode, "solvarra"))
+    if (ReadBool(inNode, LinkKeys::kSolvarraAttribute.data()))
         return nullptr;
     uint32_t link = kUnknownParamId;
-    if (const auto linkName = OptionalText(&inNode, "link", inShared))
+    if (const auto linkName = OptionalText(&inNode, LinkKeys::kLinkAttribute, inShared))
     {
         link = inResolver(*linkName);
         if (inController &&
             !inController->GetParamManager().GetDescriptor(link).mDefaultValue.IsFloat())
             THROW_EXCEPTION("[ParamLinked] Link param must be a float param");
     }
-    const auto unidirectional = OptionalNumber(&inNode, "unidirectional", inShared);
+    const auto unidirectional = OptionalNumber(&inNode, LinkKeys::kUnidirectionalAttribute, inShared);
     std::vector<Entry> entries;
     for (const auto* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
             continue;
         const std::string name(child->name(), child->name_size());
-        if (name != "param")
+        if (name != LinkKeys::kParamNode)
             THROW_EXCEPTION("[ParamLinked] Unknown node " << name);
         Entry entry;
-        entry.mParamId = inResolver(RequiredText(child, "name", inShared));
-        entry.mReverse = ReadBool(*child, "reverse");
-        entry.mMaster = ReadBool(*child, "master");
+        entry.mParamId = inResolver(RequiredText(child, LinkKeys::kNameAttribute, inShared));
+        entry.mReverse = ReadBool(*child, LinkKeys::kReverseAttribute.data());
+        entry.mMaster = ReadBool(*child, LinkKeys::kMasterAttribute.data());
         const uint32_t slot = SlotOfParam(entry.mParamId);
         if (slot != 0 && entry.mReverse)
         {

@@ -22,11 +22,14 @@
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/actions/ActionReading.h"
 #include "wrapperlib/src/actions/IActionController.h"
+#include "constants/ParameterActionKeys.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
+namespace ReseterKeys = ParameterActionKeys::ParamReseter;
+
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
 
@@ -68,10 +71,10 @@ std::vector<uint8_t> ReadDataReset(const Node& inParam, const ParameterDescripto
 {
     const size_t size = inDescriptor.mDefaultValue.GetSize();
     std::vector<uint8_t> bytes(size, 0);
-    const auto value = OptionalText(&inParam, "datainitval", inShared);
+    const auto value = OptionalText(&inParam, ReseterKeys::kDataInitValAttribute, inShared);
     if (!value)
         THROW_EXCEPTION("[ParamReseter] When using data, you must provide a data reset value.");
-    const std::string type = OptionalText(&inParam, "datainitype", inShared).value_or("float");
+    const std::string type = OptionalText(&inParam, ReseterKeys::kDataInitTypeAttribute, inShared).value_or("float");
     if (type == "float")
     {
         if (size % 4 != 0)
@@ -118,9 +121,9 @@ std::vector<uint8_t> ReadDataReset(const Node& inParam, const ParameterDescripto
 float ReadFloatReset(const Node& inParam, const ParameterDescriptor& inDescriptor,
                      const BasicShared* inShared)
 {
-    const auto normalized = FindRaw(&inParam, "defaultvalnorm");
-    const auto mapped = FindRaw(&inParam, "defaultvalmapped");
-    const auto item = FindRaw(&inParam, "default_item");
+    const auto normalized = FindRaw(&inParam, ReseterKeys::kDefaultValNormAttribute);
+    const auto mapped = FindRaw(&inParam, ReseterKeys::kDefaultValMappedAttribute);
+    const auto item = FindRaw(&inParam, ReseterKeys::kDefaultItemAttribute);
     if (int(normalized.has_value()) + int(mapped.has_value()) + int(item.has_value()) > 1)
         THROW_EXCEPTION("[ParamReseter] param " << inDescriptor.mName
                                                 << ": \"defaultvalnorm\", \"defaultvalmapped\" and "
@@ -148,25 +151,25 @@ void ReadGroupParams(const Node& inGroupNode, ParamReseter::Group& ioGroup,
                      BasicShared& ioShared, const BasicShared* inShared)
 {
     JuceTalveskLib::IterateChildNodes(
-        &inGroupNode, ioShared, "param",
+        &inGroupNode, ioShared, ReseterKeys::kParamNode,
         [&](Node& inParam)
         {
-            const bool hasName = FindRaw(&inParam, "name").has_value();
-            const bool hasFirst = FindRaw(&inParam, "first").has_value();
-            const bool hasNb = FindRaw(&inParam, "nb").has_value();
+            const bool hasName = FindRaw(&inParam, ReseterKeys::kNameAttribute).has_value();
+            const bool hasFirst = FindRaw(&inParam, ReseterKeys::kFirstAttribute).has_value();
+            const bool hasNb = FindRaw(&inParam, ReseterKeys::kNbAttribute).has_value();
             if (hasName == (hasFirst || hasNb) || (!hasName && !(hasFirst && hasNb)))
                 THROW_EXCEPTION("[ParamReseter] param must either have a \"name\" attribute, or "
                                 "have the \"first\" and \"nb\" attributes.");
             std::vector<uint32_t> targets;
             if (hasName)
             {
-                targets.push_back(inResolver(RequiredText(&inParam, "name", inShared)));
+                targets.push_back(inResolver(RequiredText(&inParam, ReseterKeys::kNameAttribute, inShared)));
             }
             else
             {
-                const std::string firstName = RequiredText(&inParam, "first", inShared);
+                const std::string firstName = RequiredText(&inParam, ReseterKeys::kFirstAttribute, inShared);
                 const uint32_t first = inResolver(firstName);
-                const double count = RequiredNumber(&inParam, "nb", inShared);
+                const double count = RequiredNumber(&inParam, ReseterKeys::kNbAttribute, inShared);
                 // A run must stay among the parameters that exist.
                 if (!(count >= 0.0) || count > kMaxRunLength || first == kUnknownParamId ||
                     static_cast<uint64_t>(first) + static_cast<uint64_t>(count) > 0xFFFFFFFFull)
@@ -209,7 +212,7 @@ ParamReseter* ParamReseter::Create(const rapidxml::xml_node<char>& inNode,
                                    IActionController* inController,
                                    JuceTalveskLib::BasicShared* inShared)
 {
-    const uint32_t master = inResolver(RequiredText(&inNode, "src", inShared));
+    const uint32_t master = inResolver(RequiredText(&inNode, ReseterKeys::kSrcAttribute, inShared));
     if (master == kUnknownParamId)
         THROW_EXCEPTION("[ParamReseter] master param not found");
     const auto& masterDescriptor = DescriptorOf(inController, master);
@@ -218,10 +221,10 @@ ParamReseter* ParamReseter::Create(const rapidxml::xml_node<char>& inNode,
                         << masterDescriptor.mName << " [" << inActionName << "]");
     const std::vector<std::string>& items = masterDescriptor.GetItemList().mNames;
     uint32_t bypass = kUnknownParamId;
-    if (const auto bypassName = OptionalText(&inNode, "bypass-param", inShared))
+    if (const auto bypassName = OptionalText(&inNode, ReseterKeys::kBypassParamAttribute, inShared))
         bypass = inResolver(*bypassName);
     const bool bypassOnUndoRedo =
-        LowByteSet(OptionalNumber(&inNode, "bypass-on-undo-redo", inShared));
+        LowByteSet(OptionalNumber(&inNode, ReseterKeys::kBypassOnUndoRedoAttribute, inShared));
 
     std::vector<Group> itemGroups;
     Group common;
@@ -232,10 +235,10 @@ ParamReseter* ParamReseter::Create(const rapidxml::xml_node<char>& inNode,
         [&](Node& inChild)
         {
             const std::string name = NodeName(inChild);
-            if (name == "child")
+            if (name == ReseterKeys::kChildNode)
             {
                 Group group;
-                group.mName = RequiredText(&inChild, "name", inShared);
+                group.mName = RequiredText(&inChild, ReseterKeys::kNameAttribute, inShared);
                 if (inController &&
                     std::find(items.begin(), items.end(), group.mName) == items.end())
                     THROW_EXCEPTION("[ParamReseter] Child name:  " << group.mName
@@ -243,7 +246,7 @@ ParamReseter* ParamReseter::Create(const rapidxml::xml_node<char>& inNode,
                 ReadGroupParams(inChild, group, inResolver, inController, shared, inShared);
                 itemGroups.push_back(std::move(group));
             }
-            else if (name == "all")
+            else if (name == ReseterKeys::kAllNode)
             {
                 ReadGroupParams(inChild, common, inResolver, inController, shared, inShared);
             }
@@ -326,7 +329,7 @@ ParamReseterOnLoad* ParamReseterOnLoad::Create(const rapidxml::xml_node<char>& i
                                                IActionController* inController,
                                                JuceTalveskLib::BasicShared* inShared)
 {
-    return new ParamReseterOnLoad(inResolver(RequiredText(&inNode, "param", inShared)),
+    return new ParamReseterOnLoad(inResolver(RequiredText(&inNode, ParameterActionKeys::ParamReseterOnLoad::kParamAttribute, inShared)),
                                   inController);
 }
 

@@ -11,11 +11,14 @@
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/actions/ActionReading.h"
 #include "wrapperlib/src/actions/IActionController.h"
+#include "constants/ParameterActionKeys.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
+namespace LockKeys = ParameterActionKeys::PresetParametersLock;
+
 std::vector<uint8_t> BytesOf(const ParamValue& inValue)
 {
     const uint8_t* bytes = inValue.GetBytes();
@@ -30,17 +33,17 @@ PresetParametersLock* PresetParametersLock::Create(const rapidxml::xml_node<char
                                                    JuceTalveskLib::BasicShared* inShared)
 {
     using namespace ActionReading;
-    const uint32_t lock = inResolver(RequiredText(&inNode, "lock", inShared));
+    const uint32_t lock = inResolver(RequiredText(&inNode, LockKeys::kLockAttribute, inShared));
     if (lock == kUnknownParamId)
         THROW_EXCEPTION("[PresetParametersLock] Lock parameter not found");
     FloatValues floats;
     DataValues data;
     BasicShared fallback;
     JuceTalveskLib::IterateChildNodes(
-        &inNode, SharedOrEmpty(inShared, fallback), "param",
+        &inNode, SharedOrEmpty(inShared, fallback), LockKeys::kParamNode,
         [&](rapidxml::xml_node<char>& inChild)
         {
-            const std::string name = RequiredText(&inChild, "name", inShared);
+            const std::string name = RequiredText(&inChild, LockKeys::kNameAttribute, inShared);
             const uint32_t id = inResolver(name);
             if (id == kUnknownParamId)
                 THROW_EXCEPTION("[PresetParametersLock] Lockable parameter not found: " << name);

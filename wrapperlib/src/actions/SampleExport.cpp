@@ -1,7 +1,6 @@
 #include "wrapperlib/src/actions/SampleExport.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -11,6 +10,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/modules/SharedLibrary.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/strings/PathUtils.h"
 #include "wrapperlib/src/actions/AudioSampleArchive.h"
 #include "wrapperlib/src/actions/FilePathIndexer.h"
@@ -201,9 +201,11 @@ bool IsSameFileContent(const fs::path& inFile, std::istream& inContent, uint64_t
     const auto size = fs::file_size(inFile, error);
     if (error || size != inContentSize)
         return false;
-    std::ifstream file(inFile, std::ios::binary);
-    if (!file)
+    std::string bytes;
+    if (Platform::ReadRegularFile(inFile.string(), static_cast<size_t>(size), bytes) !=
+        Platform::FileReadStatus::eRead)
         return false;
+    std::istringstream file(bytes);
     return SameDigest(file, inContent);
 }
 

@@ -15,11 +15,14 @@
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/actions/ActionReading.h"
 #include "wrapperlib/src/actions/IActionController.h"
+#include "constants/ParameterActionKeys.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
+namespace LoaderKeys = ParameterActionKeys::XMLDataLoader;
+
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
 
@@ -38,8 +41,8 @@ XMLDataLoader* XMLDataLoader::Create(const rapidxml::xml_node<char>& inNode,
                                      JuceTalveskLib::BasicShared* inShared)
 {
     // Without both names the loader would have nothing to follow or nowhere to write.
-    const std::string sourceName = RequiredText(&inNode, "src", inShared);
-    const std::string destinationName = RequiredText(&inNode, "dest", inShared);
+    const std::string sourceName = RequiredText(&inNode, LoaderKeys::kSrcAttribute, inShared);
+    const std::string destinationName = RequiredText(&inNode, LoaderKeys::kDestAttribute, inShared);
     const uint32_t source = inResolver(sourceName);
     const uint32_t destination = inResolver(destinationName);
     if (destination == kUnknownParamId)
@@ -61,9 +64,9 @@ XMLDataLoader* XMLDataLoader::Create(const rapidxml::xml_node<char>& inNode,
         [&](Node& inChild)
         {
             const std::string name(inChild.name(), inChild.name_size());
-            if (name != "child")
+            if (name != LoaderKeys::kChildNode)
                 THROW_EXCEPTION("[XMLDataLoader] Unknown node " << name);
-            const std::string path = RequiredText(&inChild, "path", inShared);
+            const std::string path = RequiredText(&inChild, LoaderKeys::kPathAttribute, inShared);
             std::string folder;
             if (CSingleton<Resources>::GetInstance()->FindFile(path, folder))
                 files.push_back(folder + path);

@@ -1,6 +1,8 @@
 #include "wrapperlib/src/GUI/DeveloperModes.h"
 
 #include "basictools/log/CLog.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,29 @@ TEST(DeveloperModes, MarkerFileBelowTheDataRootSwitchesItsModeOn)
         EXPECT_EQ(IsDeveloperModeEnabled(c.mMode, data.Path().string()), c.mOn);
     }
     EXPECT_FALSE(IsDeveloperModeEnabled(kDeveloperModeDebug, ""));
+}
+
+// The marker is told by its status alone: a FIFO there (which opening would wait on), a folder
+// or a link to a device leaves the mode off, said in the log, and the call returns at once.
+TEST(DeveloperModes, OnlyARegularFileIsAMarker)
+{
+    using ::Talvesk::Test::FileKind;
+    ::Talvesk::Test::TempDir data("kv-devmodes");
+    for (const FileKind kind : ::Talvesk::Test::AllFileKinds())
+    {
+        SCOPED_TRACE(::Talvesk::Test::FileKindName(kind));
+        const std::string marker =
+            GetDeveloperModeMarkerPath(data.Path().string(), kDeveloperModeDebug);
+        std::filesystem::remove_all(marker);
+        ::Talvesk::Test::MakeFileOfKind(marker, kind, "");
+        ::Talvesk::Test::LogCapture log;
+        // An unreadable file is a marker too: it is never opened.
+        const bool on = kind == FileKind::eRegular || kind == FileKind::eEmpty ||
+                        kind == FileKind::eGarbage || kind == FileKind::eHuge ||
+                        kind == FileKind::eUnreadable;
+        EXPECT_EQ(IsDeveloperModeEnabled(kDeveloperModeDebug, data.Path().string()), on);
+        EXPECT_EQ(log.Matching("is not a regular file: ignored").size(), on ? 0u : 1u);
+    }
 }
 
 TEST(DeveloperModes, ActivateLogsWritesIntoTheLogFolderOfTheDataRoot)

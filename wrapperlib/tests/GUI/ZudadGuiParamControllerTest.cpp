@@ -179,6 +179,42 @@ TEST_F(ZudadGuiParamControllerTest, OwnEditsAreNotEchoedAndSilentUpdatesCarryThe
     EXPECT_EQ(mView.mModelUpdates.size(), 2u);
 }
 
+// The editor's widgets are bindings without the wrapper's view interface: their observer is
+// redrawn by their own notifying edits exactly once, and by every change from elsewhere.
+TEST_F(ZudadGuiParamControllerTest, ABindingWithoutAViewFollowsItsOwnEditsAndOthers)
+{
+    struct Observer : JuceTalveskLib::DeclarativeUI::IParameterObserver
+    {
+        void UpdateViewFromModel(int32_t inParamId) override
+        {
+            mUpdates.push_back(inParamId);
+            mValues.push_back(mController->GetValue());
+        }
+        std::string GetValueTextForParam(int32_t) override { return {}; }
+        ZudadGuiParamController* mController = nullptr;
+        std::vector<int32_t> mUpdates;
+        std::vector<float> mValues;
+    } observer;
+    auto controller = Make(ParameterDescriptor(), false);
+    controller->SetObserver(&observer);
+    observer.mController = controller.get();
+    const int32_t own = static_cast<int32_t>(kOwnId);
+
+    controller->SetValueFromGui(0.4f, true);
+    EXPECT_EQ(observer.mUpdates, (std::vector<int32_t>{own}));
+    EXPECT_EQ(observer.mValues, (std::vector<float>{0.4f}));
+    controller->SetValueFromGui(0.5f, false);
+    EXPECT_EQ(observer.mUpdates.size(), 1u);
+
+    // From elsewhere: host automation, a silent update, another widget's controller.
+    mManager.SetParamValue(2, kOwnId, ParamValue(0.7f));
+    mManager.SetParamValue(6, kOwnId, ParamValue(0.2f));
+    auto other = Make(ParameterDescriptor(), false);
+    other->SetValueFromGui(0.9f, true);
+    EXPECT_EQ(observer.mUpdates, (std::vector<int32_t>{own, own, own, own}));
+    EXPECT_EQ(observer.mValues.back(), 0.9f);
+}
+
 TEST_F(ZudadGuiParamControllerTest, GesturesUseTheChangeSource)
 {
     auto controller = Make(ParameterDescriptor());

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "MappingTestRig.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/wrapper/InstrumentTables.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
 namespace Talvesk::Test
@@ -17,26 +17,20 @@ namespace
 // Instruments 22 and 71 as far as the preset migrations read them: "__Macro1" at internal index 3.
 uint32_t MacroOneOf(uint32_t inInstrument)
 {
-    static std::once_flag once;
-    std::call_once(once,
-                   []
+    return ::Talvesk::Test::BuiltInstrumentTable(
+               inInstrument,
+               [](InstrumentParamDesc& table)
+               {
+                   table.Reserve(1, 8);
+                   for (const char* name : {"Pad0", "Pad1", "Pad2", "__Macro1"})
                    {
-                       for (uint32_t id : {22u, 71u})
-                       {
-                           InstrumentParamDesc& table = InstrumentParamDescArray::Get().Create(id);
-                           table.Reserve(1, 8);
-                           for (const char* name : {"Pad0", "Pad1", "Pad2", "__Macro1"})
-                           {
-                               ParameterDescriptor d;
-                               d.mName = name;
-                               table.AddDescriptor(
-                                   d, kInternalParamBit |
-                                          static_cast<uint32_t>(table.GetInternalParamCount()));
-                           }
-                       }
-                   });
-    return InstrumentParamDescArray::Get()
-        .GetInstrumentParamDesc(inInstrument)
+                       ParameterDescriptor d;
+                       d.mName = name;
+                       table.AddDescriptor(
+                           d, kInternalParamBit |
+                                  static_cast<uint32_t>(table.GetInternalParamCount()));
+                   }
+               })
         .GetParamIdFromName("__Macro1")
         .first;
 }

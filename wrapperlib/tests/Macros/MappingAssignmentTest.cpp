@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "MappingTestRig.h"
 #include "testsupport/src/LogCapture.h"
@@ -111,6 +112,39 @@ TEST_F(MappingAssignmentTest, EditedMacroTakesTheFreeTail)
                 EXPECT_EQ(Target(1, i), expected) << i;
             }
         }
+    }
+}
+
+TEST_F(MappingAssignmentTest, ASelectedParameterJoinsTheAssignmentTargetAtItsFirstFreeMapping)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    const int32_t cutoff = mRig.Id("Cutoff");
+    const int32_t drive = mRig.Id("Drive");
+    struct Step
+    {
+        const char* mTarget; // nullptr: no target
+        const char* mOffered;
+        int32_t mOnlyMember;
+        const char* mStored;
+        int32_t mStoredValue;
+    };
+    const Step steps[] = {
+        {nullptr, "Cutoff", -1, "__HW_Mapped__0", -1},
+        // A control of one mapping takes the parameter, then has no room for another.
+        {"HwKnob0", "Cutoff", cutoff, "__HW_Mapped__0", cutoff},
+        {"HwKnob0", "Drive", -1, "__HW_Mapped__0", cutoff},
+        // A macro fills its mappings in order; the first member is its only one.
+        {"__Macro1", "Cutoff", cutoff, "Macro1_Mapped1", cutoff},
+        {"__Macro1", "Drive", -1, "Macro1_Mapped2", drive},
+        {"__Macro1", "Cutoff", -1, "Macro1_Mapped3", -1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.mTarget != nullptr ? step.mTarget : "none") + " " +
+                     step.mOffered);
+        mgr.mMapAssignTarget = step.mTarget != nullptr ? mRig.Id(step.mTarget) : -1;
+        EXPECT_EQ(mgr.OfferSelectedParam(mRig.Id(step.mOffered)), step.mOnlyMember);
+        EXPECT_EQ(mRig.Stored(step.mStored), step.mStoredValue);
     }
 }
 

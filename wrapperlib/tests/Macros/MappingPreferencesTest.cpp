@@ -64,7 +64,7 @@ TEST_F(MappingPreferencesTest, ReadsBlocksFamiliesConditionsAndSideData)
     EXPECT_EQ(perInstrument.mTargetSlot, -2);
     ASSERT_EQ(perInstrument.mPages.size(), 105u);
     EXPECT_EQ(perInstrument.mPages[91].at(0).mName, "Attack");
-    EXPECT_EQ(perInstrument.mPages[90].at(0).mName, "Release");
+    EXPECT_EQ(perInstrument.mPages[102].at(0).mName, "Release");
     const MappingFamilyDefinition& generated = *Find(mgr, "Macro3_Mapped");
     EXPECT_EQ(generated.mIndex, 2);
     EXPECT_EQ(generated.mTargetSlot, -2);

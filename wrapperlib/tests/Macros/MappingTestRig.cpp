@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
+#include "testsupport/wrapper/InstrumentTables.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
@@ -16,14 +16,11 @@ using namespace WrapperLib;
 
 InstrumentParamDesc& RigInstrumentTable(uint32_t inInstrumentId)
 {
-    static std::once_flag once;
-    std::call_once(
-        once,
-        []
-        {
-            BuildMacroRigTable(InstrumentParamDescArray::Get().Create(kRigInstrument), true);
-            BuildMacroRigTable(InstrumentParamDescArray::Get().Create(kRigPartInstrument), false);
-        });
+    // Both tables at once: a rig of one instrument looks the other up as its part.
+    BuiltInstrumentTable(kRigInstrument,
+                         [](InstrumentParamDesc& ioTable) { BuildMacroRigTable(ioTable, true); });
+    BuiltInstrumentTable(kRigPartInstrument,
+                         [](InstrumentParamDesc& ioTable) { BuildMacroRigTable(ioTable, false); });
     return InstrumentParamDescArray::Get().GetInstrumentParamDesc(inInstrumentId);
 }
 

@@ -5,10 +5,10 @@
 #include "MappingTestRig.h"
 #include "basictools/exception/CException.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/wrapper/InstrumentTables.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
-#include <mutex>
 
 namespace Talvesk::Test
 {
@@ -23,50 +23,46 @@ constexpr uint32_t kInconsistentInstrument = 89;
 // names the macro family by Macro1_Mapped3. 89: the same with two amounts and no envelope.
 void BuildOwnerInstruments()
 {
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       for (uint32_t id : {kOwnerInstrument, kInconsistentInstrument})
-                       {
-                           InstrumentParamDesc& table = InstrumentParamDescArray::Get().Create(id);
-                           table.Reserve(1, 16);
-                           const auto add = [&](ParameterDescriptor inDescriptor)
-                           {
-                               table.AddDescriptor(
-                                   inDescriptor,
-                                   kInternalParamBit |
-                                       static_cast<uint32_t>(table.GetInternalParamCount()));
-                           };
-                           ParameterDescriptor knob;
-                           knob.mName = "Knob";
-                           knob.SetMappingFlag(kMappingMappable);
-                           knob.mMappingParam = "Fam_Mapped2";
-                           knob.mNbMapping = 3;
-                           add(knob);
-                           ParameterDescriptor third;
-                           third.mName = "Third";
-                           third.SetMappingFlag(kMappingMappable);
-                           third.mMappingParam = "Macro1_Mapped3";
-                           add(third);
-                           for (int i = 1; i <= 5; ++i)
-                           {
-                               ParameterDescriptor mapping;
-                               mapping.mName = "Fam_Mapped" + std::to_string(i);
-                               mapping.SetMappingFlag(kMappingIsMappingParam);
-                               add(mapping);
-                           }
-                           if (id == kInconsistentInstrument)
-                               for (int i = 1; i <= 2; ++i)
-                               {
-                                   ParameterDescriptor amount;
-                                   amount.mName = "Fam_Amount" + std::to_string(i);
-                                   amount.SetMappingFlag(kMappingIsAmountParam);
-                                   amount.mMappableParam = "Knob";
-                                   add(amount);
-                               }
-                       }
-                   });
+    for (uint32_t id : {kOwnerInstrument, kInconsistentInstrument})
+        ::Talvesk::Test::BuiltInstrumentTable(
+            id,
+            [id](InstrumentParamDesc& table)
+            {
+                table.Reserve(1, 16);
+                const auto add = [&](ParameterDescriptor inDescriptor)
+                {
+                    table.AddDescriptor(inDescriptor,
+                                        kInternalParamBit |
+                                            static_cast<uint32_t>(table.GetInternalParamCount()));
+                };
+                ParameterDescriptor knob;
+                knob.mName = "Knob";
+                knob.SetMappingFlag(kMappingMappable);
+                knob.mMappingParam = "Fam_Mapped2";
+                knob.mNbMapping = 3;
+                add(knob);
+                ParameterDescriptor third;
+                third.mName = "Third";
+                third.SetMappingFlag(kMappingMappable);
+                third.mMappingParam = "Macro1_Mapped3";
+                add(third);
+                for (int i = 1; i <= 5; ++i)
+                {
+                    ParameterDescriptor mapping;
+                    mapping.mName = "Fam_Mapped" + std::to_string(i);
+                    mapping.SetMappingFlag(kMappingIsMappingParam);
+                    add(mapping);
+                }
+                if (id == kInconsistentInstrument)
+                    for (int i = 1; i <= 2; ++i)
+                    {
+                        ParameterDescriptor amount;
+                        amount.mName = "Fam_Amount" + std::to_string(i);
+                        amount.SetMappingFlag(kMappingIsAmountParam);
+                        amount.mMappableParam = "Knob";
+                        add(amount);
+                    }
+            });
 }
 
 std::string OwnerMappingFile()

@@ -3,8 +3,11 @@
 #include "basictools/exception/CException.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "wrapperlib/tests/Midi/OutputMidiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
 
 #include <stdexcept>
 
@@ -12,24 +15,8 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-using Test::LogCapture;
-using Test::TempDir;
-
-class FakePortFactory : public IMidiOutputPortFactory
-{
-public:
-    std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
-    std::unique_ptr<IMidiOutputPort> OpenPortByIndex(int32_t) override { return nullptr; }
-    std::string GetPortUnavailableMessage(const std::string&) override { return {}; }
-};
-
-OutputMidiManager::Services WithSharedPorts()
-{
-    OutputMidiManager::Services services;
-    services.mMakeSharedPortFactory = [](std::function<void(bool)>)
-    { return std::make_unique<FakePortFactory>(); };
-    return services;
-}
+using Talvesk::Test::LogCapture;
+using Talvesk::Test::TempDir;
 
 constexpr const char* kControllers = R"(<rootnode>
   <defaultcontroller name="Meltrix" standaloneopenallinputs="1"/>
@@ -82,7 +69,10 @@ TEST(OutputMidiManagerTest, DefinitionsWithPortsFlagsAndStandaloneOptions)
     const std::string path =
         dir.WriteFile("controllers/controllers.prefmidi.xml", kControllers).string();
     dir.WriteFile("controllers/more.xml", kMore);
-    OutputMidiManager manager(WithSharedPorts());
+    // On the message thread the default controller is selected at once.
+    const juce::ScopedJuceInitialiser_GUI messages;
+    MidiTest::ManagerRig rig;
+    OutputMidiManager& manager = *rig.mManager;
     EXPECT_TRUE(manager.UsesSharedPorts());
     ASSERT_TRUE(manager.LoadMIDIControllersFile(path, {}));
 
@@ -115,10 +105,10 @@ TEST(OutputMidiManagerTest, DefaultAndRememberedControllers)
     TempDir dir("kv-outmidi");
     LogCapture log;
     CLog::Get().SetCategoryLevel("midi", eLogDebug);
-    OutputMidiManager::Services services = WithSharedPorts();
-    std::string remembered;
-    services.mRememberedControllerName = [&remembered] { return remembered; };
-    OutputMidiManager manager(services);
+    const juce::ScopedJuceInitialiser_GUI messages;
+    MidiTest::ManagerRig rig;
+    OutputMidiManager& manager = *rig.mManager;
+    std::string& remembered = rig.mHost->mRemembered;
 
     const std::string onlyDefault =
         dir.WriteFile("a.xml", R"(<rootnode><defaultcontroller name="X"/></rootnode>)").string();
@@ -158,7 +148,8 @@ TEST(OutputMidiManagerTest, RefusedDefinitionsEmptyTheListAndAreLogged)
     {
         SCOPED_TRACE(controller);
         LogCapture log;
-        OutputMidiManager manager(WithSharedPorts());
+        MidiTest::ManagerRig rig;
+        OutputMidiManager& manager = *rig.mManager;
         const std::string path =
             dir.WriteFile("c.xml", std::string("<rootnode><defaultcontroller name=\"A\"/>"
                                                "<controller name=\"Z\" midiname=\"z\"/>") +
@@ -182,18 +173,18 @@ TEST(OutputMidiManagerTest, RefusedDefinitionsEmptyTheListAndAreLogged)
 TEST(OutputMidiManagerTest, MissingSharedPortLibraryFallsBackToDirectPorts)
 {
     LogCapture log;
-    int notices = 0;
-    OutputMidiManager::Services services;
-    services.mMakeSharedPortFactory =
-        [](std::function<void(bool)>) -> std::unique_ptr<IMidiOutputPortFactory>
+    auto host = std::make_unique<MidiTest::FakeOutputMidiHost>();
+    MidiTest::FakeOutputMidiHost& core = *host;
+    OutputMidiManager::Options options;
+    options.mMakeSharedPortFactory =
+        [](OutputMidiManager::StateListener) -> std::unique_ptr<IMidiOutputPortFactory>
     { throw std::runtime_error("library not found"); };
-    services.mQueueMissingFilesNotice = [&notices] { ++notices; };
-    OutputMidiManager manager(services);
+    OutputMidiManager manager(std::move(host), std::move(options));
     EXPECT_FALSE(manager.UsesSharedPorts());
     ASSERT_NE(manager.GetPortFactory(), nullptr);
     EXPECT_EQ(manager.GetPortFactory()->OpenPortByName("no such port"), nullptr);
     EXPECT_EQ(log.Matching("quorlis.dll not found !").size(), 1u);
-    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(core.mNotices, 1);
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -85,11 +85,11 @@ TEST(SingleMidiOutputPortFactoryTest, AMissingLibraryOrEntryPointMakesConstructi
 TEST(SingleMidiOutputPortFactoryTest, PortsForwardEveryOperationWithTheirHandleAndNumber)
 {
     FakeMidiLibrary library(BuildPaths::kFakeMidiOutputComplete);
-    std::vector<bool> states;
-    SingleMidiOutputPortFactory factory([&](bool inState) { states.push_back(inState); }, "quorlis",
+    std::vector<int32_t> modes;
+    SingleMidiOutputPortFactory factory([&](int32_t inMode) { modes.push_back(inMode); }, "quorlis",
                                         &library.mResources);
     EXPECT_EQ(factory.OpenPortByName("ZQ3 MIDI"), nullptr);
-    EXPECT_EQ(factory.GetPortUnavailableMessage("ZQ3 MIDI"),
+    EXPECT_EQ(factory.GetOpenFailureMessage("ZQ3 MIDI"),
               "To enjoy full controller integration with feedback, please disable the MIDI Port "
               "called ZQ3 MIDI in the DAW's MIDI Out preferences, then click Retry.");
 
@@ -107,7 +107,7 @@ TEST(SingleMidiOutputPortFactoryTest, PortsForwardEveryOperationWithTheirHandleA
         EXPECT_TRUE(port->SendMessage(juce::MidiMessage::noteOn(1, 60, static_cast<uint8_t>(100))));
         EXPECT_EQ(library.Sent(0), (std::vector<uint8_t>{0x90, 60, 100}));
 
-        EXPECT_TRUE(port->SendBuffer(juce::MidiBuffer()));
+        EXPECT_TRUE(port->SendMidiBuffer(juce::MidiBuffer()));
         EXPECT_EQ(library.Calls("SendDataNowToPort"), 1);
 
         juce::MidiBuffer buffer;
@@ -115,15 +115,16 @@ TEST(SingleMidiOutputPortFactoryTest, PortsForwardEveryOperationWithTheirHandleA
         buffer.addEvent(juce::MidiMessage::controllerEvent(2, 10, 1), 5);
         buffer.addEvent(juce::MidiMessage::controllerEvent(2, 11, 2), 9);
         library.Hook<void (*)()>("FakeQuorlis_RefuseNext")();
-        EXPECT_FALSE(port->SendBuffer(buffer)); // the first event is refused: nothing follows
+        EXPECT_FALSE(port->SendMidiBuffer(buffer)); // the first event is refused: nothing follows
         EXPECT_EQ(library.Calls("SendDataNowToPort"), 2);
-        EXPECT_TRUE(port->SendBuffer(buffer));
+        EXPECT_TRUE(port->SendMidiBuffer(buffer));
         EXPECT_EQ(library.Calls("SendDataNowToPort"), 5);
         EXPECT_EQ(library.Sent(4), (std::vector<uint8_t>{0xB1, 11, 2}));
 
-        library.Hook<void (*)(bool)>("FakeQuorlis_FireState")(true);
-        library.Hook<void (*)(bool)>("FakeQuorlis_FireState")(false);
-        EXPECT_EQ(states, (std::vector<bool>{true, false}));
+        // The library reports the hardware controller modes 0, 1 and 2.
+        for (const int32_t mode : {2, 0, 1})
+            library.Hook<void (*)(int32_t)>("FakeQuorlis_FireState")(mode);
+        EXPECT_EQ(modes, (std::vector<int32_t>{2, 0, 1}));
         EXPECT_EQ(library.Calls("ClosePort"), 0);
     }
     EXPECT_EQ(library.Calls("ClosePort"), 1);

@@ -118,6 +118,14 @@ TEST_F(InstrumentParamFunctionsTest, NamesAndSlotPrefixedTexts)
         {"_Slot2_", false, 0},
         {"_Slot2_Missing", false, 0},
         {"_Slot99999999999_Cutoff", false, 0},
+        // Only the controller's slots 0 to 2 resolve: a larger number never reaches another
+        // slot's identifiers or the internal bit, nor overflows.
+        {"_Slot02_Cutoff", true, 2000000},
+        {"_Slot0_Cutoff", true, 0},
+        {"_Slot3_Cutoff", false, 0},
+        {"_Slot2147_Hidden", false, 0},
+        {"_Slot4294967296_Cutoff", false, 0},
+        {"_Slot00000000000000000001_Resonance", true, 1000001},
     };
     for (const Case& c : cases)
     {

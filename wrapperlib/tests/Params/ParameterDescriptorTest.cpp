@@ -46,6 +46,11 @@ TEST(ParameterDescriptorTest, FreshDescriptorHoldsEveryDefault)
     EXPECT_EQ(d.mItemList, nullptr);
     EXPECT_EQ(d.GetItemList().GetItemCount(), 0u);
     EXPECT_EQ(&d.GetItemList(), &ParamItemList::GetEmpty());
+    // Without value names a descriptor reports zero names through the shared empty lists.
+    EXPECT_EQ(&d.GetItemList().mNames, &kNoValueNames);
+    EXPECT_EQ(&d.GetItemList().mEngineValues, &kNoDiscreteValues);
+    EXPECT_TRUE(kNoValueNames.empty());
+    EXPECT_TRUE(kNoDiscreteValues.empty());
     // Linear 0..1, automatic precisions, not inverted.
     EXPECT_EQ(d.mMapping.GetMin(), 0.f);
     EXPECT_EQ(d.mMapping.GetMax(), 1.f);

@@ -117,6 +117,15 @@ TEST_F(PresetFolderBrowserTest, ListsFactoryPresetsFirstByPackAndNameWithTheMenu
     EXPECT_EQ(mBrowser.GetPresetTypeNames(2, "Pads", 0, kAny),
               (std::vector<std::string>{"Keys", "Pad"}));
     EXPECT_EQ(mBrowser.GetPresetTypeNames(2, "", 1, kAny), (std::vector<std::string>{"Pad"}));
+    // Each listing above read the folders again; the unreadable file was said once, and is read
+    // again once it changed.
+    EXPECT_EQ(log.Matching("Broken").size(), 1u);
+    {
+        std::ofstream broken(Path("Broken", "Pads", true));
+        broken << "still not a preset";
+    }
+    mBrowser.GetPresets(2, kAny);
+    EXPECT_EQ(log.Matching("Broken").size(), 2u);
 }
 
 TEST_F(PresetFolderBrowserTest, AChangedAddedOrRemovedFileIsSeenAtTheNextQuestion)

@@ -8,6 +8,7 @@
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/SpecialFiles.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
 
 namespace Talvesk::WrapperLib::PresetTest
@@ -285,6 +286,20 @@ TEST_F(PresetManagerTest, SoundDesignModeFile)
         EXPECT_EQ(modes.mSoundDesignMode, mode == 1);
     }
     fs::remove(file);
+    // Whatever else is there is kept and the call returns: a FIFO would block a write that
+    // opens it.
+    using ::Talvesk::Test::FileKind;
+    for (const FileKind kind : {FileKind::eFifo, FileKind::eDirectory, FileKind::eLinkToZero})
+    {
+        SCOPED_TRACE(::Talvesk::Test::FileKindName(kind));
+        ::Talvesk::Test::MakeFileOfKind(file, kind, "");
+        ::Talvesk::Test::LogCapture log;
+        mManager->SetSoundDesignMode(1);
+        std::string what;
+        EXPECT_TRUE(::Talvesk::Test::StillHolds(file, kind, what)) << what;
+        EXPECT_EQ(log.Matching("sound design mode not stored").size(), 1u);
+        fs::remove_all(file);
+    }
 }
 
 TEST_F(PresetManagerTest, UsageStatistics)

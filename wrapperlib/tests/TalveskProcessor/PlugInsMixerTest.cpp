@@ -594,6 +594,49 @@ TEST_F(PlugInsMixerTest, ALateWorkerGivesSilenceForItsPartAndIsCollectedLater)
     EXPECT_EQ(mManager->mActiveSlotLocks[2].load(), 0u);
 }
 
+// Switch at the first note (transition mode 1): slot 0's outgoing engine holds back the first
+// note-on and slot 0 fades fast, but only while every slot is ready. A part slot whose outgoing
+// engine sounds alone (phase 1) is polled, and is not ready while the message thread holds it; a
+// part in phase 0 is not polled and counts as ready.
+TEST_F(PlugInsMixerTest, TheFirstNoteSwitchesOnlyWhenEverySlotIsReady)
+{
+    const struct
+    {
+        const char* mName;
+        int32_t mPart1Phase;
+        bool mPart1Held;
+        int32_t mFadeKind;
+    } cases[] = {
+        {"part 1 at rest", 0, false, 1},
+        {"part 1 at rest, held", 0, true, 1},
+        {"part 1 sounding its outgoing engine", 1, false, 1},
+        {"part 1 sounding its outgoing engine, held", 1, true, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        TearDown();
+        mState = MixerState{};
+        Build(3, 64);
+        for (uint32_t slot : {0u, 1u})
+            ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[slot],
+                                                     static_cast<int32_t>(slot),
+                                                     kPlugInsMixerInstrument, false));
+        mState.mTransitionMode = 1;
+        mState.mSlotPhase[0] = 1;
+        mState.mSlotPhase[1] = c.mPart1Phase;
+        if (c.mPart1Held)
+            mManager->mActiveSlotLocks[1].store(PlugInsManager::kLockMessage);
+        HostingFakes::FakeEventList events;
+        events.mEvents = {HostingFakes::FakeEventList::Note(true, 60, 0.5f)};
+        mHost.inputEvents = &events;
+        ASSERT_TRUE(Block());
+        mHost.inputEvents = nullptr;
+        mManager->mActiveSlotLocks[1].store(PlugInsManager::kLockFree);
+        EXPECT_EQ(mState.mFadeKind[0], c.mFadeKind);
+    }
+}
+
 TEST_F(PlugInsMixerTest, ProcessAllocatesNothingOnTheNormalPath)
 {
     if (!::Talvesk::Test::AllocationCountingAvailable())

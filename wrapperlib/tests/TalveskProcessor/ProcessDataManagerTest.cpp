@@ -1,10 +1,13 @@
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 
+#include "testsupport/src/LogCapture.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/wrapper/HostingFakes.h"
-#include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,8 @@ InstrumentParamDesc& ProcessDataTable(uint32_t inInstrument)
     std::vector<ParameterDescriptor> host = {HostingFakes::BoundParameter("Gain", 0),
                                              HostingFakes::BoundParameter("Mode", 1),
                                              HostingFakes::BoundParameter("Level", 2)};
+    // Gain's engine values also go to the MIDI output.
+    host.front().mFlags |= kParamRealtimeMidi;
     ParameterDescriptor channel;
     channel.mName = "MIDI Channel";
     channel.mTarget = kTargetNotTransmitted;
@@ -68,7 +73,8 @@ protected:
         mController.mFloats[kLevel] = 0.5f;
         ASSERT_TRUE(mManager.Init(&mController, nullptr));
         mManager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("Main", {}, &mJournal)});
-        ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0, kProcessDataManagerInstrument));
+        ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0,
+                                                        kProcessDataManagerInstrument));
         mPdm = std::make_unique<ProcessDataManager>();
         mPdm->SetUp(&mController, &mManager);
         mPdm->RefreshSlot(0);
@@ -353,8 +359,19 @@ constexpr uint32_t kChainInstrument = 9201;
 // a cycle and an unmapped control.
 enum ChainParam : uint32_t
 {
-    kA, kB, kC, kMacro, kSlotControl, kSlotTarget, kX, kY, kUnmapped, kLowControl, kLowTarget,
-    kFar, kChainCount
+    kA,
+    kB,
+    kC,
+    kMacro,
+    kSlotControl,
+    kSlotTarget,
+    kX,
+    kY,
+    kUnmapped,
+    kLowControl,
+    kLowTarget,
+    kFar,
+    kChainCount
 };
 
 void BuildChainTable()
@@ -415,7 +432,9 @@ TEST_F(ProcessDataManagerTest, SentValuesFollowTheirMappingsIntoTheCaches)
     const Case cases[] = {
         {"two controls forward the same value", kA, 0.6f, {{kA, 0.6f}, {kB, 0.6f}, {kC, 0.6f}}},
         {"a macro is no single-mapping source", kMacro, 0.7f, {{kMacro, 0.7f}, {kC, 0.0f}}},
-        {"a slot control adds the macros' sum", kSlotControl, 0.5f,
+        {"a slot control adds the macros' sum",
+         kSlotControl,
+         0.5f,
          {{kSlotControl, 0.5f}, {kSlotTarget, 0.8f}}},
         {"the sum clamps at 1", kSlotControl, 0.9f, {{kSlotTarget, 1.0f}}},
         {"the sum clamps at 0", kLowControl, 0.5f, {{kLowControl, 0.5f}, {kLowTarget, 0.0f}}},
@@ -532,6 +551,30 @@ TEST_F(ProcessDataManagerTest, OutputBlocksWithASizeButNoDataHoldZeros)
         else
             delete[] record.mData;
     }
+}
+
+TEST_F(ProcessDataManagerTest, EngineValuesFlaggedForMidiOutputGoToItsRing)
+{
+    OutputMidiManager output(nullptr);
+    mController.mOutputMidi = &output;
+    mPdm = std::make_unique<ProcessDataManager>();
+    mPdm->SetUp(&mController, &mManager);
+    mPdm->RefreshSlot(0);
+    // 600 values of Gain, 10 of Mode in one block: the MIDI output's ring takes 512 of Gain.
+    std::vector<Processor::ParameterPacket> values(600, Processor::ParameterPacket{0, 0, 0.5f});
+    values.insert(values.end(), 10, Processor::ParameterPacket{1, 0, 0.5f});
+    mData.outputParamPackets = values.data();
+    mData.numOutputParamPackets = static_cast<uint32_t>(values.size());
+    Talvesk::Test::LogCapture log;
+    ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
+    EXPECT_TRUE(log.Matching("No more space available in the parameter outputqueue").empty())
+        << "never logged on the audio thread";
+    mPdm->timerCallback();
+    EXPECT_EQ(
+        log.Matching("No more space available in the parameter outputqueue (88 dropped").size(),
+        1u);
+    mPdm.reset();
+    mController.mOutputMidi = nullptr;
 }
 
 TEST_F(ProcessDataManagerTest, AFullOutputRingPausesTheSlotUntilTheNextTick)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "DescriptionFixture.h"
 
 namespace Talvesk::WrapperLib::Test
@@ -23,6 +26,18 @@ TEST_F(ReservedParamsTest, HostRowsCarryTheirSettings)
     EXPECT_TRUE(program.GetItemList().mEngineValues.empty());
     EXPECT_FLOAT_EQ(program.mDefaultValue.GetFloat(), 0.f);
 
+    // Hosts show these titles: readable, channels counted from 1.
+    for (const auto& [name, title] : std::vector<std::pair<const char*, const char*>>{
+             {"VST_ProgramChange_0", "Program Change Ch 1"},
+             {"VST_ProgramChange_15", "Program Change Ch 16"},
+             {"SendValuesToMIDIController", "Send Values to MIDI Controller"},
+             {"Oct Minus", "Octave Down"},
+             {"HardwareDisplayControl8", "Controller Display 8"},
+             {"MPE_PitchBend_0", "MPE Pitch Bend Ch 1"},
+             {"MPE_Aftertouch_15", "MPE Aftertouch Ch 16"},
+             {"MPE_Brightness_0", "MPE Brightness Ch 1"},
+             {"MPE_GlobalBrightness", "MPE Global Brightness"}})
+        EXPECT_EQ(Param(name).mDisplayName, title) << name;
     EXPECT_EQ(Param("Browse Preset").mDisplayName, "Navigate through presets");
     EXPECT_EQ(Param("Browse Preset").mFlags, 0x10010u);
     EXPECT_EQ(Param("Select Preset Timeout").mFlags, 0x10u);

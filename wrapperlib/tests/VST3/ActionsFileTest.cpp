@@ -354,6 +354,10 @@ TEST(ActionsFile, StructuralErrorsAreLoggedThrownAndLeaveTheSlotWithoutActions)
     };
     const std::vector<Case> cases = {
         {"<rootnode><param_reseter_onload param=\"F0\"/><foo/></rootnode>", "Unknown action: foo"},
+        // Action names compare whole and with case.
+        {"<rootnode><param_reseter_on_load param=\"F0\"/></rootnode>",
+         "Unknown action: param_reseter_on_load"},
+        {"<rootnode><Param_Linked/></rootnode>", "Unknown action: Param_Linked"},
         {"<other/>", "Node (rootnode) required not defined "},
         {"<rootnode><xmlfile_actions/></rootnode>", "Attribute (filename) required not defined"},
         {"<rootnode syntax_version=\"2147483648\"/>",

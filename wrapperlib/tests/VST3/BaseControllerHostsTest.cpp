@@ -41,6 +41,8 @@ size_t CountRestarts(const RecordingComponentHandler& inHandler, uint32_t inFlag
 }
 } // namespace
 
+// The restart is made on the host's thread: our own message thread, with no editor open, leaves
+// it to the host's next call.
 TEST(BaseControllerHostsTest, RefusedRateRestartsTheComponentOnceWithoutAnEditor)
 {
     BaseControllerTestRig rig(false);
@@ -51,17 +53,20 @@ TEST(BaseControllerHostsTest, RefusedRateRestartsTheComponentOnceWithoutAnEditor
                                      22050.0};
     EXPECT_NE(controller.setupProcessing(low), Steinberg::kResultOk);
     DrainMessageThread();
-    EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 1u);
+    EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 0u);
 
-    // Still refused: reported once only.
+    // Still refused: reported once only, by this call of the host.
     EXPECT_NE(controller.setupProcessing(low), Steinberg::kResultOk);
     DrainMessageThread();
     EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 1u);
+    for (const auto& call : rig.Handler().mCalls)
+        EXPECT_EQ(call.mThread, std::this_thread::get_id()) << call.mKind;
 
     Steinberg::Vst::ProcessSetup good{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512,
                                       44100.0};
     EXPECT_EQ(controller.setupProcessing(good), Steinberg::kResultOk);
     DrainMessageThread();
+    EXPECT_EQ(controller.setupProcessing(good), Steinberg::kResultOk);
     EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 1u);
 }
 

@@ -64,7 +64,7 @@ TEST(BaseControllerMidiTest, InitializeChoosesTheMidiController)
         const char* mLabel;
         const char* mControllers; // null: no controllers file
         const char* mPreference;
-        const char* mExpected;    // "" nothing chosen
+        const char* mExpected; // "" nothing chosen
         float mValue;
     };
     // The parameter's items are the names of the file: its default controller, then every
@@ -80,9 +80,10 @@ TEST(BaseControllerMidiTest, InitializeChoosesTheMidiController)
         {"one definition",
          R"(<rootnode><defaultcontroller name="Meltrix"/><controller name="Meltrix" midiname="M"/></rootnode>)",
          "", "Meltrix", 0.f},
-        {"two definitions, no preference: the first",
+        // Loading selects the default controller, which becomes the remembered one.
+        {"two definitions, no preference: the default the load selected",
          R"(<rootnode><defaultcontroller name="Meltrix"/><controller name="Wistral" midiname="W"/><controller name="Meltrix" midiname="M"/></rootnode>)",
-         "", "Wistral", 0.5f},
+         "", "Meltrix", 0.f},
         {"no default controller: no items, initialize still succeeds",
          R"(<rootnode><controller name="Unknown Box" midiname="U"/></rootnode>)", "", "", 0.5f},
     };
@@ -117,8 +118,9 @@ TEST(BaseControllerMidiTest, InitializeChoosesTheMidiController)
 TEST(BaseControllerMidiTest, DefinitionsAndConfigurationsOfTheControllerFileAreLoaded)
 {
     BaseControllerTestRig rig(true, kMidiDescription);
-    rig.WriteResource("controllers/controllers.prefmidi.xml",
-                      R"(<rootnode><defaultcontroller name="Wistral"/><controller name="Wistral" midiname="W"/><controller name="Meltrix" midiname="M"/></rootnode>)");
+    rig.WriteResource(
+        "controllers/controllers.prefmidi.xml",
+        R"(<rootnode><defaultcontroller name="Wistral"/><controller name="Wistral" midiname="W"/><controller name="Meltrix" midiname="M"/></rootnode>)");
     BaseController& controller = rig.Initialize();
     ASSERT_NE(controller.GetOutputMidiManager(), nullptr);
     ASSERT_EQ(controller.GetOutputMidiManager()->GetControllers().size(), 2u);
@@ -212,7 +214,7 @@ TEST(BaseControllerMidiTest, KeyColoursReachTheNksHostAsVendorNotifications)
             bool mSent;
         };
         // A colour that does not fit the byte of the payload is not sent.
-        const Case cases[] = {{60, 6, true},  {0, 17, true},   {127, 0, true},
+        const Case cases[] = {{60, 6, true},   {0, 17, true},    {127, 0, true},
                               {61, 255, true}, {62, 256, false}, {63, -2, false}};
         for (const Case& c : cases)
         {
@@ -255,8 +257,8 @@ TEST(BaseControllerMidiTest, TheMappingManagerAsksTheCurrentMidiConfiguration)
     ASSERT_NE(query, nullptr);
     const uint32_t cutoff = rig.Id("Cutoff");
     EXPECT_TRUE(query->GetControllersAssignedToParam(cutoff).empty());
-    ASSERT_TRUE(MidiOf(controller).SetMIDICCAssigned(static_cast<int32_t>(cutoff), 20, 3, false,
-                                                     false));
+    ASSERT_TRUE(
+        MidiOf(controller).SetMIDICCAssigned(static_cast<int32_t>(cutoff), 20, 3, false, false));
     const auto assigned = query->GetControllersAssignedToParam(cutoff);
     ASSERT_EQ(assigned.size(), 1u);
     // (controller, channel)

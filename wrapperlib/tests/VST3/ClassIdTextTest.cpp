@@ -1,5 +1,8 @@
 #include "wrapperlib/src/VST3/ClassIdText.h"
 
+#include "constants/ControllerCoreConstants.h"
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -78,5 +81,18 @@ TEST(ClassIdText, Vst2EditionIdentifierPrintsAsItsDigits)
     std::uint32_t first = 0;
     std::memcpy(&first, id, 4);
     EXPECT_EQ(first, expectedFirst);
+}
+// The host extension that NKS hosts offer is queried under the identifier the protocol
+// publishes: the same four words, laid out as this platform's SDK lays any identifier out.
+TEST(ClassIdText, TheHostExtensionIdentifierIsTheProtocolsOne)
+{
+    const Steinberg::FUID expected(0x66CE0222u, 0xEF124867u, 0xA29B88E1u, 0xF6565E61u);
+    EXPECT_TRUE(nks::INKSHost::iid == expected);
+    const auto words = ControllerCoreConstants::InterfaceIdWords(
+        ControllerCoreConstants::kHostExtensionInterfaceId);
+    EXPECT_TRUE(Steinberg::FUID(words[0], words[1], words[2], words[3]) == nks::INKSHost::iid);
+    // An identifier that differs in its last byte alone is another interface.
+    const Steinberg::FUID other(0x66CE0222u, 0xEF124867u, 0xA29B88E1u, 0xF6565E60u);
+    EXPECT_FALSE(nks::INKSHost::iid == other);
 }
 } // namespace Talvesk::WrapperLib

@@ -15,7 +15,9 @@
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace Talvesk::WrapperLib::AudioTest
 {
@@ -187,6 +189,59 @@ TEST(ControllerAudioRateTest, RatesOutsideTheEngineRangeAreRefusedClampedSilence
     ProcessSetup doublesAtGoodRate{kRealtime, kSample64, 512, 48000.0};
     EXPECT_EQ(rig.mAudio.SetupProcessing(doublesAtGoodRate), kResultFalse);
     EXPECT_TRUE(rig.mAudio.IsSampleRateSupported());
+}
+
+TEST(ControllerAudioRateTest, OnlyTheStandaloneApplicationHintsItsBlockSizeBelow4096)
+{
+    AudioRig rig;
+    const struct
+    {
+        bool mStandalone;
+        int32_t mMaxBlock;
+        std::optional<uint32_t> mHint;
+    } cases[] = {
+        {true, 1, 1u},         {true, 512, 512u},     {true, 4095, 4095u},
+        {true, 4096, std::nullopt}, {true, 0, std::nullopt}, {true, -1, std::nullopt},
+        {false, 512, std::nullopt}, {false, 4095, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mMaxBlock) + (c.mStandalone ? " standalone" : " plug-in"));
+        rig.mHost.mStandalone = c.mStandalone;
+        rig.mAudio.SetupProcessing({kRealtime, kSample32, c.mMaxBlock, 48000.0});
+        EXPECT_EQ(rig.Manager().mProcessingSetUp.mBlockSizeHint, c.mHint);
+    }
+}
+
+// The block sizes a host may announce: 1 to 65,536 frames. Outside them setupProcessing is
+// refused and the setup in force stays, rate included; the engines keep rendering.
+TEST(ControllerAudioRateTest, BlockSizesOutsideOneTo65536AreRefusedAndChangeNothing)
+{
+    AudioRig rig;
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    const struct
+    {
+        Steinberg::int32 mBlock;
+        bool mTaken;
+    } cases[] = {{1, true},   {512, true},   {65536, true},    {65537, false}, {0, false},
+                 {-1, false}, {-512, false}, {1 << 30, false}, {65535, true},  {INT32_MIN, false}};
+    Steinberg::int32 inForce = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mBlock);
+        // Each case asks another rate: a refused one must not take it.
+        const double rate = c.mTaken ? 48000.0 : 96000.0;
+        ProcessSetup setup{kRealtime, kSample32, c.mBlock, rate};
+        EXPECT_EQ(rig.mAudio.SetupProcessing(setup), c.mTaken ? kResultOk : kResultFalse);
+        if (c.mTaken)
+            inForce = c.mBlock;
+        EXPECT_EQ(rig.mAudio.GetProcessSetup().maxSamplesPerBlock, inForce);
+        EXPECT_EQ(rig.mAudio.GetProcessSetup().sampleRate, 48000.0);
+        EXPECT_FLOAT_EQ(rig.mAudio.GetMixerState().mFastFadeStep, 200.0f / 48000.0f);
+        HostBlock block;
+        EXPECT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        EXPECT_EQ(block.Left(100), 0.5f);
+    }
 }
 
 TEST(ControllerAudioOutputTest, EveryOutputSamplePassesTheSoftClipper)

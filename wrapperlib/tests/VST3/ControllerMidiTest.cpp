@@ -358,6 +358,45 @@ TEST_F(ControllerMidiTest, NrpnAndRpnMessagesThroughTheHelpers)
     }
 }
 
+TEST_F(ControllerMidiTest, ASignedNrpnValueTurnsNegativeAtExactly8192)
+{
+    // NRPN 131 drives P over the message's whole signed range (-1..1, scale 1).
+    MidiAssignmentConfig layout;
+    layout.SetName("Pads");
+    layout.mFactory = true;
+    layout.AssignMidiRPN(131, 0, static_cast<int32_t>(kP), false, 1);
+    mMidi.StoreMidiConfig({"Pads", true}, layout, true);
+    mMidi.SetCurrentFallbackMidiConfigName("Pads");
+    ParameterDescriptor signedParam = Descriptor("Pan", 0.5f);
+    signedParam.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingUtils::CreateMapping(0, 0.0f, 0.5f), -1.0f, 1.0f);
+    signedParam.mRpnScaleFactor = 1.0f;
+    mHost.mParams.AddParam(kP, signedParam, true);
+    mHost.mNrpnMode = 0;
+
+    const struct
+    {
+        int32_t mMsb, mLsb;
+        float mNormalised; // of the signed value v on -1..1
+    } cases[] = {
+        {63, 127, (8191.0f / 8192.0f + 1.0f) / 2.0f}, // 8191: the largest positive value
+        {64, 0, 0.0f},                                // 8192: -1, the sign bit alone
+        {64, 1, (8193.0f / 8192.0f - 2.0f + 1.0f) / 2.0f},
+        {127, 127, (16383.0f / 8192.0f - 2.0f + 1.0f) / 2.0f}, // 0x3FFF: -1/8192
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mMsb * 128 + c.mLsb);
+        mHost.mParams.ClearCalls();
+        for (const auto& [controller, byte] :
+             std::vector<std::pair<int32_t, int32_t>>{{99, 1}, {98, 3}, {6, c.mMsb}, {38, c.mLsb}})
+            Move(0, controller, byte / 127.0);
+        const std::vector<float> sets = SetsOf(kP, 12);
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_NEAR(sets[0], c.mNormalised, 1e-6f);
+    }
+}
+
 TEST_F(ControllerMidiTest, LearningAControllerMovesItFromItsPreviousParameter)
 {
     ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kQ), 74, 0, false, false));
@@ -558,35 +597,46 @@ class FakePortFactory : public IMidiOutputPortFactory
 public:
     std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
     std::unique_ptr<IMidiOutputPort> OpenPortByIndex(int32_t) override { return nullptr; }
-    std::string GetPortUnavailableMessage(const std::string&) override { return {}; }
+    std::string GetOpenFailureMessage(const std::string&) override { return {}; }
 };
+
+// Makes a definition of that name (with no port to open) current.
+void SelectController(OutputMidiManager& ioOutput, const std::string& inName)
+{
+    OutputMidiController controller;
+    controller.mName = inName;
+    std::string input;
+    std::string output;
+    ioOutput.SetCurrentController(controller, {}, input, output);
+}
 
 TEST_F(ControllerMidiTest, EncoderAndButtonDecoders)
 {
-    OutputMidiManager::Services services;
-    services.mMakeSharedPortFactory = [](std::function<void(bool)>)
+    OutputMidiManager::Options options;
+    options.mMakeSharedPortFactory = [](OutputMidiManager::StateListener)
     { return std::make_unique<FakePortFactory>(); };
-    OutputMidiManager output(services);
+    options.mListOutputDevices = [] { return OutputMidiManager::DeviceList(); };
+    OutputMidiManager output(nullptr, std::move(options));
     mHost.mOutput = &output;
 
-    output.SetCurrentController("Brisklet mkII");
+    SelectController(output, "Brisklet mkII");
     const int32_t detents[] = {1, 1, 1, 1, 1, 1, -1, 1};
     const int32_t steps[] = {0, 0, 0, 0, 1, 0, 0, 0};
     for (size_t i = 0; i < std::size(detents); ++i)
         EXPECT_EQ(mMidi.AccumulateEncoderStep(detents[i]).mStep, steps[i]) << i;
-    output.SetCurrentController("Meltrix");
+    SelectController(output, "Meltrix");
     EXPECT_EQ(mMidi.DecodeEncoderStep(Helper(0, 40), 66.0f / 127.0f).mStep, 1);
     EXPECT_EQ(SetsOf(Helper(0, 40), 2), std::vector<float>{kMidiRelativeCentre});
     EXPECT_EQ(mMidi.DecodeEncoderStep(Helper(0, 40), kMidiRelativeCentre).mStep, 0);
 
-    output.SetCurrentController("Generic 9 Knobs");
+    SelectController(output, "Generic 9 Knobs");
     const uint32_t knob = Helper(5, 41);
     const float values[] = {0.3f, 0.4f, 0.2f, 0.2f, 0.7f, 0.7f};
     const int32_t absoluteSteps[] = {0, 1, -1, -1, 1, 1};
     for (size_t i = 0; i < std::size(values); ++i)
         EXPECT_EQ(mMidi.DecodeEncoderStep(knob, values[i]).mStep, absoluteSteps[i]) << i;
 
-    output.SetCurrentController("Wistral");
+    SelectController(output, "Wistral");
     EXPECT_FLOAT_EQ(mMidi.DecodeButtonValue(knob, 1.0f), 1.0f);
     mHost.mHostKind = 10;
     EXPECT_FLOAT_EQ(mMidi.DecodeButtonValue(knob, 1.0f), 1.0f);

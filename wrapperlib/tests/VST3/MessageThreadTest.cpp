@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 
 #include "testsupport/wrapper/ControllerStateRig.h"
+#include "testsupport/wrapper/FakeRunLoop.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 
@@ -14,98 +15,18 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
-
-#include <poll.h>
 
 namespace Talvesk::WrapperLib::StateTest
 {
 namespace
 {
-using Steinberg::Linux::IEventHandler;
 using Steinberg::Linux::IRunLoop;
+using ::Talvesk::Test::FakeRunLoop;
 using Clock = std::chrono::steady_clock;
-
-// A host's run loop that the test drives on its own thread, as a host's UI thread would.
-class FakeRunLoop : public IRunLoop
-{
-public:
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid,
-                                                 void** outObject) override
-    {
-        if (Steinberg::FUnknownPrivate::iidEqual(inIid, IRunLoop::iid) ||
-            Steinberg::FUnknownPrivate::iidEqual(inIid, Steinberg::FUnknown::iid))
-        {
-            addRef();
-            *outObject = this;
-            return Steinberg::kResultOk;
-        }
-        *outObject = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefs; }
-    Steinberg::uint32 PLUGIN_API release() override { return --mRefs; }
-
-    Steinberg::tresult PLUGIN_API registerEventHandler(IEventHandler* inHandler,
-                                                       Steinberg::Linux::FileDescriptor inFd) override
-    {
-        const std::lock_guard lock(mMutex);
-        mHandlers.push_back({inHandler, inFd});
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API unregisterEventHandler(IEventHandler* inHandler) override
-    {
-        const std::lock_guard lock(mMutex);
-        std::erase_if(mHandlers, [inHandler](const auto& entry) { return entry.first == inHandler; });
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler*,
-                                                Steinberg::Linux::TimerInterval) override
-    {
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler*) override
-    {
-        return Steinberg::kResultOk;
-    }
-
-    size_t HandlerCount() const
-    {
-        const std::lock_guard lock(mMutex);
-        return mHandlers.size();
-    }
-
-    // Services ready descriptors until inDone answers true or the time is up.
-    bool DriveUntil(const std::function<bool()>& inDone, std::chrono::milliseconds inTimeout)
-    {
-        const auto deadline = Clock::now() + inTimeout;
-        while (!inDone())
-        {
-            if (Clock::now() > deadline)
-                return false;
-            std::vector<std::pair<IEventHandler*, int>> handlers;
-            {
-                const std::lock_guard lock(mMutex);
-                handlers = mHandlers;
-            }
-            std::vector<pollfd> fds;
-            for (const auto& entry : handlers)
-                fds.push_back({entry.second, POLLIN, 0});
-            if (fds.empty() || ::poll(fds.data(), fds.size(), 5) <= 0)
-                continue;
-            for (size_t i = 0; i < fds.size(); ++i)
-                if (fds[i].revents != 0)
-                    handlers[i].first->onFDIsSet(fds[i].fd);
-        }
-        return true;
-    }
-
-private:
-    std::atomic<Steinberg::uint32> mRefs{1};
-    mutable std::mutex mMutex;
-    std::vector<std::pair<IEventHandler*, int>> mHandlers;
-};
 
 // A host context that offers a run loop, or not.
 class FakeHostContext : public Steinberg::FUnknown
@@ -286,12 +207,8 @@ TEST(MessageThread, TheFirstClaimPicksTheModeFromTheHostContext)
 TEST(MessageThread, HostCallsHopToOurOwnThread)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    FakeRunLoop frame;
     auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr, "Test Messages");
     ASSERT_NE(claim, nullptr);
-    // The editor's frame loop is not used in this mode.
-    ControllerMessageThread::AddFrameRunLoop(&frame);
-    EXPECT_EQ(frame.HandlerCount(), 0u);
 
     std::thread::id ranOn;
     bool onMessageThread = false;
@@ -311,7 +228,169 @@ TEST(MessageThread, HostCallsHopToOurOwnThread)
     Steinberg::MemoryStream stream;
     EXPECT_EQ(state.getState(&stream), Steinberg::kResultOk);
     EXPECT_GT(stream.getSize(), 0);
+    claim.reset();
+}
+
+// Without a run loop from the host context, an editor frame's loop makes the host's UI thread
+// (here the test's) the message thread: our thread stops, posted work runs when the frame's
+// loop is served, and a second frame shares the handlers. When the last frame goes, our own
+// thread takes over again.
+TEST(MessageThread, AnEditorFrameLoopHandsTheMessageThreadToTheHostUntilItGoes)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr, "Test Messages");
+    ASSERT_NE(claim, nullptr);
+    const auto postedRunsOn = [](FakeRunLoop* inDriven)
+    {
+        std::atomic<bool> ran{false};
+        std::thread::id where;
+        std::thread poster(
+            [&]
+            {
+                juce::MessageManager::callAsync(
+                    [&]
+                    {
+                        where = std::this_thread::get_id();
+                        ran = true;
+                    });
+            });
+        poster.join();
+        const auto done = [&ran] { return ran.load(); };
+        // Hang guards only.
+        const bool finished = inDriven != nullptr
+                                  ? inDriven->DriveUntil(done, std::chrono::seconds(60))
+                                  : WaitFor(done, std::chrono::seconds(60));
+        return finished ? where : std::thread::id();
+    };
+
+    FakeRunLoop frame;
+    FakeRunLoop second;
+    ControllerMessageThread::AddFrameRunLoop(&frame);
+    EXPECT_EQ(ControllerMessageThread::GetMode(), ControllerMessageThread::Mode::FrameRunLoop);
+    EXPECT_TRUE(ControllerMessageThread::IsOnMessageThread());
+    EXPECT_FALSE(ControllerMessageThread::MustHop());
+    const size_t registered = frame.HandlerCount();
+    EXPECT_GT(registered, 0u);
+    EXPECT_EQ(postedRunsOn(&frame), std::this_thread::get_id());
+
+    ControllerMessageThread::AddFrameRunLoop(&second);
+    const size_t both = frame.HandlerCount() + second.HandlerCount();
+    EXPECT_EQ(both, registered) << "one loop serves the descriptors";
     ControllerMessageThread::RemoveFrameRunLoop(&frame);
+    EXPECT_EQ(frame.HandlerCount(), 0u);
+    EXPECT_EQ(second.HandlerCount(), registered);
+    EXPECT_EQ(ControllerMessageThread::GetMode(), ControllerMessageThread::Mode::FrameRunLoop);
+    EXPECT_EQ(postedRunsOn(&second), std::this_thread::get_id());
+    // A loop never added changes nothing.
+    ControllerMessageThread::RemoveFrameRunLoop(&frame);
+    EXPECT_EQ(second.HandlerCount(), registered);
+
+    ControllerMessageThread::RemoveFrameRunLoop(&second);
+    EXPECT_EQ(second.HandlerCount(), 0u);
+    EXPECT_EQ(ControllerMessageThread::GetMode(), ControllerMessageThread::Mode::OwnThread);
+    EXPECT_TRUE(ControllerMessageThread::MustHop());
+    const std::thread::id ours = postedRunsOn(nullptr);
+    EXPECT_NE(ours, std::thread::id());
+    EXPECT_NE(ours, std::this_thread::get_id());
+
+    // Released while a frame still serves: the releasing thread keeps the toolkit.
+    ControllerMessageThread::AddFrameRunLoop(&frame);
+    claim.reset();
+    EXPECT_EQ(ControllerMessageThread::GetMode(), ControllerMessageThread::Mode::None);
+    EXPECT_EQ(frame.HandlerCount(), 0u);
+    EXPECT_TRUE(juce::MessageManager::existsAndIsCurrentThread());
+    ControllerMessageThread::RemoveFrameRunLoop(&frame);
+}
+
+// Calls to the host that our own thread makes wait for a host's thread: the one waiting in a
+// hop makes them when the hop ends, or the host's next call does; in the order they were made,
+// a call the host's own callback causes after the others. With an editor open on a frame
+// without a run loop, and no host thread waiting, our thread calls at once.
+TEST(MessageThread, HostCallsFromOurThreadAreMadeOnTheHostsThread)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr, "Test Messages");
+    ASSERT_NE(claim, nullptr);
+    const std::thread::id host = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::thread::id>> made;
+    const auto record = [&](const std::string& inName)
+    {
+        return [&, inName]
+        {
+            const std::lock_guard lock(mutex);
+            made.emplace_back(inName, std::this_thread::get_id());
+        };
+    };
+    const int owner = 0;
+    const int other = 0;
+
+    // Inside a hop: made by the waiting host thread once the hop ends.
+    ASSERT_TRUE(ControllerMessageThread::CallOnMessageThread(
+        [&]
+        {
+            ControllerMessageThread::CallHost(&owner, record("begin"));
+            ControllerMessageThread::CallHost(&owner,
+                                              [&]
+                                              {
+                                                  record("perform")();
+                                                  // The host's callback asks something that calls
+                                                  // the host again.
+                                                  ControllerMessageThread::CallHost(
+                                                      &owner, record("nested"));
+                                              });
+            ControllerMessageThread::CallHost(&owner, record("end"));
+        }));
+    {
+        const std::lock_guard lock(mutex);
+        ASSERT_EQ(made.size(), 4u);
+        const std::vector<std::string> order = {"begin", "perform", "end", "nested"};
+        for (size_t i = 0; i < made.size(); ++i)
+        {
+            EXPECT_EQ(made[i].first, order[i]);
+            EXPECT_EQ(made[i].second, host) << made[i].first;
+        }
+        made.clear();
+    }
+
+    // Posted work: queued until the host's next call; a dropped owner's calls never come.
+    std::atomic<bool> posted{false};
+    juce::MessageManager::callAsync(
+        [&]
+        {
+            ControllerMessageThread::CallHost(&owner, record("restart"));
+            ControllerMessageThread::CallHost(&other, record("dropped"));
+            posted = true;
+        });
+    ASSERT_TRUE(WaitFor([&posted] { return posted.load(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(ControllerMessageThread::QueuedHostCalls(), 2u);
+    ControllerMessageThread::DropHostCalls(&other);
+    EXPECT_TRUE(made.empty());
+    ControllerMessageThread::DeliverHostCalls();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].first, "restart");
+    EXPECT_EQ(made[0].second, host);
+    made.clear();
+
+    // An editor open on a frame without a run loop: our thread has nobody to wait for.
+    ControllerMessageThread::NoteEditorAttached(true);
+    posted = false;
+    std::thread::id ours;
+    juce::MessageManager::callAsync(
+        [&]
+        {
+            ours = std::this_thread::get_id();
+            ControllerMessageThread::CallHost(&owner, record("edit"));
+            posted = true;
+        });
+    ASSERT_TRUE(WaitFor([&posted] { return posted.load(); }, std::chrono::seconds(60)));
+    {
+        const std::lock_guard lock(mutex);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0].second, ours);
+    }
+    ControllerMessageThread::NoteEditorAttached(false);
+    EXPECT_EQ(ControllerMessageThread::QueuedHostCalls(), 0u);
     claim.reset();
 }
 

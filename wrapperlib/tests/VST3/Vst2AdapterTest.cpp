@@ -221,6 +221,13 @@ TEST_P(Vst2Adapter, EffectRecordDescribesTheInstrument)
     EXPECT_EQ(mEffect->version, 1230);
     EXPECT_NE(mEffect->processReplacing, nullptr);
     EXPECT_EQ(Dispatch(effOpen), 0);
+    // No editor flag (only our own controller has one): the editor opcodes answer nothing.
+    ERect* rect = nullptr;
+    EXPECT_EQ(Dispatch(effEditGetRect, 0, 0, &rect), 0);
+    EXPECT_EQ(rect, nullptr);
+    EXPECT_EQ(Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{1})), 0);
+    Dispatch(effEditIdle);
+    Dispatch(effEditClose);
 
     struct TextCase
     {

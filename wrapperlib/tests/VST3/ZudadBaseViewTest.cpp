@@ -10,6 +10,10 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +51,8 @@ public:
         mDisplay = XOpenDisplay(nullptr);
         if (mDisplay == nullptr)
             return;
-        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 900, 700, 0, 0, 0);
+        mWindow =
+            XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 900, 700, 0, 0, 0);
         XMapWindow(mDisplay, mWindow);
         XSync(mDisplay, False);
     }
@@ -88,16 +93,20 @@ class ZudadBaseViewTest : public T::ProcessLogFixture
 {
 protected:
     ZudadBaseViewTest()
-        : mFactory([this](ZudadBaseView&) { return std::make_unique<T::PlainEditorContent>(mWithRoot); })
+        : mFactory([this](ZudadBaseView&)
+                   { return std::make_unique<T::PlainEditorContent>(mWithRoot); })
     {
     }
     // The host holds the view's reference; the test is that host.
     Steinberg::IPtr<ZudadBaseView> MakeView()
     {
         auto view = Steinberg::owned(new ZudadBaseView(nullptr, mFactory));
-        view->SetRunLoopRegistry([this](Steinberg::Linux::IRunLoop* inLoop, bool inAdd)
-                                 { mRegistry.push_back((inAdd ? "add " : "remove ") +
-                                                       std::to_string(inLoop == mFrame.AsRunLoop())); });
+        view->SetRunLoopRegistry(
+            [this](Steinberg::Linux::IRunLoop* inLoop, bool inAdd)
+            {
+                mRegistry.push_back((inAdd ? "add " : "remove ") +
+                                    std::to_string(inLoop == mFrame.AsRunLoop()));
+            });
         return view;
     }
 
@@ -117,12 +126,14 @@ TEST_F(ZudadBaseViewTest, OnlyTheExactX11PlatformTypeIsSupported)
         const char* mType;
         bool mSupported;
     };
-    for (const Case& c : {Case{"X11EmbedWindowID", true}, Case{"HWND", false},
-                          Case{"x11embedwindowid", false}, Case{"X11EmbedWindowID ", false},
-                          Case{"X11EmbedWindow", false}, Case{"NSView", false}, Case{nullptr, false}})
+    for (const Case& c :
+         {Case{"X11EmbedWindowID", true}, Case{"HWND", false}, Case{"x11embedwindowid", false},
+          Case{"X11EmbedWindowID ", false}, Case{"X11EmbedWindow", false}, Case{"NSView", false},
+          Case{nullptr, false}})
     {
         SCOPED_TRACE(c.mType != nullptr ? c.mType : "null");
-        EXPECT_EQ(view->isPlatformTypeSupported(c.mType), c.mSupported ? kResultTrue : kResultFalse);
+        EXPECT_EQ(view->isPlatformTypeSupported(c.mType),
+                  c.mSupported ? kResultTrue : kResultFalse);
     }
 }
 
@@ -194,6 +205,71 @@ TEST_F(ZudadBaseViewTest, SizeCallsFollowTheRoot)
     EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
 }
 
+// A host's size is taken within the editor's declared limits, each side on its own; outside
+// them the view takes the nearest allowed size and answers kResultFalse. The root's own size
+// is always allowed (a host answers the editor's resize request with onSize); without
+// declared limits a side may reach 4,096 pixels.
+TEST_F(ZudadBaseViewTest, HostSizesAreKeptWithinTheEditorsLimits)
+{
+    struct Case
+    {
+        int mWidth;
+        int mHeight;
+        int mTakenWidth;
+        int mTakenHeight;
+    };
+    // Declared: 500 x 300 to 800 x 600 around the root's 600 x 400.
+    const Case declared[] = {
+        {0, 0, 500, 300},      {-1, -1, 500, 300},
+        {1, 1, 500, 300},      {499, 299, 500, 300},
+        {500, 300, 500, 300},  {501, 301, 501, 301},
+        {799, 599, 799, 599},  {800, 600, 800, 600},
+        {801, 601, 800, 600},  {20000, 20000, 800, 600},
+        {-5, 20000, 500, 600}, {700, 250, 700, 300},
+        {600, 400, 600, 400},  {INT32_MIN, INT32_MAX, 500, 600},
+    };
+    const Case undeclared[] = {
+        {0, 0, 1, 1},
+        {4096, 4096, 4096, 4096},
+        {4097, 20000, 4096, 4096},
+        {300, 200, 300, 200},
+    };
+    for (const bool withLimits : {true, false})
+    {
+        SCOPED_TRACE(withLimits ? "declared limits" : "no declared limits");
+        auto view = MakeView();
+        if (withLimits)
+            view->SetSizeLimits({500, 300, 800, 600});
+        for (const Case& c :
+             withLimits ? std::span<const Case>(declared) : std::span<const Case>(undeclared))
+        {
+            SCOPED_TRACE(std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight));
+            // The rectangle starts off the origin, except where a side is too large to add to.
+            const auto origin = [](int inSide, int inAt)
+            { return std::abs(inSide) < (1 << 20) ? inAt : 0; };
+            const int left = origin(c.mWidth, 10);
+            const int top = origin(c.mHeight, 20);
+            ViewRect asked(left, top, left + c.mWidth, top + c.mHeight);
+            const bool allowed = c.mWidth == c.mTakenWidth && c.mHeight == c.mTakenHeight;
+            EXPECT_EQ(view->onSize(&asked), allowed ? kResultOk : kResultFalse);
+            const juce::Rectangle<int> taken(0, 0, c.mTakenWidth, c.mTakenHeight);
+            EXPECT_EQ(mFactory.mLast->mView.getLocalBounds(), taken);
+            EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), taken);
+            EXPECT_EQ(Text(view->getRect()),
+                      Text(ViewRect(left, top, left + c.mTakenWidth, top + c.mTakenHeight)));
+        }
+    }
+
+    // Limits that leave out the root's own size still take it.
+    auto view = MakeView();
+    view->SetSizeLimits({700, 500, 900, 700});
+    ViewRect own(0, 0, 600, 400);
+    EXPECT_EQ(view->onSize(&own), kResultOk);
+    ViewRect small(0, 0, 550, 350);
+    EXPECT_EQ(view->onSize(&small), kResultFalse);
+    EXPECT_EQ(mFactory.mLast->mView.getLocalBounds(), juce::Rectangle<int>(0, 0, 600, 400));
+}
+
 TEST_F(ZudadBaseViewTest, RootSizeIsClampedAndAskedOfARefusingFrame)
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
@@ -206,15 +282,16 @@ TEST_F(ZudadBaseViewTest, RootSizeIsClampedAndAskedOfARefusingFrame)
         bool mVst2Wrapper;
         bool mOnSize;
     };
-    for (const Case& c : {Case{"plain host", 0, false, false}, Case{"cubase 5 wrapper", 23, true, true},
-                          Case{"cubase without wrapper", 26, false, false},
-                          Case{"wavelab 7", 34, false, false}})
+    for (const Case& c :
+         {Case{"plain host", 0, false, false}, Case{"cubase 5 wrapper", 23, true, true},
+          Case{"cubase without wrapper", 26, false, false}, Case{"wavelab 7", 34, false, false}})
     {
         SCOPED_TRACE(c.mName);
         ZudadViewComp root;
         root.setSize(640, 480);
         T::ContentFactory<T::RootViewEditorContent> factory(
-            [&](ZudadBaseView& inView) { return std::make_unique<T::RootViewEditorContent>(inView, root); });
+            [&](ZudadBaseView& inView)
+            { return std::make_unique<T::RootViewEditorContent>(inView, root); });
         auto view = Steinberg::owned(new ZudadBaseView(nullptr, factory));
         view->SetRunLoopRegistry([](Steinberg::Linux::IRunLoop*, bool) {});
         view->SetHostType(c.mHostType, c.mVst2Wrapper);

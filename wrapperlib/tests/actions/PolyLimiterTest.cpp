@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
+#include "testsupport/wrapper/InstrumentTables.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
@@ -50,16 +50,15 @@ ParameterDescriptor Descriptor(const std::string& inName, std::vector<std::strin
     return descriptor;
 }
 
-// The instrument's table (process-wide, built once) and the same parameters in a controller.
+// The instrument's table (process-wide, built once a suite) and the same parameters in a
+// controller.
 std::vector<std::pair<uint32_t, ParameterDescriptor>> InstrumentParams()
 {
     static std::vector<std::pair<uint32_t, ParameterDescriptor>> params;
-    static std::once_flag once;
-    std::call_once(
-        once,
-        []
+    ::Talvesk::Test::BuiltInstrumentTable(
+        kInstrument,
+        [](InstrumentParamDesc& table)
         {
-            auto& table = InstrumentParamDescArray::Get().Create(kInstrument);
             table.Reserve(4, 16);
             const std::vector<std::string> voices = {"Mono", "2", "4", "8", "16"};
             params = {{kPoly, Descriptor("Poly", voices, table)},

@@ -4,6 +4,31 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace
+{
+// Constant-initialised storage whose value is never destroyed.
+template <typename T> union Immortal
+{
+    constexpr Immortal() : mValue() {}
+    ~Immortal() {}
+    T mValue;
+};
+
+constinit Immortal<Gradient> gDefaultGradient;
+constinit Immortal<std::string> gEmptyText;
+} // namespace
+
+// Copied from the toolkit's transparent colour; both are zero before any code runs.
+const juce::Colour kDefaultColour = juce::Colours::transparentBlack;
+constinit const Gradient& kDefaultGradient = gDefaultGradient.mValue;
+constinit const std::string& kEmptyText = gEmptyText.mValue;
+
+const ShapeDescription& DefaultShapeValue()
+{
+    static const ShapeDescription* const sDefault = new ShapeDescription();
+    return *sDefault;
+}
+
 void IDrawable::SetName(const std::string& inName)
 {
     if (&inName != &mName)

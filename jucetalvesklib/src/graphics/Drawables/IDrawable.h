@@ -17,10 +17,25 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
+#include "jucetalvesklib/src/graphics/Drawables/ShapeDescription.h"
+#include "jucetalvesklib/src/graphics/Gradient.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 class BasicShared;
+
+// What the property getters return when neither the drawable nor any drawable up its parent
+// chain sets the property. They are never destroyed, so a drawable painted while the module
+// unloads still reads them.
+//
+// All four channels zero: a colour nobody set paints nothing.
+extern const juce::Colour kDefaultColour;
+// From (0, 0) to (0, 1), no stops, linear.
+extern const Gradient& kDefaultGradient;
+extern const std::string& kEmptyText;
+// The empty shape of fills and strokes (a rectangle of zero size, no path), which stands for
+// the drawable's bounds. Built on first use.
+const ShapeDescription& DefaultShapeValue();
 
 class IDrawable : public DeclarativeUI::AttributesHolder
 {

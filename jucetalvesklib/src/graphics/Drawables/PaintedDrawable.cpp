@@ -8,8 +8,7 @@ namespace Talvesk::JuceTalveskLib
 {
 const Gradient& DefaultGradient()
 {
-    static const Gradient sDefault;
-    return sDefault;
+    return kDefaultGradient;
 }
 
 // The members are named through this base, looked up on Self: the chain only climbs drawables
@@ -18,7 +17,7 @@ template <typename Self>
 juce::Colour PaintedDrawable<Self>::ResolveColour() const
 {
     return juce::Colour(
-        Resolve<Self, juce::uint32>(AsSelf(), &PaintedDrawable::mColour, juce::uint32{0}));
+        Resolve<Self, juce::uint32>(AsSelf(), &PaintedDrawable::mColour, kDefaultColour.getARGB()));
 }
 
 template <typename Self>
@@ -31,7 +30,7 @@ template <typename Self>
 const Gradient& PaintedDrawable<Self>::ResolveGradient() const
 {
     const Self* holder = FindSet<Self, Gradient>(AsSelf(), &PaintedDrawable::mGradient);
-    return holder != nullptr ? *holder->mGradient : DefaultGradient();
+    return holder != nullptr ? *holder->mGradient : kDefaultGradient;
 }
 
 template <typename Self>
@@ -56,7 +55,7 @@ void PaintedDrawable<Self>::StoreGradient(const std::optional<Gradient>& inGradi
 template <typename Self>
 ShapeDescription PaintedDrawable<Self>::ResolveShape() const
 {
-    return Resolve<Self, ShapeDescription>(AsSelf(), &PaintedDrawable::mShape, ShapeDescription());
+    return Resolve<Self, ShapeDescription>(AsSelf(), &PaintedDrawable::mShape, DefaultShapeValue());
 }
 
 template <typename Self>

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -28,7 +29,19 @@ bool LoadShaderStage(const std::string& inName, const std::string& inFileName,
              "Shader " << inName << ": file " << inFileName << " not found in the resources");
         return false;
     }
-    outCode = juce::StringArray::fromLines(file.loadFileAsString()).joinIntoString("\n");
+    std::string text;
+    const Platform::FileReadStatus status =
+        Platform::ReadRegularFile(path, Platform::kMaxSettingsFileBytes, text);
+    if (status != Platform::FileReadStatus::eRead)
+    {
+        TLOG(kCategory, eLogError,
+             "Shader " << inName << ": file " << inFileName << " cannot be read ("
+                       << Platform::FileReadStatusText(status) << ")");
+        return false;
+    }
+    outCode = juce::StringArray::fromLines(
+                  juce::String::fromUTF8(text.data(), static_cast<int>(text.size())))
+                  .joinIntoString("\n");
     return true;
 }
 

@@ -137,9 +137,8 @@ int32_t TextDrawable::GetJustificationFromAttribute(const std::string& inText,
 
 const std::string& TextDrawable::GetText() const
 {
-    static const std::string sEmpty;
     const TextDrawable* holder = FindSet(*this, &TextDrawable::mText);
-    return holder != nullptr ? *holder->mText : sEmpty;
+    return holder != nullptr ? *holder->mText : kEmptyText;
 }
 
 juce::Font TextDrawable::GetBaseFont() const

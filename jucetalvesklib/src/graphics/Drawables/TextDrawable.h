@@ -64,7 +64,7 @@ public:
     void SetCharSpacing(float inSpacing) { Store(mCharSpacing, inSpacing); }
     juce::Colour GetTextColour() const
     {
-        return juce::Colour(Resolve(*this, &TextDrawable::mTextColour, juce::uint32{0}));
+        return juce::Colour(Resolve(*this, &TextDrawable::mTextColour, kDefaultColour.getARGB()));
     }
     void SetTextColour(juce::Colour inColour) { Store(mTextColour, inColour.getARGB()); }
     bool GetGlow() const { return Resolve(*this, &TextDrawable::mGlow, false); }

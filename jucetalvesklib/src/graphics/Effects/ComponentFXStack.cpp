@@ -2,6 +2,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
@@ -9,11 +10,18 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+namespace FxKeys = PluginMainConstants;
+
+// "fx<number>": the effect's type; "fx<number>-" the prefix of its other attributes.
+std::string EffectAttribute(int inNumber)
+{
+    return std::string(FxKeys::kEffectAttributePrefix) + std::to_string(inNumber);
+}
+
 std::string EffectType(int inNumber, const ComponentFXStack::Node* inNode,
                        const ComponentFXStack::Node* inStyleNode, const BasicShared& inShared)
 {
-    return DrawableXml::ExpandedText("fx" + std::to_string(inNumber), inNode, inStyleNode,
-                                     inShared)
+    return DrawableXml::ExpandedText(EffectAttribute(inNumber), inNode, inStyleNode, inShared)
         .value_or("");
 }
 
@@ -23,25 +31,21 @@ bool BoolOr(const std::string& inName, const ComponentFXStack::Node* inNode,
     return DrawableXml::Bool(inName, inNode, inStyleNode, inShared).value_or(inDefault);
 }
 
-// The effect's "<type>-allow-approximation", on when unset.
-bool AllowApproximation(const std::string& inPrefix, std::string_view inType,
+// The effect's "<type>-allow-approximation" (inKey), on when unset.
+bool AllowApproximation(const std::string& inPrefix, std::string_view inKey,
                         const ComponentFXStack::Node* inNode,
                         const ComponentFXStack::Node* inStyleNode, const BasicShared& inShared)
 {
-    return BoolOr(inPrefix + std::string(inType) + "-allow-approximation", inNode, inStyleNode,
-                  inShared, true);
+    return BoolOr(inPrefix + std::string(inKey), inNode, inStyleNode, inShared, true);
 }
 
-// An inner shadow paints over the children (layer 2) with "<type>-over-children", else under
-// them (layer 1).
-int32_t InnerShadowLayer(const std::string& inPrefix, std::string_view inType,
+// An inner shadow paints over the children (layer 2) with "<type>-over-children" (inKey),
+// else under them (layer 1).
+int32_t InnerShadowLayer(const std::string& inPrefix, std::string_view inKey,
                          const ComponentFXStack::Node* inNode,
                          const ComponentFXStack::Node* inStyleNode, const BasicShared& inShared)
 {
-    return BoolOr(inPrefix + std::string(inType) + "-over-children", inNode, inStyleNode,
-                  inShared, false)
-               ? 2
-               : 1;
+    return BoolOr(inPrefix + std::string(inKey), inNode, inStyleNode, inShared, false) ? 2 : 1;
 }
 } // namespace
 
@@ -57,7 +61,7 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Componen
     auto stack = std::make_unique<ComponentFXStack>();
     while (!type.empty())
     {
-        const std::string prefix = "fx" + std::to_string(number) + "-";
+        const std::string prefix = EffectAttribute(number) + "-";
         std::unique_ptr<IComponentFX> effect;
         if (type == ComponentDropShadow::kTypeName)
         {
@@ -65,8 +69,8 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Componen
             ShadowEffect::InitDropShadowFromXML(drop->mShadow, inNode, inStyleNode, inShared,
                                                 prefix);
             drop->mShadow.mEnabled = true;
-            drop->mAllowApproximation =
-                AllowApproximation(prefix, type, inNode, inStyleNode, inShared);
+            drop->mAllowApproximation = AllowApproximation(
+                prefix, FxKeys::kDropShadowAllowApproximationKey, inNode, inStyleNode, inShared);
             effect = std::move(drop);
         }
         else if (type == ComponentInnerShadow::kTypeName)
@@ -75,9 +79,10 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Componen
             ShadowEffect::InitInnerShadowFromXML(inner->mShadow, inNode, inStyleNode, inShared,
                                                  prefix);
             inner->mShadow.mEnabled = true;
-            inner->SetLayer(InnerShadowLayer(prefix, type, inNode, inStyleNode, inShared));
-            inner->mAllowApproximation =
-                AllowApproximation(prefix, type, inNode, inStyleNode, inShared);
+            inner->SetLayer(InnerShadowLayer(prefix, FxKeys::kInnerShadowOverChildrenKey, inNode,
+                                             inStyleNode, inShared));
+            inner->mAllowApproximation = AllowApproximation(
+                prefix, FxKeys::kInnerShadowAllowApproximationKey, inNode, inStyleNode, inShared);
             effect = std::move(inner);
         }
         else if (type == ComponentDualInnerShadow::kTypeName)
@@ -86,22 +91,25 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Componen
             ShadowEffect shadow;
             shadow.mInner = true;
             ShadowEffect::InitInnerShadowFromXML(shadow, inNode, inStyleNode, inShared,
-                                                 prefix + "dual-");
+                                                 prefix + std::string(FxKeys::kDualPrefix));
             shadow.mEnabled = true;
             dual->mInnerShadow = shadow;
             dual->mBorderShadow = shadow;
             dual->mBorderShadow.mInner = false;
-            dual->SetLayer(InnerShadowLayer(prefix, type, inNode, inStyleNode, inShared));
-            dual->mAllowApproximation =
-                AllowApproximation(prefix, type, inNode, inStyleNode, inShared);
+            dual->SetLayer(InnerShadowLayer(prefix, FxKeys::kDualInnerShadowOverChildrenKey, inNode,
+                                            inStyleNode, inShared));
+            dual->mAllowApproximation = AllowApproximation(
+                prefix, FxKeys::kDualInnerShadowAllowApproximationKey, inNode, inStyleNode, inShared);
             effect = std::move(dual);
         }
         else
         {
             THROW_EXCEPTION("[ComponentFXStack] Unknown fx type : " << type);
         }
-        effect->SetUseCache(BoolOr(prefix + "use-cache", inNode, inStyleNode, inShared, true));
-        effect->SetEnabled(BoolOr(prefix + "on", inNode, inStyleNode, inShared, true));
+        effect->SetUseCache(
+            BoolOr(prefix + std::string(FxKeys::kUseCacheKey), inNode, inStyleNode, inShared, true));
+        effect->SetEnabled(
+            BoolOr(prefix + std::string(FxKeys::kOnKey), inNode, inStyleNode, inShared, true));
         stack->Append(std::move(effect));
         ++number;
         type = EffectType(number, inNode, inStyleNode, inShared);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -63,7 +64,7 @@ private:
 class ComponentDropShadow : public IComponentFX
 {
 public:
-    static constexpr std::string_view kTypeName = "drop-shadow";
+    static inline const std::string_view& kTypeName = PluginMainConstants::kDropShadowFx;
     explicit ComponentDropShadow(juce::Component& inTarget) : IComponentFX(inTarget, 0) {}
 
     juce::Rectangle<int> GetEffectBounds() const override;
@@ -78,7 +79,7 @@ public:
 class ComponentInnerShadow : public IComponentFX
 {
 public:
-    static constexpr std::string_view kTypeName = "inner-shadow";
+    static inline const std::string_view& kTypeName = PluginMainConstants::kInnerShadowFx;
     explicit ComponentInnerShadow(juce::Component& inTarget);
 
     juce::Rectangle<int> GetEffectBounds() const override;
@@ -93,7 +94,7 @@ public:
 class ComponentDualInnerShadow : public IComponentFX
 {
 public:
-    static constexpr std::string_view kTypeName = "dual-inner-shadow";
+    static inline const std::string_view& kTypeName = PluginMainConstants::kDualInnerShadowFx;
     explicit ComponentDualInnerShadow(juce::Component& inTarget);
 
     juce::Rectangle<int> GetEffectBounds() const override;

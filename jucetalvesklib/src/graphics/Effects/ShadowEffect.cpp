@@ -5,12 +5,15 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+namespace ShadowKeys = PluginMainConstants;
+
 // The shadow of everything outside inShape, clipped to inShape.
 void DrawInner(juce::Graphics& ioGraphics, const juce::DropShadow& inShadow,
                const juce::Path& inShape)
@@ -31,15 +34,18 @@ void ShadowEffect::InitShadowFromXML(ShadowEffect& ioShadow, const Node* inNode,
                                      const Node* inStyleNode, const BasicShared& inShared,
                                      const std::string& inPrefix)
 {
-    const std::string name = inPrefix + "shadow";
+    const std::string name = inPrefix + std::string(ShadowKeys::kShadowKey);
     ioShadow.mEnabled =
         DrawableXml::Bool(name, inNode, inStyleNode, inShared).value_or(false);
-    if (const auto colour = DrawableXml::Colour(name + "-color", inNode, inStyleNode, inShared))
+    if (const auto colour = DrawableXml::Colour(inPrefix + std::string(ShadowKeys::kShadowColorKey), inNode,
+                                                  inStyleNode, inShared))
         ioShadow.mColour = *colour;
-    ioShadow.mRadius = DrawableXml::Float(name + "-radius", inNode, inStyleNode, inShared)
+    ioShadow.mRadius = DrawableXml::Float(inPrefix + std::string(ShadowKeys::kShadowRadiusKey), inNode,
+                                          inStyleNode, inShared)
                            .value_or(ioShadow.mRadius);
     const std::string offset =
-        DrawableXml::ExpandedText(name + "-offset", inNode, inStyleNode, inShared).value_or("");
+        DrawableXml::ExpandedText(inPrefix + std::string(ShadowKeys::kShadowOffsetKey), inNode,
+                                  inStyleNode, inShared).value_or("");
     if (offset.empty())
         return;
     std::vector<std::string> pieces;
@@ -64,14 +70,16 @@ void ShadowEffect::InitDropShadowFromXML(ShadowEffect& ioShadow, const Node* inN
                                          const Node* inStyleNode, const BasicShared& inShared,
                                          const std::string& inPrefix)
 {
-    InitShadowFromXML(ioShadow, inNode, inStyleNode, inShared, inPrefix + "drop-");
+    InitShadowFromXML(ioShadow, inNode, inStyleNode, inShared,
+                      inPrefix + std::string(ShadowKeys::kDropPrefix));
 }
 
 void ShadowEffect::InitInnerShadowFromXML(ShadowEffect& ioShadow, const Node* inNode,
                                           const Node* inStyleNode, const BasicShared& inShared,
                                           const std::string& inPrefix)
 {
-    InitShadowFromXML(ioShadow, inNode, inStyleNode, inShared, inPrefix + "inner-");
+    InitShadowFromXML(ioShadow, inNode, inStyleNode, inShared,
+                      inPrefix + std::string(ShadowKeys::kInnerPrefix));
 }
 
 juce::DropShadow ShadowEffect::ToDropShadow(float inZoom) const

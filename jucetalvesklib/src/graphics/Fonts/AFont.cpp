@@ -1,11 +1,10 @@
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 
 #include <ft2build.h>
@@ -17,6 +16,7 @@ namespace
 {
 constexpr const char* kLoadFontSource = "Talvesk::JuceTalveskLib::AFont::LoadFont";
 constexpr float kDefaultHeight = 14.0f;
+constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
 
 // The toolkit's in-memory loader trusts its data: bytes that are no font, or a font without a
 // character map, crash it. They are checked here first.
@@ -105,11 +105,12 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inName)
     const std::string path = folder + relative;
     Check(path);
 
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        throw CException("Failed to open file " + path, kLoadFontSource, __LINE__);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)),
-                                  std::istreambuf_iterator<char>());
+    std::string text;
+    const Platform::FileReadStatus status = Platform::ReadRegularFile(path, kMaxFontFileBytes, text);
+    if (status != Platform::FileReadStatus::eRead)
+        throw CException("Failed to open file " + path + " (" + Platform::FileReadStatusText(status) + ")",
+                         kLoadFontSource, __LINE__);
+    const std::vector<char> bytes(text.begin(), text.end());
     if (bytes.empty() || !IsUsableFont(bytes))
         return nullptr;
     juce::Typeface::Ptr typeface =

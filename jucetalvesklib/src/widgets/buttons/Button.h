@@ -113,6 +113,8 @@ public:
     bool CreateSlot(const std::string& inName) override;
 
     void SetToggleColour(juce::Colour inColour);
+    // The background under the mouse; 0x00FFFFFF takes it away.
+    void SetHoverColour(juce::Colour inColour);
     // The background of the off state, applied at once while off (the slot's effect).
     void SetInactiveColour(juce::Colour inColour);
     juce::Colour GetInactiveColour() const { return mBackgroundInactive; }
@@ -144,7 +146,6 @@ private:
     void ApplyEffects(bool inState);
     bool IsHoverImageDifferent() const;
     juce::Colour GetHoverColour();
-    void SetHoverColour(juce::Colour inColour);
 
     bool mToggle;
     bool mState = false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -43,15 +43,17 @@ void LooperPin::mouseUp(const juce::MouseEvent&)
 void LooperPin::mouseDrag(const juce::MouseEvent& inEvent)
 {
     if (mOwner != nullptr)
-        mOwner->OnPinDragged(mIndex, mPressPosition + juce::Point<int>(juce::roundToInt(inEvent.getDistanceFromDragStartX()),
-                                                                       juce::roundToInt(inEvent.getDistanceFromDragStartY())));
+        mOwner->OnPinDragged(
+            mIndex, mPressPosition +
+                        juce::Point<int>(juce::roundToInt(inEvent.getDistanceFromDragStartX()),
+                                         juce::roundToInt(inEvent.getDistanceFromDragStartY())));
 }
 
 // ---- editor --------------------------------------------------------------------------------
 
-LoopableMultipointEnvelopEditor::LoopableMultipointEnvelopEditor(const std::string& inName,
-                                                                 UI::IParameterControllerGenerator* inGenerator,
-                                                                 const std::vector<int32_t>& inParamIds)
+LoopableMultipointEnvelopEditor::LoopableMultipointEnvelopEditor(
+    const std::string& inName, UI::IParameterControllerGenerator* inGenerator,
+    const std::vector<int32_t>& inParamIds)
     : BasicMultiPointEnvelopEditor(inName, inGenerator, inParamIds)
 {
     mPins[0] = std::make_unique<LooperPin>(inName + "StartPin", this, 0);
@@ -64,7 +66,8 @@ LoopableMultipointEnvelopEditor::~LoopableMultipointEnvelopEditor()
         removeChildComponent(pin.get());
 }
 
-std::unique_ptr<UI::SmartComponent> LoopableMultipointEnvelopEditor::Create(UI::WidgetRequest& ioRequest)
+std::unique_ptr<UI::SmartComponent>
+LoopableMultipointEnvelopEditor::Create(UI::WidgetRequest& ioRequest)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     const UI::ParametersAttributes params =
@@ -72,15 +75,16 @@ std::unique_ptr<UI::SmartComponent> LoopableMultipointEnvelopEditor::Create(UI::
     std::vector<int32_t> ids = params.mIds;
     if (ids.empty() && params.mId != -1)
         ids.push_back(params.mId);
-    auto editor = std::make_unique<LoopableMultipointEnvelopEditor>(ioRequest.mTitle, params.mGenerator, ids);
+    auto editor =
+        std::make_unique<LoopableMultipointEnvelopEditor>(ioRequest.mTitle, params.mGenerator, ids);
     if (IPresetManager* presets = ioRequest.mBuilder.GetPresetManager())
         editor->SetUndoSystem(presets->GetUndoSystem());
     editor->InitEditorFromXML(editor->GetRoleNames(params.mTitles), &ioRequest.mNode, shared);
     return editor;
 }
 
-void LoopableMultipointEnvelopEditor::InitEditorFromXML(const std::vector<std::string>& inParamNames,
-                                                        const Node* inNode, UI::SShared& ioShared)
+void LoopableMultipointEnvelopEditor::InitEditorFromXML(
+    const std::vector<std::string>& inParamNames, const Node* inNode, UI::SShared& ioShared)
 {
     BasicMultiPointEnvelopEditor::InitEditorFromXML(inParamNames, inNode, ioShared);
     for (size_t p = 0; p < inParamNames.size(); ++p)
@@ -95,12 +99,17 @@ void LoopableMultipointEnvelopEditor::InitEditorFromXML(const std::vector<std::s
     }
     const Node* style = ioShared.GetStyleNode(inNode);
     const auto& numbers = ioShared.mDoubleConstants;
-    mPinSize = XMLUtils::GetFloatAttributeWithVariables("pin-size", inNode, style, 0.07f, numbers, FLT_MAX);
+    mPinSize = XMLUtils::GetFloatAttributeWithVariables("pin-size", inNode, style, 0.07f, numbers,
+                                                        FLT_MAX);
     mPinColour = GetColourAttribute("pin-color", inNode, style, juce::Colour(0xFFFFFFFF), ioShared);
-    mLoopColour = GetColourAttribute("loop-color", inNode, style, juce::Colour(0xFFFF0000), ioShared);
-    mSupportEmptyLoop = XMLUtils::GetBoolAttributeWithConstants("support-empty-loop", inNode, style, false, numbers);
-    mLoopOnLastPoint = XMLUtils::GetBoolAttributeWithConstants("loop-on-last-point", inNode, style, false, numbers);
-    mPinLineWidth = XMLUtils::GetFloatAttributeWithVariables("pin-line-size", inNode, style, 1.77f, numbers, FLT_MAX);
+    mLoopColour =
+        GetColourAttribute("loop-color", inNode, style, juce::Colour(0xFFFF0000), ioShared);
+    mSupportEmptyLoop = XMLUtils::GetBoolAttributeWithConstants("support-empty-loop", inNode, style,
+                                                                false, numbers);
+    mLoopOnLastPoint = XMLUtils::GetBoolAttributeWithConstants("loop-on-last-point", inNode, style,
+                                                               false, numbers);
+    mPinLineWidth = XMLUtils::GetFloatAttributeWithVariables("pin-line-size", inNode, style, 1.77f,
+                                                             numbers, FLT_MAX);
 }
 
 float LoopableMultipointEnvelopEditor::IndexValue(int inIndex) const
@@ -111,12 +120,14 @@ float LoopableMultipointEnvelopEditor::IndexValue(int inIndex) const
 
 void LoopableMultipointEnvelopEditor::WriteLoopStart()
 {
-    WriteAt(mLoopStartPosition, IndexValue(mLoopStart));
+    if (mRefreshing == 0)
+        WriteAt(mLoopStartPosition, IndexValue(mLoopStart));
 }
 
 void LoopableMultipointEnvelopEditor::WriteSustain()
 {
-    WriteAt(mSustainPosition, IndexValue(mLoopEnd));
+    if (mRefreshing == 0)
+        WriteAt(mSustainPosition, IndexValue(mLoopEnd));
 }
 
 int LoopableMultipointEnvelopEditor::PinSide() const
@@ -149,9 +160,11 @@ void LoopableMultipointEnvelopEditor::EnforceLoop()
     mLoopEnd = end;
     mLoopStart = start;
     // Compared as written: a value outside 0..1 reads as an index in range but is not one.
-    if (mSustainPosition >= 0 && std::fabs(ValueAt(mSustainPosition) - IndexValue(mLoopEnd)) > 1e-6f)
+    if (mSustainPosition >= 0 &&
+        std::fabs(ValueAt(mSustainPosition) - IndexValue(mLoopEnd)) > 1e-6f)
         WriteSustain();
-    if (mLoopStartPosition >= 0 && std::fabs(ValueAt(mLoopStartPosition) - IndexValue(mLoopStart)) > 1e-6f)
+    if (mLoopStartPosition >= 0 &&
+        std::fabs(ValueAt(mLoopStartPosition) - IndexValue(mLoopStart)) > 1e-6f)
         WriteLoopStart();
     PlaceStartPin();
     PlaceEndPin();
@@ -159,6 +172,7 @@ void LoopableMultipointEnvelopEditor::EnforceLoop()
 
 void LoopableMultipointEnvelopEditor::UpdateAfterChildrenLoading()
 {
+    const Refresh refresh(*this);
     BasicMultiPointEnvelopEditor::UpdateAfterChildrenLoading();
     for (auto& point : mPoints)
         if (point->GetColour().getARGB() == 0x00FFFFFFu && point->GetColour() != mStatusColour)
@@ -177,6 +191,7 @@ void LoopableMultipointEnvelopEditor::UpdateAfterChildrenLoading()
 
 void LoopableMultipointEnvelopEditor::UpdateViewFromModel(int32_t inParamId)
 {
+    const Refresh refresh(*this);
     const int position = GetParamIdxFromId(inParamId);
     if (position >= 0 && position == mSustainPosition)
     {
@@ -255,7 +270,8 @@ void LoopableMultipointEnvelopEditor::LoopEndChanged()
     {
         mLoopEnd = mLoopOnLastPoint ? n - 1 : n - 2;
         WriteSustain();
-        TLOG("gui", eLogWarning, "Sustain point beyond the points, corrected: [MSEG] Pt " << mLoopEnd);
+        TLOG("gui", eLogWarning,
+             "Sustain point beyond the points, corrected: [MSEG] Pt " << mLoopEnd);
     }
     else
         mLoopEnd = e;
@@ -315,10 +331,11 @@ void LoopableMultipointEnvelopEditor::SetLoopDisplayed(bool inOn)
 
 // ---- point changes -------------------------------------------------------------------------
 
-int LoopableMultipointEnvelopEditor::InsertPoint(int inX, int inY, float inBendBefore, float inBendAfter,
-                                                 bool inNotify)
+int LoopableMultipointEnvelopEditor::InsertPoint(int inX, int inY, float inBendBefore,
+                                                 float inBendAfter, bool inNotify)
 {
-    const int k = BasicMultiPointEnvelopEditor::InsertPoint(inX, inY, inBendBefore, inBendAfter, inNotify);
+    const int k =
+        BasicMultiPointEnvelopEditor::InsertPoint(inX, inY, inBendBefore, inBendAfter, inNotify);
     if (WithLevel() && mZeroLastY && isShowing() && inNotify && mNbActivePoints > 0)
     {
         const int last = mNbActivePoints - 1;
@@ -327,7 +344,8 @@ int LoopableMultipointEnvelopEditor::InsertPoint(int inX, int inY, float inBendB
         UpdatePointPosition(last);
     }
     if (DraggablePoint* last = GetPointChild(mNbActivePoints - 1);
-        last != nullptr && last->GetColour().getARGB() == 0x00FFFFFFu && last->GetColour() != mStatusColour)
+        last != nullptr && last->GetColour().getARGB() == 0x00FFFFFFu &&
+        last->GetColour() != mStatusColour)
         last->SetColour(mStatusColour);
     if (inNotify && k >= 0)
     {
@@ -417,7 +435,8 @@ void LoopableMultipointEnvelopEditor::SetNbPoints(int inCount)
         while (mNbActivePoints > count && mNbActivePoints >= 2)
         {
             const auto last = static_cast<size_t>(mNbActivePoints - 1);
-            mPointX[last] = mSettings.mXRelative ? (mSettings.mUsingRates ? 1.0f : 0.0f) : mPointX[last - 1];
+            mPointX[last] =
+                mSettings.mXRelative ? (mSettings.mUsingRates ? 1.0f : 0.0f) : mPointX[last - 1];
             mPointY[last] = mPointY[last - 1];
             const int before = mNbActivePoints;
             IMultiPointEnvelopeEditor::RemovePoint(mNbActivePoints - 2, false);
@@ -438,7 +457,8 @@ void LoopableMultipointEnvelopEditor::NotifyPointMoved(int inIndex)
     repaint();
 }
 
-void LoopableMultipointEnvelopEditor::OnPointDoubleClicked(DraggablePoint&, int inIndex, const juce::MouseEvent&)
+void LoopableMultipointEnvelopEditor::OnPointDoubleClicked(DraggablePoint&, int inIndex,
+                                                           const juce::MouseEvent&)
 {
     if (mLoopDisplay)
         return;

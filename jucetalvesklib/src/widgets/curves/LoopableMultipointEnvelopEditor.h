@@ -4,7 +4,9 @@
 // and a filled region) or only the sustain point, circled. Inserting, removing and moving points
 // keep the loop on the same points, and every path ends by holding the loop valid:
 // start < end (<= with empty loops) and end <= n - 2 (n - 1 when the loop may end on the last
-// point), with a corrected value written back to its parameter.
+// point). An edit writes a corrected value back to its parameter; building the view or
+// following the model only shows the corrected loop: it never edits (a preset or a host value
+// stays as it was given).
 #include <array>
 #include <memory>
 #include <string>
@@ -52,7 +54,8 @@ class LoopableMultipointEnvelopEditor : public BasicMultiPointEnvelopEditor,
                                         public LooperPinAttributes
 {
 public:
-    LoopableMultipointEnvelopEditor(const std::string& inName, UI::IParameterControllerGenerator* inGenerator,
+    LoopableMultipointEnvelopEditor(const std::string& inName,
+                                    UI::IParameterControllerGenerator* inGenerator,
                                     const std::vector<int32_t>& inParamIds);
     ~LoopableMultipointEnvelopEditor() override;
 
@@ -66,11 +69,13 @@ public:
                            UI::SShared& ioShared) override;
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int32_t inParamId) override;
-    int InsertPoint(int inX, int inY, float inBendBefore, float inBendAfter, bool inNotify) override;
+    int InsertPoint(int inX, int inY, float inBendBefore, float inBendAfter,
+                    bool inNotify) override;
     void RemovePoint(int inIndex, bool inNotify) override;
     void SetNbPoints(int inCount) override;
     void NotifyPointMoved(int inIndex) override;
-    void OnPointDoubleClicked(DraggablePoint& ioPoint, int inIndex, const juce::MouseEvent& inEvent) override;
+    void OnPointDoubleClicked(DraggablePoint& ioPoint, int inIndex,
+                              const juce::MouseEvent& inEvent) override;
     void SetStatus(int inStatus) override;
     void LayoutChildren() override;
     void DrawOverChildren(juce::Graphics& ioGraphics) override;
@@ -96,8 +101,21 @@ private:
     void PlaceStartPin();
     void PlaceEndPin();
     int PinSide() const;
-    // Holds the loop valid and writes what it had to correct.
+    // Holds the loop valid and writes what it had to correct, unless refreshing.
     void EnforceLoop();
+
+    // While the view follows the model: loop corrections are shown, not written.
+    struct Refresh
+    {
+        explicit Refresh(LoopableMultipointEnvelopEditor& ioEditor) : mEditor(ioEditor)
+        {
+            ++mEditor.mRefreshing;
+        }
+        ~Refresh() { --mEditor.mRefreshing; }
+        Refresh(const Refresh&) = delete;
+        Refresh& operator=(const Refresh&) = delete;
+        LoopableMultipointEnvelopEditor& mEditor;
+    };
 
     std::array<std::unique_ptr<LooperPin>, 2> mPins;
     int mDraggedPin = -1;
@@ -107,5 +125,6 @@ private:
     int mLoopStart = 0;
     int mLoopEnd = 1;
     bool mLoopDisplay = false;
+    int mRefreshing = 0;
 };
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "constants/MidiNoteNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
 
@@ -12,8 +13,6 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr const char* kPitchNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-
 bool IsBlackKey(int32_t inPitchClass)
 {
     return inPitchClass == 1 || inPitchClass == 3 || inPitchClass == 6 || inPitchClass == 8 || inPitchClass == 10;
@@ -21,9 +20,7 @@ bool IsBlackKey(int32_t inPitchClass)
 
 std::string NoteName(int32_t inNote)
 {
-    const int32_t pitchClass = ((inNote % 12) + 12) % 12;
-    const int32_t octave = (inNote - pitchClass) / 12 - 2;
-    return std::string(kPitchNames[pitchClass]) + std::to_string(octave);
+    return std::string(MidiNoteNames::GetMidiNoteName(inNote));
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/MidiNoteNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -17,7 +18,6 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr const char* kRulerPitchNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 bool IsBlack(int32_t inNote)
 {
@@ -44,8 +44,7 @@ std::unique_ptr<UI::SmartComponent> PianoRuler::Create(UI::WidgetRequest& ioRequ
 
 std::string PianoRuler::NoteName(int32_t inNote)
 {
-    const int32_t pitchClass = ((inNote % 12) + 12) % 12;
-    return std::string(kRulerPitchNames[pitchClass]) + std::to_string((inNote - pitchClass) / 12 - 2);
+    return std::string(MidiNoteNames::GetMidiNoteName(inNote));
 }
 
 void PianoRuler::InitFromXML(const Node* inNode, const Node* inStyle, UI::SShared& ioShared)

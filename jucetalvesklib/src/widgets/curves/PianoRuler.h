@@ -36,7 +36,7 @@ public:
 
     void SetHoveredNote(int32_t inNote);
     void SetZoomable(ZoomableComponent* inZoomable) { mZoomable = inZoomable; }
-    // "C3" for 60: the pitch class then the octave, C-2 for 0.
+    // "C3" for 60: the pitch class then the octave, C-2 for 0; empty outside 0 to 127.
     static std::string NoteName(int32_t inNote);
 
     int32_t GetLowestNote() const { return mLowest; }

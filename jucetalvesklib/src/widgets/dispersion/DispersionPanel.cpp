@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/files/ReplaceFile.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -309,15 +310,16 @@ bool DispersionPanel::ExportTo(const juce::File& inFile, std::string& outError) 
 
 bool DispersionPanel::ImportFrom(const juce::File& inFile, std::string& outError)
 {
-    if (!inFile.existsAsFile())
+    std::string text;
+    if (Platform::ReadRegularFile(inFile.getFullPathName().toStdString(), Platform::kMaxSettingsFileBytes,
+                                  text) != Platform::FileReadStatus::eRead)
     {
         outError = "The file " + inFile.getFullPathName().toStdString() + " cannot be read";
         return false;
     }
     // Only the data parameters take values: not the selection, not the LEDs.
     const std::vector<std::string> names(mNames.begin() + 1, mNames.begin() + 1 + mSelectable);
-    const DispersionImport parsed =
-        ParseDispersionText(inFile.loadFileAsString().toStdString(), names, mSliders.size());
+    const DispersionImport parsed = ParseDispersionText(text, names, mSliders.size());
     if (!parsed.mError.empty())
     {
         outError = "The dispersion file " + inFile.getFileName().toStdString() +

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "basictools/exception/CException.h"
+#include "constants/ScaleTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -15,7 +16,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+const auto& kNoteNames = ScaleTable::kScaleNoteNames;
 
 ScaleDefinition Define(uint32_t inMask, std::array<uint8_t, 12> inWeights)
 {
@@ -136,7 +137,7 @@ void Scales::UpdateAfterChildrenLoading()
     const std::string name = getName().toStdString();
     for (size_t i = 0; i < 12; ++i)
     {
-        const std::string child = name + "_" + kNoteNames[i];
+        const std::string child = name + "_" + std::string(kNoteNames[i]);
         auto* button = dynamic_cast<ButtonBase*>(GetChild(child, true));
         if (button == nullptr)
             THROW_EXCEPTION("[Scales] : component " << child << " is not a button.");

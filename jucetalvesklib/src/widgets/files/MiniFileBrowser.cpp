@@ -93,14 +93,15 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
                 entry.mKind = kFolder;
                 const std::string path = shared.GetRequiredAttribute("path", &inChild, nullptr,
                                                                      ioRequest.mTitle);
-                // The samples root of the editor's samples manager; without one the folder
-                // would be relative to wherever the host runs, so it is refused.
+                // Below the samples root of the editor's samples manager. Without one the base is
+                // empty: an absolute path stands as it is, a relative one would land wherever the
+                // host runs, so it is refused.
                 std::string root = shared.mResourcesFolder;
                 if (Flag(inChild, "is-sample-path"))
                 {
                     const ISampleLoaderHost* samples = SampleLoader::FindSamplesManager(&ioRequest.mBuilder);
                     root = samples != nullptr ? samples->GetSamplesRootFolder() : std::string();
-                    if (root.empty())
+                    if (root.empty() && !fs::path(path).is_absolute())
                         throw CException("MiniFileBrowser : no samples folder for folder path " + path,
                                          kMiniFileBrowserSource, __LINE__);
                 }
@@ -232,8 +233,18 @@ void MiniFileBrowser::SaveAs(const std::string& inExtension)
              "[MiniFileBrowser] Save As without a text input popup" << TLOG_VALUE(getName()));
         return;
     }
+    if (mTextInputPopup->mTitle != nullptr)
+    {
+        mTextInputPopup->SetTitleText("Save As");
+        if (mTextInputPopup->mMessage != nullptr)
+            mTextInputPopup->mMessage->SetText("");
+    }
     if (TextBox* box = mTextInputPopup->GetTextBox())
+    {
+        box->GetEditor().setInputRestrictions(static_cast<int>(BrowserFiles::kMaxSaveAsNameLength),
+                                              BrowserFiles::kSaveAsCharacters);
         box->SetTextBoxText(mCurrentFile.empty() ? std::string() : MiniFileBrowserStem(mCurrentFile));
+    }
     mTextInputPopup->mAcceptCallback = [this](const std::string& inName)
     { return OnSaveAsName(inName); };
     mTextInputPopup->SetCancelCallback({});
@@ -248,16 +259,11 @@ bool MiniFileBrowser::OnSaveAsName(const std::string& inName)
     {
     case BrowserFiles::SaveAsAction::kKeepAsking:
         return false;
-    case BrowserFiles::SaveAsAction::kRefuseOverwrite:
-        // Nothing can ask whether to replace it: never overwritten unasked.
-        TLOG("gui", eLogError,
-             "[MiniFileBrowser] File already exists, not replaced without a message popup"
-                 << TLOG_VALUE(decision.mPath));
-        return false;
     case BrowserFiles::SaveAsAction::kAskOverwrite:
     {
         const std::string path = decision.mPath;
         mMessagePopup->SetType(Widgets::IMessagePopup::kSave);
+        mMessagePopup->SetTitleText("Save As");
         const std::string message =
             "File '" + inName + "' already exists. Do you want to replace it?";
         mMessagePopup->SetMessageTextVisible(true);

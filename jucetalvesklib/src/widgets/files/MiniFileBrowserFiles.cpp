@@ -190,10 +190,8 @@ SaveAsDecision DecideSaveAs(const std::vector<Folder>& inFolders, const std::str
         return decision;
     decision.mPath = *path;
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(*path, error)))
-        decision.mAction = SaveAsAction::kSave;
-    else
-        decision.mAction = inCanAsk ? SaveAsAction::kAskOverwrite : SaveAsAction::kRefuseOverwrite;
+    const bool taken = fs::exists(fs::symlink_status(*path, error));
+    decision.mAction = taken && inCanAsk ? SaveAsAction::kAskOverwrite : SaveAsAction::kSave;
     return decision;
 }
 

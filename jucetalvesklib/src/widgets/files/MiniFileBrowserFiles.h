@@ -66,12 +66,11 @@ enum class SaveAsAction
 {
     // Empty or invalid name, or no writable folder: the name popup stays open.
     kKeepAsking,
-    // Nothing at the path: write it.
+    // Nothing at the path, or a file there and nothing that could ask: write it (the
+    // receiver of the path decides what an existing file becomes).
     kSave,
     // A file is there and a message popup can ask.
     kAskOverwrite,
-    // A file is there and nothing can ask: never overwritten unasked.
-    kRefuseOverwrite,
 };
 struct SaveAsDecision
 {

@@ -191,6 +191,7 @@ std::unique_ptr<UI::SmartComponent> Keyboard::Create(UI::WidgetRequest& ioReques
     };
     Settings settings;
     settings.mFolder = shared.ResolveConstants(required("img-path"));
+    required("midi-first");
     settings.mFirstNote = XMLUtils::GetRequiredIntAttribute(
         "midi-first", &node, nullptr, variables, {}, std::numeric_limits<int32_t>::max());
     required("nb-keys");

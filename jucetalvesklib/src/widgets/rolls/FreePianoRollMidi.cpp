@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/rolls/FreePianoRoll.h"
 
@@ -25,12 +26,14 @@ void Roll::LoadMidiFile(const std::string& inPath)
         ShowLoadError(prefix + ". The file may be missing.");
         return;
     }
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
+    std::string bytes;
+    if (Platform::ReadRegularFile(file.getFullPathName().toStdString(), Platform::kMaxSettingsFileBytes,
+                                  bytes) != Platform::FileReadStatus::eRead)
     {
         ShowLoadError(prefix + ". The file may be corrupted.");
         return;
     }
+    juce::MemoryInputStream stream(bytes.data(), bytes.size(), false);
     juce::MidiFile midi;
     const bool read = midi.readFrom(stream, true);
     const int32_t ticksPerQuarter = midi.getTimeFormat();

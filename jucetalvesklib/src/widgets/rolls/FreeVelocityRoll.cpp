@@ -277,14 +277,13 @@ void VelocityRoll::mouseExit(const juce::MouseEvent& inEvent)
 
 void VelocityRoll::CommitToRoll()
 {
-    const bool editing = mEditing;
-    if (editing)
+    if (mEditing)
         mNotes = mEdit;
     mLassoOn = false;
     mLasso = {};
-    if (editing)
-        if (FreePianoRoll<1024>* roll = GetRoll())
-            roll->CommitNotesFromListener(mNotes, this);
+    // The roll takes the strip's list at every release and exit, edited or not.
+    if (FreePianoRoll<1024>* roll = GetRoll())
+        roll->CommitNotesFromListener(mNotes, this);
     mEditing = false;
     repaint();
 }

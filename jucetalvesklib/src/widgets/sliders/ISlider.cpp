@@ -210,8 +210,8 @@ juce::Rectangle<float> ISlider::GetHandleBounds(float inPosition, float inSize) 
 
 void ISlider::DrawValueSpan(juce::Graphics&, float, float, juce::Colour, juce::Colour, bool) {}
 
-void ISlider::DrawHighlightedRegion(juce::Graphics&, float, float, juce::Colour, juce::Colour,
-                                    bool, bool)
+void ISlider::DrawHighlightedRegion(juce::Graphics&, float, float, juce::Colour, juce::Colour, bool,
+                                    bool)
 {
 }
 
@@ -275,7 +275,8 @@ float ISlider::ApplyValue(float inPosition, int32_t inParamId,
     }
     else if (inMapping.GetPrecision() != -1)
     {
-        const bool current = (inParamId == -1 ? GetMainParamId() : inParamId) == GetCurrentParamId();
+        const bool current =
+            (inParamId == -1 ? GetMainParamId() : inParamId) == GetCurrentParamId();
         bool snap = true;
         switch (mSnapToPrecision)
         {
@@ -294,9 +295,9 @@ float ISlider::ApplyValue(float inPosition, int32_t inParamId,
         }
         if (snap)
         {
-            const float value = SnapMappedValue(inMapping.ToValue(v), inMapping.GetPrecision(),
-                                                inMapping.GetFinePrecision(), inFinePrecision,
-                                                mFineRemainder);
+            const float value =
+                SnapMappedValue(inMapping.ToValue(v), inMapping.GetPrecision(),
+                                inMapping.GetFinePrecision(), inFinePrecision, mFineRemainder);
             v = inMapping.ToNormalized(value);
         }
     }
@@ -412,6 +413,18 @@ float ISlider::GetMouseDelta(const juce::MouseEvent& inEvent) const
                       : mReferenceLocal - static_cast<float>(inEvent.y);
 }
 
+void ISlider::EditInGesture(int32_t inParamId, const std::function<void()>& inEdit)
+{
+    // Within a press the press's gesture frames the edit already.
+    UI::IParameterController* controller =
+        mGestureController == nullptr ? FindParamController(inParamId) : nullptr;
+    if (controller != nullptr)
+        controller->BeginGesture();
+    inEdit();
+    if (controller != nullptr)
+        controller->EndGesture();
+}
+
 void ISlider::TakeReference(const juce::MouseEvent& inEvent)
 {
     const bool horizontal = mOrientation == 1;
@@ -432,9 +445,8 @@ void ISlider::BeginDrag(const juce::MouseEvent& inEvent, int32_t inParamId, floa
         mGestureController = controller;
         // The remainder of the parameter's value (not of the mirrored position).
         const MappingTools::ValueMapping& mapping = GetMappingFor(inParamId);
-        mFineRemainder =
-            GetPrecisionRemainder(mapping.ToValue(controller->GetNormalizedValue()),
-                                  mapping.GetPrecision(), mapping.GetFinePrecision());
+        mFineRemainder = GetPrecisionRemainder(mapping.ToValue(controller->GetNormalizedValue()),
+                                               mapping.GetPrecision(), mapping.GetFinePrecision());
         controller->SelectForAssignment(inEvent.mods.isRightButtonDown(), false);
     }
     if (IsParamAssigning(inParamId))
@@ -475,8 +487,8 @@ float ISlider::DragTo(const juce::MouseEvent& inEvent, int32_t inParamId, float 
         r.mResetReference = true;
     float result = clamped;
     if (inSnap && clamped != inCurrentPosition)
-        result = ApplyPosition(clamped, inParamId, true,
-                               std::fabs(inSensitivity) <= mFineSensitivity);
+        result =
+            ApplyPosition(clamped, inParamId, true, std::fabs(inSensitivity) <= mFineSensitivity);
     if (r.mResetReference && (result != base || clamped == base))
     {
         mDragReferencePosition = result;
@@ -504,9 +516,9 @@ float ISlider::ApplyPosition(float inPosition, int32_t inParamId, bool inUseOwnM
                              bool inFinePrecision)
 {
     const UI::IParameterController* controller = FindParamController(inParamId);
-    const MappingTools::ValueMapping& mapping =
-        inUseOwnMapping || controller == nullptr ? GetMappingFor(inParamId)
-                                                 : controller->GetValueMapping();
+    const MappingTools::ValueMapping& mapping = inUseOwnMapping || controller == nullptr
+                                                    ? GetMappingFor(inParamId)
+                                                    : controller->GetValueMapping();
     return ApplyValue(inPosition, inParamId, mapping, inFinePrecision);
 }
 
@@ -579,7 +591,8 @@ void ISlider::UpdateViewFromModel(int32_t inParamId)
             const float v = controller != nullptr ? controller->GetNormalizedValue() : 0.0f;
             juce::Rectangle<int> bounds = getBounds();
             if (mOrientation == 1)
-                bounds.setX(static_cast<int>(static_cast<float>(parent->getWidth() - getWidth()) * v));
+                bounds.setX(
+                    static_cast<int>(static_cast<float>(parent->getWidth() - getWidth()) * v));
             else
                 bounds.setY(static_cast<int>(static_cast<float>(parent->getHeight() - getHeight()) *
                                              (1.0f - v)));
@@ -676,10 +689,9 @@ void ISlider::mouseUp(const juce::MouseEvent& inEvent)
                     target = localPointToGlobal(press).roundToInt();
                     break;
                 }
-                const float size = mReferenceHeight > 0
-                                       ? 8.0f * static_cast<float>(getHeight()) /
-                                             static_cast<float>(mReferenceHeight)
-                                       : 8.0f;
+                const float size = mReferenceHeight > 0 ? 8.0f * static_cast<float>(getHeight()) /
+                                                              static_cast<float>(mReferenceHeight)
+                                                        : 8.0f;
                 const juce::Rectangle<float> handle =
                     GetHandleBounds(GetPosition(GetCurrentParamId()), size);
                 target = localPointToGlobal(handle.getCentre()).roundToInt();
@@ -739,7 +751,8 @@ void ISlider::mouseDoubleClick(const juce::MouseEvent& inEvent)
             else
                 target = mCustomResetValue.has_value() ? *mCustomResetValue
                                                        : ToPosition(controller->GetDefaultValue());
-            mDragReferencePosition = ApplyValue(target, id, mapping, false);
+            EditInGesture(id,
+                          [&] { mDragReferencePosition = ApplyValue(target, id, mapping, false); });
         }
     }
     SmartComponent::mouseDoubleClick(inEvent);
@@ -781,24 +794,23 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& inEvent,
         const int32_t items = controller->GetItemCount();
         float next = position;
         if (items > 1)
-            next = position + sign * static_cast<float>(mWheelItemsOffset) /
-                                  static_cast<float>(items - 1);
+            next = position +
+                   sign * static_cast<float>(mWheelItemsOffset) / static_cast<float>(items - 1);
         else if (items == 0)
         {
             const MappingTools::ValueMapping& mapping = controller->GetValueMapping();
             next = mapping.ToNormalized(mapping.ToValue(position) + sign * mDiscreteWheelStep);
         }
-        SetPosition(next);
+        EditInGesture(id, [&] { SetPosition(next); });
         return;
     }
     mIncrementalDrag = true;
     const float p = mWheelDragPosition - kWheelPixels * delta;
-    const juce::Point<float> at = mOrientation == 1 ? juce::Point<float>(-p, 0.0f)
-                                                    : juce::Point<float>(0.0f, p);
+    const juce::Point<float> at =
+        mOrientation == 1 ? juce::Point<float>(-p, 0.0f) : juce::Point<float>(0.0f, p);
     const juce::MouseEvent drag(inEvent.source, at, inEvent.mods, inEvent.pressure,
-                                inEvent.orientation, inEvent.rotation, inEvent.tiltX,
-                                inEvent.tiltY, this, this, inEvent.eventTime, {},
-                                inEvent.eventTime, 1, true);
+                                inEvent.orientation, inEvent.rotation, inEvent.tiltX, inEvent.tiltY,
+                                this, this, inEvent.eventTime, {}, inEvent.eventTime, 1, true);
     if (mDragParamId != id)
     {
         // A fresh wheel drag starts at the synthetic press point, so its first notch moves the
@@ -811,7 +823,7 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& inEvent,
     }
     mReferenceLocal = 0.0f;
     mDragEventKind = kSliderMouseWheelDrag;
-    mouseDrag(drag);
+    EditInGesture(id, [&] { mouseDrag(drag); });
     mDragEventKind = kSliderMouseDrag;
     if (!mOutOfRange)
         mWheelDragPosition = p;
@@ -878,12 +890,18 @@ void ISlider::RunResetTick()
     const int32_t left = mResetStepsLeft;
     if (left < 1)
         return;
-    SetPosition(target + (mResetStartPosition - target) * static_cast<float>(left - 1) /
-                             static_cast<float>(steps));
+    EditInGesture(GetMainParamId(),
+                  [&]
+                  {
+                      SetPosition(target + (mResetStartPosition - target) *
+                                               static_cast<float>(left - 1) /
+                                               static_cast<float>(steps));
+                  });
     if (left > 1)
     {
         mResetStepsLeft = left - 1;
-        mResetTimer->Start(std::max(1, std::min(kResetTickMs, mResetInterval - kResetTickMs * left)));
+        mResetTimer->Start(
+            std::max(1, std::min(kResetTickMs, mResetInterval - kResetTickMs * left)));
     }
 }
 } // namespace Talvesk::JuceTalveskLib

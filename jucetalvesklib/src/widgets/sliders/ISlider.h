@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,7 +131,8 @@ DragReleasePosition ParseDragReleasePosition(const std::string& inText,
 int32_t ParseMouseModifiers(const std::string& inText);
 // The attribute (node, then style) with constants substituted, parsed when not empty; else
 // inDefault.
-int32_t GetMouseModifiersAttribute(const std::string& inName, const rapidxml::xml_node<char>* inNode,
+int32_t GetMouseModifiersAttribute(const std::string& inName,
+                                   const rapidxml::xml_node<char>* inNode,
                                    const rapidxml::xml_node<char>* inStyle, int32_t inDefault,
                                    UI::SShared& ioShared);
 // The default mapping name, "linear", built once.
@@ -160,8 +162,8 @@ public:
     virtual void DrawHighlightedRegion(juce::Graphics& ioGraphics, float inFrom, float inTo,
                                        juce::Colour inColour, juce::Colour inOverlay,
                                        bool inExtremityMarks, bool inHovered);
-    virtual void DrawValueMarker(juce::Graphics& ioGraphics, float inPosition, juce::Colour inColour,
-                                 juce::Colour inOverlay, int32_t inParamId);
+    virtual void DrawValueMarker(juce::Graphics& ioGraphics, float inPosition,
+                                 juce::Colour inColour, juce::Colour inOverlay, int32_t inParamId);
     virtual void RepaintValueChange(float inOldPosition, float inNewPosition);
     virtual void RepaintSpan(const FeedbackRange& inOld, const FeedbackRange& inNew);
     virtual void DrawFeedbackRange(juce::Graphics& ioGraphics, const FeedbackRange& inRange,
@@ -272,6 +274,9 @@ private:
     void Initialise();
     void StartHover(bool inFadeIn);
     void TakeReference(const juce::MouseEvent& inEvent);
+    // Runs an edit that no press frames (double click, wheel step, automatic reset) inside a
+    // gesture of its own on the parameter, so that the host sees where it begins and ends.
+    void EditInGesture(int32_t inParamId, const std::function<void()>& inEdit);
     float ToPosition(float inValue) const { return mReverse ? 1.0f - inValue : inValue; }
 
     float mDragReferencePosition = 0.0f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
 
@@ -85,23 +86,23 @@ void AddShadowAttributes(DeclarativeUI::AttributesTable& ioTable, const std::str
     const auto edit = [inShadow](AttributesHolder& ioHolder) -> ShadowEffect&
     { return dynamic_cast<T&>(ioHolder).*inShadow; };
     ioTable.AddAttribute(
-        inPrefix + "shadow", AttributeType::Bool, false,
+        inPrefix + std::string(PluginMainConstants::kShadowKey), AttributeType::Bool, false,
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mEnabled); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         { edit(ioHolder).mEnabled = inValue.AsBool(); });
     ioTable.AddAttribute(
-        inPrefix + "shadow-color", AttributeType::Colour, juce::Colour(0xff000000u),
+        inPrefix + std::string(PluginMainConstants::kShadowColorKey), AttributeType::Colour, juce::Colour(0xff000000u),
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mColour); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         { edit(ioHolder).mColour = inValue.AsColour(); });
     ioTable.AddAttribute(
-        inPrefix + "shadow-radius", AttributeType::Double, 0.0,
+        inPrefix + std::string(PluginMainConstants::kShadowRadiusKey), AttributeType::Double, 0.0,
         [get](const AttributesHolder& inHolder)
         { return AttributeValue(static_cast<double>(get(inHolder).mRadius)); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         { edit(ioHolder).mRadius = inValue.AsFloat(); });
     ioTable.AddAttribute(
-        inPrefix + "shadow-offset", AttributeType::String, std::string(),
+        inPrefix + std::string(PluginMainConstants::kShadowOffsetKey), AttributeType::String, std::string(),
         [get](const AttributesHolder& inHolder)
         {
             const juce::Point<int> offset = get(inHolder).mOffset;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
+#include "jucetalvesklib/src/graphics/Drawables/StrokeDrawable.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/tests/graphics/Drawables/DrawableTestSupport.h"
 
@@ -35,6 +37,41 @@ TEST(IDrawable, SizesAreStoredUnzoomedAndReadWithTheZoom)
     child.SetParentDrawable(&text);
     context.mZoom = 2.0f;
     EXPECT_FLOAT_EQ(child.GetFontSize(), 40.0f);
+}
+
+// With nothing set anywhere up the chain the getters return the shared defaults: a fully
+// transparent colour (nothing is drawn), the linear gradient from (0, 0) to (0, 1) without stops,
+// an empty text and the empty shape.
+TEST(IDrawable, UnsetPropertiesReadTheDefaults)
+{
+    EXPECT_EQ(kDefaultColour.getARGB(), 0u);
+    EXPECT_EQ(kDefaultGradient.mX0, 0.0f);
+    EXPECT_EQ(kDefaultGradient.mY0, 0.0f);
+    EXPECT_EQ(kDefaultGradient.mX1, 0.0f);
+    EXPECT_EQ(kDefaultGradient.mY1, 1.0f);
+    EXPECT_TRUE(kDefaultGradient.mStops.empty());
+    EXPECT_EQ(kDefaultGradient.mType, Gradient::kLinear);
+    EXPECT_TRUE(kEmptyText.empty());
+    EXPECT_EQ(DefaultShapeValue().mKind, ShapeDescription::kRectangle);
+    EXPECT_TRUE(DefaultShapeValue().mPath.isEmpty());
+    EXPECT_TRUE(DefaultShapeValue().mRectangle.isEmpty());
+    EXPECT_TRUE(DefaultShapeValue().IsEmpty());
+
+    FilledDrawable parent;
+    FilledDrawable fill;
+    fill.SetParentDrawable(&parent);
+    EXPECT_EQ(fill.GetColour(), kDefaultColour);
+    EXPECT_EQ(&fill.GetGradient(), &kDefaultGradient);
+    EXPECT_EQ(fill.GetShape(), DefaultShapeValue());
+    StrokeDrawable stroke;
+    EXPECT_EQ(stroke.GetColour(), kDefaultColour);
+    EXPECT_EQ(&stroke.GetGradient(), &kDefaultGradient);
+    TextDrawable text;
+    EXPECT_EQ(&text.GetText(), &kEmptyText);
+    EXPECT_EQ(text.GetTextColour(), kDefaultColour);
+    // Once set up the chain, the child reads the parent's.
+    parent.SetColour(juce::Colours::red);
+    EXPECT_EQ(fill.GetColour(), juce::Colours::red);
 }
 
 TEST(IDrawable, BoundsFollowTheReference)

@@ -106,6 +106,32 @@ TEST_F(ComponentFXStackTest, NumberingTypesAndSwitches)
     EXPECT_TRUE(drop.mShadow.mEnabled);
 }
 
+// An effect type written with an underscore is no type; an inner shadow without its flags
+// paints under the children and may approximate.
+TEST_F(ComponentFXStackTest, UnderscoredTypesAndUnsetFlags)
+{
+    for (const char* type : {"drop_shadow", "inner_shadow", "dual_inner_shadow", "Drop-Shadow"})
+        EXPECT_EQ(ErrorOf([&] { Read(std::string("<n fx1=\"") + type + "\"/>"); })
+                      .rfind(std::string("[ComponentFXStack] Unknown fx type : ") + type, 0),
+                  0u)
+            << type;
+    const auto stack = Read(R"(<n fx1="inner-shadow" fx2="dual-inner-shadow" fx3="drop-shadow"/>)");
+    ASSERT_EQ(stack->GetEffects().size(), 3u);
+    const auto& inner = dynamic_cast<const ComponentInnerShadow&>(*stack->GetEffects()[0]);
+    EXPECT_EQ(inner.GetLayer(), 1);
+    EXPECT_TRUE(inner.mAllowApproximation);
+    EXPECT_TRUE(inner.IsEnabled());
+    EXPECT_TRUE(inner.GetUseCache());
+    const auto& dual = dynamic_cast<const ComponentDualInnerShadow&>(*stack->GetEffects()[1]);
+    EXPECT_EQ(dual.GetLayer(), 1);
+    EXPECT_TRUE(dual.mAllowApproximation);
+    EXPECT_TRUE(dynamic_cast<const ComponentDropShadow&>(*stack->GetEffects()[2]).mAllowApproximation);
+    // The effects report their type names.
+    EXPECT_EQ(stack->GetEffects()[0]->GetTypeName(), "inner-shadow");
+    EXPECT_EQ(stack->GetEffects()[1]->GetTypeName(), "dual-inner-shadow");
+    EXPECT_EQ(stack->GetEffects()[2]->GetTypeName(), "drop-shadow");
+}
+
 TEST_F(ComponentFXStackTest, LayersPaintAroundTheComponent)
 {
     mComponent.setBounds(0, 0, 40, 40);

@@ -47,6 +47,28 @@ protected:
     ::Talvesk::Test::ManualClock mClock;
 };
 
+TEST_F(HistogramTest, TheTooltipNamesTheHarmonicAndItsLevelWithThreeDecimals)
+{
+    auto histogram = Make(4);
+    const struct
+    {
+        int mBar;
+        float mValue;
+        const char* mLabel;
+        const char* mText;
+    } cases[] = {{2, 1.0f / 3.0f, "", "Harmonic 3 Level: 0.333"},
+                 {0, 0.5f, "", "Harmonic 1 Level: 0.500"},
+                 {1, 0.05f, "Phase", "Harmonic 2 Phase: 0.050"},
+                 {3, 1.0f, "", "Harmonic 4 Level: 1.000"}};
+    for (const auto& c : cases)
+    {
+        histogram->SetTooltipLabel(c.mLabel);
+        histogram->SetBarValue(c.mBar, c.mValue);
+        histogram->UpdateTooltip(c.mBar * 10 + 5);
+        EXPECT_EQ(histogram->GetBarTooltip(), c.mText);
+    }
+}
+
 TEST_F(HistogramTest, BarCountsThatCannotWorkAreRefused)
 {
     EXPECT_THAT([&] { Histogram h("H", &mGenerator, Ids(15), 16, false, 0.0f, false, mClock); },

@@ -25,8 +25,8 @@ using ::Talvesk::Test::FakeParameterController;
 // Six possible points with levels: X at 2i, Y at 2i + 1, bends at 12..16, then the roles.
 std::vector<std::string> Names()
 {
-    return MultiPointParamNames(
-        6, {"EnvelopLastActivePointIndex", "Env Sustain Point", "Env Loop Start", "Env Display Sust Point"});
+    return MultiPointParamNames(6, {"EnvelopLastActivePointIndex", "Env Sustain Point",
+                                    "Env Loop Start", "Env Display Sust Point"});
 }
 constexpr int kSustain = 18;
 constexpr int kLoopStart = 19;
@@ -45,7 +45,8 @@ public:
         // Points spread evenly; the sustain and loop values are index / 5.
         for (int i = 0; i < inPoints; ++i)
         {
-            mValues["X" + std::to_string(i + 1)] = static_cast<float>(i) / static_cast<float>(inPoints - 1);
+            mValues["X" + std::to_string(i + 1)] =
+                static_cast<float>(i) / static_cast<float>(inPoints - 1);
             mValues["Y" + std::to_string(i + 1)] = 0.5f;
         }
         mValues["EnvelopLastActivePointIndex"] = static_cast<float>(inPoints - 1) / 5.0f;
@@ -71,7 +72,9 @@ public:
     int IndexOf(int inPosition) { return juce::roundToInt(Param(inPosition).mValue * 5.0f); }
 };
 
-TEST(LoopableMultipointEnvelopEditorTest, ASustainOnTheLastPointIsPulledBackAndWritten)
+// A model value the loop cannot take is shown corrected and left as it is: following the model
+// never edits it; the next edit of the loop writes the corrected value.
+TEST(LoopableMultipointEnvelopEditorTest, ASustainOnTheLastPointIsShownPulledBack)
 {
     ::Talvesk::Test::LogCapture log("gui warning\n");
     LoopableMultipointRig rig(4);
@@ -79,7 +82,7 @@ TEST(LoopableMultipointEnvelopEditorTest, ASustainOnTheLastPointIsPulledBackAndW
     EXPECT_EQ(editor.GetLoopEnd(), 1);
     rig.SetIndex(kSustain, 3);
     EXPECT_EQ(editor.GetLoopEnd(), 2);
-    EXPECT_EQ(rig.IndexOf(kSustain), 2) << "written back as 2 / 5";
+    EXPECT_EQ(rig.IndexOf(kSustain), 3) << "edited while following the model";
     EXPECT_TRUE(editor.GetPointChild(2)->GetCircled());
 
     // Shown loop: the correction is logged with the new end.
@@ -87,8 +90,24 @@ TEST(LoopableMultipointEnvelopEditorTest, ASustainOnTheLastPointIsPulledBackAndW
     EXPECT_TRUE(editor.IsLoopDisplayed());
     rig.SetIndex(kSustain, 3);
     EXPECT_EQ(editor.GetLoopEnd(), 2);
-    EXPECT_EQ(rig.IndexOf(kSustain), 2);
+    EXPECT_EQ(rig.IndexOf(kSustain), 3);
     EXPECT_FALSE(log.Matching("[MSEG] Pt 2").empty());
+    // An edit of the loop writes both ends.
+    editor.OnPinPressed(0);
+    editor.OnPinDragged(0, {editor.GetPointChild(1)->getBounds().getCentreX(), 0});
+    editor.OnPinReleased(0);
+    EXPECT_EQ(rig.IndexOf(kLoopStart), 1);
+    EXPECT_EQ(rig.IndexOf(kSustain), 2);
+}
+
+// The case: a sustain point of 0 with the loop hidden, which the loop shows as 1.
+TEST(LoopableMultipointEnvelopEditorTest, BuildingTheViewEditsNothing)
+{
+    LoopableMultipointRig rig(4, {}, 0.0f);
+    EXPECT_EQ(rig.mEditor->GetLoopEnd(), 1);
+    for (const int position : {kSustain, kLoopStart, kDisplay})
+        EXPECT_TRUE(rig.Param(position).mLog.empty()) << position;
+    EXPECT_EQ(rig.IndexOf(kSustain), 0);
 }
 
 TEST(LoopableMultipointEnvelopEditorTest, AShownLoopStartingAtZeroKeepsItsEnd)
@@ -97,7 +116,7 @@ TEST(LoopableMultipointEnvelopEditorTest, AShownLoopStartingAtZeroKeepsItsEnd)
     EXPECT_EQ(shown.mEditor->GetLoopEnd(), 2);
     shown.SetIndex(kSustain, 0);
     EXPECT_EQ(shown.mEditor->GetLoopEnd(), 1);
-    EXPECT_EQ(shown.IndexOf(kSustain), 1);
+    EXPECT_EQ(shown.IndexOf(kSustain), 0);
 
     LoopableMultipointRig hidden(4, {}, 0.4f, 0.0f, 0.0f);
     hidden.SetIndex(kSustain, 0);
@@ -146,7 +165,8 @@ TEST(LoopableMultipointEnvelopEditorTest, PinDragsAndDoubleClicks)
     // With the loop hidden a double-click makes the point the sustain point.
     LoopableMultipointRig hidden(5, {}, 0.2f, 0.0f, 0.0f);
     DraggablePoint& point = *hidden.mEditor->GetPointChild(3);
-    hidden.mEditor->OnPointDoubleClicked(point, 3, ::Talvesk::Test::MouseSynth(point).Make({0.0f, 0.0f}, 0, 2));
+    hidden.mEditor->OnPointDoubleClicked(
+        point, 3, ::Talvesk::Test::MouseSynth(point).Make({0.0f, 0.0f}, 0, 2));
     EXPECT_EQ(hidden.mEditor->GetLoopEnd(), 3);
     EXPECT_TRUE(point.GetCircled());
     EXPECT_EQ(hidden.IndexOf(kSustain), 3);
@@ -191,18 +211,28 @@ TEST(LoopableMultipointEnvelopEditorTest, RandomEditsKeepTheLoopValid)
         for (int step = 0; step < 400; ++step)
         {
             const int n = editor.GetActivePoints();
-            switch (random() % 7)
+            const int sustainBefore = rig.IndexOf(kSustain);
+            const int startBefore = rig.IndexOf(kLoopStart);
+            const unsigned kind = random() % 7;
+            switch (kind)
             {
-            case 0: rig.SetIndex(kSustain, static_cast<int>(random() % 6)); break;
-            case 1: rig.SetIndex(kLoopStart, static_cast<int>(random() % 6)); break;
-            case 2: rig.SetIndex(kDisplay, static_cast<int>(random() % 2) * 5); break;
+            case 0:
+                rig.SetIndex(kSustain, static_cast<int>(random() % 6));
+                break;
+            case 1:
+                rig.SetIndex(kLoopStart, static_cast<int>(random() % 6));
+                break;
+            case 2:
+                rig.SetIndex(kDisplay, static_cast<int>(random() % 2) * 5);
+                break;
             case 3:
                 if (n < 6)
                     editor.InsertPoint(static_cast<int>(random() % 500), 132, 0.5f, 0.5f, true);
                 break;
             case 4:
                 if (n > 3)
-                    editor.RemovePoint(1 + static_cast<int>(random() % static_cast<unsigned>(n - 2)), true);
+                    editor.RemovePoint(
+                        1 + static_cast<int>(random() % static_cast<unsigned>(n - 2)), true);
                 break;
             case 5:
             {
@@ -212,7 +242,9 @@ TEST(LoopableMultipointEnvelopEditorTest, RandomEditsKeepTheLoopValid)
                 editor.OnPinReleased(pin);
                 break;
             }
-            default: editor.SetNbPoints(3 + static_cast<int>(random() % 4)); break;
+            default:
+                editor.SetNbPoints(3 + static_cast<int>(random() % 4));
+                break;
             }
             const int points = editor.GetActivePoints();
             const int start = editor.GetLoopStart();
@@ -220,8 +252,27 @@ TEST(LoopableMultipointEnvelopEditorTest, RandomEditsKeepTheLoopValid)
             ASSERT_GE(start, 0) << setup.mAttributes << " step " << step;
             ASSERT_LE(start + setup.mGap, end) << setup.mAttributes << " step " << step;
             ASSERT_LE(end, points - setup.mLastOffset) << setup.mAttributes << " step " << step;
-            ASSERT_EQ(rig.IndexOf(kSustain), end) << setup.mAttributes << " step " << step;
-            ASSERT_EQ(rig.IndexOf(kLoopStart), start) << setup.mAttributes << " step " << step;
+            // Following the model (the first three kinds) writes nothing; what an edit writes
+            // is the loop shown.
+            const int sustain = rig.IndexOf(kSustain);
+            const int loopStart = rig.IndexOf(kLoopStart);
+            const bool followed = kind < 3;
+            if (followed && kind != 0)
+            {
+                ASSERT_EQ(sustain, sustainBefore) << setup.mAttributes << " step " << step;
+            }
+            if (followed && kind != 1)
+            {
+                ASSERT_EQ(loopStart, startBefore) << setup.mAttributes << " step " << step;
+            }
+            if (!followed && sustain != sustainBefore)
+            {
+                ASSERT_EQ(sustain, end) << setup.mAttributes << " step " << step;
+            }
+            if (!followed && loopStart != startBefore)
+            {
+                ASSERT_EQ(loopStart, start) << setup.mAttributes << " step " << step;
+            }
         }
     }
     // Some edits needed a correction of the end, logged with the new index.

@@ -70,6 +70,11 @@ TEST_F(PianoRulerTest, KeysAndOctaveLabelsOfTheDefaultRange)
     EXPECT_EQ(PianoRuler::NoteName(120), "C8");
     EXPECT_EQ(PianoRuler::NoteName(0), "C-2");
     EXPECT_EQ(PianoRuler::NoteName(61), "C#3");
+    // Middle C is in octave 3; notes outside the MIDI range have no name.
+    EXPECT_EQ(PianoRuler::NoteName(60), "C3");
+    EXPECT_EQ(PianoRuler::NoteName(127), "G8");
+    EXPECT_EQ(PianoRuler::NoteName(128), "");
+    EXPECT_EQ(PianoRuler::NoteName(-1), "");
     // The C boundaries carry a full-width line: C3 (note 60) is the lower edge of row 67.
     EXPECT_EQ(Pixel(image, 2, 272), kBorder);
     // An F's lower boundary (E-F) only over the keys: note 65's edge is row 62's bottom.

@@ -202,11 +202,20 @@ TEST_F(MiniFileBrowserControlledTest, SampleFoldersLieBelowTheSamplesManagersRoo
     EXPECT_EQ(browser->GetEntries().at(0).mText, P("A"));
     SampleLoader::SetSamplesManagerFor(rig.mBuilder.get(), nullptr);
 
-    // Without a samples manager there is no root to put the folder under.
+    // Without a samples manager the base is empty: an absolute folder stands as it is, a
+    // relative one has nothing to lie below.
     DeclarativeUI::UIBuilderRig bare;
     EXPECT_FALSE(bare.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(element))));
     EXPECT_NE(bare.ErrorMessage().find("MiniFileBrowser : no samples folder for folder path A"), std::string::npos)
         << bare.ErrorMessage();
+    DeclarativeUI::UIBuilderRig absolute;
+    ASSERT_TRUE(absolute.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<mini_file_browser title=\"M\" x=\"0\" y=\"0\" w=\"80\" h=\"20\"><folder path=\"" +
+        P("A") + "\" is-sample-path=\"1\"/></mini_file_browser>"))))
+        << absolute.ErrorMessage();
+    auto* plain = dynamic_cast<MiniFileBrowser*>(absolute.Find("M"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetEntries().at(0).mText, P("A"));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

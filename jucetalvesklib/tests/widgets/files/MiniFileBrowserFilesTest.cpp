@@ -179,7 +179,7 @@ TEST_F(MiniFileBrowserFilesTest, SaveAsWritesIntoTheLastWritableFolderAndNeverOv
     for (const Case& c : {
              Case{"New", true, SaveAsAction::kSave, "C/New.mid"},
              Case{"Taken", true, SaveAsAction::kAskOverwrite, "C/Taken.mid"},
-             Case{"Taken", false, SaveAsAction::kRefuseOverwrite, "C/Taken.mid"},
+             Case{"Taken", false, SaveAsAction::kSave, "C/Taken.mid"},
              Case{"", true, SaveAsAction::kKeepAsking, ""},
              Case{"CON", true, SaveAsAction::kKeepAsking, ""},
              Case{"../A/b", true, SaveAsAction::kKeepAsking, ""},

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/TempDir.h"
@@ -221,6 +223,7 @@ TEST_F(MiniFileBrowserTest, AnExistingNameIsReplacedOnlyAfterTheQuestion)
     browser->SaveAs(".mid");
     ASSERT_TRUE(browser->OnSaveAsName("a"));
     EXPECT_EQ(popup.mType, 0);
+    EXPECT_EQ(popup.mTitle, "Save As");
     EXPECT_TRUE(popup.mMessageVisible);
     EXPECT_EQ(popup.mMessage, "File 'a' already exists. Do you want to replace it?");
     EXPECT_EQ(popup.mFitted, (Strings{popup.mMessage}));
@@ -240,14 +243,51 @@ TEST_F(MiniFileBrowserTest, AnExistingNameIsReplacedOnlyAfterTheQuestion)
     EXPECT_EQ(Take(), (Strings{"Str(H/a.mid)", "Str(H/a.mid)", "Str(a.mid)", "Str(a)"}));
     EXPECT_EQ(R(browser->GetCurrentFile()), "H/a.mid");
 
-    // Without a message popup nothing can ask: the existing file is not replaced and the name
-    // popup stays open, while a new name is still saved.
+    // Without a message popup nothing asks: the path goes to the writer, whose business the
+    // existing file is.
     auto silent = Make(Standard());
     silent->SaveAs(".mid");
-    EXPECT_FALSE(silent->OnSaveAsName("a"));
-    EXPECT_TRUE(Take().empty());
-    EXPECT_TRUE(silent->OnSaveAsName("fresh"));
-    EXPECT_EQ(Take().front(), "Str(H/fresh.mid)");
+    EXPECT_TRUE(silent->OnSaveAsName("a"));
+    EXPECT_EQ(Take(), (Strings{"Str(H/a.mid)", "Str(H/a.mid)", "Str(a.mid)", "Str(a)"}));
+    EXPECT_EQ(R(silent->GetCurrentFile()), "H/a.mid");
+}
+
+TEST_F(MiniFileBrowserTest, SaveAsTitlesItsNamePopupAndLimitsTheName)
+{
+    RegisterWidgets();
+    DeclarativeUI::UIBuilderRig rig;
+    rig.Write("presets/Lead.mid", "x");
+    const bool built = rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<text-input-popup title=\"TextInputPopup\" x=\"0\" y=\"0\" w=\"200\" h=\"120\">"
+        "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"200\" h=\"20\"/>"
+        "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"30\" w=\"200\" h=\"20\"/>"
+        "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"60\" w=\"180\" h=\"20\" "
+        "editable=\"1\"/>"
+        "<ibutton title=\"TextInputPopup Buttons 1\" x=\"10\" y=\"90\" w=\"50\" h=\"20\"/>"
+        "<ibutton title=\"TextInputPopup Buttons 2\" x=\"70\" y=\"90\" w=\"50\" h=\"20\"/>"
+        "</text-input-popup>"
+        "<mini_file_browser title=\"M\" x=\"0\" y=\"0\" w=\"80\" h=\"20\" extension=\".mid\">"
+        "<folder path=\"presets\"/><save_as/></mini_file_browser>")));
+    ASSERT_TRUE(built) << rig.ErrorMessage();
+    auto* browser = dynamic_cast<MiniFileBrowser*>(rig.Find("M"));
+    auto* popup = dynamic_cast<Dialogs::TextInputPopup*>(rig.Find("TextInputPopup"));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(popup, nullptr);
+    popup->mTitle->SetText("New Playlist");
+    popup->mMessage->SetText("left over");
+    browser->SetCurrentFile(rig.File("presets/Lead.mid"));
+    browser->SaveAs(".mid");
+    EXPECT_EQ(popup->mTitle->GetText(), "Save As");
+    EXPECT_EQ(popup->mMessage->GetText(), "");
+    juce::TextEditor& editor = popup->GetTextBox()->GetEditor();
+    EXPECT_EQ(editor.getText().toStdString(), "Lead");
+    // 32 characters at most, of letters, digits and ._- (){}[]&' only.
+    editor.setText("");
+    editor.insertTextAtCaret("a/b:c*d?e|f\"g<h>i#j(k)[l]{m}&n'o.p_q-r s");
+    EXPECT_EQ(editor.getText().toStdString(), "abcdefghij(k)[l]{m}&n'o.p_q-r s");
+    editor.setText("");
+    editor.insertTextAtCaret(juce::String(std::string(40, 'x')));
+    EXPECT_EQ(editor.getText().length(), 32);
 }
 
 TEST_F(MiniFileBrowserTest, DeleteAsksRemovesAndClearsTheSelectionEvenWhenItFails)

@@ -313,6 +313,7 @@ TEST(KeyboardBuildTest, FromTheDescription)
          ""},
         {"midi-first=\"60\" nb-keys=\"2\"", ": Attribute (img-path) required not defined"},
         {"img-path=\"kbd\" midi-first=\"60\"", ": Attribute (nb-keys) required not defined"},
+        {"img-path=\"kbd\" nb-keys=\"2\"", ": Attribute (midi-first) required not defined"},
         {"img-path=\"kbd\" midi-first=\"60\" nb-keys=\"3\"",
          "Nb keys in xml (3) is different of nb resources files (2)"},
         {"img-path=\"kbd\" midi-first=\"60\" nb-keys=\"0\"", "kb: nb-keys must be at least 1"},

@@ -177,9 +177,16 @@ TEST_F(FreeRollCompanionsTest, LeavingTheStripCommitsItsListToTheRoll)
     EXPECT_EQ(rig.rolls.PushCount(), before + 1);
     EXPECT_FALSE(rig.strip->IsEditing());
     EXPECT_FALSE(rig.rolls.mRoll->IsEditCopyActive());
-    // Leaving again without editing writes nothing.
+    // Leaving or releasing again without an edit still hands the strip's list to the roll,
+    // unchanged.
+    const std::vector<FreeNote> committed = rig.rolls.Pushed();
     rig.mouse->Exit();
-    EXPECT_EQ(rig.rolls.PushCount(), before + 1);
+    EXPECT_EQ(rig.rolls.PushCount(), before + 2);
+    rig.strip->mouseUp(rig.mouse->Make({30.0f, 50.0f}, MouseSynth::kLeft));
+    EXPECT_EQ(rig.rolls.PushCount(), before + 3);
+    ASSERT_EQ(rig.rolls.Pushed().size(), committed.size());
+    EXPECT_EQ(rig.rolls.Pushed()[0].mVelocity, committed[0].mVelocity);
+    EXPECT_FALSE(rig.strip->IsEditing());
 }
 
 TEST_F(FreeRollCompanionsTest, EitherSideMayGoFirst)

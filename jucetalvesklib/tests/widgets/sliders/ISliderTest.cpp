@@ -576,6 +576,48 @@ TEST_F(ISliderTest, EveryPressedGestureIsClosedOnce)
     }
 }
 
+// A double click, a wheel notch and a tick of the automatic reset each edit inside a gesture of
+// their own; a wheel notch while the button is held stays inside the press's gesture.
+TEST_F(ISliderTest, EditsThatNoPressFramesHaveAGestureOfTheirOwn)
+{
+    const std::vector<std::string> framed = {"begin", "value 0.5 notify", "end"};
+    const juce::Point<float> at(5.0f, 5.0f);
+    {
+        ScriptedSlider& slider = Make({}, 0.2f);
+        Param().mResetable = true;
+        slider.mouseDoubleClick(Event(slider, at, at, kLeft, {}, 2));
+        EXPECT_EQ(Param().mLog, framed);
+    }
+    for (bool discrete : {true, false})
+    {
+        ISliderAttribute attributes;
+        attributes.mUseWheel = true;
+        attributes.mDiscreteWheel = discrete;
+        attributes.mDiscreteWheelStep = 0.3f;
+        ScriptedSlider& slider = Make(attributes, discrete ? 0.2f : 0.46f);
+        slider.mouseWheelMove(Event(slider, at, {}, 0, juce::Time(1000)), Wheel(0.5f));
+        EXPECT_EQ(Param().mLog, framed) << discrete;
+        Param().mLog.clear();
+        slider.mouseDown(Event(slider, at, at, kLeft));
+        slider.mouseWheelMove(Event(slider, at, {}, kLeft, juce::Time(2000)), Wheel(0.5f));
+        slider.mouseUp(Event(slider, at, at, kLeft));
+        ASSERT_EQ(Param().mLog.size(), 3u) << discrete;
+        EXPECT_EQ(Param().mLog.front(), "begin");
+        EXPECT_EQ(Param().mLog.back(), "end");
+        EXPECT_EQ(Param().mOpenGestures, 0);
+    }
+    {
+        ISliderAttribute attributes;
+        attributes.mAutomaticResetMs = 20;
+        ScriptedSlider& slider = Make(attributes, 0.65f);
+        Drag(slider, {25.0f});
+        Param().mLog.clear();
+        mClock.Step(100.0);
+        EXPECT_EQ(Param().mLog, (std::vector<std::string>{"begin", "value 0.625 notify", "end",
+                                                          "begin", "value 0.5 notify", "end"}));
+    }
+}
+
 TEST_F(ISliderTest, ReleasePutsThePointerWhereTheSettingSays)
 {
     struct Case

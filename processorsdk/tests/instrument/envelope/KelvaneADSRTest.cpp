@@ -162,9 +162,12 @@ TEST(KelvaneEnvelopeTest, DecayTimeAndShapeFollowTheDecayTable)
     }
 }
 
+// The release hands over from the held level (flat at first, no corner) and follows its curve
+// from the end of the hand-over, ending in exact silence at its time.
 TEST(KelvaneEnvelopeTest, ReleaseEndsInExactSilenceAfterItsTime)
 {
     const float sustain = 0.8f;
+    const auto handOver = static_cast<size_t>(0.004 * static_cast<double>(kKelvaneADSRRate));
     for (const double normalized : {0.0, 0.25, 0.5, 0.7})
     {
         const double seconds = ReleaseSeconds(normalized);
@@ -182,8 +185,17 @@ TEST(KelvaneEnvelopeTest, ReleaseEndsInExactSilenceAfterItsTime)
         const std::vector<float> out = e.Render(seconds * 1.01 + 0.01);
         const double samples = seconds * static_cast<double>(kKelvaneADSRRate);
         EXPECT_NEAR(out[0], sustain, 1e-4) << "the release starts from the held level";
-        const double half = static_cast<double>(FirstAtOrBelow(out, 0.5f * sustain));
-        EXPECT_NEAR(half, FallPhaseAt(0.5) * samples, 1.5 + 2e-3 * samples) << normalized;
+        EXPECT_LT(static_cast<double>(sustain - out[1]), 1e-5) << "and leaves it without a corner";
+        for (size_t i = 1; i < handOver; ++i)
+            ASSERT_LE(out[i], out[i - 1]) << normalized << " at " << i;
+        // From the hand-over's end on, the curve: level ratio 1.18 / (1 + e^(16.9 p - 1.72)).
+        for (size_t i = handOver; i < static_cast<size_t>(0.9 * samples); i += 7)
+        {
+            const double p = static_cast<double>(i) / samples;
+            const double curve = 1.178668 / (1.0 + std::exp(16.917511 * p - 1.7222261));
+            ASSERT_NEAR(out[i], static_cast<double>(sustain) * curve, 2e-3)
+                << normalized << " at " << i;
+        }
         const size_t silent = FirstAtOrBelow(out, 0.0f);
         EXPECT_NEAR(static_cast<double>(silent), samples, 1.5 + 1e-4 * samples) << normalized;
         EXPECT_TRUE(std::all_of(out.begin() + static_cast<long>(silent), out.end(),
@@ -262,8 +274,13 @@ TEST(KelvaneEnvelopeTest, AttackShorterThanOneSampleJumpsToOne)
 
 // ---- Gates ----
 
+// A retrigger in the release: the attack resumes where its curve equals the level, or from its
+// start when hard; either way the output hands over from the level it had, without a step.
 TEST(KelvaneEnvelopeTest, RetriggerDuringReleaseRisesFromTheCurrentLevelUnlessHard)
 {
+    const auto handOver = static_cast<size_t>(0.004 * static_cast<double>(kKelvaneADSRRate));
+    const double attackSamples =
+        TableSeconds(kAttackPoints, 3.0 / 8.0) * static_cast<double>(kKelvaneADSRRate);
     for (const bool hard : {false, true})
     {
         EnvelopeUnderTest e;
@@ -283,20 +300,95 @@ TEST(KelvaneEnvelopeTest, RetriggerDuringReleaseRisesFromTheCurrentLevelUnlessHa
         e.Gate(true);
         const std::vector<float> again = e.Render(0.01);
         EXPECT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageAttack);
-        if (hard)
+        EXPECT_NEAR(again[0], level, 2e-3);
+        // After the hand-over the output is the attack curve, from the level's phase (about
+        // 0.43 for 0.5) or from 0.
+        const double start = hard ? 0.0 : KelvaneADSR::AttackPhaseForLevel(level);
+        const size_t at = handOver + 10;
+        EXPECT_NEAR(again[at], AttackCurve(start + static_cast<double>(at) / attackSamples), 2e-3)
+            << (hard ? "hard" : "soft");
+        if (!hard)
         {
-            EXPECT_EQ(again[0], 0.0f);
-        }
-        else
-        {
-            // The attack resumes at the phase where its curve equals the level (about 0.43
-            // for 0.5), so the output continues without a step.
-            EXPECT_NEAR(again[0], level, 2e-3);
             EXPECT_GT(again[kKelvaneADSRBlock], again[0]);
         }
     }
     EXPECT_NEAR(KelvaneADSR::AttackPhaseForLevel(0.5f), 0.4300, 1e-3);
     EXPECT_NEAR(AttackCurve(KelvaneADSR::AttackPhaseForLevel(0.5f)), 0.5, 1e-3);
+}
+
+// A gate change while the envelope rests on a level eases into the new stage: the largest
+// third difference from the change until the hand-over is done (a corner of slope s shows as
+// about s; the shortest release from full level starts at a slope of 3.7e-3 per sample) stays
+// far below that, at the texture of the stage curves themselves (a fresh attack shows 7e-5). A
+// release reaching silence before the hand-over is done keeps the envelope sounding until it is.
+TEST(KelvaneEnvelopeTest, AGateChangeWhileSoundingHasNoCorner)
+{
+    struct Case
+    {
+        const char* what;
+        float sustain;
+        bool hard;
+        bool reopen; // the gate closes and reopens before the block (a retrigger)
+    };
+    const Case cases[] = {
+        {"release from the sustain", 0.8f, false, false},
+        {"release from full level", 1.0f, false, false},
+        {"retrigger from the sustain", 0.5f, false, true},
+        {"hard retrigger from the sustain", 0.5f, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EnvelopeUnderTest e;
+        // An attack that peaks (its own corner) only after the hand-over.
+        e.SetNormalized(kAttack, 2.0f / 8.0f);
+        e.SetNormalized(kDecay, 0.0f);
+        e.Set(kSustain, c.sustain);
+        e.SetNormalized(kRelease, 0.0f);
+        e.Set(kHardRetrig, c.hard ? 1.0f : 0.0f);
+        e.Prime();
+        e.Gate(true);
+        std::vector<float> out = e.Render(0.2);
+        e.Gate(false);
+        if (c.reopen)
+            e.Gate(true);
+        const std::vector<float> after = e.Render(0.02);
+        const size_t event = out.size();
+        out.insert(out.end(), after.begin(), after.end());
+        // From the change to the hand-over's end (4 ms).
+        const std::span<const float> around = std::span(out).subspan(event - 3, 3 + 353);
+        EXPECT_LT(kt::MaxThirdDifference(around), 1e-4);
+    }
+
+    // The shortest release at half length (its dispersion) is shorter than the hand-over.
+    EnvelopeUnderTest e;
+    e.SetNormalized(kAttack, 0.0f);
+    e.Set(kSustain, 1.0f);
+    e.SetNormalized(kRelease, 0.0f);
+    e.Set(kEnvDispRelease, -1.0f);
+    e.Set(kEnvDispAmt, 1.0f);
+    e.Prime();
+    e.Gate(true);
+    e.Render(0.05);
+    e.Gate(false);
+    std::vector<float> release;
+    bool sounding = true;
+    while (sounding && release.size() < 88200)
+    {
+        const std::vector<float> block = e.Render(kKelvaneADSRBlock / kKelvaneADSRRate);
+        release.insert(release.end(), block.begin(), block.end());
+        sounding = e.envelope.GetParam(kOutState).GetPlainValue() != 0.0f;
+        EXPECT_EQ(e.envelope.IsFinished(), !sounding);
+        if (!sounding)
+        {
+            EXPECT_EQ(block.back(), 0.0f) << "finished while still sounding";
+        }
+    }
+    EXPECT_FALSE(sounding);
+    EXPECT_GE(release.size(), static_cast<size_t>(0.004 * 88200));
+    EXPECT_TRUE(e.envelope.IsFinished());
+    for (size_t i = 1; i < release.size(); ++i)
+        ASSERT_LE(release[i], release[i - 1]) << i;
 }
 
 // A new note on a sounding voice closes and reopens the gate before the next block.

@@ -113,8 +113,7 @@ void BitCrusher::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mWetSmoother.UpdateCoefficients();
     mWetSmoother.interpSteps = steps;
     mWetSmoother.invInterpSteps = 1.0 / static_cast<double>(steps);
-    mDcG = inSampleRate / (inSampleRate + 31.415928f);
-    mDcK = (31.415928f - inSampleRate) / (inSampleRate + 31.415928f);
+    mDcBlocker.Design(inSampleRate, 10.0f);
     mMuMin = mParams[kScale].GetMin();
     mJitterInterval = inSampleRate / std::max(mParams[kJitterRate].GetPlainValue(), 1.0f);
     UpdateFilter();
@@ -301,9 +300,7 @@ bool BitCrusher::ProcessBlock(ModuleProcessContext& ioContext)
         Channel& ch = mChannels[c];
         for (uint32_t i = 0; i < frames; ++i)
         {
-            const float v = mDcG * work[i];
-            float d = v + ch.dc;
-            ch.dc = -(mDcK * d + v);
+            float d = mDcBlocker.Tick(work[i], ch.dc);
             if (mAntiAlias)
             {
                 for (uint32_t s = 0; s < 2; ++s)

@@ -12,6 +12,7 @@
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/primitives/DcBlocker.h"
 
 #include <array>
 #include <cstdint>
@@ -98,8 +99,7 @@ private:
     float mInvSampleRate = 1.0f / 48000.0f;
     uint32_t mBlockSize = 0;
     uint32_t mChannelCount = 2;
-    float mDcG = 1.0f;
-    float mDcK = -1.0f;
+    DcBlocker mDcBlocker;
     std::array<Channel, 2> mChannels{};
 
     Quantiser mQuantiser;

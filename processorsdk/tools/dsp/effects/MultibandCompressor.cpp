@@ -92,10 +92,13 @@ bool MultibandCompressor::PrepareBlock(ModuleProcessContext& ioContext)
 {
     const float outputDb = Modulated(ioContext, kOutput, 6);
     const float inputDb = Modulated(ioContext, kInput, 5);
+    const float amount = Modulated(ioContext, kAmount, 2);
+    // A start jumps to the gains the block asks for ("Amount" scaling them): jumping to the
+    // unscaled gains would have every start (a new type, leaving bypass) glide in from them.
     if (IsSetupChanged())
     {
-        mOutputGainSmoother.ResetTo(DbToGain(outputDb));
-        mInputGainSmoother.ResetTo(DbToGain(inputDb));
+        mOutputGainSmoother.ResetTo(DbToGain(outputDb * (amount * 0.01f)));
+        mInputGainSmoother.ResetTo(DbToGain((amount * 0.01f) * inputDb));
     }
     if (OwnChanged(kMode))
         SetAllBandsNormalized(CompressorUpDown::kBelowEnabled,
@@ -136,7 +139,6 @@ bool MultibandCompressor::PrepareBlock(ModuleProcessContext& ioContext)
         mOutputCompensation = 1.0f / c;
     }
 
-    const float amount = Modulated(ioContext, kAmount, 2);
     SetAllBandsValue(CompressorUpDown::kAmount, amount);
     const uint32_t frames = FramesToProcess(ioContext, mBlockSize);
     mOutputGainSmoother.SetTarget(DbToGain(outputDb * (amount * 0.01f)));

@@ -134,10 +134,12 @@ void TubeScreamer808::Reset(bool /*inHard*/)
     mLastDrive = 0.0f;
     mLastTone = 0.0f;
     mLedEnvelope = 0.0f;
-    mWetSmoother.ResetTo(mParams[kDryWet].GetNormalized());
-    mDriveSmoother.ResetTo(mParams[kDrive].GetNormalized());
-    mToneSmoother.ResetTo(mParams[kTone].GetNormalized());
-    mLevelSmoother.ResetTo(mParams[kLevel].GetNormalized());
+    // The smoothers carry plain values (the blocks' targets are plain): an owner may give a pot
+    // a range of its own.
+    mWetSmoother.ResetTo(mParams[kDryWet].GetPlainValue());
+    mDriveSmoother.ResetTo(mParams[kDrive].GetPlainValue());
+    mToneSmoother.ResetTo(mParams[kTone].GetPlainValue());
+    mLevelSmoother.ResetTo(mParams[kLevel].GetPlainValue());
     SetParamNormalized(kClippingLED, 0.0f);
 }
 

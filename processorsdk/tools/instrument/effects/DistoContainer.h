@@ -2,7 +2,10 @@
 // The distortion effect type of an effect slot: the switchable distortion stage and a multimode
 // filter that runs before it, after it or not at all, with an input gain that is removed again
 // after the mix (driving the stage harder without raising the level), a fixed dark low-pass on
-// the wet signal and a smoothed dry/wet mix whose time follows the distortion type.
+// the wet signal and a smoothed dry/wet mix whose time follows the distortion type. The wet
+// signal leaves through a DC blocker: shaping a wave without half-wave symmetry (a filtered saw)
+// leaves an offset, and two detuned oscillators one that wanders at their beat rate, which the
+// output coupling of an analogue unit would take away.
 //
 // Identifiers: 0-43 the stage, 44-55 the filter, 56-63 own. Inputs: 0, 1 audio; 2 "DryWet"
 // modulation; 3-5 to the stage's inputs 3-5; 6, 7 to the filter's inputs 3, 4 (and to the
@@ -12,6 +15,7 @@
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/primitives/DcBlocker.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/instrument/effects/DistoVariant.h"
 #include "processorsdk/tools/instrument/effects/EffectTypes.h"
@@ -112,6 +116,7 @@ public:
         const float a0 = 1.0f + alpha;
         const float b1 = (1.0f - c) / a0;
         mDark = {b1 * 0.5f, b1, b1 * 0.5f, -2.0f * c / a0, (1.0f - alpha) / a0};
+        mDcBlocker.Design(inSampleRate, kDcBlockerHz);
         mMixSmoother.samplesPerTick = 1;
         mMixSmoother.sampleRate = inSampleRate;
         mMixSmoother.UpdateCoefficients();
@@ -122,6 +127,7 @@ public:
     void Reset(bool /*inHard*/) override
     {
         mDarkState = {};
+        mDcState = {};
         mMixSmoother.ResetTo(Own(kDryWet).GetPlainValue());
     }
 
@@ -259,6 +265,11 @@ public:
                 mDarkState[c] = {s1, s2};
             }
         }
+        for (uint32_t stage = 0; stage < kDcBlockerStages; ++stage)
+        {
+            mDcBlocker.Process(outL, n, mDcState[stage][0]);
+            mDcBlocker.Process(outR, n, mDcState[stage][1]);
+        }
 
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -278,6 +289,12 @@ public:
             return 0.002;
         return 0.005;
     }
+
+    // Two first-order sections at 5 Hz: a 30 Hz fundamental within 0.25 dB, an offset wandering
+    // at a quarter of a hertz 50 dB down, and the offset a note's onset brings 60 dB down 0.3 s
+    // later.
+    static constexpr float kDcBlockerHz = 5.0f;
+    static constexpr uint32_t kDcBlockerStages = 2;
 
 private:
     static std::vector<dsp::ModuleParam> OwnRecords(const std::string& inFilterName)
@@ -315,6 +332,8 @@ private:
     bool mDarkOn = false;
     std::array<float, 5> mDark{};
     std::array<std::array<float, 2>, 2> mDarkState{};
+    dsp::DcBlocker mDcBlocker;
+    std::array<std::array<float, 2>, kDcBlockerStages> mDcState{};
     float mGain = 1.0f;
     float mInverseGain = 1.0f;
 };

@@ -1,5 +1,6 @@
 #include "processorsdk/tools/instrument/effects/DistoVariant.h"
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -8,6 +9,7 @@ namespace Talvesk::Processor
 namespace
 {
 constexpr int32_t kLinear = 1;
+constexpr int32_t kExponential = 4;
 
 // Locals of the engines' parameters, as identifiers of the stage.
 constexpr uint32_t kWaveshaperDrive = DistoVariant::kWaveshaperFirst + 0;
@@ -45,6 +47,11 @@ DistoVariant::DistoVariant(std::string inName, bool inForwardOutputGain)
 
     SetParamValue(kOverdriveInGain, -10.0f);
     SetParamNormalized(kOverdriveDryWet, 1.0f);
+    // The overdrive's level pot takes "OutputGain" in dB like the other engines' output gains:
+    // an exponential curve from the gain of -24 dB to that of +3 dB is exactly 10^(dB / 20) of
+    // the forwarded position, where the pot's own 0..1 would mute the overdrive at -24 dB.
+    ConfigureParam(kOverdriveLevel, kExponential, kOverdriveLevelMin, kOverdriveLevelMax,
+                   std::log(kOverdriveLevelMax / kOverdriveLevelMin), 0.5f, false);
 
     ConfigureParam(kWaveshaperDrive, kLinear, 0.0f, 48.0f, 1.0f, 0.5f, false);
     ConfigureParam(kWaveshaperOutGain, kLinear, -24.0f, 3.0f, 1.0f, 0.5f, false);

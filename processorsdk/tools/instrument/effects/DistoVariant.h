@@ -47,6 +47,9 @@ public:
     static constexpr uint32_t StageIndex(uint32_t inId) { return inId - kInternalDistoType; }
     static constexpr uint32_t kNumTypes = 16;
     static constexpr float kOverdriveAutoGain = 0.251189f;
+    // The overdrive's level at "OutputGain" -24 dB and +3 dB (10^(dB / 20)).
+    static constexpr float kOverdriveLevelMin = 0.063095734f;
+    static constexpr float kOverdriveLevelMax = 1.4125376f;
     // The multi-distortion's algorithm for each type number (-1: another engine).
     static constexpr std::array<int32_t, kNumTypes> kMultiDistAlgorithm{
         -1, 0, 1, -1, 2, 3, 4, 5, 6, -1, 7, 8, 9, 10, 11, 12};

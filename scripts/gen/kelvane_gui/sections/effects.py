@@ -7,10 +7,10 @@ type selector is the only thing that chooses what is shown. A type panel holds t
 and an editing control for every other parameter of the type, spread over pages of 18 cells
 when they do not fit at once.
 
-A screen binds only the parameters that its drags edit (each in both its shown and its edited
-role): a parameter bound by a screen has no other editing control, so a role the screen only
-shows is left unbound wherever the screen allows it, and that parameter keeps a control of its
-own.
+A parameter that a screen's drags edit (bound in both its shown and its edited role) has no
+other editing control. A role the screen only shows is left unbound wherever the screen allows
+it; where the screen needs it bound (the reverb's damping), the parameter still keeps a control
+of its own.
 """
 
 from __future__ import annotations
@@ -19,7 +19,7 @@ import math
 import re
 import xml.etree.ElementTree as ET
 
-from .. import common
+from .. import binding_walk, common
 
 ORDER = 90
 STEM = "effects"
@@ -68,11 +68,10 @@ def _multiband_roles():
 # Per type: the screen element and its bound roles as (role title, parameter name after the
 # slot prefix). A role of None binds by position (the equaliser reads its list in order).
 SCREENS = {
-    # The screen needs four parameters; its fill follows the decay so that damping, which
-    # the screen only shows, keeps its knob.
+    # Its drags edit the size and the decay; its fill shows the damping, which keeps its knob.
     "Reverb": ("reverbscreen", [("Size", "Reverb_E_Size")]
                + _pair("DecayView", "DecayControl", "Reverb_Decay")
-               + [("Damping", "Reverb_Decay")]),
+               + [("Damping", "Reverb_Damping")]),
     "Delay": ("delayscreen", _pair("TimeView", "TimeControl", "Delay_DelayTimeMs")
               + _pair("FeedbackView", "FeedbackControl", "Delay_Feedback")),
     "TapeEcho": ("delayscreen", _pair("TimeView", "TimeControl", "TapeEcho_DelayTime")
@@ -135,6 +134,10 @@ GRID_COLS = (TYPE_W - GRID_X) // CELL_W
 GRID_ROWS = PAGE_H // CELL_H
 CELLS_PER_PAGE = GRID_COLS * GRID_ROWS
 TAB_STYLE = "effects-tab"
+# The colours of the screens drawn over a backdrop: curve, guide lines, fills, ghost waves.
+SCREEN_STYLE = "effect-screen"
+# The screens that draw their box's background themselves.
+OWN_BACKGROUND = ("filterscreen_phaser", "filterscreen_multimode", "param-eq")
 TAB_H, TAB_GAP, TABS_PER_ROW = 20, 4, 4
 CAPTION_W = CELL_W - 4
 
@@ -210,19 +213,33 @@ def _cell(section, p, text, index, parent):
 
 
 def _screen(section, slot, type_name, params, parent):
-    """The type's screen; returns the names of the parameters it binds."""
+    """The type's screen; returns the names of the parameters its drags edit (a parameter it only
+    shows keeps a control of its own)."""
     element, roles = SCREENS[type_name]
-    screen = common.el(element, "%s %s %s Screen" % (section.title, slot, type_name),
-                       predefined_style="screen", x=0, y=0, w=SCREEN_W, h=SCREEN_H)
-    if element == "param-eq":
-        screen.set("color", "${ACCENT}")
+    title = "%s %s %s Screen" % (section.title, slot, type_name)
+    if element in OWN_BACKGROUND:
+        screen = common.el(element, title, predefined_style="screen", x=0, y=0, w=SCREEN_W,
+                           h=SCREEN_H)
+        if element == "param-eq":
+            screen.set("color", "${ACCENT}")
+        else:
+            screen.set("fg-color", "${ACCENT}")
+            screen.set("alpha-color", "mix(${SCREEN_BG},${ACCENT},0.35)")
+    else:
+        # The other screens draw only their curve and guide lines (in their foreground and
+        # background colours): the screen's box is a backdrop under them.
+        section.add(common.el("smartcomponent", title + " Backdrop", predefined_style="screen",
+                              x=0, y=0, w=SCREEN_W, h=SCREEN_H), parent)
+        screen = common.el(element, title, predefined_style=SCREEN_STYLE, x=0, y=0,
+                           w=SCREEN_W, h=SCREEN_H)
     bound = []
     for role, suffix in roles:
         name = "%s_%s" % (slot, suffix)
         if name not in params:
             raise KeyError("%s screen of %s: no parameter %s" % (element, slot, name))
         screen.append(common.el("multiple_params", role, param=name))
-        if name not in bound:
+        shown_only = role is not None and not binding_walk.Binding(name, "", element, role).editing
+        if name not in bound and not shown_only:
             bound.append(name)
     section.add(screen, parent)
     return bound
@@ -337,6 +354,10 @@ def build(params) -> common.Section:
                             bg_active_color="${ACCENT}", text_color="${TEXT}", border=1,
                             border_color="${TEXT_DIM}", rounded_corners=1,
                             rounded_corners_size=4, fontsize=12))
+    section.style(common.el("predefined-style", SCREEN_STYLE, fg_color="${ACCENT}",
+                            bg_color="${TEXT_DIM}", border_color="${TEXT_DIM}",
+                            alpha_color="${ACCENT}",
+                            depth_color="mix(${SCREEN_BG},${ACCENT},0.6)"))
     frame = section.add(common.el("smartcomponent", "%s Frame" % TITLE, predefined_style="panel",
                                   x=INSET, y=INSET, w=FRAME_W, h=FRAME_H))
     common.label(section, TITLE, 8, 6, 90, 18, style="heading",

@@ -41,13 +41,6 @@ SYNC_ROWS = (
      ("knob", P + "KbTrackingFreq", "Key Centre")),
 )
 
-# The description names these steps by number: the lists show what each one does.
-RENAMED = {
-    P + "Mode": {"renamed-elements": "0,One Shot;1,Loop;2,Transport"},
-    P + "RateType": {"renamed-elements": "0,Free;1,Synced;2,Synced Triplet;3,Synced Dotted"},
-    P + "RateSyncedType": {"renamed-elements": "0,Straight;1,Triplet;2,Dotted"},
-}
-
 PAGE_Y = common.PANEL_HEADING_H + 4
 PAGE_W, PAGE_H = BOX[2], BOX[3] - PAGE_Y
 GRID_X = (PAGE_W - 5 * cells.CELL_W) // 2
@@ -83,14 +76,13 @@ def _wave_page(section, panel, params):
         section.add(screen, page)
         cells.switch(section, page, params[switch], text, x + (SCREEN_W - cells.CELL_W) // 2,
                      SCREEN_H + 4)
-    cells.rows(section, page, params, WAVE_ROWS, GRID_X, SCREEN_H + 4 + cells.CELL_H + 4,
-               attributes=RENAMED)
+    cells.rows(section, page, params, WAVE_ROWS, GRID_X, SCREEN_H + 4 + cells.CELL_H + 4)
     return page
 
 
 def _sync_page(section, panel, params):
     page = _page(section, panel, "Sync")
-    cells.rows(section, page, params, SYNC_ROWS, GRID_X, 8, attributes=RENAMED)
+    cells.rows(section, page, params, SYNC_ROWS, GRID_X, 8)
     return page
 
 

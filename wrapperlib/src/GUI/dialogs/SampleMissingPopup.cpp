@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/strings/ConstantSubstitution.h"
+#include "constants/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -66,11 +72,17 @@ bool IsBelow(const std::string& inPath, const std::string& inRoot)
 bool SameContent(const fs::path& inA, const fs::path& inB)
 {
     std::error_code error;
-    if (fs::file_size(inA, error) != fs::file_size(inB, error) || error)
+    const auto size = fs::file_size(inA, error);
+    if (error || fs::file_size(inB, error) != size || error)
         return false;
-    juce::MemoryBlock a;
-    juce::MemoryBlock b;
-    return juce::File(inA.string()).loadFileAsData(a) && juce::File(inB.string()).loadFileAsData(b) && a == b;
+    std::string a;
+    std::string b;
+    const auto read = [&](const fs::path& inPath, std::string& outBytes)
+    {
+        return Platform::ReadRegularFile(inPath.string(), static_cast<size_t>(size), outBytes) ==
+               Platform::FileReadStatus::eRead;
+    };
+    return read(inA, a) && read(inB, b) && a == b;
 }
 } // namespace
 
@@ -113,13 +125,45 @@ std::unique_ptr<UI::SmartComponent> SampleMissingPopup::Create(UI::WidgetRequest
     }
     if (title != kTypeName)
         throw CException("sample-missing-popup must have title=\"SampleMissingPopup\".", kSource, 0);
+    const UI::SShared::Node* node = &ioRequest.mNode;
+    const UI::SShared::Node* style = shared.GetStyleNode(node);
+    namespace N = UIBuilderNames;
+    const auto colour = [&](std::string_view inName)
+    {
+        return JuceTalveskLib::DrawableXml::Colour(std::string(inName), node, style, shared)
+            .value_or(juce::Colour(0x00000000u));
+    };
+    RowStyle rowStyle;
+    rowStyle.mBackground = colour(N::kSampleBgColorAttributeName);
+    if (const auto font = JuceTalveskLib::DrawableXml::ExpandedText(
+            std::string(N::kSampleFontAttributeName), node, style, shared))
+    {
+        constexpr double kNoMax = std::numeric_limits<double>::max();
+        const juce::Font face = JuceTalveskLib::AFont::GetInstance()->GetFont(*font);
+        const auto size = [&](std::string_view inName)
+        {
+            return static_cast<float>(XMLUtils::GetRequiredDoubleAttribute(
+                inName, node, style, shared.mDoubleConstants, ioRequest.mTitle, kNoMax));
+        };
+        rowStyle.mBoxFont = face.withPointHeight(size(N::kSampleTextboxFontsizeAttributeName));
+        rowStyle.mButtonFont = face.withPointHeight(size(N::kSampleButtonFontsizeAttributeName));
+    }
+    rowStyle.mText = colour(N::kSampleTextColorAttributeName);
+    rowStyle.mButtonHover = colour(N::kSampleButtonHoverAttributeName);
     const bool copyMode = XMLUtils::GetBoolAttributeWithConstants(
         "copy-no-relocate", &ioRequest.mNode, nullptr, false, shared.mDoubleConstants);
-    return std::make_unique<SampleMissingPopup>(ioRequest.mTitle, copyMode);
+    return std::make_unique<SampleMissingPopup>(ioRequest.mTitle, copyMode, rowStyle);
 }
 
 SampleMissingPopup::SampleMissingPopup(const std::string& inName, bool inCopyMode)
-    : ATopLevelComponent(inName, kDarkenParent | kCenterOnOpening), mCopyMode(inCopyMode)
+    : SampleMissingPopup(inName, inCopyMode, RowStyle())
+{
+}
+
+SampleMissingPopup::SampleMissingPopup(const std::string& inName, bool inCopyMode,
+                                       const RowStyle& inStyle)
+    : ATopLevelComponent(inName, kDarkenParent | kCenterOnOpening), mCopyMode(inCopyMode),
+      mStyle(inStyle)
 {
 }
 
@@ -230,7 +274,18 @@ void SampleMissingPopup::AddOrUpdateRow(uint32_t inSampleId, const std::string& 
     mRows.push_back({inSampleId, inPath});
     auto button = std::make_unique<Button>("", false);
     button->SetText(mCopyMode ? "Reimport" : "Locate");
+    button->SetParentDrawable(this);
+    button->SetTextColour(mStyle.mText.getARGB());
+    button->SetBackgroundColour(mStyle.mBackground);
+    button->SetFont(mStyle.mButtonFont, true);
+    if (mStyle.mButtonHover.getARGB() != Button::kUnset)
+        button->SetHoverColour(mStyle.mButtonHover);
     auto box = std::make_unique<TextBox>("", JuceTalveskLib::TextBoxAttributes{});
+    box->SetTextColour(mStyle.mText.getARGB());
+    box->SetBackgroundColour(mStyle.mBackground);
+    box->SetFont(mStyle.mBoxFont, true);
+    // The box's editor takes the drawable's colours and font, as after loading.
+    box->UpdateAfterChildrenLoading();
     box->SetTextBoxText(inPath);
     button->AddListener(this);
     button->setVisible(true);
@@ -281,7 +336,16 @@ void SampleMissingPopup::UpdateAfterChildrenLoading()
         throw CException("Missing mandatory Ok Button in SampleMissingPopup", kSource, 0);
     mOkButton->AddListener(this);
     mRowRatio = 100.f / width;
+    mBoxFontRatio = mStyle.mBoxFont.getHeightInPoints() / width;
+    mButtonFontRatio = mStyle.mButtonFont.getHeightInPoints() / width;
     LayoutChildren();
+}
+
+void SampleMissingPopup::ApplyRowFonts(size_t inRow)
+{
+    const auto width = static_cast<float>(getWidth());
+    mRowBoxes[inRow]->SetFont(mStyle.mBoxFont.withPointHeight(width * mBoxFontRatio), true);
+    mRowButtons[inRow]->SetFont(mStyle.mButtonFont.withPointHeight(width * mButtonFontRatio), true);
 }
 
 void SampleMissingPopup::LayoutChildren()
@@ -311,6 +375,9 @@ void SampleMissingPopup::LayoutChildren()
         mRowBoxes[i]->setBounds(side, y, boxWidth, itemHeight);
         const int buttonX = side + boxWidth + side;
         mRowButtons[i]->setBounds(buttonX, y, width - side - buttonX, itemHeight);
+        ApplyRowFonts(i);
+        // The box's editor takes the new font even when its size stayed.
+        mRowBoxes[i]->LayoutChildren();
     }
 }
 

@@ -46,12 +46,23 @@ public:
         uint32_t mSampleId = 0;
         std::string mPath;
     };
+    // How the rows look: one background and text colour for boxes and buttons, the buttons'
+    // hover colour (0x00FFFFFF: none) and the two fonts at the popup's loaded width.
+    struct RowStyle
+    {
+        juce::Colour mBackground{0x00000000u};
+        juce::Colour mText{0x00000000u};
+        juce::Colour mButtonHover{0x00000000u};
+        juce::Font mBoxFont;
+        juce::Font mButtonFont;
+    };
 
     // "sample-missing-popup". Throws CException unless title="SampleMissingPopup".
     static std::unique_ptr<JuceTalveskLib::DeclarativeUI::SmartComponent>
     Create(JuceTalveskLib::DeclarativeUI::WidgetRequest& ioRequest);
 
     SampleMissingPopup(const std::string& inName, bool inCopyMode);
+    SampleMissingPopup(const std::string& inName, bool inCopyMode, const RowStyle& inStyle);
     ~SampleMissingPopup() override;
 
     // A samples manager of the plug-in: the popup listens to it until it goes away.
@@ -83,6 +94,7 @@ public:
     // The height for inRows rows at the current width.
     int HeightFor(size_t inRows) const;
     bool IsCopyMode() const { return mCopyMode; }
+    const RowStyle& GetRowStyle() const { return mStyle; }
     const std::vector<Row>& GetRows() const { return mRows; }
     JuceTalveskLib::Button* GetRowButton(size_t inRow) const;
     JuceTalveskLib::TextBox* GetRowBox(size_t inRow) const;
@@ -100,6 +112,8 @@ private:
 
     void RemoveEntry(size_t inEntry);
     IMissingSampleSource* SourceOf(uint32_t inSampleId) const;
+    // The row's fonts at the current width.
+    void ApplyRowFonts(size_t inRow);
     // The path the sample should use after inChosen was picked for inMissingPath.
     std::string ResolveChosenPath(const std::string& inMissingPath, const std::string& inChosen,
                                   const IMissingSampleSource& inSource) const;
@@ -112,6 +126,9 @@ private:
     float mTopRatio = 0.f;
     float mBottomRatio = 0.f;
     float mRowRatio = 0.f;
+    float mBoxFontRatio = 1.f;
+    float mButtonFontRatio = 1.f;
+    RowStyle mStyle;
     JuceTalveskLib::DeclarativeUI::SmartComponent* mTop = nullptr;
     JuceTalveskLib::DeclarativeUI::SmartComponent* mBottom = nullptr;
     JuceTalveskLib::DeclarativeUI::SmartComponent* mOkButton = nullptr;

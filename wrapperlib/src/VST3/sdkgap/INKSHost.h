@@ -19,6 +19,8 @@ public:
     static const Steinberg::FUID iid;
 };
 
+// The words of constants/ControllerCoreConstants' kHostExtensionInterfaceId (this small target
+// sees no other library; a test holds the two equal).
 DECLARE_CLASS_IID(INKSHost, 0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61)
 
 // Plug-in to host notification: "K", "I" in the upper 16 bits, the code below.

@@ -150,6 +150,62 @@ TEST_F(SampleMissingPopupTest, RowsAreLaidOutAtTheLoadedWidthAndScaleWithIt)
     EXPECT_EQ(popup->GetRowBox(1)->getHeight(), 160);
 }
 
+TEST_F(SampleMissingPopupTest, RowsTakeTheElementsStyleAndTheirFontsFollowTheWidth)
+{
+    SampleMissingPopup* popup = Build(
+        "sample-bg-color=\"0xFF203040\" sample-text-color=\"0xFFE0D0C0\" "
+        "sample-button-hover=\"0xFF506070\" "
+        "sample-font=\"DejaVu Sans\" sample-textbox-fontsize=\"12\" sample-button-fontsize=\"18\"");
+    ASSERT_NE(popup, nullptr);
+    popup->OnSampleChanged(1, 6, "/s/a.wav");
+    JuceTalveskLib::TextBox& box = *popup->GetRowBox(0);
+    JuceTalveskLib::Button& button = *popup->GetRowButton(0);
+    const struct
+    {
+        const char* mWhat;
+        juce::uint32 mGot;
+        juce::uint32 mWanted;
+    } colours[] = {
+        {"box background", box.GetBackground().GetColour().getARGB(), 0xFF203040u},
+        {"box text", box.GetTextDrawable().GetTextColour().getARGB(), 0xFFE0D0C0u},
+        {"box editor text", box.GetEditor().findColour(juce::TextEditor::textColourId).getARGB(),
+         0xFFE0D0C0u},
+        {"button background", button.GetBackground().GetColour().getARGB(), 0xFF203040u},
+        {"button text", button.GetTextDrawable().GetTextColour().getARGB(), 0xFFE0D0C0u},
+        {"button hover", button.GetHoverDrawable().GetBackground().GetColour().getARGB(),
+         0xFF506070u},
+    };
+    for (const auto& c : colours)
+        EXPECT_EQ(c.mGot, c.mWanted) << c.mWhat;
+    EXPECT_EQ(box.GetTextDrawable().GetFont().getTypefaceName(), "DejaVu Sans");
+    EXPECT_FLOAT_EQ(box.GetTextDrawable().GetFontSize(), 12.0f);
+    EXPECT_FLOAT_EQ(button.GetTextDrawable().GetFontSize(), 18.0f);
+    // At twice the loaded width both fonts are twice as large, rows made before and after.
+    popup->setSize(960, popup->getHeight());
+    popup->LayoutChildren();
+    popup->OnSampleChanged(2, 6, "/s/b.wav");
+    for (size_t row = 0; row < 2; ++row)
+    {
+        EXPECT_FLOAT_EQ(popup->GetRowBox(row)->GetTextDrawable().GetFontSize(), 24.0f) << row;
+        EXPECT_FLOAT_EQ(popup->GetRowButton(row)->GetTextDrawable().GetFontSize(), 36.0f) << row;
+    }
+    EXPECT_FLOAT_EQ(popup->GetRowBox(0)->GetEditor().getFont().getHeight(), 24.0f);
+
+    // The unset colour gives the buttons no hover colour; a font without both sizes is an error.
+    popup = Build("sample-button-hover=\"0x00FFFFFF\"");
+    ASSERT_NE(popup, nullptr);
+    popup->OnSampleChanged(1, 6, "/s/a.wav");
+    EXPECT_FALSE(popup->GetRowButton(0)->GetRepaintsOnMouseActivity());
+    mRig = std::make_unique<UI::UIBuilderRig>();
+    EXPECT_FALSE(mRig->BuildText(UI::Description(WideComponents(
+        "<sample-missing-popup title=\"SampleMissingPopup\" x=\"0\" y=\"0\" w=\"480\" h=\"100\" "
+        "sample-font=\"DejaVu Sans\" sample-textbox-fontsize=\"12\"/>"))));
+    EXPECT_NE(mRig->mBuilder->GetLastError().find(
+                  "Attribute (sample-button-fontsize) required not defined"),
+              std::string::npos)
+        << mRig->mBuilder->GetLastError();
+}
+
 TEST_F(SampleMissingPopupTest, OkHidesAndARowButtonOpensTheChooser)
 {
     SampleMissingPopup* popup = Build();

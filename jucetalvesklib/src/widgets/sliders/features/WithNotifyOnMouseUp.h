@@ -17,7 +17,7 @@ public:
     bool HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent, int32_t& ioParamId);
 
 private:
-    int32_t mSecondaryIndex = -1;
+    int32_t mSecondaryIndex = 0;
 };
 
 class WithMouseDownParam : public SliderFeature
@@ -31,6 +31,6 @@ public:
     bool HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent, int32_t& ioParamId);
 
 private:
-    int32_t mMouseDownIndex = -1;
+    int32_t mMouseDownIndex = 0;
 };
 } // namespace Talvesk::JuceTalveskLib

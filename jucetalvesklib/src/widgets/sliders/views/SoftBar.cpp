@@ -22,6 +22,8 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 const juce::Colour kUnset(0x00FFFFFFu);
+// The bar's own shadows: "bar-" and the drop or inner prefix.
+constexpr const char* kBarPrefix = "bar-";
 
 bool IsSet(juce::Colour inColour)
 {
@@ -87,8 +89,10 @@ const UI::AttributesTable& SoftBar::GetAttributes() const
         AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-drop-shadow-position",
                                                           &SoftBar::mDropShadowPosition, 0,
                                                           ParseBarShadowPosition);
-        AddShadowAttributes<SoftBar>(t, "bar-inner-", &SoftBar::mInnerShadow);
-        AddShadowAttributes<SoftBar>(t, "bar-drop-", &SoftBar::mDropShadow);
+        AddShadowAttributes<SoftBar>(t, kBarPrefix + std::string(PluginMainConstants::kInnerPrefix),
+                                     &SoftBar::mInnerShadow);
+        AddShadowAttributes<SoftBar>(t, kBarPrefix + std::string(PluginMainConstants::kDropPrefix),
+                                     &SoftBar::mDropShadow);
         return t;
     }();
     return table;
@@ -145,8 +149,8 @@ void SoftBar::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     };
     mInnerShadowPosition = position("bar-inner-shadow-position");
     mDropShadowPosition = position("bar-drop-shadow-position");
-    ShadowEffect::InitInnerShadowFromXML(mInnerShadow, inNode, style, ioShared, "bar-");
-    ShadowEffect::InitDropShadowFromXML(mDropShadow, inNode, style, ioShared, "bar-");
+    ShadowEffect::InitInnerShadowFromXML(mInnerShadow, inNode, style, ioShared, kBarPrefix);
+    ShadowEffect::InitDropShadowFromXML(mDropShadow, inNode, style, ioShared, kBarPrefix);
     mShared = &ioShared;
 }
 

@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
@@ -312,7 +313,8 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
                                                             ParseCenterShadowPosition);
         AddPlacementAttribute<SoftKnob, KnobCenterPosition>(
             t, "center-position", &SoftKnob::mCenterPosition, 2, ParseCenterShadowPosition);
-        SoftKnobAddColourEntry(t, "shadow-color", &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
+        SoftKnobAddColourEntry(t, std::string(PluginMainConstants::kShadowColorKey),
+                               &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
         SoftKnobAddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour,
                        juce::Colour(0x90000000u));
         t.AddMemberAttribute<SoftKnob>("shadow-offset-x-factor", &SoftKnob::mShadowOffsetX, 4.0f);
@@ -491,7 +493,7 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
         ParseCenterPosition(text("center-shadow-position", "under-everything"), element);
     mCenterPosition = ParseCenterPosition(text("center-position", "over-outlines-ring"), element);
 
-    mShadowColour = colour("shadow-color", mShadowColour);
+    mShadowColour = colour(std::string(PluginMainConstants::kShadowColorKey).c_str(), mShadowColour);
     real("shadow-offset-x-factor", mShadowOffsetX);
     real("shadow-offset-y-factor", mShadowOffsetY);
     real("center-shadow-size", mCenterShadowSize);

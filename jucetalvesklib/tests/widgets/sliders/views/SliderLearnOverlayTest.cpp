@@ -32,8 +32,9 @@ const juce::Colour kLearn(0x80FF851Bu);
 
 template <class View> using Plain = SliderComposer<View, NoFeature, WithNoFeature>;
 
-// Each view with the overlay painted where its Part says, probed at one point: the pixel with
-// the learn state shown is the pixel without it with the overlay painted over it.
+// Each view with the learn overlay over the part it covers (its whole face, its bar, its span),
+// probed at one point: the pixel with the learn state shown is the pixel without it with the
+// overlay painted over it.
 class SliderLearnOverlayTest : public ::testing::Test
 {
 protected:

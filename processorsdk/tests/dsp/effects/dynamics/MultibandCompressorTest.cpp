@@ -183,7 +183,9 @@ TEST(EffectsMultiband, CompensationIsRemovedAfterTheSumWhileBandsSeeItsLevel)
     EXPECT_NEAR(midInputMeters[1], -18.0, 0.01);
 }
 
-TEST(EffectsMultiband, NoAmountSettlesAtUnityFromTheUnscaledGains)
+// A start (initialisation, a new type, leaving bypass) begins at the gains "Amount" scales:
+// with no amount at unity from the first sample, not gliding in from the unscaled 24 dB.
+TEST(EffectsMultiband, NoAmountStartsAtUnityAndAmountChangesGlide)
 {
     MB mb;
     mb.SetParamValue(MB::kAmount, 0.0f);
@@ -191,11 +193,15 @@ TEST(EffectsMultiband, NoAmountSettlesAtUnityFromTheUnscaledGains)
     mb.SetParamValue(MB::kOutput, 12.0f);
     EffectBench bench({.sampleRate = kMultibandCompressorRate});
     bench.Initialize(mb);
-    const std::vector<float> dc = tb::Dc(bench.Frames(1.0), MultibandCompressorAmplitude(-30.0f));
+    const std::vector<float> dc = tb::Dc(bench.Frames(0.5), MultibandCompressorAmplitude(-30.0f));
     const RenderResult out = bench.Render(mb, {InputChannel::Audio(dc), InputChannel::Audio(dc)});
-    // The first block starts from the unscaled 24 dB and glides down to unity.
-    EXPECT_GT(tb::ToDb(out.Channel(0)[0] / dc[0]), 20.0);
-    EXPECT_NEAR(out.Channel(0).back(), dc.back(), 1e-6);
+    for (const float v : out.Channel(0))
+        ASSERT_NEAR(tb::ToDb(static_cast<double>(v / dc[0])), 0.0, 1e-4);
+    // Full amount afterwards: 24 dB more, reached by a glide.
+    mb.SetParamValue(MB::kAmount, 100.0f);
+    const RenderResult more = bench.Render(mb, {InputChannel::Audio(dc), InputChannel::Audio(dc)});
+    EXPECT_LT(tb::ToDb(static_cast<double>(more.Channel(0)[0] / dc[0])), 1.0);
+    EXPECT_NEAR(tb::ToDb(static_cast<double>(more.Channel(0).back() / dc[0])), 24.0, 0.01);
 }
 
 TEST(EffectsMultiband, DownwardCompressionOfALoudBand)

@@ -24,6 +24,7 @@ enum HostOpcode : std::int32_t
     audioMasterIdle = 3,
     audioMasterGetTime = 7, // value: wanted VstTimeInfo flags; answers a VstTimeInfo* or 0
     audioMasterIOChanged = 13,
+    audioMasterSizeWindow = 15, // index: editor width, value: editor height
     audioMasterGetSampleRate = 16,
     audioMasterGetBlockSize = 17,
     audioMasterGetCurrentProcessLevel = 23, // 4: offline rendering
@@ -50,10 +51,10 @@ enum EffectOpcode : std::int32_t
     effSetSampleRate = 10, // opt: rate
     effSetBlockSize = 11,  // value: largest block
     effMainsChanged = 12,  // value: 1 resume, 0 suspend
-    effEditGetRect = 13,
-    effEditOpen = 14,
+    effEditGetRect = 13,   // ptr: ERect** receiving the editor's rectangle; answers 1
+    effEditOpen = 14,      // ptr: the parent window (an X window id on Linux); answers 1
     effEditClose = 15,
-    effEditIdle = 19,
+    effEditIdle = 19, // the host's editor thread, regularly while the editor is open
     effIdentify = 22,
     effGetChunk = 23,      // index: 0 bank, 1 program; ptr: void** receiving the data; returns size
     effSetChunk = 24,      // index: 0 bank, 1 program; value: size; ptr: data
@@ -129,6 +130,15 @@ struct VstParameterProperties
     char future[16];
 };
 static_assert(sizeof(VstParameterProperties) == 152, "the host reads 152 bytes");
+
+// The editor's rectangle as effEditGetRect gives it.
+struct ERect
+{
+    std::int16_t top;
+    std::int16_t left;
+    std::int16_t bottom;
+    std::int16_t right;
+};
 
 enum EffectFlags : std::int32_t
 {

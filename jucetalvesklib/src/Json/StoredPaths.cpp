@@ -1,0 +1,78 @@
+#include "jucetalvesklib/src/Json/StoredPaths.h"
+
+#include <algorithm>
+
+#include "basictools/text/TextHelpers.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+// A "." or ".." component left in a comparable path (a backslash spelling survives the
+// normalisation as text).
+bool HasDotComponent(const std::string& inRelative)
+{
+    size_t start = 0;
+    while (start <= inRelative.size())
+    {
+        const size_t end = std::min(inRelative.find('/', start), inRelative.size());
+        const std::string_view part(inRelative.data() + start, end - start);
+        if (part == "." || part == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+} // namespace
+
+bool ResolveStoredPath(const std::string& inComparableFolder, const std::string& inStored,
+                       std::string& outFull, std::string& outStored)
+{
+    if (inStored.empty() || inComparableFolder.empty())
+        return false;
+    // Files written on Windows separate with "\": the same path here, and never a way out.
+    std::string stored = inStored;
+    std::replace(stored.begin(), stored.end(), '\\', '/');
+    const std::string full =
+        MakeComparablePath(inComparableFolder + (stored.front() == '/' ? "" : "/") + stored, false);
+    std::string relative;
+    if (!IsInsideFolder(full, inComparableFolder))
+        return false;
+    PathBelowFolder(full, inComparableFolder, relative);
+    outFull = full;
+    outStored = relative;
+    return true;
+}
+
+bool IsInsideFolder(const std::string& inComparablePath, const std::string& inComparableFolder)
+{
+    std::string relative;
+    return PathBelowFolder(inComparablePath, inComparableFolder, relative) &&
+           relative.size() >= 2 && !HasDotComponent(relative) &&
+           inComparablePath.find('\\') == std::string::npos;
+}
+
+bool IsEntryUuid(std::string_view inText)
+{
+    if (inText.size() != 19)
+        return false;
+    for (size_t i = 0; i < inText.size(); ++i)
+    {
+        const char c = inText[i];
+        if (i % 5 == 4)
+        {
+            if (c != '-')
+                return false;
+        }
+        else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+std::string MakeEntryUuid()
+{
+    return GenerateIdFromPattern("%%%%-%%%%-%%%%-%%%%");
+}
+} // namespace Talvesk::JuceTalveskLib

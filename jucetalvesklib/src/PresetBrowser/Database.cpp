@@ -1,0 +1,575 @@
+#include "jucetalvesklib/src/PresetBrowser/Database.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "basictools/log/CLog.h"
+#include "basictools/modules/SharedLibrary.h"
+#include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+using namespace PresetDatabaseSchema;
+
+constexpr int kOpenReadWrite = 0x00000002;
+constexpr int kOpenCreate = 0x00000004;
+constexpr int kOpenFullMutex = 0x00010000;
+
+// SQLite copies a bound text before the call returns.
+void (*const kTransient)(void*) = reinterpret_cast<void (*)(void*)>(-1);
+
+// Calls a row callback so that no exception passes through the SQLite library: a throwing
+// callback stops the statement.
+struct CallbackAdapter
+{
+    RowCallback mCallback = nullptr;
+    void* mContext = nullptr;
+    bool mThrew = false;
+    bool mCalled = false;
+
+    static int Trampoline(void* inSelf, int inColumns, char** inValues, char** inNames)
+    {
+        auto* self = static_cast<CallbackAdapter*>(inSelf);
+        self->mCalled = true;
+        try
+        {
+            return self->mCallback(self->mContext, inColumns, inValues, inNames);
+        }
+        catch (...)
+        {
+            self->mThrew = true;
+            return 1;
+        }
+    }
+};
+
+int CallRowFunction(void* inFunction, int inColumns, char** inValues, char** inNames)
+{
+    return (*static_cast<const RowFunction*>(inFunction))(inColumns, inValues, inNames);
+}
+
+// atoi's reading without its undefined overflow: an optional sign and the leading digits.
+int32_t LeadingInteger(const std::string& inText)
+{
+    size_t i = 0;
+    while (i < inText.size() && (inText[i] == ' ' || inText[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < inText.size() && (inText[i] == '-' || inText[i] == '+'))
+        negative = inText[i++] == '-';
+    int64_t value = 0;
+    for (; i < inText.size() && inText[i] >= '0' && inText[i] <= '9'; ++i)
+    {
+        value = value * 10 + (inText[i] - '0');
+        if (value > INT32_MAX + int64_t{1})
+            break;
+    }
+    value = negative ? -value : value;
+    return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value)));
+}
+} // namespace
+
+int ReadTextCallback(void* inContext, int inColumns, char** inValues, char** /*inNames*/)
+{
+    if (inColumns == 1 && inValues[0] != nullptr)
+        *static_cast<std::string*>(inContext) = inValues[0];
+    return 0;
+}
+
+int ReadUnsignedCallback(void* inContext, int inColumns, char** inValues, char** /*inNames*/)
+{
+    if (inColumns == 1 && inValues[0] != nullptr)
+    {
+        const unsigned long long value = std::stoull(inValues[0]);
+        if (value > UINT32_MAX)
+            throw std::out_of_range("stoul argument out of range");
+        *static_cast<uint64_t*>(inContext) = value;
+    }
+    return 0;
+}
+
+int CollectValuesCallback(void* inContext, int inColumns, char** inValues, char** /*inNames*/)
+{
+    auto& collected = *static_cast<CollectedValues*>(inContext);
+    if (inColumns <= 0)
+        return 0;
+    if (collected.mLimit < 0)
+        collected.mLimit = inColumns;
+    const int last = std::min(inColumns, collected.mLimit);
+    for (int i = 0; i < last; ++i)
+        if (inValues[i] != nullptr)
+            collected.mValues.emplace_back(inValues[i]);
+    return 0;
+}
+
+int CollectFirstColumnCallback(void* inContext, int inColumns, char** inValues, char** /*inNames*/)
+{
+    if (inColumns > 0 && inValues[0] != nullptr)
+        static_cast<std::vector<std::string>*>(inContext)->emplace_back(inValues[0]);
+    return 0;
+}
+
+std::string EscapeSqlString(std::string_view inText)
+{
+    std::string escaped;
+    escaped.reserve(inText.size() + 4);
+    for (const char c : inText)
+    {
+        escaped += c;
+        if (c == '\'')
+            escaped += '\'';
+    }
+    return escaped;
+}
+
+// --- Loading and opening -------------------------------------------------------------------------
+
+std::vector<std::string> Database::DefaultSqliteLibraryPaths()
+{
+    std::vector<std::string> paths;
+    try
+    {
+        paths.push_back(GetDynamicLibraryPath("sqlite"));
+    }
+    catch (const std::exception&)
+    {
+        // No shared folder holds one: the system's library below.
+    }
+    paths.emplace_back("/usr/lib/x86_64-linux-gnu/libsqlite3.so.0");
+    paths.emplace_back("/usr/lib/libsqlite3.so.0");
+    return paths;
+}
+
+Database::Database(std::string inPath, const std::vector<std::string>& inLibraries)
+    : mSharedSQLite(std::make_unique<SharedLibrary>()), mPath(std::move(inPath))
+{
+    SqliteApi api;
+    const auto failures = LoadFirstLibrary(*mSharedSQLite, inLibraries, false,
+                                           [&api](const SharedLibrary& inLibrary) -> const char*
+                                           {
+                                               static thread_local std::string missing;
+                                               return BindSqliteApi(inLibrary, api, missing)
+                                                          ? nullptr
+                                                          : missing.c_str();
+                                           });
+    if (!mSharedSQLite->IsLoaded())
+    {
+        TLOG(kDatabaseLogCategory, eLogError,
+             "Failed to load sqlite dynamic library (" << JoinFailures(failures)
+                                                       << "): the preset browser runs without "
+                                                          "its database");
+        return;
+    }
+    Bind(api);
+}
+
+Database::Database(std::string inPath, const SqliteApi& inApi) : mPath(std::move(inPath))
+{
+    if (!inApi.IsComplete())
+    {
+        TLOG(kDatabaseLogCategory, eLogError, "Failed to load sqlite functions");
+        return;
+    }
+    Bind(inApi);
+}
+
+void Database::Bind(const SqliteApi& inApi)
+{
+    mApi = inApi;
+    mLoaded = true;
+    openDatabase();
+}
+
+Database::~Database()
+{
+    if (!mLoaded)
+        return;
+    if (mMainConnection)
+        mApi.mCloseV2(mMainConnection);
+    for (const auto& [thread, connection] : mThreadConnections)
+        if (connection)
+            mApi.mCloseV2(connection);
+}
+
+void Database::openDatabase()
+{
+    if (!mLoaded)
+        return;
+    TLOG(kDatabaseLogCategory, eLogNotice, "openDatabase");
+    std::error_code error;
+    const fs::path file(mPath);
+    if (file.has_parent_path())
+        fs::create_directories(file.parent_path(), error);
+    openConnection(mPath, mMainConnection, kBusyTimeoutMs);
+    std::string mode;
+    if (execute("PRAGMA journal_mode", &ReadTextCallback, &mode) == kSqliteOk && mode != "wal" &&
+        mode != "WAL")
+        execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA cache_size=-20000");
+}
+
+void Database::openConnection(const std::string& inPath, sqlite3*& outConnection,
+                              int32_t inTimeoutMs)
+{
+    const int code = mApi.mOpenV2(inPath.c_str(), &outConnection,
+                                  kOpenReadWrite | kOpenCreate | kOpenFullMutex, nullptr);
+    if (code != kSqliteOk)
+    {
+        const std::string message = "Failed to open/create database : " + inPath + " : " +
+                                    (outConnection ? mApi.mErrmsg(outConnection) : "");
+        if (outConnection)
+            mApi.mCloseV2(outConnection);
+        outConnection = nullptr;
+        throw DatabaseError(code, message);
+    }
+    mBusyTimeout = inTimeoutMs;
+    mApi.mBusyTimeout(outConnection, inTimeoutMs);
+}
+
+void Database::openThreadConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    if (!mLoaded)
+        return;
+    auto [entry, added] = mThreadConnections.try_emplace(std::this_thread::get_id(), nullptr);
+    if (entry->second != nullptr)
+        return;
+    try
+    {
+        openConnection(mPath, entry->second, mBusyTimeout);
+    }
+    catch (...)
+    {
+        mThreadConnections.erase(entry);
+        throw;
+    }
+}
+
+void Database::closeThreadConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    const auto entry = mThreadConnections.find(std::this_thread::get_id());
+    if (entry == mThreadConnections.end())
+        return;
+    if (entry->second && mLoaded)
+        mApi.mCloseV2(entry->second);
+    mThreadConnections.erase(entry);
+}
+
+sqlite3* Database::getConnection()
+{
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    const auto entry = mThreadConnections.find(std::this_thread::get_id());
+    return entry != mThreadConnections.end() && entry->second ? entry->second : mMainConnection;
+}
+
+void Database::SetRetryPause(std::function<void(std::chrono::milliseconds)> inPause)
+{
+    mRetryPause = std::move(inPause);
+}
+
+// --- Statements ------------------------------------------------------------------------------
+
+int32_t Database::execute(std::string_view inSql, RowCallback inCallback, void* inContext)
+{
+    return Run(inSql, nullptr, inCallback, inContext);
+}
+
+int32_t Database::execute(std::string_view inSql, const RowFunction& inRows)
+{
+    return Run(inSql, nullptr, &CallRowFunction, const_cast<RowFunction*>(&inRows));
+}
+
+int32_t Database::executeBound(std::string_view inSql, const SqlParams& inParams,
+                               RowCallback inCallback, void* inContext)
+{
+    return Run(inSql, &inParams, inCallback, inContext);
+}
+
+int32_t Database::executeBound(std::string_view inSql, const SqlParams& inParams,
+                               const RowFunction& inRows)
+{
+    return Run(inSql, &inParams, &CallRowFunction, const_cast<RowFunction*>(&inRows));
+}
+
+int32_t Database::execute(const SqlStatement& inStatement, RowCallback inCallback, void* inContext)
+{
+    return inStatement.Params().empty()
+               ? Run(inStatement.Text(), nullptr, inCallback, inContext)
+               : Run(inStatement.Text(), &inStatement.Params(), inCallback, inContext);
+}
+
+int32_t Database::execute(const SqlStatement& inStatement, const RowFunction& inRows)
+{
+    return execute(inStatement, &CallRowFunction, const_cast<RowFunction*>(&inRows));
+}
+
+int32_t Database::Run(std::string_view inSql, const SqlParams* inParams, RowCallback inCallback,
+                      void* inContext)
+{
+    if (!mLoaded)
+        return kNotLoaded;
+    TLOG(kDatabaseLogCategory, eLogNotice, "[execute] " << inSql);
+    int32_t result = kSqliteOk;
+    std::string message;
+    bool threw = false;
+    for (int32_t attempt = 0;; ++attempt)
+    {
+        bool delivered = false;
+        message.clear();
+        result = RunOnce(getConnection(), inSql, inParams, inCallback, inContext, delivered,
+                         message, threw);
+        if (result != kSqliteBusy || delivered || attempt >= kBusyRetries)
+            break;
+        if (mRetryPause)
+            mRetryPause(kRetryPause);
+        else
+            std::this_thread::sleep_for(kRetryPause);
+    }
+    if (threw)
+    {
+        TLOG(kDatabaseLogCategory, eLogNotice, "[execute] PREVIOUS CMD THROW");
+        result = kSqliteError;
+        message.clear();
+    }
+    if (result != kSqliteOk)
+        TLOG(kDatabaseLogCategory, eLogError,
+             "[execute] query failed with error code "
+                 << result << " (" << (message.empty() ? "Unknown sqlite error" : message)
+                 << "): " << inSql);
+    return result;
+}
+
+int32_t Database::RunOnce(sqlite3* inConnection, std::string_view inSql, const SqlParams* inParams,
+                          RowCallback inCallback, void* inContext, bool& outRowsDelivered,
+                          std::string& outMessage, bool& outThrew)
+{
+    CallbackAdapter adapter{inCallback, inContext};
+    if (inConnection == nullptr)
+    {
+        outMessage = "no connection";
+        return kSqliteError;
+    }
+    if (inParams == nullptr)
+    {
+        // sqlite3_exec wants a terminated text.
+        const std::string sql(inSql);
+        char* errorText = nullptr;
+        const int code = mApi.mExec(inConnection, sql.c_str(),
+                                    inCallback ? &CallbackAdapter::Trampoline : nullptr,
+                                    inCallback ? &adapter : nullptr, &errorText);
+        if (errorText)
+        {
+            outMessage = errorText;
+            mApi.mFree(errorText);
+        }
+        outThrew = adapter.mThrew;
+        outRowsDelivered = adapter.mCalled;
+        return code;
+    }
+
+    sqlite3_stmt* statement = nullptr;
+    int code = mApi.mPrepareV2(inConnection, inSql.data(), static_cast<int>(inSql.size()),
+                               &statement, nullptr);
+    if (code == kSqliteOk && statement == nullptr)
+        return kSqliteOk; // white space or a comment only
+    if (code == kSqliteOk)
+    {
+        int index = 1;
+        for (const SqlValue& value : *inParams)
+        {
+            if (const auto* text = std::get_if<std::string>(&value))
+                code = mApi.mBindText(statement, index, text->data(),
+                                      static_cast<int>(text->size()), kTransient);
+            else if (const auto* number = std::get_if<int64_t>(&value))
+                code = mApi.mBindInt64(statement, index, *number);
+            else
+                code = mApi.mBindNull(statement, index);
+            if (code != kSqliteOk)
+                break;
+            ++index;
+        }
+    }
+    if (code == kSqliteOk)
+    {
+        std::vector<char*> values;
+        std::vector<char*> names;
+        while ((code = mApi.mStep(statement)) == kSqliteRow)
+        {
+            if (!inCallback)
+                continue;
+            const int columns = mApi.mColumnCount(statement);
+            values.assign(static_cast<size_t>(columns), nullptr);
+            names.assign(static_cast<size_t>(columns), nullptr);
+            for (int i = 0; i < columns; ++i)
+            {
+                values[static_cast<size_t>(i)] = const_cast<char*>(
+                    reinterpret_cast<const char*>(mApi.mColumnText(statement, i)));
+                names[static_cast<size_t>(i)] = const_cast<char*>(mApi.mColumnName(statement, i));
+            }
+            if (CallbackAdapter::Trampoline(&adapter, columns, values.data(), names.data()) != 0)
+            {
+                code = kSqliteAbort;
+                break;
+            }
+        }
+        if (code == kSqliteDone)
+            code = kSqliteOk;
+    }
+    if (code != kSqliteOk)
+        if (const char* text = mApi.mErrmsg(inConnection))
+            outMessage = text;
+    if (statement)
+        mApi.mFinalize(statement);
+    outThrew = adapter.mThrew;
+    outRowsDelivered = adapter.mCalled;
+    return code;
+}
+
+std::string Database::queryText(std::string_view inSql)
+{
+    std::string value;
+    execute(inSql, &ReadTextCallback, &value);
+    return value;
+}
+
+std::string Database::queryText(const SqlStatement& inStatement)
+{
+    std::string value;
+    execute(inStatement, &ReadTextCallback, &value);
+    return value;
+}
+
+int32_t Database::queryInt(std::string_view inSql)
+{
+    return LeadingInteger(queryText(inSql));
+}
+
+int32_t Database::queryInt(const SqlStatement& inStatement)
+{
+    return LeadingInteger(queryText(inStatement));
+}
+
+void Database::checkpoint(int inMode)
+{
+    if (!mLoaded)
+        return;
+    if (sqlite3* connection = getConnection())
+        mApi.mWalCheckpointV2(connection, nullptr, inMode, nullptr, nullptr);
+}
+
+bool Database::EmptyDatabase()
+{
+    if (!mLoaded)
+        return false;
+    TLOG(kDatabaseLogCategory, eLogNotice, "EmptyDatabase");
+    bool committed = false;
+    {
+        ScopedTransaction transaction(*this);
+        for (const char* kind : {"index", "table"})
+        {
+            std::vector<std::string> names;
+            execute(std::string("SELECT name FROM sqlite_master WHERE type = '") + kind +
+                        "' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC",
+                    &CollectFirstColumnCallback, &names);
+            const std::string drop = std::string(kind) == "index" ? "DROP INDEX " : "DROP TABLE ";
+            for (const std::string& name : names)
+            {
+                TLOG(kDatabaseLogCategory, eLogDebug, drop << name);
+                // Names from the file itself: quoted, never taken as SQL.
+                execute(drop + QuoteIdentifier(name));
+            }
+        }
+        committed = transaction.Commit();
+    }
+    if (!committed)
+        TLOG(kDatabaseLogCategory, eLogWarning, "Database was not cleaned correctly.");
+    execute("VACUUM");
+    return committed;
+}
+
+// --- Transactions --------------------------------------------------------------------------------
+
+bool Database::MarkInTransaction(sqlite3* inConnection)
+{
+    std::lock_guard<std::mutex> lock(mRegistryMutex);
+    return mInTransaction.try_emplace(inConnection, true).second;
+}
+
+void Database::UnmarkInTransaction(sqlite3* inConnection)
+{
+    std::lock_guard<std::mutex> lock(mRegistryMutex);
+    mInTransaction.erase(inConnection);
+}
+
+ScopedTransaction::ScopedTransaction(Database& ioDatabase, EMode inMode)
+    : mDatabase(ioDatabase), mMode(inMode)
+{
+    mBegan = Begin();
+}
+
+bool ScopedTransaction::Begin()
+{
+    mConnection = mDatabase.getConnection();
+    if (!mDatabase.MarkInTransaction(mConnection))
+    {
+        TLOG(kDatabaseLogCategory, eLogError,
+             "ScopedTransaction: could not begin a transaction on this connection.");
+        mBeginCode = kSqliteBusy;
+        return false;
+    }
+    // The mark is held while BEGIN runs, so that no other guard begins on this connection; it
+    // goes again when BEGIN fails, which leaves no transaction open.
+    mBeginCode = mDatabase.execute(mMode == EMode::eImmediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (mBeginCode != kSqliteOk)
+    {
+        mDatabase.UnmarkInTransaction(mConnection);
+        return false;
+    }
+    return true;
+}
+
+bool ScopedTransaction::Commit()
+{
+    if (mBegan && !mCommitted)
+    {
+        mCommitted = mDatabase.execute("COMMIT") == kSqliteOk;
+        if (mCommitted)
+            mDatabase.UnmarkInTransaction(mConnection);
+    }
+    return mCommitted;
+}
+
+void ScopedTransaction::CommitAndBegin()
+{
+    if (!mBegan)
+        return;
+    if (mCommitted)
+    {
+        // Committed before: a new transaction, marked again.
+        mBegan = Begin();
+        mCommitted = false;
+        return;
+    }
+    mDatabase.execute("COMMIT");
+    if (mDatabase.execute(mMode == EMode::eImmediate ? "BEGIN IMMEDIATE" : "BEGIN") != kSqliteOk)
+    {
+        mDatabase.UnmarkInTransaction(mConnection);
+        mBegan = false;
+    }
+}
+
+ScopedTransaction::~ScopedTransaction()
+{
+    if (mBegan && !mCommitted)
+    {
+        mDatabase.execute("ROLLBACK");
+        mDatabase.UnmarkInTransaction(mConnection);
+    }
+}
+} // namespace Talvesk::JuceTalveskLib

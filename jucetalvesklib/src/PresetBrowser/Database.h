@@ -1,0 +1,208 @@
+#pragma once
+// The preset browser's access to its SQLite file "db.db3". SQLite is never linked: the library
+// is loaded at run time and its functions bound by name; without it every statement answers
+// kNotLoaded and the plug-in runs without a database.
+//
+// One main connection serves the message thread and every thread without one of its own; a
+// worker that writes for long (the population) opens its own connection, so that its write
+// transactions and the browser's reads proceed side by side under the WAL journal. A busy
+// database is waited for (SQLite's busy timeout, then a few short retries). Statements never
+// throw; only opening the file does (DatabaseError).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "constants/PresetDatabaseSchema.h"
+#include "jucetalvesklib/src/PresetBrowser/SqlStatement.h"
+
+struct sqlite3;
+
+namespace Talvesk
+{
+class SharedLibrary;
+}
+
+namespace Talvesk::JuceTalveskLib
+{
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(int32_t inCode, const std::string& inMessage)
+        : std::runtime_error(inMessage), mCode(inCode)
+    {
+    }
+    int32_t GetCode() const { return mCode; }
+
+private:
+    int32_t mCode;
+};
+
+// SQLite's exec-callback shape: context, column count, values (null for NULL), column names;
+// non-zero stops the statement.
+using RowCallback = int (*)(void* inContext, int inColumns, char** inValues, char** inNames);
+using RowFunction = std::function<int(int inColumns, char** inValues, char** inNames)>;
+
+// Context: std::string. A row of one non-NULL column sets it (the last such row wins).
+int ReadTextCallback(void* inContext, int inColumns, char** inValues, char** inNames);
+// Context: uint64_t. As ReadTextCallback, parsed as a decimal number of at most 32 bits:
+// std::invalid_argument for a text that is no number, std::out_of_range beyond 32 bits.
+int ReadUnsignedCallback(void* inContext, int inColumns, char** inValues, char** inNames);
+// Context: CollectedValues. The non-NULL values of columns 0 up to the limit of every row.
+struct CollectedValues
+{
+    std::vector<std::string> mValues;
+    // -1: the column count of the first row with columns.
+    int32_t mLimit = -1;
+};
+int CollectValuesCallback(void* inContext, int inColumns, char** inValues, char** inNames);
+// Context: std::vector<std::string>. The first column of every row (NULL skipped).
+int CollectFirstColumnCallback(void* inContext, int inColumns, char** inValues, char** inNames);
+
+// Every single quote doubled.
+std::string EscapeSqlString(std::string_view inText);
+
+class Database
+{
+public:
+    // Result of every statement while no SQLite library is loaded.
+    static constexpr int32_t kNotLoaded = 57005;
+    static constexpr int32_t kBusyTimeoutMs = 1000;
+    static constexpr int32_t kBusyRetries = 3;
+    static constexpr std::chrono::milliseconds kRetryPause{50};
+    static constexpr int kCheckpointPassive = 0;
+    static constexpr int kCheckpointFull = 1;
+
+    // The shared folder's "sqlite" library, then the system's, by absolute path.
+    static std::vector<std::string> DefaultSqliteLibraryPaths();
+
+    // Loads the first library of inLibraries that has every function, then opens or creates
+    // the file (its folder too). Throws DatabaseError when the file cannot be opened; a missing
+    // or incomplete library is logged and leaves the object unloaded.
+    Database(std::string inPath, const std::vector<std::string>& inLibraries);
+    // With a function table already bound (tests: the linked library, or fakes around it).
+    Database(std::string inPath, const PresetDatabaseSchema::SqliteApi& inApi);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool IsLoaded() const { return mLoaded; }
+    const std::string& GetPath() const { return mPath; }
+    const PresetDatabaseSchema::SqliteApi& GetApi() const { return mApi; }
+
+    // 0, an SQLite result code, or kNotLoaded; rows reach the callback on the calling thread.
+    int32_t execute(std::string_view inSql, RowCallback inCallback = nullptr,
+                    void* inContext = nullptr);
+    int32_t execute(std::string_view inSql, const RowFunction& inRows);
+    // One statement whose n-th "?" takes the n-th value.
+    int32_t executeBound(std::string_view inSql, const SqlParams& inParams,
+                         RowCallback inCallback = nullptr, void* inContext = nullptr);
+    int32_t executeBound(std::string_view inSql, const SqlParams& inParams,
+                         const RowFunction& inRows);
+    // The statement with its bound values (executeBound), or as text when it has none.
+    int32_t execute(const SqlStatement& inStatement, RowCallback inCallback = nullptr,
+                    void* inContext = nullptr);
+    int32_t execute(const SqlStatement& inStatement, const RowFunction& inRows);
+
+    // The one value of the last one-column row as text; empty for none or a failure.
+    std::string queryText(std::string_view inSql);
+    std::string queryText(const SqlStatement& inStatement);
+    // queryText read as atoi does: leading digits with an optional sign, 0 for none.
+    int32_t queryInt(std::string_view inSql);
+    int32_t queryInt(const SqlStatement& inStatement);
+
+    // A WAL checkpoint of the calling thread's connection; nothing while unloaded.
+    void checkpoint(int inMode);
+    // Drops every index, then every table, in one transaction, then vacuums. False when
+    // unloaded or when the transaction did not commit.
+    bool EmptyDatabase();
+
+    // A connection of the calling thread's own (throws DatabaseError; the thread then keeps
+    // the main connection); closeThreadConnection closes it again.
+    void openThreadConnection();
+    void closeThreadConnection();
+    // The calling thread's connection, else the main one.
+    sqlite3* getConnection();
+
+    // Tests: replaces the pause between busy retries.
+    void SetRetryPause(std::function<void(std::chrono::milliseconds)> inPause);
+
+private:
+    friend class ScopedTransaction;
+    struct Attempt;
+
+    void Bind(const PresetDatabaseSchema::SqliteApi& inApi);
+    void openDatabase();
+    void openConnection(const std::string& inPath, sqlite3*& outConnection, int32_t inTimeoutMs);
+    int32_t Run(std::string_view inSql, const SqlParams* inParams, RowCallback inCallback,
+                void* inContext);
+    int32_t RunOnce(sqlite3* inConnection, std::string_view inSql, const SqlParams* inParams,
+                    RowCallback inCallback, void* inContext, bool& outRowsDelivered,
+                    std::string& outMessage, bool& outThrew);
+
+    // Transactions: which connections are inside one.
+    bool MarkInTransaction(sqlite3* inConnection);
+    void UnmarkInTransaction(sqlite3* inConnection);
+
+    PresetDatabaseSchema::SqliteApi mApi;
+    std::unique_ptr<SharedLibrary> mSharedSQLite;
+    sqlite3* mMainConnection = nullptr;
+    std::mutex mConnectionsMutex;
+    std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;
+    std::string mPath;
+    int32_t mBusyTimeout = kBusyTimeoutMs;
+    bool mLoaded = false;
+    std::mutex mRegistryMutex;
+    std::unordered_map<sqlite3*, bool> mInTransaction;
+    std::function<void(std::chrono::milliseconds)> mRetryPause;
+};
+
+// A transaction for the life of a local object: rolled back unless committed. A second guard on
+// a connection already inside one begins nothing (logged): its statements belong to the outer
+// transaction, which alone commits.
+//
+// The transactions here write, so they take the write lock when they begin: a deferred one that
+// read first could not turn into a writer once another connection had committed (SQLite answers
+// busy at once, whatever the timeout), which two instances or the population and a save meet
+// all the time. Waiting for the lock up front is what the busy timeout handles.
+class ScopedTransaction
+{
+public:
+    enum class EMode
+    {
+        eDeferred,
+        eImmediate,
+    };
+
+    explicit ScopedTransaction(Database& ioDatabase, EMode inMode = EMode::eImmediate);
+    ~ScopedTransaction();
+    ScopedTransaction(const ScopedTransaction&) = delete;
+    ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+
+    // Whether this guard began a transaction (false too when BEGIN failed).
+    bool HasBegun() const { return mBegan; }
+    // The result of BEGIN; kSqliteBusy for a connection already inside a transaction.
+    int32_t GetBeginCode() const { return mBeginCode; }
+    // Whether this transaction committed; false for a guard that began nothing.
+    bool Commit();
+    // Commits the work so far and begins again on the same connection.
+    void CommitAndBegin();
+
+private:
+    bool Begin();
+
+    Database& mDatabase;
+    EMode mMode;
+    sqlite3* mConnection = nullptr;
+    bool mCommitted = false;
+    bool mBegan = false;
+    int32_t mBeginCode = 0;
+};
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,312 @@
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+using namespace PresetDatabaseSchema;
+
+constexpr size_t kReservedResults = 10000;
+
+int64_t SystemSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Table and column names handed to the clean-up are the program's own; anything else is
+// refused rather than pasted.
+bool IsPlainIdentifier(const std::string& inName)
+{
+    if (inName.empty())
+        return false;
+    for (const char c : inName)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+} // namespace
+
+void PresetRow::Set(const PresetDataId& inId, int64_t inKey, const std::string& inFilePath,
+                    bool inFeatured, bool inHostFactory)
+{
+    mId = inId;
+    mKey = inKey;
+    mFilePath = inFilePath;
+    mFeatured = inFeatured;
+    mHostFactory = inHostFactory;
+}
+
+PresetBrowserModel::PresetBrowserModel(const std::string& inDatabasePath,
+                                       const std::vector<std::string>& inInstrumentNames,
+                                       const std::vector<std::string>& inSqliteLibraries)
+    : mDatabase(inDatabasePath, inSqliteLibraries), mDatabasePath(inDatabasePath),
+      mRandom(std::random_device{}()), mClock(&SystemSeconds)
+{
+    Open(inInstrumentNames);
+}
+
+PresetBrowserModel::PresetBrowserModel(const std::string& inDatabasePath,
+                                       const std::vector<std::string>& inInstrumentNames,
+                                       const SqliteApi& inApi)
+    : mDatabase(inDatabasePath, inApi), mDatabasePath(inDatabasePath),
+      mRandom(std::random_device{}()), mClock(&SystemSeconds)
+{
+    Open(inInstrumentNames);
+}
+
+void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
+{
+    if (!mDatabasePath.empty())
+        mDatabaseFolder = MakeComparablePath(fs::path(mDatabasePath).parent_path(), true);
+    CheckSchema();
+    RegisterInstruments(inInstrumentNames);
+    mResults.reserve(kReservedResults);
+}
+
+void PresetBrowserModel::CheckSchema()
+{
+    if (!mDatabase.IsLoaded())
+        return;
+    std::string error;
+    const ESchemaOutcome outcome =
+        CreateOrUpgrade(mDatabase.GetApi(), mDatabase.getConnection(), error);
+    if (outcome == ESchemaOutcome::Failed)
+        TLOG(kDatabaseLogCategory, eLogError,
+             "Preset database " << mDatabasePath << " not usable: " << error);
+}
+
+void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& inNames)
+{
+    mInstrumentKeys.clear();
+    if (inNames.empty())
+        return;
+    TLOG(kDatabaseLogCategory, eLogNotice, "Adding Instruments : ");
+    for (const std::string& name : inNames)
+    {
+        int32_t id = GetInstrumentIdFromFullName(name);
+        if (id == 0)
+            id = GetInstrumentIdFromName(name);
+        if (id == 0)
+        {
+            TLOG(kDatabaseLogCategory, eLogNotice,
+                 "No valid instrument id found for instrument: " << name);
+            continue;
+        }
+        if (name.empty())
+            THROW_EXCEPTION("ERROR: Instrument name is not defined");
+        const InstrumentCatalogueRow* row = GetCatalogueRow(id);
+        const int32_t version = row ? row->mGeneration : 0;
+        if (version == 0)
+            THROW_EXCEPTION("ERROR: Instrument major version will never be 0");
+        SqlStatement insert("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, "
+                            "version, category_id) VALUES (");
+        insert.Bind(int64_t{id}) << ", ";
+        insert.Bind(name) << ", ";
+        insert.Bind(GetInstrumentName(id)) << ", ";
+        insert.Bind(std::to_string(version)) << ", ";
+        insert.Bind(int64_t{row ? row->mKind : 0}) << ")";
+        mDatabase.execute(insert);
+        mInstrumentKeys.push_back(std::to_string(id));
+    }
+    TLOG(kDatabaseLogCategory, eLogNotice, "-> success");
+}
+
+void PresetBrowserModel::DeleteUnreferencedRows(const std::string& inTable,
+                                                const std::string& inReferencingColumn,
+                                                const std::string& inReferencingTable,
+                                                const std::string& inExtraCondition,
+                                                const std::string& inKeyColumn)
+{
+    const std::string key = inKeyColumn.empty() ? "key_id" : inKeyColumn;
+    if (!IsPlainIdentifier(inTable) || !IsPlainIdentifier(inReferencingColumn) ||
+        !IsPlainIdentifier(inReferencingTable) || !IsPlainIdentifier(key))
+    {
+        TLOG(kDatabaseLogCategory, eLogError,
+             "DeleteUnreferencedRows refused for table " << inTable);
+        return;
+    }
+    std::string statement = "DELETE FROM " + inTable + " WHERE " + key +
+                            " NOT IN (SELECT DISTINCT " + inReferencingColumn + " FROM " +
+                            inReferencingTable + ")";
+    if (!inExtraCondition.empty())
+        statement += " AND " + inExtraCondition;
+    mDatabase.execute(statement);
+}
+
+// --- Status rows ---------------------------------------------------------------------------------
+
+int32_t PresetBrowserModel::SetStatus(const std::string& inName, const std::string& inValue)
+{
+    SqlStatement statement("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (");
+    statement.Bind(inName) << ", ";
+    statement.Bind(inValue) << ", ";
+    statement.Bind(std::to_string(Now())) << ")";
+    return mDatabase.execute(statement);
+}
+
+int32_t PresetBrowserModel::GetStatus(const std::string& inName, std::string& outValue,
+                                      uint64_t& outTimestamp)
+{
+    outValue.clear();
+    outTimestamp = 0;
+    SqlStatement statement("SELECT value,timestamp FROM Status WHERE name = ");
+    statement.Bind(inName);
+    return mDatabase.execute(statement,
+                             [&](int inColumns, char** inValues, char**)
+                             {
+                                 if (inColumns != 2)
+                                     return 0;
+                                 outValue = inValues[0] ? inValues[0] : "";
+                                 outTimestamp = std::stoull(inValues[1] ? inValues[1] : "");
+                                 return 0;
+                             });
+}
+
+int32_t PresetBrowserModel::ExchangeUpdateStatus(std::string& ioValue, uint64_t& outTimestamp)
+{
+    outTimestamp = 0;
+    const std::string key(kDBUpdateKey);
+    mDatabase.checkpoint(Database::kCheckpointFull);
+    int32_t result = kSqliteOk;
+    {
+        // The write lock from the read on: no other instance reads the same previous value.
+        ScopedTransaction transaction(mDatabase, ScopedTransaction::EMode::eImmediate);
+        if (!transaction.HasBegun())
+            return transaction.GetBeginCode() != kSqliteOk ? transaction.GetBeginCode()
+                                                           : kStatusWriteFailed;
+        std::string previous;
+        result = GetStatus(key, previous, outTimestamp);
+        if (result != kSqliteOk)
+            return result;
+        result = SetStatus(key, ioValue);
+        if (result != kSqliteOk)
+            return result;
+        if (!transaction.Commit())
+            return kStatusWriteFailed;
+        ioValue = previous;
+    }
+    mDatabase.checkpoint(Database::kCheckpointFull);
+    return result;
+}
+
+// --- Browsing state ------------------------------------------------------------------------------
+
+void PresetBrowserModel::SetCurrentPreset(const PresetRow& inRow, const std::string& inPath,
+                                          int32_t inPosition)
+{
+    if (inPath.empty())
+    {
+        ResetCurrentPreset();
+        return;
+    }
+    if (inRow.mId.mInstrumentId == 0)
+        return;
+    mCurrentPreset = inRow.mId;
+    mCurrentPath = inPath;
+    mCurrentIndex = inPosition;
+    mPendingIndex = -1;
+}
+
+void PresetBrowserModel::ResetCurrentPreset()
+{
+    mCurrentPreset = PresetDataId();
+    mCurrentPath.clear();
+    mCurrentIndex = -1;
+}
+
+int32_t PresetBrowserModel::TakePendingSelection()
+{
+    int32_t answer = mCurrentIndex;
+    if (mPendingIndex != -1)
+    {
+        if (mPendingIndex < 0 || mPendingIndex >= static_cast<int32_t>(mResults.size()))
+            answer = -1;
+        else
+        {
+            const PresetRow row = mResults[static_cast<size_t>(mPendingIndex)];
+            answer = mPendingIndex;
+            SetCurrentPreset(row, row.mFilePath, answer);
+        }
+    }
+    mPendingIndex = -1;
+    return answer;
+}
+
+void PresetBrowserModel::ClearResults()
+{
+    mResults.clear();
+    mPendingIndex = -1;
+}
+
+std::vector<std::string>
+PresetBrowserModel::GetPresetPathsFromIndices(const std::vector<int32_t>& inPositions) const
+{
+    std::vector<std::string> paths;
+    for (const int32_t position : inPositions)
+        if (position >= 0 && position < static_cast<int32_t>(mResults.size()))
+            paths.push_back(mResults[static_cast<size_t>(position)].mFilePath);
+    return paths;
+}
+
+int32_t PresetBrowserModel::FindResultIndex(const PresetDataId& inId, int32_t inHint) const
+{
+    const auto matches = [&](const PresetRow& inRow)
+    { return inRow.mId.mPack == inId.mPack && inRow.mId.mName == inId.mName; };
+    if (inHint >= 0 && inHint < static_cast<int32_t>(mResults.size()) &&
+        matches(mResults[static_cast<size_t>(inHint)]))
+        return inHint;
+    for (size_t i = 0; i < mResults.size(); ++i)
+        if (matches(mResults[i]))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void PresetBrowserModel::SelectAvailableForward(int32_t inIndex)
+{
+    if (inIndex < 0 || inIndex >= static_cast<int32_t>(mResults.size()))
+        return;
+    for (size_t i = static_cast<size_t>(inIndex); i < mResults.size(); ++i)
+        if (!mResults[i].mFilePath.empty())
+        {
+            if (mResults[i].mId.mInstrumentId == 0)
+                return;
+            mCurrentPreset = mResults[i].mId;
+            mCurrentPath = mResults[i].mFilePath;
+            mCurrentIndex = static_cast<int32_t>(i);
+            mPendingIndex = -1;
+            return;
+        }
+}
+
+void PresetBrowserModel::SelectAvailableBackward(int32_t inIndex)
+{
+    if (inIndex < 0 || inIndex >= static_cast<int32_t>(mResults.size()))
+        return;
+    for (int32_t i = inIndex; i >= 0; --i)
+    {
+        const PresetRow& row = mResults[static_cast<size_t>(i)];
+        if (row.mFilePath.empty())
+            continue;
+        if (row.mId.mInstrumentId == 0)
+            return;
+        mCurrentPreset = row.mId;
+        mCurrentPath = row.mFilePath;
+        mCurrentIndex = i;
+        mPendingIndex = -1;
+        return;
+    }
+}
+} // namespace Talvesk::JuceTalveskLib
