@@ -15,10 +15,13 @@ set(KV_UNITY_SKIP
     jucetalvesklib/src/graphics/ImageDecoder.cpp
     # The one file with the zip codec's definitions.
     jucetalvesklib/src/UserPresets/PlaylistArchive.cpp
+    # The GLX header brings the X11 macros (see below).
+    jucetalvesklib/src/graphics/GL/BackBufferAge.cpp
     # wrapperlib and orvcommon
     # The X11 headers define object-like macros (KeyPress, None, Bool, Status) that would rewrite
     # the toolkit's and our names in the files after them.
     wrapperlib/src/GUI/KeyScanCodeX11.cpp
     wrapperlib/src/GUI/OwnXDisplay.cpp
+    wrapperlib/src/GUI/ViewVisibilityX11.cpp
     wrapperlib/src/VST3/EditorViewLinux.cpp
 )

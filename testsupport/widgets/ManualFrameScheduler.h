@@ -1,6 +1,6 @@
 #pragma once
-// A frame scheduler on a manual clock: Advance moves the clock and runs every tick that falls
-// due, at its due time.
+// A frame scheduler on a manual clock: Advance moves the clock and runs the waiting call when it
+// falls due, at its due time.
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
 
 #include <functional>
@@ -10,35 +10,39 @@ namespace Talvesk::Test
 class ManualFrameScheduler : public JuceTalveskLib::DeclarativeUI::IFrameScheduler
 {
 public:
-    void Start(int inIntervalMs, std::function<void()> inTick) override
+    double NowMs() const override { return static_cast<double>(mNow); }
+    void CallAfter(int inDelayMs, std::function<void()> inTick) override
     {
-        mInterval = inIntervalMs;
+        mDelay = inDelayMs;
         mTick = std::move(inTick);
-        mRunning = true;
-        mNextDue = mNow + inIntervalMs;
+        mDue = mNow + inDelayMs;
+        mWaiting = true;
     }
-    void Stop() override { mRunning = false; }
+    void Cancel() override { mWaiting = false; }
 
     void Advance(int inMs)
     {
         const int target = mNow + inMs;
-        while (mRunning && mInterval > 0 && mNextDue <= target)
+        while (mWaiting && mDue <= target)
         {
-            mNow = mNextDue;
-            mNextDue += mInterval;
-            mTick();
+            mNow = mDue;
+            mWaiting = false;
+            // The call may ask the next one.
+            const std::function<void()> tick = mTick;
+            tick();
         }
         mNow = target;
     }
     int Now() const { return mNow; }
-    int Interval() const { return mInterval; }
-    bool IsRunning() const { return mRunning; }
+    // The delay of the last call asked, and whether one waits.
+    int LastDelay() const { return mDelay; }
+    bool IsWaiting() const { return mWaiting; }
 
 private:
     int mNow = 0;
-    int mInterval = 0;
-    int mNextDue = 0;
-    bool mRunning = false;
+    int mDelay = 0;
+    int mDue = 0;
+    bool mWaiting = false;
     std::function<void()> mTick;
 };
 } // namespace Talvesk::Test

@@ -88,9 +88,13 @@ void BaseView::SetBuilder(IViewBuilder* inBuilder)
 
 void BaseView::SetGuiLoaded(bool inLoaded)
 {
-    if (mGuiLoaded != inLoaded)
-        repaint();
+    const bool changed = mGuiLoaded != inLoaded;
     mGuiLoaded = inLoaded;
+    if (!changed)
+        return;
+    repaint();
+    if (mRootView != nullptr && mRootView->getParentComponent() == this)
+        mRootView->repaint();
 }
 
 void BaseView::LoadXmlFileList(const std::string& inResourcesFolder)
@@ -230,6 +234,13 @@ void BaseView::paint(juce::Graphics& ioGraphics)
 void BaseView::DrawOverChildren(juce::Graphics& ioGraphics)
 {
     SmartComponent::DrawOverChildren(ioGraphics);
+    if (mRootView == nullptr || !mRootView->HasOpenGLContext() ||
+        mRootView->getParentComponent() != this)
+        DrawLoadingError(ioGraphics);
+}
+
+void BaseView::DrawLoadingError(juce::Graphics& ioGraphics)
+{
     if (mGuiLoaded)
         return;
     const int w = getWidth();

@@ -67,6 +67,9 @@ public:
 
     void paint(juce::Graphics& ioGraphics) override;
     void DrawOverChildren(juce::Graphics& ioGraphics) override;
+    // The overlay of a failed build, over the whole view. While the root view renders through
+    // OpenGL it draws this over itself (this view's own painting does not reach the screen).
+    void DrawLoadingError(juce::Graphics& ioGraphics);
     // Whether the software paint runs: not once the root view has drawn an OpenGL frame.
     bool ShouldPaintSoftware() const;
 

@@ -1,10 +1,15 @@
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
 
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/graphics/GL/BackBufferAge.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -14,16 +19,18 @@ class TimerFrameScheduler : public IFrameScheduler, private juce::Timer
 {
 public:
     ~TimerFrameScheduler() override { stopTimer(); }
-    void Start(int inIntervalMs, std::function<void()> inTick) override
+    double NowMs() const override { return juce::Time::getMillisecondCounterHiRes(); }
+    void CallAfter(int inDelayMs, std::function<void()> inTick) override
     {
         mTick = std::move(inTick);
-        startTimer(inIntervalMs);
+        startTimer(std::max(1, inDelayMs));
     }
-    void Stop() override { stopTimer(); }
+    void Cancel() override { stopTimer(); }
 
 private:
     void timerCallback() override
     {
+        stopTimer();
         if (mTick)
             mTick();
     }
@@ -42,13 +49,77 @@ std::unique_ptr<IFrameScheduler> MakeTimerFrameScheduler()
     return std::make_unique<TimerFrameScheduler>();
 }
 
-GlContextDriver::GlContextDriver(GlRenderer& inRenderer, std::unique_ptr<IFrameScheduler> inScheduler)
-    : mRenderer(inRenderer),
-      mScheduler(std::move(inScheduler)),
-      mVersionReader([] { return reinterpret_cast<const char*>(juce::gl::glGetString(juce::gl::GL_VERSION)); }),
-      mTrigger([this] { mContext.triggerRepaint(); }),
-      mClock(SteadyMs),
-      mAlive(std::make_shared<GlContextDriver*>(this))
+// Aborts a frame's wait for the message-manager lock that lasts too long: the
+// message thread may itself be waiting for the render thread (a detach the toolkit starts when a
+// component hides, a blocking call on the render thread). Sleeps while no frame waits.
+class GlContextDriver::LockWatchdog
+{
+public:
+    LockWatchdog() : mThread([this] { Run(); }) {}
+    ~LockWatchdog()
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            mStop = true;
+        }
+        mCondition.notify_all();
+        mThread.join();
+    }
+    LockWatchdog(const LockWatchdog&) = delete;
+    LockWatchdog& operator=(const LockWatchdog&) = delete;
+
+    void Arm(juce::MessageManager::Lock& inLock, int inWaitMs)
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            mLock = &inLock;
+            mDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(inWaitMs);
+        }
+        mCondition.notify_all();
+    }
+    void Disarm()
+    {
+        const std::lock_guard lock(mMutex);
+        mLock = nullptr;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mMutex);
+        while (!mStop)
+        {
+            if (mLock == nullptr)
+            {
+                mCondition.wait(lock);
+                continue;
+            }
+            if (mCondition.wait_until(lock, mDeadline) == std::cv_status::timeout &&
+                mLock != nullptr && std::chrono::steady_clock::now() >= mDeadline)
+            {
+                mLock->abort();
+                mLock = nullptr;
+            }
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mCondition;
+    juce::MessageManager::Lock* mLock = nullptr;
+    std::chrono::steady_clock::time_point mDeadline;
+    bool mStop = false;
+    std::thread mThread;
+};
+
+GlContextDriver::GlContextDriver(GlRenderer& inRenderer,
+                                 std::unique_ptr<IFrameScheduler> inScheduler)
+    : mRenderer(inRenderer), mScheduler(std::move(inScheduler)),
+      mVersionReader(
+          []
+          { return reinterpret_cast<const char*>(juce::gl::glGetString(juce::gl::GL_VERSION)); }),
+      mTrigger([this] { mContext.triggerRepaint(); }), mClock(SteadyMs),
+      mFrameLock(std::make_unique<juce::MessageManager::Lock>()),
+      mWatchdog(std::make_unique<LockWatchdog>()), mAlive(std::make_shared<GlContextDriver*>(this))
 {
 }
 
@@ -81,7 +152,10 @@ void GlContextDriver::AttachTo(juce::Component& inComponent)
     Detach();
     mUsable = true;
     mFrameCount = 0;
+    mFrameLock = std::make_unique<juce::MessageManager::Lock>();
     mContext.setRenderer(this);
+    // The renderer paints the components into its own layer (see above).
+    mContext.setComponentPaintingEnabled(false);
     mContext.setContinuousRepainting(false);
     mContext.setImageCacheSize(kImageCacheBytes);
     mContext.setMultisamplingEnabled(mMultisampling);
@@ -90,17 +164,50 @@ void GlContextDriver::AttachTo(juce::Component& inComponent)
     mImageLoadMs = TalveskImageManager::GetInstance()->GetLoadTime() / 1000;
     mContext.attachTo(inComponent);
     mComponent = &inComponent;
-    StartFrames();
+    mTriggeredOnce = false;
+    mFramesAsked = 0;
+    RequestFrame();
 }
 
 void GlContextDriver::Detach()
 {
     if (mScheduler != nullptr)
-        mScheduler->Stop();
+        mScheduler->Cancel();
+    mWaiting = false;
+    mWanted = false;
     if (mComponent == nullptr)
         return;
     mComponent = nullptr;
+    // A frame waiting for this thread would hold the detach up: it gives up at once.
+    mFrameLock->abort();
     mContext.detach();
+}
+
+void GlContextDriver::RunOnRenderThread(std::function<void()> inWork)
+{
+    if (mComponent == nullptr)
+        return;
+    mFrameLock->abort();
+    mContext.executeOnGLThread([&inWork](juce::OpenGLContext&) { inWork(); }, true);
+}
+
+int GlContextDriver::GetBackBufferAge() const
+{
+    const int age = QueryBackBufferAge();
+    if (age >= 0)
+        return age;
+    return mKeepsBackBuffer.load() ? 1 : 0;
+}
+
+void GlContextDriver::RequestFrameLater()
+{
+    std::weak_ptr<GlContextDriver*> alive = mAlive;
+    juce::MessageManager::callAsync(
+        [alive]
+        {
+            if (auto driver = alive.lock(); driver != nullptr && *driver != nullptr)
+                (*driver)->RequestFrame();
+        });
 }
 
 void GlContextDriver::SetMultisampling(bool inOn)
@@ -120,20 +227,63 @@ void GlContextDriver::SetMultisampling(bool inOn)
 void GlContextDriver::SetFrameRate(int inFramesPerSecond)
 {
     mFrameRate = std::max(1, inFramesPerSecond);
-    if (mComponent != nullptr)
-        StartFrames();
 }
 
 void GlContextDriver::SetHasBackground(bool inOn)
 {
     mHasBackground = inOn;
-    if (mComponent != nullptr)
-        mTrigger();
+    RequestFrame();
 }
 
-void GlContextDriver::StartFrames()
+void GlContextDriver::RequestFrame()
 {
-    mScheduler->Start(GetFrameIntervalMs(), [this] { mTrigger(); });
+    if (mComponent == nullptr || !mUsable)
+        return;
+    mWanted = true;
+    if (!mShown || mWaiting)
+        return;
+    const double now = mScheduler->NowMs();
+    const double due = mLastTriggerMs + static_cast<double>(GetFrameIntervalMs());
+    if (!mTriggeredOnce || now >= due)
+    {
+        Trigger();
+        return;
+    }
+    mWaiting = true;
+    mScheduler->CallAfter(static_cast<int>(std::ceil(due - now)),
+                          [this]
+                          {
+                              mWaiting = false;
+                              if (mWanted && mShown && mComponent != nullptr)
+                                  Trigger();
+                          });
+}
+
+void GlContextDriver::Trigger()
+{
+    mWanted = false;
+    mTriggeredOnce = true;
+    mLastTriggerMs = mScheduler->NowMs();
+    ++mFramesAsked;
+    mTrigger();
+}
+
+void GlContextDriver::SetShown(bool inShown)
+{
+    if (mShown == inShown)
+        return;
+    mShown = inShown;
+    if (!inShown)
+    {
+        // A request that waits for its time stays wanted: it is drawn when the view shows again.
+        mScheduler->Cancel();
+        mWaiting = false;
+        return;
+    }
+    // What the window showed may be gone (an unmapped window keeps nothing): the first frame
+    // after the wake is drawn at once, with whatever was asked meanwhile.
+    mTriggeredOnce = false;
+    RequestFrame();
 }
 
 void GlContextDriver::newOpenGLContextCreated()
@@ -141,6 +291,9 @@ void GlContextDriver::newOpenGLContextCreated()
     const char* version = mVersionReader ? mVersionReader() : nullptr;
     const int major = MajorVersionOf(version);
     mMajorVersion = major;
+    // Multisampled, the buffer shown is resolved from another one at each swap.
+    mKeepsBackBuffer = !mMultisampling && juce::OpenGLContext::getCurrentContext() != nullptr &&
+                       IsSoftwareRasteriserCurrent();
     if (version == nullptr)
         TLOG("gui", eLogWarning, "glGetString returned nullptr");
     else
@@ -160,6 +313,9 @@ void GlContextDriver::newOpenGLContextCreated()
         return;
     }
     mRenderer.newOpenGLContextCreated();
+    // A new context (the first, or the toolkit's own after the view had no area) shows nothing
+    // yet, and a request made while it was being made is lost: ask a frame of it.
+    RequestFrameLater();
 }
 
 void GlContextDriver::FallBackToSoftware()
@@ -171,11 +327,26 @@ void GlContextDriver::FallBackToSoftware()
 
 void GlContextDriver::renderOpenGL()
 {
-    if (!mUsable || !mRenderer.ShouldRenderOpenGL())
+    if (!mUsable)
         return;
+    // The components are read as the message thread leaves them: with it held.
+    // The first frame shows the editor itself: it waits longer for a message thread that is
+    // still finishing the opening.
+    mWatchdog->Arm(*mFrameLock, mFrameCount == 0 ? kFirstFrameLockWaitMs : kLockWaitMs);
+    const juce::MessageManager::Lock::ScopedTryLockType lock(*mFrameLock);
+    mWatchdog->Disarm();
+    if (!lock.isLocked())
+    {
+        mRenderer.PresentLastFrame();
+        RequestFrameLater();
+        return;
+    }
+    if (!mRenderer.ShouldRenderOpenGL())
+    {
+        mRenderer.PresentLastFrame();
+        return;
+    }
     const double start = mClock();
-    if (mHasBackground)
-        mRenderer.RenderOpenGLBackground();
     mRenderer.renderOpenGL();
     const double end = mClock();
     ++mFrameCount;

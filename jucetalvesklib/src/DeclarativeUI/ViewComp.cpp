@@ -41,6 +41,8 @@ ViewComp::ViewComp(const std::string& inName)
     RegisterSlot<void(int)>("SetOpenGLRendering",
                             [this](int inValue) { mDrawFrames = inValue == 0; });
     SetRenderContext(&mRenderContext);
+    // The widget's area, rounded on its way up, with the pixels at its edges.
+    mRenderContext.SetFrameRequester([this](juce::Rectangle<int> inArea) { AddDamage(inArea.expanded(1)); });
     GetHoverDrawable().SetRenderContext(&mRenderContext);
     GetDisabledDrawable().SetRenderContext(&mRenderContext);
     SetBackgroundColour(juce::Colour(kBackgroundColour));
@@ -116,8 +118,12 @@ void ViewComp::SetupRenderContext()
     mDriver->SetMultisampling(mMultisampling);
     mDriver->SetFrameRate(mFrameRate);
     mDriver->SetHasBackground(mBackground != nullptr);
-    mDriver->AttachTo(*mHost);
+    mDriver->SetShown(mViewShown);
+    // A new context holds nothing: its first frame composes the whole view.
+    mAllDamaged = true;
+    mDamage.clear();
     InstallPaintTracker();
+    mDriver->AttachTo(*mHost);
 }
 
 void ViewComp::InstallPaintTracker()
@@ -126,10 +132,10 @@ void ViewComp::InstallPaintTracker()
         return;
     juce::Component::SafePointer<ViewComp> self(this);
     auto tracker = std::make_unique<ViewPaintTracker>(
-        [self]
+        [self](std::optional<juce::Rectangle<int>> inArea)
         {
-            if (self != nullptr && self->mDriver != nullptr && self->mDriver->IsAttached())
-                self->mDriver->GetContext().triggerRepaint();
+            if (self != nullptr)
+                self->AddDamage(inArea);
         });
     mPaintTracker = tracker.get();
     setCachedComponentImage(tracker.release());
@@ -155,6 +161,42 @@ void ViewComp::DetachOpenGLContext()
     mDriver.reset();
     RemovePaintTracker();
     mFrameDrawn = false;
+    mAllDamaged = true;
+    mDamage.clear();
+}
+
+void ViewComp::AddDamage(std::optional<juce::Rectangle<int>> inArea)
+{
+    if (!inArea)
+    {
+        mAllDamaged = true;
+        mDamage.clear();
+    }
+    else if (!mAllDamaged)
+        mDamage.add(*inArea);
+    // A view without an area draws nothing: the damage waits for a size.
+    if (mDriver == nullptr || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    mDriver->RequestFrame();
+}
+
+void ViewComp::SetViewShown(bool inShown)
+{
+    mViewShown = inShown;
+    if (mDriver != nullptr)
+        mDriver->SetShown(inShown);
+}
+
+void ViewComp::ShowAgain()
+{
+    if (mDriver != nullptr && getWidth() > 0 && getHeight() > 0)
+        mDriver->RequestFrame();
+}
+
+bool ViewComp::IsRenderLoopAsleep() const
+{
+    return HasOpenGLContext() &&
+           (mDriver->IsAsleep() || getWidth() <= 0 || getHeight() <= 0 || !isShowing());
 }
 
 void ViewComp::SetMultisampling(bool inOn)
@@ -220,6 +262,13 @@ void ViewComp::ResizeHost()
 void ViewComp::DrawOverChildren(juce::Graphics& ioGraphics)
 {
     SmartComponent::DrawOverChildren(ioGraphics);
+    // The host's overlay is drawn by the toolkit only while the view paints in software.
+    if (mHost != nullptr && HasOpenGLContext())
+    {
+        const juce::Graphics::ScopedSaveState state(ioGraphics);
+        ioGraphics.addTransform(juce::AffineTransform::translation(-getPosition().toFloat()));
+        mHost->DrawLoadingError(ioGraphics);
+    }
     if (!mShowRepaints)
         return;
     ioGraphics.setColour(juce::Colour::fromHSV(mHue(mHueRandom), 0.7f, 0.7f, 64.0f / 255.0f));
@@ -230,6 +279,8 @@ void ViewComp::newOpenGLContextCreated()
 {
     // The tree is told on the first frame, under the lock.
     mContextCreatedPending = true;
+    // A new context's back buffer holds none of the frames composed before: all is drawn anew.
+    mPresentedArea = {};
 }
 
 void ViewComp::renderOpenGL()
@@ -240,12 +291,7 @@ void ViewComp::renderOpenGL()
         return;
     if (!isVisible())
         return;
-    // The painted layer is drawn with frames off too: the GUI stays on screen, only the
-    // GL-drawn widgets stand still.
-    DrawPaintedLayer();
-    if (!mDrawFrames)
-        return;
-    if (mContextCreatedPending.exchange(false))
+    if (mDrawFrames && mContextCreatedPending.exchange(false))
     {
         // From the context's first frame on, the tree's GL-drawn widgets place their viewports
         // by the root's height and ask frames and frame buffers of this context.
@@ -267,36 +313,160 @@ void ViewComp::renderOpenGL()
     if (largest > 0.0f && largest != mRenderContext.mLargestDisplayScale)
         mRenderContext.mLargestDisplayScale = largest;
 
-    // Every widget draws within the view's bounds and its ancestors' scissor boxes (only with a
-    // context current: a walk without one sets no GL state).
-    const bool current = juce::OpenGLContext::getCurrentContext() != nullptr;
-    if (current)
+    if (mDriver == nullptr || juce::OpenGLContext::getCurrentContext() == nullptr)
     {
-        mRenderContext.PushViewport({0, 0, getWidth(), getHeight()});
-        mRenderContext.ApplyViewport();
-    }
-    RenderOpenGLTree(juce::Point<int>());
-    // The widgets clip with the scissor: left on, it would keep the rest of the window at an
-    // old frame wherever the toolkit draws the components' image without clearing.
-    if (current)
-    {
-        mRenderContext.ApplyViewport();
-        mRenderContext.PopViewport();
-        juce::gl::glDisable(juce::gl::GL_SCISSOR_TEST);
-    }
-    mFrameDrawn = true;
-}
-
-void ViewComp::DrawPaintedLayer()
-{
-    if (mPaintTracker == nullptr || mDriver == nullptr ||
-        juce::OpenGLContext::getCurrentContext() == nullptr)
+        // Nothing to compose into: the walk sets no GL state.
+        if (mDrawFrames)
+            RenderOpenGLTree(juce::Point<int>());
+        mFrameDrawn = true;
         return;
+    }
     // The toolkit sets the viewport to its whole area before it calls the renderer.
     GLint viewport[4] = {};
     juce::gl::glGetIntegerv(juce::gl::GL_VIEWPORT, viewport);
-    mFrameLayer.Render(mDriver->GetContext(), *this, *mPaintTracker,
-                       {viewport[0], viewport[1], viewport[2], viewport[3]});
+    ComposeScene({viewport[0], viewport[1], viewport[2], viewport[3]});
+    mFrameDrawn = true;
+}
+
+void ViewComp::ComposeScene(juce::Rectangle<int> inContextArea)
+{
+    using namespace juce::gl;
+    juce::OpenGLContext& context = mDriver->GetContext();
+    const float scale = static_cast<float>(context.getRenderingScale());
+    const juce::RectangleList<int> painted = mPaintTracker != nullptr
+                                                 ? mFrameLayer.Update(*this, *mPaintTracker, scale)
+                                                 : juce::RectangleList<int>();
+    bool fresh = false;
+    if (!BindTarget(context, inContextArea, fresh))
+        return;
+
+    juce::RectangleList<int> damage;
+    if (fresh || mAllDamaged)
+        damage.add(getLocalBounds());
+    else
+    {
+        damage = mDamage;
+        damage.add(painted);
+    }
+    mDamage.clear();
+    mAllDamaged = false;
+    damage.clipTo(getLocalBounds());
+
+    // The damaged areas in pixels of the context's area (top row 0).
+    const auto toPixels = juce::AffineTransform::translation(getPosition().toFloat()).scaled(scale);
+    juce::RectangleList<int> pixels;
+    for (const juce::Rectangle<int>& area : damage)
+        pixels.add(area.toFloat().transformedBy(toPixels).getSmallestIntegerContainer());
+    pixels.clipTo(inContextArea.withZeroOrigin());
+    // Many small areas cost more walks of the tree than one that holds them.
+    constexpr int kMostAreas = 8;
+    if (pixels.getNumRectangles() > kMostAreas)
+        pixels = juce::RectangleList<int>(pixels.getBounds());
+    if (!pixels.isEmpty())
+    {
+        for (const juce::Rectangle<int>& area : pixels)
+        {
+            ComposeArea(context, area, inContextArea, scale);
+            mComposedPixels += static_cast<uint64_t>(area.getWidth()) * static_cast<uint64_t>(area.getHeight());
+        }
+        ++mComposedFrames;
+        mPaintedRegions += static_cast<uint64_t>(pixels.getNumRectangles());
+    }
+    glDisable(GL_SCISSOR_TEST);
+    Present(context, pixels, inContextArea);
+}
+
+bool ViewComp::ComposesInBackBuffer() const
+{
+    return mDriver != nullptr && mDriver->KeepsBackBuffer();
+}
+
+bool ViewComp::BindTarget(juce::OpenGLContext& inContext, juce::Rectangle<int> inContextArea,
+                          bool& outFresh)
+{
+    if (!ComposesInBackBuffer())
+        return mScene.BindForDrawing(inContextArea.getWidth(), inContextArea.getHeight(), outFresh);
+    juce::gl::glBindFramebuffer(juce::gl::GL_FRAMEBUFFER, inContext.getFrameBufferID());
+    // The back buffer holds a composed frame of this size once one was drawn into it.
+    outFresh = mPresentedArea != inContextArea.withZeroOrigin();
+    return true;
+}
+
+void ViewComp::Present(juce::OpenGLContext& inContext, const juce::RectangleList<int>& inComposed,
+                       juce::Rectangle<int> inContextArea)
+{
+    if (ComposesInBackBuffer())
+    {
+        // Composed in place: the window shows it with the swap.
+        mPresentedArea = inContextArea.withZeroOrigin();
+        return;
+    }
+    // The back buffer still holds an earlier frame (age n: the one n swaps ago): only what was
+    // composed since is copied into it; otherwise the whole scene is.
+    mComposedHistory.insert(mComposedHistory.begin(), inComposed);
+    if (mComposedHistory.size() > kPresentHistory)
+        mComposedHistory.pop_back();
+    const int age = mDriver->GetBackBufferAge();
+    const bool sameBuffer = mPresentedArea == inContextArea.withZeroOrigin();
+    if (!sameBuffer || age < 1 || static_cast<size_t>(age) > mComposedHistory.size())
+    {
+        mScene.Present(inContext);
+        mPresentedArea = inContextArea.withZeroOrigin();
+        return;
+    }
+    juce::RectangleList<int> areas;
+    for (size_t i = 0; i < static_cast<size_t>(age); ++i)
+        areas.add(mComposedHistory[i]);
+    mScene.Present(inContext, &areas);
+}
+
+void ViewComp::ComposeArea(juce::OpenGLContext& inContext, juce::Rectangle<int> inPixels,
+                           juce::Rectangle<int> inContextArea, float inScale)
+{
+    using namespace juce::gl;
+    const int height = inContextArea.getHeight();
+    const juce::Rectangle<int> clip(inPixels.getX(), height - inPixels.getBottom(),
+                                    inPixels.getWidth(), inPixels.getHeight());
+    bool fresh = false;
+    BindTarget(inContext, inContextArea, fresh);
+    glViewport(0, 0, inContextArea.getWidth(), height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight());
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (mBackground != nullptr && mDriver->HasBackground())
+        mBackground->DrawOpenGLBackground();
+    const juce::Point<int> at(juce::roundToInt(static_cast<float>(getX()) * inScale),
+                              juce::roundToInt(static_cast<float>(getY()) * inScale));
+    mFrameLayer.Draw(inContext, inPixels, at, inContextArea.withZeroOrigin());
+    if (!mDrawFrames)
+        return;
+    // Every widget draws within the view's bounds, its ancestors' scissor boxes and this area.
+    mRenderContext.PushViewport({0, 0, getWidth(), getHeight()});
+    mRenderContext.PushClip(clip);
+    mRenderContext.ApplyViewport();
+    RenderOpenGLTree(juce::Point<int>());
+    mRenderContext.PopViewport();
+    mRenderContext.PopViewport();
+}
+
+void ViewComp::PresentLastFrame()
+{
+    if (mDriver == nullptr || juce::OpenGLContext::getCurrentContext() == nullptr)
+        return;
+    // Nothing composed yet: with the message thread held the editor itself is drawn (better
+    // shown than an empty buffer); without it, only the last frame can be shown.
+    const bool composed = ComposesInBackBuffer() ? !mPresentedArea.isEmpty() : mScene.IsValid();
+    if (!composed && juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+    {
+        renderOpenGL();
+        return;
+    }
+    // A back buffer that keeps its frame shows it again as it is.
+    if (ComposesInBackBuffer())
+        return;
+    mScene.Present(mDriver->GetContext());
+    mPresentedArea = {};
 }
 
 void ViewComp::openGLContextClosing()
@@ -308,6 +478,9 @@ void ViewComp::openGLContextClosing()
     mRenderContext.SetOpenGLContext(nullptr);
     mRenderContext.SetRootComponent(nullptr);
     mFrameLayer.Release();
+    mScene.Release();
+    mComposedHistory.clear();
+    mPresentedArea = {};
     mFrameDrawn = false;
 }
 
@@ -321,15 +494,7 @@ void ViewComp::CloseOpenGLContextFor(SmartComponent& inSubtree)
         inSubtree.OpenGLContextClosing();
         return;
     }
-    context.executeOnGLThread([&inSubtree](juce::OpenGLContext&) { inSubtree.OpenGLContextClosing(); },
-                              true);
-}
-
-void ViewComp::RenderOpenGLBackground()
-{
-    if (mBackground != nullptr &&
-        juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
-        mBackground->DrawOpenGLBackground();
+    mDriver->RunOnRenderThread([&inSubtree] { inSubtree.OpenGLContextClosing(); });
 }
 
 bool ViewComp::ShouldRenderOpenGL()

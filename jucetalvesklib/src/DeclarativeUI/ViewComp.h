@@ -6,16 +6,20 @@
 // The render thread walks the tree only while it holds the message-manager lock: the context
 // takes that lock for the frames it asks (component painting is on), and a frame that arrives
 // without it is skipped, so the message thread's changes to the tree never race the walk.
-// A frame draws, in order: the "opengl-bg" background, the view's software-painted layer, the
-// GL-drawn widgets; the toolkit's own component image stays transparent over the view.
+// A frame is asked only when something changed: an area the toolkit repaints, or a GL-drawn
+// widget asking to be drawn again. It composes only those areas of the kept scene (in order:
+// the "opengl-bg" background, the view's software-painted layer, the GL-drawn widgets) and puts
+// the scene on screen; the toolkit's own component image stays transparent over the view.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -92,8 +96,25 @@ public:
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
     void openGLContextClosing() override;
-    void RenderOpenGLBackground() override;
     bool ShouldRenderOpenGL() override;
+    void PresentLastFrame() override;
+
+    // Message thread. An area of the view (its coordinates) to draw again in the next frame;
+    // nullopt: all of it. Asks the frame.
+    void AddDamage(std::optional<juce::Rectangle<int>> inArea);
+    // Whether the view can be seen (its window mapped and not covered); while not, no frame is
+    // asked, and the first one after it shows again is drawn at once.
+    void SetViewShown(bool inShown);
+    // The window lost what it showed (another window lay over it): the next frame puts the
+    // composed picture on screen again.
+    void ShowAgain();
+    // Attached, and its render loop gets no frame request: hidden or without an area.
+    bool IsRenderLoopAsleep() const;
+    // Render thread counters since construction: frames composed, areas composed in them and
+    // their pixels.
+    uint64_t GetComposedFrames() const { return mComposedFrames.load(); }
+    uint64_t GetPaintedRegions() const { return mPaintedRegions.load(); }
+    uint64_t GetComposedPixels() const { return mComposedPixels.load(); }
 
     void SetMultisampling(bool inOn);
     bool GetMultisampling() const { return mMultisampling; }
@@ -133,12 +154,36 @@ protected:
 private:
     void InstallPaintTracker();
     void RemovePaintTracker();
-    void DrawPaintedLayer(); // render thread, message-manager lock held
+    // Render thread, message-manager lock held: composes the damaged areas into the scene.
+    void ComposeScene(juce::Rectangle<int> inContextArea);
+    void ComposeArea(juce::OpenGLContext& inContext, juce::Rectangle<int> inPixels,
+                     juce::Rectangle<int> inContextArea, float inScale);
+    void Present(juce::OpenGLContext& inContext, const juce::RectangleList<int>& inComposed,
+                 juce::Rectangle<int> inContextArea);
+    // Where frames are composed: in the window's back buffer when it keeps the last frame
+    // between swaps (Mesa's software rasteriser), else in the scene, copied to the window after.
+    bool ComposesInBackBuffer() const;
+    // Binds that target; outFresh when it holds no composed frame of this size.
+    bool BindTarget(juce::OpenGLContext& inContext, juce::Rectangle<int> inContextArea,
+                    bool& outFresh);
 
     std::unique_ptr<GlContextDriver> mDriver;
     // Set on the view while a context is attached; owned by the component.
     ViewPaintTracker* mPaintTracker = nullptr;
     ViewFrameLayer mFrameLayer; // render thread
+    ViewScene mScene;           // render thread
+    // Render thread: the areas composed in the last frames, newest first, and the back buffer's
+    // area when it last received the whole scene (empty: it holds no known frame).
+    static constexpr size_t kPresentHistory = 4;
+    std::vector<juce::RectangleList<int>> mComposedHistory;
+    juce::Rectangle<int> mPresentedArea;
+    // Written on the message thread, taken by the render thread under the message-manager lock.
+    juce::RectangleList<int> mDamage;
+    bool mAllDamaged = true;
+    bool mViewShown = true;
+    std::atomic<uint64_t> mComposedFrames{0};
+    std::atomic<uint64_t> mPaintedRegions{0};
+    std::atomic<uint64_t> mComposedPixels{0};
     std::atomic<bool> mDrawFrames{true};
     bool mMultisampling = false;
     int32_t mFrameRate = GlContextDriver::kDefaultFrameRate;

@@ -5,22 +5,42 @@
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
+using namespace juce::gl;
+
+namespace
+{
+// An RGBA texture of the size given, uninitialised, sampled without filtering or wrapping.
+void AllocateTexture(GLuint inTexture, int inWidth, int inHeight, GLenum inSourceFormat)
+{
+    glBindTexture(GL_TEXTURE_2D, inTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inWidth, inHeight, 0, inSourceFormat, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+} // namespace
+
 bool ViewPaintTracker::invalidateAll()
 {
     mAllInvalid = true;
     mInvalid.clear();
-    if (mRequestFrame)
-        mRequestFrame();
+    if (mDamaged)
+        mDamaged(std::nullopt);
     // The toolkit's image of the ancestors needs nothing: the view's area is transparent there.
     return false;
 }
 
 bool ViewPaintTracker::invalidate(const juce::Rectangle<int>& inArea)
 {
+    if (inArea.isEmpty())
+        return false;
     if (!mAllInvalid)
         mInvalid.add(inArea);
-    if (mRequestFrame)
-        mRequestFrame();
+    if (mDamaged)
+        mDamaged(inArea);
     return false;
 }
 
@@ -39,68 +59,184 @@ juce::RectangleList<int> ViewPaintTracker::TakeInvalid(juce::Rectangle<int> inBo
     return result;
 }
 
-void ViewFrameLayer::Render(juce::OpenGLContext& inContext, juce::Component& inView,
-                            ViewPaintTracker& inTracker, juce::Rectangle<int> inContextArea)
+juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
+                                                ViewPaintTracker& inTracker, float inScale)
 {
-    using namespace juce::gl;
-    const float scale = static_cast<float>(inContext.getRenderingScale());
     const juce::Rectangle<int> bounds = inView.getLocalBounds();
-    const int width = juce::roundToInt(static_cast<float>(bounds.getWidth()) * scale);
-    const int height = juce::roundToInt(static_cast<float>(bounds.getHeight()) * scale);
-    if (width <= 0 || height <= 0 || inContextArea.isEmpty())
-        return;
+    const int width = juce::roundToInt(static_cast<float>(bounds.getWidth()) * inScale);
+    const int height = juce::roundToInt(static_cast<float>(bounds.getHeight()) * inScale);
+    if (width <= 0 || height <= 0)
+        return {};
 
-    const bool fresh = !mFrameBuffer.isValid() || mFrameBuffer.getWidth() != width ||
-                       mFrameBuffer.getHeight() != height;
-    if (fresh && !mFrameBuffer.initialise(inContext, width, height))
-        return;
+    const bool fresh = mTexture == 0 || mImage.getWidth() != width || mImage.getHeight() != height;
+    if (fresh)
+    {
+        mImage = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        if (mTexture == 0)
+            glGenTextures(1, &mTexture);
+        AllocateTexture(mTexture, width, height, GL_BGRA);
+    }
 
-    // A new frame buffer holds nothing yet: all of it is painted in this frame, no later one.
+    // A new layer holds nothing yet: all of it is painted in this frame, no later one.
     juce::RectangleList<int> invalid = inTracker.TakeInvalid(bounds);
     if (fresh)
         invalid = juce::RectangleList<int>(bounds);
-    if (!invalid.isEmpty())
-    {
-        const auto toPixels = juce::AffineTransform::scale(scale);
-        juce::RectangleList<int> pixels;
-        for (const juce::Rectangle<int>& area : invalid)
-            pixels.add(area.toFloat().transformedBy(toPixels).getSmallestIntegerContainer());
-        pixels.clipTo(juce::Rectangle<int>(width, height));
+    if (invalid.isEmpty())
+        return invalid;
 
-        // Painted areas start transparent: what the view leaves unpainted shows the GL background.
-        mFrameBuffer.makeCurrentRenderingTarget();
-        glEnable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        for (const juce::Rectangle<int>& area : pixels)
-        {
-            glScissor(area.getX(), height - area.getBottom(), area.getWidth(), area.getHeight());
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        mFrameBuffer.releaseAsRenderingTarget();
-        {
-            std::unique_ptr<juce::LowLevelGraphicsContext> low(
-                juce::createOpenGLGraphicsContext(inContext, mFrameBuffer));
-            low->clipToRectangleList(pixels);
-            low->addTransform(toPixels);
-            juce::Graphics graphics(*low);
-            // Straight to the view's own painting: its cached image is this layer's tracker.
-            inView.paintEntireComponent(graphics, false);
-        }
-        if (!inContext.isActive())
-            inContext.makeActive();
+    const auto toPixels = juce::AffineTransform::scale(inScale);
+    juce::RectangleList<int> pixels;
+    for (const juce::Rectangle<int>& area : invalid)
+        pixels.add(area.toFloat().transformedBy(toPixels).getSmallestIntegerContainer());
+    pixels.clipTo(juce::Rectangle<int>(width, height));
+
+    // The software renderer draws the scaled components' edges a shade off along the right edge
+    // of a clip: a margin around each area is painted too, and only the areas go to the texture.
+    juce::RectangleList<int> painted;
+    for (const juce::Rectangle<int>& area : pixels)
+        painted.add(area.expanded(kPaintMargin));
+    painted.clipTo(juce::Rectangle<int>(width, height));
+
+    // Painted areas start transparent: what the view leaves unpainted shows the GL background.
+    for (const juce::Rectangle<int>& area : painted)
+        mImage.clear(area);
+    {
+        juce::Graphics graphics(mImage);
+        graphics.reduceClipRegion(painted);
+        graphics.addTransform(toPixels);
+        // Straight to the view's own painting: its cached image is this layer's tracker.
+        inView.paintEntireComponent(graphics, false);
     }
 
-    inContext.extensions.glBindFramebuffer(GL_FRAMEBUFFER, inContext.getFrameBufferID());
-    glViewport(0, 0, inContextArea.getWidth(), inContextArea.getHeight());
+    // Only the painted rows and columns travel to the texture (row 0 is the image's top).
+    const juce::Image::BitmapData data(mImage, juce::Image::BitmapData::readOnly);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, data.lineStride / data.pixelStride);
+    for (const juce::Rectangle<int>& area : pixels)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, area.getX(), area.getY(), area.getWidth(),
+                        area.getHeight(), GL_BGRA, GL_UNSIGNED_BYTE,
+                        data.getPixelPointer(area.getX(), area.getY()));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return invalid;
+}
+
+void ViewFrameLayer::Draw(juce::OpenGLContext& inContext, juce::Rectangle<int> inTarget,
+                          juce::Point<int> inAt, juce::Rectangle<int> inTargetSize) const
+{
+    if (mTexture == 0)
+        return;
+    const juce::Rectangle<int> layer(inAt.x, inAt.y, mImage.getWidth(), mImage.getHeight());
+    const juce::Rectangle<int> target = inTarget.getIntersection(layer);
+    if (target.isEmpty())
+        return;
+    glViewport(0, 0, inTargetSize.getWidth(), inTargetSize.getHeight());
     inContext.extensions.glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, mFrameBuffer.getTextureID());
-    const juce::Rectangle<int> target(juce::roundToInt(static_cast<float>(inView.getX()) * scale),
-                                      juce::roundToInt(static_cast<float>(inView.getY()) * scale),
-                                      width, height);
-    inContext.copyTexture(target, target, inContextArea.getWidth(), inContextArea.getHeight(), false);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    // The image's top row is the texture's first.
+    inContext.copyTexture(target, layer, inTargetSize.getWidth(), inTargetSize.getHeight(), true);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+}
+
+void ViewFrameLayer::Release()
+{
+    if (mTexture != 0)
+        glDeleteTextures(1, &mTexture);
+    mTexture = 0;
+    mImage = juce::Image();
+}
+
+bool ViewScene::BindForDrawing(int inWidth, int inHeight, bool& outFresh)
+{
+    outFresh = false;
+    if (inWidth <= 0 || inHeight <= 0)
+        return false;
+    if (mFrameBuffer == 0 || mWidth != inWidth || mHeight != inHeight)
+    {
+        Release();
+        glGenTextures(1, &mTexture);
+        AllocateTexture(mTexture, inWidth, inHeight, GL_RGBA);
+        glGenRenderbuffers(1, &mDepthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, mDepthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, inWidth, inHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &mFrameBuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  mDepthStencil);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        {
+            Release();
+            return false;
+        }
+        mWidth = inWidth;
+        mHeight = inHeight;
+        outFresh = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer);
+    return true;
+}
+
+void ViewScene::Present(juce::OpenGLContext& inContext,
+                        const juce::RectangleList<int>* inAreas) const
+{
+    const GLuint screen = inContext.getFrameBufferID();
+    if (mFrameBuffer == 0)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen);
+        return;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    // A copy, not a blend: the scene is the whole frame.
+    if (glBlitFramebuffer != nullptr)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mFrameBuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+        const auto copy = [this](const juce::Rectangle<int>& inArea)
+        {
+            const int x0 = inArea.getX();
+            const int y0 = mHeight - inArea.getBottom();
+            const int x1 = inArea.getRight();
+            const int y1 = mHeight - inArea.getY();
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        };
+        if (inAreas == nullptr)
+            copy(juce::Rectangle<int>(mWidth, mHeight));
+        else
+            for (const juce::Rectangle<int>& area : *inAreas)
+                copy(area.getIntersection(juce::Rectangle<int>(mWidth, mHeight)));
+        glBindFramebuffer(GL_FRAMEBUFFER, screen);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, screen);
+    glViewport(0, 0, mWidth, mHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    inContext.extensions.glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    const juce::Rectangle<int> all(mWidth, mHeight);
+    inContext.copyTexture(all, all, mWidth, mHeight, false);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void ViewScene::Release()
+{
+    if (mFrameBuffer != 0)
+        glDeleteFramebuffers(1, &mFrameBuffer);
+    if (mDepthStencil != 0)
+        glDeleteRenderbuffers(1, &mDepthStencil);
+    if (mTexture != 0)
+        glDeleteTextures(1, &mTexture);
+    mFrameBuffer = 0;
+    mDepthStencil = 0;
+    mTexture = 0;
+    mWidth = 0;
+    mHeight = 0;
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

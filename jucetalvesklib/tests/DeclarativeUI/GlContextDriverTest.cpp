@@ -21,8 +21,8 @@ public:
     void newOpenGLContextCreated() override { mCalls.push_back("created"); }
     void renderOpenGL() override { mCalls.push_back("render"); }
     void openGLContextClosing() override { mCalls.push_back("closing"); }
-    void RenderOpenGLBackground() override { mCalls.push_back("background"); }
     bool ShouldRenderOpenGL() override { return mShouldRender; }
+    void PresentLastFrame() override { mCalls.push_back("present"); }
     std::vector<std::string> mCalls;
     bool mShouldRender = true;
 };
@@ -46,27 +46,91 @@ protected:
 };
 } // namespace
 
-TEST_F(GlContextDriverTest, AsksAFrameEveryThousandOverFpsMillisecondsWhileAttached)
+TEST_F(GlContextDriverTest, AsksFramesOnlyWhenRequestedAtMostOnceAFrameInterval)
 {
+    mDriver->RequestFrame();
     mClock->Advance(100);
     EXPECT_TRUE(mRequests.empty()); // nothing before the context is attached
     mDriver->AttachTo(mComponent);
     EXPECT_EQ(mDriver->GetFrameRate(), 50);
+    EXPECT_EQ(mRequests, (std::vector<int>{100})); // the first frame at once
+    mClock->Advance(1000);
+    EXPECT_EQ(mRequests.size(), 1u); // nothing changed: no frame
+
+    struct Step
+    {
+        int mAdvanceMs; // before the requests
+        int mRequests;  // asked at that time
+    };
+    // 50 fps: frames 20 ms apart at the closest; requests in between join the next frame.
+    const Step steps[] = {{0, 1}, {5, 3}, {10, 1}, {30, 0}, {19, 1}, {1, 1}, {40, 2}};
+    for (const Step& step : steps)
+    {
+        mClock->Advance(step.mAdvanceMs);
+        for (int i = 0; i < step.mRequests; ++i)
+            mDriver->RequestFrame();
+    }
     mClock->Advance(100);
-    EXPECT_EQ(mRequests, (std::vector<int>{120, 140, 160, 180, 200}));
+    EXPECT_EQ(mRequests, (std::vector<int>{100, 1100, 1120, 1164, 1184, 1205, 1225}));
+    EXPECT_EQ(mDriver->GetFramesAsked(), 7u);
 
     mRequests.clear();
     mDriver->SetFrameRate(25);
-    mClock->Advance(120);
-    EXPECT_EQ(mRequests, (std::vector<int>{240, 280, 320}));
+    mDriver->RequestFrame();
+    mDriver->RequestFrame();
+    mClock->Advance(10);
+    mDriver->RequestFrame();
+    mClock->Advance(100);
+    EXPECT_EQ(mRequests, (std::vector<int>{1305, 1345}));
+
+    mDriver->SetFrameRate(0); // at least one frame a second
+    EXPECT_EQ(mDriver->GetFrameIntervalMs(), 1000);
 
     mRequests.clear();
-    mDriver->SetFrameRate(0); // at least one frame a second
-    EXPECT_EQ(mClock->Interval(), 1000);
-
+    mDriver->RequestFrame();
     mDriver->Detach();
+    mDriver->RequestFrame();
     mClock->Advance(5000);
     EXPECT_TRUE(mRequests.empty());
+}
+
+TEST_F(GlContextDriverTest, SleepsWhileHiddenAndDrawsAtOnceWhenShownAgain)
+{
+    mDriver->AttachTo(mComponent);
+    mClock->Advance(5);
+    mDriver->RequestFrame(); // waits for 20 ms after the first frame
+    ASSERT_TRUE(mClock->IsWaiting());
+    mRequests.clear();
+
+    mDriver->SetShown(false);
+    EXPECT_TRUE(mDriver->IsAsleep());
+    EXPECT_FALSE(mClock->IsWaiting());
+    for (int i = 0; i < 10; ++i)
+    {
+        mDriver->RequestFrame();
+        mClock->Advance(100);
+    }
+    EXPECT_TRUE(mRequests.empty());
+
+    mDriver->SetShown(true);
+    EXPECT_FALSE(mDriver->IsAsleep());
+    EXPECT_EQ(mRequests, (std::vector<int>{1005})); // what was asked, drawn at the wake
+    mClock->Advance(1000);
+    EXPECT_EQ(mRequests.size(), 1u);
+
+    // Shown again with nothing asked meanwhile: one frame, the window may have lost its picture.
+    mDriver->SetShown(false);
+    mClock->Advance(100);
+    mDriver->SetShown(true);
+    EXPECT_EQ(mRequests, (std::vector<int>{1005, 2105}));
+    // Hidden before attaching: the first frame waits for the view to show.
+    mDriver->Detach();
+    mRequests.clear();
+    mDriver->SetShown(false);
+    mDriver->AttachTo(mComponent);
+    EXPECT_TRUE(mRequests.empty());
+    mDriver->SetShown(true);
+    EXPECT_EQ(mRequests.size(), 1u);
 }
 
 TEST_F(GlContextDriverTest, ConfiguresTheStockContext)
@@ -85,10 +149,12 @@ TEST_F(GlContextDriverTest, ConfiguresTheStockContext)
         EXPECT_EQ(format.accumulationBufferRedBits, 0);
         EXPECT_EQ(format.multisamplingLevel, multisampling ? 4 : 0);
     }
-    // A new pixel format reattaches: the frame timer keeps running.
+    // A new pixel format reattaches and draws the view again.
+    mRequests.clear();
+    mClock->Advance(100);
     mDriver->SetMultisampling(true);
     EXPECT_TRUE(mDriver->IsAttached());
-    EXPECT_TRUE(mClock->IsRunning());
+    EXPECT_EQ(mRequests.size(), 1u);
 }
 
 TEST_F(GlContextDriverTest, VersionBelowTwoFallsBackToSoftware)
@@ -140,23 +206,26 @@ TEST_F(GlContextDriverTest, TheFirstFrameReportsTheVersionAndTheImageLoadingTime
     EXPECT_EQ(log.Matching("[Images] Total Loading time : 0 ms.").size(), 1u);
 }
 
-TEST_F(GlContextDriverTest, FramesHonourShouldRenderAndBackgroundAndReportStatistics)
+TEST_F(GlContextDriverTest, FramesHonourShouldRenderAndReportStatistics)
 {
     double now = 1000.0;
     mDriver->SetClock([&] { return now += 2.0; }); // each frame takes 2 ms
     std::vector<GlFrameStatistics> frames;
     mDriver->SetStatisticsCallback([&](const GlFrameStatistics& inFrame) { frames.push_back(inFrame); });
 
+    // Not drawn: the last frame is shown again rather than an undefined buffer.
     mRenderer.mShouldRender = false;
     mDriver->renderOpenGL();
-    EXPECT_TRUE(mRenderer.mCalls.empty());
+    EXPECT_EQ(mRenderer.mCalls, (std::vector<std::string>{"present"}));
     EXPECT_TRUE(frames.empty());
 
+    mRenderer.mCalls.clear();
     mRenderer.mShouldRender = true;
     mDriver->renderOpenGL();
     mDriver->SetHasBackground(true);
+    EXPECT_TRUE(mDriver->HasBackground());
     mDriver->renderOpenGL();
-    EXPECT_EQ(mRenderer.mCalls, (std::vector<std::string>{"render", "background", "render"}));
+    EXPECT_EQ(mRenderer.mCalls, (std::vector<std::string>{"render", "render"}));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].mFrameIndex, 1u);
     EXPECT_DOUBLE_EQ(frames[0].mRenderMs, 2.0);

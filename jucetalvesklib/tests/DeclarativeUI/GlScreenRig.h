@@ -134,11 +134,11 @@ protected:
         if (mHost.isOnDesktop())
             mHost.removeFromDesktop();
     }
-    // Frames after now; a hang guard far beyond any scheduling delay.
-    bool WaitFrames(int inCount)
+    // The first frame (the view draws only on change, so no others need come); a hang guard far
+    // beyond any scheduling delay.
+    bool WaitFirstFrame()
     {
-        const int target = mRoot.mFrames.load() + inCount;
-        return PumpUntil([&] { return mRoot.mFrames.load() >= target; }, 30000);
+        return PumpUntil([&] { return mRoot.mFrames.load() >= 1; }, 30000);
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;

@@ -4,24 +4,26 @@
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "jucetalvesklib/tests/DeclarativeUI/FrameCountingView.h"
 #include "testsupport/widgets/FakeViewBuilder.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 #include <gtest/gtest.h>
+#include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
-// Last: its Xlib macros would clash with the headers above.
-#include "jucetalvesklib/tests/DeclarativeUI/GlScreenRig.h"
+// Last: its macros (None, KeyPress) would clash with the headers above.
+#include "testsupport/widgets/ScreenPixels.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
 namespace T = ::Talvesk::Test;
-using T::GlScreenRig::GlScreen;
-using T::GlScreenRig::Near;
 
 constexpr juce::uint32 kPanelColour = 0xFF2040C0u;
 constexpr juce::uint32 kRepaintedPanelColour = 0xFFE0C020u;
@@ -29,31 +31,72 @@ constexpr juce::uint32 kScreenBackground = 0xFFC02020u;
 // What the screen draws with OpenGL over its whole area.
 constexpr juce::uint32 kScreenGlColour = 0xFF20E040u;
 
-std::string Hex(juce::uint32 inPixel)
+// A screen with a software background of its own and a GL drawing over all of it.
+class GlScreen : public SmartComponent
 {
-    return juce::String::toHexString(static_cast<int>(inPixel)).paddedLeft('0', 8).toStdString();
-}
+public:
+    GlScreen() : SmartComponent("Screen") { SetBackgroundColour(juce::Colour(kScreenBackground)); }
+    bool NeedsOpenGLRendering() const override { return true; }
+    void RenderOpenGL() override
+    {
+        using namespace juce::gl;
+        const juce::Colour colour(kScreenGlColour);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), 1.0f);
+        glRectf(0.0f, 0.0f, 1.0f, 1.0f);
+        ++mDrawn;
+    }
+    std::atomic<int> mDrawn{0};
+};
 
-class ViewCompLayersGLTest : public T::GlScreenRig::RootOnScreenTest
+using Screen = T::ScreenPixels;
+using T::HexColour;
+using T::NearColour;
+
+class ViewCompLayersGLTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        RootOnScreenTest::SetUp();
-        if (IsSkipped())
-            return;
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "real GL context under the thread checker";
+#endif
+        if (!mScreen.IsOpen() ||
+            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no X display";
+        mRoot.setSize(240, 180);
         mPanel.SetBackgroundColour(juce::Colour(kPanelColour));
         mPanel.setOpaque(true);
         mPanel.setBounds(20, 20, 200, 140);
         mRoot.addAndMakeVisible(mPanel);
-        // A software background of its own, under the GL drawing.
-        mScreenWidget.SetBackgroundColour(juce::Colour(kScreenBackground));
         mScreenWidget.setBounds(50, 40, 100, 60);
         mPanel.addAndMakeVisible(mScreenWidget);
         // As the builder does: each component takes its parent's render context.
         mPanel.SetupRenderContext();
         mScreenWidget.SetupRenderContext();
-        Show(240, 180);
+        // The screen is read where the window lies: a place of its own on the program's server,
+        // which the other suites' windows (at the top left) never cover.
+        mHost.setBounds(1020, 620, 240, 180);
+        mRoot.AttachToHost(&mHost);
+        mHost.addToDesktop(0);
+        mHost.setVisible(true);
+        mRoot.SetupRenderContext();
+    }
+    void TearDown() override
+    {
+        mRoot.DetachOpenGLContext();
+        mPanel.removeChildComponent(&mScreenWidget);
+        mRoot.removeChildComponent(&mPanel);
+        if (mHost.isOnDesktop())
+            mHost.removeFromDesktop();
+    }
+    // The first frame composed (it is asked as the context attaches); a hang guard far beyond
+    // any scheduling delay.
+    bool WaitFirstFrame()
+    {
+        return T::PumpUntil([&] { return mRoot.GetComposedFrames() >= 1; }, 30000);
     }
     // Pumps until the pixel is near inExpected; the last pixel seen either way.
     juce::uint32 PixelBecomes(juce::Point<int> inLocal, juce::uint32 inExpected)
@@ -63,56 +106,61 @@ protected:
             [&]
             {
                 pixel = mScreen.PixelAt(mHost.localPointToGlobal(inLocal));
-                return Near(pixel, inExpected);
+                return NearColour(pixel, inExpected);
             },
             10000);
         return pixel;
     }
 
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    Screen mScreen;
+    T::FakeViewBuilder mBuilder;
+    FrameCountingView mRoot;
     SmartComponent mPanel{"Panel"};
-    GlScreen mScreenWidget{kScreenGlColour};
+    GlScreen mScreenWidget;
+    BaseView mHost{&mBuilder, &mRoot, true};
 };
 
 TEST_F(ViewCompLayersGLTest, GlDrawnWidgetLiesOverTheOpaquePanelAroundIt)
 {
     ASSERT_TRUE(mRoot.HasOpenGLContext());
-    ASSERT_TRUE(WaitFrames(10)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     ASSERT_GT(mScreenWidget.mDrawn.load(), 0);
     // Screen centre (panel 20,20 + screen 50,40 + half of 100x60), a panel point, each as shown.
     const juce::Point<int> screenCentre(120, 90);
     const juce::Point<int> panelPoint(30, 30);
     const juce::uint32 centre = PixelBecomes(screenCentre, kScreenGlColour);
-    EXPECT_TRUE(Near(centre, kScreenGlColour)) << "screen centre shows " << Hex(centre);
+    EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
     const juce::uint32 panel = PixelBecomes(panelPoint, kPanelColour);
-    EXPECT_TRUE(Near(panel, kPanelColour)) << "panel shows " << Hex(panel);
+    EXPECT_TRUE(NearColour(panel, kPanelColour)) << "panel shows " << HexColour(panel);
     EXPECT_GE(mRoot.GetGlDriver()->GetMajorVersion(), 2);
 }
 
 TEST_F(ViewCompLayersGLTest, SoftwareRepaintsReachTheScreenAfterTheFirstFrame)
 {
     ASSERT_TRUE(mRoot.HasOpenGLContext());
-    ASSERT_TRUE(WaitFrames(10)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     const juce::Point<int> panelPoint(30, 30);
-    ASSERT_TRUE(Near(PixelBecomes(panelPoint, kPanelColour), kPanelColour));
+    ASSERT_TRUE(NearColour(PixelBecomes(panelPoint, kPanelColour), kPanelColour));
     mPanel.SetBackgroundColour(juce::Colour(kRepaintedPanelColour));
     mPanel.repaint();
     const juce::uint32 after = PixelBecomes(panelPoint, kRepaintedPanelColour);
-    EXPECT_TRUE(Near(after, kRepaintedPanelColour)) << "panel shows " << Hex(after);
+    EXPECT_TRUE(NearColour(after, kRepaintedPanelColour)) << "panel shows " << HexColour(after);
     // The GL drawing stays over the repainted panel.
     const juce::uint32 centre = PixelBecomes({120, 90}, kScreenGlColour);
-    EXPECT_TRUE(Near(centre, kScreenGlColour)) << "screen centre shows " << Hex(centre);
+    EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
 }
 
 TEST_F(ViewCompLayersGLTest, WithoutOpenGLTheToolkitPaintsTheViewAgain)
 {
-    ASSERT_TRUE(WaitFrames(5)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     mRoot.DetachOpenGLContext();
     EXPECT_EQ(mRoot.getCachedComponentImage(), nullptr);
     // Software painting: the screen's own background, no GL drawing.
     const juce::Image picture = mRoot.createComponentSnapshot(mRoot.getLocalBounds(), true, 1.0f);
-    EXPECT_TRUE(Near(picture.getPixelAt(120, 90).getARGB(), kScreenBackground))
-        << Hex(picture.getPixelAt(120, 90).getARGB());
-    EXPECT_TRUE(Near(picture.getPixelAt(30, 30).getARGB(), kPanelColour));
+    EXPECT_TRUE(NearColour(picture.getPixelAt(120, 90).getARGB(), kScreenBackground))
+        << HexColour(picture.getPixelAt(120, 90).getARGB());
+    EXPECT_TRUE(NearColour(picture.getPixelAt(30, 30).getARGB(), kPanelColour));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -142,7 +190,7 @@ public:
 TEST_F(ViewCompLayersGLTest, ASubtreeHearsTheContextCloseWithTheContextCurrent)
 {
     ASSERT_TRUE(mRoot.HasOpenGLContext());
-    ASSERT_TRUE(WaitFrames(3)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     SmartComponent subtree("Subtree");
     ClosingProbe probe;
     subtree.addAndMakeVisible(probe);

@@ -73,7 +73,8 @@ TEST(ViewCompScissor, AFrameEndsWithTheWidgetsScissorOff)
     host.setVisible(true);
     root.SetupRenderContext();
     ASSERT_TRUE(root.HasOpenGLContext());
-    ASSERT_TRUE(T::PumpUntil([&] { return root.mFrames.load() >= 5; })) << "hang guard";
+    // The first frame is composed as soon as the context exists; nothing asks another.
+    ASSERT_TRUE(T::PumpUntil([&] { return root.mFrames.load() >= 1; })) << "hang guard";
     EXPECT_TRUE(root.mScissorOnInWalk.load());
     EXPECT_FALSE(root.mScissorLeftOn.load());
     root.DetachOpenGLContext();

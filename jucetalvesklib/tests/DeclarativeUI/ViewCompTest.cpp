@@ -278,7 +278,7 @@ TEST_F(ViewCompTest, ContextOfVersionOneLeavesTheViewInSoftware)
     mView.SetupRenderContext();
     ASSERT_TRUE(mView.HasOpenGLContext());
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(clock->Interval(), 20);
+    EXPECT_EQ(mView.GetGlDriver()->GetFrameIntervalMs(), 20);
     mView.GetGlDriver()->newOpenGLContextCreated();
     T::PumpMessages(50);
     EXPECT_FALSE(mView.HasOpenGLContext());

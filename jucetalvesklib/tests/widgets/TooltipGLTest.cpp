@@ -57,7 +57,7 @@ protected:
 TEST_F(TooltipGLTest, TheBubbleShowsOverAGlDrawnScreen)
 {
     ASSERT_TRUE(mRoot.HasOpenGLContext());
-    ASSERT_TRUE(WaitFrames(5)) << "hang guard: no frames";
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
     // As the message manager does when the pointer rests on the target: a bubble of 24 pixels
     // right of it, reaching well into the screen.
     mPopup.SetRenderContext(mRoot.GetRenderContext());

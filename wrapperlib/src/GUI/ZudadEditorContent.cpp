@@ -1,5 +1,7 @@
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
 
+#include <malloc.h>
+
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
@@ -23,13 +25,38 @@ EditorHostView::EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHo
     : BaseView(inHost.GetMainBuilder(), inHost.GetRootView(), inHost.IsGuiBuilt()),
       mEditor(inEditor),
       mHost(inHost),
-      mKeyboard(inHost, inHost.IsStandalone(), !inHost.IsEffectProduct())
+      mKeyboard(inHost, inHost.IsStandalone(), !inHost.IsEffectProduct()),
+      mVisibility([this](bool inShown) { ShowRootView(inShown); },
+                  [this]
+                  {
+                      ZudadViewComp* root = mHost.GetRootView();
+                      if (root != nullptr && root->GetHost() == this)
+                          root->ShowAgain();
+                  })
 {
     setName("Editor Base View");
     setWantsKeyboardFocus(true);
 }
 
 EditorHostView::~EditorHostView() = default;
+
+void EditorHostView::WatchWindow()
+{
+    juce::ComponentPeer* peer = getPeer();
+    mVisibility.Watch(peer != nullptr ? reinterpret_cast<uintptr_t>(peer->getNativeHandle()) : 0);
+    ShowRootView(mVisibility.IsShown());
+}
+
+void EditorHostView::StopWatchingWindow()
+{
+    mVisibility.Watch(0);
+}
+
+void EditorHostView::ShowRootView(bool inShown)
+{
+    if (ZudadViewComp* root = mHost.GetRootView(); root != nullptr && root->GetHost() == this)
+        root->SetViewShown(inShown);
+}
 
 bool EditorHostView::Rebuild()
 {
@@ -218,6 +245,7 @@ void ZudadEditorContent::AdoptRoot()
     if (root == nullptr)
         return;
     root->SetBaseView(&mView);
+    root->SetViewShown(mView.IsWindowShown());
     root->SetupRenderContext();
     root->RequestSizeUpdate();
     root->ResizeHost();
@@ -241,6 +269,7 @@ juce::Component* ZudadEditorContent::GetRoot()
 
 void ZudadEditorContent::RootAttached()
 {
+    mView.WatchWindow();
     if (ZudadViewComp* root = mHost.GetRootView())
     {
         root->SetupRenderContext();
@@ -251,7 +280,11 @@ void ZudadEditorContent::RootAttached()
 
 void ZudadEditorContent::RootRemoved()
 {
+    mView.StopWatchingWindow();
     if (ZudadViewComp* root = mHost.GetRootView())
         root->DetachOpenGLContext();
+    // The context's buffers and the software rasteriser's working memory were freed: their
+    // pages go back to the system rather than staying with the closed editor.
+    malloc_trim(0);
 }
 } // namespace Talvesk::WrapperLib

@@ -1,7 +1,8 @@
 #pragma once
 // What the editor view embeds: the base view holding the controller's root component. The base
 // view answers the root (sizes, slots' actions), takes the editor's keys (shortcuts, computer
-// keyboard) and renders OpenGL only while the host window is shown. Every action of a key, a
+// keyboard) and renders OpenGL only while the host window is shown; while its own window cannot
+// be seen (unmapped, or covered), the root's render loop sleeps. Every action of a key, a
 // timer or a rebuild ends at this boundary: an error is logged, never thrown into the toolkit.
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,6 +12,7 @@
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 #include "wrapperlib/src/GUI/EditorShortcuts.h"
 #include "wrapperlib/src/GUI/IZudadHostView.h"
+#include "wrapperlib/src/GUI/ViewVisibilityX11.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
 namespace Talvesk::WrapperLib
@@ -93,10 +95,19 @@ public:
     void ShowToast(const std::string& inText) override;
     ComputerKeyboard* GetComputerKeyboard() override { return &mKeyboard; }
 
+    // Follows whether this view's window can be seen, and tells the root view (now and on
+    // every change). Call once the view is on the desktop; StopWatchingWindow when it leaves.
+    void WatchWindow();
+    void StopWatchingWindow();
+    bool IsWindowShown() const { return mVisibility.IsShown(); }
+
 private:
+    void ShowRootView(bool inShown);
+
     ZudadBaseView& mEditor;
     IEditorContentHost& mHost;
     ComputerKeyboard mKeyboard;
+    ViewVisibilityX11 mVisibility;
 };
 
 class ZudadEditorContent : public IEditorContent

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
 
 #include "wrapperlib/src/GUI/OwnXDisplay.h"
+#include "wrapperlib/src/GUI/ScopedIgnoreXErrors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -9,26 +10,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-// Ignores the errors of a window that went away between two queries.
-class ScopedIgnoreXErrors
-{
-public:
-    explicit ScopedIgnoreXErrors(Display* inDisplay) : mDisplay(inDisplay)
-    {
-        XSync(mDisplay, False);
-        mPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    }
-    ~ScopedIgnoreXErrors()
-    {
-        XSync(mDisplay, False);
-        XSetErrorHandler(mPrevious);
-    }
-
-private:
-    Display* mDisplay;
-    XErrorHandler mPrevious = nullptr;
-};
-
 bool QueryTree(Display* inDisplay, Window inWindow, Window& outRoot, Window& outParent)
 {
     Window* children = nullptr;

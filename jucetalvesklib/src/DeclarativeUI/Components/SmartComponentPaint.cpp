@@ -567,6 +567,11 @@ void SmartComponent::TriggerOpenGLRepaint()
     if (context == nullptr || context->GetOpenGLContext() == nullptr || !isVisible() ||
         !isShowing())
         return;
-    context->GetOpenGLContext()->triggerRepaint();
+    // Only this component's area is drawn again in the next frame.
+    juce::Component* root = context->GetRootComponent();
+    juce::Rectangle<int> area = getLocalBounds();
+    if (root != nullptr && root != this)
+        area = root->getLocalArea(this, area);
+    context->RequestFrame(area);
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -239,6 +239,20 @@ juce::Rectangle<int> RenderContext::PushViewport(juce::Rectangle<int> inRect)
     return scaled;
 }
 
+void RenderContext::PushClip(juce::Rectangle<int> inPixels)
+{
+    mViewports.push_back(mViewports.empty() ? inPixels : mViewports.back());
+    mScissors.push_back(mScissors.empty() ? inPixels : inPixels.getIntersection(mScissors.back()));
+}
+
+void RenderContext::RequestFrame(juce::Rectangle<int> inRootArea) const
+{
+    if (mFrameRequester)
+        mFrameRequester(inRootArea);
+    else if (mOpenGLContext != nullptr)
+        mOpenGLContext->triggerRepaint();
+}
+
 void RenderContext::PopViewport()
 {
     if (!mViewports.empty())

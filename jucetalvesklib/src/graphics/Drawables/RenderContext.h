@@ -53,6 +53,11 @@ public:
     juce::Component* GetRootComponent() const { return mRootComponent; }
     void SetOpenGLContext(juce::OpenGLContext* inContext) { mOpenGLContext = inContext; }
     juce::OpenGLContext* GetOpenGLContext() const { return mOpenGLContext; }
+    // Message thread. Where a GL-drawn component asks to be drawn again: its area in the root
+    // component's coordinates. Without a requester the OpenGL context is asked a whole frame.
+    using FrameRequester = std::function<void(juce::Rectangle<int>)>;
+    void SetFrameRequester(FrameRequester inRequester) { mFrameRequester = std::move(inRequester); }
+    void RequestFrame(juce::Rectangle<int> inRootArea) const;
     // The view's OpenGL background renderer, which draws first when the view is captured.
     void SetBackgroundRenderer(std::function<void()> inRenderer)
     {
@@ -87,6 +92,9 @@ public:
     // intersection with the enclosing scissor rectangle on the scissor stack; returns the
     // scaled rectangle.
     juce::Rectangle<int> PushViewport(juce::Rectangle<int> inRect);
+    // Keeps the viewport and narrows the scissor to inPixels (OpenGL pixels, origin at the
+    // bottom left): the drawing that follows stays inside it. Popped as a viewport.
+    void PushClip(juce::Rectangle<int> inPixels);
     // Removes the top of both stacks.
     void PopViewport();
     // Enables the scissor test and applies both tops; nothing with empty stacks.
@@ -111,5 +119,6 @@ private:
     juce::OpenGLContext* mOpenGLContext = nullptr;
     juce::AffineTransform mTransform;
     std::function<void()> mBackgroundRenderer;
+    FrameRequester mFrameRequester;
 };
 } // namespace Talvesk::JuceTalveskLib
