@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
+#include "jucetalvesklib/tests/DeclarativeUI/GlColourScreen.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/widgets/FakeViewBuilder.h"
 
@@ -41,28 +42,7 @@ public:
     std::atomic<int> mFrames{0};
 };
 
-// Draws inColour with OpenGL over its whole area, counting its drawings.
-class GlScreen : public JuceTalveskLib::DeclarativeUI::SmartComponent
-{
-public:
-    explicit GlScreen(juce::uint32 inColour) : SmartComponent("Screen"), mColour(inColour) {}
-    bool NeedsOpenGLRendering() const override { return true; }
-    void RenderOpenGL() override
-    {
-        using namespace juce::gl;
-        const juce::Colour colour(mColour);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), 1.0f);
-        glRectf(0.0f, 0.0f, 1.0f, 1.0f);
-        ++mDrawn;
-    }
-    std::atomic<int> mDrawn{0};
-
-private:
-    const juce::uint32 mColour;
-};
+using ::Talvesk::Test::GlScreen;
 
 // What the server shows, OpenGL windows included; alpha forced opaque.
 class Screen

@@ -5,6 +5,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/tests/DeclarativeUI/FrameCountingView.h"
+#include "jucetalvesklib/tests/DeclarativeUI/GlColourScreen.h"
 #include "testsupport/widgets/FakeViewBuilder.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -31,25 +32,7 @@ constexpr juce::uint32 kScreenBackground = 0xFFC02020u;
 // What the screen draws with OpenGL over its whole area.
 constexpr juce::uint32 kScreenGlColour = 0xFF20E040u;
 
-// A screen with a software background of its own and a GL drawing over all of it.
-class GlScreen : public SmartComponent
-{
-public:
-    GlScreen() : SmartComponent("Screen") { SetBackgroundColour(juce::Colour(kScreenBackground)); }
-    bool NeedsOpenGLRendering() const override { return true; }
-    void RenderOpenGL() override
-    {
-        using namespace juce::gl;
-        const juce::Colour colour(kScreenGlColour);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
-        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), 1.0f);
-        glRectf(0.0f, 0.0f, 1.0f, 1.0f);
-        ++mDrawn;
-    }
-    std::atomic<int> mDrawn{0};
-};
+using T::GlScreen;
 
 using Screen = T::ScreenPixels;
 using T::HexColour;
@@ -71,6 +54,7 @@ protected:
         mPanel.setOpaque(true);
         mPanel.setBounds(20, 20, 200, 140);
         mRoot.addAndMakeVisible(mPanel);
+        mScreenWidget.SetBackgroundColour(juce::Colour(kScreenBackground));
         mScreenWidget.setBounds(50, 40, 100, 60);
         mPanel.addAndMakeVisible(mScreenWidget);
         // As the builder does: each component takes its parent's render context.
@@ -117,7 +101,7 @@ protected:
     T::FakeViewBuilder mBuilder;
     FrameCountingView mRoot;
     SmartComponent mPanel{"Panel"};
-    GlScreen mScreenWidget;
+    GlScreen mScreenWidget{kScreenGlColour};
     BaseView mHost{&mBuilder, &mRoot, true};
 };
 
