@@ -26,6 +26,8 @@ function(kv_add_fuzzer name)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} basictools kv_warnings)
+        # The fuzzers' shared pieces (testsupport/fuzz), as their replay programs find them.
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
         add_dependencies(kv_fuzzers ${name})
         set(_work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
         add_test(NAME ${name}

@@ -564,9 +564,13 @@ bool KeepAuthorisedCharacteristics(
 {
     const auto& vocabulary = CharacteristicsOf(inInstrumentId);
     for (auto& [kind, values] : ioCharacteristics)
-        if (vocabulary.Contains(kind))
+    {
+        // Named: this compiler release cannot capture a structured binding in a lambda.
+        const std::string& name = kind;
+        if (vocabulary.Contains(name))
             std::erase_if(values, [&](const std::string& inValue)
-                          { return !ListHolds(vocabulary, kind, inValue); });
+                          { return !ListHolds(vocabulary, name, inValue); });
+    }
     return true;
 }
 

@@ -329,8 +329,11 @@ void PlaylistController::RemoveMissingPlaylists()
 void PlaylistController::WriteImportedPlaylists(
     const std::map<std::string, std::vector<LegacyPlaylist>>& inPlaylists)
 {
-    for (const auto& [name, legacyPlaylists] : inPlaylists)
+    // Not a structured binding: this compiler release cannot capture one in a lambda.
+    for (const auto& entry : inPlaylists)
     {
+        const std::string& name = entry.first;
+        const std::vector<LegacyPlaylist>& legacyPlaylists = entry.second;
         std::string error;
         RunGuardedEdit(
             error, "Writing an imported playlist",

@@ -15,7 +15,9 @@ template <typename T> union Immortal
 };
 
 constinit Immortal<Gradient> gDefaultGradient;
-constinit Immortal<std::string> gEmptyText;
+// Not constinit: one of the supported compilers cannot build a string at compile time. Its value
+// is read only once drawables paint, after every static has been initialised.
+Immortal<std::string> gEmptyText;
 } // namespace
 
 // Copied from the toolkit's transparent colour; both are zero before any code runs.
