@@ -6,6 +6,7 @@
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/src/GlDriverPin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
