@@ -417,6 +417,7 @@ public:
     bool CheckBankRename(const std::string& inNew, const std::string& inOld,
                          std::string& outError) override;
     bool RenameUserBank(const std::string& inOld, const std::string& inNew) override;
+    // The bank export belongs to the browser toolbar, which the browser views build.
     void ExportBank(const std::string& /*inName*/) override {}
     void RefreshViews() override { RefreshPresetListNow(); }
 

@@ -45,6 +45,7 @@ public:
                           bool& outAutomatable) override;
     void Process(Tandrel_AlgContext& ioContext) override;
     void AddInputChangeForProcessing(int32_t inIndex, double inValue) override;
+    // A VST2 effect has no controller side to tell: the change reaches it through the next call.
     void SetParameterNormalized(int32_t, double) override {}
     void CloseEditor() override;
     void CreateGUI(AAX_IViewContainer* inContainer) override;
