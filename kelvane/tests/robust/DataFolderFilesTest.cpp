@@ -119,10 +119,14 @@ const DataFile kSettingsFiles[] = {
     {"default preset", "tmp/defaultpreset.pref"},
     {"featured presets", "Presets/Kelvane V/presets.featured.xml"},
     {"preset database", "Presets/db.db3"},
+};
+const DataFile kLogFiles[] = {
     {"activated log", "Logs/@_Log.txt", true},
     {"log configuration on the desktop", "sdk.log.conf", false, false, true},
     {"product log configuration", "@/log.conf"},
     {"product resources log configuration", "@/resources/log.conf"},
+};
+const DataFile kDescriptionFiles[] = {
     {"instrument description", "@/@.xml", false, true},
     {"actions description", "@/@_actions.xml", false, true},
     {"GUI description", "@/@_gui.xml", false, true},
@@ -257,8 +261,13 @@ TEST_P(DataFolderFilesTest, EveryStepReturnsAndTheUsersFileStays)
     }
 }
 
-// Two suites, so that the two halves of the table run side by side.
+// Suites of a few rows each, so that the table runs side by side: under ThreadSanitizer a row
+// takes half a minute, and the whole table in one suite passed its time limit.
 INSTANTIATE_TEST_SUITE_P(Settings, DataFolderFilesTest, ::testing::ValuesIn(kSettingsFiles),
+                         CaseName<DataFile>);
+INSTANTIATE_TEST_SUITE_P(Logs, DataFolderFilesTest, ::testing::ValuesIn(kLogFiles),
+                         CaseName<DataFile>);
+INSTANTIATE_TEST_SUITE_P(Descriptions, DataFolderFilesTest, ::testing::ValuesIn(kDescriptionFiles),
                          CaseName<DataFile>);
 INSTANTIATE_TEST_SUITE_P(Markers, DataFolderFilesTest, ::testing::ValuesIn(kMarkersAndLibraries),
                          CaseName<DataFile>);

@@ -4,7 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 namespace Talvesk::WrapperLib
@@ -58,6 +60,12 @@ void BaseControllerMessageListener::Detach()
     }
     for (int32_t timer = 0; timer < kControllerTimerCount; ++timer)
         stopTimer(timer);
+    std::vector<DelayedCall> dropped;
+    {
+        const std::lock_guard lock(mDelayedMutex);
+        dropped.swap(mDelayed);
+        stopTimer(kTimerDelayedCalls);
+    }
 }
 
 bool BaseControllerMessageListener::IsAttached() const
@@ -82,15 +90,52 @@ void BaseControllerMessageListener::PostOrRun(const ControllerMessage& inMessage
 void BaseControllerMessageListener::CallAfterDelay(
     int32_t inMilliseconds, std::function<void(IControllerMessageTarget&)> inWork)
 {
-    std::weak_ptr<Token> weak = mToken;
-    juce::Timer::callAfterDelay(inMilliseconds, [weak, work = std::move(inWork)] {
-        const std::shared_ptr<Token> token = weak.lock();
-        if (!token)
+    if (!IsAttached())
+        return;
+    const auto due =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(inMilliseconds, 0));
+    const std::lock_guard lock(mDelayedMutex);
+    mDelayed.push_back({due, std::move(inWork)});
+    ScheduleDelayedCallsLocked();
+}
+
+void BaseControllerMessageListener::ScheduleDelayedCallsLocked()
+{
+    if (mDelayed.empty())
+    {
+        stopTimer(kTimerDelayedCalls);
+        return;
+    }
+    auto earliest = mDelayed.front().mDue;
+    for (const DelayedCall& call : mDelayed)
+        earliest = std::min(earliest, call.mDue);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        earliest - std::chrono::steady_clock::now());
+    startTimer(kTimerDelayedCalls, static_cast<int>(std::max<int64_t>(wait.count(), 1)));
+}
+
+void BaseControllerMessageListener::RunDueDelayedCalls()
+{
+    std::vector<DelayedCall> due;
+    {
+        const std::lock_guard lock(mDelayedMutex);
+        const auto now = std::chrono::steady_clock::now();
+        // In the order they were asked for, among those due.
+        const auto firstLater = std::stable_partition(
+            mDelayed.begin(), mDelayed.end(),
+            [now](const DelayedCall& inCall) { return inCall.mDue <= now; });
+        std::move(mDelayed.begin(), firstLater, std::back_inserter(due));
+        mDelayed.erase(mDelayed.begin(), firstLater);
+        ScheduleDelayedCallsLocked();
+    }
+    const std::shared_ptr<Token> token = mToken;
+    const std::lock_guard lock(token->mMutex);
+    for (DelayedCall& call : due)
+    {
+        if (token->mTarget == nullptr)
             return;
-        const std::lock_guard lock(token->mMutex);
-        if (token->mTarget != nullptr)
-            RunGuarded("delayed call after", 0, [&] { work(*token->mTarget); });
-    });
+        RunGuarded("delayed call after", 0, [&] { call.mWork(*token->mTarget); });
+    }
 }
 
 void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage)
@@ -142,6 +187,11 @@ void BaseControllerMessageListener::Dispatch(const ControllerMessage& inMessage)
 
 void BaseControllerMessageListener::timerCallback(int inTimerId)
 {
+    if (inTimerId == kTimerDelayedCalls)
+    {
+        RunDueDelayedCalls();
+        return;
+    }
     const std::shared_ptr<Token> token = mToken;
     const std::lock_guard lock(token->mMutex);
     IControllerMessageTarget* target = token->mTarget;

@@ -3,11 +3,13 @@
 // 5) and the controller's numbered timers (0 to 4) arrive here and go to the controller through
 // IControllerMessageTarget. initialize creates it; terminate detaches it first, so nothing
 // posted or timed earlier can reach a controller that is going away: messages still queued find
-// no target, timers are stopped, and delayed calls hold only a weak token.
+// no target, timers are stopped, and delayed calls not yet due are dropped.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <juce_events/juce_events.h>
 
@@ -90,7 +92,8 @@ public:
     void PostOrRun(const ControllerMessage& inMessage);
 
     // Runs inWork on the message thread after inMilliseconds, unless the listener was detached
-    // or deleted in the meantime.
+    // or deleted in the meantime (any thread). The listener holds the calls itself: one the loop
+    // never reached goes with it instead of outliving the module in the toolkit's timer list.
     void CallAfterDelay(int32_t inMilliseconds,
                         std::function<void(IControllerMessageTarget&)> inWork);
 
@@ -100,10 +103,24 @@ public:
 
 private:
     struct Token;
+    struct DelayedCall
+    {
+        std::chrono::steady_clock::time_point mDue;
+        std::function<void(IControllerMessageTarget&)> mWork;
+    };
+    // The timer that runs the delayed calls, after the controller's own.
+    static constexpr int kTimerDelayedCalls = kControllerTimerCount;
+
     void Dispatch(const ControllerMessage& inMessage);
     void FocusRequested(IControllerMessageTarget& inTarget);
+    void RunDueDelayedCalls();
+    // With mDelayedMutex held: the timer set to the earliest due call, or stopped.
+    void ScheduleDelayedCallsLocked();
 
-    // Shared with delayed calls; its target is cleared by Detach.
+    std::mutex mDelayedMutex;
+    std::vector<DelayedCall> mDelayed;
+
+    // The target behind its lock; Detach clears it.
     std::shared_ptr<Token> mToken;
 };
 } // namespace Talvesk::WrapperLib
