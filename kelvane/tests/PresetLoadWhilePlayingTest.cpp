@@ -11,6 +11,7 @@
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -289,9 +290,13 @@ TEST_P(PresetLoadWhilePlaying, TheSlotFadesOutAroundTheLoadAndTheNewPresetSounds
     const size_t loadStart = player.Frames();
     ASSERT_TRUE(player.Load(FactoryPreset(kSecond)));
     const size_t loadEnd = player.Frames();
-    // 50 ms on, the chord again.
+    // What the load posted to the message thread has reached the engine's queue (a loaded
+    // machine let it lag behind the strike, which then played part of the old sound); 50 ms on,
+    // the chord again.
+    ASSERT_TRUE(WrapperLib::ControllerMessageThread::CallOnMessageThread([] {}));
+    const size_t posted = player.Frames();
     const auto after = static_cast<size_t>(0.05 * rate);
-    ASSERT_TRUE(player.WaitFor(loadEnd + after));
+    ASSERT_TRUE(player.WaitFor(posted + after));
     player.Strike();
     const std::optional<size_t> struckAt = player.WaitStruck();
     ASSERT_TRUE(struckAt) << "hang guard: the audio thread never took the strike";

@@ -428,7 +428,7 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
                 messages[i].id += mFirstId;
         // An engine that speaks while idle is not idle: its blocks run as they come.
         if (ioData.numOutputMessages != 0)
-            mCanOwe = false;
+            mCanOwe.store(false, std::memory_order_relaxed);
     }
 
     if (mInfo.mReservedV5)
@@ -447,7 +447,7 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
             mLostMidiReport.Record(eventCount - copied);
     }
     if (popped && eventCount > 0)
-        mCanOwe = false;
+        mCanOwe.store(false, std::memory_order_relaxed);
     return result;
 }
 
@@ -511,7 +511,7 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
         return 0;
     if (OwesRun(ioBlock, inBlocks))
     {
-        mOwedBlocks += inBlocks;
+        mOwedBlocks.fetch_add(inBlocks, std::memory_order_relaxed);
         LeaveOwedResults(ioBlock);
         return inBlocks;
     }
@@ -527,7 +527,7 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
                  ioBlock.numMidiOutputSlots <= ProcessDataWithBuffers::kMaxSlotMidiOutputs;
     for (uint32_t i = 0; quiet && i < ioBlock.numMidiOutputSlots; ++i)
         quiet = ioBlock.midiOutputSlots[i].count == 0;
-    mCanOwe = quiet;
+    mCanOwe.store(quiet, std::memory_order_relaxed);
     if (quiet)
     {
         mOwedRecord = received;
@@ -540,16 +540,19 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
 [[gnu::hot]] bool PlugInHandler::OwesRun(const TalveskProcessData& inBlock, uint32_t inBlocks) const
 {
     const TalveskProcessData& owed = mOwedRecord;
-    const auto sameTransport = [](const TransportInfo& inA, const TransportInfo& inB) {
+    const auto sameTransport = [](const TransportInfo& inA, const TransportInfo& inB)
+    {
         return inA.offline == inB.offline && inA.sampleRate == inB.sampleRate &&
                inA.tempo == inB.tempo && inA.playing == inB.playing;
     };
     // What the engine reads of the record; the counts of events are zero on both.
-    return mCanOwe && inBlocks <= kMaxOwedBlocks - mOwedBlocks && inBlock.numMidiPackets == 0 &&
-           inBlock.numParamPackets == 0 && inBlock.numInputMessages == 0 &&
-           inBlock.outputs == owed.outputs && inBlock.inputs == owed.inputs &&
-           inBlock.numInputs == owed.numInputs && inBlock.numOutputs == owed.numOutputs &&
-           inBlock.numFrames == owed.numFrames && inBlock.feedbackBuffers == owed.feedbackBuffers &&
+    return mCanOwe.load(std::memory_order_relaxed) &&
+           inBlocks <= kMaxOwedBlocks - mOwedBlocks.load(std::memory_order_relaxed) &&
+           inBlock.numMidiPackets == 0 && inBlock.numParamPackets == 0 &&
+           inBlock.numInputMessages == 0 && inBlock.outputs == owed.outputs &&
+           inBlock.inputs == owed.inputs && inBlock.numInputs == owed.numInputs &&
+           inBlock.numOutputs == owed.numOutputs && inBlock.numFrames == owed.numFrames &&
+           inBlock.feedbackBuffers == owed.feedbackBuffers &&
            inBlock.numFeedbackBuffers == owed.numFeedbackBuffers &&
            inBlock.auxInputs == owed.auxInputs && inBlock.numAuxInputs == owed.numAuxInputs &&
            inBlock.midiOutputSlots == owed.midiOutputSlots &&
@@ -579,8 +582,10 @@ void PlugInHandler::SetOwedQuietBlocks(bool inOn)
 
 void PlugInHandler::SettleOwedBlocks()
 {
-    mCanOwe = false;
-    uint32_t owed = std::exchange(mOwedBlocks, 0);
+    mCanOwe.store(false, std::memory_order_relaxed);
+    if (mOwedBlocks.load(std::memory_order_relaxed) == 0)
+        return;
+    uint32_t owed = mOwedBlocks.exchange(0, std::memory_order_acq_rel);
     if (owed == 0)
         return;
     // The record is a copy: what the engine writes back stays out of the live one, and its

@@ -16,6 +16,7 @@
 #include "wrapperlib/src/TalveskProcessor/Rebufferizer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -115,7 +116,7 @@ public:
     void SetOwedQuietBlocks(bool inOn);
     // Runs what is owed now: on the audio thread, or while processing is stopped.
     void SettleOwedBlocks();
-    uint32_t GetOwedBlocks() const { return mOwedBlocks; }
+    uint32_t GetOwedBlocks() const { return mOwedBlocks.load(std::memory_order_relaxed); }
     static constexpr uint32_t kMaxOwedBlocks = 64;
 
     // Message thread: logs what the audio thread counted since the last call.
@@ -216,8 +217,10 @@ private:
     bool OwesRun(const Processor::TalveskProcessData& inBlock, uint32_t inBlocks) const;
     void LeaveOwedResults(ProcessDataWithBuffers& ioBlock) const;
     bool mOweQuietBlocks = true;
-    bool mCanOwe = false;
-    uint32_t mOwedBlocks = 0;
+    // Settled from the audio thread and from the host's and the message thread's engine calls
+    // (which hold the slot, not each other): the two words themselves are atomic.
+    std::atomic<bool> mCanOwe{false};
+    std::atomic<uint32_t> mOwedBlocks{0};
     Processor::TalveskProcessData mOwedRecord;
     Processor::TalveskProcessData mOwedResults;
     std::array<Processor::MidiOutputSlot, ProcessDataWithBuffers::kMaxSlotMidiOutputs>
