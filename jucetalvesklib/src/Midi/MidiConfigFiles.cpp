@@ -8,7 +8,9 @@
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "jucetalvesklib/src/Midi/MidiConfigXml.h"
+#include "jucetalvesklib/src/Preset/PresetData.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,9 +87,10 @@ void ReadAssignment(const Node* inAssignment, MidiAssignmentConfig& ioConfig,
     int32_t paramId = IntOf(paramIdAttr, -1);
     float minimum = DecimalOf(Find(inAssignment, "min"), 0.0f);
     float maximum = DecimalOf(Find(inAssignment, "max"), 1.0f);
-    if (!(minimum > 0.0f))
+    // Out-of-range ends are clamped; "nan" or an overflowing number reads as the default.
+    if (!std::isfinite(minimum) || minimum < 0.0f)
         minimum = 0.0f;
-    if (!(maximum < 1.0f))
+    if (!std::isfinite(maximum) || maximum >= 1.0f)
         maximum = 1.0f;
     const bool relative = IntOf(Find(inAssignment, "isrelative"), 0) == 1;
     const bool ignore = IntOf(Find(inAssignment, "ignore"), 0) != 0;
@@ -408,7 +411,7 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inFallbac
     return true;
 }
 
-bool MidiConfigManager::LoadFactoryMIDIConfigs(const std::string& inPath, bool inFactory)
+bool MidiConfigManager::LoadMIDIConfigs(const std::string& inPath, bool inFactory)
 {
     const bool result = LoadMIDIConfigs(inPath, false, ParamNameResolver(), !inFactory);
     if (inFactory && !result)
@@ -431,9 +434,9 @@ bool MidiConfigManager::LoadAllMIDIConfigs(bool inWithFactory)
     bool factoryOk = true;
     bool userOk = true;
     if (inWithFactory && std::filesystem::exists(GetFactoryMidiConfigFilePath(), error))
-        factoryOk = LoadFactoryMIDIConfigs(GetFactoryMidiConfigFilePath(), true);
+        factoryOk = LoadMIDIConfigs(GetFactoryMidiConfigFilePath(), true);
     if (std::filesystem::exists(GetUserMidiConfigFilePath(), error))
-        userOk = LoadFactoryMIDIConfigs(GetUserMidiConfigFilePath(), false);
+        userOk = LoadMIDIConfigs(GetUserMidiConfigFilePath(), false);
     else if (std::filesystem::is_symlink(GetUserMidiConfigFilePath(), error))
         TLOG_AT(
             "midi", eLogWarning,
@@ -490,6 +493,117 @@ bool MidiConfigManager::SaveMIDIConfigs(const std::string& inPath, bool inFallba
                 "[XML] Error on write midi config file " << inPath << " : " << e.what());
     }
     return false;
+}
+
+bool MidiConfigManager::SaveAllMIDIConfigs()
+{
+    const bool user = SaveMIDIConfigs(GetUserMidiConfigFilePath(), false);
+    const bool controllers = SaveMIDIConfigs(GetUserFallbackMidiConfigFilePath(), true);
+    return user && controllers;
+}
+
+bool MidiConfigManager::SaveMidiConfigAs(const MidiAssignmentConfig& inConfig, bool inToFactoryFile)
+{
+    return SaveMidiConfigToFile(
+        inConfig, inToFactoryFile ? GetFactoryMidiConfigFilePath() : GetUserMidiConfigFilePath(),
+        inToFactoryFile);
+}
+
+bool MidiConfigManager::SaveMidiConfigToFile(const MidiAssignmentConfig& inConfig,
+                                             const std::string& inPath, bool inFallback)
+{
+    // What is on disk first, so that configurations saved by another instance are kept.
+    std::error_code error;
+    if (std::filesystem::exists(Slashes(inPath), error))
+        LoadMIDIConfigs(inPath, inConfig.mFactory);
+    const MidiConfigId id{inConfig.GetName(), inConfig.mFactory};
+    const bool existed = MidiConfigExists(id);
+    StoreMidiConfig(id, inConfig, inFallback);
+    SetCurrentMidiConfigName(id);
+    StoreCurrentMidiConfigIfModified(false);
+    SaveMIDIConfigs(inPath, false);
+    return existed;
+}
+
+bool MidiConfigManager::ExportCurrentMIDIConfigOnFile(const std::string& inPath,
+                                                      const std::string& inName)
+{
+    try
+    {
+        MidiAssignmentConfig copy = mCurrent;
+        copy.SetName(inName);
+        copy.mFactory = false;
+        Document document;
+        Node* root = xml_tools::CreateDocumentWithRootNode(&document);
+        if (root == nullptr)
+        {
+            TLOG_AT("midi", eLogError, " Error on opening XML document.");
+            return false;
+        }
+        WriteMidiConfigToXml(document, root, copy, false);
+        // The replacing writer keeps an existing file until the new one is complete.
+        if (!xml_tools::SaveXMLFile(Slashes(inPath), &document))
+        {
+            TLOG_AT("midi", eLogError, " Failed to save midi config pref on file " << inPath);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        TLOG_AT("midi", eLogError,
+                "[XML] Error on write midi config file " << inPath << " : " << e.what());
+    }
+    return false;
+}
+
+bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& inPath,
+                                                 std::string& outImportedName)
+{
+    std::vector<MidiAssignmentConfig> configs;
+    try
+    {
+        Document document;
+        std::string text;
+        const Node* root = xml_tools::LoadXMLRootNode(Slashes(inPath), document, text);
+        if (root == nullptr)
+        {
+            TLOG_AT("midi", eLogError,
+                    " Error on opening XML file : filename_plug_prefmidi = " << inPath);
+            return false;
+        }
+        GetMidiConfigsFromXmlDocument(configs, root, ParamNameResolver());
+    }
+    catch (const std::exception& e)
+    {
+        TLOG_AT("midi", eLogError,
+                "[XML] Error on parse midi config file " << inPath << " : " << e.what());
+        return false;
+    }
+    for (MidiAssignmentConfig& config : configs)
+    {
+        // An imported configuration always becomes a user one under a name no user
+        // configuration has: nothing stored is replaced.
+        std::string name = config.GetName();
+        while (MidiConfigExists({name, false}))
+        {
+            const std::string next =
+                JuceTalveskLib::TruncateUtf8(name, MidiAssignmentConfig::kMaxNameLength - 2) + "_1";
+            if (next == name)
+            {
+                name = FreeUserMidiConfigName(name);
+                break;
+            }
+            name = next;
+        }
+        config.SetName(name);
+        config.mFactory = false;
+        StoreMidiConfigInList({name, false}, config, mUserList);
+        outImportedName = name;
+    }
+    if (configs.size() > 1)
+        outImportedName.clear();
+    return true;
 }
 
 std::string MidiConfigManager::GetCurrentMidiConfigAsXml() const
