@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace Talvesk::WrapperLib
@@ -198,6 +199,41 @@ void WriteAssignment(Document& ioDocument, Node* inConfigNode, const char* inNum
     xml_tools::AppendAttribute(ioDocument, node, "channel", std::to_string(inChannel));
     if (inEditable != nullptr)
         xml_tools::AppendAttribute(ioDocument, node, "editable", *inEditable ? "1" : "0");
+}
+// Builds a document with inFill and writes it through the replacing writer, which keeps an
+// existing file until the new one is complete; every failure is logged as configuration
+// writes report them.
+bool WriteConfigDocument(const std::string& inPath, bool inCreateFolder,
+                         const std::function<void(Document&, Node*)>& inFill)
+{
+    try
+    {
+        Document document;
+        Node* root = xml_tools::CreateDocumentWithRootNode(&document);
+        if (root == nullptr)
+        {
+            TLOG_AT("midi", eLogError, " Error on opening XML document.");
+            return false;
+        }
+        inFill(document, root);
+        if (inCreateFolder)
+        {
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(inPath).parent_path(), error);
+        }
+        if (!xml_tools::SaveXMLFile(inPath, &document))
+        {
+            TLOG_AT("midi", eLogError, " Failed to save midi config pref on file " << inPath);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        TLOG_AT("midi", eLogError,
+                "[XML] Error on write midi config file " << inPath << " : " << e.what());
+    }
+    return false;
 }
 } // namespace
 
@@ -446,53 +482,33 @@ bool MidiConfigManager::LoadAllMIDIConfigs(bool inWithFactory)
 
 bool MidiConfigManager::SaveMIDIConfigs(const std::string& inPath, bool inFallback)
 {
-    try
+    if (inFallback)
+        StoreCurrentMidiConfigIfModified(true);
+    const auto fill = [this, inFallback](Document& ioDocument, Node* ioRoot)
     {
-        if (inFallback)
-            StoreCurrentMidiConfigIfModified(true);
-        Document document;
-        Node* root = xml_tools::CreateDocumentWithRootNode(&document);
-        if (root == nullptr)
-        {
-            TLOG_AT("midi", eLogError, " Error on opening XML document.");
-            return false;
-        }
-        xml_tools::AppendAttribute(document, root, "version", "2");
+        xml_tools::AppendAttribute(ioDocument, ioRoot, "version", "2");
         if (!inFallback)
         {
-            Node* def = xml_tools::AppendNode(document, "defaultmidiconfig", root);
-            xml_tools::AppendAttribute(document, def, "deprecated", "1");
-            xml_tools::AppendAttribute(document, def, "name", mDefaultConfigId.mName);
-            xml_tools::AppendAttribute(document, def, "factory",
+            Node* def = xml_tools::AppendNode(ioDocument, "defaultmidiconfig", ioRoot);
+            xml_tools::AppendAttribute(ioDocument, def, "deprecated", "1");
+            xml_tools::AppendAttribute(ioDocument, def, "name", mDefaultConfigId.mName);
+            xml_tools::AppendAttribute(ioDocument, def, "factory",
                                        mDefaultConfigId.mFactory ? "1" : "0");
             for (size_t i = 0; i < mControllerDefaults.size(); ++i)
                 if (!mControllerDefaults[i].empty())
                 {
-                    Node* d = xml_tools::AppendNode(document, "defaultconfigcontrollers", root);
-                    xml_tools::AppendAttribute(document, d, "midicontrollername",
+                    Node* d = xml_tools::AppendNode(ioDocument, "defaultconfigcontrollers", ioRoot);
+                    xml_tools::AppendAttribute(ioDocument, d, "midicontrollername",
                                                kMidiControllerNames[i]);
-                    xml_tools::AppendAttribute(document, d, "config", mControllerDefaults[i]);
+                    xml_tools::AppendAttribute(ioDocument, d, "config", mControllerDefaults[i]);
                 }
         }
         const ConfigList list = inFallback ? mFallbackList : mUserList;
         for (const MidiAssignmentConfig& config : list)
             if (inFallback || !config.mFactory)
-                WriteMidiConfigToXml(document, root, config, inFallback);
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(inPath).parent_path(), error);
-        if (!xml_tools::SaveXMLFile(inPath, &document))
-        {
-            TLOG_AT("midi", eLogError, " Failed to save midi config pref on file " << inPath);
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        TLOG_AT("midi", eLogError,
-                "[XML] Error on write midi config file " << inPath << " : " << e.what());
-    }
-    return false;
+                WriteMidiConfigToXml(ioDocument, ioRoot, config, inFallback);
+    };
+    return WriteConfigDocument(inPath, true, fill);
 }
 
 bool MidiConfigManager::SaveAllMIDIConfigs()
@@ -528,33 +544,11 @@ bool MidiConfigManager::SaveMidiConfigToFile(const MidiAssignmentConfig& inConfi
 bool MidiConfigManager::ExportCurrentMIDIConfigOnFile(const std::string& inPath,
                                                       const std::string& inName)
 {
-    try
-    {
-        MidiAssignmentConfig copy = mCurrent;
-        copy.SetName(inName);
-        copy.mFactory = false;
-        Document document;
-        Node* root = xml_tools::CreateDocumentWithRootNode(&document);
-        if (root == nullptr)
-        {
-            TLOG_AT("midi", eLogError, " Error on opening XML document.");
-            return false;
-        }
-        WriteMidiConfigToXml(document, root, copy, false);
-        // The replacing writer keeps an existing file until the new one is complete.
-        if (!xml_tools::SaveXMLFile(Slashes(inPath), &document))
-        {
-            TLOG_AT("midi", eLogError, " Failed to save midi config pref on file " << inPath);
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        TLOG_AT("midi", eLogError,
-                "[XML] Error on write midi config file " << inPath << " : " << e.what());
-    }
-    return false;
+    MidiAssignmentConfig copy = mCurrent;
+    copy.SetName(inName);
+    copy.mFactory = false;
+    return WriteConfigDocument(Slashes(inPath), false, [&copy](Document& document, Node* root)
+                               { WriteMidiConfigToXml(document, root, copy, false); });
 }
 
 bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& inPath,
