@@ -19,6 +19,38 @@ constexpr uint32_t WithHalfAlpha(uint32_t inColour)
 }
 } // namespace
 
+MidiAssignable::MidiAssignable(MidiAssignable&& ioOther) noexcept
+{
+    *this = std::move(ioOther);
+}
+
+MidiAssignable& MidiAssignable::operator=(MidiAssignable&& ioOther) noexcept
+{
+    if (this == &ioOther)
+        return *this;
+    mLearnable = ioOther.mLearnable;
+    mMappable = ioOther.mMappable;
+    mMacroTarget = ioOther.mMacroTarget;
+    mIsMapTarget = ioOther.mIsMapTarget;
+    mMacroAssigned = ioOther.mMacroAssigned;
+    mTransferable = ioOther.mTransferable;
+    mIsTransferTarget = ioOther.mIsTransferTarget;
+    mLearnTarget = ioOther.mLearnTarget;
+    mMidiLearnOn = ioOther.mMidiLearnOn;
+    mMapModeOn = ioOther.mMapModeOn;
+    mMacroMapModeOn = ioOther.mMacroMapModeOn;
+    mTransferModeOn = ioOther.mTransferModeOn;
+    mAssignedController = ioOther.mAssignedController;
+    mAssignedChannel = ioOther.mAssignedChannel;
+    mManager = ioOther.mManager;
+    mWidget = ioOther.mWidget;
+    mController = ioOther.mController;
+    ioOther.mController = nullptr;
+    if (mController != nullptr)
+        mController->SetMidiAssignable(this);
+    return *this;
+}
+
 void MidiAssignable::Init(IMidiAssignmentManager* inManager, juce::Component* inWidget)
 {
     if (inWidget == nullptr)

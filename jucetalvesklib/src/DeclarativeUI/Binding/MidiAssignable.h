@@ -31,6 +31,12 @@ public:
 
     MidiAssignable() = default;
     virtual ~MidiAssignable() = default;
+    // A moved record tells its controller where it now lives (the controller keeps its
+    // address).
+    MidiAssignable(MidiAssignable&& ioOther) noexcept;
+    MidiAssignable& operator=(MidiAssignable&& ioOther) noexcept;
+    MidiAssignable(const MidiAssignable&) = delete;
+    MidiAssignable& operator=(const MidiAssignable&) = delete;
 
     // A null widget throws CException "Cannot have a parent null".
     void Init(IMidiAssignmentManager* inManager, juce::Component* inWidget);

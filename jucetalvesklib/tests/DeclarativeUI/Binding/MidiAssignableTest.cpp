@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/MidiAssignable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -228,6 +229,26 @@ TEST_F(MidiAssignableTest, BindingReadsTheAssignedControlFromTheCurrentConfigura
     controller.mMidiAssignable = false;
     record.SetController(&controller, 5);
     EXPECT_FALSE(record.IsAssignable());
+}
+
+// The controller keeps the record's address: a moved record (a slot list that grows) tells it.
+TEST_F(MidiAssignableTest, AMovedRecordTellsItsControllerWhereItLives)
+{
+    struct Keeper : ::Talvesk::Test::FakeParameterController
+    {
+        using FakeParameterController::FakeParameterController;
+        void SetMidiAssignable(MidiAssignable* inRecord) override { mRecord = inRecord; }
+        MidiAssignable* mRecord = nullptr;
+    };
+    SmartComponent widget("w");
+    Keeper controller(5, nullptr);
+    std::vector<MidiAssignable> records(1);
+    records[0].Init(&mManager, &widget);
+    records[0].SetController(&controller, 5);
+    EXPECT_EQ(controller.mRecord, &records[0]);
+    records.resize(16);
+    EXPECT_EQ(controller.mRecord, &records[0]);
+    EXPECT_EQ(records[0].GetController(), &controller);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
