@@ -24,13 +24,13 @@ class Midi : public IMidiAssignmentManager
 public:
     bool IsAftertouchController(int32_t) const override { return false; }
     bool IsPitchBendController(int32_t) const override { return false; }
-    bool IsController130OnChannel16(int32_t, int32_t) const override { return false; }
+    bool CheckMidiAssignmentLimits(int32_t, int32_t) const override { return true; }
     bool IsMidiLearnActive() const override { return false; }
     void SetMidiLearnActive(bool) override {}
-    int32_t MIDICCAssignmentParamChanged() override { return -1; }
-    void SelectParamForMidiLearn(int32_t, bool) override {}
-    int32_t GetMidiAssignParamId() const override { return -1; }
-    int32_t GetMidiAssignmentChangedParamId() const override { return -1; }
+    int32_t GetMidiLearnTargetParamId() override { return -1; }
+    void SetMidiLearnTargetParamId(int32_t, bool) override {}
+    int32_t GetMidiLearnState() const override { return -1; }
+    int32_t GetMidiAssignmentParamId() const override { return -1; }
     std::string GetParamName(int32_t) const override { return {}; }
 };
 

@@ -463,7 +463,8 @@ class GeneratedEditorTest(unittest.TestCase):
             for name, bound in checks.bindings(module.build(self.params)).items():
                 for element, owner in bound:
                     where = "%s binds %s" % (owner.get("title"), name)
-                    self.assertTrue(name in self.declared, where)
+                    self.assertTrue(name in self.declared or name in common.FRAMEWORK_PARAMS,
+                                    where)
                     p = self.params.get(name)
                     if p is None:
                         continue  # the editor's own parameters: macro names, LEDs, ...

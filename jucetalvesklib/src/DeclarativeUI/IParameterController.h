@@ -20,6 +20,8 @@ public:
     virtual std::string GetValueTextForParam(int32_t inParamId) = 0;
 };
 
+class MidiAssignable;
+
 // A parameter's data bytes: null pointer and size 0 when it holds none.
 using ParamDataBlock = std::pair<const uint8_t*, uint32_t>;
 
@@ -76,5 +78,8 @@ public:
     // True while the controller core is busy (e.g. building an instrument slot's view): widgets
     // then leave derived writes alone. False for a controller without such a core.
     virtual bool IsControllerBusy() const { return false; }
+    // The widget's MIDI-assignable record of this parameter, whose flags the controller keeps
+    // up to date; a controller without assignment modes ignores it.
+    virtual void SetMidiAssignable(MidiAssignable* /*inRecord*/) {}
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -58,7 +58,7 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager,
                                     bool& ioInternal)
     { return GetParamId(inComponent, inParam, ioInternal); };
     ResetLayoutConstants();
-    if (!mMidiAssignmentManager.CheckMidiLimits(16, 130))
+    if (!mMidiAssignmentManager.CheckMidiAssignmentLimits(16, 130))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to "
                          "values on VST3 side",
                          kUIBuilderSource, __LINE__);

@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/Midi/MidiConfig.h"
 
+#include "jucetalvesklib/src/Preset/PresetData.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,11 +9,15 @@ namespace Talvesk::WrapperLib
 {
 uint8_t MidiRangeToByte(float inValue)
 {
+    if (std::isnan(inValue))
+        return 0;
     return static_cast<uint8_t>(std::lround(std::clamp(inValue, 0.0f, 1.0f) * 127.0f));
 }
 
 uint16_t MidiRangeTo14Bit(float inValue)
 {
+    if (std::isnan(inValue))
+        return 0;
     return static_cast<uint16_t>(std::lround(std::clamp(inValue, 0.0f, 1.0f) * 16383.0f));
 }
 
@@ -23,7 +29,7 @@ constexpr float k14BitToRange = 0.00006103888f;
 
 void MidiAssignmentConfig::SetName(const std::string& inName)
 {
-    mName = inName.substr(0, kMaxNameLength);
+    mName = JuceTalveskLib::TruncateUtf8(inName, kMaxNameLength);
 }
 
 MidiCCAssignment* MidiAssignmentConfig::FindCC(int32_t inController, int32_t inChannel)
@@ -92,7 +98,8 @@ void MidiAssignmentConfig::SetMidiCCRange(int32_t inController, int32_t inChanne
     if (MidiCCAssignment* entry = FindCC(inController, inChannel))
     {
         entry->mMin = MidiRangeToByte(inMin);
-        entry->mMax = MidiRangeToByte(inMax);
+        // A range end that is no number keeps its default.
+        entry->mMax = std::isnan(inMax) ? uint8_t{127} : MidiRangeToByte(inMax);
     }
 }
 
@@ -158,7 +165,7 @@ void MidiAssignmentConfig::SetMidiRPNRange(int32_t inNumber, int32_t inChannel, 
     if (MidiRPNAssignment* entry = FindRPN(inNumber, inChannel, inRow))
     {
         entry->mMin = MidiRangeTo14Bit(inMin);
-        entry->mMax = MidiRangeTo14Bit(inMax);
+        entry->mMax = std::isnan(inMax) ? uint16_t{16383} : MidiRangeTo14Bit(inMax);
     }
 }
 

@@ -8,10 +8,13 @@
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "jucetalvesklib/src/Midi/MidiConfigXml.h"
+#include "jucetalvesklib/src/Preset/PresetData.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace Talvesk::WrapperLib
@@ -85,9 +88,10 @@ void ReadAssignment(const Node* inAssignment, MidiAssignmentConfig& ioConfig,
     int32_t paramId = IntOf(paramIdAttr, -1);
     float minimum = DecimalOf(Find(inAssignment, "min"), 0.0f);
     float maximum = DecimalOf(Find(inAssignment, "max"), 1.0f);
-    if (!(minimum > 0.0f))
+    // Out-of-range ends are clamped; "nan" or an overflowing number reads as the default.
+    if (!std::isfinite(minimum) || minimum < 0.0f)
         minimum = 0.0f;
-    if (!(maximum < 1.0f))
+    if (!std::isfinite(maximum) || maximum >= 1.0f)
         maximum = 1.0f;
     const bool relative = IntOf(Find(inAssignment, "isrelative"), 0) == 1;
     const bool ignore = IntOf(Find(inAssignment, "ignore"), 0) != 0;
@@ -195,6 +199,41 @@ void WriteAssignment(Document& ioDocument, Node* inConfigNode, const char* inNum
     xml_tools::AppendAttribute(ioDocument, node, "channel", std::to_string(inChannel));
     if (inEditable != nullptr)
         xml_tools::AppendAttribute(ioDocument, node, "editable", *inEditable ? "1" : "0");
+}
+// Builds a document with inFill and writes it through the replacing writer, which keeps an
+// existing file until the new one is complete; every failure is logged as configuration
+// writes report them.
+bool WriteConfigDocument(const std::string& inPath, bool inCreateFolder,
+                         const std::function<void(Document&, Node*)>& inFill)
+{
+    try
+    {
+        Document document;
+        Node* root = xml_tools::CreateDocumentWithRootNode(&document);
+        if (root == nullptr)
+        {
+            TLOG_AT("midi", eLogError, " Error on opening XML document.");
+            return false;
+        }
+        inFill(document, root);
+        if (inCreateFolder)
+        {
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(inPath).parent_path(), error);
+        }
+        if (!xml_tools::SaveXMLFile(inPath, &document))
+        {
+            TLOG_AT("midi", eLogError, " Failed to save midi config pref on file " << inPath);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        TLOG_AT("midi", eLogError,
+                "[XML] Error on write midi config file " << inPath << " : " << e.what());
+    }
+    return false;
 }
 } // namespace
 
@@ -408,7 +447,7 @@ bool MidiConfigManager::ReadConfigFile(const std::string& inPath, bool inFallbac
     return true;
 }
 
-bool MidiConfigManager::LoadFactoryMIDIConfigs(const std::string& inPath, bool inFactory)
+bool MidiConfigManager::LoadMIDIConfigs(const std::string& inPath, bool inFactory)
 {
     const bool result = LoadMIDIConfigs(inPath, false, ParamNameResolver(), !inFactory);
     if (inFactory && !result)
@@ -431,9 +470,9 @@ bool MidiConfigManager::LoadAllMIDIConfigs(bool inWithFactory)
     bool factoryOk = true;
     bool userOk = true;
     if (inWithFactory && std::filesystem::exists(GetFactoryMidiConfigFilePath(), error))
-        factoryOk = LoadFactoryMIDIConfigs(GetFactoryMidiConfigFilePath(), true);
+        factoryOk = LoadMIDIConfigs(GetFactoryMidiConfigFilePath(), true);
     if (std::filesystem::exists(GetUserMidiConfigFilePath(), error))
-        userOk = LoadFactoryMIDIConfigs(GetUserMidiConfigFilePath(), false);
+        userOk = LoadMIDIConfigs(GetUserMidiConfigFilePath(), false);
     else if (std::filesystem::is_symlink(GetUserMidiConfigFilePath(), error))
         TLOG_AT(
             "midi", eLogWarning,
@@ -443,53 +482,122 @@ bool MidiConfigManager::LoadAllMIDIConfigs(bool inWithFactory)
 
 bool MidiConfigManager::SaveMIDIConfigs(const std::string& inPath, bool inFallback)
 {
-    try
+    if (inFallback)
+        StoreCurrentMidiConfigIfModified(true);
+    const auto fill = [this, inFallback](Document& ioDocument, Node* ioRoot)
     {
-        if (inFallback)
-            StoreCurrentMidiConfigIfModified(true);
-        Document document;
-        Node* root = xml_tools::CreateDocumentWithRootNode(&document);
-        if (root == nullptr)
-        {
-            TLOG_AT("midi", eLogError, " Error on opening XML document.");
-            return false;
-        }
-        xml_tools::AppendAttribute(document, root, "version", "2");
+        xml_tools::AppendAttribute(ioDocument, ioRoot, "version", "2");
         if (!inFallback)
         {
-            Node* def = xml_tools::AppendNode(document, "defaultmidiconfig", root);
-            xml_tools::AppendAttribute(document, def, "deprecated", "1");
-            xml_tools::AppendAttribute(document, def, "name", mDefaultConfigId.mName);
-            xml_tools::AppendAttribute(document, def, "factory",
+            Node* def = xml_tools::AppendNode(ioDocument, "defaultmidiconfig", ioRoot);
+            xml_tools::AppendAttribute(ioDocument, def, "deprecated", "1");
+            xml_tools::AppendAttribute(ioDocument, def, "name", mDefaultConfigId.mName);
+            xml_tools::AppendAttribute(ioDocument, def, "factory",
                                        mDefaultConfigId.mFactory ? "1" : "0");
             for (size_t i = 0; i < mControllerDefaults.size(); ++i)
                 if (!mControllerDefaults[i].empty())
                 {
-                    Node* d = xml_tools::AppendNode(document, "defaultconfigcontrollers", root);
-                    xml_tools::AppendAttribute(document, d, "midicontrollername",
+                    Node* d = xml_tools::AppendNode(ioDocument, "defaultconfigcontrollers", ioRoot);
+                    xml_tools::AppendAttribute(ioDocument, d, "midicontrollername",
                                                kMidiControllerNames[i]);
-                    xml_tools::AppendAttribute(document, d, "config", mControllerDefaults[i]);
+                    xml_tools::AppendAttribute(ioDocument, d, "config", mControllerDefaults[i]);
                 }
         }
         const ConfigList list = inFallback ? mFallbackList : mUserList;
         for (const MidiAssignmentConfig& config : list)
             if (inFallback || !config.mFactory)
-                WriteMidiConfigToXml(document, root, config, inFallback);
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(inPath).parent_path(), error);
-        if (!xml_tools::SaveXMLFile(inPath, &document))
+                WriteMidiConfigToXml(ioDocument, ioRoot, config, inFallback);
+    };
+    return WriteConfigDocument(inPath, true, fill);
+}
+
+bool MidiConfigManager::SaveAllMIDIConfigs()
+{
+    const bool user = SaveMIDIConfigs(GetUserMidiConfigFilePath(), false);
+    const bool controllers = SaveMIDIConfigs(GetUserFallbackMidiConfigFilePath(), true);
+    return user && controllers;
+}
+
+bool MidiConfigManager::SaveMidiConfigAs(const MidiAssignmentConfig& inConfig, bool inToFactoryFile)
+{
+    return SaveMidiConfigToFile(
+        inConfig, inToFactoryFile ? GetFactoryMidiConfigFilePath() : GetUserMidiConfigFilePath(),
+        inToFactoryFile);
+}
+
+bool MidiConfigManager::SaveMidiConfigToFile(const MidiAssignmentConfig& inConfig,
+                                             const std::string& inPath, bool inFallback)
+{
+    // What is on disk first, so that configurations saved by another instance are kept.
+    std::error_code error;
+    if (std::filesystem::exists(Slashes(inPath), error))
+        LoadMIDIConfigs(inPath, inConfig.mFactory);
+    const MidiConfigId id{inConfig.GetName(), inConfig.mFactory};
+    const bool existed = MidiConfigExists(id);
+    StoreMidiConfig(id, inConfig, inFallback);
+    SetCurrentMidiConfigName(id);
+    StoreCurrentMidiConfigIfModified(false);
+    SaveMIDIConfigs(inPath, false);
+    return existed;
+}
+
+bool MidiConfigManager::ExportCurrentMIDIConfigOnFile(const std::string& inPath,
+                                                      const std::string& inName)
+{
+    MidiAssignmentConfig copy = mCurrent;
+    copy.SetName(inName);
+    copy.mFactory = false;
+    return WriteConfigDocument(Slashes(inPath), false, [&copy](Document& document, Node* root)
+                               { WriteMidiConfigToXml(document, root, copy, false); });
+}
+
+bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& inPath,
+                                                 std::string& outImportedName)
+{
+    std::vector<MidiAssignmentConfig> configs;
+    try
+    {
+        Document document;
+        std::string text;
+        const Node* root = xml_tools::LoadXMLRootNode(Slashes(inPath), document, text);
+        if (root == nullptr)
         {
-            TLOG_AT("midi", eLogError, " Failed to save midi config pref on file " << inPath);
+            TLOG_AT("midi", eLogError,
+                    " Error on opening XML file : filename_plug_prefmidi = " << inPath);
             return false;
         }
-        return true;
+        GetMidiConfigsFromXmlDocument(configs, root, ParamNameResolver());
     }
     catch (const std::exception& e)
     {
         TLOG_AT("midi", eLogError,
-                "[XML] Error on write midi config file " << inPath << " : " << e.what());
+                "[XML] Error on parse midi config file " << inPath << " : " << e.what());
+        return false;
     }
-    return false;
+    for (MidiAssignmentConfig& config : configs)
+    {
+        // An imported configuration always becomes a user one under a name no user
+        // configuration has: nothing stored is replaced.
+        std::string name = config.GetName();
+        while (MidiConfigExists({name, false}))
+        {
+            const std::string next =
+                JuceTalveskLib::TruncateUtf8(name, MidiAssignmentConfig::kMaxNameLength - 2) + "_1";
+            if (next == name)
+            {
+                name = FreeUserMidiConfigName(name);
+                break;
+            }
+            name = next;
+        }
+        config.SetName(name);
+        config.mFactory = false;
+        StoreMidiConfigInList({name, false}, config, mUserList);
+        outImportedName = name;
+    }
+    if (configs.size() > 1)
+        outImportedName.clear();
+    return true;
 }
 
 std::string MidiConfigManager::GetCurrentMidiConfigAsXml() const

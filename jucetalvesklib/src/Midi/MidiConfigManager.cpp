@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/Preset/PresetData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,19 +182,29 @@ void MidiConfigManager::MarkCurrentMidiConfigModified(bool inFallback)
     }
     if (mCurrent.mFactory && !mCurrent.mModified)
     {
-        std::string candidate = mCurrentName;
-        if (MidiConfigExists({candidate, false}))
-            for (int n = 1; n <= 99; ++n)
-            {
-                candidate = mCurrentName + "_" + std::to_string(n);
-                if (!MidiConfigExists({candidate, false}))
-                    break;
-            }
-        mCurrent.SetName(candidate);
-        mCurrentName = candidate;
+        // The copy never takes the name of a stored user configuration, which it would
+        // overwrite when stored.
+        mCurrent.SetName(mCurrentName);
+        if (MidiConfigExists({mCurrent.GetName(), false}))
+            mCurrent.SetName(FreeUserMidiConfigName(mCurrentName));
+        mCurrentName = mCurrent.GetName();
         mCurrent.mFactory = false;
     }
     mCurrent.mModified = true;
+}
+
+std::string MidiConfigManager::FreeUserMidiConfigName(const std::string& inBase) const
+{
+    for (size_t n = 1;; ++n)
+    {
+        const std::string suffix = "_" + std::to_string(n);
+        const std::string candidate =
+            JuceTalveskLib::TruncateUtf8(inBase, MidiAssignmentConfig::kMaxNameLength -
+                                                     suffix.size()) +
+            suffix;
+        if (!MidiConfigExists({candidate, false}))
+            return candidate;
+    }
 }
 
 void MidiConfigManager::StoreCurrentMidiConfigIfModified(bool inFallback)
@@ -250,6 +261,12 @@ const std::string& MidiConfigManager::GetControllerDefault(size_t inIndex) const
     return inIndex < mControllerDefaults.size() ? mControllerDefaults[inIndex] : kNone;
 }
 
+void MidiConfigManager::SetControllerDefault(size_t inIndex, const std::string& inName)
+{
+    if (inIndex < mControllerDefaults.size())
+        mControllerDefaults[inIndex] = inName;
+}
+
 void MidiConfigManager::SetLoaded(bool inLoaded)
 {
     mLoaded = inLoaded;
@@ -286,6 +303,23 @@ void MidiConfigManager::SetMIDICCNonExclusive(bool inValue, int32_t inController
                                               bool inFallback)
 {
     GetCurrentMidiConfig(inFallback).SetMidiCCNonExclusive(inController, inChannel, inValue);
+}
+
+void MidiConfigManager::SetMIDIRPNEditable(bool inValue, int32_t inNumber, int32_t inChannel,
+                                           bool inNrpn, bool inFallback)
+{
+    GetCurrentMidiConfig(inFallback)
+        .SetMidiRPNEditable(inNumber, inChannel, inValue,
+                            inNrpn ? MidiAssignmentConfig::kNrpnRow : MidiAssignmentConfig::kRpnRow);
+}
+
+void MidiConfigManager::SetMIDIRPNNonExclusive(bool inValue, int32_t inNumber, int32_t inChannel,
+                                               bool inNrpn, bool inFallback)
+{
+    GetCurrentMidiConfig(inFallback)
+        .SetMidiRPNNonExclusive(inNumber, inChannel, inValue,
+                                inNrpn ? MidiAssignmentConfig::kNrpnRow
+                                       : MidiAssignmentConfig::kRpnRow);
 }
 
 bool MidiConfigManager::SetMIDICCAssigned(int32_t inParamId, int32_t inController,

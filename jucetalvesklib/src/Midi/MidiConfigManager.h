@@ -97,6 +97,8 @@ public:
     static int32_t GetMidiControllerLayoutIndex(const std::string& inName);
     const MidiConfigId& GetDefaultConfigId() const { return mDefaultConfigId; }
     const std::string& GetControllerDefault(size_t inIndex) const;
+    // The user's configuration for entry inIndex of kMidiControllerNames ("" for none).
+    void SetControllerDefault(size_t inIndex, const std::string& inName);
     // Set once the initial load is done; the current configuration then wins over layouts.
     void SetLoaded(bool inLoaded);
     bool IsLoaded() const { return mLoaded; }
@@ -113,11 +115,27 @@ public:
     std::string GetUserFallbackMidiConfigFilePath() const;
     bool LoadMIDIConfigs(const std::string& inPath, bool inFallback,
                          const ParamNameResolver& inResolver, bool inUser);
-    bool LoadFactoryMIDIConfigs(const std::string& inPath, bool inFactory);
+    // A main file: the factory file (inFactory) or the user file.
+    bool LoadMIDIConfigs(const std::string& inPath, bool inFactory);
     bool LoadFallbackMIDIConfigs(const std::string& inPath, const ParamNameResolver& inResolver,
                                  bool inUser);
     bool LoadAllMIDIConfigs(bool inWithFactory);
     bool SaveMIDIConfigs(const std::string& inPath, bool inFallback);
+    // The user file and the user controller file; true when both were written.
+    bool SaveAllMIDIConfigs();
+    bool SaveMidiConfigAs(const MidiAssignmentConfig& inConfig, bool inToFactoryFile);
+    // Reloads inPath, stores inConfig in its list, selects it and writes the file; answers
+    // whether a configuration of that name and kind existed before.
+    bool SaveMidiConfigToFile(const MidiAssignmentConfig& inConfig, const std::string& inPath,
+                              bool inFallback);
+    // The current configuration, renamed inName, as the only configuration of a file.
+    bool ExportCurrentMIDIConfigOnFile(const std::string& inPath, const std::string& inName);
+    // Adds every configuration of the file as a user configuration under a free name; the
+    // name given back is empty when the file held several. Neither selects nor notifies.
+    bool ImportMIDIConfigFromFile(const std::string& inPath, std::string& outImportedName);
+    // inBase, "_" and the first number from 1 up that no user configuration has, the base cut
+    // at a character boundary so that the whole fits a configuration name.
+    std::string FreeUserMidiConfigName(const std::string& inBase) const;
     // The current configuration as a "midiconfig" document, and back.
     std::string GetCurrentMidiConfigAsXml() const;
     bool SetCurrentMidiConfigFromXml(const std::string& inText);
@@ -131,10 +149,22 @@ public:
                                    bool inFallback);
     void SetMIDICCNonExclusive(bool inValue, int32_t inController, int32_t inChannel,
                                bool inFallback);
+    void SetMIDIRPNEditable(bool inValue, int32_t inNumber, int32_t inChannel, bool inNrpn,
+                            bool inFallback);
+    void SetMIDIRPNNonExclusive(bool inValue, int32_t inNumber, int32_t inChannel, bool inNrpn,
+                                bool inFallback);
     // Assigns inParamId to the control, or with controller -1 removes its exclusive bindings;
     // false when nothing changed or for a controller above 129.
     virtual bool SetMIDICCAssigned(int32_t inParamId, int32_t inController, int32_t inChannel,
                                    bool inFallback);
+    // The same, with inNotifyHost asking the host to re-read the MIDI mapping (the controller
+    // core does; a manager without a host ignores the flag).
+    virtual bool SetMIDICCAssigned(int32_t inParamId, int32_t inController, int32_t inChannel,
+                                   bool inFallback, bool inNotifyHost)
+    {
+        (void)inNotifyHost;
+        return SetMIDICCAssigned(inParamId, inController, inChannel, inFallback);
+    }
     std::vector<std::pair<int32_t, int32_t>>
     GetControllersAssignedToParam(int32_t inParamId, bool inFallback,
                                   bool inOnlyNonExclusive) const;

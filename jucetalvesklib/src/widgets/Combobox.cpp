@@ -153,6 +153,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Combobox::Create(DeclarativeUI::W
     {
         auto combobox = std::make_unique<Combobox>(ioRequest.mTitle, &ioRequest.mBuilder, params.mId);
         combobox->SetComboboxAttributes(ioRequest.mNode, shared, params, true);
+        combobox->InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(),
+                                      combobox.get());
         return combobox;
     }
     const std::optional<int32_t> additional = titled(V::kAdditionalParamName);
@@ -161,6 +163,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Combobox::Create(DeclarativeUI::W
         ids.push_back(*additional);
     auto combobox = std::make_unique<Combobox>(ioRequest.mTitle, &ioRequest.mBuilder, ids);
     combobox->SetComboboxAttributes(ioRequest.mNode, shared, params, false);
+    combobox->InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(), combobox.get());
     if (additional)
     {
         combobox->CheckNbDiscreteValues(*additional, 2);
@@ -577,10 +580,12 @@ void Combobox::EmitClickOnItem(int32_t inPosition)
     Emit(mClickOnItemSignal, inPosition);
 }
 
-void Combobox::DrawLearnOverlay(juce::Graphics&)
+void Combobox::DrawLearnOverlay(juce::Graphics& ioGraphics)
 {
-    // MIDI learn shows no overlay on bound controls yet (the assignment never reports
-    // assigning), so there is nothing to paint here.
+    if (FindParamController(-1) == nullptr)
+        return;
+    if (GetMidiAssignable(-1).PaintMidiLearnOverlay(ioGraphics))
+        ioGraphics.fillRect(getLocalBounds());
 }
 
 std::unique_ptr<juce::AccessibilityHandler> Combobox::createAccessibilityHandler()

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/widgets/StatusBars.h"
 
 #include "jucetalvesklib/src/widgets/Combobox.h"
+#include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/FileDropTarget.h"
@@ -135,6 +136,9 @@ void RegisterWidgets()
     // Status, layout decoration and small display widgets.
     DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
+    DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
+    DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",
+                                         &MidiAssignmentResultListHeader::Create);
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);

@@ -243,7 +243,7 @@ std::unique_ptr<UI::SmartComponent> Slider::Create(UI::WidgetRequest& ioRequest)
     if (XMLUtils::FindAttribute("type-value", node, style) != nullptr)
         slider->mTypingEnabled = true;
     UI::InitViewControlledAttributes(node, shared, params, *slider, false);
-    slider->InitMidiAssignables(AsMidiLearnOwner(&ioRequest.mBuilder.GetMidiAssignmentManager()),
+    slider->InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(),
                                 slider.get());
     return slider;
 }

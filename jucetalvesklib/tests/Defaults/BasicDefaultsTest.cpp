@@ -294,14 +294,14 @@ TEST_F(BasicDefaultsTest, MidiAssignmentManagerAnswers)
         SCOPED_TRACE(controller);
         EXPECT_FALSE(midi->IsAftertouchController(controller));
         EXPECT_FALSE(midi->IsPitchBendController(controller));
-        EXPECT_TRUE(midi->IsController130OnChannel16(0, controller));
+        EXPECT_TRUE(midi->CheckMidiAssignmentLimits(0, controller));
     }
     midi->SetMidiLearnActive(true);
     EXPECT_FALSE(midi->IsMidiLearnActive());
-    midi->SelectParamForMidiLearn(5, true);
-    EXPECT_EQ(midi->MIDICCAssignmentParamChanged(), -1);
-    EXPECT_EQ(midi->GetMidiAssignParamId(), -1);
-    EXPECT_EQ(midi->GetMidiAssignmentChangedParamId(), -1);
+    midi->SetMidiLearnTargetParamId(5, true);
+    EXPECT_EQ(midi->GetMidiLearnTargetParamId(), -1);
+    EXPECT_EQ(midi->GetMidiLearnState(), -1);
+    EXPECT_EQ(midi->GetMidiAssignmentParamId(), -1);
     EXPECT_EQ(midi->GetParamName(5), "");
 }
 } // namespace

@@ -277,7 +277,7 @@ TEST_F(MidiConfigFilesTest, FactoryFileRenamesDefaultAndRefusesUnknownLayouts)
     <assignment controller="10" channel="0" paramid="7" takeover="hook"/>
   </midiconfig>
 </rootnode>)");
-    ASSERT_TRUE(mManager.LoadFactoryMIDIConfigs(good, true));
+    ASSERT_TRUE(mManager.LoadMIDIConfigs(good, true));
     const MidiAssignmentConfig& generic = mManager.GetMidiConfig({"Generic", true});
     EXPECT_EQ(generic.GetMidiCCParamId(7, 0), 3);
     EXPECT_FLOAT_EQ(generic.GetMidiCCMin(7, 0), 0.0f);
@@ -294,7 +294,7 @@ TEST_F(MidiConfigFilesTest, FactoryFileRenamesDefaultAndRefusesUnknownLayouts)
 
     const std::string other =
         Write("other.xml", R"(<rootnode><midiconfig name="Other"/></rootnode>)");
-    EXPECT_FALSE(mManager.LoadFactoryMIDIConfigs(other, true));
+    EXPECT_FALSE(mManager.LoadMIDIConfigs(other, true));
     EXPECT_EQ(
         mLog.Matching(
                 "The factory midi config Other is not recognized as one of the expected layout")
@@ -309,7 +309,7 @@ TEST_F(MidiConfigFilesTest, MalformedFilesAreLoggedAndLoseNothing)
   <defaultmidiconfig name="Live" factory="0"/>
   <midiconfig name="Live"><assignment controller="20" channel="0" paramid="9"/></midiconfig>
 </rootnode>)");
-    ASSERT_TRUE(mManager.LoadFactoryMIDIConfigs(user, false));
+    ASSERT_TRUE(mManager.LoadMIDIConfigs(user, false));
     EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Live");
     EXPECT_EQ(mManager.GetDefaultConfigId(), (MidiConfigId{"Live", false}));
 
@@ -324,7 +324,7 @@ TEST_F(MidiConfigFilesTest, MalformedFilesAreLoggedAndLoseNothing)
     {
         SCOPED_TRACE(name);
         const std::string path = Write(std::string("broken/") + name + ".xml", text);
-        EXPECT_FALSE(mManager.LoadFactoryMIDIConfigs(path, false));
+        EXPECT_FALSE(mManager.LoadMIDIConfigs(path, false));
         EXPECT_FALSE(mLog.Matching(path).empty());
         EXPECT_FALSE(mManager.MidiConfigExists({"X", false}));
         EXPECT_EQ(mManager.GetMidiConfig({"Live", false}).GetMidiCCParamId(20, 0), 9);

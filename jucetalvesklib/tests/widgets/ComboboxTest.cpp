@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/FakeMidiAssignmentManager.h"
 #include "testsupport/widgets/FakeDiscreteControllerGenerator.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/ScriptedMenu.h"
@@ -438,6 +439,35 @@ TEST_F(ComboboxTest, AContinuousParameterIsRefused)
 {
     mGenerator.mDefaultItems.clear();
     EXPECT_THROW(Combobox("c", &mGenerator, 3), CException);
+}
+// The learn overlay over the whole box: blue violet while unassigned during learn, red once
+// assigned, nothing on a disabled box.
+TEST_F(ComboboxTest, TheLearnOverlayCoversTheBox)
+{
+    ::Talvesk::Test::FakeMidiAssignmentManager midi;
+    Combobox& box = Make(kFour, 0.0f);
+    box.InitMidiAssignables(&midi, &box);
+    const auto pixel = [&box]
+    {
+        juce::Image image(juce::Image::ARGB, 100, 20, true);
+        juce::Graphics g(image);
+        box.DrawLearnOverlay(g);
+        return image.getPixelAt(50, 10);
+    };
+    EXPECT_EQ(pixel().getAlpha(), 0);
+    DeclarativeUI::MidiAssignable& record = box.GetMidiAssignable(-1);
+    record.mLearnable = true;
+    record.mMidiLearnOn = true;
+    juce::Colour shown = pixel();
+    EXPECT_NEAR(shown.getAlpha(), 128, 2);
+    EXPECT_NEAR(shown.getRed(), 0x8A, 3);
+    EXPECT_NEAR(shown.getBlue(), 0xE2, 3);
+    record.SetAssignment(0, 74);
+    shown = pixel();
+    EXPECT_NEAR(shown.getRed(), 255, 3);
+    EXPECT_NEAR(shown.getBlue(), 0, 3);
+    box.setEnabled(false);
+    EXPECT_EQ(pixel().getAlpha(), 0);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

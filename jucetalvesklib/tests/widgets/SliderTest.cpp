@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testsupport/widgets/FakeMidiAssignmentManager.h"
+
 #include "jucetalvesklib/src/widgets/DoubleSlider.h"
 #include "jucetalvesklib/src/widgets/HoverableSlider.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
@@ -295,7 +297,7 @@ TEST_F(SliderTest, TypedValuesApplyUnmirroredAndBadTextChangesNothing)
 
 TEST_F(SliderTest, WhileALearnModeShowsItsMarkTheMouseBelongsToTheAssignment)
 {
-    DeclarativeUI::IMidiLearnOwner owner;
+    ::Talvesk::Test::FakeMidiAssignmentManager owner;
     const juce::Point<float> press(20.0f, 90.0f);
     const struct
     {
@@ -312,7 +314,8 @@ TEST_F(SliderTest, WhileALearnModeShowsItsMarkTheMouseBelongsToTheAssignment)
         Slider& slider = Make(fader, 0.8f);
         Param().mDefault = 0.3f;
         slider.InitMidiAssignables(&owner, &slider);
-        slider.GetMidiAssignable(-1).SetLearnDisplay({c.mLearning, false, false});
+        slider.GetMidiAssignable(-1).mLearnable = true;
+        slider.GetMidiAssignable(-1).mMidiLearnOn = c.mLearning;
         // A press far from the cursor would jump, a drag would move, a double-click would reset.
         slider.mouseDown(Event(slider, press, press, juce::ModifierKeys::rightButtonModifier));
         slider.mouseDrag(

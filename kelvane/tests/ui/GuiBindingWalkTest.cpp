@@ -231,8 +231,10 @@ std::vector<std::string> CheckBindings(const BindingMap& inBindings, const Descr
         const auto it = inBindings.find(inName);
         return it == inBindings.end() ? kNone : it->second;
     };
+    // Internal parameters the framework gives every instrument; no description declares them.
+    static const std::set<std::string> kFrameworkParams = {"MIDI Assign"};
     for (const auto& [name, bindings] : inBindings)
-        if (inParams.mAll.count(name) == 0)
+        if (inParams.mAll.count(name) == 0 && kFrameworkParams.count(name) == 0)
             faults.push_back("unknown parameter " + name + " bound by " + Describe(bindings));
     for (const std::string& name : inParams.mHost)
     {

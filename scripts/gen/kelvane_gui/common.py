@@ -164,6 +164,10 @@ def declared_names(description=DEFAULT_DESCRIPTION) -> set[str]:
     return {node.get("name") for node in root.iter("param") if node.get("name")}
 
 
+# Internal parameters the framework gives every instrument, which no description declares.
+FRAMEWORK_PARAMS = frozenset({"MIDI Assign"})
+
+
 def declares(name, description=DEFAULT_DESCRIPTION) -> bool:
     """True when the description declares a parameter of that name anywhere (host or not)."""
     return name in declared_names(description)

@@ -131,5 +131,15 @@ class PresetBarTest(unittest.TestCase):
         self.assertEqual(presetbar.WIDGET_NAMED - set(titles), set())
 
 
+    def test_the_learn_switch_drives_the_midi_learn_parameter(self):
+        learn = self.by_title["Preset Bar MIDI Learn"]
+        self.assertEqual((learn.tag, learn.get("param")), ("buttoncontrolled", "MIDI Assign"))
+        self.assertNotEqual(learn.get("monostable"), "1")
+        macros = self.by_title["Preset Bar Macros Button"]
+        # Stacked in the bar's height, one above the other.
+        self.assertLessEqual(int(learn.get("y")) + int(learn.get("h")), int(macros.get("y")))
+        self.assertLessEqual(int(macros.get("y")) + int(macros.get("h")), 70)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)

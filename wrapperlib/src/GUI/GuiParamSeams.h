@@ -1,7 +1,7 @@
 #pragma once
 // What a widget's parameter controller needs from its neighbours beyond the parameter manager:
-// the widget's MIDI-learn marks, the parameter-bound view, and the controller core with its
-// mapping manager. Each is optional: a controller without them keeps to plain value editing.
+// the parameter-bound view, and the controller core with its mapping manager. Each is
+// optional: a controller without them keeps to plain value editing.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,29 +10,6 @@
 
 namespace Talvesk::WrapperLib
 {
-// The MIDI-learn state of one widget slot. The slot sets the four switches from its controller
-// when it registers; the controller writes the marks and asks for a repaint after each change.
-struct MidiAssignable
-{
-    bool mMidiLearnEnabled = false;
-    bool mMappable = false;
-    bool mMacroTargetEnabled = false;
-    bool mTransferAssignable = false;
-
-    bool mIsMapTarget = false;
-    bool mMacroAssigned = false;
-    bool mIsTransferTarget = false;
-    bool mSelectedForAssignment = false;
-    bool mLearnModeShown = false;
-    bool mMapModeShown = false;
-    bool mMacroMapModeShown = false;
-    bool mTransferModeShown = false;
-    int32_t mAssignedController = -1;
-    int32_t mAssignedChannel = -1;
-
-    std::function<void()> mRepaint;
-};
-
 // The widget binding a controller serves.
 class IGuiParamView : public JuceTalveskLib::DeclarativeUI::IParameterObserver
 {

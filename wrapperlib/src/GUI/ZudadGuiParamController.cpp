@@ -222,26 +222,22 @@ void ZudadGuiParamController::ParamChangedNotification(uint32_t inParamId,
 void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& inValue,
                                           bool inFound, int32_t inMappingIndex)
 {
-    MidiAssignable& marks = *mMidiAssignable;
+    JuceTalveskLib::DeclarativeUI::MidiAssignable& marks = *mMidiAssignable;
     const int32_t ownId = GetParamId();
-    const auto repaint = [&marks]
-    {
-        if (marks.mRepaint)
-            marks.mRepaint();
-    };
+    const auto repaint = [&marks] { marks.Repaint(); };
 
     if (IsReservedInternal(inParamId, kMidiAssign))
     {
-        if (marks.mMidiLearnEnabled)
+        if (marks.mLearnable)
         {
-            marks.mLearnModeShown = AsFloat(inValue) > 0.f;
+            marks.mMidiLearnOn = AsFloat(inValue) > 0.f;
             repaint();
         }
         return;
     }
     if (IsReservedInternal(inParamId, kSelectedForMidiCCAssignment))
     {
-        if (!marks.mMidiLearnEnabled && !marks.mMappable)
+        if (!marks.mLearnable && !marks.mMappable)
             return;
         const int32_t selected = ValueAsInt(inValue);
         if (IsMapAssignModeOn())
@@ -249,10 +245,10 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
             const bool blocked = mContext != nullptr &&
                                  mContext->IsMappedToUnassignableTarget(ownId) &&
                                  ownId != mContext->GetMapAssignTargetParamId();
-            marks.mSelectedForAssignment = inFound && inMappingIndex == selected && !blocked;
+            marks.mLearnTarget = inFound && inMappingIndex == selected && !blocked;
         }
         else
-            marks.mSelectedForAssignment = selected == ownId;
+            marks.mLearnTarget = selected == ownId;
         repaint();
         return;
     }
@@ -275,12 +271,15 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
         if (target == -1 || target == ownId || (forced && *forced == target) ||
             (inFound && inMappingIndex == target))
         {
-            if (marks.mMidiLearnEnabled)
+            // The end mark (-1) closes a batch of records: it refreshes every widget and
+            // leaves the assignment each record gave.
+            if (marks.mLearnable && target != -1)
             {
                 marks.mAssignedController = ReadInt(bytes, 4);
                 marks.mAssignedChannel = ReadInt(bytes, 8);
-                repaint();
             }
+            if (marks.mLearnable)
+                repaint();
             if (mView != nullptr)
                 mView->UpdateViewFromValue(ownId, -1.f);
         }
@@ -296,7 +295,7 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
                      << " should be :" << kMacroAssignmentChangeSize);
             return;
         }
-        if (!marks.mMacroTargetEnabled)
+        if (!marks.mMacroTarget)
             return;
         const int32_t target = ReadInt(inValue.GetBytes(), 0);
         if (target == ownId)
@@ -310,7 +309,7 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
     }
     if (IsReservedController(inParamId, kCurrentMapAssignTarget))
     {
-        if (marks.mMacroTargetEnabled)
+        if (marks.mMacroTarget)
         {
             marks.mIsMapTarget = ValueAsInt(inValue) == ownId;
             repaint();
@@ -320,21 +319,21 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
     if (IsReservedController(inParamId, kMapAssignModeOn))
     {
         const bool on = AsFloat(inValue) > 0.f;
-        if (marks.mMappable || marks.mMacroTargetEnabled)
+        if (marks.mMappable || marks.mMacroTarget)
         {
             const bool macro = inFound && mContext != nullptr && mContext->IsMappedToMacro(ownId);
-            marks.mMapModeShown = on && !macro;
-            if (marks.mMacroTargetEnabled)
-                marks.mMacroMapModeShown = on;
+            marks.mMapModeOn = on && !macro;
+            if (marks.mMacroTarget)
+                marks.mMacroMapModeOn = on;
             repaint();
         }
         return;
     }
     if (IsReservedController(inParamId, kTransferAssignModeOn))
     {
-        if (marks.mTransferAssignable)
+        if (marks.mTransferable)
         {
-            marks.mTransferModeShown = AsFloat(inValue) > 0.f;
+            marks.mTransferModeOn = AsFloat(inValue) > 0.f;
             marks.mIsTransferTarget =
                 (mContext != nullptr ? mContext->GetTransferTargetParamId() : -1) == ownId;
             repaint();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/Binding/MidiAssignable.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "wrapperlib/src/GUI/GuiParamSeams.h"
 #include "wrapperlib/src/Params/GuiParamController.h"
@@ -57,7 +58,10 @@ public:
     void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
                                   uint32_t inChangeSource) override;
     // The slot's marks; null detaches them.
-    void SetMidiAssignable(MidiAssignable* inMidiAssignable) { mMidiAssignable = inMidiAssignable; }
+    void SetMidiAssignable(JuceTalveskLib::DeclarativeUI::MidiAssignable* inMidiAssignable) override
+    {
+        mMidiAssignable = inMidiAssignable;
+    }
     // The binding that re-reads the model when another source changes the parameter, for a
     // binding that is no IGuiParamView; null: none.
     void SetObserver(JuceTalveskLib::DeclarativeUI::IParameterObserver* inObserver)
@@ -142,7 +146,7 @@ private:
     IGuiParamView* mView;
     ParameterDescriptor mDescriptor;
     IGuiParamContext* mContext;
-    MidiAssignable* mMidiAssignable = nullptr;
+    JuceTalveskLib::DeclarativeUI::MidiAssignable* mMidiAssignable = nullptr;
     JuceTalveskLib::DeclarativeUI::IParameterObserver* mObserver = nullptr;
 };
 } // namespace Talvesk::WrapperLib

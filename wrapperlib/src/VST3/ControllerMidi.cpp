@@ -358,7 +358,7 @@ bool ControllerMidi::NrpnToParameter(Steinberg::Vst::ParamID& outId, ParamValue&
 
 void ControllerMidi::CaptureMidiLearn(int32_t inController, int32_t inChannel)
 {
-    const int32_t id = MIDICCAssignmentParamChanged();
+    const int32_t id = GetMidiLearnTargetParamId();
     if (id == -1 || !IsMidiLearnActive() || !IsControllerLearnable(inController, inChannel))
         return;
     const auto assigned = GetControllersAssignedToParam(id, false, false);
@@ -539,14 +539,14 @@ void ControllerMidi::SetLastSelectedParameterId(int32_t inId, bool inDeselect, b
     if (!IsMidiLearnActive())
         return;
     if (!inDeselect)
-        SelectParamForMidiLearn(inId, false);
+        SetMidiLearnTargetParamId(inId, false);
     else
         SetMIDICCAssigned(inId, -1, -1, false, true);
 }
 
 void ControllerMidi::ResetLastSelectedParameterId()
 {
-    SelectParamForMidiLearn(-1, false);
+    SetMidiLearnTargetParamId(-1, false);
 }
 
 bool ControllerMidi::SetMidiChannelIndex(int32_t inIndex)
@@ -655,9 +655,10 @@ bool ControllerMidi::IsPitchBendController(int32_t inController) const
     return WrapperLib::IsPitchBendController(inController);
 }
 
-bool ControllerMidi::IsController130OnChannel16(int32_t inChannel, int32_t inController) const
+bool ControllerMidi::CheckMidiAssignmentLimits(int32_t inChannels,
+                                               int32_t inControllersPerChannel) const
 {
-    return WrapperLib::IsController130OnChannel16(inChannel, inController);
+    return WrapperLib::IsController130OnChannel16(inChannels, inControllersPerChannel);
 }
 
 void ControllerMidi::SetMidiLearnActive(bool inOn)
@@ -667,7 +668,7 @@ void ControllerMidi::SetMidiLearnActive(bool inOn)
                                               ParamValue(inOn ? 1.0f : 0.0f));
 }
 
-int32_t ControllerMidi::MIDICCAssignmentParamChanged()
+int32_t ControllerMidi::GetMidiLearnTargetParamId()
 {
     const auto id = Slot0Id("CurrentParamIdSelectedForMidiCCAssignment");
     if (!id)
@@ -679,7 +680,7 @@ int32_t ControllerMidi::MIDICCAssignmentParamChanged()
     if (value.IsData() && value.GetSize() != 4)
     {
         TLOG("midi", eLogDebug,
-             "MIDICCAssignmentParamChanged - current id selected has a size which is different of "
+             "GetMidiLearnTargetParamId - current id selected has a size which is different of "
              "4");
         return -1;
     }
@@ -689,7 +690,7 @@ int32_t ControllerMidi::MIDICCAssignmentParamChanged()
     return static_cast<int32_t>(selected);
 }
 
-void ControllerMidi::SelectParamForMidiLearn(int32_t inParamId, bool inFlag)
+void ControllerMidi::SetMidiLearnTargetParamId(int32_t inParamId, bool inFlag)
 {
     const auto id = Slot0Id("CurrentParamIdSelectedForMidiCCAssignment");
     if (!id)
@@ -700,13 +701,18 @@ void ControllerMidi::SelectParamForMidiLearn(int32_t inParamId, bool inFlag)
         listener->OnMidiLearnTargetChanged(inParamId, inFlag);
 }
 
-int32_t ControllerMidi::GetMidiAssignParamId() const
+int32_t ControllerMidi::GetMidiLearnState() const
 {
     const auto id = Slot0Id("MIDI Assign");
-    return id ? static_cast<int32_t>(*id) : -1;
+    if (!id)
+        return -1;
+    const BaseParameter* param = mHost.GetParamManager().FindParamObject(*id, false);
+    if (param == nullptr)
+        return -1;
+    return param->GetValue().GetFloat() >= 0.5f ? 1 : 0;
 }
 
-int32_t ControllerMidi::GetMidiAssignmentChangedParamId() const
+int32_t ControllerMidi::GetMidiAssignmentParamId() const
 {
     const auto id = Slot0Id("ParamIdMidiAssignmentChanged");
     if (!id)

@@ -28,7 +28,7 @@
 
 namespace Talvesk::WrapperLib
 {
-class ControllerMidi : public MidiConfigManager, public JuceTalveskLib::IMidiAssignmentManager
+class ControllerMidi : public JuceTalveskLib::IMidiAssignmentManager
 {
 public:
     // The restart flag that tells the host the MIDI mapping changed.
@@ -61,7 +61,7 @@ public:
     // Assigns (or with controller -1 unassigns), publishes the change record through
     // "ParamIdMidiAssignmentChanged" and, with inNotify, asks the host to re-read the mapping.
     bool SetMIDICCAssigned(int32_t inParamId, int32_t inController, int32_t inChannel,
-                           bool inFallback, bool inNotify);
+                           bool inFallback, bool inNotify) override;
 
     // Decoders of the hardware controller buttons.
     struct Step
@@ -98,13 +98,14 @@ public:
     // IMidiAssignmentManager.
     bool IsAftertouchController(int32_t inController) const override;
     bool IsPitchBendController(int32_t inController) const override;
-    bool IsController130OnChannel16(int32_t inChannel, int32_t inController) const override;
+    bool CheckMidiAssignmentLimits(int32_t inChannels,
+                                   int32_t inControllersPerChannel) const override;
     bool IsMidiLearnActive() const override { return mMidiLearnActive.load(); }
     void SetMidiLearnActive(bool inOn) override;
-    int32_t MIDICCAssignmentParamChanged() override;
-    void SelectParamForMidiLearn(int32_t inParamId, bool inFlag) override;
-    int32_t GetMidiAssignParamId() const override;
-    int32_t GetMidiAssignmentChangedParamId() const override;
+    int32_t GetMidiLearnTargetParamId() override;
+    void SetMidiLearnTargetParamId(int32_t inParamId, bool inFlag) override;
+    int32_t GetMidiLearnState() const override;
+    int32_t GetMidiAssignmentParamId() const override;
     std::string GetParamName(int32_t inParamId) const override;
 
     // MidiConfigManager overrides.

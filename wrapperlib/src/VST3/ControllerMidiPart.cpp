@@ -15,7 +15,7 @@ MakePartMidiAssignmentLookup(const std::vector<MidiConfigFileCandidate>& inCandi
     {
         if (!Platform::IsReadableRegularFile(candidate.mPath))
             continue;
-        manager->LoadFactoryMIDIConfigs(candidate.mPath, candidate.mFactory);
+        manager->LoadMIDIConfigs(candidate.mPath, candidate.mFactory);
         manager->SetCurrentMidiConfigName(manager->GetDefaultConfigId());
         break;
     }

@@ -444,19 +444,17 @@ protected:
         ParameterDescriptor descriptor;
         descriptor.mMappingFlags = kMappingMappable;
         mController = Make(descriptor);
-        mMarks.mMidiLearnEnabled = true;
-        mMarks.mMacroTargetEnabled = true;
+        mMarks.mLearnable = true;
+        mMarks.mMacroTarget = true;
         mMarks.mAssignedController = 7;
         mMarks.mAssignedChannel = 3;
         mMarks.mMacroAssigned = true;
-        mMarks.mRepaint = [this] { ++mRepaints; };
         mController->SetMidiAssignable(&mMarks);
     }
 
     kvtest::LogCapture mLog{"gui error\n"};
     std::unique_ptr<ZudadGuiParamController> mController;
-    MidiAssignable mMarks;
-    int mRepaints = 0;
+    JuceTalveskLib::DeclarativeUI::MidiAssignable mMarks;
 };
 
 TEST_F(ZudadGuiParamAssignmentTest, WrongSizedPayloadsAreLoggedAndNotRead)
@@ -481,7 +479,6 @@ TEST_F(ZudadGuiParamAssignmentTest, WrongSizedPayloadsAreLoggedAndNotRead)
     EXPECT_EQ(mMarks.mAssignedChannel, 3);
     EXPECT_TRUE(mMarks.mMacroAssigned);
     EXPECT_TRUE(mView.mValueUpdates.empty());
-    EXPECT_EQ(mRepaints, 0);
 }
 
 TEST_F(ZudadGuiParamAssignmentTest, WellSizedPayloadsSetTheMarks)
@@ -498,10 +495,15 @@ TEST_F(ZudadGuiParamAssignmentTest, WellSizedPayloadsSetTheMarks)
     ASSERT_EQ(mView.mValueUpdates.size(), 1u);
     EXPECT_EQ(mView.mValueUpdates[0], std::make_pair(own, -1.0f));
 
-    // -1 refreshes every assignable widget.
+    // The end mark (-1) of a batch refreshes every assignable widget and keeps what the
+    // batch's records gave.
     mController->ParamChangedNotification(kAssignmentChangedId, Block({-1, -1, -1, 0, 0, 0}), 2);
-    EXPECT_EQ(mMarks.mAssignedController, -1);
+    EXPECT_EQ(mMarks.mAssignedController, 21);
     EXPECT_EQ(mView.mValueUpdates.size(), 2u);
+    // An unassignment record clears the mark.
+    mController->ParamChangedNotification(kAssignmentChangedId, Block({own, -1, -1, 0, 1, 0}), 2);
+    EXPECT_EQ(mMarks.mAssignedController, -1);
+    EXPECT_EQ(mMarks.mAssignedChannel, -1);
 
     mController->ParamChangedNotification(kMacroAssignedId, Block({own, 0}), 2);
     EXPECT_FALSE(mMarks.mMacroAssigned);
@@ -509,15 +511,14 @@ TEST_F(ZudadGuiParamAssignmentTest, WellSizedPayloadsSetTheMarks)
     EXPECT_TRUE(mMarks.mMacroAssigned);
     mController->ParamChangedNotification(kMacroAssignedId, Block({-1, 1}), 2);
     EXPECT_FALSE(mMarks.mMacroAssigned);
-    EXPECT_EQ(mRepaints, 5);
 
     // Silent updates never touch the marks.
     mController->ParamChangedNotification(kMacroAssignedId, Block({own, 1}), 6);
     mController->ParamChangedNotification(kMidiAssignId, ParamValue(1.f), 6);
     EXPECT_FALSE(mMarks.mMacroAssigned);
-    EXPECT_FALSE(mMarks.mLearnModeShown);
+    EXPECT_FALSE(mMarks.mMidiLearnOn);
     mController->ParamChangedNotification(kMidiAssignId, ParamValue(1.f), 2);
-    EXPECT_TRUE(mMarks.mLearnModeShown);
+    EXPECT_TRUE(mMarks.mMidiLearnOn);
 }
 TEST_F(ZudadGuiParamAssignmentTest, SelectionMarkFollowsTheSelectedParameter)
 {
@@ -525,7 +526,7 @@ TEST_F(ZudadGuiParamAssignmentTest, SelectionMarkFollowsTheSelectedParameter)
     const auto select = [&](int32_t inId)
     {
         mController->ParamChangedNotification(kSelectedId, ParamValue(static_cast<float>(inId)), 2);
-        return mMarks.mSelectedForAssignment;
+        return mMarks.mLearnTarget;
     };
     EXPECT_TRUE(select(own));
     EXPECT_FALSE(select(own + 1));
@@ -547,15 +548,15 @@ TEST_F(ZudadGuiParamAssignmentTest, ModeMarks)
 {
     const int32_t own = static_cast<int32_t>(kOwnId);
     mController->ParamChangedNotification(kMapModeId, ParamValue(1.f), 2);
-    EXPECT_TRUE(mMarks.mMapModeShown);
-    EXPECT_TRUE(mMarks.mMacroMapModeShown);
+    EXPECT_TRUE(mMarks.mMapModeOn);
+    EXPECT_TRUE(mMarks.mMacroMapModeOn);
     mContext.mMappingIndices[own] = 3;
     mContext.mMappedToMacro[own] = true;
     mController->ParamChangedNotification(kMapModeId, ParamValue(1.f), 2);
-    EXPECT_FALSE(mMarks.mMapModeShown);
-    EXPECT_TRUE(mMarks.mMacroMapModeShown);
+    EXPECT_FALSE(mMarks.mMapModeOn);
+    EXPECT_TRUE(mMarks.mMacroMapModeOn);
     mController->ParamChangedNotification(kMapModeId, ParamValue(0.f), 2);
-    EXPECT_FALSE(mMarks.mMacroMapModeShown);
+    EXPECT_FALSE(mMarks.mMacroMapModeOn);
 
     mController->ParamChangedNotification(kMapTargetId, ParamValue(static_cast<float>(own)), 2);
     EXPECT_TRUE(mMarks.mIsMapTarget);
@@ -564,11 +565,11 @@ TEST_F(ZudadGuiParamAssignmentTest, ModeMarks)
 
     // Only a transfer-assignable slot shows the transfer mode.
     mController->ParamChangedNotification(kTransferModeId, ParamValue(1.f), 2);
-    EXPECT_FALSE(mMarks.mTransferModeShown);
-    mMarks.mTransferAssignable = true;
+    EXPECT_FALSE(mMarks.mTransferModeOn);
+    mMarks.mTransferable = true;
     mContext.mTransferTarget = own;
     mController->ParamChangedNotification(kTransferModeId, ParamValue(1.f), 2);
-    EXPECT_TRUE(mMarks.mTransferModeShown);
+    EXPECT_TRUE(mMarks.mTransferModeOn);
     EXPECT_TRUE(mMarks.mIsTransferTarget);
 }
 } // namespace

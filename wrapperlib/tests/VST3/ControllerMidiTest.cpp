@@ -402,9 +402,9 @@ TEST_F(ControllerMidiTest, LearningAControllerMovesItFromItsPreviousParameter)
     ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kQ), 74, 0, false, false));
     mHost.mParams.ClearCalls();
     mMidi.SetMidiLearnActive(true);
-    mMidi.SelectParamForMidiLearn(static_cast<int32_t>(kP), false);
+    mMidi.SetMidiLearnTargetParamId(static_cast<int32_t>(kP), false);
     ASSERT_TRUE(mMidi.IsMidiLearnActive());
-    ASSERT_EQ(mMidi.MIDICCAssignmentParamChanged(), static_cast<int32_t>(kP));
+    ASSERT_EQ(mMidi.GetMidiLearnTargetParamId(), static_cast<int32_t>(kP));
 
     EXPECT_EQ(Move(0, 74, 0.3), Steinberg::kResultOk);
     const auto records = Records();
@@ -446,18 +446,18 @@ TEST_F(ControllerMidiTest, SelectingParametersForLearn)
                   .size(),
               1u);
     EXPECT_FALSE(mMidi.IsMidiLearnActive());
-    EXPECT_EQ(mMidi.MIDICCAssignmentParamChanged(), -1);
+    EXPECT_EQ(mMidi.GetMidiLearnTargetParamId(), -1);
 
     mMidi.SetLastSelectedParameterId(static_cast<int32_t>(kP), false, true);
     EXPECT_TRUE(mMidi.IsMidiLearnActive());
-    EXPECT_EQ(mMidi.MIDICCAssignmentParamChanged(), static_cast<int32_t>(kP));
+    EXPECT_EQ(mMidi.GetMidiLearnTargetParamId(), static_cast<int32_t>(kP));
 
     ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kP), 20, 0, false, false));
     mMidi.SetLastSelectedParameterId(static_cast<int32_t>(kP), true, false);
     EXPECT_EQ(mMidi.GetControllerParamForCC(20, 0, false), -1);
 
     mMidi.SetLastSelectedParameterId(static_cast<int32_t>(kMidiAssign), false, false);
-    EXPECT_EQ(mMidi.MIDICCAssignmentParamChanged(), -1);
+    EXPECT_EQ(mMidi.GetMidiLearnTargetParamId(), -1);
 }
 
 TEST_F(ControllerMidiTest, LearnedControllersMoveTheirParameters)

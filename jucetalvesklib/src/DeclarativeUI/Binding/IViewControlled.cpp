@@ -179,14 +179,15 @@ MidiAssignable& IViewControlled::GetMidiAssignable(int32_t inParamId)
     return (slot != nullptr ? *slot : mParamSlots.front()).mMidiAssignable;
 }
 
-void IViewControlled::InitMidiAssignables(IMidiLearnOwner* inMidiOwner, juce::Component* inParent)
+void IViewControlled::InitMidiAssignables(IMidiAssignmentManager* inManager,
+                                          juce::Component* inParent)
 {
     for (ParamSlot& slot : mParamSlots)
     {
         if (!slot.mController)
             continue;
-        slot.mMidiAssignable.Init(inMidiOwner, inParent);
-        slot.mMidiAssignable.SetController(slot.mController.get());
+        slot.mMidiAssignable.Init(inManager, inParent);
+        slot.mMidiAssignable.SetController(slot.mController.get(), slot.mParamId);
     }
 }
 
@@ -217,7 +218,7 @@ void IViewControlled::CheckNbDiscreteValues(int32_t inParamId, int32_t inCount) 
 
 void IViewControlled::ReleaseController(ParamSlot& ioSlot)
 {
-    ioSlot.mMidiAssignable.SetController(nullptr);
+    ioSlot.mMidiAssignable.SetController(nullptr, -1);
     if (ioSlot.mController && mGenerator != nullptr)
         mGenerator->RebindController(ioSlot.mController.get(), -1);
     ioSlot.mController.reset();
@@ -240,7 +241,7 @@ void IViewControlled::SetParamIdAtIdx(int32_t inIndex, int32_t inParamId)
         mGenerator->RebindController(slot.mController.get(), inParamId);
     else
         slot.mController.reset(mGenerator->CreateController(inParamId, mOwner, this));
-    slot.mMidiAssignable.SetController(slot.mController.get());
+    slot.mMidiAssignable.SetController(slot.mController.get(), inParamId);
 }
 
 void IViewControlled::SetParamIds(const std::vector<int32_t>& inIds)

@@ -125,8 +125,9 @@ public:
     IParameterController* FindParamController(int32_t inParamId) const;
     IParameterController& GetParamControllerAtIdx(size_t inIndex) const;
     MidiAssignable& GetMidiAssignable(int32_t inParamId);
-    // Gives every bound slot's hook its owner and parent and binds it to the slot's controller.
-    void InitMidiAssignables(IMidiLearnOwner* inMidiOwner, juce::Component* inParent);
+    // Gives every bound slot's record its manager and widget and binds it to the slot's
+    // controller.
+    void InitMidiAssignables(IMidiAssignmentManager* inManager, juce::Component* inParent);
     // Throws for a continuous parameter.
     int32_t GetNbDiscreteValues(int32_t inParamId) const;
     // Throws unless the parameter has exactly inCount items.

@@ -1,9 +1,9 @@
 #pragma once
-// The MIDI-learn hook of one param slot of a parameter binding: who learns (the owner), which
-// component shows the learn state (the parent), the controller of the slot's parameter and the
-// parameter's MIDI assignment. Only the record, its set-up and what the widget shows of the
-// learn state live here; learning itself is the MIDI-assignment manager's, which sets that
-// state.
+// The MIDI-learn and assignment display state of one bound parameter of a widget. The
+// parameter controller of the slot sets the mode flags and marks from the internal parameters
+// of MIDI learn and of the other assignment modes; the widget paints the overlay this record
+// chooses: one colour when its parameter is assigned, another when it is not, and a black frame
+// on the current target.
 #include <cstdint>
 
 namespace juce
@@ -12,76 +12,83 @@ class Component;
 class Graphics;
 }
 
+namespace Talvesk::JuceTalveskLib
+{
+class IMidiAssignmentManager;
+}
+
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class IParameterController;
 
-// The side that receives MIDI-learn requests of the hooks it owns.
-class IMidiLearnOwner
-{
-public:
-    virtual ~IMidiLearnOwner() = default;
-};
-
-// What a widget shows of MIDI learn, set by the side that runs the assignment modes.
-struct MidiLearnDisplay
-{
-    // An assignment mode is on and the widget shows its mark of that mode.
-    bool mShown = false;
-    // The widget is the one selected for learning.
-    bool mSelected = false;
-    // The pointer is over the widget while learning.
-    bool mHovered = false;
-};
-
 class MidiAssignable
 {
 public:
-    // The learn colours (ARGB) before their alpha is set to 128.
-    static constexpr uint32_t kAssignedLearnColour = 0xFF2ECC40u;
-    static constexpr uint32_t kUnassignedLearnColour = 0xFFFF851Bu;
+    // ARGB before their alpha is set to 128.
+    static constexpr uint32_t kAssignedColour = 0xFFFF0000u;
+    static constexpr uint32_t kUnassignedColour = 0xFF8A2BE2u;
+    static constexpr uint32_t kNoOverlayColour = 0x00FFFFFFu;
 
     MidiAssignable() = default;
+    virtual ~MidiAssignable() = default;
+    // A moved record tells its controller where it now lives (the controller keeps its
+    // address).
+    MidiAssignable(MidiAssignable&& ioOther) noexcept;
+    MidiAssignable& operator=(MidiAssignable&& ioOther) noexcept;
+    MidiAssignable(const MidiAssignable&) = delete;
+    MidiAssignable& operator=(const MidiAssignable&) = delete;
 
-    // A null parent throws CException "Cannot have a parent null".
-    void Init(IMidiLearnOwner* inOwner, juce::Component* inParent);
-    // Binds the hook to the controller of its slot (null unbinds it). The hook is assignable
-    // when it has an owner and the parameter accepts MIDI assignment; no MIDI configuration is
-    // read yet, so the assignment stays none.
-    void SetController(IParameterController* inController);
+    // A null widget throws CException "Cannot have a parent null".
+    void Init(IMidiAssignmentManager* inManager, juce::Component* inWidget);
+    // Binds the record to the controller of its slot (null unbinds it): reads the capabilities,
+    // tells the controller that this is its record, and takes the parameter's assigned control
+    // from the current configuration.
+    void SetController(IParameterController* inController, int32_t inParamId);
 
-    IMidiLearnOwner* GetOwner() const { return mOwner; }
-    juce::Component* GetParent() const { return mParent; }
+    IMidiAssignmentManager* GetManager() const { return mManager; }
+    juce::Component* GetParent() const { return mWidget; }
     IParameterController* GetController() const { return mController; }
-    bool IsAssignable() const { return mAssignable; }
-    // -1 when the parameter has no MIDI assignment.
+    bool IsAssignable() const { return mLearnable; }
     int32_t GetAssignedChannel() const { return mAssignedChannel; }
     int32_t GetAssignedController() const { return mAssignedController; }
     // -1, -1 removes the assignment.
     void SetAssignment(int32_t inChannel, int32_t inController);
 
-    void SetLearnDisplay(const MidiLearnDisplay& inDisplay) { mLearnDisplay = inDisplay; }
-    const MidiLearnDisplay& GetLearnDisplay() const { return mLearnDisplay; }
-    // A learn mode shows its mark on this widget: presses, drags and double clicks belong to
-    // the assignment then.
-    bool IsAssigning() const { return IsShownOnParent(); }
-    // ARGB. Transparent (0) outside MIDI learn and while the widget is disabled without
-    // reacting to the mouse; else the assigned or unassigned learn colour at alpha 128.
+    // An assignment mode shows its overlay on this widget: presses, drags and double clicks
+    // belong to the assignment then.
+    bool IsAssigning() const;
+    // ARGB: transparent white while the widget is disabled or no mode is on; else the
+    // assigned or unassigned colour at alpha 128 (the later of the mode rules wins).
     uint32_t GetMidiLearnOverlayColour() const;
-    // False, drawing nothing, when the overlay is transparent or the widget hidden. Else a
-    // black frame 2 pixels wide inside the widget's bounds when it is selected or hovered for
-    // learning, then the overlay colour is left set on the graphics for the caller's shape.
+    // False, drawing nothing, without a manager, while disabled or with no mode on. Else a
+    // black rounded frame inset by 1 on the target, then the overlay colour is left set on the
+    // graphics for the caller's shape.
     bool PaintMidiLearnOverlay(juce::Graphics& ioGraphics) const;
+    // After a flag changed (message thread).
+    void Repaint() const;
+
+    bool mLearnable = false;
+    bool mMappable = false;    // the controller's second capability
+    bool mMacroTarget = false; // its third capability
+    bool mIsMapTarget = false; // first mark
+    bool mMacroAssigned = false;
+    bool mTransferable = false; // its fourth capability
+    bool mIsTransferTarget = false;
+    bool mLearnTarget = false;
+    bool mMidiLearnOn = false;
+    bool mMapModeOn = false;
+    bool mMacroMapModeOn = false;
+    bool mTransferModeOn = false;
+    int32_t mAssignedController = -1;
+    int32_t mAssignedChannel = -1;
 
 private:
-    bool IsShownOnParent() const;
+    bool AnyModeOn() const;
+    bool IsWidgetDisabled() const;
+    void ReadAssignment(int32_t inParamId);
 
-    IMidiLearnOwner* mOwner = nullptr;
-    juce::Component* mParent = nullptr;
+    IMidiAssignmentManager* mManager = nullptr;
+    juce::Component* mWidget = nullptr;
     IParameterController* mController = nullptr;
-    bool mAssignable = false;
-    int32_t mAssignedChannel = -1;
-    int32_t mAssignedController = -1;
-    MidiLearnDisplay mLearnDisplay;
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -55,7 +55,7 @@ std::unique_ptr<UI::SmartComponent> OpenGLSlider::Create(UI::WidgetRequest& ioRe
     auto knob = std::make_unique<OpenGLSlider>(ioRequest.mTitle, record, params.mGenerator,
                                                params.mId, disc, bipolar);
     UI::InitViewControlledAttributes(node, shared, params, *knob, false);
-    knob->InitMidiAssignables(AsMidiLearnOwner(&ioRequest.mBuilder.GetMidiAssignmentManager()),
+    knob->InitMidiAssignables(&ioRequest.mBuilder.GetMidiAssignmentManager(),
                               knob.get());
     return knob;
 }
@@ -153,8 +153,7 @@ bool OpenGLSlider::IsMidiLearnHighlighted() const
     const UI::MidiAssignable* hook = FindLearnHook(*this);
     if (hook == nullptr || !hook->IsAssigning())
         return false;
-    const UI::MidiLearnDisplay& display = hook->GetLearnDisplay();
-    return display.mSelected || display.mHovered;
+    return hook->mLearnTarget || hook->mIsMapTarget;
 }
 
 void OpenGLSlider::UpdateViewFromModel(int32_t inParamId)

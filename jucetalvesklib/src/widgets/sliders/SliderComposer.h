@@ -181,7 +181,7 @@ public:
             params.mGenerator != nullptr ? params.mGenerator : ioShared.mControllerGenerator;
         auto slider = std::make_unique<SliderComposer>(inName, record, generator, params.mIds);
         UI::InitViewControlledAttributes(inNode, ioShared, params, *slider, false);
-        slider->InitMidiAssignables(AsMidiLearnOwner(inMidiManager), slider.get());
+        slider->InitMidiAssignables(inMidiManager, slider.get());
         RegisterParamTooltip(*slider, *slider, ioShared.mParamTooltipManager, params);
         if constexpr (!std::is_same_v<View, ISlider>)
             slider->View::InitViewFromXML(inNode, ioShared);

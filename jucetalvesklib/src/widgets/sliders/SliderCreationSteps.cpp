@@ -8,11 +8,6 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-DeclarativeUI::IMidiLearnOwner* AsMidiLearnOwner(IMidiAssignmentManager* inManager)
-{
-    return dynamic_cast<DeclarativeUI::IMidiLearnOwner*>(inManager);
-}
-
 void RegisterParamTooltip(DeclarativeUI::SmartComponent& ioComponent,
                           DeclarativeUI::IViewControlled& ioBinding,
                           DeclarativeUI::ParamTooltipManager* ioManager,

@@ -14,9 +14,6 @@ struct ParametersAttributes;
 } // namespace DeclarativeUI
 class IMidiAssignmentManager;
 
-// The manager as the owner of the MIDI-learn hooks; null when it is none (or there is none).
-DeclarativeUI::IMidiLearnOwner* AsMidiLearnOwner(IMidiAssignmentManager* inManager);
-
 // Nothing without a manager or with "param-tooltip" off. Otherwise applies the popup mode (when
 // given) and the description flag to the binding and has the manager watch the component,
 // once. The component leaves the manager when it is destroyed.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "testsupport/widgets/FakeMidiAssignmentManager.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,29 +344,28 @@ TEST_F(IViewControlledTest, UpdateAllParamsInIdOrder)
 
 TEST_F(IViewControlledTest, MidiAssignables)
 {
-    struct Learner : IMidiLearnOwner
-    {
-    } learner;
+    ::Talvesk::Test::FakeMidiAssignmentManager manager;
     BoundWidget widget(&mGenerator, {3, -1, 7});
     Fake(widget, 2).mMidiAssignable = false;
-    EXPECT_EQ(ErrorOf([&] { widget.InitMidiAssignables(&learner, nullptr); }),
+    EXPECT_EQ(ErrorOf([&] { widget.InitMidiAssignables(&manager, nullptr); }),
               "Cannot have a parent null");
-    widget.InitMidiAssignables(&learner, &widget);
+    widget.InitMidiAssignables(&manager, &widget);
     const auto& slots = widget.GetParamSlots();
     EXPECT_TRUE(slots[0].mMidiAssignable.IsAssignable());
     EXPECT_EQ(slots[0].mMidiAssignable.GetParent(), &widget);
+    EXPECT_EQ(slots[0].mMidiAssignable.GetManager(), &manager);
     EXPECT_EQ(slots[0].mMidiAssignable.GetAssignedController(), -1);
     EXPECT_EQ(slots[1].mMidiAssignable.GetParent(), nullptr);
     EXPECT_FALSE(slots[2].mMidiAssignable.IsAssignable());
-    // An id not bound gives slot 0's hook.
+    // An id not bound gives slot 0's record.
     EXPECT_EQ(&widget.GetMidiAssignable(99), &slots[0].mMidiAssignable);
     EXPECT_EQ(&widget.GetMidiAssignable(7), &slots[2].mMidiAssignable);
     // Nothing bound: no parent is needed.
     PlainBinding none(&mGenerator, {-1});
     EXPECT_NO_THROW(none.InitMidiAssignables(nullptr, nullptr));
-    // Without an owner a hook is never assignable.
+    // Without a widget a record is never learnable.
     MidiAssignable hook;
-    hook.SetController(&widget.GetParamControllerAtIdx(0));
+    hook.SetController(&widget.GetParamControllerAtIdx(0), 3);
     EXPECT_FALSE(hook.IsAssignable());
 }
 

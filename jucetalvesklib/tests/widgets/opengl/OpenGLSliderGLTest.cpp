@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "jucetalvesklib/src/widgets/opengl/OpenGLSlider.h"
+#include "testsupport/widgets/FakeMidiAssignmentManager.h"
 #include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/GLFixture.h"
 
@@ -62,6 +63,7 @@ protected:
 
     GLFixture mGL{kOpenGLSliderGLSize, kOpenGLSliderGLSize};
     ::Talvesk::Test::FakeTableControllerGenerator mGenerator;
+    ::Talvesk::Test::FakeMidiAssignmentManager mMidi;
     juce::uint32 mLastOverlay = 0;
 };
 
@@ -75,36 +77,37 @@ void ExpectNearColour(juce::uint32 inActual, juce::uint32 inExpected, const char
     EXPECT_EQ(actual.getAlpha(), expected.getAlpha()) << inWhat;
 }
 
-// The knob shows its binding's learn state: the overlay is the unassigned (orange) or assigned
-// (green) learn colour at alpha 128, the track is drawn halfway towards it, and a selected or
-// hovered knob gets a black frame; outside learn mode or disabled, nothing of it shows.
+// The knob shows its binding's learn state: the overlay is the unassigned (blue violet) or
+// assigned (red) colour at alpha 128, the track is drawn halfway towards it, and the learn
+// target gets a black frame; outside learn mode or disabled, nothing of it shows.
 TEST_F(OpenGLSliderGLTest, TheLearnStateOfTheBindingTintsAndFramesTheKnob)
 {
     const struct
     {
         const char* mWhat;
-        bool mShown;
-        bool mSelected;
-        bool mHovered;
+        bool mLearnOn;
+        bool mTarget;
         int32_t mController; // -1: no assignment
         bool mEnabled;
         juce::uint32 mOverlay;
         juce::uint32 mTrack; // at radius 30 on the right
         bool mFramed;
     } cases[] = {
-        {"not learning", false, true, true, -1, true, 0x00000000u, 0xFF252525u, false},
-        {"learning, unassigned", true, false, false, -1, true, 0x80FF851Bu, 0xFF925520u, false},
-        {"learning, assigned", true, false, false, 7, true, 0x802ECC40u, 0xFF297832u, false},
-        {"selected", true, true, false, -1, true, 0x80FF851Bu, 0xFF925520u, true},
-        {"hovered", true, false, true, 7, true, 0x802ECC40u, 0xFF297832u, true},
-        {"disabled", true, true, true, -1, false, 0x00000000u, 0xFF252525u, false},
+        {"not learning", false, true, -1, true, 0x00FFFFFFu, 0xFF252525u, false},
+        {"learning, unassigned", true, false, -1, true, 0x808A2BE2u, 0xFF572883u, false},
+        {"learning, assigned", true, false, 7, true, 0x80FF0000u, 0xFF921212u, false},
+        {"target", true, true, -1, true, 0x808A2BE2u, 0xFF572883u, true},
+        {"target, assigned", true, true, 7, true, 0x80FF0000u, 0xFF921212u, true},
+        {"disabled", true, true, -1, false, 0x00FFFFFFu, 0xFF252525u, false},
     };
     for (const auto& c : cases)
     {
         const juce::Image frame = Render(1.0f, false, [&](OpenGLSlider& ioKnob) {
-            ioKnob.InitMidiAssignables(nullptr, &ioKnob);
+            ioKnob.InitMidiAssignables(&mMidi, &ioKnob);
             UI::MidiAssignable& hook = ioKnob.GetMidiAssignable(1);
-            hook.SetLearnDisplay({c.mShown, c.mSelected, c.mHovered});
+            hook.mLearnable = true;
+            hook.mMidiLearnOn = c.mLearnOn;
+            hook.mLearnTarget = c.mTarget;
             if (c.mController >= 0)
                 hook.SetAssignment(0, c.mController);
             ioKnob.setEnabled(c.mEnabled);
@@ -121,7 +124,10 @@ TEST_F(OpenGLSliderGLTest, TheLearnStateOfTheBindingTintsAndFramesTheKnob)
         Render(0.5f, false,
                [](OpenGLSlider& ioKnob) {
                    ioKnob.InitMidiAssignables(nullptr, &ioKnob);
-                   ioKnob.GetMidiAssignable(1).SetLearnDisplay({true, true, false});
+                   UI::MidiAssignable& hook = ioKnob.GetMidiAssignable(1);
+                   hook.mLearnable = true;
+                   hook.mMidiLearnOn = true;
+                   hook.mLearnTarget = true;
                }),
         "opengl-knob-learning.png"));
 }

@@ -22,6 +22,11 @@ MACRO_PANEL = TITLE + " Macro Panel"
 MACRO_CONTENT = TITLE + " Macro Content"
 ADD_DESTINATION = "Panel Macro Add Destination"
 
+# MIDI learn: a switch of the internal parameter that turns learn on; while it is on, every
+# assignable control shows whether a MIDI controller drives it.
+LEARN_PARAM = "MIDI Assign"
+LEARN_SWITCH = TITLE + " MIDI Learn"
+
 # The editor's size: a menu of the sizes and a grip in the editor's bottom-right corner that
 # scales it and snaps to the nearest size on release.
 SIZE_PARAM = "GUI Size"
@@ -84,7 +89,12 @@ def macros(section, params):
         section.add(el("textbox-controlled", "%s Macro %d Name" % (TITLE, m), predefined_style="combo",
                        param="__Macro%d_Name" % m, editable="1", x=x + 40, y=24, w=92, h=22))
     section.add(el("button", TITLE + " Macros Button", predefined_style="popup-button", text="Macros",
-                   monostable="1", x=1400, y=20, w=84, h=30))
+                   monostable="1", x=1400, y=37, w=84, h=28))
+
+
+def learn_switch(section):
+    section.add(el("buttoncontrolled", LEARN_SWITCH, predefined_style="popup-button", text="Learn",
+                   param=LEARN_PARAM, tooltip="MIDI learn", x=1400, y=5, w=84, h=28))
 
 
 def macro_panel(section):
@@ -121,5 +131,6 @@ def build(params):
     if common.declares(SIZE_PARAM):
         size_controls(section)
     macros(section, params)
+    learn_switch(section)
     macro_panel(section)
     return section

@@ -19,6 +19,7 @@
 #include "jucetalvesklib/tests/widgets/sliders/SliderTestRig.h"
 #include "jucetalvesklib/tests/widgets/sliders/features/FeatureTestRig.h"
 #include "jucetalvesklib/tests/widgets/sliders/views/StripFixture.h"
+#include "testsupport/widgets/FakeMidiAssignmentManager.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest
@@ -28,7 +29,14 @@ namespace
 using ::Talvesk::Test::XmlSnippet;
 
 // The unassigned learn colour at alpha 128.
-const juce::Colour kLearn(0x80FF851Bu);
+const juce::Colour kLearn(0x808A2BE2u);
+
+void SetLearn(UI::MidiAssignable& ioRecord, bool inOn, bool inTarget)
+{
+    ioRecord.mLearnable = true;
+    ioRecord.mMidiLearnOn = inOn;
+    ioRecord.mLearnTarget = inTarget;
+}
 
 template <class View> using Plain = SliderComposer<View, NoFeature, WithNoFeature>;
 
@@ -55,7 +63,7 @@ protected:
         view->UpdateAfterChildrenLoading();
         view->GetBackground().SetColour(juce::Colour(0xFF0000FFu));
         view->GetForeground().SetColour(juce::Colour(0xFFFF0000u));
-        view->InitMidiAssignables(nullptr, view.get());
+        view->InitMidiAssignables(&mMidi, view.get());
         view->UpdateViewFromModel(5);
         return view;
     }
@@ -71,9 +79,9 @@ protected:
     static void ExpectOverlaid(ISlider& ioView, juce::Point<int> inAt, const std::string& inName)
     {
         const juce::Colour before = At(ioView, inAt);
-        ioView.GetMidiAssignable(5).SetLearnDisplay({true, false, false});
+        SetLearn(ioView.GetMidiAssignable(5), true, false);
         const juce::Colour after = At(ioView, inAt);
-        ioView.GetMidiAssignable(5).SetLearnDisplay({false, false, false});
+        SetLearn(ioView.GetMidiAssignable(5), false, false);
         const juce::Colour expected = before.overlaidWith(kLearn);
         EXPECT_NEAR(after.getRed(), expected.getRed(), 2) << inName;
         EXPECT_NEAR(after.getGreen(), expected.getGreen(), 2) << inName;
@@ -95,6 +103,7 @@ protected:
     StripFolder mStrips;
     SliderGenerator mGenerator;
     UI::SShared mShared;
+    ::Talvesk::Test::FakeMidiAssignmentManager mMidi;
 };
 
 TEST_F(SliderLearnOverlayTest, EveryViewPaintsTheOverlay)
@@ -132,13 +141,13 @@ TEST_F(SliderLearnOverlayTest, PressesDuringLearnLeaveTheValue)
 {
     ISliderAttribute settings;
     auto knob = Make<SoftKnob>("<softknob/>", 100, 100, settings);
-    knob->GetMidiAssignable(5).SetLearnDisplay({true, true, false});
+    SetLearn(knob->GetMidiAssignable(5), true, true);
     knob->mouseDown(Event(*knob, {50.0f, 50.0f}, {50.0f, 50.0f}, kLeft));
     knob->mouseDrag(Event(*knob, {50.0f, 10.0f}, {50.0f, 50.0f}, kLeft));
     knob->mouseUp(Event(*knob, {50.0f, 10.0f}, {50.0f, 50.0f}, kLeft));
     EXPECT_FLOAT_EQ(mGenerator.Param(0).mValue, 0.25f);
     // Learn over: the same drag moves it.
-    knob->GetMidiAssignable(5).SetLearnDisplay({false, false, false});
+    SetLearn(knob->GetMidiAssignable(5), false, false);
     knob->mouseDown(Event(*knob, {50.0f, 50.0f}, {50.0f, 50.0f}, kLeft));
     knob->mouseDrag(Event(*knob, {50.0f, 10.0f}, {50.0f, 50.0f}, kLeft));
     knob->mouseUp(Event(*knob, {50.0f, 10.0f}, {50.0f, 50.0f}, kLeft));
@@ -152,12 +161,13 @@ TEST_F(FeatureTest, FeaturesPaintTheMainParametersOverlay)
     auto fader = Make<TestBar<WithFader>>("<s param='5' fader-size='10' fader-color='FF00FF00'/>");
     auto ghost = Make<TestBar<WithGhost>>("<s param='5' ghost-color='FF00FF00'/>");
     ghost->SetGhostValue(0.8f);
+    ::Talvesk::Test::FakeMidiAssignmentManager midi;
     for (ISlider* slider : {static_cast<ISlider*>(fader.get()), static_cast<ISlider*>(ghost.get())})
     {
         slider->setVisible(true);
-        slider->InitMidiAssignables(nullptr, slider);
+        slider->InitMidiAssignables(&midi, slider);
         const juce::Colour before = Paint(*slider).getPixelAt(10, 45);
-        slider->GetMidiAssignable(5).SetLearnDisplay({true, false, false});
+        SetLearn(slider->GetMidiAssignable(5), true, false);
         const juce::Colour after = Paint(*slider).getPixelAt(10, 45);
         const juce::Colour expected = juce::Colour(0xFF00FF00u).overlaidWith(kLearn);
         EXPECT_NEAR(before.getGreen(), 255, 2);

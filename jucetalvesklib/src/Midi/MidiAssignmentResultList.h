@@ -1,0 +1,117 @@
+#pragma once
+// The table of the MIDI settings panel: one row per assigned control of the current MIDI
+// configuration (or, in controller edit mode, of the connected controller's layout), with the
+// channel, the controller, the parameter and the range sliders. The rows and every edit live in
+// MidiAssignmentRows; this widget draws them, shows the menus and follows the manager.
+#include "jucetalvesklib/src/Midi/MidiAssignmentRows.h"
+#include "jucetalvesklib/src/Midi/MidiMinMaxSlider.h"
+#include "jucetalvesklib/src/widgets/ResultList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+struct WidgetRequest;
+class IParameterControllerGenerator;
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
+
+namespace Talvesk::JuceTalveskLib
+{
+class IPresetManager;
+
+// The five columns: "Ch", "CC", "Control", "Min", "Max" (width 0.10, 0.15, 0.35, 0.20, 0.20).
+std::vector<Widgets::ResultList::Column> MidiAssignmentColumns(bool inHeader);
+
+class MidiAssignmentResultList : public Widgets::ResultList,
+                                 public Widgets::ISRows,
+                                 public WrapperLib::MidiConfigManager::IListener,
+                                 private juce::MultiTimer
+{
+public:
+    struct Options
+    {
+        int32_t mSliderMargin = 0;
+        juce::Colour mSliderTextColour{juce::Colours::white};
+        bool mControllerEditMode = false;
+    };
+    static constexpr int kReplacementTimer = 2;
+    static constexpr int kReplacementPeriodMs = 50;
+
+    MidiAssignmentResultList(const std::string& inName, const Widgets::ResultListStyle& inStyle,
+                             IMidiAssignmentManager& ioManager, IPresetManager* inPresets,
+                             UI::IParameterControllerGenerator* inGenerator, const Options& inOptions);
+    ~MidiAssignmentResultList() override;
+
+    // "midiassignmentresultlist": the result-list attributes, the required "slider-margin",
+    // "slider-empty-color", "slider-fill-color", "slider-border-color",
+    // "slider-border-thickness", "slider-text-color", "slider-background-transparency" and the
+    // optional "controller-edit-mode".
+    static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);
+
+    MidiAssignmentRows& GetRows() { return mRows; }
+    // The sliders of a row, null for a row without them.
+    MidiMinMaxSlider* GetSlider(size_t inRow, int32_t inKind) const;
+
+    // ISRows.
+    size_t size() const override { return mRows.size(); }
+    std::string GetRowText(size_t inRow) const override { return mRows.GetCellText(inRow, 2); }
+    void Refresh() override;
+
+    // The manager's notifications.
+    void OnMidiConfigChanged() override;
+    void OnFallbackMidiConfigChanged() override;
+    void OnMidiLearnTargetChanged(int32_t inParamId, bool inFallback) override;
+    void OnMidiAssignmentChanged(int32_t inParamId, int32_t inController, int32_t inChannel,
+                                 float inMin, float inMax, bool inFallback) override;
+    void OnMidiRangeChanged(int32_t inController, int32_t inChannel, float inMin, float inMax,
+                            bool inFallback) override;
+
+    void OnSelectionChanged(const std::vector<int32_t>& inSelection) override;
+    void Draw(juce::Graphics& ioGraphics) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void ShowingChanged(bool inShowing) override;
+    void LayoutChildren() override;
+
+    // The context menu's choice for the row (the parameter chooser for "Change Parameter").
+    void ApplyContextChoice(int32_t inRow, int32_t inItem);
+    // Timer 2: the pending row replacements.
+    void ApplyPendingReplacements();
+
+private:
+    void timerCallback(int inTimerId) override;
+    void RebuildRows();
+    void SyncSliders();
+    void ShowParameterChooser(std::function<void(int32_t)> inChosen);
+
+    IMidiAssignmentManager& mManager;
+    IPresetManager* mPresets;
+    UI::IParameterControllerGenerator* mGenerator;
+    Options mOptions;
+    MidiAssignmentRows mRows;
+    struct RowSliders
+    {
+        std::unique_ptr<UI::IParameterController> mController;
+        std::unique_ptr<MidiMinMaxSlider> mMinimum;
+        std::unique_ptr<MidiMinMaxSlider> mMaximum;
+    };
+    std::vector<RowSliders> mSliders;
+    bool mRowClickInProgress = false;
+};
+
+// The header row over the list: the five column titles.
+class MidiAssignmentResultListHeader : public Widgets::ResultList, public Widgets::ISRows
+{
+public:
+    MidiAssignmentResultListHeader(const std::string& inName, const Widgets::ResultListStyle& inStyle);
+    static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);
+
+    size_t size() const override { return 1; }
+    std::string GetRowText(size_t) const override { return {}; }
+    void Refresh() override { repaint(); }
+    void Draw(juce::Graphics& ioGraphics) override;
+};
+} // namespace Talvesk::JuceTalveskLib
