@@ -501,18 +501,20 @@ void PresetBrowserController::UpdateMatchingNames(const FilterConditions& inCond
             });
         mCharacteristicsColumn.SetMatchingNames(names);
     }
-    if (scan.mInstruments)
-        publish(mInstrumentsColumn, scan.mInstrumentKeys);
-    if (scan.mSubtypes)
-        publish(mSubtypesColumn, scan.mSubtypeKeys);
-    if (scan.mTypes)
-        publish(mTypesColumn, scan.mTypeKeys);
-    if (scan.mBanks)
-        publish(mBanksColumn, scan.mBankKeys);
-    if (scan.mDesigners)
-        publish(mDesignersColumn, scan.mDesignerKeys);
-    if (scan.mArtists)
-        publish(mArtistsColumn, scan.mArtistKeys);
+    const struct
+    {
+        bool mWanted;
+        SmartFilledController* mColumn;
+        const KeyMarks* mKeys;
+    } published[] = {{scan.mInstruments, &mInstrumentsColumn, &scan.mInstrumentKeys},
+                     {scan.mSubtypes, &mSubtypesColumn, &scan.mSubtypeKeys},
+                     {scan.mTypes, &mTypesColumn, &scan.mTypeKeys},
+                     {scan.mBanks, &mBanksColumn, &scan.mBankKeys},
+                     {scan.mDesigners, &mDesignersColumn, &scan.mDesignerKeys},
+                     {scan.mArtists, &mArtistsColumn, &scan.mArtistKeys}};
+    for (const auto& entry : published)
+        if (entry.mWanted)
+            publish(*entry.mColumn, *entry.mKeys);
     if (IOutputHWManager* hardware = GetHardwareManager())
         hardware->NotifyFiltersChanged();
 }
