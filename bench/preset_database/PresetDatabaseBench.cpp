@@ -116,7 +116,9 @@ void BM_PopulateUnchanged(benchmark::State& ioState)
     ioState.counters["files"] = static_cast<double>(library.mFiles);
 }
 BENCHMARK(BM_PopulateUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-void BM_FilterRefreshAndMatchingNames(benchmark::State& ioState)
+// The filter change of the browser over the library: three columns selected and a search text;
+// with inMatching the matching names of every column, else the result list alone.
+void FilterRefresh(benchmark::State& ioState, bool inMatching)
 {
     const Library& library = TheLibrary();
     if (!fs::exists(library.Database()))
@@ -140,6 +142,15 @@ void BM_FilterRefreshAndMatchingNames(benchmark::State& ioState)
     controller.GetCharacteristicsColumn().SetSelectedItems(
         {characteristics.begin()->second.front()}, false);
     controller.GetModel().SetSearchText("e");
+    if (!inMatching)
+        for (SmartFilledController* column :
+             {static_cast<SmartFilledController*>(&controller.GetCharacteristicsColumn()),
+              static_cast<SmartFilledController*>(&controller.GetInstrumentsColumn()),
+              static_cast<SmartFilledController*>(&controller.GetArtistsColumn()),
+              static_cast<SmartFilledController*>(&controller.GetTypesColumn()),
+              static_cast<SmartFilledController*>(&controller.GetBanksColumn()),
+              static_cast<SmartFilledController*>(&controller.GetDesignersColumn())})
+            column->SetTrackMatching(false);
     size_t rows = 0;
     for (auto _ : ioState)
     {
@@ -151,18 +162,36 @@ void BM_FilterRefreshAndMatchingNames(benchmark::State& ioState)
     ioState.counters["presets"] = static_cast<double>(
         controller.GetModel().GetDatabase().queryInt("SELECT COUNT(*) FROM Preset_Id"));
 }
+
+double Percentile95(const std::vector<double>& inTimes)
+{
+    std::vector<double> sorted = inTimes;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[(sorted.size() * 95 + 99) / 100 - 1];
+}
+
+void BM_FilterRefreshAndMatchingNames(benchmark::State& ioState)
+{
+    FilterRefresh(ioState, true);
+}
 BENCHMARK(BM_FilterRefreshAndMatchingNames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(30)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p95",
-                        [](const std::vector<double>& inTimes)
-                        {
-                            std::vector<double> sorted = inTimes;
-                            std::sort(sorted.begin(), sorted.end());
-                            return sorted[(sorted.size() * 95 + 99) / 100 - 1];
-                        });
+    ->ComputeStatistics("p95", Percentile95);
+
+// The share of the result query in the above.
+void BM_FilterRefreshResultsOnly(benchmark::State& ioState)
+{
+    FilterRefresh(ioState, false);
+}
+BENCHMARK(BM_FilterRefreshResultsOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p95", Percentile95);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -83,7 +83,11 @@ public:
         return mAcceptLoads;
     }
 
-    void UpdatePlaylistFilterEntries() override { ++mFilterUpdates; }
+    void UpdatePlaylistFilterEntries() override
+    {
+        ++mFilterUpdates;
+        PresetBrowserController::UpdatePlaylistFilterEntries();
+    }
 
     std::vector<std::string> mLoads;
     bool mAcceptLoads = true;

@@ -523,11 +523,33 @@ void FilterCharacteristicsController::BuildWhereFragment(const std::string& /*in
     outFragment = SqlStatement();
     if (mSelectedItems.empty())
         return;
-    ioJoins += " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key JOIN "
-               "Characteristics c0 ON pc0.characteristic_key = c0.key_id JOIN "
-               "Characteristics_Types ct0 ON c0.type_key = ct0.key_id ";
+    ioJoins += " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key"
+               " JOIN Characteristics c0 ON pc0.characteristic_key = c0.key_id "
+               "JOIN Characteristics_Types ct0 ON c0.type_key = ct0.key_id ";
     outFragment << "c0.name IN (";
     outFragment.BindList(GetSelectedItems()) << ")";
+}
+
+SqlStatement FilterCharacteristicsController::BuildSelectedCondition(bool inAllOf) const
+{
+    SqlStatement condition;
+    if (mSelectedItems.empty())
+        return condition;
+    // Counted through the preset's own characteristics (its index), not a pass over all of them.
+    condition << "(SELECT COUNT(*) FROM Preset_Characteristics pc0 WHERE pc0.preset_key = "
+                 "pi.key_id AND pc0.characteristic_key IN (SELECT c0.key_id FROM Characteristics "
+                 "c0 JOIN Characteristics_Types ct0 ON c0.type_key = ct0.key_id WHERE c0.name IN (";
+    condition.BindList(GetSelectedItems()) << "))) ";
+    // A preset has each characteristic once, and the selected names are distinct.
+    condition << (inAllOf ? "= " + std::to_string(mSelectedItems.size()) : std::string(">= 1"));
+    return condition;
+}
+
+SqlStatement FilterCharacteristicsController::BuildKeyNameQuery() const
+{
+    // Characteristics without a type are never listed.
+    return SqlStatement("SELECT c.key_id, c.name FROM Characteristics c JOIN "
+                        "Characteristics_Types ct ON ct.key_id = c.type_key");
 }
 
 // --- Instruments -----------------------------------------------------------------------------

@@ -471,6 +471,7 @@ void PresetBrowserController::setBrowserComponent(SmartComponent* inComponent)
         throw std::runtime_error("Failed to load preset browser");
     mBrowserComponent = inComponent;
     mBrowserView = dynamic_cast<IPresetBrowserView*>(inComponent);
+    mActiveFilters.SetView(FindColumnView("Active Filters"));
     const auto requireOne = [&](const char* inList, const char* inGrid)
     {
         if (FindColumnView(inList) == nullptr && FindColumnView(inGrid) == nullptr)
@@ -510,12 +511,20 @@ void PresetBrowserController::ClearBrowserComponent()
 {
     mBrowserComponent = nullptr;
     mBrowserView = nullptr;
+    mActiveFilters.SetView(nullptr);
     // The tree's buttons belong to the view.
     mBrowseRoot.ForgetViews();
 }
 
 void PresetBrowserController::RefreshActiveFilters()
 {
+    std::vector<const SmartFilledController*> columns = {&mBanksColumn, &mTypesColumn,
+                                                         &mSubtypesColumn, &mCharacteristicsColumn};
+    if (mInstrumentsColumn.IsColumnUsed())
+        columns.push_back(&mInstrumentsColumn);
+    columns.push_back(&mDesignersColumn);
+    columns.push_back(&mArtistsColumn);
+    mActiveFilters.Refresh(columns);
     if (mBrowserView != nullptr)
         mBrowserView->RefreshActiveFilters();
 }

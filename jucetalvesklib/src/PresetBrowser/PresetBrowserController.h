@@ -32,6 +32,7 @@
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/Preset/PresetPopupMenu.h"
 #include "jucetalvesklib/src/PresetBrowser/BrowseStatus.h"
+#include "jucetalvesklib/src/PresetBrowser/FilterItemCallbacks.h"
 #include "jucetalvesklib/src/PresetBrowser/IBrowserPlaylists.h"
 #include "jucetalvesklib/src/PresetBrowser/IPopulationHooks.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
@@ -95,6 +96,8 @@ struct BrowseNode
     BrowseNode& AddItemListChild(int32_t inKind, int32_t inAutoDescend,
                                  SmartFilledController* inColumn, IBrowseButton* inView);
     BrowseNode& FindOrAddChild(const std::string& inName, int32_t inKind);
+    // Deletes the child of that name and kind, if any.
+    void RemoveChild(const std::string& inName, int32_t inKind);
     void ClearChildren();
     // inNode is this node or lies below it.
     bool Holds(const BrowseNode* inNode) const;
@@ -295,6 +298,7 @@ public:
     // The hardware controller manager through the preset manager; null without one.
     IOutputHWManager* GetHardwareManager() const;
     IBrowserPlaylists* GetPlaylists() const { return mPlaylists.get(); }
+    const FilterItemCallbacks& GetActiveFilters() const { return mActiveFilters; }
     // The tag of browse mode 2 (the tags model's selection).
     void SetSelectedTagName(std::string inName) { mSelectedTagName = std::move(inName); }
     const std::string& GetSelectedTagName() const { return mSelectedTagName; }
@@ -670,6 +674,9 @@ private:
     bool IsCursorItemValid() const;
     BrowseStatus PlaylistStatus() const;
     void StepPlaylistBack();
+    // The matching names of every tracked column from one pass over the presets that pass the
+    // instrument, visibility, browse mode and search conditions of inConditions.
+    void UpdateMatchingNames(const FilterConditions& inConditions);
     // The columns' condition fragments and joins.
     void AppendSearchAndColumns(SqlStatement& ioWhere, const FilterConditions& inConditions,
                                 const std::vector<const SqlStatement*>& inFragments) const;
@@ -693,6 +700,7 @@ private:
     bool mRefreshGuard = false;
     bool mFilterBrowsing = false;
     SqlStatement mFilterClause;
+    FilterItemCallbacks mActiveFilters;
     PacksController mBanksColumn;
     FilterTypesController mTypesColumn;
     FilterSubtypesController mSubtypesColumn;

@@ -2,12 +2,17 @@
 // filter and the search text; its refresh into the browser view; the columns' items and which
 // of them still lead to presets; and the small operations around the list.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "constants/PresetQueryFragments.h"
+#include "constants/PresetVocabulary.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -22,6 +27,124 @@ using PresetQueryFragments::kPackJoinClause;
 using PresetQueryFragments::kVariationJoinsClause;
 
 constexpr const char* kSearchCondition = " search_found ";
+
+// A key of the database as text, digits only ("12", "-1"); false for NULL and anything else.
+bool ReadKey(const char* inValue, int64_t& outKey)
+{
+    if (inValue == nullptr)
+        return false;
+    const char* end = inValue + std::strlen(inValue);
+    const auto [last, error] = std::from_chars(inValue, end, outKey);
+    return error == std::errc() && last == end && last != inValue;
+}
+
+// Keys of one table that some preset leads to. Keys are row ids, almost always small: those
+// stand in a flag table, any other in a set.
+class KeyMarks
+{
+public:
+    void Mark(int64_t inKey)
+    {
+        if (inKey >= 0 && inKey < kDenseLimit)
+        {
+            const size_t index = static_cast<size_t>(inKey);
+            if (index >= mDense.size())
+                mDense.resize(index + 1, 0);
+            mDense[index] = 1;
+        }
+        else
+            mSparse.insert(inKey);
+        mEmpty = false;
+    }
+    bool Contains(int64_t inKey) const
+    {
+        if (inKey >= 0 && inKey < kDenseLimit)
+        {
+            const size_t index = static_cast<size_t>(inKey);
+            return index < mDense.size() && mDense[index] != 0;
+        }
+        return mSparse.count(inKey) != 0;
+    }
+    bool IsEmpty() const { return mEmpty; }
+
+private:
+    static constexpr int64_t kDenseLimit = int64_t(1) << 22;
+    std::vector<uint8_t> mDense;
+    std::set<int64_t> mSparse;
+    bool mEmpty = true;
+};
+
+// The rows of the matching pass: per preset its keys (columns 0 to 7) and whether it passes the
+// selection of the banks, types, characteristics, instruments, designers and artists columns
+// (8 to 13, "1" or "0").
+struct MatchingScan
+{
+    enum Column
+    {
+        kPreset,
+        kInstrumentKey,
+        kBank,
+        kType,
+        kSubtype,
+        kVariation,
+        kDesigner,
+        kArtist,
+        kPassBanks,
+        kPassTypes,
+        kPassCharacteristics,
+        kPassInstruments,
+        kPassDesigners,
+        kPassArtists,
+        kColumnCount
+    };
+
+    void AddRow(int inColumns, char** inValues)
+    {
+        if (inColumns < kColumnCount)
+            return;
+        const auto pass = [&](Column inColumn)
+        {
+            const char* value = inValues[inColumn];
+            return value != nullptr && value[0] == '1' && value[1] == 0;
+        };
+        const bool banks = pass(kPassBanks);
+        const bool types = pass(kPassTypes);
+        const bool characteristics = pass(kPassCharacteristics);
+        const bool instruments = pass(kPassInstruments);
+        const bool designers = pass(kPassDesigners);
+        const bool artists = pass(kPassArtists);
+        // Each column matches under every selection but its own.
+        const auto mark = [&](bool inWanted, bool inOthersPass, Column inColumn, KeyMarks& ioKeys)
+        {
+            int64_t key = 0;
+            if (inWanted && inOthersPass && ReadKey(inValues[inColumn], key))
+                ioKeys.Mark(key);
+        };
+        mark(mBanks, types && characteristics && instruments && designers && artists, kBank,
+             mBankKeys);
+        const bool typesPass = banks && characteristics && instruments && designers && artists;
+        mark(mTypes, typesPass, kType, mTypeKeys);
+        mark(mSubtypes, typesPass, kSubtype, mSubtypeKeys);
+        mark(mDesigners, banks && types && characteristics && instruments && artists, kDesigner,
+             mDesignerKeys);
+        mark(mArtists, banks && types && characteristics && instruments && designers, kArtist,
+             mArtistKeys);
+        int64_t instrument = 0;
+        if (mInstruments && banks && types && characteristics && designers && artists &&
+            ReadKey(inValues[kInstrumentKey], instrument) &&
+            PresetVocabulary::GetInstrumentSuccession().count(static_cast<int32_t>(instrument)) ==
+                0)
+            mark(true, true, kVariation, mInstrumentKeys);
+    }
+
+    bool mInstruments = false, mTypes = false, mSubtypes = false, mBanks = false,
+         mDesigners = false, mArtists = false;
+    KeyMarks mInstrumentKeys, mTypeKeys, mSubtypeKeys, mBankKeys, mDesignerKeys, mArtistKeys;
+};
+
+// Up to this many results, their characteristics are asked for by key; beyond, all preset
+// characteristics are read and those of the results kept.
+constexpr size_t kResultKeysInStatement = 1000;
 
 // The conditions of inConditions' base followed by the given fragments.
 SqlStatement WhereOf(const SqlStatement& inBase,
@@ -230,70 +353,168 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool inRefilter)
 
 void PresetBrowserController::UpdateSmartFilledMatchingNames()
 {
-    CTiming timing("Time to UpdateSmartFilledMatchingNames", eLogInfo, "timing");
     const std::vector<SmartFilledController*> tracked = {
         &mCharacteristicsColumn, &mInstrumentsColumn, &mArtistsColumn,
         &mTypesColumn,           &mBanksColumn,       &mDesignersColumn};
     if (std::none_of(tracked.begin(), tracked.end(),
                      [](const SmartFilledController* inColumn)
                      { return inColumn->IsTrackingMatching(); }))
-        return;
-    const std::string& search = mModel->GetSearchText();
-    const FilterConditions c = BuildFilterConditions(search, false);
-    const std::string joins = std::string(PresetQueryFragments::kPresetListJoinsClause) +
-                              std::to_string(mInstrumentId) + " " + c.mJoins;
-    SqlStatement rank;
-    AppendSearchRank(rank, search);
-    const SqlStatement instrument(c.mInstrumentCondition);
-    const SqlStatement searchCondition(c.mSearchCondition);
-    const auto match = [&](SmartFilledController& ioColumn, const char* inNote,
-                           const SqlStatement& inWhere, const char* inAlias)
     {
-        TLOG("timing", eLogInfo, inNote);
+        CTiming timing("Time to UpdateSmartFilledMatchingNames", eLogInfo, "timing");
+        return;
+    }
+    UpdateMatchingNames(BuildFilterConditions(mModel->GetSearchText(), false));
+}
+
+void PresetBrowserController::UpdateMatchingNames(const FilterConditions& inConditions)
+{
+    CTiming timing("Time to UpdateSmartFilledMatchingNames", eLogInfo, "timing");
+    const FilterConditions& c = inConditions;
+    const auto uses = [](const SmartFilledController& inColumn)
+    { return inColumn.IsColumnUsed() && inColumn.IsTrackingMatching(); };
+    // Without a stored filter there are no results to take the characteristics from: they
+    // match under no condition at all, as a statement of their own.
+    const bool characteristicsFromResults = !mFilterClause.IsEmpty();
+    MatchingScan scan;
+    scan.mInstruments = uses(mInstrumentsColumn);
+    scan.mTypes = uses(mTypesColumn);
+    scan.mSubtypes = scan.mTypes && mSubtypesColumn.IsColumnUsed();
+    scan.mBanks = uses(mBanksColumn);
+    scan.mDesigners = uses(mDesignersColumn);
+    scan.mArtists = uses(mArtistsColumn);
+
+    SqlStatement rank;
+    AppendSearchRank(rank, mModel->GetSearchText());
+    if (scan.mInstruments || scan.mTypes || scan.mBanks || scan.mDesigners || scan.mArtists)
+    {
+        // One pass: every preset under the conditions all columns share, with its key in each
+        // column's table and whether it passes each column's own selection. A preset that fails
+        // two selections leads nowhere: the search text is tested only for the others.
+        SqlStatement statement(c.mPrefix);
+        statement << "SELECT pi.key_id, pi.instrument_key, pi.pack, pi.type_v2, pi.subtype_v2, "
+                     "pi.instrument_variation_key_id, pi.sound_designer, pi.artist";
+        // Characteristics count as the results count them: all of them when the column is used.
+        const SqlStatement characteristics =
+            mCharacteristicsColumn.BuildSelectedCondition(mCharacteristicsColumn.IsColumnUsed());
+        int32_t pass = 0;
+        for (const SqlStatement* fragment :
+             {&c.mBanks, &c.mTypes, &characteristics, &c.mInstruments, &c.mDesigners, &c.mArtists})
+        {
+            if (fragment->IsEmpty())
+                statement << ", 1";
+            else
+            {
+                statement << ", IFNULL((";
+                statement.Append(*fragment) << "), 0)";
+            }
+            statement << " AS pass" << std::to_string(pass++);
+        }
+        statement.Append(rank);
+        statement << " FROM Preset_Id pi " << PresetQueryFragments::kTypeJoinClause
+                  << PresetQueryFragments::kInstrumentJoinClause << kPackJoinClause
+                  << "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
+                  << PresetQueryFragments::kSoundDesignerJoinClause;
+        if (mModel->GetBrowseMode() == kBrowseModeTags)
+            statement << PresetQueryFragments::kTagJoinsClause;
+        const SqlStatement instrument(c.mInstrumentCondition);
+        const SqlStatement useful("(pass0 + pass1 + pass2 + pass3 + pass4 + pass5) >= 5");
+        const SqlStatement search(c.mSearchCondition);
+        statement.Append(WhereOf(c.mBase, {&instrument, &useful, &search}));
+        mModel->GetDatabase().execute(statement,
+                                      [&](int inColumns, char** inValues, char**)
+                                      {
+                                          scan.AddRow(inColumns, inValues);
+                                          return 0;
+                                      });
+    }
+
+    // The characteristics column matches under the whole filter: those of the results.
+    KeyMarks characteristicKeys;
+    const bool characteristicsTracked = uses(mCharacteristicsColumn) && characteristicsFromResults;
+    if (characteristicsTracked)
+    {
+        const std::vector<PresetRow>& results = mModel->GetResults();
+        const auto collect = [&](int inColumns, char** inValues, char**)
+        {
+            int64_t key = 0;
+            if (inColumns >= 1 && ReadKey(inValues[0], key))
+                characteristicKeys.Mark(key);
+            return 0;
+        };
+        if (!results.empty() && results.size() <= kResultKeysInStatement)
+        {
+            // Keys the program printed from integers.
+            SqlStatement statement("SELECT DISTINCT characteristic_key FROM "
+                                   "Preset_Characteristics WHERE preset_key IN (");
+            for (size_t i = 0; i < results.size(); ++i)
+                statement << (i == 0 ? "" : ",") << std::to_string(results[i].mKey);
+            statement << ")";
+            mModel->GetDatabase().execute(statement, collect);
+        }
+        else if (!results.empty())
+        {
+            KeyMarks resultKeys;
+            for (const PresetRow& row : results)
+                resultKeys.Mark(row.mKey);
+            mModel->GetDatabase().execute(
+                "SELECT characteristic_key, preset_key FROM Preset_Characteristics",
+                [&](int inColumns, char** inValues, char** inNames)
+                {
+                    int64_t preset = 0;
+                    if (inColumns >= 2 && ReadKey(inValues[1], preset) &&
+                        resultKeys.Contains(preset))
+                        return collect(inColumns, inValues, inNames);
+                    return 0;
+                });
+        }
+    }
+
+    const auto publish = [&](SmartFilledController& ioColumn, const KeyMarks& inKeys)
+    {
+        std::set<std::string> names;
+        if (!inKeys.IsEmpty())
+            mModel->GetDatabase().execute(ioColumn.BuildKeyNameQuery(),
+                                          [&](int inColumns, char** inValues, char**)
+                                          {
+                                              int64_t key = 0;
+                                              if (inColumns >= 2 && inValues[1] &&
+                                                  ReadKey(inValues[0], key) && inKeys.Contains(key))
+                                                  names.insert(inValues[1]);
+                                              return 0;
+                                          });
+        ioColumn.SetMatchingNames(names);
+    };
+    if (characteristicsTracked)
+        publish(mCharacteristicsColumn, characteristicKeys);
+    else if (uses(mCharacteristicsColumn))
+    {
+        const std::string joins = std::string(PresetQueryFragments::kPresetListJoinsClause) +
+                                  std::to_string(mInstrumentId) + " " + c.mJoins;
         std::set<std::string> names;
         mModel->GetDatabase().execute(
-            ioColumn.BuildListQuery(joins, inWhere, inAlias, rank, c.mPrefix),
+            mCharacteristicsColumn.BuildListQuery(joins, mFilterClause, "c", rank, c.mPrefix),
             [&](int inColumns, char** inValues, char**)
             {
                 if (inColumns >= 1 && inValues[0])
                     names.insert(inValues[0]);
                 return 0;
             });
-        ioColumn.SetMatchingNames(names);
-    };
-    const auto uses = [](const SmartFilledController& inColumn)
-    { return inColumn.IsColumnUsed() && inColumn.IsTrackingMatching(); };
-    if (uses(mCharacteristicsColumn))
-        match(mCharacteristicsColumn, "Update Characteristics.", mFilterClause, "c");
-    if (uses(mInstrumentsColumn))
-        match(mInstrumentsColumn, "Update Variations.",
-              WhereOf(c.mBase, {&c.mBanks, &c.mTypes, &c.mCharacteristics, &instrument,
-                                &c.mDesigners, &c.mArtists, &searchCondition}),
-              "v");
-    if (uses(mTypesColumn))
-    {
-        const SqlStatement where =
-            WhereOf(c.mBase, {&c.mBanks, &c.mCharacteristics, &instrument, &c.mInstruments,
-                              &c.mDesigners, &c.mArtists, &searchCondition});
-        if (mSubtypesColumn.IsColumnUsed())
-            match(mSubtypesColumn, "Update Types & Subtypes.", where, "st");
-        match(mTypesColumn, "Update Types & Subtypes.", where, "t");
+        mCharacteristicsColumn.SetMatchingNames(names);
     }
-    if (uses(mBanksColumn))
-        match(mBanksColumn, "Update Packs.",
-              WhereOf(c.mBase, {&c.mTypes, &c.mCharacteristics, &instrument, &c.mInstruments,
-                                &c.mDesigners, &c.mArtists, &searchCondition}),
-              "p");
-    if (uses(mDesignersColumn))
-        match(mDesignersColumn, "Update Designers.",
-              WhereOf(c.mBase, {&c.mBanks, &c.mTypes, &c.mCharacteristics, &instrument,
-                                &c.mInstruments, &c.mArtists, &searchCondition}),
-              "sd");
-    if (uses(mArtistsColumn))
-        match(mArtistsColumn, "Update Artists.",
-              WhereOf(c.mBase, {&c.mBanks, &c.mTypes, &c.mCharacteristics, &instrument,
-                                &c.mInstruments, &c.mDesigners, &searchCondition}),
-              "a");
+    const struct
+    {
+        bool mWanted;
+        SmartFilledController* mColumn;
+        const KeyMarks* mKeys;
+    } published[] = {{scan.mInstruments, &mInstrumentsColumn, &scan.mInstrumentKeys},
+                     {scan.mSubtypes, &mSubtypesColumn, &scan.mSubtypeKeys},
+                     {scan.mTypes, &mTypesColumn, &scan.mTypeKeys},
+                     {scan.mBanks, &mBanksColumn, &scan.mBankKeys},
+                     {scan.mDesigners, &mDesignersColumn, &scan.mDesignerKeys},
+                     {scan.mArtists, &mArtistsColumn, &scan.mArtistKeys}};
+    for (const auto& entry : published)
+        if (entry.mWanted)
+            publish(*entry.mColumn, *entry.mKeys);
     if (IOutputHWManager* hardware = GetHardwareManager())
         hardware->NotifyFiltersChanged();
 }

@@ -50,6 +50,13 @@ BrowseNode& BrowseNode::FindOrAddChild(const std::string& inName, int32_t inKind
     return AddChild(inName, inKind, nullptr, nullptr);
 }
 
+void BrowseNode::RemoveChild(const std::string& inName, int32_t inKind)
+{
+    std::erase_if(mChildren, [&](const std::unique_ptr<BrowseNode>& inChild)
+                  { return inChild->mKind == inKind && inChild->mName == inName; });
+    mIndex = std::min<int32_t>(mIndex, static_cast<int32_t>(mChildren.size()) - 1);
+}
+
 void BrowseNode::ClearChildren()
 {
     mChildren.clear();
@@ -150,7 +157,17 @@ void PresetBrowserController::UpdatePlaylistFilterEntries()
         return;
     const std::vector<std::string> names = mPlaylists->GetPlaylistNames();
     if (names.empty())
+    {
+        // The last playlist went: its group goes too, the cursor leaving it first.
+        for (const auto& child : mBrowseRoot.mChildren)
+            if (child->mKind == BrowseNode::kPlaylists && child->mName == "My Playlists")
+            {
+                MoveCursorOutOf(*child, true);
+                mBrowseRoot.RemoveChild("My Playlists", BrowseNode::kPlaylists);
+                break;
+            }
         return;
+    }
     BrowseNode& playlists = mBrowseRoot.FindOrAddChild("My Playlists", BrowseNode::kPlaylists);
     MoveCursorOutOf(playlists, false);
     playlists.ClearChildren();

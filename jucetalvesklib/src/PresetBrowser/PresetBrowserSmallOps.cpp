@@ -83,6 +83,8 @@ void PresetBrowserController::ClearSearchAndFilters(bool inRefresh)
         column->ClearSelection(false);
     if (inRefresh)
         mBrowserBanksColumn.ClearSelection(false);
+    // Nothing is selected any more: no active filter either, in the view too.
+    mActiveFilters.Clear();
     if (mBrowserView != nullptr)
     {
         mBrowserView->ClearSearch();

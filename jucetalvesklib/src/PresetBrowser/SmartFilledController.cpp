@@ -275,6 +275,18 @@ int32_t SmartFilledController::IndexOfItem(const std::string& inName)
     return found == mItems.end() ? -1 : static_cast<int32_t>(found - mItems.begin());
 }
 
+SqlStatement SmartFilledController::BuildKeyNameQuery() const
+{
+    SqlStatement query("SELECT key_id, " + NameColumn() + " FROM " + mConfig.mTableName);
+    if (!mConfig.mConditionColumn.empty())
+        query << " WHERE " << mConfig.mConditionColumn
+              << (mConfig.mConditionOperator == 0   ? " = "
+                  : mConfig.mConditionOperator == 1 ? " != "
+                                                    : "")
+              << mConfig.mConditionValue;
+    return query;
+}
+
 void SmartFilledController::BuildWhereFragment(const std::string& inSeparator,
                                                SqlStatement& outFragment, std::string& /*ioJoins*/)
 {

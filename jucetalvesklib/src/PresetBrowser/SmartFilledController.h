@@ -89,6 +89,9 @@ public:
     // the joins it needs.
     virtual void BuildWhereFragment(const std::string& inSeparator, SqlStatement& outFragment,
                                     std::string& ioJoins);
+    // Key and item name of every row of the column's table that can be listed: what a preset's
+    // key in that table stands for in the column.
+    virtual SqlStatement BuildKeyNameQuery() const;
 
     // --- Other operations --------------------------------------------------------------------
     void AddView(IFilterColumnView* inView);
@@ -243,6 +246,10 @@ public:
     int32_t IndexOfItem(const std::string& inName) override;
     void BuildWhereFragment(const std::string& inSeparator, SqlStatement& outFragment,
                             std::string& ioJoins) override;
+    SqlStatement BuildKeyNameQuery() const override;
+    // The preset holds every selected characteristic (inAllOf) or at least one; empty without a
+    // selection.
+    SqlStatement BuildSelectedCondition(bool inAllOf) const;
 
     void RegisterTypeView(const std::string& inName, IFilterColumnView* inView);
     std::vector<std::string> CharacteristicsOfType(const std::string& inType) const;

@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 
 BrowserPlaylists::BrowserPlaylists(PresetBrowserController& inBrowser,
                                    IPresetManager* inPresetManager)
-    : mController(
-          std::make_unique<PlaylistController>(&inBrowser.GetModel(), inPresetManager, &inBrowser)),
+    : mBrowser(inBrowser), mController(std::make_unique<PlaylistController>(
+                               &inBrowser.GetModel(), inPresetManager, &inBrowser)),
       mTags(std::make_unique<TagsModel>(inBrowser))
 {
 }
@@ -162,6 +162,84 @@ bool BrowserPlaylists::SetSongCursor(int32_t inIndex)
         return false;
     mController->SetSongCursor(inIndex);
     return true;
+}
+
+std::vector<std::string> BrowserPlaylists::GetPlaylistNames() const
+{
+    std::vector<std::string> names;
+    for (const PlaylistEntry& playlist : mController->GetPlaylists())
+        names.push_back(playlist.name);
+    return names;
+}
+
+int32_t BrowserPlaylists::GetSongCount() const
+{
+    return static_cast<int32_t>(mController->GetSongsOfCurrent().size());
+}
+
+void BrowserPlaylists::SetSelectedSong(int32_t inIndex)
+{
+    mController->SetSongCursor(inIndex);
+}
+
+int32_t BrowserPlaylists::GetBrowsedItemIndex() const
+{
+    return mController->GetFocusedItem();
+}
+
+BrowseStatus BrowserPlaylists::GetBrowsedItemStatus() const
+{
+    BrowseStatus status;
+    status.mItemText = mController->FormatFocusedEntryName(true);
+    status.mIsLoaded =
+        !status.mItemText.empty() && mController->GetFocusedItem() == mController->GetCurrentItem();
+    return status;
+}
+
+PresetDataId BrowserPlaylists::GetBrowsedPreset() const
+{
+    const std::string path = GetEntryPath(mController->GetFocusedItem());
+    return path.empty() ? PresetDataId() : mBrowser.GetPresetIdFromPath(path);
+}
+
+void BrowserPlaylists::BrowseCurrentItem()
+{
+    mController->SetFocusedItem(mController->GetCurrentItem(), false);
+}
+
+void BrowserPlaylists::Deactivate()
+{
+    mController->ExitPlaylists();
+}
+
+void BrowserPlaylists::SetMenuSelection(int32_t inIndex)
+{
+    if (IPlaylistsMenu* menu = mController->GetPlaylistsMenu())
+        menu->SetCurrentIndex(inIndex);
+}
+
+void BrowserPlaylists::ReloadTags()
+{
+    mTags->ReloadAndRebuildView();
+}
+
+void BrowserPlaylists::SelectTagInList(const std::string& inTagName)
+{
+    if (mTags->GetCurrentTagName() == inTagName)
+        return;
+    mTags->SetCurrentTagName(inTagName);
+    mTags->RebuildViewLater(false);
+}
+
+void BrowserPlaylists::ReplacePresetPathInTag(const std::string& inTagName,
+                                              const std::string& inOldPath,
+                                              const std::string& inNewPath)
+{
+    TagEntry tag;
+    tag.name = inTagName;
+    if (!mTags->ReplacePresetInTag(inOldPath, inNewPath, tag))
+        TLOG("playlists", eLogError,
+             "Tag " << inTagName << " still names " << inOldPath << " instead of " << inNewPath);
 }
 
 // --- Population hooks ------------------------------------------------------------------------

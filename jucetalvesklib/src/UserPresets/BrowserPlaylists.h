@@ -52,8 +52,22 @@ public:
     void StopBackgroundWork() override;
     int32_t GetItemCount() const override;
     int32_t GetCurrentItemIndex() const override;
+    std::vector<std::string> GetPlaylistNames() const override;
+    int32_t GetSongCount() const override;
+    void SetSelectedSong(int32_t inIndex) override;
+    int32_t GetBrowsedItemIndex() const override;
+    BrowseStatus GetBrowsedItemStatus() const override;
+    PresetDataId GetBrowsedPreset() const override;
+    void BrowseCurrentItem() override;
+    void Deactivate() override;
+    void SetMenuSelection(int32_t inIndex) override;
+    void ReloadTags() override;
+    void SelectTagInList(const std::string& inTagName) override;
+    void ReplacePresetPathInTag(const std::string& inTagName, const std::string& inOldPath,
+                                const std::string& inNewPath) override;
 
 private:
+    PresetBrowserController& mBrowser;
     std::unique_ptr<PlaylistController> mController;
     std::unique_ptr<TagsModel> mTags;
 };

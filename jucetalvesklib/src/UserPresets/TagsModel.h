@@ -44,6 +44,14 @@ public:
     explicit TagsModel(PresetBrowserController& inController);
 
     void Reload();
+    // Reload, and the attached view rebuilt later.
+    void ReloadAndRebuildView()
+    {
+        Reload();
+        RebuildViewLater(true);
+    }
+    // The attached view rebuilt on the message thread (while this model exists).
+    void RebuildViewLater(bool inRecreateItems) { PostViewRebuild(inRecreateItems); }
     std::optional<size_t> IndexOf(const std::string& inName) const;
     std::string GetCurrentDisplayName() const;
     // Each edits the tag's file and saves it with its database pass; false when it was not

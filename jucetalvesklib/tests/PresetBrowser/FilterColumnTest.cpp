@@ -105,6 +105,92 @@ TEST_F(FilterColumnTest, EachColumnMatchesUnderTheOthersSelectionsCharacteristic
     }
 }
 
+// Two characteristics: a preset must hold both, in the results and for every other column's
+// matching names alike, so that no column offers an item that leads to no preset.
+TEST_F(FilterColumnTest, EveryColumnCountsAllSelectedCharacteristics)
+{
+    Generate(300);
+    Controller& b = Open();
+    AttachView();
+    const auto visible = [](const Record& inR)
+    { return !inR.mHidden && inR.mId.mInstrumentId == 68; };
+    const Record& sample = *std::find_if(
+        mRecords.begin(), mRecords.end(),
+        [&](const Record& inR) { return visible(inR) && CharacteristicsOf(inR).size() >= 2; });
+    const std::vector<std::string> both = CharacteristicsOf(sample);
+    const std::string first = both[0];
+    const std::string second = both[1];
+    const auto holdsBoth = [&](const Record& inR)
+    { return HasCharacteristic(inR, first) && HasCharacteristic(inR, second); };
+    const auto holdsOne = [&](const Record& inR)
+    { return HasCharacteristic(inR, first) != HasCharacteristic(inR, second); };
+    ASSERT_TRUE(std::any_of(mRecords.begin(), mRecords.end(),
+                            [&](const Record& inR) { return visible(inR) && holdsOne(inR); }))
+        << "the library has presets with one of the two only";
+    b.GetCharacteristicsColumn().SetSelectedItems({first, second}, false);
+    b.RefreshPresetList(true, true);
+    EXPECT_EQ(ResultPaths(), Expected(holdsBoth));
+    const auto bank = [](const Record& inR) { return std::vector<std::string>{inR.mId.mPack}; };
+    const auto type = [](const Record& inR) { return std::vector<std::string>{inR.mId.mType}; };
+    const auto designer = [](const Record& inR)
+    { return std::vector<std::string>{inR.mId.mSoundDesigner}; };
+    EXPECT_EQ(b.GetBanksColumn().GetMatchingSet(), NamesOf(holdsBoth, bank));
+    EXPECT_EQ(b.GetTypesColumn().GetMatchingSet(), NamesOf(holdsBoth, type));
+    EXPECT_EQ(b.GetDesignersColumn().GetMatchingSet(), NamesOf(holdsBoth, designer));
+    EXPECT_EQ(b.GetCharacteristicsColumn().GetMatchingSet(), NamesOf(holdsBoth, CharacteristicsOf));
+    // A type chosen besides: the banks match under it and both characteristics.
+    b.GetTypesColumn().SetSelectedItems({sample.mId.mType}, false);
+    b.RefreshPresetList(true, true);
+    EXPECT_EQ(b.GetBanksColumn().GetMatchingSet(),
+              NamesOf([&](const Record& inR)
+                      { return holdsBoth(inR) && inR.mId.mType == sample.mId.mType; },
+                      bank));
+    EXPECT_EQ(b.GetTypesColumn().GetMatchingSet(), NamesOf(holdsBoth, type));
+}
+
+// The "Active Filters" view lists every selected item; clearing the search and the filters
+// empties it.
+TEST_F(FilterColumnTest, TheActiveFiltersFollowTheSelectionsAndGoWithClearing)
+{
+    Generate(60);
+    Controller& b = Open();
+    ::Talvesk::Test::FakeColumnView& active = mView.AddColumnView("Active Filters");
+    AttachView();
+    EXPECT_TRUE(b.GetActiveFilters().GetEntries().empty());
+    EXPECT_TRUE(active.mItems.empty());
+    EXPECT_EQ(active.mController, nullptr) << "the list is no filter column";
+    const Record& sample = *std::find_if(mRecords.begin(), mRecords.end(),
+                                         [](const Record& inR)
+                                         { return !inR.mHidden && inR.mId.mInstrumentId == 68; });
+    b.GetBanksColumn().ToggleItem(sample.mId.mPack, false, false);
+    b.GetTypesColumn().ToggleItem(sample.mId.mType, false, false);
+    using Entry = FilterItemCallbacks::Entry;
+    EXPECT_EQ(b.GetActiveFilters().GetEntries(),
+              (std::vector<Entry>{{"Banks", sample.mId.mPack}, {"Types", sample.mId.mType}}));
+    EXPECT_EQ(active.mItems, (std::vector<std::string>{sample.mId.mPack, sample.mId.mType}));
+    // The same selection again: the view is not rebuilt.
+    const int32_t calls = active.mSetItemsCalls;
+    b.RefreshFilterItems();
+    EXPECT_EQ(active.mSetItemsCalls, calls);
+    b.GetModel().SetSearchText("a");
+    const int32_t searchClears = mView.mSearchClears;
+    b.ClearSearchAndFilters(true);
+    EXPECT_TRUE(b.GetActiveFilters().GetEntries().empty());
+    EXPECT_TRUE(active.mItems.empty());
+    EXPECT_EQ(mView.mSearchClears, searchClears + 1);
+    EXPECT_FALSE(mView.mSearchState);
+    EXPECT_EQ(b.GetModel().GetSearchText(), "");
+    // Without a view the list still follows; a view bound later shows it at once.
+    b.ClearBrowserComponent();
+    b.GetTypesColumn().ToggleItem(sample.mId.mType, false, false);
+    EXPECT_EQ(b.GetActiveFilters().GetEntries(), (std::vector<Entry>{{"Types", sample.mId.mType}}));
+    EXPECT_TRUE(active.mItems.empty());
+    b.setBrowserComponent(&mView);
+    EXPECT_EQ(active.mItems, (std::vector<std::string>{sample.mId.mType}));
+    b.ClearSearchAndFilters(false);
+    EXPECT_TRUE(active.mItems.empty());
+}
+
 TEST_F(FilterColumnTest, ClicksAllModeAndTheCursor)
 {
     Generate(120);

@@ -18,6 +18,7 @@
 #include "jucetalvesklib/src/Json/StoredPaths.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
+#include "jucetalvesklib/src/UserPresets/IPlaylistsMenu.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/UserPresets/TagsModel.h"
 #include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
@@ -35,6 +36,24 @@ inline std::string ReadText(const fs::path& inPath)
     std::ifstream in(inPath, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// The playlists menu and the tags list, recording what the models ask of them.
+struct RecordingMenu : IPlaylistsMenu
+{
+    void Rebuild(bool inRecreate) override { mCalls.push_back(inRecreate ? "rebuild" : "refresh"); }
+    void SetCurrentIndex(int32_t inIndex) override
+    {
+        mCalls.push_back("index " + std::to_string(inIndex));
+    }
+    void OpenPlaylistsView() override { mCalls.push_back("open"); }
+    std::vector<std::string> mCalls;
+};
+
+struct RecordingTagsView : ITagsView
+{
+    void Rebuild(bool inRecreate) override { mCalls.push_back(inRecreate); }
+    std::vector<bool> mCalls;
+};
 
 class PlaylistFixture : public ::testing::Test
 {

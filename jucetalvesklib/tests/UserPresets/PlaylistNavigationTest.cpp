@@ -72,17 +72,6 @@ struct RecordingView : IPlaylistController::IView
     std::vector<std::string> mCalls;
 };
 
-struct RecordingMenu : IPlaylistsMenu
-{
-    void Rebuild(bool inRecreate) override { mCalls.push_back(inRecreate ? "rebuild" : "refresh"); }
-    void SetCurrentIndex(int32_t inIndex) override
-    {
-        mCalls.push_back("index " + std::to_string(inIndex));
-    }
-    void OpenPlaylistsView() override { mCalls.push_back("open"); }
-    std::vector<std::string> mCalls;
-};
-
 class PlaylistNavigationTest : public PlaylistFixture
 {
 protected:

@@ -10,12 +10,6 @@ namespace Talvesk::JuceTalveskLib::UserPresets::Test
 {
 namespace
 {
-struct RecordingTagsView : ITagsView
-{
-    void Rebuild(bool inRecreate) override { mCalls.push_back(inRecreate); }
-    std::vector<bool> mCalls;
-};
-
 class TagsModelTest : public PlaylistFixture
 {
 protected:
