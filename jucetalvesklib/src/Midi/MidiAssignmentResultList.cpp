@@ -133,7 +133,7 @@ void MidiAssignmentResultList::SyncSliders()
         for (MidiMinMaxSlider* slider : {sliders.mMinimum.get(), sliders.mMaximum.get()})
         {
             slider->SetColour(0x00000000u);
-            slider->SetTextColour(mOptions.mSliderTextColour);
+            slider->SetLabelColour(mOptions.mSliderTextColour);
             slider->setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
             addAndMakeVisible(*slider);
         }

@@ -37,7 +37,7 @@ public:
     std::pair<float, float> ReadRange() const;
 
     const std::string& GetLabel() const { return mLabel; }
-    void SetTextColour(juce::Colour inColour) { mTextColour = inColour; }
+    void SetLabelColour(juce::Colour inColour) { mTextColour = inColour; }
     void SetFontHeight(float inHeight) { mFontHeight = inHeight; }
     void Draw(juce::Graphics& ioGraphics) override;
 
