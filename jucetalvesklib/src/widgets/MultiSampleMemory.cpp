@@ -303,6 +303,8 @@ bool MultiSampleMemory::LoadSampleFile(const std::string& inPath, SampleRecord& 
     }
     catch (const std::exception& e)
     {
+        // A missing sound-file library lands here too: the slot stays empty, the host goes on.
+        TLOG("audio_engine", eLogError, "[MultiSampleMemory] " << inPath << ": " << e.what());
         outError = "The following error occured when trying to load the sample " + inPath + ": " + e.what();
     }
     catch (...)
