@@ -9,6 +9,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/text/TextHelpers.h"
 #include "jucetalvesklib/src/SampleBrowser/UserSampleFolderList.h"
 
 namespace Talvesk::JuceTalveskLib::SampleBrowser
@@ -66,16 +67,7 @@ bool IsSingleName(const std::string& inName)
 
 std::vector<std::string> SplitList(const std::string& inList)
 {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= inList.size())
-    {
-        const size_t end = std::min(inList.find(';', start), inList.size());
-        if (end > start)
-            pieces.push_back(inList.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return SplitString(inList, ";", false);
 }
 } // namespace
 
