@@ -71,6 +71,32 @@ std::vector<std::string> SplitList(const std::string& inList)
 }
 } // namespace
 
+bool IsAcceptedSampleFile(const std::string& inPath, const std::vector<std::string>& inExtensions)
+{
+    const std::string extension = Lower(S(P(inPath).extension()));
+    return std::find(inExtensions.begin(), inExtensions.end(), extension) != inExtensions.end();
+}
+
+FolderContents ListFolder(const std::string& inFolder, const std::vector<std::string>& inExtensions)
+{
+    FolderContents contents;
+    std::error_code error;
+    for (fs::directory_iterator it(P(inFolder), error), end; !error && it != end; it.increment(error))
+    {
+        std::error_code statusError;
+        if (fs::is_directory(it->path(), statusError))
+            contents.mFolders.push_back(S(it->path()));
+        else if (fs::is_regular_file(it->path(), statusError) && IsAcceptedSampleFile(S(it->path()), inExtensions))
+            contents.mFiles.push_back(S(it->path()));
+    }
+    // A folder that is gone is an empty bank; one that cannot be read is worth a line.
+    if (error && error != std::errc::no_such_file_or_directory)
+        TLOG(kBrowserCategory, eLogError, "Cannot list the samples of " << inFolder << ": " << error.message());
+    std::sort(contents.mFolders.begin(), contents.mFolders.end());
+    std::sort(contents.mFiles.begin(), contents.mFiles.end());
+    return contents;
+}
+
 SampleBrowserModel::SampleBrowserModel(SampleBrowserSettings inSettings, SampleBrowserHooks inHooks)
     : mSettings(std::move(inSettings)), mHooks(std::move(inHooks))
 {
@@ -144,28 +170,9 @@ std::vector<std::string> SampleBrowserModel::ListUserFolders() const
     return UserSampleFolderList(P(mSettings.mSamplesRoot)).Read();
 }
 
-bool SampleBrowserModel::IsAccepted(const std::string& inPath) const
-{
-    const std::string extension = Lower(S(P(inPath).extension()));
-    return std::find(mSettings.mExtensions.begin(), mSettings.mExtensions.end(), extension) !=
-           mSettings.mExtensions.end();
-}
-
 std::vector<std::string> SampleBrowserModel::ListSamples(const std::string& inFolder) const
 {
-    std::vector<std::string> paths;
-    std::error_code error;
-    for (fs::directory_iterator it(P(inFolder), error), end; !error && it != end; it.increment(error))
-    {
-        std::error_code statusError;
-        if (fs::is_regular_file(it->path(), statusError) && IsAccepted(S(it->path())))
-            paths.push_back(S(it->path()));
-    }
-    // A folder that is gone is an empty bank; one that cannot be read is worth a line.
-    if (error && error != std::errc::no_such_file_or_directory)
-        TLOG(kBrowserCategory, eLogError, "Cannot list the samples of " << inFolder << ": " << error.message());
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    return ListFolder(inFolder, mSettings.mExtensions).mFiles;
 }
 
 std::vector<SampleBankEntry> SampleBrowserModel::ShownBanks() const

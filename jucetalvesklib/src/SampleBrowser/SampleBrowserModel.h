@@ -28,6 +28,18 @@ struct SampleBrowserSettings
     bool mSoundDesignMode = false;
 };
 
+// Whether the file's extension, lower-cased, is one of inExtensions (lower case, with the dot).
+bool IsAcceptedSampleFile(const std::string& inPath, const std::vector<std::string>& inExtensions);
+
+// What a folder holds directly: its sub-folders and its accepted sample files, full paths each
+// sorted by bytes. A folder that cannot be read is logged and gives what was read before.
+struct FolderContents
+{
+    std::vector<std::string> mFolders;
+    std::vector<std::string> mFiles;
+};
+FolderContents ListFolder(const std::string& inFolder, const std::vector<std::string>& inExtensions);
+
 struct SampleBankEntry
 {
     // A bank's folder name, or a registered folder's full path.
@@ -121,7 +133,7 @@ public:
     const std::string& GetCurrentSamplePath() const { return mCurrentSamplePath; }
 
 private:
-    bool IsAccepted(const std::string& inPath) const;
+    bool IsAccepted(const std::string& inPath) const { return IsAcceptedSampleFile(inPath, mSettings.mExtensions); }
     void Refresh(bool inRescanBanks, bool inRescanSamples, bool inRefreshSamples, bool inMarkCue) const;
     void Post(int32_t inKind);
     void Fail(const std::string& inText) const;
