@@ -3,7 +3,6 @@
 #include <rapidxml/rapidxml.hpp>
 #include <rapidxml/rapidxml_print.hpp>
 
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 
 #include "basictools/files/ReplaceFile.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/xml/XMLParse.h"
 
 namespace Talvesk::JuceTalveskLib::SampleBrowser
@@ -49,12 +49,15 @@ std::optional<std::string> EntryPath(const Node& inEntry)
 // The file's bytes; none when it cannot be read or is empty.
 std::optional<std::string> ReadText(const fs::path& inFile)
 {
-    std::ifstream in(inFile, std::ios::binary);
-    if (!in)
+    std::string text;
+    const Platform::FileReadStatus status = Platform::ReadRegularFile(inFile.string(), Platform::kMaxSettingsFileBytes, text);
+    if (status != Platform::FileReadStatus::eRead || text.empty())
+    {
+        if (status != Platform::FileReadStatus::eRead && status != Platform::FileReadStatus::eMissing)
+            TLOG(kListCategory, eLogError, "Cannot read " << kUserFolderListFileName << ": "
+                                                        << Platform::FileReadStatusText(status));
         return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || text.empty())
-        return std::nullopt;
+    }
     return text;
 }
 
