@@ -96,6 +96,7 @@
 #include "jucetalvesklib/src/widgets/WebBrowser.h"
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
+#include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -216,5 +217,6 @@ void RegisterWidgets()
     Widgets::RegisterWebBrowserWidget();
     Widgets::RegisterFileNavigatorWidget();
     Widgets::RegisterSampleMemoryCreators();
+    Widgets::RegisterSampleWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
