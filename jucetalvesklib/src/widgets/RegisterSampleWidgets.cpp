@@ -3,6 +3,7 @@
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
+#include "jucetalvesklib/src/widgets/ZoomRuler.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -11,5 +12,6 @@ void RegisterSampleWidgets()
     RegisterSampleViewerCreators();
     RegisterSampleWaveformViewerCreator();
     RegisterWaveformDisplayCreator();
+    RegisterZoomRulerCreator();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
+#include "jucetalvesklib/src/widgets/ZoomRuler.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -41,7 +42,8 @@ TEST(SampleWidgetsBuildTest, EachSampleViewIsBuiltFromItsElement)
              "<samplewaveformviewer title='Wave' x='0' y='80' w='100' h='40' param='P2' curve-color='ffffffff'/>"
              "<waveformdisplay title='Shape' x='0' y='120' w='100' h='40' centered='false'>"
              "<multiple_params title='WaveForm' param='P3'/><multiple_params title='Phase' param='P4'/>"
-             "</waveformdisplay>"))
+             "</waveformdisplay>"
+             "<zoomruler title='Ruler' x='0' y='160' w='100' h='20' max-value='4' max-zoom-factor='0'/>"))
         << rig.mBuilder->GetLastError();
     auto* viewer = dynamic_cast<SampleViewer*>(rig.Find("Viewer"));
     ASSERT_NE(viewer, nullptr);
@@ -55,6 +57,10 @@ TEST(SampleWidgetsBuildTest, EachSampleViewIsBuiltFromItsElement)
     EXPECT_FLOAT_EQ(bars->GetBarPadding(), 2.0f);
     EXPECT_NE(dynamic_cast<SampleWaveformViewer*>(rig.Find("Wave")), nullptr);
     EXPECT_NE(dynamic_cast<WaveformDisplay*>(rig.Find("Shape")), nullptr);
+    auto* ruler = dynamic_cast<ZoomRuler*>(rig.Find("Ruler"));
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_FLOAT_EQ(ruler->GetMaxValue(), 4.0f);
+    EXPECT_DOUBLE_EQ(ruler->GetMinZoomWidth(), 1.0) << "a factor of 0 allows no zoom";
 }
 
 TEST(SampleWidgetsBuildTest, AViewerWithoutItsMemoryIndexIsRefused)
