@@ -325,14 +325,24 @@ void ISampleViewer::RenderOpenGL()
     AfterDraw();
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent> SampleViewer::Create(DeclarativeUI::WidgetRequest& ioRequest)
+namespace
+{
+// Both viewers: the required "memory-index", the memory that has it (if any) and "listen-slot".
+template <typename Viewer>
+std::unique_ptr<DeclarativeUI::SmartComponent> CreateSampleViewer(DeclarativeUI::WidgetRequest& ioRequest)
 {
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     XMLUtils::GetRequiredIntAttribute("memory-index", &ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode),
                                       shared.mDoubleConstants, ioRequest.mTitle, INT32_MAX);
     auto* memory = dynamic_cast<MultiSampleMemory*>(ioRequest.mBuilder.FindSampleMemory(ioRequest.mNode));
-    return std::make_unique<SampleViewer>(ioRequest.mTitle, memory,
-                                          MultiSampleMemory::GetListenSlotAttribute(ioRequest.mNode, shared));
+    return std::make_unique<Viewer>(ioRequest.mTitle, memory,
+                                    MultiSampleMemory::GetListenSlotAttribute(ioRequest.mNode, shared));
+}
+} // namespace
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SampleViewer::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    return CreateSampleViewer<SampleViewer>(ioRequest);
 }
 
 void SampleViewer::GetMargins(float, float inHeight, float& outMarginX, float& outMarginY) const
@@ -367,12 +377,7 @@ void SampleViewer::DrawShapes()
 
 std::unique_ptr<DeclarativeUI::SmartComponent> DiscreteSampleViewer::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
-    XMLUtils::GetRequiredIntAttribute("memory-index", &ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode),
-                                      shared.mDoubleConstants, ioRequest.mTitle, INT32_MAX);
-    auto* memory = dynamic_cast<MultiSampleMemory*>(ioRequest.mBuilder.FindSampleMemory(ioRequest.mNode));
-    return std::make_unique<DiscreteSampleViewer>(ioRequest.mTitle, memory,
-                                                  MultiSampleMemory::GetListenSlotAttribute(ioRequest.mNode, shared));
+    return CreateSampleViewer<DiscreteSampleViewer>(ioRequest);
 }
 
 void DiscreteSampleViewer::InitFromXML(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared)
