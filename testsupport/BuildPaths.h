@@ -18,6 +18,8 @@ extern const char* const kFakeLibraryPlanted;
 extern const char* const kFakeMidiOutputComplete;
 extern const char* const kFakeMidiOutputPartial;
 extern const char* const kFakeProcessorDir;
+extern const char* const kFakeSndfileHuge;    // a libsndfile whose files are too long to count
+extern const char* const kFakeSndfilePartial; // a libsndfile without "sf_readf_float"
 extern const char* const kFakeTuningDir;
 extern const char* const kFakeTuningPartialDir;
 extern const char* const kHarnessTool;

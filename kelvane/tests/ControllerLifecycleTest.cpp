@@ -525,7 +525,7 @@ TEST_F(ControllerLifecycleTest, ALoadDropsWhatWasQueuedForThePartsEnginesBeforeI
 
 namespace
 {
-struct SampleHeard : WrapperLib::SamplesManagerListener
+struct SampleHeard : WrapperLib::ISamplesManager::IListener
 {
     void OnSampleChanged(uint32_t inSampleParamId, int32_t /*inCode*/,
                          const std::string& /*inPath*/) override

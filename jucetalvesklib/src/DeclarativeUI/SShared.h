@@ -19,6 +19,11 @@
 #include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderSkins.h"
 
+namespace Talvesk::WrapperLib
+{
+class ISamplesManager;
+} // namespace Talvesk::WrapperLib
+
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class SmartComponent;
@@ -111,6 +116,8 @@ public:
     std::unordered_map<std::string, SmartComponent*> mComponents;
     std::unordered_map<std::string, ISmartComponentListener*> mActions;
     std::vector<ISampleMemory*> mSampleMemories;
+    // The slot's samples manager (not owned), null for an instrument without samples.
+    WrapperLib::ISamplesManager* mSamplesManager = nullptr;
     bool mNestedTemplate = false;
     ComponentTemplates mTemplates;
     IParameterControllerGenerator* mControllerGenerator = nullptr;

@@ -144,6 +144,9 @@ public:
         return *mAccessibilityLayers;
     }
     void SetHostedSlot(bool inHosted) { mShared.mHosted = inHosted; }
+    // The samples manager the sample loaders and browsers of this build use (not owned).
+    void SetSamplesManager(WrapperLib::ISamplesManager* inManager) { mShared.mSamplesManager = inManager; }
+    WrapperLib::ISamplesManager* GetSamplesManager() const { return mShared.mSamplesManager; }
     // In NKS-aware hosts the editor runs in optimise-size mode.
     void SetNksHost(bool inNks) { mShared.mNksHost = inNks; }
     bool IsOptimiseSizeMode() const { return mShared.mNksHost; }

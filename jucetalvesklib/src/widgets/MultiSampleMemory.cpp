@@ -7,6 +7,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -151,6 +152,21 @@ std::unique_ptr<DeclarativeUI::ISampleMemory> MultiSampleMemory::Create(Declarat
     // The paths the parameters hold now are loaded as if they had just changed.
     memory->UpdateAllParams();
     return memory;
+}
+
+int32_t MultiSampleMemory::GetListenSlotAttribute(const rapidxml::xml_node<char>& inNode,
+                                                  DeclarativeUI::SShared& ioShared)
+{
+    const std::string text =
+        ioShared.GetRequiredAttribute("listen-slot", &inNode, ioShared.GetStyleNode(&inNode), "");
+    if (text == "all")
+        return -1;
+    const double value =
+        ArithmeticExpression::Evaluate(text, ExpressionVariables(ioShared.mDoubleConstants));
+    // -1 stands for every slot; a number no slot can have registers nothing.
+    if (!std::isfinite(value) || value < -1.0 || value > static_cast<double>(INT32_MAX))
+        THROW_EXCEPTION("MultiSampleMemory : listen-slot " << text << " is no slot number.");
+    return static_cast<int32_t>(value);
 }
 
 int32_t MultiSampleMemory::SlotOfParam(int32_t inParamId) const
@@ -303,6 +319,8 @@ bool MultiSampleMemory::LoadSampleFile(const std::string& inPath, SampleRecord& 
     }
     catch (const std::exception& e)
     {
+        // A missing sound-file library lands here too: the slot stays empty, the host goes on.
+        TLOG("audio_engine", eLogError, "[MultiSampleMemory] " << inPath << ": " << e.what());
         outError = "The following error occured when trying to load the sample " + inPath + ": " + e.what();
     }
     catch (...)

@@ -112,6 +112,10 @@ public:
                                                  const std::vector<int32_t>& inIds,
                                                  const std::vector<std::string>& inTitles);
 
+    // The slot a view follows, from its required "listen-slot": "all" or -1 for every slot, else
+    // an expression over the builder's constants. Throws CException.
+    static int32_t GetListenSlotAttribute(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShared& ioShared);
+
     void UpdateViewFromModel(int32_t inParamId) override;
 
     // Virtual operations, in order.

@@ -97,6 +97,7 @@
 #include "jucetalvesklib/src/widgets/WebBrowser.h"
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
+#include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -220,5 +221,6 @@ void RegisterWidgets()
     Widgets::RegisterWebBrowserWidget();
     Widgets::RegisterFileNavigatorWidget();
     Widgets::RegisterSampleMemoryCreators();
+    Widgets::RegisterSampleWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,7 +1,7 @@
 #pragma once
 // How the sample memories read sound files: a reader interface (a fake in the tests) and the
-// reader over libsndfile, which is bound at run time by name (logged and reading nothing when
-// the library is absent). Readers are used on the memories' worker thread, one per load.
+// reader over the one libsndfile binding (SndfileWrapper). Readers are used on the memories'
+// worker thread, one per load.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +26,8 @@ public:
 
 using SoundFileReaderFactory = std::function<std::unique_ptr<ISoundFileReader>()>;
 
-// A reader over the system's libsndfile; Open fails while the library cannot be bound.
+// A reader over the system's libsndfile; Open throws std::runtime_error while the library
+// cannot be bound.
 std::unique_ptr<ISoundFileReader> MakeSndfileReader();
 // Whether libsndfile could be bound (bound once per process, on first use).
 bool IsSndfileAvailable();

@@ -519,4 +519,31 @@ TEST_F(SampleMemoryTest, TheSwappableMemoryHoldsOnlyTheSelectedSlot)
     EXPECT_EQ(memory.GetSamplePath(1), "");
 }
 } // namespace
+TEST(SampleMemoryListenSlotTest, TheListenSlotIsAllANumberOrAnExpression)
+{
+    UIBuilderRig rig;
+    DeclarativeUI::SShared& shared = rig.mBuilder->GetShared();
+    shared.AddDoubleConstant("SLOT_B", 1.0, false);
+    struct Case
+    {
+        std::string mText;
+        int32_t mSlot;
+    };
+    const Case cases[] = {{"all", -1}, {"-1", -1}, {"2", 2}, {"1+1", 2}, {"SLOT_B*3", 3}};
+    for (const Case& c : cases)
+    {
+        rapidxml::xml_document<char> doc;
+        std::string xml = "<waveview listen-slot=\"" + c.mText + "\"/>";
+        doc.parse<0>(xml.data());
+        EXPECT_EQ(MultiSampleMemory::GetListenSlotAttribute(*doc.first_node(), shared), c.mSlot) << c.mText;
+    }
+    for (const std::string xmlText : {"<waveview/>", "<waveview listen-slot=\"one\"/>",
+                                      "<waveview listen-slot=\"-2\"/>"})
+    {
+        rapidxml::xml_document<char> doc;
+        std::string xml = xmlText;
+        doc.parse<0>(xml.data());
+        EXPECT_THROW(MultiSampleMemory::GetListenSlotAttribute(*doc.first_node(), shared), CException) << xmlText;
+    }
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -219,6 +219,9 @@ UIBuilder* BaseController::CreateUIBuilder(juce::Component* inComponent, uint32_
     slot.reset();
     slot = MakeUIBuilder(*midi, dynamic_cast<JuceTalveskLib::DeclarativeUI::SmartComponent*>(inComponent),
                          static_cast<int32_t>(inSlot));
+    // The slot's sample loaders and browsers work on its samples manager, when it has one.
+    if (SlotActions* actions = GetSlotActionsOf(0, inSlot))
+        slot->SetSamplesManager(actions->mSamplesManager.get());
     return slot.get();
 }
 

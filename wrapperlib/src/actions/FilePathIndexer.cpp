@@ -1,5 +1,7 @@
 #include "wrapperlib/src/actions/FilePathIndexer.h"
 
+#include "wrapperlib/src/actions/ISamplesManager.h"
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -28,20 +30,7 @@ std::string StoredForm(const std::string& inFolder)
 
 std::string FilePathIndexerResultToString(int32_t inCode)
 {
-    static const char* const kTexts[] = {"Success",
-                                         "Internal error",
-                                         "Indexer not found",
-                                         "Path not found in indexer",
-                                         "Path doesn't exist on filesystem",
-                                         "Invalid folder path format",
-                                         "File not found on filesystem",
-                                         "Invalid filename format",
-                                         "Invalid node dependency",
-                                         "Empty sample",
-                                         "Path to sample file is too long"};
-    if (inCode < 0 || inCode >= static_cast<int32_t>(std::size(kTexts)))
-        return "";
-    return kTexts[inCode];
+    return SamplesManagerResultText(inCode);
 }
 
 fs::path Utf8StringToPath(const std::string& inText)

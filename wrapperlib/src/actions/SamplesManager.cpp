@@ -123,15 +123,7 @@ SamplesManager::SamplesManager(std::vector<uint32_t> inSampleParams,
 
 SamplesManager::~SamplesManager()
 {
-    const auto listeners = mListeners;
-    for (SamplesManagerListener* listener : listeners)
-        listener->OnSamplesManagerDeleted(*this);
-}
-
-void SamplesManager::AddListener(SamplesManagerListener* inListener)
-{
-    if (inListener)
-        mListeners.insert(inListener);
+    NotifyDeleted();
 }
 
 void SamplesManager::SetExtensions(std::vector<std::string> inExtensions)
@@ -349,8 +341,7 @@ void SamplesManager::ResolveSample(size_t inIndex)
     if (code != kIndexerSuccess && code != kIndexerEmptySample && !path.empty())
         TLOG("preset", eLogError,
              "Missing sample: " << path << ": " << FilePathIndexerResultToString(code));
-    const auto listeners = mListeners;
-    for (SamplesManagerListener* listener : listeners)
+    for (IListener* listener : GetListeners())
         listener->OnSampleChanged(id, code, path);
 }
 

@@ -23,18 +23,6 @@
 namespace Talvesk::WrapperLib
 {
 class IActionController;
-class SamplesManager;
-
-// Told what a sample parameter resolved to, and when its manager goes away.
-class SamplesManagerListener
-{
-public:
-    virtual ~SamplesManagerListener() = default;
-    virtual void OnSampleChanged(uint32_t inSampleParamId, int32_t inCode,
-                                 const std::string& inPath) = 0;
-    virtual void OnSamplesManagerDeleted(SamplesManager& /*inManager*/) {}
-    virtual void SamplesManagerReplaced(SamplesManager& /*inManager*/) {}
-};
 
 class SamplesManager : public ISamplesManager, public IParamAction, public IParamListener
 {
@@ -53,9 +41,6 @@ public:
                    uint32_t inInstrumentId);
     ~SamplesManager() override;
 
-    void AddListener(SamplesManagerListener* inListener);
-    void RemoveListener(SamplesManagerListener* inListener) { mListeners.erase(inListener); }
-
     bool AddSamplesRoot(const std::string& inFolder, int32_t& outSlot);
     int32_t GetSampleFilePath(const AudioSample& inSample, std::string& outPath) const;
     bool SetSamplesRoot(int32_t inSlot, const std::string& inFolder);
@@ -64,9 +49,18 @@ public:
     int32_t SetSampleFromPath(const std::string& inPath, uint32_t inSampleParamId,
                               bool inSendToProcessor);
     int32_t SetPathParameter(const std::string& inPath, uint32_t inParamId);
-    std::string GetSamplesRootFolder() const { return mSamplesRootFolder; }
-    AudioSample GetAudioSample(uint32_t inSampleParamId) const;
-    const std::vector<uint32_t>& GetSampleParamIds() const { return mSampleParams; }
+    // ISamplesManager.
+    std::string GetSamplesRootFolder() const override { return mSamplesRootFolder; }
+    int32_t SetSampleFromParam(const std::string& inPath, uint32_t inSampleParamId, bool inUpdatePathParam) override
+    {
+        return SetSampleFromPath(inPath, inSampleParamId, inUpdatePathParam);
+    }
+    AudioSample GetAudioSample(uint32_t inSampleParamId) const override;
+    int32_t LoadSample(const AudioSample& inSample, std::string& outPath) override
+    {
+        return GetSampleFilePath(inSample, outPath);
+    }
+    const std::vector<uint32_t>& GetSampleParamIds() const override { return mSampleParams; }
     const std::vector<std::string>& GetSampleExtensions() const { return mExtensions; }
 
     // Adds, replaces or (with "") clears the one extra root folder.
@@ -112,6 +106,5 @@ private:
     int32_t mExtraRootSlot = -1;
     uint32_t mInstrumentId;
     bool mBusy = false;
-    std::set<SamplesManagerListener*> mListeners;
 };
 } // namespace Talvesk::WrapperLib

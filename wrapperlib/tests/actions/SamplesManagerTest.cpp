@@ -28,7 +28,7 @@ constexpr uint32_t kSamplesManagerInstrument = 15;
 constexpr uint32_t kSamplesManagerSample = 10;
 constexpr uint32_t kProcessor = 11;
 
-class RecordingListener : public SamplesManagerListener
+class RecordingListener : public ISamplesManager::IListener
 {
 public:
     void OnSampleChanged(uint32_t inId, int32_t inCode, const std::string& inPath) override

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <cstdio>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -18,19 +19,13 @@ namespace
 {
 namespace SV = SampleViewVocabulary;
 
-std::map<const DeclarativeUI::UIBuilder*, ISampleLoaderHost*>& SamplesManagers()
-{
-    static std::map<const DeclarativeUI::UIBuilder*, ISampleLoaderHost*> sManagers;
-    return sManagers;
-}
-
 std::vector<std::string> SampleLoaderRoleNames()
 {
     return {SV::kSampleLoaderParamNames.begin(), SV::kSampleLoaderParamNames.end()};
 }
 
 // The name is checked before any base is built: without a manager nothing is bound.
-const std::string& RequireManager(const std::string& inName, const ISampleLoaderHost* inManager)
+const std::string& RequireManager(const std::string& inName, const WrapperLib::ISamplesManager* inManager)
 {
     if (inManager == nullptr)
         throw CException("[SAMPLE LOADER] Unable to find samples manager",
@@ -65,29 +60,166 @@ uint64_t Milliseconds(const std::string& inText, std::string_view inAttribute)
                          "jucetalvesklib/src/widgets/editors/SampleLoader", __LINE__);
     return std::stoull(inText);
 }
+
+// "0.5" for 500, "2" for 2000: six decimals, trailing zeros and point dropped.
+std::string Seconds(uint64_t inMilliseconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(inMilliseconds) * 0.001);
+    std::string seconds = text;
+    while (!seconds.empty() && seconds.back() == '0')
+        seconds.pop_back();
+    if (!seconds.empty() && seconds.back() == '.')
+        seconds.pop_back();
+    return seconds;
+}
+
+// A stored or given path as UTF-8 with "/" separators; inFolder: its parent folder.
+std::string Comparable(const std::string& inPath, bool inFolder)
+{
+    std::string text = inPath;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (inFolder)
+    {
+        while (!text.empty() && text.back() == '/')
+            text.pop_back();
+        const size_t slash = text.rfind('/');
+        text = slash == std::string::npos ? std::string() : text.substr(0, slash);
+    }
+    return text;
+}
 } // namespace
 
-SampleLoader::SampleLoader(const std::string& inName, ISampleLoaderHost* inManager,
-                           DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                           const std::vector<int32_t>& inIds, const std::vector<std::string>& inTitles)
-    : Button(RequireManager(inName, inManager), false),
-      IViewControlledWithParamList(inGenerator, this, 2, SampleLoaderRoleNames(), inIds, inTitles),
-      mSamplesManager(inManager)
+ISampleLoader::ISampleLoader(const std::string& inName, ISamplesManager* inManager, SndfileBinding& inSoundFiles)
+    : Button(RequireManager(inName, inManager), false), mFile(inSoundFiles), mSamplesManager(inManager)
 {
-    RequireParam(kSampleObject);
-    RegisterSignal(std::string(SV::kSampleLoadedSignalName), &mSampleLoaded);
-    RegisterSignal(std::string(SV::kSampleNameLoadedSignalName), &mSampleNameLoaded);
-    RegisterSignal(std::string(SV::kSampleNameLoadedNoExtSignalName), &mSampleNameLoadedNoExt);
+    RegisterSignal(std::string(SV::kSampleLoadedSignalName), &mSampleLoadedSignal);
     RegisterSlot<void(const std::string&)>(std::string(SV::kFileSelectedSlotName),
                                            [this](const std::string& inPath) { LoadIntoSamplesManager(inPath); });
+    RegisterSlot<void(const std::string&)>(std::string(SV::kFileSelectedCheckedSlotName),
+                                           [this](const std::string& inPath) { LoadSampleFile(inPath); });
     RegisterSlot<void()>(std::string(SV::kFileDeletedSlotName), [this] { LoadIntoSamplesManager({}); });
     mSamplesManager->AddListener(this);
 }
 
-SampleLoader::~SampleLoader()
+ISampleLoader::~ISampleLoader()
 {
     if (mSamplesManager != nullptr)
         mSamplesManager->RemoveListener(this);
+}
+
+void ISampleLoader::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
+{
+    if (mShowMessagePopup)
+        mMessagePopup = &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>("MessagePopup", getName().toStdString());
+}
+
+bool ISampleLoader::LoadSampleFile(const std::string& inUtf8Path)
+{
+    std::string libraryError;
+    bool opened = false;
+    try
+    {
+        opened = !inUtf8Path.empty() && mFile.Open(inUtf8Path);
+        if (!opened)
+            libraryError = mFile.GetLastErrorText();
+    }
+    catch (const std::exception& e)
+    {
+        // Without the sound-file library no file can be checked: refused, the host goes on.
+        TLOG("audio_engine", eLogError, "[SAMPLE LOADER] " << e.what());
+        libraryError = e.what();
+    }
+    const SF_INFO& info = mFile.GetInfo();
+    if (!opened || info.frames <= 0 || info.samplerate <= 0)
+    {
+        ShowRefusal("An error happened while opening the sample. " + libraryError);
+        return false;
+    }
+    const auto frames = static_cast<uint64_t>(info.frames);
+    const auto rate = static_cast<uint64_t>(info.samplerate);
+    const bool overflows = frames > std::numeric_limits<uint64_t>::max() / 1000;
+    const uint64_t duration = overflows ? 0 : frames * 1000 / rate;
+    if (!overflows && mMinDurationMs <= duration && duration <= mMaxDurationMs)
+    {
+        LoadIntoSamplesManager(inUtf8Path);
+        return mLastError.empty();
+    }
+    if (overflows || duration > mMaxDurationMs)
+        ShowRefusal("Sample is longer than " + std::to_string(mMaxDurationMs / 1000) + " seconds ");
+    else
+        ShowRefusal("Sample is shorter than " + Seconds(mMinDurationMs) + " seconds ");
+    return false;
+}
+
+void ISampleLoader::ShowRefusal(const std::string& inText)
+{
+    TLOG("internal", eLogNotice, "[SAMPLE LOADER] " << inText);
+    if (!mShowMessagePopup || mMessagePopup == nullptr)
+        return;
+    mMessagePopup->SetType(Widgets::IMessagePopup::kError);
+    mMessagePopup->SetMessageTextVisible(true);
+    mMessagePopup->SetMessageText(inText);
+    mMessagePopup->FitToMessage(inText);
+    mMessagePopup->Show();
+}
+
+void ISampleLoader::OnSampleLoadResult(int32_t inCode, const std::string& inPath)
+{
+    if (inCode == ISamplesManager::kSuccess || inCode == ISamplesManager::kEmptyPath)
+        mLastError.clear();
+    else
+    {
+        mLastError = "Error";
+        TLOG("internal", eLogError,
+             "[SAMPLE LOADER] Error loading sample: " << WrapperLib::SamplesManagerResultText(inCode)
+                                                     << TLOG_VALUE(inPath));
+    }
+    repaint();
+}
+
+void ISampleLoader::OnSamplesManagerDeleted(ISamplesManager& inManager)
+{
+    if (&inManager == mSamplesManager)
+        mSamplesManager = nullptr;
+}
+
+void ISampleLoader::SamplesManagerReplaced(ISamplesManager& inManager)
+{
+    if (mSamplesManager != nullptr && mSamplesManager != &inManager)
+        mSamplesManager->RemoveListener(this);
+    mSamplesManager = &inManager;
+    mSamplesManager->AddListener(this);
+}
+
+void ISampleLoader::ReadLoaderAttributes(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShared& ioShared)
+{
+    const Widgets::EditorAttributes attributes(&inNode, ioShared);
+    mShowMessagePopup = attributes.Bool(SV::kShowMessagePopupAttributeName, true);
+    if (attributes.Find(SV::kMaxDurationAttributeName) != nullptr)
+        mMaxDurationMs = Milliseconds(attributes.Text(SV::kMaxDurationAttributeName), SV::kMaxDurationAttributeName);
+    if (attributes.Find(SV::kMinDurationAttributeName) != nullptr)
+        mMinDurationMs = Milliseconds(attributes.Text(SV::kMinDurationAttributeName), SV::kMinDurationAttributeName);
+}
+
+SampleLoader::SampleLoader(const std::string& inName, ISamplesManager* inManager,
+                           DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                           const std::vector<int32_t>& inIds, const std::vector<std::string>& inTitles,
+                           SndfileBinding& inSoundFiles)
+    : ISampleLoader(inName, inManager, inSoundFiles),
+      IViewControlledWithParamList(inGenerator, this, 2, SampleLoaderRoleNames(), inIds, inTitles)
+{
+    RequireParam(kSampleObject);
+    RegisterSignal(std::string(SV::kSampleNameLoadedSignalName), &mSampleNameLoaded);
+    RegisterSignal(std::string(SV::kSampleNameLoadedNoExtSignalName), &mSampleNameLoadedNoExt);
+    RegisterSlot<void(const std::string&)>(std::string(SV::kClearIfMatchCurrentSlotName),
+                                           [this](const std::string& inPath) { ClearIfMatch(inPath, false, false); });
+    RegisterSlot<void(const std::string&)>(std::string(SV::kClearIfMatchCurrentFolderSlotName),
+                                           [this](const std::string& inPath) { ClearIfMatch(inPath, false, true); });
+    RegisterSlot<void(const std::string&)>(std::string(SV::kClearIfMatchAnySlotName),
+                                           [this](const std::string& inPath) { ClearIfMatch(inPath, true, false); });
+    RegisterSlot<void(const std::string&)>(std::string(SV::kClearIfMatchAnyFolderSlotName),
+                                           [this](const std::string& inPath) { ClearIfMatch(inPath, true, true); });
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SampleLoader::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -103,7 +235,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SampleLoader::Create(DeclarativeU
         ids.insert(ids.begin(), params.mId);
         titles.insert(titles.begin(), std::string(SV::kSampleLoaderParamNames[kSampleObject]));
     }
-    auto loader = std::make_unique<SampleLoader>(ioRequest.mTitle, FindSamplesManager(&ioRequest.mBuilder),
+    auto loader = std::make_unique<SampleLoader>(ioRequest.mTitle, ioRequest.mBuilder.GetSamplesManager(),
                                                  params.mGenerator, ids, titles);
     loader->SetToggleAttributes(GetToggleAttribute(ioRequest.mNode, shared));
     // As every button: the icon attributes only for an element that asks to be an icon.
@@ -113,56 +245,58 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SampleLoader::Create(DeclarativeU
     return loader;
 }
 
-void SampleLoader::SetSamplesManagerFor(const DeclarativeUI::UIBuilder* inBuilder, ISampleLoaderHost* inManager)
+void SampleLoader::LoadIntoSamplesManager(const std::string& inUtf8Path)
 {
-    if (inManager == nullptr)
-        SamplesManagers().erase(inBuilder);
-    else
-        SamplesManagers()[inBuilder] = inManager;
+    LoadStep(inUtf8Path, static_cast<uint32_t>(mIds.at(kSampleObject)));
 }
 
-ISampleLoaderHost* SampleLoader::FindSamplesManager(const DeclarativeUI::UIBuilder* inBuilder)
-{
-    const auto found = SamplesManagers().find(inBuilder);
-    return found == SamplesManagers().end() ? nullptr : found->second;
-}
-
-void SampleLoader::ReadLoaderAttributes(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShared& ioShared)
-{
-    const Widgets::EditorAttributes attributes(&inNode, ioShared);
-    mShowMessagePopup = attributes.Bool(SV::kShowMessagePopupAttributeName, true);
-    if (attributes.Find(SV::kMaxDurationAttributeName) != nullptr)
-        mMaxDurationMs = Milliseconds(attributes.Text(SV::kMaxDurationAttributeName), SV::kMaxDurationAttributeName);
-    if (attributes.Find(SV::kMinDurationAttributeName) != nullptr)
-        mMinDurationMs = Milliseconds(attributes.Text(SV::kMinDurationAttributeName), SV::kMinDurationAttributeName);
-}
-
-void SampleLoader::LoadIntoSamplesManager(const std::string& inPath)
+void SampleLoader::LoadStep(const std::string& inUtf8Path, uint32_t inParamId)
 {
     if (mSamplesManager == nullptr)
         return;
-    const int32_t code = mSamplesManager->SetSampleFromParam(inPath, mIds.at(kSampleObject));
-    std::string name = SampleFileName(inPath);
+    const int32_t code = mSamplesManager->SetSampleFromParam(inUtf8Path, inParamId, true);
+    std::string name = SampleFileName(inUtf8Path);
     std::replace(name.begin(), name.end(), '\\', '/');
     mSampleNameLoaded(name);
     mSampleNameLoadedNoExt(WithoutExtension(name));
-    mSampleLoaded();
-    if (code == ISampleLoaderHost::kSuccess)
-        WriteShortName(inPath);
-    OnSampleLoadResult(code, inPath);
+    mSampleLoadedSignal();
+    if (code == ISamplesManager::kSuccess)
+        WriteShortName(inUtf8Path);
+    OnSampleLoadResult(code, inUtf8Path);
 }
 
-void SampleLoader::OnSampleLoadResult(int32_t inCode, const std::string& inPath)
+void SampleLoader::UpdateAfterChildrenLoading()
 {
-    if (inCode == ISampleLoaderHost::kSuccess || inCode == ISampleLoaderHost::kEmptyPath)
-        mLastError.clear();
-    else
+    ISampleLoader::UpdateAfterChildrenLoading();
+    if (mSamplesManager == nullptr)
+        return;
+    const ISamplesManager::AudioSample sample =
+        mSamplesManager->GetAudioSample(static_cast<uint32_t>(mIds.at(kSampleObject)));
+    if (sample.GetPath().empty())
+        return;
+    std::string path;
+    const int32_t code = mSamplesManager->LoadSample(sample, path);
+    OnSampleLoadResult(code, path);
+}
+
+void SampleLoader::ClearIfMatch(const std::string& inPath, bool inAnyParameter, bool inFolders)
+{
+    if (mSamplesManager == nullptr)
+        return;
+    const std::string given = Comparable(inPath, false);
+    if (given.empty())
+        return;
+    const auto own = static_cast<uint32_t>(mIds.at(kSampleObject));
+    const std::vector<uint32_t> ids = inAnyParameter ? mSamplesManager->GetSampleParamIds() : std::vector<uint32_t>{own};
+    for (const uint32_t id : ids)
     {
-        mLastError = "Error";
-        TLOG("internal", eLogError,
-             "[SAMPLE LOADER] Error loading sample: code " << inCode << TLOG_VALUE(inPath));
+        const std::string stored =
+            Comparable(std::string(mSamplesManager->GetAudioSample(id).GetPath()), inFolders);
+        if (stored.empty())
+            continue;
+        if (stored.find(given) != std::string::npos || given.find(stored) != std::string::npos)
+            LoadStep({}, id);
     }
-    repaint();
 }
 
 void SampleLoader::WriteShortName(const std::string& inPath)
@@ -173,17 +307,11 @@ void SampleLoader::WriteShortName(const std::string& inPath)
     SetParamText(id, WithoutExtension(SampleFileName(inPath)), true);
 }
 
-void SampleLoader::OnSampleChanged(int32_t inSampleParamId, int32_t inCode, const std::string& inPath)
+void SampleLoader::OnSampleChanged(uint32_t inSampleParamId, int32_t inCode, const std::string& inPath)
 {
-    if (inSampleParamId != mIds.at(kSampleObject))
+    if (static_cast<int32_t>(inSampleParamId) != mIds.at(kSampleObject))
         return;
     OnSampleLoadResult(inCode, inPath);
     WriteShortName(inPath);
-}
-
-void SampleLoader::OnSamplesManagerDeleted(ISampleLoaderHost& inManager)
-{
-    if (&inManager == mSamplesManager)
-        mSamplesManager = nullptr;
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,10 +1,12 @@
 #pragma once
 // The button that loads a sample file into a sample parameter of the instrument: it takes file
-// paths through slots (from a file browser or a dropped file), hands them to the samples
-// manager, which stores the sample in the parameter, and reports the result through its name
-// signals, an optional short-name parameter and its error state.
+// paths through slots (from a file browser or a dropped file), optionally checks the file's
+// duration, hands the path to the samples manager, which stores the sample in the parameter,
+// and reports the result through its name signals, an optional short-name parameter, its error
+// state and the shared message popup.
 //
-// The samples manager belongs to the plug-in; the loader sees it through ISampleLoaderHost.
+// ISampleLoader is the button, the samples-manager binding, the duration check and the result
+// handling; SampleLoader adds the parameters by role name and the loading itself.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -12,87 +14,96 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlledWithParamList.h"
+#include "jucetalvesklib/src/Samples/SndfileWrapper.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "wrapperlib/src/actions/ISamplesManager.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace DeclarativeUI
 {
-class UIBuilder;
 struct WidgetRequest;
 } // namespace DeclarativeUI
+namespace Widgets
+{
+class IMessagePopup;
+} // namespace Widgets
 
-// What the sample loader needs of an instrument's samples manager.
-class ISampleLoaderHost
+class ISampleLoader : public Button, public WrapperLib::ISamplesManager::IListener
 {
 public:
-    class IListener
-    {
-    public:
-        virtual ~IListener() = default;
-        // A sample parameter resolved to a file (or failed to).
-        virtual void OnSampleChanged(int32_t inSampleParamId, int32_t inCode, const std::string& inPath) = 0;
-        virtual void OnSamplesManagerDeleted(ISampleLoaderHost& inManager) = 0;
-    };
+    using ISamplesManager = WrapperLib::ISamplesManager;
 
-    static constexpr int32_t kSuccess = 0;
-    static constexpr int32_t kEmptyPath = 9;
-    static constexpr int32_t kPathTooLong = 10;
+    // Throws CException without a samples manager. Files are checked through inSoundFiles.
+    ISampleLoader(const std::string& inName, ISamplesManager* inManager,
+                  SndfileBinding& inSoundFiles = SndfileBinding::Process());
+    ~ISampleLoader() override;
 
-    virtual ~ISampleLoaderHost() = default;
-    virtual std::string GetSamplesRootFolder() const = 0;
-    // Stores the file in the sample parameter (an empty path empties it); a result code above.
-    virtual int32_t SetSampleFromParam(const std::string& inPath, int32_t inSampleParamId) = 0;
-    virtual void AddListener(IListener* inListener) = 0;
-    virtual void RemoveListener(IListener* inListener) = 0;
+    // Duration check, then LoadIntoSamplesManager; false when the file is refused or the manager
+    // reports an error. A refused file is shown in the message popup, when there is one.
+    virtual bool LoadSampleFile(const std::string& inUtf8Path);
+    virtual void LoadIntoSamplesManager(const std::string& inUtf8Path) = 0;
+    virtual void OnSampleLoadResult(int32_t inCode, const std::string& inPath);
+
+    // Finds the shared "MessagePopup" when the loader shows one (throws CException when missing).
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
+    void OnSamplesManagerDeleted(ISamplesManager& inManager) override;
+    // Throws CException without a manager.
+    void SamplesManagerReplaced(ISamplesManager& inManager) override;
+
+    // "show-message-popup", "max-duration" and "min-duration" of the element or its style.
+    void ReadLoaderAttributes(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShared& ioShared);
+
+    ISamplesManager* GetSamplesManager() const { return mSamplesManager; }
+    const std::string& GetLastError() const { return mLastError; }
+    bool ShowsMessagePopup() const { return mShowMessagePopup; }
+    uint64_t GetMaxDurationMs() const { return mMaxDurationMs; }
+    uint64_t GetMinDurationMs() const { return mMinDurationMs; }
+
+protected:
+    SndfileWrapper mFile;
+    uint64_t mMaxDurationMs = std::numeric_limits<uint64_t>::max();
+    uint64_t mMinDurationMs = 0;
+    Widgets::IMessagePopup* mMessagePopup = nullptr;
+    bool mShowMessagePopup = true;
+    ISamplesManager* mSamplesManager = nullptr;
+    std::string mLastError;
+    DeclarativeUI::Signal<void()> mSampleLoadedSignal;
+
+private:
+    void ShowRefusal(const std::string& inText);
 };
 
-class SampleLoader : public Button,
-                     public DeclarativeUI::IViewControlledWithParamList,
-                     public ISampleLoaderHost::IListener
+class SampleLoader : public ISampleLoader, public DeclarativeUI::IViewControlledWithParamList
 {
 public:
     static constexpr size_t kSampleObject = 0;
     static constexpr size_t kShortName = 1;
 
     // Throws CException without a samples manager and without a "sample-object" parameter.
-    SampleLoader(const std::string& inName, ISampleLoaderHost* inManager,
+    SampleLoader(const std::string& inName, ISamplesManager* inManager,
                  DeclarativeUI::IParameterControllerGenerator* inGenerator, const std::vector<int32_t>& inIds,
-                 const std::vector<std::string>& inTitles);
-    ~SampleLoader() override;
+                 const std::vector<std::string>& inTitles, SndfileBinding& inSoundFiles = SndfileBinding::Process());
 
-    // The widget factory's creator for "sampleloader". Throws CException.
+    // The widget factory's creator for "sampleloader": the builder's samples manager. Throws
+    // CException.
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
-    // The samples manager a builder's loaders use, until the builder holds one itself; null
-    // forgets it. Message thread only.
-    static void SetSamplesManagerFor(const DeclarativeUI::UIBuilder* inBuilder, ISampleLoaderHost* inManager);
-    static ISampleLoaderHost* FindSamplesManager(const DeclarativeUI::UIBuilder* inBuilder);
 
-    // "show-message-popup", "max-duration" and "min-duration" of the element or its style.
-    void ReadLoaderAttributes(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShared& ioShared);
-    void LoadIntoSamplesManager(const std::string& inPath);
-    void OnSampleLoadResult(int32_t inCode, const std::string& inPath);
-
-    void OnSampleChanged(int32_t inSampleParamId, int32_t inCode, const std::string& inPath) override;
-    void OnSamplesManagerDeleted(ISampleLoaderHost& inManager) override;
+    void LoadIntoSamplesManager(const std::string& inUtf8Path) override;
+    void UpdateAfterChildrenLoading() override;
+    void OnSampleChanged(uint32_t inSampleParamId, int32_t inCode, const std::string& inPath) override;
     // The loaded sample reaches the button through OnSampleChanged, not through a parameter value.
     void UpdateViewFromModel(int32_t) override {}
 
-    ISampleLoaderHost* GetSamplesManager() const { return mSamplesManager; }
-    const std::string& GetLastError() const { return mLastError; }
-    bool ShowsMessagePopup() const { return mShowMessagePopup; }
-    uint64_t GetMaxDurationMs() const { return mMaxDurationMs; }
-    uint64_t GetMinDurationMs() const { return mMinDurationMs; }
+    // The clearing slots: every affected sample parameter whose file (or, with inFolders, its
+    // folder) and inPath contain one another is emptied. An empty text matches nothing.
+    void ClearIfMatch(const std::string& inPath, bool inAnyParameter, bool inFolders);
 
 private:
+    // Stores inPath in the sample parameter, announces the name and takes the result.
+    void LoadStep(const std::string& inUtf8Path, uint32_t inParamId);
     void WriteShortName(const std::string& inPath);
 
-    uint64_t mMaxDurationMs = std::numeric_limits<uint64_t>::max();
-    uint64_t mMinDurationMs = 0;
-    bool mShowMessagePopup = true;
-    ISampleLoaderHost* mSamplesManager = nullptr;
-    std::string mLastError;
-    DeclarativeUI::Signal<void()> mSampleLoaded;
     DeclarativeUI::Signal<void(const std::string&)> mSampleNameLoaded;
     DeclarativeUI::Signal<void(const std::string&)> mSampleNameLoadedNoExt;
 };

@@ -15,7 +15,7 @@
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
-#include "jucetalvesklib/src/widgets/editors/SampleLoader.h"
+#include "wrapperlib/src/actions/ISamplesManager.h"
 #include "jucetalvesklib/src/widgets/files/MiniFileBrowserControlled.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -99,7 +99,7 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
                 std::string root = shared.mResourcesFolder;
                 if (Flag(inChild, "is-sample-path"))
                 {
-                    const ISampleLoaderHost* samples = SampleLoader::FindSamplesManager(&ioRequest.mBuilder);
+                    const WrapperLib::ISamplesManager* samples = ioRequest.mBuilder.GetSamplesManager();
                     root = samples != nullptr ? samples->GetSamplesRootFolder() : std::string();
                     if (root.empty() && !fs::path(path).is_absolute())
                         throw CException("MiniFileBrowser : no samples folder for folder path " + path,

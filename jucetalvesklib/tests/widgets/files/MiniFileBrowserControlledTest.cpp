@@ -12,7 +12,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
-#include "jucetalvesklib/tests/widgets/editors/FakeSampleLoaderHost.h"
+#include "testsupport/widgets/FakeSamplesManager.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/NotifyingControllerGenerator.h"
 
@@ -192,15 +192,14 @@ TEST_F(MiniFileBrowserControlledTest, SampleFoldersLieBelowTheSamplesManagersRoo
     RegisterWidgets();
     const std::string element = "<mini_file_browser title=\"M\" x=\"0\" y=\"0\" w=\"80\" h=\"20\">"
                                 "<folder path=\"A\" is-sample-path=\"1\"/></mini_file_browser>";
-    ::Talvesk::Test::FakeSampleLoaderHost host;
+    ::Talvesk::Test::FakeSamplesManager host;
     host.mRoot = mRoot.Path().generic_string();
     DeclarativeUI::UIBuilderRig rig;
-    SampleLoader::SetSamplesManagerFor(rig.mBuilder.get(), &host);
+    rig.mBuilder->SetSamplesManager(&host);
     ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(element)))) << rig.ErrorMessage();
     auto* browser = dynamic_cast<MiniFileBrowser*>(rig.Find("M"));
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->GetEntries().at(0).mText, P("A"));
-    SampleLoader::SetSamplesManagerFor(rig.mBuilder.get(), nullptr);
 
     // Without a samples manager the base is empty: an absolute folder stands as it is, a
     // relative one has nothing to lie below.

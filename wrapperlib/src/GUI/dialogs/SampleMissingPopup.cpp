@@ -193,7 +193,7 @@ void SampleMissingPopup::AddManager(SamplesManager& ioManager)
     ioManager.AddListener(this);
 }
 
-void SampleMissingPopup::RemoveManager(SamplesManager& ioManager)
+void SampleMissingPopup::RemoveManager(ISamplesManager& ioManager)
 {
     for (size_t i = 0; i < mSources.size(); ++i)
         if (mSources[i].mManager == &ioManager)
@@ -204,10 +204,11 @@ void SampleMissingPopup::RemoveManager(SamplesManager& ioManager)
         }
 }
 
-void SampleMissingPopup::SamplesManagerReplaced(SamplesManager& inManager)
+void SampleMissingPopup::SamplesManagerReplaced(ISamplesManager& inManager)
 {
     RemoveManager(inManager);
-    AddManager(inManager);
+    if (auto* manager = dynamic_cast<SamplesManager*>(&inManager))
+        AddManager(*manager);
 }
 
 void SampleMissingPopup::AddSource(IMissingSampleSource& inSource)

@@ -38,7 +38,7 @@ public:
     virtual int32_t SetSampleFromPath(const std::string& inPath, uint32_t inSampleId) = 0;
 };
 
-class SampleMissingPopup : public JuceTalveskLib::Widgets::ATopLevelComponent, public SamplesManagerListener
+class SampleMissingPopup : public JuceTalveskLib::Widgets::ATopLevelComponent, public ISamplesManager::IListener
 {
 public:
     struct Row
@@ -67,16 +67,16 @@ public:
 
     // A samples manager of the plug-in: the popup listens to it until it goes away.
     void AddManager(SamplesManager& ioManager);
-    void RemoveManager(SamplesManager& ioManager);
+    void RemoveManager(ISamplesManager& ioManager);
     // A source the caller keeps alive until RemoveSource; its notifications come through
     // OnSampleChanged.
     void AddSource(IMissingSampleSource& inSource);
     void RemoveSource(IMissingSampleSource& inSource);
 
-    // SamplesManagerListener.
+    // ISamplesManager::IListener.
     void OnSampleChanged(uint32_t inSampleId, int32_t inStatus, const std::string& inPath) override;
-    void OnSamplesManagerDeleted(SamplesManager& inManager) override { RemoveManager(inManager); }
-    void SamplesManagerReplaced(SamplesManager& inManager) override;
+    void OnSamplesManagerDeleted(ISamplesManager& inManager) override { RemoveManager(inManager); }
+    void SamplesManagerReplaced(ISamplesManager& inManager) override;
 
     void AddOrUpdateRow(uint32_t inSampleId, const std::string& inPath);
     void RemoveRow(uint32_t inSampleId);

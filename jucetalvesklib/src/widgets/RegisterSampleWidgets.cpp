@@ -1,0 +1,17 @@
+#include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
+
+#include "jucetalvesklib/src/widgets/SampleViewer.h"
+#include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
+#include "jucetalvesklib/src/widgets/WaveformDisplay.h"
+#include "jucetalvesklib/src/widgets/ZoomRuler.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+void RegisterSampleWidgets()
+{
+    RegisterSampleViewerCreators();
+    RegisterSampleWaveformViewerCreator();
+    RegisterWaveformDisplayCreator();
+    RegisterZoomRulerCreator();
+}
+} // namespace Talvesk::JuceTalveskLib::Widgets

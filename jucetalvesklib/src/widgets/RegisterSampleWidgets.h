@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+// The creators of the sample views that exist so far.
+void RegisterSampleWidgets();
+} // namespace Talvesk::JuceTalveskLib::Widgets
