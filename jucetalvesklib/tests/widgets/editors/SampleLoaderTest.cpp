@@ -94,6 +94,8 @@ TEST_F(SampleLoaderTest, AFileGoesToTheSamplesManagerAndItsNameIsAnnounced)
     loader->OnSampleChanged(kSampleId + 5, ISamplesManager::kSuccess, "/lib/Other.wav");
     EXPECT_EQ(ShortName(), "Hat");
 
+    // As the manager's destructor tells it: the loader is forgotten first.
+    host.RemoveListener(loader.get());
     loader->OnSamplesManagerDeleted(host);
     EXPECT_EQ(loader->GetSamplesManager(), nullptr);
     loader->LoadIntoSamplesManager("/lib/Late.wav");
