@@ -16,7 +16,8 @@ public:
     bool IsPitchBendController(int32_t) const override { return false; }
     bool CheckMidiAssignmentLimits(int32_t, int32_t) const override { return true; }
     bool IsMidiLearnActive() const override { return false; }
-    // The authoring tools learn no MIDI; the MIDI-assignment manager of the product does.
+    // The authoring tools learn no MIDI, so learning has no target here either; the product's
+    // controller (ControllerMidi) is the manager that learns.
     void SetMidiLearnActive(bool) override {}
     int32_t GetMidiLearnTargetParamId() override { return -1; }
     void SetMidiLearnTargetParamId(int32_t, bool) override {}

@@ -17,13 +17,13 @@ using Widgets::ResultList;
 
 std::vector<ResultList::Column> MidiAssignmentColumns(bool inHeader)
 {
-    struct Spec
+    struct ColumnShape
     {
         float mWidth;
         juce::Justification mList;
         juce::Justification mHeader;
     };
-    const Spec specs[] = {
+    const ColumnShape shapes[] = {
         {0.10f, juce::Justification::centred, juce::Justification::centred},
         {0.15f, juce::Justification::centred, juce::Justification::centred},
         {0.35f, juce::Justification::centredLeft, juce::Justification::centredLeft},
@@ -31,12 +31,12 @@ std::vector<ResultList::Column> MidiAssignmentColumns(bool inHeader)
         {0.20f, juce::Justification::centred, juce::Justification::centredLeft},
     };
     std::vector<ResultList::Column> columns;
-    for (const Spec& spec : specs)
+    for (const ColumnShape& shape : shapes)
     {
         ResultList::Column column;
-        column.mLayout.mProportion = spec.mWidth;
+        column.mLayout.mProportion = shape.mWidth;
         column.mLayout.mMargin = 0.0f;
-        column.mJustification = inHeader ? spec.mHeader : spec.mList;
+        column.mJustification = inHeader ? shape.mHeader : shape.mList;
         columns.push_back(column);
     }
     return columns;
