@@ -134,10 +134,12 @@ public:
     void renderOpenGL() override;
     void openGLContextClosing() override;
 
+    // From the render thread: a frame asked through the message thread.
+    void RequestFrameLater();
+
 private:
     void Trigger();
     void FallBackToSoftware();
-    void RequestFrameLater(); // from the render thread
 
     GlRenderer& mRenderer;
     std::unique_ptr<IFrameScheduler> mScheduler;

@@ -281,6 +281,7 @@ void ViewComp::newOpenGLContextCreated()
     mContextCreatedPending = true;
     // A new context's back buffer holds none of the frames composed before: all is drawn anew.
     mPresentedArea = {};
+    mLastFrameArea = {};
 }
 
 void ViewComp::renderOpenGL()
@@ -395,10 +396,18 @@ bool ViewComp::BindTarget(juce::OpenGLContext& inContext, juce::Rectangle<int> i
 void ViewComp::Present(juce::OpenGLContext& inContext, const juce::RectangleList<int>& inComposed,
                        juce::Rectangle<int> inContextArea)
 {
+    const juce::Rectangle<int> area = inContextArea.withZeroOrigin();
+    // The window's new size can reach the server after the frame took its buffer: the first
+    // frame of a new size may land in the old buffer and be lost. The buffer is trusted once a
+    // second frame has the same size, and that frame is asked.
+    const bool settled = mLastFrameArea.isEmpty() || mLastFrameArea == area;
+    mLastFrameArea = area;
+    if (!settled && mDriver != nullptr)
+        mDriver->RequestFrameLater();
     if (ComposesInBackBuffer())
     {
         // Composed in place: the window shows it with the swap.
-        mPresentedArea = inContextArea.withZeroOrigin();
+        mPresentedArea = settled ? area : juce::Rectangle<int>();
         return;
     }
     // The back buffer still holds an earlier frame (age n: the one n swaps ago): only what was
@@ -407,11 +416,11 @@ void ViewComp::Present(juce::OpenGLContext& inContext, const juce::RectangleList
     if (mComposedHistory.size() > kPresentHistory)
         mComposedHistory.pop_back();
     const int age = mDriver->GetBackBufferAge();
-    const bool sameBuffer = mPresentedArea == inContextArea.withZeroOrigin();
+    const bool sameBuffer = mPresentedArea == area;
     if (!sameBuffer || age < 1 || static_cast<size_t>(age) > mComposedHistory.size())
     {
         mScene.Present(inContext);
-        mPresentedArea = inContextArea.withZeroOrigin();
+        mPresentedArea = settled ? area : juce::Rectangle<int>();
         return;
     }
     juce::RectangleList<int> areas;

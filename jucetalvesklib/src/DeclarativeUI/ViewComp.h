@@ -177,6 +177,8 @@ private:
     static constexpr size_t kPresentHistory = 4;
     std::vector<juce::RectangleList<int>> mComposedHistory;
     juce::Rectangle<int> mPresentedArea;
+    // The context's area in the last frame (empty: none drawn by this context yet).
+    juce::Rectangle<int> mLastFrameArea;
     // Written on the message thread, taken by the render thread under the message-manager lock.
     juce::RectangleList<int> mDamage;
     bool mAllDamaged = true;
