@@ -12,6 +12,7 @@
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class SShared;
+class SmartComponent;
 }
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -37,16 +38,28 @@ struct ResultListStyle
     bool mDisplayTitle = true;
 };
 
-// The fields of a list column that the layout reads and writes; the list owns the rest.
+// One column of a list or of its header. The layout writes the pixel fields; the header alone
+// uses the children, the direction, the options and the title.
 struct ResultListColumn
 {
-    // Shares of the total width.
-    float mProportion = 0.0f;
+    // Share of the usable width (widthRatio) and inner left margin as a share of it (paddingRatio).
+    float mProportion = 0.5f;
     float mMargin = 0.0f;
     int32_t mWidth = 0;
     int32_t mX = 0;
+    // textX and textWidth.
     int32_t mInnerX = 0;
     int32_t mInnerWidth = 0;
+
+    DeclarativeUI::SmartComponent* mSortButton = nullptr;
+    DeclarativeUI::SmartComponent* mSelectorButton = nullptr;
+    DeclarativeUI::SmartComponent* mHeaderComponent = nullptr;
+    bool mAscending = true;
+    int32_t mOptionIndex = 0;
+    std::string mTitle;
+    std::vector<std::string> mOptions;
+    // Toolkit justification flags; 33 is centred-left.
+    int32_t mJustification = 33;
 };
 
 // Every attribute on the element, else on its predefined style, except "display-title", which
