@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "jucetalvesklib/src/graphics/AColour.h"
-#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 
@@ -13,35 +12,12 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr int32_t kMarqueeTimerRows = 3; // active border of a scroll, in rows
+constexpr int32_t kScrollBorderRows = 3; // active border of a scroll, in rows
 const char* const kIconFont = "fontawesome-webfont.ttf";
-
-juce::String FromUtf8(const std::string& inText)
-{
-    return juce::String::fromUTF8(inText.c_str(), static_cast<int>(inText.size()));
-}
-
-// A font of the GUI's font files; the toolkit's default when the file is missing.
-juce::Font NamedFont(const std::string& inName, float inSize)
-{
-    juce::Font font(inSize);
-    if (!inName.empty())
-    {
-        try
-        {
-            font = AFont::GetInstance()->GetFont(inName);
-        }
-        catch (const std::exception&)
-        {
-            font = juce::Font(inSize);
-        }
-    }
-    return font.withHeight(std::max(inSize, 1.0f));
-}
 
 int32_t TextWidth(const juce::Font& inFont, const std::string& inText)
 {
-    return static_cast<int32_t>(std::ceil(inFont.getStringWidthFloat(FromUtf8(inText))));
+    return static_cast<int32_t>(std::ceil(inFont.getStringWidthFloat(ResultListText(inText))));
 }
 } // namespace
 
@@ -201,7 +177,7 @@ float ResultList::FontPixels() const
 
 juce::Font ResultList::ListFont() const
 {
-    return NamedFont(mStyle.mFont, FontPixels());
+    return ResultListFont(mStyle.mFont, FontPixels());
 }
 
 bool ResultList::IsSelected(int32_t inRow) const
@@ -376,7 +352,7 @@ void ResultList::ScrollToRowInView(int32_t inRow)
     if (mScrollingOwner == nullptr)
         return;
     const int32_t height = RowHeight();
-    mScrollingOwner->AutoScroll(0, RowTop(inRow), kMarqueeTimerRows * height,
+    mScrollingOwner->AutoScroll(0, RowTop(inRow), kScrollBorderRows * height,
                                 std::numeric_limits<int>::max() / 4);
 }
 
@@ -482,7 +458,7 @@ void ResultList::UpdateAccessibilityText(const std::string&, bool)
     std::string text = mRowsInterface.GetCell(anchor, 0);
     for (size_t column = 1; column < mColumns.size(); ++column)
         text += ", " + mRowsInterface.GetCell(anchor, static_cast<int32_t>(column));
-    if (FromUtf8(text) != getTitle())
+    if (ResultListText(text) != getTitle())
         SetAccessibilityTexts(text, "", "", false);
 }
 
@@ -629,9 +605,9 @@ juce::Image ResultList::BuildDragImage(const std::vector<int32_t>& inRows, juce:
         if (row < 0 || row >= RowCount())
             continue;
         const int32_t cellWidth = width / 2 - margin;
-        graphics.drawText(FromUtf8(mRowsInterface.GetCell(row, 0)), margin, i * height, cellWidth, height,
+        graphics.drawText(ResultListText(mRowsInterface.GetCell(row, 0)), margin, i * height, cellWidth, height,
                           juce::Justification::centredLeft, false);
-        graphics.drawText(FromUtf8(mRowsInterface.GetCell(row, 1)), width / 2, i * height, cellWidth,
+        graphics.drawText(ResultListText(mRowsInterface.GetCell(row, 1)), width / 2, i * height, cellWidth,
                           height, juce::Justification::centredLeft, false);
     }
     const int32_t pressed = std::clamp(RowAt(inPress.getY()), 0, RowCount());
@@ -762,7 +738,7 @@ bool ResultList::keyPressed(const juce::KeyPress& inKey)
             {
                 const float height = static_cast<float>(RowHeight());
                 const float speed = wrapped ? height * std::max(static_cast<float>(count), 1.5f) : height * 1.5f;
-                mScrollingOwner->AutoScroll(0, RowTop(row), kMarqueeTimerRows * RowHeight(),
+                mScrollingOwner->AutoScroll(0, RowTop(row), kScrollBorderRows * RowHeight(),
                                             static_cast<int>(speed));
             }
         }
@@ -802,7 +778,7 @@ void ResultList::Draw(juce::Graphics& ioGraphics)
     const int32_t padding = PaddingPixels();
     const juce::Colour text = GetTextDrawable().GetTextColour();
     const juce::Font font = ListFont();
-    const juce::Font firstFont = mFirstRowFont.empty() ? font : NamedFont(mFirstRowFont, FontPixels());
+    const juce::Font firstFont = mFirstRowFont.empty() ? font : ResultListFont(mFirstRowFont, FontPixels());
     const int32_t last = LastVisibleRow();
     for (int32_t row = FirstVisibleRow(); row < last; ++row)
     {
@@ -841,8 +817,8 @@ void ResultList::Draw(juce::Graphics& ioGraphics)
             if (!mStyle.mNonClickableIcon.empty() && columnCount > 0)
             {
                 ioGraphics.setColour(primary);
-                ioGraphics.setFont(NamedFont(kIconFont, font.getHeight() * 1.3f));
-                ioGraphics.drawText(FromUtf8(mStyle.mNonClickableIcon), mColumns[0].mLayout.mInnerX, top,
+                ioGraphics.setFont(ResultListFont(kIconFont, font.getHeight() * 1.3f));
+                ioGraphics.drawText(ResultListText(mStyle.mNonClickableIcon), mColumns[0].mLayout.mInnerX, top,
                                     firstWidth - height / 2, height, juce::Justification::centredRight, false);
                 firstWidth -= height;
             }
@@ -858,7 +834,7 @@ void ResultList::Draw(juce::Graphics& ioGraphics)
                                        : 0;
             const bool ellipsis = c == 0 ? !(mMeasureRowTexts && selected) : !mMarqueeEnabled;
             ioGraphics.setColour(c == 0 ? primary : secondary);
-            const juce::String cell = FromUtf8(mRowsInterface.GetCell(row, c));
+            const juce::String cell = ResultListText(mRowsInterface.GetCell(row, c));
             if (offset != 0)
             {
                 juce::Graphics::ScopedSaveState state(ioGraphics);

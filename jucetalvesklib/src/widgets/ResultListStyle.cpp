@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/widgets/ResultListStyle.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "basictools/exception/CException.h"
@@ -7,6 +8,7 @@
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -76,5 +78,26 @@ void LayoutResultListColumns(std::vector<ResultListColumn>& ioColumns, int32_t i
         column.mInnerWidth = column.mWidth - margin;
         x += column.mWidth;
     }
+}
+
+juce::Font ResultListFont(const std::string& inName, float inSize)
+{
+    const float size = std::max(inSize, 1.0f);
+    if (inName.empty())
+        return juce::Font(size);
+    try
+    {
+        return AFont::GetInstance()->GetFont(inName).withHeight(size);
+    }
+    catch (const std::exception&)
+    {
+        // Painting goes on with the default font; the provider has logged the missing file.
+        return juce::Font(size);
+    }
+}
+
+juce::String ResultListText(const std::string& inUtf8)
+{
+    return juce::String::fromUTF8(inUtf8.c_str(), static_cast<int>(inUtf8.size()));
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -71,4 +71,8 @@ ResultListStyle GetResultListAttributes(const rapidxml::xml_node<char>* inNode,
 // of inStartX + inTotalWidth by the remainders.
 void LayoutResultListColumns(std::vector<ResultListColumn>& ioColumns, int32_t inTotalWidth,
                              int32_t inStartX);
+// A font of the GUI's font files at inSize pixels; the toolkit's default font when the name is
+// empty or its file is missing.
+juce::Font ResultListFont(const std::string& inName, float inSize);
+juce::String ResultListText(const std::string& inUtf8);
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -10,7 +10,7 @@
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
-namespace Talvesk::JuceTalveskLib::Widgets
+namespace Talvesk::JuceTalveskLib::Widgets::ListCases
 {
 namespace
 {
@@ -398,4 +398,4 @@ TEST_F(ResultListTest, PictureOfASelectedAndAHoveredRow)
     EXPECT_GT(brightest, 0xA0);
 }
 } // namespace
-} // namespace Talvesk::JuceTalveskLib::Widgets
+} // namespace Talvesk::JuceTalveskLib::Widgets::ListCases
