@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 
@@ -50,21 +49,9 @@ ResultList::ResultList(const std::string& inName, const ResultListStyle& inStyle
 {
     RegisterSignal("ListChanged", &mListChanged);
     RegisterSignal("ListDoubleClicked", &mListDoubleClicked);
-    const auto colourSlot = [this](const char* inSlot, juce::Colour ResultListStyle::*inField)
-    {
-        RegisterSlot<void(const std::string&)>(
-            inSlot, [this, inField, inSlot](const std::string& inText)
-            {
-                GuardUi(inSlot, [&]
-                        {
-                            mStyle.*inField = AColour::ParseColourStringOrThrow(inText);
-                            repaint();
-                        });
-            });
-    };
-    colourSlot("SetTextHoverColor", &ResultListStyle::mHoverTextColour);
-    colourSlot("SetTextActiveColor", &ResultListStyle::mActiveTextColour);
-    colourSlot("SetBgActiveColor", &ResultListStyle::mActiveBackgroundColour);
+    RegisterResultListColourSlot(*this, "SetTextHoverColor", mStyle.mHoverTextColour);
+    RegisterResultListColourSlot(*this, "SetTextActiveColor", mStyle.mActiveTextColour);
+    RegisterResultListColourSlot(*this, "SetBgActiveColor", mStyle.mActiveBackgroundColour);
 }
 
 ResultList::~ResultList()
@@ -264,11 +251,8 @@ void ResultList::UpdateHeight()
     setBounds(getX(), getY(), getWidth(), rows * RowHeight());
 }
 
-void ResultList::Relayout()
+void ResultList::LayoutColumns()
 {
-    mUpdating = true;
-    if (getParentComponent() != nullptr && GetViewport() != nullptr)
-        setSize(getWidth(), (RowCount() + mBlankRowsAfter) * RowHeight());
     std::vector<ResultListColumn> layout;
     layout.reserve(mColumns.size());
     for (const Column& column : mColumns)
@@ -277,6 +261,14 @@ void ResultList::Relayout()
     LayoutResultListColumns(layout, getWidth() - 2 * padding, padding);
     for (size_t i = 0; i < mColumns.size(); ++i)
         mColumns[i].mLayout = layout[i];
+}
+
+void ResultList::Relayout()
+{
+    mUpdating = true;
+    if (getParentComponent() != nullptr && GetViewport() != nullptr)
+        setSize(getWidth(), (RowCount() + mBlankRowsAfter) * RowHeight());
+    LayoutColumns();
     mUpdating = false;
 }
 
@@ -295,14 +287,7 @@ void ResultList::LayoutChildren()
     SmartComponent::LayoutChildren();
     if (!mSuppressScrollOnLayout)
         ScrollToRowInView(mSelection.empty() ? 0 : mSelection.front());
-    std::vector<ResultListColumn> layout;
-    layout.reserve(mColumns.size());
-    for (const Column& column : mColumns)
-        layout.push_back(column.mLayout);
-    const int32_t padding = PaddingPixels();
-    LayoutResultListColumns(layout, getWidth() - 2 * padding, padding);
-    for (size_t i = 0; i < mColumns.size(); ++i)
-        mColumns[i].mLayout = layout[i];
+    LayoutColumns();
 }
 
 void ResultList::resized()

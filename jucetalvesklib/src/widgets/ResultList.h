@@ -231,6 +231,8 @@ protected:
     void SelectAlone(int32_t inRow);
     void RepaintRow(int32_t inRow);
     void FindScrollingOwner();
+    // The columns over the width less the padding on both sides.
+    void LayoutColumns();
     juce::Font ListFont() const;
 
     ResultListStyle mStyle;

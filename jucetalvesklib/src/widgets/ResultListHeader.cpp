@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -12,20 +11,8 @@ namespace Talvesk::JuceTalveskLib::Widgets
 ResultListHeader::ResultListHeader(const std::string& inName, const ResultListStyle& inStyle)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mStyle(inStyle)
 {
-    const auto colourSlot = [this](const char* inSlot, juce::Colour ResultListStyle::*inField)
-    {
-        RegisterSlot<void(const std::string&)>(
-            inSlot, [this, inField, inSlot](const std::string& inText)
-            {
-                GuardUi(inSlot, [&]
-                        {
-                            mStyle.*inField = AColour::ParseColourStringOrThrow(inText);
-                            repaint();
-                        });
-            });
-    };
-    colourSlot("SetTitleColor", &ResultListStyle::mTitleColour);
-    colourSlot("SetTextActiveColor", &ResultListStyle::mActiveTextColour);
+    RegisterResultListColourSlot(*this, "SetTitleColor", mStyle.mTitleColour);
+    RegisterResultListColourSlot(*this, "SetTextActiveColor", mStyle.mActiveTextColour);
 }
 
 ResultListHeader::~ResultListHeader()

@@ -59,6 +59,7 @@ public:
     void OnMouseExit(DeclarativeUI::SmartComponent& inSource, const juce::MouseEvent& inEvent) override;
 
 protected:
+    const std::vector<IListener*>& GetListeners() const { return mListeners; }
     void SetSortGlyph(ResultListColumn& ioColumn);
     juce::Colour OwnTextColour() const;
     // The option menu's choice for a column; 0 (dismissed) changes nothing.

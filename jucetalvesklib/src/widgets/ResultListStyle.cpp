@@ -6,9 +6,11 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -99,5 +101,19 @@ juce::Font ResultListFont(const std::string& inName, float inSize)
 juce::String ResultListText(const std::string& inUtf8)
 {
     return juce::String::fromUTF8(inUtf8.c_str(), static_cast<int>(inUtf8.size()));
+}
+
+void RegisterResultListColourSlot(DeclarativeUI::SmartComponent& ioOwner, const char* inSlot,
+                                  juce::Colour& ioColour)
+{
+    ioOwner.RegisterSlot<void(const std::string&)>(
+        inSlot, [&ioOwner, &ioColour, inSlot](const std::string& inText)
+        {
+            GuardUi(inSlot, [&]
+                    {
+                        ioColour = AColour::ParseColourStringOrThrow(inText);
+                        ioOwner.repaint();
+                    });
+        });
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -75,4 +75,8 @@ void LayoutResultListColumns(std::vector<ResultListColumn>& ioColumns, int32_t i
 // empty or its file is missing.
 juce::Font ResultListFont(const std::string& inName, float inSize);
 juce::String ResultListText(const std::string& inUtf8);
+// Registers on ioOwner a slot taking a colour text that sets ioColour and repaints ioOwner; a
+// malformed text is logged and changes nothing.
+void RegisterResultListColourSlot(DeclarativeUI::SmartComponent& ioOwner, const char* inSlot,
+                                  juce::Colour& ioColour);
 } // namespace Talvesk::JuceTalveskLib::Widgets

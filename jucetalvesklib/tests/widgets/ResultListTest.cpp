@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/ResultList.h"
+#include "jucetalvesklib/tests/widgets/curves/CurveSlots.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -307,6 +308,31 @@ TEST_F(ResultListTest, SetSelectedRowsClearsTheHighlightAndSelectFirstRowClicksI
     // The accessible title is the anchor row's cells.
     Release(2, 1000);
     EXPECT_EQ(mList.getTitle(), "Row 2, Second 2");
+}
+
+TEST_F(ResultListTest, ColourSlotsTakeColourTextsAndIgnoreMalformedOnes)
+{
+    using CurveTestSupport::CallSlot;
+    using Sig = void(const std::string&);
+    struct Case
+    {
+        const char* mSlot;
+        const char* mText;
+        juce::uint32 mHover, mActive, mActiveBackground; // afterwards
+    };
+    const Case cases[] = {
+        {"SetTextHoverColor", "FF112233", 0xFF112233u, 0xFFFFFFFFu, 0xFF2040A0u},
+        {"SetTextActiveColor", "#FF445566", 0xFF112233u, 0xFF445566u, 0xFF2040A0u},
+        {"SetBgActiveColor", "80778899", 0xFF112233u, 0xFF445566u, 0x80778899u},
+        {"SetBgActiveColor", "not a colour", 0xFF112233u, 0xFF445566u, 0x80778899u},
+    };
+    for (const Case& c : cases)
+    {
+        CallSlot<Sig>(mList, c.mSlot, std::string(c.mText));
+        EXPECT_EQ(mList.GetStyle().mHoverTextColour.getARGB(), c.mHover) << c.mText;
+        EXPECT_EQ(mList.GetStyle().mActiveTextColour.getARGB(), c.mActive) << c.mText;
+        EXPECT_EQ(mList.GetStyle().mActiveBackgroundColour.getARGB(), c.mActiveBackground) << c.mText;
+    }
 }
 
 class DragHost : public juce::Component, public juce::DragAndDropContainer
