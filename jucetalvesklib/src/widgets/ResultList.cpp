@@ -787,12 +787,19 @@ void ResultList::Draw(juce::Graphics& ioGraphics)
         juce::Colour primary = text;
         juce::Colour secondary = mStyle.mGreyTextColour;
         if (mClickOn == ClickOn::kPress)
+        {
+            // These lists tint the selected and hovered rows too.
             primary = secondary = GetRowTextColour(row);
-        AdjustRowColours(primary, secondary, row);
-        if (selected)
-            primary = secondary = mStyle.mActiveTextColour;
-        else if (hovered)
-            primary = secondary = mStyle.mHoverTextColour;
+            AdjustRowColours(primary, secondary, row);
+        }
+        else
+        {
+            AdjustRowColours(primary, secondary, row);
+            if (selected)
+                primary = secondary = mStyle.mActiveTextColour;
+            else if (hovered)
+                primary = secondary = mStyle.mHoverTextColour;
+        }
         const int32_t columnCount = static_cast<int32_t>(mColumns.size());
         int32_t firstWidth = GetColumnTextWidth(0);
         if (!IsRowClickable(row))
