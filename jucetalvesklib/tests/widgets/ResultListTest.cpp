@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/ResultList.h"
+#include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/tests/widgets/curves/CurveSlots.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -333,6 +334,64 @@ TEST_F(ResultListTest, ColourSlotsTakeColourTextsAndIgnoreMalformedOnes)
         EXPECT_EQ(mList.GetStyle().mActiveTextColour.getARGB(), c.mActive) << c.mText;
         EXPECT_EQ(mList.GetStyle().mActiveBackgroundColour.getARGB(), c.mActiveBackground) << c.mText;
     }
+}
+
+// The list scrolled by the container that names it as its content.
+TEST_F(ResultListTest, InItsScrollingOwnerRowsAreBroughtThreeRowsFromTheEdge)
+{
+    ZoomableComponent zoom("Zoom", "List");
+    auto* list = new TestList();
+    list->SetRowCount(40); // 820 px with the blank row
+    zoom.addAndMakeVisible(list);
+    zoom.AddChild(list);
+    zoom.UpdateAfterChildrenLoading();
+    zoom.setSize(200, 200);
+    ASSERT_EQ(list->GetScrollingOwner(), &zoom);
+    TalveskViewport& viewport = zoom.GetViewport();
+    viewport.setScrollBarsShown(false, false);
+    viewport.setBounds(0, 0, 200, 200);
+    ASSERT_EQ(viewport.getViewHeight(), 200);
+    const auto view = [&] { return viewport.getViewPositionY(); };
+
+    list->SetSelectedRows({30}, true); // top 600 lands 3 rows (60 px) above the bottom edge
+    EXPECT_EQ(view(), 460);
+    EXPECT_EQ(list->FirstVisibleRow(), 22);
+    EXPECT_EQ(list->LastVisibleRow(), 33);
+    viewport.setViewPosition(0, 0);
+    list->SetSelectedRows({30}, true); // the same single row: no scroll
+    EXPECT_EQ(view(), 0);
+    list->SetSelectedRows({30, 31}, true); // several rows: no scroll
+    EXPECT_EQ(view(), 0);
+
+    struct Case
+    {
+        int32_t mFrom;
+        bool mUp;
+        int32_t mViewBefore, mViewAfter;
+    };
+    const Case cases[] = {
+        {6, false, 0, 0},    // row 7 at 140: on the border, stays
+        {7, false, 0, 20},   // row 8 at 160: 20 px
+        {9, false, 0, 30},   // row 10 at 200: 60 px wanted, 1.5 rows per step
+        {0, true, 0, 620},   // wrapped to row 39: as far as the rows go
+        {39, false, 620, 0}, // wrapped to row 0
+    };
+    for (const Case& c : cases)
+    {
+        list->SetSelectedRows({c.mFrom}, false);
+        viewport.setViewPosition(0, c.mViewBefore);
+        EXPECT_TRUE(list->keyPressed(juce::KeyPress(c.mUp ? juce::KeyPress::upKey : juce::KeyPress::downKey)));
+        EXPECT_EQ(view(), c.mViewAfter) << c.mFrom;
+    }
+}
+
+TEST_F(ResultListTest, ItIsOneListItemWhosePressIsReturn)
+{
+    mList.SetRowCount(2);
+    std::unique_ptr<juce::AccessibilityHandler> handler = mList.createAccessibilityHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::listItem);
+    EXPECT_TRUE(handler->getActions().contains(juce::AccessibilityActionType::press));
 }
 
 class DragHost : public juce::Component, public juce::DragAndDropContainer
