@@ -131,8 +131,60 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
 
 std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 {
-    const auto display = GetReservedInternalId(kReservedInternalHardwareDisplay, 0);
-    return std::make_unique<OutputHWManager>(*this, display ? *display : 0xFFFFFFFFu);
+    class Host final : public IHardwareHost
+    {
+    public:
+        explicit Host(BaseController& inController) : mController(inController) {}
+        IParamManager& GetParamManager() override { return mController; }
+        std::optional<uint32_t> FindParamId(const std::string& inName) const override
+        {
+            return static_cast<const HostAdapters&>(*mController.mHosts).FindSlot0ParamId(inName);
+        }
+        std::optional<uint32_t> GetDisplayParamId() const override
+        {
+            return mController.GetReservedInternalId(kReservedInternalHardwareDisplay, 0);
+        }
+        const OutputMidiController* GetCurrentController() const override
+        {
+            const OutputMidiManager* output = mController.mHosts->mOutputMidi.get();
+            if (!output || output->GetCurrentControllerName().empty())
+                return nullptr;
+            return &output->GetCurrentController();
+        }
+        IMidiOutputPort* GetOutputPort() override
+        {
+            OutputMidiManager* output = mController.mHosts->mOutputMidi.get();
+            return output ? output->GetOutputPort() : nullptr;
+        }
+        IUndoSystem* GetUndoSystem() override { return mController.GetUndoSystem(); }
+        bool IsStandaloneHost() const override { return mController.IsStandaloneHost(); }
+        const JuceTalveskLib::PresetData* GetCurrentPreset() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            return manager ? &manager->GetCurrentPreset() : nullptr;
+        }
+        bool IsPresetModified() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            return manager && manager->IsModified();
+        }
+        bool CanSaveCurrentPreset() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            return manager && manager->CheckPresetSavable(manager->GetCurrentPreset().mId).mOk;
+        }
+        bool HasPendingSaveChanges() const override { return false; }
+        int32_t GetControlledPart() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            // The part selection runs over none, part 1 and part 2.
+            return manager ? static_cast<int32_t>(manager->GetMapControllerTab() * 2.f + 0.5f) : 0;
+        }
+
+    private:
+        BaseController& mController;
+    };
+    return std::make_unique<OutputHWManager>(std::make_unique<Host>(*this));
 }
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()

@@ -1,59 +1,421 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include <algorithm>
+#include <exception>
+
+#include <juce_events/juce_events.h>
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Midi/IMidiOutputPort.h"
+#include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 
 namespace Talvesk::WrapperLib
 {
-OutputHWManager::OutputHWManager(IParamManager& inParams, uint32_t inDisplayParamId)
-    : mParams(inParams), mDisplayParamId(inDisplayParamId)
+namespace
 {
+// The message loop's one-shot timers.
+class LoopTimers final : public IHardwareTimers, private juce::MultiTimer
+{
+public:
+    explicit LoopTimers(OutputHWManager& inOwner) : mOwner(inOwner) {}
+    ~LoopTimers() override
+    {
+        for (int32_t id = 0; id < 10; ++id)
+            stopTimer(id);
+    }
+    void Start(int32_t inId, int32_t inPeriodMs) override { startTimer(inId, inPeriodMs); }
+    void Stop(int32_t inId) override { stopTimer(inId); }
+    bool IsRunning(int32_t inId) const override { return isTimerRunning(inId); }
+
+private:
+    void timerCallback(int inId) override { mOwner.timerCallback(inId); }
+
+    OutputHWManager& mOwner;
+};
+
+size_t ItemCount(const ParameterDescriptor& inDescriptor)
+{
+    return inDescriptor.GetItemList().mNames.size();
+}
+} // namespace
+
+OutputHWManager::OutputHWManager(std::unique_ptr<IHardwareHost> inHost,
+                                 std::unique_ptr<IHardwareTimers> inTimers)
+    : mHost(std::move(inHost)), mTimers(std::move(inTimers))
+{
+    if (!mTimers)
+        mTimers = std::make_unique<LoopTimers>(*this);
+    if (const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset())
+        mShownPreset = *current;
 }
 
 OutputHWManager::~OutputHWManager() = default;
 
-void OutputHWManager::Start(bool inOn)
+void OutputHWManager::SendText(const std::string& inText)
 {
-    mStarted = inOn;
-}
-
-void OutputHWManager::SendSoftConnect(bool inOn)
-{
-    mSoftConnect = inOn;
+    SetHardwareDisplay(inText, false);
 }
 
 void OutputHWManager::RefreshBrowseState(bool /*inFull*/)
 {
-    TLOG("hardware", eLogDebug, "browse state refresh (no controller attached)");
+    // Without a SysEx browser there is nothing to redraw; the default text stays on the screen.
+    if (!mDefaultText.empty())
+        SetHardwareDisplay(mDefaultText, false);
 }
 
-void OutputHWManager::SendText(const std::string& inText)
+bool OutputHWManager::IsController(const char* inName) const
 {
-    mLastText = inText;
+    const OutputMidiController* controller = mHost->GetCurrentController();
+    return controller != nullptr && controller->mName == inName;
 }
 
-void OutputHWManager::SetDisplayText(const std::string& inText)
+bool OutputHWManager::IsZQE3() const
 {
-    mDisplayText = inText;
-    if (mDisplayParamId == 0xFFFFFFFFu)
+    return IsController(kZQE3Name);
+}
+
+bool OutputHWManager::IsZQ3() const
+{
+    return IsController(kZQ3Name);
+}
+
+bool OutputHWManager::IsBrisklet3() const
+{
+    return IsController(kBrisklet3Name);
+}
+
+bool OutputHWManager::CanSelectFilteringMode() const
+{
+    const OutputMidiController* controller = mHost->GetCurrentController();
+    return controller != nullptr && controller->HasFlag(kControllerCanSelectFilteringMode);
+}
+
+void OutputHWManager::SetHardwareDisplay(const std::string& inPayload, bool inRemember)
+{
+    const std::optional<uint32_t> id = mHost->GetDisplayParamId();
+    if (!id)
         return;
-    // The parameter's data block has a fixed size: longer texts are cut, shorter ones padded.
-    const uint64_t size = mParams.GetDescriptor(mDisplayParamId).mDefaultValue.GetSize();
-    if (size == 0)
-        return;
-    std::string bytes = inText.substr(0, static_cast<size_t>(size));
-    bytes.resize(static_cast<size_t>(size), '\0');
-    mParams.SetParamValue(ChangeSource::kProgram, mDisplayParamId,
-                          ParamValue::FromData(bytes.data(), bytes.size()));
+    if (inRemember && &inPayload != &mDefaultText)
+        mDefaultText = inPayload;
+    IParamManager& params = mHost->GetParamManager();
+    const uint64_t size = params.GetDescriptor(*id).mDefaultValue.GetSize();
+    const size_t kept = static_cast<size_t>(std::min<uint64_t>(size, inPayload.size()));
+    params.SetParamValue(ChangeSource::kProgram, *id, ParamValue::FromData(inPayload.data(), kept));
 }
 
-void OutputHWManager::OnPresetLoaded(const JuceTalveskLib::PresetData& inPreset,
-                                     int32_t /*inFirst*/, int32_t /*inSecond*/)
+void OutputHWManager::SetScreenBlocks(const ScreenBlocks& inBlocks)
 {
-    mLoadedPresetName = inPreset.mId.mName;
+    mScreenBlocks = inBlocks;
+    if (mTimers->IsRunning(kTimerScreenThrottle))
+    {
+        mScreenBlocksPending = true;
+        return;
+    }
+    SendScreenBlocks();
+    mTimers->Start(kTimerScreenThrottle, mScreenThrottleMs);
+}
+
+void OutputHWManager::SendScreenBlocks()
+{
+    // Copies: a parameter listener may set new blocks while these are written.
+    const ScreenBlocks blocks = mScreenBlocks;
+    for (const std::string* block : {&blocks.mScreen, &blocks.mHeader, &blocks.mButtons})
+        if (!block->empty())
+            SetHardwareDisplay(*block, false);
+}
+
+std::string OutputHWManager::MakeButtonBarMessage() const
+{
+    MessageFields fields;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        const int32_t b = 16 * (i + 1);
+        const ScreenButton& button = mScreenButtons[static_cast<size_t>(i)];
+        fields[b] = button.mSecond;
+        fields[b + 1] = button.mLabel;
+        fields[b + 2] = button.mFirst;
+    }
+    return MakeMessagePayload(3, fields);
+}
+
+bool OutputHWManager::SetLiked(bool inLiked, const std::string& inPresetName)
+{
+    const OutputMidiController* controller = mHost->GetCurrentController();
+    if (controller == nullptr || controller->HasFlag(kControllerDontDisplayLikeAnimation))
+        return false;
+    const std::string text = std::string(inLiked ? "Liked" : "Unliked") + " " + inPresetName;
+    SetHardwareDisplay(MakeLinePayload({{1, text}, {2, ""}, {3, text}}), true);
+    mTimers->Start(kTimerLikedMessage, 2000);
+    return true;
+}
+
+void OutputHWManager::ShowBrowserItemDefault(const std::string& inName,
+                                             const std::string& inSecond,
+                                             const std::string& inThird, bool inLiked,
+                                             bool inArrows1, bool inArrows2, uint8_t inInfo)
+{
+    std::string line1 = inSecond.substr(0, 16);
+    if (inArrows1)
+        line1 = "<" + CentreText(line1, 14) + ">";
+    std::string line2 = ((inLiked ? "*" : "") + inName).substr(0, 16);
+    if (inArrows2 && !line2.empty())
+        line2 = "<" + CentreText(line2, 14) + ">";
+    else
+        line2 = CentreText(line2, 16);
+    DisplayLines lines{{1, line1}, {2, line2}, {3, inThird.empty() ? line1 : inThird}};
+    if (inInfo != 0)
+        lines[4] = "i" + ByteField(inInfo);
+    SetHardwareDisplay(MakeLinePayload(lines), true);
+}
+
+void OutputHWManager::ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset,
+                                              bool inLoaded)
+{
+    mShownPreset = inPreset;
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    const bool marked = inLoaded || (current != nullptr && current->mId.mName == inPreset.mId.mName);
+    const std::string name = (marked ? "*" : " ") + inPreset.mId.mName;
+    const std::string& type = inPreset.mId.mSubtype.empty() ? inPreset.mId.mType
+                                                            : inPreset.mId.mSubtype;
+    SetHardwareDisplay(MakeLinePayload({{1, "Preset"},
+                                        {2, name},
+                                        {3, type},
+                                        {4, inPreset.mId.mIsFavorite ? GetLikedPrefix() : ""}}),
+                       true);
+}
+
+void OutputHWManager::OnScreenButton(int32_t inIndex, bool inPressed)
+{
+    if (!IsZQE3() || inIndex < 0 || inIndex > 3)
+        return;
+    const int32_t state = mScreenButtons[static_cast<size_t>(inIndex)].mLEDState;
+    SetHardwareScreenButtonLEDState(inIndex, inPressed && state != 0 ? 2 : state);
+}
+
+void OutputHWManager::WriteLED(uint32_t inId, float inValue)
+{
+    mHost->GetParamManager().SetParamValue(ChangeSource::kProgram, inId, ParamValue(inValue));
+}
+
+void OutputHWManager::SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t inState)
+{
+    if (inIndex < 0 || inIndex > 3)
+        return;
+    const std::string name = "HardwareDisplayLEDControl" + std::to_string(inIndex + 1);
+    const std::optional<uint32_t> id = mHost->FindParamId(name);
+    if (!id)
+        return;
+    if (ItemCount(mHost->GetParamManager().GetDescriptor(*id)) != 4)
+    {
+        TLOG("midi", eLogError,
+             "OutputHWManager hardware screen button LED States don't match with parameter "
+             "values items nb for "
+                 << name);
+        return;
+    }
+    WriteLED(*id, static_cast<float>(inState) * 0.25f);
+}
+
+void OutputHWManager::SetPartEditing(bool inEditing, int32_t inTargetPart)
+{
+    mPartEditing = inEditing;
+    mPartEditTarget = inTargetPart;
+}
+
+void OutputHWManager::UpdatePartLEDState()
+{
+    if (!IsZQE3())
+        return;
+    const std::string name = "HardwarePartLEDControl";
+    const std::optional<uint32_t> id = mHost->FindParamId(name);
+    if (!id)
+        return;
+    if (ItemCount(mHost->GetParamManager().GetDescriptor(*id)) != 7)
+    {
+        TLOG("midi", eLogError,
+             "OutputHWManager Part button LED States don't match with parameter values items nb "
+             "for "
+                 << name);
+        return;
+    }
+    int32_t state = 0;
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    if (mPartEditing)
+        state = mPartEditTarget == 1 ? 5 : mPartEditTarget == 2 ? 6 : 4;
+    else if (current != nullptr && current->mId.IsFullMulti())
+        state = std::clamp(mHost->GetControlledPart(), 0, 2) + 1;
+    mPartLEDState = state;
+    WriteLED(*id, static_cast<float>(state) * 0.14285715f);
+}
+
+void OutputHWManager::RefreshLEDs()
+{
+    if (!IsZQE3())
+        return;
+    UpdatePartLEDState();
+    for (int32_t i = 0; i < 4; ++i)
+        SetHardwareScreenButtonLEDState(i, mScreenButtons[static_cast<size_t>(i)].mLEDState);
+}
+
+void OutputHWManager::UpdateSaveLED(bool inPressed)
+{
+    if (!IsZQ3())
+        return;
+    const std::optional<uint32_t> id = mHost->FindParamId("HardwareSaveLEDControl");
+    if (!id)
+        return;
+    int32_t state = 0;
+    if (mHost->CanSaveCurrentPreset() && mPresetModifiedCopy &&
+        (mHost->IsPresetModified() || mHost->HasPendingSaveChanges()))
+        state = inPressed ? 2 : 1;
+    WriteLED(*id, static_cast<float>(state) * 0.5f);
+}
+
+void OutputHWManager::UpdateUndoRedoLED(bool inUndo, bool inPressed)
+{
+    IUndoSystem* undo = mHost->GetUndoSystem();
+    const bool can = undo != nullptr && (inUndo ? undo->CanUndo() : undo->CanRedo());
+    const std::optional<uint32_t> id =
+        mHost->FindParamId(inUndo ? "HardwareUndoLEDControl" : "HardwareRedoLEDControl");
+    if (!id)
+        return;
+    const int32_t state = !can ? 0 : inPressed ? 2 : 1;
+    int32_t& last = inUndo ? mUndoLED : mRedoLED;
+    if (state == last)
+        return;
+    last = state;
+    const size_t count = ItemCount(mHost->GetParamManager().GetDescriptor(*id));
+    WriteLED(*id, count > 1 ? static_cast<float>(state) / static_cast<float>(count - 1) : 0.f);
+}
+
+void OutputHWManager::OnUndoHistoryChanged()
+{
+    try
+    {
+        UpdateUndoRedoLED(false, false);
+        UpdateUndoRedoLED(true, false);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "Undo and redo LEDs not refreshed: " << inError.what());
+    }
+}
+
+bool OutputHWManager::IsValueBeyondZero(uint32_t inParamId, bool inPlus) const
+{
+    IParamManager& params = mHost->GetParamManager();
+    const auto& names = params.GetDescriptor(inParamId).GetItemList().mNames;
+    const auto zero = std::find(names.begin(), names.end(), "0");
+    if (zero == names.end())
+        return false;
+    const auto n = static_cast<int32_t>(names.size());
+    const float value = params.GetParamFloatValue(inParamId);
+    // A non-finite value is no position at all.
+    if (!(value >= 0.f && value <= 1.f))
+        return false;
+    const int32_t index = std::clamp(static_cast<int32_t>(static_cast<float>(n) * value), 0, n - 1);
+    const auto z = static_cast<int32_t>(zero - names.begin());
+    return inPlus ? index > z : index < z;
+}
+
+void OutputHWManager::SetOctaveTransposeLED(const std::string& inLED,
+                                            const std::string& inFollowed, bool inPlus)
+{
+    const std::optional<uint32_t> led = mHost->FindParamId(inLED);
+    const std::optional<uint32_t> followed = mHost->FindParamId(inFollowed);
+    if (!led || !followed)
+        return;
+    const size_t count = ItemCount(mHost->GetParamManager().GetDescriptor(*led));
+    if (count == 0)
+        return;
+    const bool lit = IsValueBeyondZero(*followed, inPlus);
+    const int32_t index = mEditedPart + (lit ? 2 : 0);
+    WriteLED(*led, static_cast<float>(index) / static_cast<float>(count));
+}
+
+void OutputHWManager::UpdateOctaveTransposeLEDs()
+{
+    if (!IsZQ3())
+        return;
+    const std::optional<uint32_t> shortcuts = mHost->FindParamId("ControlPartShortcuts");
+    if (!shortcuts || !(mHost->GetParamManager().GetParamFloatValue(*shortcuts) > 0.5f))
+        return;
+    const std::string slot = mEditedPart == 1 ? "Slot2_" : "Slot1_";
+    SetOctaveTransposeLED("HWOctaveMinusLEDColor", slot + "TransposeOctave", false);
+    SetOctaveTransposeLED("HWOctavePlusLEDColor", slot + "TransposeOctave", true);
+    SetOctaveTransposeLED("HWTransposeMinusLEDColor", slot + "Transpose", false);
+    SetOctaveTransposeLED("HWTransposePlusLEDColor", slot + "Transpose", true);
+}
+
+void OutputHWManager::SendSoftConnect(bool inActive)
+{
+    TLOG("controllers", eLogDebug, "active=" << (inActive ? 1 : 0));
+    mSoftConnect = inActive;
+    const std::optional<uint32_t> id = mHost->FindParamId("HardwareSendSoftConnect");
+    if (!id)
+        return;
+    mHost->GetParamManager().SetParamValue(ChangeSource::kProgram, *id,
+                                           ParamValue(inActive ? 1.f : 0.f));
+    if (inActive || mHost->IsStandaloneHost())
+        return;
+    if (IMidiOutputPort* port = mHost->GetOutputPort(); port != nullptr && !port->CanSpeak())
+        port->SendSoftDisconnect();
+}
+
+bool OutputHWManager::OnSoftConnect()
+{
+    TLOG("controllers", eLogDebug, "Received soft connect event");
+    SendSoftConnect(true);
+    return false;
+}
+
+void OutputHWManager::timerCallback(int32_t inId)
+{
+    mTimers->Stop(inId);
+    // A timer is an entry point: nothing it runs may throw into the message loop.
+    try
+    {
+        RunTimer(inId);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "Hardware timer " << inId << " failed: " << inError.what());
+    }
+}
+
+void OutputHWManager::RunTimer(int32_t inId)
+{
+    switch (inId)
+    {
+    case kTimerScreenThrottle:
+        if (mScreenBlocksPending)
+        {
+            mScreenBlocksPending = false;
+            SendScreenBlocks();
+        }
+        break;
+    case kTimerLEDs:
+        if (mLEDsPending)
+        {
+            mLEDsPending = false;
+            RefreshLEDs();
+        }
+        break;
+    case kTimerLikedMessage:
+        mPresetModifiedCopy = mHost->IsPresetModified();
+        ShowPresetDefaultScreen(mShownPreset, false);
+        break;
+    case kTimerParamDisplayEnd:
+        if (IsZQE3())
+            SendScreenBlocks();
+        else if (!mDefaultText.empty())
+            SetHardwareDisplay(mDefaultText, false);
+        break;
+    default:
+        break;
+    }
 }
 } // namespace Talvesk::WrapperLib
