@@ -180,6 +180,19 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
             // The part selection runs over none, part 1 and part 2.
             return manager ? static_cast<int32_t>(manager->GetMapControllerTab() * 2.f + 0.5f) : 0;
         }
+        std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
+        {
+            const ParameterDescriptor& descriptor = mController.GetDescriptor(inParamId);
+            if (descriptor.mMappingFlags == 0 || !mController.mParamMappingMgr)
+                return std::nullopt;
+            MappedControl control{descriptor.mDisplayName, std::nullopt};
+            int32_t target = -1;
+            if (mController.mParamMappingMgr->GetMappingIndexOfParam(
+                    static_cast<int32_t>(inParamId), target) &&
+                target >= 0)
+                control.mTarget = static_cast<uint32_t>(target);
+            return control;
+        }
 
     private:
         BaseController& mController;

@@ -1,7 +1,9 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <set>
 
 #include <juce_events/juce_events.h>
 
@@ -11,6 +13,7 @@
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
+#include "wrapperlib/src/actions/ActionReading.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -35,6 +38,26 @@ private:
 
     OutputHWManager& mOwner;
 };
+
+// Mapping chains longer than this are refused like cycles.
+constexpr size_t kMaxMappingHops = 64;
+
+// 0..127 of a normalised value; a value outside 0..1 (or not a number) is held to the range.
+uint8_t MidiValue(float inValue)
+{
+    if (!(inValue > 0.f))
+        return 0;
+    return static_cast<uint8_t>(std::min(inValue, 1.f) * 127.f);
+}
+
+std::string UnitText(const std::string& inUnit)
+{
+    if (inUnit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (inUnit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return inUnit;
+}
 
 size_t ItemCount(const ParameterDescriptor& inDescriptor)
 {
@@ -372,6 +395,161 @@ bool OutputHWManager::OnSoftConnect()
     return false;
 }
 
+void OutputHWManager::ShowParamChange(uint32_t inParamId, float inValue, int32_t inController,
+                                      bool inKnobMode, bool inApplied)
+{
+    try
+    {
+        ShowParamChangeUnguarded(inParamId, inValue, inController, inKnobMode, inApplied);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError,
+             "Parameter " << inParamId << " not shown on the controller: " << inError.what());
+    }
+}
+
+void OutputHWManager::ShowParamChangeUnguarded(uint32_t inParamId, float inValue,
+                                               int32_t inController, bool inKnobMode,
+                                               bool inApplied)
+{
+    if (!mTimers->IsRunning(kTimerParamHold))
+        mTimers->Start(kTimerParamHold, mParamHoldMs);
+    else if (inParamId != mShownParam)
+        return;
+    mParamController = inController;
+    mParamKnobMode = inKnobMode;
+    mShownParam = inParamId;
+    if (!ResolveParam(inParamId, inValue))
+        return;
+    if (!inApplied)
+        mParamValueText += "*";
+    ComposeParamDisplay(inValue);
+    if (!mTimers->IsRunning(kTimerParamRefresh) && !mTimers->IsRunning(kTimerParamRefreshAgain))
+    {
+        if (!IsPerformanceController())
+            SendParamEventToBrowser();
+        mTimers->Start(kTimerParamRefresh, mScreenThrottleMs);
+    }
+    mTimers->Start(kTimerParamDisplayEnd, 2000);
+}
+
+bool OutputHWManager::ResolveParam(uint32_t inParamId, float inValue)
+{
+    IParamManager& params = mHost->GetParamManager();
+    std::string candidate;
+    std::set<uint32_t> visited;
+    uint32_t id = inParamId;
+    for (;;)
+    {
+        if (!visited.insert(id).second || visited.size() > kMaxMappingHops)
+        {
+            TLOG("controllers", eLogError,
+                 "Mapping of parameter " << inParamId << " loops back to " << id
+                                         << ": not shown on the controller");
+            return false;
+        }
+        if (const auto mapped = mHost->GetMappedControl(id))
+        {
+            candidate = mapped->mName;
+            if (!mapped->mTarget)
+            {
+                mParamName = "Unassigned";
+                mParamValueText = std::to_string(MidiValue(inValue));
+                return true;
+            }
+            id = *mapped->mTarget;
+            continue;
+        }
+        const ParameterDescriptor& descriptor = params.GetDescriptor(id);
+        if (ActionReading::SlotOfParam(id) == 0 && (descriptor.mFlags & 1u) == 0)
+            return false;
+        if (candidate.empty())
+            candidate = descriptor.mDisplayName;
+        candidate.erase(std::remove(candidate.begin(), candidate.end(), '\0'), candidate.end());
+        if (candidate != mParamName)
+        {
+            mParamName = candidate;
+            mAnnounceNameNext = true;
+        }
+        std::string text;
+        const auto& names = descriptor.GetItemList().mNames;
+        if (!names.empty())
+        {
+            const auto n = static_cast<int32_t>(names.size());
+            const float position = std::isfinite(inValue) ? static_cast<float>(n) * inValue : 0.f;
+            const int32_t index =
+                std::clamp(static_cast<int32_t>(std::clamp(position, 0.f, static_cast<float>(n))),
+                           0, n - 1);
+            text = names[static_cast<size_t>(index)];
+        }
+        else
+        {
+            text = FormatParamValue(descriptor.mMapping.ToValue(inValue),
+                                    descriptor.mMapping.GetPrecision());
+            if (!descriptor.mUnit.empty())
+                text += " " + UnitText(descriptor.mUnit);
+        }
+        if (!text.empty())
+            mParamValueText = text;
+        return true;
+    }
+}
+
+void OutputHWManager::ComposeParamDisplay(float inValue)
+{
+    const uint8_t value = MidiValue(inValue);
+    if (IsZQE3())
+    {
+        if (mParamValueText.empty())
+            return;
+        const std::string name = mParamName.size() < mDisplayNameWidth
+                                     ? mParamName
+                                     : mParamName.substr(0, mDisplayNameWidth - 1u) + "...";
+        mPendingParamText = MakeMessagePayload(mParamKnobMode ? 20 : 21,
+                                               {{1, name}, {2, mParamValueText}, {3, ByteField(value)}}) +
+                            ByteField(1);
+        return;
+    }
+    if (mParamValueText.empty())
+        return;
+    mPendingParamText = MakeLinePayload(
+        {{1, mParamName},
+         {2, mParamValueText},
+         {3, ""},
+         {4, "c" + ByteField(static_cast<uint8_t>(mParamController)) + ByteField(value) + ";"}});
+}
+
+bool OutputHWManager::IsPerformanceController() const
+{
+    switch (mParamController)
+    {
+    case 1:
+    case 11:
+    case 64:
+    case 66:
+    case 67:
+    case 68:
+    case 129:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OutputHWManager::SendParamEventToBrowser()
+{
+    SetHardwareDisplay(mPendingParamText, false);
+}
+
+void OutputHWManager::RefreshParam(int32_t inTimerId)
+{
+    if (!IsPerformanceController())
+        SendParamEventToBrowser();
+    if (inTimerId == kTimerParamRefresh)
+        mTimers->Start(kTimerParamRefreshAgain, mScreenThrottleMs);
+}
+
 void OutputHWManager::timerCallback(int32_t inId)
 {
     mTimers->Stop(inId);
@@ -390,6 +568,11 @@ void OutputHWManager::RunTimer(int32_t inId)
 {
     switch (inId)
     {
+    case kTimerParamRefresh:
+    case kTimerParamRefreshAgain:
+    case kTimerTooltipRefresh:
+        RefreshParam(inId);
+        break;
     case kTimerScreenThrottle:
         if (mScreenBlocksPending)
         {

@@ -46,6 +46,15 @@ public:
     virtual bool HasPendingSaveChanges() const = 0;
     // The part the hardware controls (the part-selection value), 0 for none.
     virtual int32_t GetControlledPart() const = 0;
+
+    // A control that stands for a macro or hardware-mapping slot: its display name and the
+    // parameter it drives (none when unmapped). Null for a plain parameter.
+    struct MappedControl
+    {
+        std::string mName;
+        std::optional<uint32_t> mTarget;
+    };
+    virtual std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const = 0;
 };
 
 // One-shot timers by id; the manager's timerCallback runs when one expires.
@@ -143,6 +152,16 @@ public:
     void ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset, bool inLoaded);
     const JuceTalveskLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
+    // --- Parameter feedback -----------------------------------------------------------------------
+    // A parameter moved from hardware (inValue normalised, inController its MIDI controller,
+    // inKnobMode the assignment's takeover mode is Knob, inApplied the takeover passed it on).
+    void ShowParamChange(uint32_t inParamId, float inValue, int32_t inController, bool inKnobMode,
+                         bool inApplied);
+    void SendParamEventToBrowser();
+    const std::string& GetParamName() const { return mParamName; }
+    const std::string& GetParamValueText() const { return mParamValueText; }
+    const std::string& GetPendingParamText() const { return mPendingParamText; }
+
     // --- LEDs, buttons and connection -------------------------------------------------------------
     // Screen buttons 0 to 7 ("HardwareDisplayControl1" to 8).
     void OnScreenButton(int32_t inIndex, bool inPressed);
@@ -169,6 +188,13 @@ public:
 
 private:
     void RunTimer(int32_t inId);
+    void ShowParamChangeUnguarded(uint32_t inParamId, float inValue, int32_t inController,
+                                  bool inKnobMode, bool inApplied);
+    // False when nothing is to be shown.
+    bool ResolveParam(uint32_t inParamId, float inValue);
+    void ComposeParamDisplay(float inValue);
+    void RefreshParam(int32_t inTimerId);
+    bool IsPerformanceController() const;
     void WriteLED(uint32_t inId, float inValue);
     void SetOctaveTransposeLED(const std::string& inLED, const std::string& inFollowed,
                                bool inPlus);
@@ -178,6 +204,13 @@ private:
     std::unique_ptr<IHardwareHost> mHost;
     std::unique_ptr<IHardwareTimers> mTimers;
     std::string mDefaultText;
+    std::string mPendingParamText;
+    std::string mParamName;
+    std::string mParamValueText;
+    int32_t mParamController = 0;
+    bool mParamKnobMode = false;
+    uint32_t mShownParam = 0;
+    bool mAnnounceNameNext = true;
     ScreenBlocks mScreenBlocks;
     JuceTalveskLib::PresetData mShownPreset;
     std::array<ScreenButton, 4> mScreenButtons;
@@ -194,5 +227,7 @@ private:
     bool mSoftConnect = false;
     int32_t mNrpnMode = kNrpnSignedPlain;
     const uint8_t mScreenThrottleMs = 33;
+    const uint8_t mParamHoldMs = 200;
+    const uint8_t mDisplayNameWidth = 14;
 };
 } // namespace Talvesk::WrapperLib

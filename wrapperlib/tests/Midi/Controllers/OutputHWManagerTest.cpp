@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -66,6 +67,7 @@ struct World
     bool mModified = false;
     bool mCanSave = true;
     int32_t mControlledPart = 0;
+    std::map<uint32_t, IHardwareHost::MappedControl> mMapped;
     uint32_t mNextId = 100;
 
     // A slot-0 parameter with these value names (none: a continuous one).
@@ -74,6 +76,8 @@ struct World
     {
         ParameterDescriptor descriptor;
         descriptor.mName = inName;
+        descriptor.mDisplayName = inName;
+        descriptor.mMapping.SetPrecision(1);
         descriptor.mDefaultValue = ParamValue(inValue);
         if (!inItems.empty())
         {
@@ -143,6 +147,11 @@ public:
     bool CanSaveCurrentPreset() const override { return mWorld.mCanSave; }
     bool HasPendingSaveChanges() const override { return false; }
     int32_t GetControlledPart() const override { return mWorld.mControlledPart; }
+    std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
+    {
+        const auto it = mWorld.mMapped.find(inParamId);
+        return it == mWorld.mMapped.end() ? std::nullopt : std::optional(it->second);
+    }
 
 private:
     World& mWorld;
@@ -567,6 +576,153 @@ TEST(OutputHWManager, SoftConnect)
     received.mWorld.Add("HardwareSendSoftConnect", {}, 0.f);
     EXPECT_FALSE(received.mManager->OnSoftConnect());
     EXPECT_EQ(received.mWorld.Written("HardwareSendSoftConnect"), (std::vector<float>{1.f}));
+}
+
+TEST(OutputHWManager, ParameterFeedbackTexts)
+{
+    struct Case
+    {
+        const char* mLabel;
+        const char* mController;
+        std::vector<std::string> mItems;
+        std::string mUnit;
+        float mValue;
+        bool mApplied;
+        std::string mName;
+        std::string mText;
+    };
+    const Case cases[] = {
+        {"fourth name at 1.0", "Generic", {"Saw", "Square", "Tri", "Noise"}, "", 1.f, true,
+         "Shape", "Noise"},
+        {"index held inside the list", "Generic", {"Saw", "Square"}, "", 7.f, true, "Shape",
+         "Square"},
+        {"not applied", "Generic", {"Saw", "Square"}, "", 0.f, false, "Shape", "Saw*"},
+        {"ms-s shows ms", "Generic", {}, "ms-sec", 0.5f, true, "Shape", "0.5 ms"},
+        {"s-ms shows s", "Generic", {}, "s-ms", 0.5f, true, "Shape", "0.5 s"},
+        {"three-letter unit", "Generic", {}, "abc", 0.5f, true, "Shape", "0.5 abc"},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(c.mController);
+        const uint32_t id = rig.mWorld.Add("Shape", c.mItems);
+        ParameterDescriptor& descriptor =
+            const_cast<ParameterDescriptor&>(rig.mWorld.mParams.GetDescriptor(id));
+        descriptor.mUnit = c.mUnit;
+        rig.mManager->ShowParamChange(id, c.mValue, 20, false, c.mApplied);
+        EXPECT_EQ(rig.mManager->GetParamName(), c.mName) << c.mLabel;
+        EXPECT_EQ(rig.mManager->GetParamValueText(), c.mText) << c.mLabel;
+    }
+}
+
+TEST(OutputHWManager, ParameterDisplayPayloads)
+{
+    // Default controllers: name, value, an empty line and "c", controller, value, ";".
+    Rig generic("Generic");
+    generic.mWorld.AddDisplay(128);
+    const uint32_t shape = generic.mWorld.Add("Shape", {"Saw", "Square"});
+    generic.mManager->ShowParamChange(shape, 1.f, 20, false, true);
+    EXPECT_EQ(generic.mWorld.Payloads(),
+              (std::vector<std::string>{Bytes({1}) + "Shape" + Bytes({0, 2}) + "Square" +
+                                        Bytes({0, 3, 0, 4}) + "c" + Bytes({20, 127}) + ";" +
+                                        Bytes({0})}));
+    EXPECT_EQ(generic.mTimers->mRunning.at(OutputHWManager::kTimerParamRefresh), 33);
+    EXPECT_EQ(generic.mTimers->mRunning.at(OutputHWManager::kTimerParamDisplayEnd), 2000);
+    EXPECT_EQ(generic.mTimers->mRunning.at(OutputHWManager::kTimerParamHold), 200);
+
+    // ZQE3: type 21 (20 in knob mode), a 14-character name cut to 13 and "...", the value byte,
+    // then a closing 1.
+    struct Case
+    {
+        std::string mName;
+        bool mKnob;
+        std::string mShown;
+        uint8_t mType;
+    };
+    const Case cases[] = {{"ABCDEFGHIJKLMN", false, "ABCDEFGHIJKLM...", 21},
+                          {"ABCDEFGHIJKLM", true, "ABCDEFGHIJKLM", 20}};
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        rig.mWorld.AddDisplay(128);
+        const uint32_t id = rig.mWorld.Add(c.mName, {"Off", "On"});
+        rig.mManager->ShowParamChange(id, 0.f, 20, c.mKnob, true);
+        EXPECT_EQ(rig.mWorld.Payloads(),
+                  (std::vector<std::string>{Bytes({c.mType, 1}) + c.mShown + Bytes({0, 2}) + "Off" +
+                                            Bytes({0, 3, 0, 0, 1})}))
+            << c.mName;
+    }
+}
+
+TEST(OutputHWManager, ParameterHoldWindowAndPerformanceControllers)
+{
+    Rig rig("Generic");
+    rig.mWorld.AddDisplay(128);
+    const uint32_t a = rig.mWorld.Add("A", {"a0", "a1"});
+    const uint32_t b = rig.mWorld.Add("B", {"b0", "b1"});
+    rig.mManager->ShowParamChange(a, 0.f, 20, false, true);
+    // B inside A's hold window: not shown.
+    rig.mManager->ShowParamChange(b, 0.f, 21, false, true);
+    EXPECT_EQ(rig.mManager->GetParamName(), "A");
+    // After the window B is shown; the refreshes resend at most every 33 ms.
+    rig.mManager->timerCallback(OutputHWManager::kTimerParamHold);
+    rig.mManager->ShowParamChange(b, 1.f, 21, false, true);
+    EXPECT_EQ(rig.mManager->GetParamName(), "B");
+    EXPECT_EQ(rig.mWorld.Payloads().size(), 1u);
+    rig.mManager->timerCallback(OutputHWManager::kTimerParamRefresh);
+    EXPECT_EQ(rig.mWorld.Payloads().size(), 2u);
+    EXPECT_NE(rig.mWorld.Payloads().back().find("b1"), std::string::npos);
+    EXPECT_TRUE(rig.mTimers->IsRunning(OutputHWManager::kTimerParamRefreshAgain));
+    rig.mManager->timerCallback(OutputHWManager::kTimerParamRefreshAgain);
+    EXPECT_FALSE(rig.mTimers->IsRunning(OutputHWManager::kTimerParamRefreshAgain));
+
+    // The sustain pedal updates the texts but sends nothing of its own.
+    Rig pedal("Generic");
+    pedal.mWorld.AddDisplay(128);
+    const uint32_t sustain = pedal.mWorld.Add("Sustain", {"Up", "Down"});
+    pedal.mManager->ShowParamChange(sustain, 1.f, 64, false, true);
+    EXPECT_EQ(pedal.mManager->GetParamValueText(), "Down");
+    EXPECT_TRUE(pedal.mWorld.Payloads().empty());
+}
+
+TEST(OutputHWManager, MappedControls)
+{
+    Rig rig("Generic");
+    rig.mWorld.AddDisplay(128);
+    const uint32_t macro = rig.mWorld.Add("Macro 1");
+    const uint32_t target = rig.mWorld.Add("Cutoff", {"Low", "High"});
+    rig.mWorld.mMapped[macro] = {"Brightness", target};
+    rig.mManager->ShowParamChange(macro, 1.f, 20, false, true);
+    EXPECT_EQ(rig.mManager->GetParamName(), "Brightness");
+    EXPECT_EQ(rig.mManager->GetParamValueText(), "High");
+
+    // Without a target: "Unassigned" and the 0..127 value, truncated.
+    Rig unassigned("Generic");
+    const uint32_t free = unassigned.mWorld.Add("Macro 2");
+    unassigned.mWorld.mMapped[free] = {"Macro 2", std::nullopt};
+    unassigned.mManager->ShowParamChange(free, 0.5f, 20, false, true);
+    EXPECT_EQ(unassigned.mManager->GetParamName(), "Unassigned");
+    EXPECT_EQ(unassigned.mManager->GetParamValueText(), "63");
+
+    // A mapping that leads back to itself ends, logged, with nothing shown.
+    ::Talvesk::Test::LogCapture log("controllers error\n");
+    Rig cycle("Generic");
+    cycle.mWorld.AddDisplay(128);
+    const uint32_t first = cycle.mWorld.Add("M1");
+    const uint32_t second = cycle.mWorld.Add("M2");
+    cycle.mWorld.mMapped[first] = {"M1", second};
+    cycle.mWorld.mMapped[second] = {"M2", first};
+    cycle.mManager->ShowParamChange(first, 0.5f, 20, false, true);
+    EXPECT_TRUE(cycle.mWorld.Payloads().empty());
+    EXPECT_EQ(log.Matching("loops back to").size(), 1u);
+
+    // A slot-0 parameter not saved in the state is not shown.
+    Rig hidden("Generic");
+    hidden.mWorld.AddDisplay(128);
+    const uint32_t internal = hidden.mWorld.Add("Internal", {"x", "y"});
+    const_cast<ParameterDescriptor&>(hidden.mWorld.mParams.GetDescriptor(internal)).mFlags = 0;
+    hidden.mManager->ShowParamChange(internal, 1.f, 20, false, true);
+    EXPECT_EQ(hidden.mManager->GetParamName(), "");
+    EXPECT_TRUE(hidden.mWorld.Payloads().empty());
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
