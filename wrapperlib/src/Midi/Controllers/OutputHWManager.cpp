@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 
 #include "basictools/log/CLog.h"
+#include "constants/MidiNoteNames.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
@@ -48,6 +49,19 @@ uint8_t MidiValue(float inValue)
     if (!(inValue > 0.f))
         return 0;
     return static_cast<uint8_t>(std::min(inValue, 1.f) * 127.f);
+}
+
+// int(v * 128) held to 0..127.
+uint8_t NoteOf(float inValue)
+{
+    if (!(inValue > 0.f))
+        return 0;
+    return static_cast<uint8_t>(std::min(inValue * 128.f, 127.f));
+}
+
+std::string NoteName(int32_t inNote)
+{
+    return std::string(MidiNoteNames::GetMidiNoteName(inNote));
 }
 
 std::string UnitText(const std::string& inUnit)
@@ -207,6 +221,151 @@ void OutputHWManager::ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& 
                                         {2, name},
                                         {3, type},
                                         {4, inPreset.mId.mIsFavorite ? GetLikedPrefix() : ""}}),
+                       true);
+}
+
+std::optional<float> OutputHWManager::ReadParam(const std::string& inName) const
+{
+    const std::optional<uint32_t> id = mHost->FindParamId(inName);
+    if (!id)
+        return std::nullopt;
+    return mHost->GetParamManager().GetParamFloatValue(*id);
+}
+
+void OutputHWManager::ShowSplitPoint(uint8_t inNote, bool inOn)
+{
+    const std::string shown = inOn ? NoteName(inNote) : "Off";
+    if (IsZQE3())
+        SetHardwareDisplay(
+            MakeMessagePayload(23, {{1, "Split Point : " + shown}, {2, ""}, {3, ByteField(0)}}),
+            true);
+    else
+        SetHardwareDisplay("Split Point:\n" + shown, true);
+}
+
+void OutputHWManager::ShowSplitPointSettingHint()
+{
+    if (!IsZQE3())
+        return;
+    SetHardwareDisplay(MakeMessagePayload(18, {{1, "Split point setting"},
+                                               {2, "Press a key to set split\nOr release button "
+                                                   "to edit"}}),
+                       true);
+}
+
+void OutputHWManager::ShowPopup(const std::string& inFirst, const std::string& inSecond)
+{
+    if (!IsZQE3())
+        return;
+    SetHardwareDisplay(MakeMessagePayload(23, {{1, inFirst}, {2, inSecond}, {3, ByteField(0)}}),
+                       true);
+}
+
+void OutputHWManager::ShowPartRanges(int32_t inSelection, bool inEditing)
+{
+    if (!IsZQE3())
+        return;
+    const std::optional<float> lowOne = ReadParam("Slot1_LowNote");
+    const std::optional<float> highOne = ReadParam("Slot1_HighNote");
+    const std::optional<float> lowTwo = ReadParam("Slot2_LowNote");
+    const std::optional<float> highTwo = ReadParam("Slot2_HighNote");
+    ScreenBlocks blocks;
+    if (lowOne && highOne && lowTwo && highTwo)
+    {
+        const int32_t a = NoteOf(*lowOne);
+        const int32_t b = NoteOf(*highOne);
+        const int32_t c = NoteOf(*lowTwo);
+        const int32_t d = NoteOf(*highTwo);
+        std::string title;
+        if (mPartRangeEditing)
+        {
+            switch (mPartRangeSelection)
+            {
+            case 0: title = "Part 1 Start: " + NoteName(a); break;
+            case 1: title = "Part 1 Stop: " + NoteName(b); break;
+            case 2: title = "Part 2 Start: " + NoteName(c); break;
+            case 3: title = "Part 2 Stop: " + NoteName(d); break;
+            default: break;
+            }
+        }
+        else if (c == b + 1)
+            title = "Split Point: " + NoteName(b);
+        else if (a == d + 1)
+            title = "Split Point: " + NoteName(a);
+        else
+            title = "Multi Part";
+        blocks.mScreen = MakeMessagePayload(
+            29, {{1, ByteField(static_cast<uint8_t>(a))},
+                 {2, ByteField(static_cast<uint8_t>(b))},
+                 {3, ByteField(static_cast<uint8_t>(c))},
+                 {4, ByteField(static_cast<uint8_t>(d))},
+                 {5, ByteField(static_cast<uint8_t>(inSelection))},
+                 {6, ByteField(inEditing ? 1 : 0)}});
+        blocks.mHeader = MakeHeaderMessage(0, title);
+    }
+    blocks.mButtons = MakeButtonBarMessage();
+    SetScreenBlocks(blocks);
+    UpdatePartLEDState();
+    mPartRangeSelection = inSelection;
+    mPartRangeEditing = inEditing;
+}
+
+void OutputHWManager::SetPartScreen(const std::string& inHeader, const std::string& inScreen)
+{
+    SetScreenBlocks({inScreen, MakeHeaderMessage(0, inHeader), MakeButtonBarMessage()});
+}
+
+void OutputHWManager::ShowPartOctave(int32_t inPart)
+{
+    if (!IsZQE3())
+        return;
+    std::optional<float> value;
+    if (inPart == 1 || inPart == 2)
+        value = ReadParam(inPart == 1 ? "Slot1_TransposeOctave" : "Slot2_TransposeOctave");
+    int32_t octave = 0;
+    if (value && std::isfinite(*value))
+        octave = static_cast<int32_t>(std::trunc(std::clamp(*value, 0.f, 1.f) * 8.f)) - 4;
+    SetPartScreen("Editing part " + std::to_string(inPart),
+                  MakeMessagePayload(30, {{1, "Octave"}, {2, std::to_string(octave)}}));
+}
+
+void OutputHWManager::ShowPartMidiChannel(int32_t inPart)
+{
+    if (!IsZQE3())
+        return;
+    std::string text = "0";
+    if (inPart == 1 || inPart == 2)
+    {
+        const std::string name = inPart == 1 ? "Slot1_MidiChannel" : "Slot2_MidiChannel";
+        if (const std::optional<uint32_t> id = mHost->FindParamId(name))
+        {
+            IParamManager& params = mHost->GetParamManager();
+            const float value = params.GetParamFloatValue(*id);
+            const int32_t index =
+                std::isfinite(value)
+                    ? static_cast<int32_t>(std::trunc(std::clamp(value, 0.f, 1.f) * 16.f))
+                    : 0;
+            const auto& names = params.GetDescriptor(*id).GetItemList().mNames;
+            text = static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)]
+                                                            : std::to_string(index);
+        }
+    }
+    ShowPartMidiChannelText(inPart, text);
+}
+
+void OutputHWManager::ShowPartMidiChannelText(int32_t inPart, const std::string& inText)
+{
+    if (!IsZQE3())
+        return;
+    SetPartScreen("Editing part " + std::to_string(inPart),
+                  MakeMessagePayload(30, {{1, "Midi Ch."}, {2, inText}}));
+}
+
+void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& inValueText,
+                                            bool inTransposition, int32_t /*inValue*/)
+{
+    SetHardwareDisplay("Part " + std::to_string(inPart) + (inTransposition ? " Transp" : " Oct") +
+                           ":\n" + inValueText,
                        true);
 }
 

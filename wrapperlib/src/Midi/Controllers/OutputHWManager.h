@@ -162,6 +162,20 @@ public:
     const std::string& GetParamValueText() const { return mParamValueText; }
     const std::string& GetPendingParamText() const { return mPendingParamText; }
 
+    // --- Parts and keyboard settings ----------------------------------------------------------------
+    void ShowSplitPoint(uint8_t inNote, bool inOn);
+    void ShowSplitPointSettingHint();
+    void ShowPopup(const std::string& inFirst, const std::string& inSecond);
+    // The key ranges of both parts (ZQE3); the title follows the previous call's selection and
+    // editing flag.
+    void ShowPartRanges(int32_t inSelection, bool inEditing);
+    void UpdatePartDisplay() { ShowPartRanges(mPartRangeSelection, mPartRangeEditing); }
+    void ShowPartOctave(int32_t inPart);
+    void ShowPartMidiChannel(int32_t inPart);
+    void ShowPartMidiChannelText(int32_t inPart, const std::string& inText);
+    void ShowPartTransposition(int32_t inPart, const std::string& inValueText,
+                               bool inTransposition, int32_t inValue);
+
     // --- LEDs, buttons and connection -------------------------------------------------------------
     // Screen buttons 0 to 7 ("HardwareDisplayControl1" to 8).
     void OnScreenButton(int32_t inIndex, bool inPressed);
@@ -195,6 +209,8 @@ private:
     void ComposeParamDisplay(float inValue);
     void RefreshParam(int32_t inTimerId);
     bool IsPerformanceController() const;
+    std::optional<float> ReadParam(const std::string& inName) const;
+    void SetPartScreen(const std::string& inHeader, const std::string& inScreen);
     void WriteLED(uint32_t inId, float inValue);
     void SetOctaveTransposeLED(const std::string& inLED, const std::string& inFollowed,
                                bool inPlus);
@@ -223,6 +239,8 @@ private:
     int32_t mUndoLED = 0;
     int32_t mRedoLED = 0;
     int32_t mPartLEDState = 0;
+    int32_t mPartRangeSelection = 0;
+    bool mPartRangeEditing = false;
     bool mStarted = false;
     bool mSoftConnect = false;
     int32_t mNrpnMode = kNrpnSignedPlain;

@@ -724,5 +724,103 @@ TEST(OutputHWManager, MappedControls)
     EXPECT_EQ(hidden.mManager->GetParamName(), "");
     EXPECT_TRUE(hidden.mWorld.Payloads().empty());
 }
+
+TEST(OutputHWManager, PartRangeTitles)
+{
+    struct Case
+    {
+        const char* mLabel;
+        int mA, mB, mC, mD; // notes; the values are note / 128
+        std::string mTitle;
+    };
+    const Case cases[] = {
+        {"part 1 below part 2", 0, 59, 60, 127, "Split Point: B2"},
+        {"part 2 below part 1", 60, 127, 0, 59, "Split Point: C3"},
+        {"overlapping", 0, 80, 40, 127, "Multi Part"},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        rig.mWorld.AddDisplay(256);
+        rig.mWorld.Add("Slot1_LowNote", {}, static_cast<float>(c.mA) / 128.f);
+        rig.mWorld.Add("Slot1_HighNote", {}, static_cast<float>(c.mB) / 128.f);
+        rig.mWorld.Add("Slot2_LowNote", {}, static_cast<float>(c.mC) / 128.f);
+        rig.mWorld.Add("Slot2_HighNote", {}, static_cast<float>(c.mD) / 128.f);
+        rig.mManager->ShowPartRanges(2, false);
+        const auto payloads = rig.mWorld.Payloads();
+        ASSERT_EQ(payloads.size(), 3u) << c.mLabel;
+        EXPECT_EQ(payloads[0], Bytes({29, 1, c.mA, 0, 2, c.mB, 0, 3, c.mC, 0, 4, c.mD, 0, 5, 2, 0,
+                                      6, 0, 0}))
+            << c.mLabel;
+        EXPECT_EQ(payloads[1], MakeHeaderMessage(0, c.mTitle)) << c.mLabel;
+    }
+
+    // The title follows the previous call: the first call after editing was set shows it.
+    Rig rig;
+    rig.mWorld.AddDisplay(256);
+    rig.mWorld.Add("Slot1_LowNote", {}, 0.f);
+    rig.mWorld.Add("Slot1_HighNote", {}, 59.f / 128.f);
+    rig.mWorld.Add("Slot2_LowNote", {}, 60.f / 128.f);
+    rig.mWorld.Add("Slot2_HighNote", {}, 1.f);
+    rig.mManager->ShowPartRanges(1, true);
+    rig.mManager->timerCallback(OutputHWManager::kTimerScreenThrottle);
+    rig.mManager->ShowPartRanges(0, false);
+    EXPECT_EQ(rig.mWorld.Payloads()[4], MakeHeaderMessage(0, "Part 1 Stop: B2"));
+
+    // A missing part parameter leaves only the button bar.
+    Rig missing;
+    missing.mWorld.AddDisplay(256);
+    missing.mManager->ShowPartRanges(0, false);
+    EXPECT_EQ(missing.mWorld.Payloads(),
+              (std::vector<std::string>{missing.mManager->MakeButtonBarMessage()}));
+}
+
+TEST(OutputHWManager, PartOctaveChannelAndSplitPoint)
+{
+    struct Case
+    {
+        float mValue;
+        std::string mOctave;
+    };
+    const Case cases[] = {{0.5f, "0"}, {1.f, "4"}, {0.f, "-4"}};
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        rig.mWorld.AddDisplay(256);
+        rig.mWorld.Add("Slot1_TransposeOctave", {}, c.mValue);
+        rig.mManager->ShowPartOctave(1);
+        const auto payloads = rig.mWorld.Payloads();
+        ASSERT_EQ(payloads.size(), 3u);
+        EXPECT_EQ(payloads[0], Bytes({30, 1}) + "Octave" + Bytes({0, 2}) + c.mOctave + Bytes({0}));
+        EXPECT_EQ(payloads[1], MakeHeaderMessage(0, "Editing part 1"));
+    }
+
+    Rig channel;
+    channel.mWorld.AddDisplay(256);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 16; ++i)
+        names.push_back("Ch " + std::to_string(i));
+    channel.mWorld.Add("Slot2_MidiChannel", names, 0.2f); // trunc(3.2) = 3
+    channel.mManager->ShowPartMidiChannel(2);
+    channel.mManager->timerCallback(OutputHWManager::kTimerScreenThrottle);
+    channel.mManager->ShowPartMidiChannel(3);
+    const auto payloads = channel.mWorld.Payloads();
+    EXPECT_EQ(payloads[0], Bytes({30, 1}) + "Midi Ch." + Bytes({0, 2}) + "Ch 4" + Bytes({0}));
+    EXPECT_EQ(payloads[3], Bytes({30, 1}) + "Midi Ch." + Bytes({0, 2}) + "0" + Bytes({0}));
+
+    Rig generic("Generic");
+    generic.mWorld.AddDisplay(64);
+    generic.mManager->ShowSplitPoint(60, false);
+    generic.mManager->ShowSplitPoint(60, true);
+    generic.mManager->ShowPartTransposition(2, "+3", true, 3);
+    EXPECT_EQ(generic.mWorld.Payloads(),
+              (std::vector<std::string>{"Split Point:\nOff", "Split Point:\nC3",
+                                        "Part 2 Transp:\n+3"}));
+    Rig zqe3;
+    zqe3.mWorld.AddDisplay(64);
+    zqe3.mManager->ShowSplitPoint(0, true);
+    EXPECT_EQ(zqe3.mWorld.Payloads().back(),
+              Bytes({23, 1}) + "Split Point : C-2" + Bytes({0, 2, 0, 3, 0, 0}));
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
