@@ -79,17 +79,111 @@ size_t ItemCount(const ParameterDescriptor& inDescriptor)
 }
 } // namespace
 
+// The ZQE3 states' calls, answered by the manager and its host.
+class OutputHWManager::ZQE3Owner final : public IZQE3Owner
+{
+public:
+    explicit ZQE3Owner(OutputHWManager& inManager) : mManager(inManager) {}
+
+    void SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t inState) override
+    {
+        mManager.SetHardwareScreenButtonLEDState(inIndex, inState);
+    }
+    void ShowBrowserCurrentPreset() override { mManager.mHost->BrowsePresetRelative(0, false); }
+    void BrowsePresetRelative(int32_t inSteps, bool inLoad) override
+    {
+        mManager.mHost->BrowsePresetRelative(inSteps, inLoad);
+    }
+    void SetBrowsing(bool inBrowsing) override { mManager.mBrowsing = inBrowsing; }
+    void OnValidateFilterButton(bool inPressed) override
+    {
+        mManager.mHost->OnValidateFilterButton(inPressed);
+    }
+    void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode) override
+    {
+        mManager.mHost->OnBrowseFilter(inSteps, inAmount, inMode);
+    }
+    bool ResetFilterNavigation() override { return mManager.mHost->ResetFilterNavigation(); }
+    void BrowseFilterEntry(int32_t inSteps) override { mManager.mHost->BrowseFilterEntry(inSteps); }
+    void SelectMappingSlot(int32_t inSlot) override { mManager.mHost->SelectMappingSlot(inSlot); }
+    void OnMappingSlotSelected() override
+    {
+        mManager.mHost->SelectMappingSlot(0);
+        mManager.UpdatePartLEDState();
+    }
+    void ShowShownPresetAgain() override
+    {
+        mManager.mPresetModifiedCopy = mManager.mHost->IsPresetModified();
+    }
+    void UpdatePartDisplay() override { mManager.UpdatePartDisplay(); }
+    void ShowPartOctave(int32_t inPart) override { mManager.ShowPartOctave(inPart); }
+    void ShowPartMidiChannel(int32_t inPart) override { mManager.ShowPartMidiChannel(inPart); }
+    void ShowRemovePart2Confirmation() override {}
+    void RemoveSlotOnCurrentPreset(int32_t inSlot) override
+    {
+        mManager.mHost->RemoveSlotOnCurrentPreset(inSlot);
+    }
+    bool IsPartRangeEditing() const override { return mManager.mPartRangeEditing; }
+    void SetPartRangeEditing(bool inEditing) override { mManager.mPartRangeEditing = inEditing; }
+    int32_t GetPartRangeSelection() const override { return mManager.mPartRangeSelection; }
+    void SetPartRangeSelection(int32_t inSelection) override
+    {
+        mManager.mPartRangeSelection = inSelection;
+    }
+    void LikeBrowsedPreset() override { mManager.mHost->LikeBrowsedPreset(); }
+    void ChangePartNote(int32_t inItem, int32_t inSteps) override
+    {
+        mManager.mHost->ChangePartNote(inItem, inSteps);
+    }
+    void ChangePartOctave(int32_t inPart, int32_t inSteps) override
+    {
+        mManager.mHost->ChangePartOctave(inPart, inSteps);
+    }
+    void ChangePartMidiChannel(int32_t inPart, int32_t inSteps) override
+    {
+        mManager.mHost->ChangePartMidiChannel(inPart, inSteps);
+    }
+    int32_t QueryTargetPart() override { return mManager.mHost->QueryTargetPart(); }
+    bool IsPlaylistActive() override { return mManager.mHost->IsPlaylistActive(); }
+    bool IsBrowsedPresetLiked() override { return mManager.mHost->IsBrowsedPresetLiked(); }
+    bool LoadedPresetHasBothParts() const override
+    {
+        const JuceTalveskLib::PresetData* current = mManager.mHost->GetCurrentPreset();
+        return current != nullptr && current->mId.mInstrumentPart1 != 0 &&
+               current->mId.mInstrumentPart2 != 0;
+    }
+    bool IsLoadedPresetTwoPartMulti() const override
+    {
+        const JuceTalveskLib::PresetData* current = mManager.mHost->GetCurrentPreset();
+        return current != nullptr && current->mId.IsFullMulti();
+    }
+    int32_t GetControlledPart() const override
+    {
+        return std::clamp(mManager.mHost->GetControlledPart(), 0, 2);
+    }
+
+private:
+    OutputHWManager& mManager;
+};
+
 OutputHWManager::OutputHWManager(std::unique_ptr<IHardwareHost> inHost,
                                  std::unique_ptr<IHardwareTimers> inTimers)
     : mHost(std::move(inHost)), mTimers(std::move(inTimers))
 {
     if (!mTimers)
         mTimers = std::make_unique<LoopTimers>(*this);
+    mZQE3Owner = std::make_unique<ZQE3Owner>(*this);
+    mZQE3 = std::make_unique<ZQE3Browser>(*mZQE3Owner);
     if (const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset())
         mShownPreset = *current;
 }
 
-OutputHWManager::~OutputHWManager() = default;
+OutputHWManager::~OutputHWManager()
+{
+    // The states call their owner until they go.
+    mZQE3.reset();
+    mZQE3Owner.reset();
+}
 
 void OutputHWManager::SendText(const std::string& inText)
 {
@@ -170,10 +264,11 @@ std::string OutputHWManager::MakeButtonBarMessage() const
     for (int32_t i = 0; i < 4; ++i)
     {
         const int32_t b = 16 * (i + 1);
-        const ScreenButton& button = mScreenButtons[static_cast<size_t>(i)];
-        fields[b] = button.mSecond;
+        const ZQE3Browser::Button& button = mZQE3->GetButtons()[static_cast<size_t>(i)];
+        // Numbers are one byte each.
+        fields[b] = ByteField(static_cast<uint8_t>(button.mSecond));
         fields[b + 1] = button.mLabel;
-        fields[b + 2] = button.mFirst;
+        fields[b + 2] = ByteField(static_cast<uint8_t>(button.mFirst));
     }
     return MakeMessagePayload(3, fields);
 }
@@ -371,10 +466,20 @@ void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& i
 
 void OutputHWManager::OnScreenButton(int32_t inIndex, bool inPressed)
 {
-    if (!IsZQE3() || inIndex < 0 || inIndex > 3)
+    if (!IsZQE3())
         return;
-    const int32_t state = mScreenButtons[static_cast<size_t>(inIndex)].mLEDState;
-    SetHardwareScreenButtonLEDState(inIndex, inPressed && state != 0 ? 2 : state);
+    try
+    {
+        mZQE3->GetState().OnButton(inIndex, inPressed);
+        if (inIndex < 0 || inIndex > 3)
+            return;
+        const int32_t state = mZQE3->GetButtons()[static_cast<size_t>(inIndex)].mLEDState;
+        SetHardwareScreenButtonLEDState(inIndex, inPressed && state != 0 ? 2 : state);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "Screen button " << inIndex << " failed: " << inError.what());
+    }
 }
 
 void OutputHWManager::WriteLED(uint32_t inId, float inValue)
@@ -401,12 +506,6 @@ void OutputHWManager::SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t i
     WriteLED(*id, static_cast<float>(inState) * 0.25f);
 }
 
-void OutputHWManager::SetPartEditing(bool inEditing, int32_t inTargetPart)
-{
-    mPartEditing = inEditing;
-    mPartEditTarget = inTargetPart;
-}
-
 void OutputHWManager::UpdatePartLEDState()
 {
     if (!IsZQE3())
@@ -425,8 +524,11 @@ void OutputHWManager::UpdatePartLEDState()
     }
     int32_t state = 0;
     const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
-    if (mPartEditing)
-        state = mPartEditTarget == 1 ? 5 : mPartEditTarget == 2 ? 6 : 4;
+    if (mZQE3->GetState().UsesPartEditLED())
+    {
+        const int32_t target = mHost->QueryTargetPart();
+        state = target == 1 ? 5 : target == 2 ? 6 : 4;
+    }
     else if (current != nullptr && current->mId.IsFullMulti())
         state = std::clamp(mHost->GetControlledPart(), 0, 2) + 1;
     mPartLEDState = state;
@@ -439,7 +541,7 @@ void OutputHWManager::RefreshLEDs()
         return;
     UpdatePartLEDState();
     for (int32_t i = 0; i < 4; ++i)
-        SetHardwareScreenButtonLEDState(i, mScreenButtons[static_cast<size_t>(i)].mLEDState);
+        SetHardwareScreenButtonLEDState(i, mZQE3->GetButtons()[static_cast<size_t>(i)].mLEDState);
 }
 
 void OutputHWManager::UpdateSaveLED(bool inPressed)

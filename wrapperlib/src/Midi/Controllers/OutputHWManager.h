@@ -12,6 +12,7 @@
 
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
+#include "wrapperlib/src/Midi/Controllers/ZQE3Browser.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 
 namespace Talvesk::WrapperLib
@@ -55,6 +56,45 @@ public:
         std::optional<uint32_t> mTarget;
     };
     virtual std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const = 0;
+
+    // The preset browser controller's answers and requests for the ZQE3 states; without a
+    // browser controller they answer 0 or false and do nothing.
+    virtual int32_t QueryTargetPart() { return 0; }
+    virtual bool IsPlaylistActive() { return false; }
+    virtual bool IsBrowsedPresetLiked() { return false; }
+    virtual void LikeBrowsedPreset() {}
+    virtual void BrowsePresetRelative(int32_t inSteps, bool inLoad)
+    {
+        (void)inSteps;
+        (void)inLoad;
+    }
+    virtual void BrowseFilterEntry(int32_t inSteps) { (void)inSteps; }
+    virtual void OnValidateFilterButton(bool inPressed) { (void)inPressed; }
+    virtual void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode)
+    {
+        (void)inSteps;
+        (void)inAmount;
+        (void)inMode;
+    }
+    virtual bool ResetFilterNavigation() { return false; }
+    virtual void SelectMappingSlot(int32_t inSlot) { (void)inSlot; }
+    virtual void RemoveSlotOnCurrentPreset(int32_t inSlot) { (void)inSlot; }
+    // The plug-in controller's part edits from the hardware.
+    virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
+    {
+        (void)inItem;
+        (void)inSteps;
+    }
+    virtual void ChangePartOctave(int32_t inPart, int32_t inSteps)
+    {
+        (void)inPart;
+        (void)inSteps;
+    }
+    virtual void ChangePartMidiChannel(int32_t inPart, int32_t inSteps)
+    {
+        (void)inPart;
+        (void)inSteps;
+    }
 };
 
 // One-shot timers by id; the manager's timerCallback runs when one expires.
@@ -94,15 +134,6 @@ public:
         kTimerParamHold = 9,
     };
 
-    // One screen button of the ZQE3: its label, two values and its LED state.
-    struct ScreenButton
-    {
-        std::string mLabel;
-        std::string mFirst;
-        std::string mSecond;
-        int32_t mLEDState = 0;
-    };
-
     // Without inTimers the manager runs its timers on the message loop.
     explicit OutputHWManager(std::unique_ptr<IHardwareHost> inHost,
                              std::unique_ptr<IHardwareTimers> inTimers = nullptr);
@@ -138,7 +169,7 @@ public:
     // Button bar of the four ZQE3 screen buttons: for i = 0..3 and b = 16 (i + 1), field b the
     // second value, b + 1 the label, b + 2 the first value.
     std::string MakeButtonBarMessage() const;
-    std::array<ScreenButton, 4>& GetScreenButtons() { return mScreenButtons; }
+    ZQE3Browser& GetZQE3Browser() { return *mZQE3; }
 
     // --- Presets ----------------------------------------------------------------------------------
     std::string GetLikedPrefix() const { return "F "; }
@@ -187,8 +218,6 @@ public:
     void UpdateUndoRedoLED(bool inUndo, bool inPressed);
     void UpdateOctaveTransposeLEDs();
     void SetEditedPart(int32_t inPart) { mEditedPart = inPart; }
-    // Whether a part-editing state is current (the part LED shows states 4 to 6).
-    void SetPartEditing(bool inEditing, int32_t inTargetPart);
     void SetPresetModifiedCopy(bool inModified) { mPresetModifiedCopy = inModified; }
     void SendSoftConnect(bool inActive);
     bool IsSoftConnected() const { return mSoftConnect; }
@@ -217,8 +246,12 @@ private:
     bool IsValueBeyondZero(uint32_t inParamId, bool inPlus) const;
     bool IsController(const char* inName) const;
 
+    class ZQE3Owner;
+
     std::unique_ptr<IHardwareHost> mHost;
     std::unique_ptr<IHardwareTimers> mTimers;
+    std::unique_ptr<ZQE3Owner> mZQE3Owner;
+    std::unique_ptr<ZQE3Browser> mZQE3;
     std::string mDefaultText;
     std::string mPendingParamText;
     std::string mParamName;
@@ -229,12 +262,9 @@ private:
     bool mAnnounceNameNext = true;
     ScreenBlocks mScreenBlocks;
     JuceTalveskLib::PresetData mShownPreset;
-    std::array<ScreenButton, 4> mScreenButtons;
     bool mScreenBlocksPending = false;
     bool mLEDsPending = false;
     bool mPresetModifiedCopy = false;
-    bool mPartEditing = false;
-    int32_t mPartEditTarget = 0;
     int32_t mEditedPart = 0;
     int32_t mUndoLED = 0;
     int32_t mRedoLED = 0;
@@ -242,6 +272,7 @@ private:
     int32_t mPartRangeSelection = 0;
     bool mPartRangeEditing = false;
     bool mStarted = false;
+    bool mBrowsing = false;
     bool mSoftConnect = false;
     int32_t mNrpnMode = kNrpnSignedPlain;
     const uint8_t mScreenThrottleMs = 33;

@@ -67,6 +67,7 @@ struct World
     bool mModified = false;
     bool mCanSave = true;
     int32_t mControlledPart = 0;
+    int32_t mTarget = 0;
     std::map<uint32_t, IHardwareHost::MappedControl> mMapped;
     uint32_t mNextId = 100;
 
@@ -147,6 +148,7 @@ public:
     bool CanSaveCurrentPreset() const override { return mWorld.mCanSave; }
     bool HasPendingSaveChanges() const override { return false; }
     int32_t GetControlledPart() const override { return mWorld.mControlledPart; }
+    int32_t QueryTargetPart() override { return mWorld.mTarget; }
     std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
     {
         const auto it = mWorld.mMapped.find(inParamId);
@@ -323,16 +325,18 @@ TEST(OutputHWManager, ScreenBurstSendsTheFirstAtOnceAndTheLastAfterThePeriod)
 
 TEST(OutputHWManager, ButtonBarFieldsFollowTheButtonIndex)
 {
+    // The home layout: button 0 "Types" 0, button 1 code 29, buttons 2 and 3 codes 58 and 57;
+    // fields 16.., 32.., 48.., 64..: second value, label, first value, one byte per number.
     Rig rig;
-    auto& buttons = rig.mManager->GetScreenButtons();
-    buttons[0] = {"Add", "x", "y", 1};
-    buttons[3] = {"Del", "", "2", 0};
-    // Fields 16.., 32.., 48.., 64..: second value, label, first value.
-    const std::string expected = Bytes({3, 16}) + "y" + Bytes({0, 17}) + "Add" +
-                                 Bytes({0, 18}) + "x" + Bytes({0, 32, 0, 33, 0, 34, 0, 48, 0, 49,
-                                                               0, 50, 0, 64}) +
-                                 "2" + Bytes({0, 65}) + "Del" + Bytes({0, 66, 0});
+    const std::string expected = Bytes({3, 16, 0, 0, 17}) + "Types" +
+                                 Bytes({0, 18, 0, 0, 32, 0, 0, 33, 0, 34, 29, 0, 48, 0, 0, 49, 0,
+                                        50, 58, 0, 64, 0, 0, 65, 0, 66, 57, 0});
     EXPECT_EQ(rig.mManager->MakeButtonBarMessage(), expected);
+    // Editing part 1 in octave mode: button 2 "Oct" with second value 2.
+    rig.mManager->GetZQE3Browser().GoToEditingParts();
+    rig.mManager->GetZQE3Browser().GoToEditingPart(1);
+    const std::string bar = rig.mManager->MakeButtonBarMessage();
+    EXPECT_NE(bar.find(Bytes({48, 2, 0, 49}) + "Oct" + Bytes({0, 50, 0, 0})), std::string::npos);
 }
 
 TEST(OutputHWManager, LikedMessageOnDefaultControllers)
@@ -372,16 +376,15 @@ TEST(OutputHWManager, ScreenButtonLEDs)
     const std::vector<std::string> four{"Off", "On", "Alt", "Pressed"};
     for (int i = 1; i <= 4; ++i)
         rig.mWorld.Add("HardwareDisplayLEDControl" + std::to_string(i), four);
-    auto& buttons = rig.mManager->GetScreenButtons();
-    buttons[1].mLEDState = 1;
-    buttons[2].mLEDState = 0;
-
-    rig.mManager->OnScreenButton(1, true);
-    rig.mManager->OnScreenButton(1, false);
+    // Home: button 3 (index 2) browses back, its LED state is 1.
     rig.mManager->OnScreenButton(2, true);
-    EXPECT_EQ(rig.mWorld.Written("HardwareDisplayLEDControl2"), (std::vector<float>{0.5f, 0.25f}));
-    EXPECT_EQ(rig.mWorld.Written("HardwareDisplayLEDControl3"), (std::vector<float>{0.f}));
-    // Buttons 5 to 8 have no LED.
+    rig.mManager->OnScreenButton(2, false);
+    EXPECT_EQ(rig.mWorld.Written("HardwareDisplayLEDControl3"), (std::vector<float>{0.5f, 0.25f}));
+    // A button whose LED state is 0 stays 0 when pressed (remove-part screen, button 3).
+    rig.mManager->GetZQE3Browser().GoToRemovePart2();
+    rig.mManager->OnScreenButton(3, true);
+    EXPECT_EQ(rig.mWorld.Written("HardwareDisplayLEDControl4").back(), 0.f);
+    // Buttons 5 to 8 go to the state and have no LED.
     const size_t before = rig.mWorld.mParams.GetCalls("SetParamValue").size();
     rig.mManager->OnScreenButton(5, true);
     EXPECT_EQ(rig.mWorld.mParams.GetCalls("SetParamValue").size(), before);
@@ -429,11 +432,13 @@ TEST(OutputHWManager, PartLEDStates)
             rig.mWorld.mCurrent.mId.mInstrumentPart2 = 4;
         }
         rig.mWorld.mControlledPart = c.mControlled;
-        rig.mManager->SetPartEditing(c.mEditing, c.mTarget);
+        rig.mWorld.mTarget = c.mTarget;
+        if (c.mEditing)
+            rig.mManager->GetZQE3Browser().GoToEditingParts();
         rig.mManager->UpdatePartLEDState();
         EXPECT_EQ(rig.mManager->GetPartLEDState(), c.mState) << c.mLabel;
-        ASSERT_EQ(rig.mWorld.Written("HardwarePartLEDControl").size(), 1u) << c.mLabel;
-        EXPECT_FLOAT_EQ(rig.mWorld.Written("HardwarePartLEDControl")[0],
+        ASSERT_FALSE(rig.mWorld.Written("HardwarePartLEDControl").empty()) << c.mLabel;
+        EXPECT_FLOAT_EQ(rig.mWorld.Written("HardwarePartLEDControl").back(),
                         static_cast<float>(c.mState) / 7.f)
             << c.mLabel;
     }
