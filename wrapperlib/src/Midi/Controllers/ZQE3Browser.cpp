@@ -12,6 +12,25 @@ using State = ZQE3Browser::State;
 constexpr int32_t kOctaveMode = 0;
 constexpr int32_t kChannelMode = 1;
 
+// Buttons of the three browsing layouts: 0 and 1 by state, 2 and 3 the previous and next
+// preset, loaded after the delay. A release is not handled.
+template <typename Zero, typename One>
+bool BrowsingButton(ZQE3Browser& ioBrowser, int32_t inButton, bool inPressed, Zero&& inZero,
+                    One&& inOne)
+{
+    if (!inPressed)
+        return false;
+    switch (inButton)
+    {
+    case 0: inZero(); break;
+    case 1: inOne(); break;
+    case 2: ioBrowser.GetOwner().BrowsePresetRelative(-1, true); break;
+    case 3: ioBrowser.GetOwner().BrowsePresetRelative(1, true); break;
+    default: break;
+    }
+    return true;
+}
+
 class BrowsingPresetsState final : public State
 {
 public:
@@ -24,18 +43,9 @@ public:
     }
     bool OnButton(int32_t inButton, bool inPressed) override
     {
-        if (!inPressed)
-            return false;
-        IZQE3Owner& owner = mBrowser.GetOwner();
-        switch (inButton)
-        {
-        case 0: mBrowser.GoToBrowsingFilters(); break;
-        case 1: owner.LikeBrowsedPreset(); break;
-        case 2: owner.BrowsePresetRelative(-1, true); break;
-        case 3: owner.BrowsePresetRelative(1, true); break;
-        default: break;
-        }
-        return true;
+        return BrowsingButton(
+            mBrowser, inButton, inPressed, [this] { mBrowser.GoToBrowsingFilters(); },
+            [this] { mBrowser.GetOwner().LikeBrowsedPreset(); });
     }
     void UpdateButtons() override { mBrowser.UpdateButtonsBrowsingPresets(false); }
     void RefreshButtons() override { mBrowser.UpdateButtonsBrowsingPresets(true); }
@@ -101,17 +111,9 @@ public:
     int32_t GetId() const override { return ZQE3Browser::kControllingPart; }
     bool OnButton(int32_t inButton, bool inPressed) override
     {
-        if (!inPressed)
-            return false;
-        switch (inButton)
-        {
-        case 0: mBrowser.GoToBrowsingFilters(); break;
-        case 1: mBrowser.GoToAddingOrReplacingPart(); break;
-        case 2: mBrowser.GetOwner().BrowsePresetRelative(-1, true); break;
-        case 3: mBrowser.GetOwner().BrowsePresetRelative(1, true); break;
-        default: break;
-        }
-        return true;
+        return BrowsingButton(
+            mBrowser, inButton, inPressed, [this] { mBrowser.GoToBrowsingFilters(); },
+            [this] { mBrowser.GoToAddingOrReplacingPart(); });
     }
     void UpdateButtons() override { mBrowser.UpdateButtonsBrowsingPresets(false); }
     void RefreshButtons() override { mBrowser.UpdateButtonsBrowsingPresets(true); }
@@ -136,17 +138,9 @@ public:
     }
     bool OnButton(int32_t inButton, bool inPressed) override
     {
-        if (!inPressed)
-            return false;
-        switch (inButton)
-        {
-        case 0: mBrowser.GoToBrowsingFilters(); break;
-        case 1: mBrowser.GoToBrowsingPresets(); break;
-        case 2: mBrowser.GetOwner().BrowsePresetRelative(-1, true); break;
-        case 3: mBrowser.GetOwner().BrowsePresetRelative(1, true); break;
-        default: break;
-        }
-        return true;
+        return BrowsingButton(
+            mBrowser, inButton, inPressed, [this] { mBrowser.GoToBrowsingFilters(); },
+            [this] { mBrowser.GoToBrowsingPresets(); });
     }
     void UpdateButtons() override { mBrowser.UpdateButtonsBrowsingPresets(false); }
     void RefreshButtons() override { mBrowser.UpdateButtonsBrowsingPresets(true); }
