@@ -89,10 +89,10 @@ public:
     {
         mManager.SetHardwareScreenButtonLEDState(inIndex, inState);
     }
-    void ShowBrowserCurrentPreset() override { mManager.mHost->BrowsePresetRelative(0, false); }
+    void ShowBrowserCurrentPreset() override { mManager.ShowBrowserCurrentPreset(); }
     void BrowsePresetRelative(int32_t inSteps, bool inLoad) override
     {
-        mManager.mHost->BrowsePresetRelative(inSteps, inLoad);
+        mManager.BrowsePresetRelative(inSteps, inLoad);
     }
     void SetBrowsing(bool inBrowsing) override { mManager.mBrowsing = inBrowsing; }
     void OnValidateFilterButton(bool inPressed) override
@@ -301,6 +301,48 @@ void OutputHWManager::ShowBrowserItemDefault(const std::string& inName,
     if (inInfo != 0)
         lines[4] = "i" + ByteField(inInfo);
     SetHardwareDisplay(MakeLinePayload(lines), true);
+}
+
+void OutputHWManager::BrowsePresetRelative(int32_t inSteps, bool inLoad)
+{
+    if (const std::optional<JuceTalveskLib::PresetData> preset = mHost->BrowsePresetAt(inSteps))
+    {
+        if (IsZQE3())
+            ShowPresetZQE3Screen(*preset, false);
+        else
+            ShowPresetDefaultScreen(*preset, false);
+    }
+    if (inLoad)
+        mTimers->Start(kTimerLoadBrowsed, 300);
+}
+
+void OutputHWManager::ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inPreset,
+                                           bool inResetBrowser)
+{
+    mShownPreset = inPreset;
+    if (inResetBrowser)
+        mZQE3->GoToBrowsingPresets();
+    const int32_t target = mHost->QueryTargetPart();
+    const std::string header =
+        target != 0 ? MakeHeaderMessage(42, mPartHeaderText) : MakeHeaderMessage(0, "");
+    const std::string& type =
+        inPreset.mId.mSubtype.empty() ? inPreset.mId.mType : inPreset.mId.mSubtype;
+    MessageFields fields{{1, inPreset.mId.mName.empty() ? "Browse to load" : inPreset.mId.mName}};
+    if (target == 0 && mZQE3->GetState().GetId() == ZQE3Browser::kControllingPart)
+    {
+        fields[2] = "Controlling Part " + std::to_string(mPartLEDState - 1);
+        fields[3] = "\t";
+    }
+    else
+    {
+        fields[2] = type;
+        fields[3] = ByteField(static_cast<uint8_t>(GetCategoryCode(inPreset.mId.mType, false)));
+    }
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    const bool loaded =
+        current != nullptr && current->mId.GetRelativeFilePath() == inPreset.mId.GetRelativeFilePath();
+    mZQE3->GetState().RefreshButtons();
+    SetScreenBlocks({MakeMessagePayload(loaded ? 28 : 31, fields), header, MakeButtonBarMessage()});
 }
 
 void OutputHWManager::ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset,
@@ -851,6 +893,9 @@ void OutputHWManager::RunTimer(int32_t inId)
     case kTimerLikedMessage:
         mPresetModifiedCopy = mHost->IsPresetModified();
         ShowPresetDefaultScreen(mShownPreset, false);
+        break;
+    case kTimerLoadBrowsed:
+        mHost->LoadBrowsedPreset();
         break;
     case kTimerParamDisplayEnd:
         if (IsZQE3())

@@ -63,11 +63,14 @@ public:
     virtual bool IsPlaylistActive() { return false; }
     virtual bool IsBrowsedPresetLiked() { return false; }
     virtual void LikeBrowsedPreset() {}
-    virtual void BrowsePresetRelative(int32_t inSteps, bool inLoad)
+    // The preset inSteps away from the browser's position (it moves there); none without one.
+    virtual std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps)
     {
         (void)inSteps;
-        (void)inLoad;
+        return std::nullopt;
     }
+    // Loads the preset the browser points at.
+    virtual void LoadBrowsedPreset() {}
     virtual void BrowseFilterEntry(int32_t inSteps) { (void)inSteps; }
     virtual void OnValidateFilterButton(bool inPressed) { (void)inPressed; }
     virtual void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode)
@@ -179,9 +182,15 @@ public:
     void ShowBrowserItemDefault(const std::string& inName, const std::string& inSecond,
                                 const std::string& inThird, bool inLiked, bool inArrows1,
                                 bool inArrows2, uint8_t inInfo);
+    // The ZQE3's preset screen: header, name and type (or the controlled part), buttons.
+    void ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser);
     // Default screen of a loaded preset (a browsed one with inLoaded false).
     void ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset, bool inLoaded);
     const JuceTalveskLib::PresetData& GetShownPreset() const { return mShownPreset; }
+    // Shows the preset inSteps away; with inLoad it loads 300 ms after the last step, so that
+    // fast browsing loads only where it stops.
+    void BrowsePresetRelative(int32_t inSteps, bool inLoad);
+    void ShowBrowserCurrentPreset() { BrowsePresetRelative(0, false); }
 
     // --- Parameter feedback -----------------------------------------------------------------------
     // A parameter moved from hardware (inValue normalised, inController its MIDI controller,
@@ -253,6 +262,8 @@ private:
     std::unique_ptr<ZQE3Owner> mZQE3Owner;
     std::unique_ptr<ZQE3Browser> mZQE3;
     std::string mDefaultText;
+    // "Replacing Part " or "Adding Part " and the part number.
+    std::string mPartHeaderText;
     std::string mPendingParamText;
     std::string mParamName;
     std::string mParamValueText;

@@ -68,6 +68,8 @@ struct World
     bool mCanSave = true;
     int32_t mControlledPart = 0;
     int32_t mTarget = 0;
+    int32_t mBrowsePosition = 0;
+    int mLoads = 0;
     std::map<uint32_t, IHardwareHost::MappedControl> mMapped;
     uint32_t mNextId = 100;
 
@@ -149,6 +151,14 @@ public:
     bool HasPendingSaveChanges() const override { return false; }
     int32_t GetControlledPart() const override { return mWorld.mControlledPart; }
     int32_t QueryTargetPart() override { return mWorld.mTarget; }
+    std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps) override
+    {
+        mWorld.mBrowsePosition += inSteps;
+        JuceTalveskLib::PresetData preset;
+        preset.mId.mName = "Preset " + std::to_string(mWorld.mBrowsePosition);
+        return preset;
+    }
+    void LoadBrowsedPreset() override { ++mWorld.mLoads; }
     std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
     {
         const auto it = mWorld.mMapped.find(inParamId);
@@ -379,7 +389,9 @@ TEST(OutputHWManager, ScreenButtonLEDs)
     // Home: button 3 (index 2) browses back, its LED state is 1.
     rig.mManager->OnScreenButton(2, true);
     rig.mManager->OnScreenButton(2, false);
-    EXPECT_EQ(rig.mWorld.Written("HardwareDisplayLEDControl3"), (std::vector<float>{0.5f, 0.25f}));
+    // The browse step redraws the screen, whose layout sends button 3's LED (1) first.
+    EXPECT_EQ(rig.mWorld.Written("HardwareDisplayLEDControl3"),
+              (std::vector<float>{0.25f, 0.5f, 0.25f}));
     // A button whose LED state is 0 stays 0 when pressed (remove-part screen, button 3).
     rig.mManager->GetZQE3Browser().GoToRemovePart2();
     rig.mManager->OnScreenButton(3, true);
@@ -826,6 +838,68 @@ TEST(OutputHWManager, PartOctaveChannelAndSplitPoint)
     zqe3.mManager->ShowSplitPoint(0, true);
     EXPECT_EQ(zqe3.mWorld.Payloads().back(),
               Bytes({23, 1}) + "Split Point : C-2" + Bytes({0, 2, 0, 3, 0, 0}));
+}
+
+TEST(OutputHWManager, FastBrowsingLoadsOnceWhereItStops)
+{
+    Rig rig;
+    rig.mWorld.AddDisplay(128);
+    // Screen button 4 (index 3) of the home layout steps to the next preset.
+    for (int i = 0; i < 3; ++i)
+    {
+        rig.mManager->OnScreenButton(3, true);
+        rig.mManager->OnScreenButton(3, false);
+    }
+    EXPECT_EQ(rig.mManager->GetShownPreset().mId.mName, "Preset 3");
+    // The first step's screen at once: type 31 (not the loaded preset), the name, an empty
+    // type and its code byte 0.
+    EXPECT_EQ(rig.mWorld.Payloads().at(0),
+              Bytes({31, 1}) + "Preset 1" + Bytes({0, 2, 0, 3, 0, 0}));
+    EXPECT_EQ(rig.mWorld.Payloads().at(1), MakeHeaderMessage(0, ""));
+    EXPECT_EQ(rig.mTimers->mRunning.at(OutputHWManager::kTimerLoadBrowsed), 300);
+    EXPECT_EQ(rig.mWorld.mLoads, 0);
+    rig.mManager->timerCallback(OutputHWManager::kTimerLoadBrowsed);
+    EXPECT_EQ(rig.mWorld.mLoads, 1);
+    EXPECT_FALSE(rig.mTimers->IsRunning(OutputHWManager::kTimerLoadBrowsed));
+    // Showing the browser's current preset loads nothing.
+    rig.mManager->ShowBrowserCurrentPreset();
+    EXPECT_FALSE(rig.mTimers->IsRunning(OutputHWManager::kTimerLoadBrowsed));
+}
+
+TEST(OutputHWManager, ZQE3PresetScreen)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::string mType;
+        std::string mSubtype;
+        bool mLoaded;
+        std::string mScreen;
+    };
+    const Case cases[] = {
+        {"strings, browsed", "Strings", "", false,
+         Bytes({31, 1}) + "Warm" + Bytes({0, 2}) + "Strings" + Bytes({0, 3, 50, 0})},
+        {"keys with a subtype, loaded", "Keys", "Rhodes", true,
+         Bytes({28, 1}) + "Warm" + Bytes({0, 2}) + "Rhodes" + Bytes({0, 3, 25, 0})},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        rig.mWorld.AddDisplay(128);
+        JuceTalveskLib::PresetData preset;
+        preset.mId.mName = "Warm";
+        preset.mId.mType = c.mType;
+        preset.mId.mSubtype = c.mSubtype;
+        if (c.mLoaded)
+            rig.mWorld.mCurrent = preset;
+        else
+            rig.mWorld.mCurrent.mId.mName = "Other";
+        rig.mManager->ShowPresetZQE3Screen(preset, false);
+        const auto payloads = rig.mWorld.Payloads();
+        ASSERT_EQ(payloads.size(), 3u) << c.mLabel;
+        EXPECT_EQ(payloads[0], c.mScreen) << c.mLabel;
+        EXPECT_EQ(payloads[2], rig.mManager->MakeButtonBarMessage()) << c.mLabel;
+    }
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
