@@ -2,6 +2,7 @@
 // remote controller, the NKS host link and program changes.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "basictools/strings/PathUtils.h"
@@ -177,8 +178,9 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         int32_t GetControlledPart() const override
         {
             const PresetManager* manager = mController.mPresetManager.get();
-            // The part selection runs over none, part 1 and part 2.
-            return manager ? static_cast<int32_t>(manager->GetMapControllerTab() * 2.f + 0.5f) : 0;
+            // The part selection's thirds: none, part 1, part 2.
+            const float value = manager ? manager->GetMapControllerTab() : 0.f;
+            return value > 0.f ? std::min(static_cast<int32_t>(value * 3.f), 2) : 0;
         }
         std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
         {
