@@ -8,3 +8,8 @@ kv_add_fuzzer(wrapperlib_midi_senders_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/MidiSendersFuzz.cpp
     LIBS wrapperlib
     CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-midi-senders)
+# The SysEx UI description reader of the hardware controllers.
+kv_add_fuzzer(wrapperlib_sysex_ui_fuzz
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/SysexUIFuzz.cpp
+    LIBS wrapperlib
+    CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-sysex-ui)

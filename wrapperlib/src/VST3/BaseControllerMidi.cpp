@@ -2,6 +2,7 @@
 // remote controller, the NKS host link and program changes.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "basictools/strings/PathUtils.h"
@@ -131,8 +132,74 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
 
 std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 {
-    const auto display = GetReservedInternalId(kReservedInternalHardwareDisplay, 0);
-    return std::make_unique<OutputHWManager>(*this, display ? *display : 0xFFFFFFFFu);
+    class Host final : public IHardwareHost
+    {
+    public:
+        explicit Host(BaseController& inController) : mController(inController) {}
+        IParamManager& GetParamManager() override { return mController; }
+        std::optional<uint32_t> FindParamId(const std::string& inName) const override
+        {
+            return static_cast<const HostAdapters&>(*mController.mHosts).FindSlot0ParamId(inName);
+        }
+        std::optional<uint32_t> GetDisplayParamId() const override
+        {
+            return mController.GetReservedInternalId(kReservedInternalHardwareDisplay, 0);
+        }
+        const OutputMidiController* GetCurrentController() const override
+        {
+            const OutputMidiManager* output = mController.mHosts->mOutputMidi.get();
+            if (!output || output->GetCurrentControllerName().empty())
+                return nullptr;
+            return &output->GetCurrentController();
+        }
+        IMidiOutputPort* GetOutputPort() override
+        {
+            OutputMidiManager* output = mController.mHosts->mOutputMidi.get();
+            return output ? output->GetOutputPort() : nullptr;
+        }
+        IUndoSystem* GetUndoSystem() override { return mController.GetUndoSystem(); }
+        bool IsStandaloneHost() const override { return mController.IsStandaloneHost(); }
+        const JuceTalveskLib::PresetData* GetCurrentPreset() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            return manager ? &manager->GetCurrentPreset() : nullptr;
+        }
+        bool IsPresetModified() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            return manager && manager->IsModified();
+        }
+        bool CanSaveCurrentPreset() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            return manager && manager->CheckPresetSavable(manager->GetCurrentPreset().mId).mOk;
+        }
+        bool HasPendingSaveChanges() const override { return false; }
+        int32_t GetControlledPart() const override
+        {
+            const PresetManager* manager = mController.mPresetManager.get();
+            // The part selection's thirds: none, part 1, part 2.
+            const float value = manager ? manager->GetMapControllerTab() : 0.f;
+            return value > 0.f ? std::min(static_cast<int32_t>(value * 3.f), 2) : 0;
+        }
+        std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
+        {
+            const ParameterDescriptor& descriptor = mController.GetDescriptor(inParamId);
+            if (descriptor.mMappingFlags == 0 || !mController.mParamMappingMgr)
+                return std::nullopt;
+            MappedControl control{descriptor.mDisplayName, std::nullopt};
+            int32_t target = -1;
+            if (mController.mParamMappingMgr->GetMappingIndexOfParam(
+                    static_cast<int32_t>(inParamId), target) &&
+                target >= 0)
+                control.mTarget = static_cast<uint32_t>(target);
+            return control;
+        }
+
+    private:
+        BaseController& mController;
+    };
+    return std::make_unique<OutputHWManager>(std::make_unique<Host>(*this));
 }
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()

@@ -1,59 +1,910 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <set>
+
+#include <juce_events/juce_events.h>
 
 #include "basictools/log/CLog.h"
+#include "constants/MidiNoteNames.h"
+#include "wrapperlib/src/Midi/IMidiOutputPort.h"
+#include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
+#include "wrapperlib/src/actions/ActionReading.h"
 
 namespace Talvesk::WrapperLib
 {
-OutputHWManager::OutputHWManager(IParamManager& inParams, uint32_t inDisplayParamId)
-    : mParams(inParams), mDisplayParamId(inDisplayParamId)
+namespace
 {
+// The message loop's one-shot timers.
+class LoopTimers final : public IHardwareTimers, private juce::MultiTimer
+{
+public:
+    explicit LoopTimers(OutputHWManager& inOwner) : mOwner(inOwner) {}
+    ~LoopTimers() override
+    {
+        for (int32_t id = 0; id < 10; ++id)
+            stopTimer(id);
+    }
+    void Start(int32_t inId, int32_t inPeriodMs) override { startTimer(inId, inPeriodMs); }
+    void Stop(int32_t inId) override { stopTimer(inId); }
+    bool IsRunning(int32_t inId) const override { return isTimerRunning(inId); }
+
+private:
+    void timerCallback(int inId) override { mOwner.timerCallback(inId); }
+
+    OutputHWManager& mOwner;
+};
+
+// Mapping chains longer than this are refused like cycles.
+constexpr size_t kMaxMappingHops = 64;
+
+// 0..127 of a normalised value; a value outside 0..1 (or not a number) is held to the range.
+uint8_t MidiValue(float inValue)
+{
+    if (!(inValue > 0.f))
+        return 0;
+    return static_cast<uint8_t>(std::min(inValue, 1.f) * 127.f);
 }
 
-OutputHWManager::~OutputHWManager() = default;
-
-void OutputHWManager::Start(bool inOn)
+// int(v * 128) held to 0..127.
+uint8_t NoteOf(float inValue)
 {
-    mStarted = inOn;
+    if (!(inValue > 0.f))
+        return 0;
+    return static_cast<uint8_t>(std::min(inValue * 128.f, 127.f));
 }
 
-void OutputHWManager::SendSoftConnect(bool inOn)
+std::string NoteName(int32_t inNote)
 {
-    mSoftConnect = inOn;
+    return std::string(MidiNoteNames::GetMidiNoteName(inNote));
 }
 
-void OutputHWManager::RefreshBrowseState(bool /*inFull*/)
+std::string UnitText(const std::string& inUnit)
 {
-    TLOG("hardware", eLogDebug, "browse state refresh (no controller attached)");
+    if (inUnit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (inUnit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return inUnit;
+}
+
+size_t ItemCount(const ParameterDescriptor& inDescriptor)
+{
+    return inDescriptor.GetItemList().mNames.size();
+}
+} // namespace
+
+// The ZQE3 states' calls, answered by the manager and its host.
+class OutputHWManager::ZQE3Owner final : public IZQE3Owner
+{
+public:
+    explicit ZQE3Owner(OutputHWManager& inManager) : mManager(inManager) {}
+
+    void SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t inState) override
+    {
+        mManager.SetHardwareScreenButtonLEDState(inIndex, inState);
+    }
+    void ShowBrowserCurrentPreset() override { mManager.ShowBrowserCurrentPreset(); }
+    void BrowsePresetRelative(int32_t inSteps, bool inLoad) override
+    {
+        mManager.BrowsePresetRelative(inSteps, inLoad);
+    }
+    void SetBrowsing(bool inBrowsing) override { mManager.mBrowsing = inBrowsing; }
+    void OnValidateFilterButton(bool inPressed) override
+    {
+        mManager.mHost->OnValidateFilterButton(inPressed);
+    }
+    void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode) override
+    {
+        mManager.mHost->OnBrowseFilter(inSteps, inAmount, inMode);
+    }
+    bool ResetFilterNavigation() override { return mManager.mHost->ResetFilterNavigation(); }
+    void BrowseFilterEntry(int32_t inSteps) override { mManager.mHost->BrowseFilterEntry(inSteps); }
+    void SelectMappingSlot(int32_t inSlot) override { mManager.mHost->SelectMappingSlot(inSlot); }
+    void OnMappingSlotSelected() override
+    {
+        mManager.mHost->SelectMappingSlot(0);
+        mManager.UpdatePartLEDState();
+    }
+    void ShowShownPresetAgain() override
+    {
+        mManager.mPresetModifiedCopy = mManager.mHost->IsPresetModified();
+    }
+    void UpdatePartDisplay() override { mManager.UpdatePartDisplay(); }
+    void ShowPartOctave(int32_t inPart) override { mManager.ShowPartOctave(inPart); }
+    void ShowPartMidiChannel(int32_t inPart) override { mManager.ShowPartMidiChannel(inPart); }
+    void ShowRemovePart2Confirmation() override {}
+    void RemoveSlotOnCurrentPreset(int32_t inSlot) override
+    {
+        mManager.mHost->RemoveSlotOnCurrentPreset(inSlot);
+    }
+    bool IsPartRangeEditing() const override { return mManager.mPartRangeEditing; }
+    void SetPartRangeEditing(bool inEditing) override { mManager.mPartRangeEditing = inEditing; }
+    int32_t GetPartRangeSelection() const override { return mManager.mPartRangeSelection; }
+    void SetPartRangeSelection(int32_t inSelection) override
+    {
+        mManager.mPartRangeSelection = inSelection;
+    }
+    void LikeBrowsedPreset() override { mManager.mHost->LikeBrowsedPreset(); }
+    void ChangePartNote(int32_t inItem, int32_t inSteps) override
+    {
+        mManager.mHost->ChangePartNote(inItem, inSteps);
+    }
+    void ChangePartOctave(int32_t inPart, int32_t inSteps) override
+    {
+        mManager.mHost->ChangePartOctave(inPart, inSteps);
+    }
+    void ChangePartMidiChannel(int32_t inPart, int32_t inSteps) override
+    {
+        mManager.mHost->ChangePartMidiChannel(inPart, inSteps);
+    }
+    int32_t QueryTargetPart() override { return mManager.mHost->QueryTargetPart(); }
+    bool IsPlaylistActive() override { return mManager.mHost->IsPlaylistActive(); }
+    bool IsBrowsedPresetLiked() override { return mManager.mHost->IsBrowsedPresetLiked(); }
+    bool LoadedPresetHasBothParts() const override
+    {
+        const JuceTalveskLib::PresetData* current = mManager.mHost->GetCurrentPreset();
+        return current != nullptr && current->mId.mInstrumentPart1 != 0 &&
+               current->mId.mInstrumentPart2 != 0;
+    }
+    bool IsLoadedPresetTwoPartMulti() const override
+    {
+        const JuceTalveskLib::PresetData* current = mManager.mHost->GetCurrentPreset();
+        return current != nullptr && current->mId.IsFullMulti();
+    }
+    int32_t GetControlledPart() const override
+    {
+        return std::clamp(mManager.mHost->GetControlledPart(), 0, 2);
+    }
+
+private:
+    OutputHWManager& mManager;
+};
+
+OutputHWManager::OutputHWManager(std::unique_ptr<IHardwareHost> inHost,
+                                 std::unique_ptr<IHardwareTimers> inTimers)
+    : mHost(std::move(inHost)), mTimers(std::move(inTimers))
+{
+    if (!mTimers)
+        mTimers = std::make_unique<LoopTimers>(*this);
+    mZQE3Owner = std::make_unique<ZQE3Owner>(*this);
+    mZQE3 = std::make_unique<ZQE3Browser>(*mZQE3Owner);
+    if (const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset())
+        mShownPreset = *current;
+}
+
+OutputHWManager::~OutputHWManager()
+{
+    // The states call their owner until they go.
+    mZQE3.reset();
+    mZQE3Owner.reset();
 }
 
 void OutputHWManager::SendText(const std::string& inText)
 {
-    mLastText = inText;
+    SetHardwareDisplay(inText, false);
 }
 
-void OutputHWManager::SetDisplayText(const std::string& inText)
+void OutputHWManager::RefreshBrowseState(bool /*inFull*/)
 {
-    mDisplayText = inText;
-    if (mDisplayParamId == 0xFFFFFFFFu)
-        return;
-    // The parameter's data block has a fixed size: longer texts are cut, shorter ones padded.
-    const uint64_t size = mParams.GetDescriptor(mDisplayParamId).mDefaultValue.GetSize();
-    if (size == 0)
-        return;
-    std::string bytes = inText.substr(0, static_cast<size_t>(size));
-    bytes.resize(static_cast<size_t>(size), '\0');
-    mParams.SetParamValue(ChangeSource::kProgram, mDisplayParamId,
-                          ParamValue::FromData(bytes.data(), bytes.size()));
+    // Without a SysEx browser there is nothing to redraw; the default text stays on the screen.
+    if (!mDefaultText.empty())
+        SetHardwareDisplay(mDefaultText, false);
 }
 
-void OutputHWManager::OnPresetLoaded(const JuceTalveskLib::PresetData& inPreset,
-                                     int32_t /*inFirst*/, int32_t /*inSecond*/)
+bool OutputHWManager::IsController(const char* inName) const
 {
-    mLoadedPresetName = inPreset.mId.mName;
+    const OutputMidiController* controller = mHost->GetCurrentController();
+    return controller != nullptr && controller->mName == inName;
+}
+
+bool OutputHWManager::IsZQE3() const
+{
+    return IsController(kZQE3Name);
+}
+
+bool OutputHWManager::IsZQ3() const
+{
+    return IsController(kZQ3Name);
+}
+
+bool OutputHWManager::IsBrisklet3() const
+{
+    return IsController(kBrisklet3Name);
+}
+
+bool OutputHWManager::CanSelectFilteringMode() const
+{
+    const OutputMidiController* controller = mHost->GetCurrentController();
+    return controller != nullptr && controller->HasFlag(kControllerCanSelectFilteringMode);
+}
+
+void OutputHWManager::SetHardwareDisplay(const std::string& inPayload, bool inRemember)
+{
+    const std::optional<uint32_t> id = mHost->GetDisplayParamId();
+    if (!id)
+        return;
+    if (inRemember && &inPayload != &mDefaultText)
+        mDefaultText = inPayload;
+    IParamManager& params = mHost->GetParamManager();
+    const uint64_t size = params.GetDescriptor(*id).mDefaultValue.GetSize();
+    const size_t kept = static_cast<size_t>(std::min<uint64_t>(size, inPayload.size()));
+    params.SetParamValue(ChangeSource::kProgram, *id, ParamValue::FromData(inPayload.data(), kept));
+}
+
+void OutputHWManager::SetScreenBlocks(const ScreenBlocks& inBlocks)
+{
+    mScreenBlocks = inBlocks;
+    if (mTimers->IsRunning(kTimerScreenThrottle))
+    {
+        mScreenBlocksPending = true;
+        return;
+    }
+    SendScreenBlocks();
+    mTimers->Start(kTimerScreenThrottle, mScreenThrottleMs);
+}
+
+void OutputHWManager::SendScreenBlocks()
+{
+    // Copies: a parameter listener may set new blocks while these are written.
+    const ScreenBlocks blocks = mScreenBlocks;
+    for (const std::string* block : {&blocks.mScreen, &blocks.mHeader, &blocks.mButtons})
+        if (!block->empty())
+            SetHardwareDisplay(*block, false);
+}
+
+std::string OutputHWManager::MakeButtonBarMessage() const
+{
+    MessageFields fields;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        const int32_t b = 16 * (i + 1);
+        const ZQE3Browser::Button& button = mZQE3->GetButtons()[static_cast<size_t>(i)];
+        // Numbers are one byte each.
+        fields[b] = ByteField(static_cast<uint8_t>(button.mSecond));
+        fields[b + 1] = button.mLabel;
+        fields[b + 2] = ByteField(static_cast<uint8_t>(button.mFirst));
+    }
+    return MakeMessagePayload(3, fields);
+}
+
+bool OutputHWManager::SetLiked(bool inLiked, const std::string& inPresetName)
+{
+    const OutputMidiController* controller = mHost->GetCurrentController();
+    if (controller == nullptr || controller->HasFlag(kControllerDontDisplayLikeAnimation))
+        return false;
+    const std::string text = std::string(inLiked ? "Liked" : "Unliked") + " " + inPresetName;
+    SetHardwareDisplay(MakeLinePayload({{1, text}, {2, ""}, {3, text}}), true);
+    mTimers->Start(kTimerLikedMessage, 2000);
+    return true;
+}
+
+void OutputHWManager::ShowBrowserItemDefault(const std::string& inName,
+                                             const std::string& inSecond,
+                                             const std::string& inThird, bool inLiked,
+                                             bool inArrows1, bool inArrows2, uint8_t inInfo)
+{
+    std::string line1 = inSecond.substr(0, 16);
+    if (inArrows1)
+        line1 = "<" + CentreText(line1, 14) + ">";
+    std::string line2 = ((inLiked ? "*" : "") + inName).substr(0, 16);
+    if (inArrows2 && !line2.empty())
+        line2 = "<" + CentreText(line2, 14) + ">";
+    else
+        line2 = CentreText(line2, 16);
+    DisplayLines lines{{1, line1}, {2, line2}, {3, inThird.empty() ? line1 : inThird}};
+    if (inInfo != 0)
+        lines[4] = "i" + ByteField(inInfo);
+    SetHardwareDisplay(MakeLinePayload(lines), true);
+}
+
+void OutputHWManager::BrowsePresetRelative(int32_t inSteps, bool inLoad)
+{
+    if (const std::optional<JuceTalveskLib::PresetData> preset = mHost->BrowsePresetAt(inSteps))
+    {
+        if (IsZQE3())
+            ShowPresetZQE3Screen(*preset, false);
+        else
+            ShowPresetDefaultScreen(*preset, false);
+    }
+    if (inLoad)
+        mTimers->Start(kTimerLoadBrowsed, 300);
+}
+
+void OutputHWManager::ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inPreset,
+                                           bool inResetBrowser)
+{
+    mShownPreset = inPreset;
+    if (inResetBrowser)
+        mZQE3->GoToBrowsingPresets();
+    const int32_t target = mHost->QueryTargetPart();
+    const std::string header =
+        target != 0 ? MakeHeaderMessage(42, mPartHeaderText) : MakeHeaderMessage(0, "");
+    const std::string& type =
+        inPreset.mId.mSubtype.empty() ? inPreset.mId.mType : inPreset.mId.mSubtype;
+    MessageFields fields{{1, inPreset.mId.mName.empty() ? "Browse to load" : inPreset.mId.mName}};
+    if (target == 0 && mZQE3->GetState().GetId() == ZQE3Browser::kControllingPart)
+    {
+        fields[2] = "Controlling Part " + std::to_string(mPartLEDState - 1);
+        fields[3] = "\t";
+    }
+    else
+    {
+        fields[2] = type;
+        fields[3] = ByteField(static_cast<uint8_t>(GetCategoryCode(inPreset.mId.mType, false)));
+    }
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    const bool loaded =
+        current != nullptr && current->mId.GetRelativeFilePath() == inPreset.mId.GetRelativeFilePath();
+    mZQE3->GetState().RefreshButtons();
+    SetScreenBlocks({MakeMessagePayload(loaded ? 28 : 31, fields), header, MakeButtonBarMessage()});
+}
+
+void OutputHWManager::ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset,
+                                              bool inLoaded)
+{
+    mShownPreset = inPreset;
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    const bool marked = inLoaded || (current != nullptr && current->mId.mName == inPreset.mId.mName);
+    const std::string name = (marked ? "*" : " ") + inPreset.mId.mName;
+    const std::string& type = inPreset.mId.mSubtype.empty() ? inPreset.mId.mType
+                                                            : inPreset.mId.mSubtype;
+    SetHardwareDisplay(MakeLinePayload({{1, "Preset"},
+                                        {2, name},
+                                        {3, type},
+                                        {4, inPreset.mId.mIsFavorite ? GetLikedPrefix() : ""}}),
+                       true);
+}
+
+std::optional<float> OutputHWManager::ReadParam(const std::string& inName) const
+{
+    const std::optional<uint32_t> id = mHost->FindParamId(inName);
+    if (!id)
+        return std::nullopt;
+    return mHost->GetParamManager().GetParamFloatValue(*id);
+}
+
+void OutputHWManager::ShowSplitPoint(uint8_t inNote, bool inOn)
+{
+    const std::string shown = inOn ? NoteName(inNote) : "Off";
+    if (IsZQE3())
+        SetHardwareDisplay(
+            MakeMessagePayload(23, {{1, "Split Point : " + shown}, {2, ""}, {3, ByteField(0)}}),
+            true);
+    else
+        SetHardwareDisplay("Split Point:\n" + shown, true);
+}
+
+void OutputHWManager::ShowSplitPointSettingHint()
+{
+    if (!IsZQE3())
+        return;
+    SetHardwareDisplay(MakeMessagePayload(18, {{1, "Split point setting"},
+                                               {2, "Press a key to set split\nOr release button "
+                                                   "to edit"}}),
+                       true);
+}
+
+void OutputHWManager::ShowPopup(const std::string& inFirst, const std::string& inSecond)
+{
+    if (!IsZQE3())
+        return;
+    SetHardwareDisplay(MakeMessagePayload(23, {{1, inFirst}, {2, inSecond}, {3, ByteField(0)}}),
+                       true);
+}
+
+void OutputHWManager::ShowPartRanges(int32_t inSelection, bool inEditing)
+{
+    if (!IsZQE3())
+        return;
+    const std::optional<float> lowOne = ReadParam("Slot1_LowNote");
+    const std::optional<float> highOne = ReadParam("Slot1_HighNote");
+    const std::optional<float> lowTwo = ReadParam("Slot2_LowNote");
+    const std::optional<float> highTwo = ReadParam("Slot2_HighNote");
+    ScreenBlocks blocks;
+    if (lowOne && highOne && lowTwo && highTwo)
+    {
+        const int32_t a = NoteOf(*lowOne);
+        const int32_t b = NoteOf(*highOne);
+        const int32_t c = NoteOf(*lowTwo);
+        const int32_t d = NoteOf(*highTwo);
+        std::string title;
+        if (mPartRangeEditing)
+        {
+            switch (mPartRangeSelection)
+            {
+            case 0: title = "Part 1 Start: " + NoteName(a); break;
+            case 1: title = "Part 1 Stop: " + NoteName(b); break;
+            case 2: title = "Part 2 Start: " + NoteName(c); break;
+            case 3: title = "Part 2 Stop: " + NoteName(d); break;
+            default: break;
+            }
+        }
+        else if (c == b + 1)
+            title = "Split Point: " + NoteName(b);
+        else if (a == d + 1)
+            title = "Split Point: " + NoteName(a);
+        else
+            title = "Multi Part";
+        blocks.mScreen = MakeMessagePayload(
+            29, {{1, ByteField(static_cast<uint8_t>(a))},
+                 {2, ByteField(static_cast<uint8_t>(b))},
+                 {3, ByteField(static_cast<uint8_t>(c))},
+                 {4, ByteField(static_cast<uint8_t>(d))},
+                 {5, ByteField(static_cast<uint8_t>(inSelection))},
+                 {6, ByteField(inEditing ? 1 : 0)}});
+        blocks.mHeader = MakeHeaderMessage(0, title);
+    }
+    blocks.mButtons = MakeButtonBarMessage();
+    SetScreenBlocks(blocks);
+    UpdatePartLEDState();
+    mPartRangeSelection = inSelection;
+    mPartRangeEditing = inEditing;
+}
+
+void OutputHWManager::SetPartScreen(const std::string& inHeader, const std::string& inScreen)
+{
+    SetScreenBlocks({inScreen, MakeHeaderMessage(0, inHeader), MakeButtonBarMessage()});
+}
+
+void OutputHWManager::ShowPartOctave(int32_t inPart)
+{
+    if (!IsZQE3())
+        return;
+    std::optional<float> value;
+    if (inPart == 1 || inPart == 2)
+        value = ReadParam(inPart == 1 ? "Slot1_TransposeOctave" : "Slot2_TransposeOctave");
+    int32_t octave = 0;
+    if (value && std::isfinite(*value))
+        octave = static_cast<int32_t>(std::trunc(std::clamp(*value, 0.f, 1.f) * 8.f)) - 4;
+    SetPartScreen("Editing part " + std::to_string(inPart),
+                  MakeMessagePayload(30, {{1, "Octave"}, {2, std::to_string(octave)}}));
+}
+
+void OutputHWManager::ShowPartMidiChannel(int32_t inPart)
+{
+    if (!IsZQE3())
+        return;
+    std::string text = "0";
+    if (inPart == 1 || inPart == 2)
+    {
+        const std::string name = inPart == 1 ? "Slot1_MidiChannel" : "Slot2_MidiChannel";
+        if (const std::optional<uint32_t> id = mHost->FindParamId(name))
+        {
+            IParamManager& params = mHost->GetParamManager();
+            const float value = params.GetParamFloatValue(*id);
+            const int32_t index =
+                std::isfinite(value)
+                    ? static_cast<int32_t>(std::trunc(std::clamp(value, 0.f, 1.f) * 16.f))
+                    : 0;
+            const auto& names = params.GetDescriptor(*id).GetItemList().mNames;
+            text = static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)]
+                                                            : std::to_string(index);
+        }
+    }
+    ShowPartMidiChannelText(inPart, text);
+}
+
+void OutputHWManager::ShowPartMidiChannelText(int32_t inPart, const std::string& inText)
+{
+    if (!IsZQE3())
+        return;
+    SetPartScreen("Editing part " + std::to_string(inPart),
+                  MakeMessagePayload(30, {{1, "Midi Ch."}, {2, inText}}));
+}
+
+void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& inValueText,
+                                            bool inTransposition, int32_t /*inValue*/)
+{
+    SetHardwareDisplay("Part " + std::to_string(inPart) + (inTransposition ? " Transp" : " Oct") +
+                           ":\n" + inValueText,
+                       true);
+}
+
+void OutputHWManager::OnScreenButton(int32_t inIndex, bool inPressed)
+{
+    if (!IsZQE3())
+        return;
+    try
+    {
+        mZQE3->GetState().OnButton(inIndex, inPressed);
+        if (inIndex < 0 || inIndex > 3)
+            return;
+        const int32_t state = mZQE3->GetButtons()[static_cast<size_t>(inIndex)].mLEDState;
+        SetHardwareScreenButtonLEDState(inIndex, inPressed && state != 0 ? 2 : state);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "Screen button " << inIndex << " failed: " << inError.what());
+    }
+}
+
+void OutputHWManager::WriteLED(uint32_t inId, float inValue)
+{
+    mHost->GetParamManager().SetParamValue(ChangeSource::kProgram, inId, ParamValue(inValue));
+}
+
+void OutputHWManager::SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t inState)
+{
+    if (inIndex < 0 || inIndex > 3)
+        return;
+    const std::string name = "HardwareDisplayLEDControl" + std::to_string(inIndex + 1);
+    const std::optional<uint32_t> id = mHost->FindParamId(name);
+    if (!id)
+        return;
+    if (ItemCount(mHost->GetParamManager().GetDescriptor(*id)) != 4)
+    {
+        TLOG("midi", eLogError,
+             "OutputHWManager hardware screen button LED States don't match with parameter "
+             "values items nb for "
+                 << name);
+        return;
+    }
+    WriteLED(*id, static_cast<float>(inState) * 0.25f);
+}
+
+void OutputHWManager::UpdatePartLEDState()
+{
+    if (!IsZQE3())
+        return;
+    const std::string name = "HardwarePartLEDControl";
+    const std::optional<uint32_t> id = mHost->FindParamId(name);
+    if (!id)
+        return;
+    if (ItemCount(mHost->GetParamManager().GetDescriptor(*id)) != 7)
+    {
+        TLOG("midi", eLogError,
+             "OutputHWManager Part button LED States don't match with parameter values items nb "
+             "for "
+                 << name);
+        return;
+    }
+    int32_t state = 0;
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    if (mZQE3->GetState().UsesPartEditLED())
+    {
+        const int32_t target = mHost->QueryTargetPart();
+        state = target == 1 ? 5 : target == 2 ? 6 : 4;
+    }
+    else if (current != nullptr && current->mId.IsFullMulti())
+        state = std::clamp(mHost->GetControlledPart(), 0, 2) + 1;
+    mPartLEDState = state;
+    WriteLED(*id, static_cast<float>(state) * 0.14285715f);
+}
+
+void OutputHWManager::RefreshLEDs()
+{
+    if (!IsZQE3())
+        return;
+    UpdatePartLEDState();
+    for (int32_t i = 0; i < 4; ++i)
+        SetHardwareScreenButtonLEDState(i, mZQE3->GetButtons()[static_cast<size_t>(i)].mLEDState);
+}
+
+void OutputHWManager::UpdateSaveLED(bool inPressed)
+{
+    if (!IsZQ3())
+        return;
+    const std::optional<uint32_t> id = mHost->FindParamId("HardwareSaveLEDControl");
+    if (!id)
+        return;
+    int32_t state = 0;
+    if (mHost->CanSaveCurrentPreset() && mPresetModifiedCopy &&
+        (mHost->IsPresetModified() || mHost->HasPendingSaveChanges()))
+        state = inPressed ? 2 : 1;
+    WriteLED(*id, static_cast<float>(state) * 0.5f);
+}
+
+void OutputHWManager::UpdateUndoRedoLED(bool inUndo, bool inPressed)
+{
+    IUndoSystem* undo = mHost->GetUndoSystem();
+    const bool can = undo != nullptr && (inUndo ? undo->CanUndo() : undo->CanRedo());
+    const std::optional<uint32_t> id =
+        mHost->FindParamId(inUndo ? "HardwareUndoLEDControl" : "HardwareRedoLEDControl");
+    if (!id)
+        return;
+    const int32_t state = !can ? 0 : inPressed ? 2 : 1;
+    int32_t& last = inUndo ? mUndoLED : mRedoLED;
+    if (state == last)
+        return;
+    last = state;
+    const size_t count = ItemCount(mHost->GetParamManager().GetDescriptor(*id));
+    WriteLED(*id, count > 1 ? static_cast<float>(state) / static_cast<float>(count - 1) : 0.f);
+}
+
+void OutputHWManager::OnUndoHistoryChanged()
+{
+    try
+    {
+        UpdateUndoRedoLED(false, false);
+        UpdateUndoRedoLED(true, false);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "Undo and redo LEDs not refreshed: " << inError.what());
+    }
+}
+
+bool OutputHWManager::IsValueBeyondZero(uint32_t inParamId, bool inPlus) const
+{
+    IParamManager& params = mHost->GetParamManager();
+    const auto& names = params.GetDescriptor(inParamId).GetItemList().mNames;
+    const auto zero = std::find(names.begin(), names.end(), "0");
+    if (zero == names.end())
+        return false;
+    const auto n = static_cast<int32_t>(names.size());
+    const float value = params.GetParamFloatValue(inParamId);
+    // A non-finite value is no position at all.
+    if (!(value >= 0.f && value <= 1.f))
+        return false;
+    const int32_t index = std::clamp(static_cast<int32_t>(static_cast<float>(n) * value), 0, n - 1);
+    const auto z = static_cast<int32_t>(zero - names.begin());
+    return inPlus ? index > z : index < z;
+}
+
+void OutputHWManager::SetOctaveTransposeLED(const std::string& inLED,
+                                            const std::string& inFollowed, bool inPlus)
+{
+    const std::optional<uint32_t> led = mHost->FindParamId(inLED);
+    const std::optional<uint32_t> followed = mHost->FindParamId(inFollowed);
+    if (!led || !followed)
+        return;
+    const size_t count = ItemCount(mHost->GetParamManager().GetDescriptor(*led));
+    if (count == 0)
+        return;
+    const bool lit = IsValueBeyondZero(*followed, inPlus);
+    const int32_t index = mEditedPart + (lit ? 2 : 0);
+    WriteLED(*led, static_cast<float>(index) / static_cast<float>(count));
+}
+
+void OutputHWManager::UpdateOctaveTransposeLEDs()
+{
+    if (!IsZQ3())
+        return;
+    const std::optional<uint32_t> shortcuts = mHost->FindParamId("ControlPartShortcuts");
+    if (!shortcuts || !(mHost->GetParamManager().GetParamFloatValue(*shortcuts) > 0.5f))
+        return;
+    const std::string slot = mEditedPart == 1 ? "Slot2_" : "Slot1_";
+    SetOctaveTransposeLED("HWOctaveMinusLEDColor", slot + "TransposeOctave", false);
+    SetOctaveTransposeLED("HWOctavePlusLEDColor", slot + "TransposeOctave", true);
+    SetOctaveTransposeLED("HWTransposeMinusLEDColor", slot + "Transpose", false);
+    SetOctaveTransposeLED("HWTransposePlusLEDColor", slot + "Transpose", true);
+}
+
+void OutputHWManager::SendSoftConnect(bool inActive)
+{
+    TLOG("controllers", eLogDebug, "active=" << (inActive ? 1 : 0));
+    mSoftConnect = inActive;
+    const std::optional<uint32_t> id = mHost->FindParamId("HardwareSendSoftConnect");
+    if (!id)
+        return;
+    mHost->GetParamManager().SetParamValue(ChangeSource::kProgram, *id,
+                                           ParamValue(inActive ? 1.f : 0.f));
+    if (inActive || mHost->IsStandaloneHost())
+        return;
+    if (IMidiOutputPort* port = mHost->GetOutputPort(); port != nullptr && !port->CanSpeak())
+        port->SendSoftDisconnect();
+}
+
+bool OutputHWManager::OnSoftConnect()
+{
+    TLOG("controllers", eLogDebug, "Received soft connect event");
+    SendSoftConnect(true);
+    return false;
+}
+
+void OutputHWManager::ShowParamChange(uint32_t inParamId, float inValue, int32_t inController,
+                                      bool inKnobMode, bool inApplied)
+{
+    try
+    {
+        ShowParamChangeUnguarded(inParamId, inValue, inController, inKnobMode, inApplied);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError,
+             "Parameter " << inParamId << " not shown on the controller: " << inError.what());
+    }
+}
+
+void OutputHWManager::ShowParamChangeUnguarded(uint32_t inParamId, float inValue,
+                                               int32_t inController, bool inKnobMode,
+                                               bool inApplied)
+{
+    if (!mTimers->IsRunning(kTimerParamHold))
+        mTimers->Start(kTimerParamHold, mParamHoldMs);
+    else if (inParamId != mShownParam)
+        return;
+    mParamController = inController;
+    mParamKnobMode = inKnobMode;
+    mShownParam = inParamId;
+    if (!ResolveParam(inParamId, inValue))
+        return;
+    if (!inApplied)
+        mParamValueText += "*";
+    ComposeParamDisplay(inValue);
+    if (!mTimers->IsRunning(kTimerParamRefresh) && !mTimers->IsRunning(kTimerParamRefreshAgain))
+    {
+        if (!IsPerformanceController())
+            SendParamEventToBrowser();
+        mTimers->Start(kTimerParamRefresh, mScreenThrottleMs);
+    }
+    mTimers->Start(kTimerParamDisplayEnd, 2000);
+}
+
+bool OutputHWManager::ResolveParam(uint32_t inParamId, float inValue)
+{
+    IParamManager& params = mHost->GetParamManager();
+    std::string candidate;
+    std::set<uint32_t> visited;
+    uint32_t id = inParamId;
+    for (;;)
+    {
+        if (!visited.insert(id).second || visited.size() > kMaxMappingHops)
+        {
+            TLOG("controllers", eLogError,
+                 "Mapping of parameter " << inParamId << " loops back to " << id
+                                         << ": not shown on the controller");
+            return false;
+        }
+        if (const auto mapped = mHost->GetMappedControl(id))
+        {
+            candidate = mapped->mName;
+            if (!mapped->mTarget)
+            {
+                mParamName = "Unassigned";
+                mParamValueText = std::to_string(MidiValue(inValue));
+                return true;
+            }
+            id = *mapped->mTarget;
+            continue;
+        }
+        const ParameterDescriptor& descriptor = params.GetDescriptor(id);
+        if (ActionReading::SlotOfParam(id) == 0 && (descriptor.mFlags & 1u) == 0)
+            return false;
+        if (candidate.empty())
+            candidate = descriptor.mDisplayName;
+        candidate.erase(std::remove(candidate.begin(), candidate.end(), '\0'), candidate.end());
+        if (candidate != mParamName)
+        {
+            mParamName = candidate;
+            mAnnounceNameNext = true;
+        }
+        std::string text;
+        const auto& names = descriptor.GetItemList().mNames;
+        if (!names.empty())
+        {
+            const auto n = static_cast<int32_t>(names.size());
+            const float position = std::isfinite(inValue) ? static_cast<float>(n) * inValue : 0.f;
+            const int32_t index =
+                std::clamp(static_cast<int32_t>(std::clamp(position, 0.f, static_cast<float>(n))),
+                           0, n - 1);
+            text = names[static_cast<size_t>(index)];
+        }
+        else
+        {
+            text = FormatParamValue(descriptor.mMapping.ToValue(inValue),
+                                    descriptor.mMapping.GetPrecision());
+            if (!descriptor.mUnit.empty())
+                text += " " + UnitText(descriptor.mUnit);
+        }
+        if (!text.empty())
+            mParamValueText = text;
+        return true;
+    }
+}
+
+void OutputHWManager::ComposeParamDisplay(float inValue)
+{
+    const uint8_t value = MidiValue(inValue);
+    if (IsZQE3())
+    {
+        if (mParamValueText.empty())
+            return;
+        const std::string name = mParamName.size() < mDisplayNameWidth
+                                     ? mParamName
+                                     : mParamName.substr(0, mDisplayNameWidth - 1u) + "...";
+        mPendingParamText = MakeMessagePayload(mParamKnobMode ? 20 : 21,
+                                               {{1, name}, {2, mParamValueText}, {3, ByteField(value)}}) +
+                            ByteField(1);
+        return;
+    }
+    if (mParamValueText.empty())
+        return;
+    mPendingParamText = MakeLinePayload(
+        {{1, mParamName},
+         {2, mParamValueText},
+         {3, ""},
+         {4, "c" + ByteField(static_cast<uint8_t>(mParamController)) + ByteField(value) + ";"}});
+}
+
+bool OutputHWManager::IsPerformanceController() const
+{
+    switch (mParamController)
+    {
+    case 1:
+    case 11:
+    case 64:
+    case 66:
+    case 67:
+    case 68:
+    case 129:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OutputHWManager::SendParamEventToBrowser()
+{
+    SetHardwareDisplay(mPendingParamText, false);
+}
+
+void OutputHWManager::RefreshParam(int32_t inTimerId)
+{
+    if (!IsPerformanceController())
+        SendParamEventToBrowser();
+    if (inTimerId == kTimerParamRefresh)
+        mTimers->Start(kTimerParamRefreshAgain, mScreenThrottleMs);
+}
+
+void OutputHWManager::timerCallback(int32_t inId)
+{
+    mTimers->Stop(inId);
+    // A timer is an entry point: nothing it runs may throw into the message loop.
+    try
+    {
+        RunTimer(inId);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "Hardware timer " << inId << " failed: " << inError.what());
+    }
+}
+
+void OutputHWManager::RunTimer(int32_t inId)
+{
+    switch (inId)
+    {
+    case kTimerParamRefresh:
+    case kTimerParamRefreshAgain:
+    case kTimerTooltipRefresh:
+        RefreshParam(inId);
+        break;
+    case kTimerScreenThrottle:
+        if (mScreenBlocksPending)
+        {
+            mScreenBlocksPending = false;
+            SendScreenBlocks();
+        }
+        break;
+    case kTimerLEDs:
+        if (mLEDsPending)
+        {
+            mLEDsPending = false;
+            RefreshLEDs();
+        }
+        break;
+    case kTimerLikedMessage:
+        mPresetModifiedCopy = mHost->IsPresetModified();
+        ShowPresetDefaultScreen(mShownPreset, false);
+        break;
+    case kTimerLoadBrowsed:
+        mHost->LoadBrowsedPreset();
+        break;
+    case kTimerParamDisplayEnd:
+        if (IsZQE3())
+            SendScreenBlocks();
+        else if (!mDefaultText.empty())
+            SetHardwareDisplay(mDefaultText, false);
+        break;
+    default:
+        break;
+    }
 }
 } // namespace Talvesk::WrapperLib

@@ -1,23 +1,122 @@
 #pragma once
-// The hardware controller manager as the controller core sees it, in its least form: it keeps
-// what the controller tells it (soft connect, start, browsing flag, display text, loaded
-// preset) and writes the display text into "Hardware Display". The SysEx screens and the output
-// thread are not part of this object; without an attached controller nothing is sent.
+// The hardware controller manager: the one object through which the plug-in drives the screens,
+// buttons and LEDs of the maker's keyboard controllers. Every text goes through the reserved
+// parameter "Hardware Display" as a payload (HardwareDisplay.h) that the current controller
+// definition's display action turns into System Exclusive messages; LEDs are internal
+// parameters with a fixed list of values. Message thread only.
+#include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
+#include "wrapperlib/src/Midi/Controllers/ZQE3Browser.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 
 namespace Talvesk::WrapperLib
 {
+class IMidiOutputPort;
 class IParamManager;
+struct OutputMidiController;
 
-class OutputHWManager
+// What the manager needs of the plug-in controller.
+class IHardwareHost
 {
 public:
+    virtual ~IHardwareHost() = default;
+
+    virtual IParamManager& GetParamManager() = 0;
+    // A slot-0 parameter by name.
+    virtual std::optional<uint32_t> FindParamId(const std::string& inName) const = 0;
+    // The reserved internal "Hardware Display" of slot 0.
+    virtual std::optional<uint32_t> GetDisplayParamId() const = 0;
+    // The MIDI output manager's current controller definition; null without one.
+    virtual const OutputMidiController* GetCurrentController() const = 0;
+    // The current controller's open port; null without one.
+    virtual IMidiOutputPort* GetOutputPort() = 0;
+    virtual IUndoSystem* GetUndoSystem() = 0;
+    virtual bool IsStandaloneHost() const = 0;
+
+    // The preset manager's view; without a preset manager the current preset is null.
+    virtual const JuceTalveskLib::PresetData* GetCurrentPreset() const = 0;
+    virtual bool IsPresetModified() const = 0;
+    virtual bool CanSaveCurrentPreset() const = 0;
+    // The preset manager's second save condition.
+    virtual bool HasPendingSaveChanges() const = 0;
+    // The part the hardware controls (the part-selection value), 0 for none.
+    virtual int32_t GetControlledPart() const = 0;
+
+    // A control that stands for a macro or hardware-mapping slot: its display name and the
+    // parameter it drives (none when unmapped). Null for a plain parameter.
+    struct MappedControl
+    {
+        std::string mName;
+        std::optional<uint32_t> mTarget;
+    };
+    virtual std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const = 0;
+
+    // The preset browser controller's answers and requests for the ZQE3 states; without a
+    // browser controller they answer 0 or false and do nothing.
+    virtual int32_t QueryTargetPart() { return 0; }
+    virtual bool IsPlaylistActive() { return false; }
+    virtual bool IsBrowsedPresetLiked() { return false; }
+    virtual void LikeBrowsedPreset() {}
+    // The preset inSteps away from the browser's position (it moves there); none without one.
+    virtual std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps)
+    {
+        (void)inSteps;
+        return std::nullopt;
+    }
+    // Loads the preset the browser points at.
+    virtual void LoadBrowsedPreset() {}
+    virtual void BrowseFilterEntry(int32_t inSteps) { (void)inSteps; }
+    virtual void OnValidateFilterButton(bool inPressed) { (void)inPressed; }
+    virtual void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode)
+    {
+        (void)inSteps;
+        (void)inAmount;
+        (void)inMode;
+    }
+    virtual bool ResetFilterNavigation() { return false; }
+    virtual void SelectMappingSlot(int32_t inSlot) { (void)inSlot; }
+    virtual void RemoveSlotOnCurrentPreset(int32_t inSlot) { (void)inSlot; }
+    // The plug-in controller's part edits from the hardware.
+    virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
+    {
+        (void)inItem;
+        (void)inSteps;
+    }
+    virtual void ChangePartOctave(int32_t inPart, int32_t inSteps)
+    {
+        (void)inPart;
+        (void)inSteps;
+    }
+    virtual void ChangePartMidiChannel(int32_t inPart, int32_t inSteps)
+    {
+        (void)inPart;
+        (void)inSteps;
+    }
+};
+
+// One-shot timers by id; the manager's timerCallback runs when one expires.
+class IHardwareTimers
+{
+public:
+    virtual ~IHardwareTimers() = default;
+    virtual void Start(int32_t inId, int32_t inPeriodMs) = 0;
+    virtual void Stop(int32_t inId) = 0;
+    virtual bool IsRunning(int32_t inId) const = 0;
+};
+
+class OutputHWManager : public IUndoSystem::Listener
+{
+public:
+    static constexpr const char* kZQE3Name = "Meltrix Essential mk3";
+    static constexpr const char* kZQ3Name = "Meltrix mk3";
+    static constexpr const char* kBrisklet3Name = "Brisklet 3";
+
     // NRPN value modes.
     enum NrpnValueMode : int32_t
     {
@@ -25,55 +124,170 @@ public:
         kNrpnUnsigned14Bit = 1,
     };
 
-    // inParams is the controller's parameter manager; inDisplayParamId is the "Hardware
-    // Display" parameter, or 0xFFFFFFFF when the instrument has none.
-    OutputHWManager(IParamManager& inParams, uint32_t inDisplayParamId);
-    ~OutputHWManager();
+    enum TimerId : int32_t
+    {
+        kTimerParamDisplayEnd = 0,
+        kTimerParamRefresh = 1,
+        kTimerParamRefreshAgain = 2,
+        kTimerTooltipRefresh = 3,
+        kTimerLikedMessage = 5,
+        kTimerScreenThrottle = 6,
+        kTimerLEDs = 7,
+        kTimerLoadBrowsed = 8,
+        kTimerParamHold = 9,
+    };
+
+    // Without inTimers the manager runs its timers on the message loop.
+    explicit OutputHWManager(std::unique_ptr<IHardwareHost> inHost,
+                             std::unique_ptr<IHardwareTimers> inTimers = nullptr);
+    ~OutputHWManager() override;
     OutputHWManager(const OutputHWManager&) = delete;
     OutputHWManager& operator=(const OutputHWManager&) = delete;
 
-    void Start(bool inOn);
+    // --- Controller core hooks ----------------------------------------------------------------
+    void Start(bool inOn) { mStarted = inOn; }
     bool IsStarted() const { return mStarted; }
-    void SendSoftConnect(bool inOn);
-    bool IsSoftConnected() const { return mSoftConnect; }
-    void RefreshBrowseState(bool inFull);
-    void SetBrowsingFlag(bool inOn) { mBrowsing = inOn; }
-    bool GetBrowsingFlag() const { return mBrowsing; }
-    // A command text for the connected controller (kept as the last one sent).
+    // A command payload for the connected controller ("_Q" when the plug-in goes).
     void SendText(const std::string& inText);
-    const std::string& GetLastText() const { return mLastText; }
+    void RefreshBrowseState(bool inFull);
     void SetNrpnValueMode(int32_t inMode) { mNrpnMode = inMode; }
     int32_t GetNrpnValueMode() const { return mNrpnMode; }
 
-    // Keeps the text and writes it into "Hardware Display", cut to the parameter's data size.
-    void SetDisplayText(const std::string& inText);
-    const std::string& GetDisplayText() const { return mDisplayText; }
+    // --- Model ----------------------------------------------------------------------------------
+    // Exact comparisons with the current controller's name; false without a controller.
+    bool IsZQE3() const;
+    bool IsZQ3() const;
+    bool IsBrisklet3() const;
+    bool CanSelectFilteringMode() const;
 
-    void OnPresetLoaded(const JuceTalveskLib::PresetData& inPreset, int32_t inFirst,
-                        int32_t inSecond);
-    const std::string& GetLoadedPresetName() const { return mLoadedPresetName; }
-    bool IsAttached() const { return false; }
+    // --- Display channel ------------------------------------------------------------------------
+    // Writes the payload (cut to the parameter's data size) into "Hardware Display"; with
+    // inRemember it becomes the default text sent again when a parameter display ends.
+    void SetHardwareDisplay(const std::string& inPayload, bool inRemember);
+    const std::string& GetDefaultText() const { return mDefaultText; }
+    // Sends the first of a burst at once and the last one when the throttle period ends.
+    void SetScreenBlocks(const ScreenBlocks& inBlocks);
+    void SendScreenBlocks();
+    const ScreenBlocks& GetScreenBlocks() const { return mScreenBlocks; }
+    // Button bar of the four ZQE3 screen buttons: for i = 0..3 and b = 16 (i + 1), field b the
+    // second value, b + 1 the label, b + 2 the first value.
+    std::string MakeButtonBarMessage() const;
+    ZQE3Browser& GetZQE3Browser() { return *mZQE3; }
 
+    // --- Presets ----------------------------------------------------------------------------------
+    std::string GetLikedPrefix() const { return "F "; }
+    // Liked or unliked message on a default controller; false when nothing was shown.
+    bool SetLiked(bool inLiked, const std::string& inPresetName);
+    // Line form of one browsed entry (name, second and third texts, liked).
+    void ShowBrowserItemDefault(const std::string& inName, const std::string& inSecond,
+                                const std::string& inThird, bool inLiked, bool inArrows1,
+                                bool inArrows2, uint8_t inInfo);
+    // The ZQE3's preset screen: header, name and type (or the controlled part), buttons.
+    void ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser);
+    // Default screen of a loaded preset (a browsed one with inLoaded false).
+    void ShowPresetDefaultScreen(const JuceTalveskLib::PresetData& inPreset, bool inLoaded);
+    const JuceTalveskLib::PresetData& GetShownPreset() const { return mShownPreset; }
+    // Shows the preset inSteps away; with inLoad it loads 300 ms after the last step, so that
+    // fast browsing loads only where it stops.
+    void BrowsePresetRelative(int32_t inSteps, bool inLoad);
+    void ShowBrowserCurrentPreset() { BrowsePresetRelative(0, false); }
+
+    // --- Parameter feedback -----------------------------------------------------------------------
+    // A parameter moved from hardware (inValue normalised, inController its MIDI controller,
+    // inKnobMode the assignment's takeover mode is Knob, inApplied the takeover passed it on).
+    void ShowParamChange(uint32_t inParamId, float inValue, int32_t inController, bool inKnobMode,
+                         bool inApplied);
+    void SendParamEventToBrowser();
+    const std::string& GetParamName() const { return mParamName; }
+    const std::string& GetParamValueText() const { return mParamValueText; }
+    const std::string& GetPendingParamText() const { return mPendingParamText; }
+
+    // --- Parts and keyboard settings ----------------------------------------------------------------
+    void ShowSplitPoint(uint8_t inNote, bool inOn);
+    void ShowSplitPointSettingHint();
+    void ShowPopup(const std::string& inFirst, const std::string& inSecond);
+    // The key ranges of both parts (ZQE3); the title follows the previous call's selection and
+    // editing flag.
+    void ShowPartRanges(int32_t inSelection, bool inEditing);
+    void UpdatePartDisplay() { ShowPartRanges(mPartRangeSelection, mPartRangeEditing); }
+    void ShowPartOctave(int32_t inPart);
+    void ShowPartMidiChannel(int32_t inPart);
+    void ShowPartMidiChannelText(int32_t inPart, const std::string& inText);
+    void ShowPartTransposition(int32_t inPart, const std::string& inValueText,
+                               bool inTransposition, int32_t inValue);
+
+    // --- LEDs, buttons and connection -------------------------------------------------------------
+    // Screen buttons 0 to 7 ("HardwareDisplayControl1" to 8).
+    void OnScreenButton(int32_t inIndex, bool inPressed);
+    void SetHardwareScreenButtonLEDState(int32_t inIndex, int32_t inState);
+    void UpdatePartLEDState();
+    int32_t GetPartLEDState() const { return mPartLEDState; }
+    void RefreshLEDs();
+    void UpdateSaveLED(bool inPressed);
+    void UpdateUndoRedoLED(bool inUndo, bool inPressed);
+    void UpdateOctaveTransposeLEDs();
+    void SetEditedPart(int32_t inPart) { mEditedPart = inPart; }
+    void SetPresetModifiedCopy(bool inModified) { mPresetModifiedCopy = inModified; }
+    void SendSoftConnect(bool inActive);
+    bool IsSoftConnected() const { return mSoftConnect; }
+    bool OnSoftConnect();
+    void OnUndoHistoryChanged() override;
     // The listener it registers with the undo system (undo and redo LEDs).
-    IUndoSystem::Listener& GetUndoListener() { return mUndoListener; }
-    int32_t GetUndoHistoryChanges() const { return mUndoListener.mChanges; }
+    IUndoSystem::Listener& GetUndoListener() { return *this; }
+
+    // Timer expiry; also what the message-loop timers call.
+    void timerCallback(int32_t inId);
 
 private:
-    struct UndoListener : IUndoSystem::Listener
-    {
-        void OnUndoHistoryChanged() override { ++mChanges; }
-        int32_t mChanges = 0;
-    };
+    void RunTimer(int32_t inId);
+    void ShowParamChangeUnguarded(uint32_t inParamId, float inValue, int32_t inController,
+                                  bool inKnobMode, bool inApplied);
+    // False when nothing is to be shown.
+    bool ResolveParam(uint32_t inParamId, float inValue);
+    void ComposeParamDisplay(float inValue);
+    void RefreshParam(int32_t inTimerId);
+    bool IsPerformanceController() const;
+    std::optional<float> ReadParam(const std::string& inName) const;
+    void SetPartScreen(const std::string& inHeader, const std::string& inScreen);
+    void WriteLED(uint32_t inId, float inValue);
+    void SetOctaveTransposeLED(const std::string& inLED, const std::string& inFollowed,
+                               bool inPlus);
+    bool IsValueBeyondZero(uint32_t inParamId, bool inPlus) const;
+    bool IsController(const char* inName) const;
 
-    IParamManager& mParams;
-    uint32_t mDisplayParamId;
-    UndoListener mUndoListener;
+    class ZQE3Owner;
+
+    std::unique_ptr<IHardwareHost> mHost;
+    std::unique_ptr<IHardwareTimers> mTimers;
+    std::unique_ptr<ZQE3Owner> mZQE3Owner;
+    std::unique_ptr<ZQE3Browser> mZQE3;
+    std::string mDefaultText;
+    // "Replacing Part " or "Adding Part " and the part number.
+    std::string mPartHeaderText;
+    std::string mPendingParamText;
+    std::string mParamName;
+    std::string mParamValueText;
+    int32_t mParamController = 0;
+    bool mParamKnobMode = false;
+    uint32_t mShownParam = 0;
+    bool mAnnounceNameNext = true;
+    ScreenBlocks mScreenBlocks;
+    JuceTalveskLib::PresetData mShownPreset;
+    bool mScreenBlocksPending = false;
+    bool mLEDsPending = false;
+    bool mPresetModifiedCopy = false;
+    int32_t mEditedPart = 0;
+    int32_t mUndoLED = 0;
+    int32_t mRedoLED = 0;
+    int32_t mPartLEDState = 0;
+    int32_t mPartRangeSelection = 0;
+    bool mPartRangeEditing = false;
     bool mStarted = false;
-    bool mSoftConnect = false;
     bool mBrowsing = false;
+    bool mSoftConnect = false;
     int32_t mNrpnMode = kNrpnSignedPlain;
-    std::string mLastText;
-    std::string mDisplayText;
-    std::string mLoadedPresetName;
+    const uint8_t mScreenThrottleMs = 33;
+    const uint8_t mParamHoldMs = 200;
+    const uint8_t mDisplayNameWidth = 14;
 };
 } // namespace Talvesk::WrapperLib

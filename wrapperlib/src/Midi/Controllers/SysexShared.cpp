@@ -1,0 +1,51 @@
+#include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+
+#include "basictools/exception/CException.h"
+#include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+
+namespace Talvesk::WrapperLib
+{
+bool SysexShared::RegisterComponent(SysexComponent& inComponent)
+{
+    const std::string& name = inComponent.GetName();
+    if (!mComponents.emplace(name, &inComponent).second)
+        return false;
+    mSignalOwners[name] = &inComponent;
+    mSlotOwners[name] = &inComponent;
+    return true;
+}
+
+SysexComponent* SysexShared::FindComponent(const std::string& inName) const
+{
+    const auto it = mComponents.find(inName);
+    return it == mComponents.end() ? nullptr : it->second;
+}
+
+SysexShared::Signals& SysexShared::GetSignals(const std::string& inName)
+{
+    const auto it = mSignalOwners.find(inName);
+    if (it == mSignalOwners.end())
+        THROW_EXCEPTION("[SYXML] '" << inName << "' not found in components and actions.");
+    return *it->second;
+}
+
+SysexShared::Slots& SysexShared::GetSlots(const std::string& inName)
+{
+    const auto it = mSlotOwners.find(inName);
+    if (it == mSlotOwners.end())
+        THROW_EXCEPTION("[SYXML] '" << inName << "' not found in components and actions.");
+    return *it->second;
+}
+
+SysexShared::Signals* SysexShared::GetSignalSource(const std::string& inName)
+{
+    const auto it = mSignalOwners.find(inName);
+    return it == mSignalOwners.end() ? nullptr : it->second;
+}
+
+SysexShared::Slots* SysexShared::GetSlotTarget(const std::string& inName)
+{
+    const auto it = mSlotOwners.find(inName);
+    return it == mSlotOwners.end() ? nullptr : it->second;
+}
+} // namespace Talvesk::WrapperLib
