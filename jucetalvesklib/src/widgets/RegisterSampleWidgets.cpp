@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
 
+#include "jucetalvesklib/src/widgets/SampleMarker.h"
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
@@ -13,5 +14,6 @@ void RegisterSampleWidgets()
     RegisterSampleWaveformViewerCreator();
     RegisterWaveformDisplayCreator();
     RegisterZoomRulerCreator();
+    RegisterSampleMarkerCreator();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/src/widgets/SampleMarker.h"
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
@@ -74,6 +75,42 @@ TEST(SampleWidgetsBuildTest, AViewerWithoutItsMemoryIndexIsRefused)
             << element;
         EXPECT_NE(rig.mBuilder->GetLastError().find("memory-index"), std::string::npos)
             << rig.mBuilder->GetLastError();
+    }
+}
+TEST(SampleWidgetsBuildTest, TheMarkersAreBuiltWithTheirRolesAndRefuseBadDescriptions)
+{
+    RegisterWidgets();
+    const std::string params = "<multiple_params title='Loop End' param='P3'/>"
+                               "<multiple_params title='Sample Start' param='P4'/>";
+    {
+        UIBuilderRig rig;
+        ASSERT_TRUE(BuildSampleViews(rig, "<samplemarker title='M' x='0' y='0' w='100' h='40' min-loop-w='64' "
+                                          "preserve-loop-size='1'>" + params + "</samplemarker>"))
+            << rig.mBuilder->GetLastError();
+        auto* marker = dynamic_cast<SampleMarker*>(rig.Find("M"));
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->GetRoleIndex(SampleMarker::kRoleLoopEnd), 0);
+        EXPECT_EQ(marker->GetRoleIndex(SampleMarker::kRoleSampleStart), 1);
+        EXPECT_EQ(marker->GetRoleIndex(SampleMarker::kRoleLoopStart), -1);
+        EXPECT_EQ(marker->GetMinLoopWidthFrames(), 64);
+        EXPECT_TRUE(marker->IsPreservingLoopSize());
+        EXPECT_EQ(marker->GetMinLoopWidth(), 0.0f) << "until the sample's length arrives";
+    }
+    const struct
+    {
+        std::string mElement;
+        std::string mError;
+    } refused[] = {
+        {"<samplemarker title='M' x='0' y='0' w='10' h='10'/>", "Missing parameters for component 'M' "},
+        {"<samplemarker title='M' x='0' y='0' w='10' h='10' min-loop-w='1' min-loop-w-in-ms='2'>" + params +
+             "</samplemarker>",
+         "[SampleMarker] Attributes min-loop-w and min-loop-w-in-ms are exclusive for component M"},
+    };
+    for (const auto& c : refused)
+    {
+        UIBuilderRig rig;
+        EXPECT_FALSE(BuildSampleViews(rig, c.mElement));
+        EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos) << rig.mBuilder->GetLastError();
     }
 }
 } // namespace
