@@ -3,6 +3,8 @@
 #include "jucetalvesklib/src/widgets/SampleMarker.h"
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
+#include "jucetalvesklib/src/widgets/SyncedTimeRuler.h"
+#include "jucetalvesklib/src/widgets/TimeRuler.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
 #include "jucetalvesklib/src/widgets/ZoomRuler.h"
 
@@ -15,5 +17,7 @@ void RegisterSampleWidgets()
     RegisterWaveformDisplayCreator();
     RegisterZoomRulerCreator();
     RegisterSampleMarkerCreator();
+    RegisterTimeRulerCreator();
+    RegisterSyncedTimeRulerCreator();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

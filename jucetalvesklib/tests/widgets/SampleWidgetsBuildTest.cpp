@@ -7,6 +7,7 @@
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/SampleMarker.h"
+#include "jucetalvesklib/src/widgets/TimeRuler.h"
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
@@ -110,6 +111,55 @@ TEST(SampleWidgetsBuildTest, TheMarkersAreBuiltWithTheirRolesAndRefuseBadDescrip
     {
         UIBuilderRig rig;
         EXPECT_FALSE(BuildSampleViews(rig, c.mElement));
+        EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos) << rig.mBuilder->GetLastError();
+    }
+}
+TEST(SampleWidgetsBuildTest, TheTimeRulerIsBuiltFromItsAttributes)
+{
+    RegisterWidgets();
+    {
+        UIBuilderRig rig;
+        ASSERT_TRUE(BuildSampleViews(rig, "<timeruler title='T' x='0' y='0' w='400' h='40' max_time='10' "
+                                          "ruler_height='10 + 10' default_zoom='0.5' min-time-interval='0.5' "
+                                          "specific-zoom-levels='0.5, 2' marker-text-color='ff00ff00'/>"))
+            << rig.mBuilder->GetLastError();
+        auto* ruler = dynamic_cast<TimeRuler*>(rig.Find("T"));
+        ASSERT_NE(ruler, nullptr);
+        EXPECT_EQ(ruler->GetMaxTime(), 10.0f);
+        EXPECT_EQ(ruler->GetDefaultZoom(), 1.0f) << "raised to 1";
+        EXPECT_EQ(ruler->GetMaxZoom(), 20);
+        EXPECT_EQ(ruler->GetTickSteps(), (std::vector<float>{0.5f, 2.0f}));
+        EXPECT_EQ(ruler->GetLabelColour().getARGB(), 0xff00ff00u);
+    }
+    {
+        // A list that does not match keeps the default steps.
+        UIBuilderRig rig;
+        ASSERT_TRUE(BuildSampleViews(rig, "<timeruler title='T' x='0' y='0' w='400' h='40' max_time='10' "
+                                          "ruler_height='20' max-zoom-factor='64' specific-zoom-levels='1;2'/>"))
+            << rig.mBuilder->GetLastError();
+        auto* ruler = dynamic_cast<TimeRuler*>(rig.Find("T"));
+        ASSERT_NE(ruler, nullptr);
+        EXPECT_EQ(ruler->GetMaxZoom(), 64);
+        EXPECT_EQ(ruler->GetTickSteps().size(), 10u);
+    }
+    const struct
+    {
+        const char* mAttributes;
+        const char* mError;
+    } refused[] = {
+        {"ruler_height='20'", "Time Ruler - undefined max time value"},
+        {"", "Time Ruler - undefined max time value"},
+        {"max_time='10'", "Time Ruler - undefined ruler height"},
+        {"max_time='10' ruler_height='20' max-zoom-factor='4' min-time-interval='1'",
+         "TimeRuler 'T': max-zoom-factor and min-time-interval are mutually exclusive."},
+        {"max_time='ten' ruler_height='20'", ""},
+    };
+    for (const auto& c : refused)
+    {
+        UIBuilderRig rig;
+        EXPECT_FALSE(BuildSampleViews(rig, std::string("<timeruler title='T' x='0' y='0' w='400' h='40' ") +
+                                               c.mAttributes + "/>"))
+            << c.mAttributes;
         EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos) << rig.mBuilder->GetLastError();
     }
 }
