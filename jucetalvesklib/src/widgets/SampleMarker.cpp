@@ -567,7 +567,8 @@ void SampleMarker::DrawMarkers(float inWidth, float inHeight)
     if (mFillOutsideMarkers)
     {
         juce::Colour fill = GetCurrentDrawable().GetForeground().GetColour();
-        if (!MarkerColourSet(fill))
+        // A fill nobody set resolves to transparent black here.
+        if (!MarkerColourSet(fill) || fill.getARGB() == 0u)
             fill = juce::Colour(0xffd3d3d3u).withAlpha(static_cast<juce::uint8>(51));
         FillMarkerSpan(0.0f, xStart, inHeight, fill);
         FillMarkerSpan(xEnd, inWidth, inHeight, fill);
