@@ -20,17 +20,30 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace MarkerRules
 {
+namespace
+{
+// Moves a loop marker to a new place, when its parameter exists and the place differs.
+struct MarkerPush
+{
+    DragResult& mResult;
+    const std::array<bool, 4>& mHasParam;
+    void operator()(int32_t inIndex, float inTo) const
+    {
+        const auto i = static_cast<size_t>(inIndex);
+        if (!mHasParam[i] || inTo == mResult.mValues[i])
+            return;
+        mResult.mValues[i] = inTo;
+        mResult.mChanged[i] = true;
+    }
+};
+} // namespace
+
 DragResult Drag(const Values& inValues, int32_t inMarker, float inValue, float inMin, bool inPreserveLoopSize,
                 float inSavedLoopSize, const std::array<bool, 4>& inHasParam)
 {
     DragResult result{inValues, {}};
     Values& v = result.mValues;
-    const auto push = [&](int32_t inIndex, float inTo) {
-        if (!inHasParam[static_cast<size_t>(inIndex)] || inTo == v[static_cast<size_t>(inIndex)])
-            return;
-        v[static_cast<size_t>(inIndex)] = inTo;
-        result.mChanged[static_cast<size_t>(inIndex)] = true;
-    };
+    const MarkerPush push{result, inHasParam};
     float p = inValue;
     switch (inMarker)
     {
@@ -77,12 +90,7 @@ DragResult Constrain(const Values& inValues, int32_t inMarker, float inValue, fl
 {
     DragResult result{inValues, {}};
     Values& v = result.mValues;
-    const auto push = [&](int32_t inIndex, float inTo) {
-        if (!inHasParam[static_cast<size_t>(inIndex)] || inTo == v[static_cast<size_t>(inIndex)])
-            return;
-        v[static_cast<size_t>(inIndex)] = inTo;
-        result.mChanged[static_cast<size_t>(inIndex)] = true;
-    };
+    const MarkerPush push{result, inHasParam};
     float p = inValue;
     switch (inMarker)
     {
@@ -604,6 +612,55 @@ void SampleMarker::DrawMarkers(float inWidth, float inHeight)
     if (mFeedbackPosition != 0.0f && mFeedbackPosition != 1.0f)
         FillRectangleGL({PixelX(mFeedbackPosition) - lineWidth / 2.0f, 0.0f, lineWidth, inHeight},
                         mSampleMarkerColour.withAlpha(static_cast<juce::uint8>(204)));
+}
+
+const DeclarativeUI::AttributesTable& SampleMarker::GetAttributes() const
+{
+    static const DeclarativeUI::AttributesTable table = [this] {
+        DeclarativeUI::AttributesTable t("samplemarker", SmartComponent::GetAttributes());
+        t.AddAccessorAttribute("sample-marker-color", &SampleMarker::GetSampleMarkerColour,
+                               &SampleMarker::SetSampleMarkerColour, juce::Colour(0xffffffffu));
+        t.AddAccessorAttribute("loop-marker-color", &SampleMarker::GetLoopMarkerColour,
+                               &SampleMarker::SetLoopMarkerColour, juce::Colour(0xffffffffu));
+        t.AddAccessorAttribute("marker-hover-color", &SampleMarker::GetHoverColour, &SampleMarker::SetHoverColour,
+                               juce::Colour(kMarkerUnsetColour));
+        t.AddAccessorAttribute("loop-fill-color", &SampleMarker::GetLoopFillColour, &SampleMarker::SetLoopFillColour,
+                               juce::Colour(kMarkerUnsetColour));
+        return t;
+    }();
+    return table;
+}
+
+void SampleMarker::SetSampleMarkerColour(juce::Colour inColour)
+{
+    mSampleMarkerColour = mMarkerColours[0] = mMarkerColours[1] = inColour;
+    repaint();
+    TriggerOpenGLRepaint();
+}
+
+void SampleMarker::SetLoopMarkerColour(juce::Colour inColour)
+{
+    mLoopMarkerColour = mMarkerColours[2] = mMarkerColours[3] = inColour;
+    repaint();
+    TriggerOpenGLRepaint();
+}
+
+void SampleMarker::SetHoverColour(juce::Colour inColour)
+{
+    if (inColour == mHoverColour)
+        return;
+    mHoverColour = inColour;
+    repaint();
+    TriggerOpenGLRepaint();
+}
+
+void SampleMarker::SetLoopFillColour(juce::Colour inColour)
+{
+    if (inColour == mLoopFillColour)
+        return;
+    mLoopFillColour = inColour;
+    repaint();
+    TriggerOpenGLRepaint();
 }
 
 void RegisterSampleMarkerCreator()

@@ -102,6 +102,8 @@ public:
     void RenderOpenGL() override;
     void LayoutChildren() override;
     void UpdateViewFromModel(int32_t inParamId) override;
+    // The component's attributes plus the four colours, readable and settable at run time.
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
 
     virtual void GetMarginX(float inWidth, float inHeight, float& outMargin);
     virtual float ClampPosition(float inValue);
@@ -128,6 +130,16 @@ public:
     bool IsPreservingLoopSize() const { return mPreserveLoopSize; }
     float GetTunePosition() const { return mTunePosition; }
     float GetFeedbackPosition() const { return mFeedbackPosition; }
+    juce::Colour GetSampleMarkerColour() const { return mSampleMarkerColour; }
+    juce::Colour GetLoopMarkerColour() const { return mLoopMarkerColour; }
+    juce::Colour GetHoverColour() const { return mHoverColour; }
+    juce::Colour GetLoopFillColour() const { return mLoopFillColour; }
+    // The sample and loop colours also colour their two markers; each repaints on a change.
+    void SetSampleMarkerColour(juce::Colour inColour);
+    void SetLoopMarkerColour(juce::Colour inColour);
+    void SetHoverColour(juce::Colour inColour);
+    void SetLoopFillColour(juce::Colour inColour);
+    juce::Colour GetMarkerColour(int32_t inMarker) const { return mMarkerColours[static_cast<size_t>(inMarker)]; }
     int32_t GetRoleIndex(Role inRole) const { return mParamRoles[static_cast<size_t>(inRole)]; }
     const std::vector<MarkerRules::Triangle>& GetShape(int32_t inMarker) const
     {

@@ -26,11 +26,6 @@ int32_t SyncedTextWidth(const juce::Font& inFont, const char* inText)
     return static_cast<int32_t>(std::ceil(inFont.getStringWidthFloat(inText)));
 }
 
-int32_t SyncedInt(double inValue)
-{
-    return std::isfinite(inValue) ? static_cast<int32_t>(std::clamp(inValue, -2147483648.0, 2147483647.0)) : 0;
-}
-
 std::optional<double> SyncedExpression(std::string_view inName, const rapidxml::xml_node<char>* inNode,
                                        const rapidxml::xml_node<char>* inStyle, const ExpressionVariables& inConstants)
 {
@@ -66,9 +61,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SyncedTimeRuler::Create(Declarati
     const auto resolution = SyncedExpression("resolution", node, style, constants);
     if (!resolution && !bound)
         THROW_EXCEPTION("Synced Time Ruler - undefined resolution");
-    const int32_t band = SyncedInt(*height);
-    const int32_t ticks = SyncedInt(*length);
-    const int32_t perBar = resolution ? SyncedInt(*resolution) : 0;
+    const int32_t band = TimeRulerRules::TruncateToInt(*height);
+    const int32_t ticks = TimeRulerRules::TruncateToInt(*length);
+    const int32_t perBar = resolution ? TimeRulerRules::TruncateToInt(*resolution) : 0;
     std::unique_ptr<SyncedTimeRuler> ruler;
     if (bound)
     {
@@ -90,7 +85,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SyncedTimeRuler::Create(Declarati
     }
     ReadCommonAttributes(*ruler, node, style);
     if (const auto* zoom = XMLUtils::FindAttribute("max-synced-zoom", node, style))
-        ruler->SetMaxZoom(SyncedInt(std::strtod(std::string(zoom->value(), zoom->value_size()).c_str(), nullptr)));
+    {
+        const std::string text(zoom->value(), zoom->value_size());
+        ruler->SetMaxZoom(TimeRulerRules::TruncateToInt(std::strtod(text.c_str(), nullptr)));
+    }
     return ruler;
 }
 
@@ -103,7 +101,7 @@ void SyncedTimeRuler::ComputeLevels()
 {
     const juce::Font font = GetCurrentDrawable().GetTextDrawable().GetFont();
     const auto width = static_cast<double>(getWidth());
-    const auto ticks = SyncedInt(static_cast<double>(mMaxTime));
+    const auto ticks = TimeRulerRules::TruncateToInt(static_cast<double>(mMaxTime));
     mLabelLevels = SyncedRulerScale::TickLabels(mResolution, ticks, static_cast<double>(mMaxTime), width,
                                                 SyncedTextWidth(font, "XX.X"), SyncedTextWidth(font, "X.X.X"));
     mTickLevels = SyncedRulerScale::TickLines(mResolution, ticks, width);

@@ -39,6 +39,11 @@ Zoomed ApplyZoom(float inZoom, float inFactor, int32_t inMaxZoom, int32_t inVisi
     return out;
 }
 
+int32_t TruncateToInt(double inValue)
+{
+    return std::isfinite(inValue) ? static_cast<int32_t>(std::clamp(inValue, -2147483648.0, 2147483647.0)) : 0;
+}
+
 int32_t ScrollX(int32_t inX, int32_t inDx, int32_t inVisibleWidth, int32_t inRulerWidth)
 {
     const int64_t moved = std::min<int64_t>(0, static_cast<int64_t>(inX) + inDx);
@@ -143,10 +148,6 @@ double TimeRulerExpression(const rapidxml::xml_attribute<char>& inAttribute, con
     return ArithmeticExpression::Evaluate(std::string(inAttribute.value(), inAttribute.value_size()), inConstants);
 }
 
-int32_t TimeRulerInt(double inValue)
-{
-    return std::isfinite(inValue) ? static_cast<int32_t>(std::clamp(inValue, -2147483648.0, 2147483647.0)) : 0;
-}
 } // namespace
 
 void TimeRuler::ReadCommonAttributes(TimeRuler& ioRuler, const Node* inNode, const Node* inStyleNode)
@@ -171,7 +172,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TimeRuler::Create(DeclarativeUI::
     if (height == nullptr)
         THROW_EXCEPTION("Time Ruler - undefined ruler height");
     const float time = std::stof(std::string(maxTime->value(), maxTime->value_size()));
-    const int32_t band = TimeRulerInt(TimeRulerExpression(*height, constants));
+    const int32_t band = TimeRulerRules::TruncateToInt(TimeRulerExpression(*height, constants));
     const auto* zoom = TimeRulerAttribute("default_zoom", node, style);
     const float defaultZoom = zoom != nullptr ? static_cast<float>(TimeRulerExpression(*zoom, constants)) : 1.0f;
     const auto* factor = TimeRulerAttribute("max-zoom-factor", node, style);
@@ -186,7 +187,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TimeRuler::Create(DeclarativeUI::
     ReadCommonAttributes(*ruler, node, style);
     if (factor != nullptr)
     {
-        ruler->SetMaxZoom(TimeRulerInt(TimeRulerExpression(*factor, constants)));
+        ruler->SetMaxZoom(TimeRulerRules::TruncateToInt(TimeRulerExpression(*factor, constants)));
         ruler->mMinTimeInterval = -1.0f;
     }
     if (interval != nullptr)
@@ -202,7 +203,7 @@ void TimeRuler::SetMinTimeInterval(float inInterval)
 {
     mMinTimeInterval = inInterval;
     if (inInterval > 0.0f)
-        mMaxZoom = std::max(1, TimeRulerInt(static_cast<double>(mMaxTime / inInterval)));
+        mMaxZoom = std::max(1, TimeRulerRules::TruncateToInt(static_cast<double>(mMaxTime / inInterval)));
 }
 
 void TimeRuler::InitFromXML(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared)
@@ -260,7 +261,7 @@ void TimeRuler::SetMaxValue(float inValue)
     mMaxTime = inValue;
     if (mMinTimeInterval > 0.0f)
     {
-        mMaxZoom = std::max(1, TimeRulerInt(static_cast<double>(inValue / mMinTimeInterval)));
+        mMaxZoom = std::max(1, TimeRulerRules::TruncateToInt(static_cast<double>(inValue / mMinTimeInterval)));
         if (mZoom > static_cast<float>(mMaxZoom))
             ApplyZoomFactor(1.0f);
     }

@@ -285,6 +285,23 @@ TEST_F(SampleMarkerTest, AHiddenLoopIsNotHitAndIsResetWhenActivatedAfterAPush)
     EXPECT_EQ(mMarker->GetMarkerAt(105.0f, 95.0f), 2);
 }
 
+TEST_F(SampleMarkerTest, TheColoursAreAttributesAtRunTime)
+{
+    ASSERT_TRUE(Build("sample-marker-color='ff102030'")) << mRig.mBuilder->GetLastError();
+    EXPECT_EQ(mMarker->GetMarkerColour(1).getARGB(), 0xff102030u);
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(mMarker->GetSlot("SetAttributeColor", entry));
+    const auto set = boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&, const std::string&)>>(
+        entry.mValue);
+    set("loop-marker-color", "ff00ff00");
+    EXPECT_EQ(mMarker->GetMarkerColour(2).getARGB(), 0xff00ff00u);
+    EXPECT_EQ(mMarker->GetMarkerColour(3).getARGB(), 0xff00ff00u);
+    EXPECT_EQ(mMarker->GetMarkerColour(0).getARGB(), 0xff102030u);
+    set("loop-fill-color", "40ffffff");
+    EXPECT_EQ(mMarker->GetLoopFillColour().getARGB(), 0x40ffffffu);
+    EXPECT_EQ(mMarker->GetHoverColour().getARGB(), 0x00ffffffu) << "not set";
+}
+
 TEST_F(SampleMarkerTest, SendOptimalZoomGivesTheRegionBetweenTheSampleMarkers)
 {
     ASSERT_TRUE(Build("")) << mRig.mBuilder->GetLastError();
