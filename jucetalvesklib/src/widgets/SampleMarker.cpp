@@ -138,8 +138,7 @@ float MinWidthFromMs(float inMs, double inFrames, double inSampleRate)
 {
     if (!(inFrames >= 1.0))
         return 0.0f;
-    return MarkerWidthOrZero(static_cast<float>(inMs * 0.001f * static_cast<float>(inSampleRate) /
-                                                static_cast<float>(inFrames)));
+    return MarkerWidthOrZero(static_cast<double>(inMs) * 0.001 * inSampleRate / inFrames);
 }
 
 Triangle Handle(int32_t inMarker, float inX, float inHeight, float inRatio, bool inFullLoopShape)

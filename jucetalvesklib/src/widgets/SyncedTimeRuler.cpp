@@ -57,7 +57,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SyncedTimeRuler::Create(Declarati
     if (!length)
         THROW_EXCEPTION("Synced Time Ruler - undefined length");
     const bool bound = node->first_attribute("param") != nullptr || node->first_node("multiple_params") != nullptr;
-    const float defaultZoom = static_cast<float>(SyncedExpression("default_zoom", node, style, constants).value_or(1.0));
+    const float defaultZoom =
+        TimeRulerRules::ToFloat(SyncedExpression("default_zoom", node, style, constants).value_or(1.0));
     const auto resolution = SyncedExpression("resolution", node, style, constants);
     if (!resolution && !bound)
         THROW_EXCEPTION("Synced Time Ruler - undefined resolution");

@@ -41,7 +41,13 @@ Zoomed ApplyZoom(float inZoom, float inFactor, int32_t inMaxZoom, int32_t inVisi
 
 int32_t TruncateToInt(double inValue)
 {
-    return std::isfinite(inValue) ? static_cast<int32_t>(std::clamp(inValue, -2147483648.0, 2147483647.0)) : 0;
+    return std::isnan(inValue) ? 0 : static_cast<int32_t>(std::clamp(inValue, -2147483648.0, 2147483647.0));
+}
+
+float ToFloat(double inValue)
+{
+    const double largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(inValue, -largest, largest));
 }
 
 int32_t ScrollX(int32_t inX, int32_t inDx, int32_t inVisibleWidth, int32_t inRulerWidth)
@@ -116,12 +122,12 @@ TimeRuler::TimeRuler(const std::string& inName, float inMaxTime, int32_t inRuler
     RegisterSignal("AutoZoomReset", &mAutoZoomResetSignal);
     RegisterSignal("ZoomChanged", &mZoomChangedSignal);
     RegisterSlot<void(double)>("AutoZoom", [this](double inFraction) {
-        ResetZoom(inFraction == 0.0 ? 0.0f : static_cast<float>(1.0 / (inFraction * 1.05)));
+        ResetZoom(inFraction == 0.0 ? 0.0f : TimeRulerRules::ToFloat(1.0 / (inFraction * 1.05)));
     });
     RegisterSlot<void()>("ResetZoom", [this] { ResetZoom(0.0f); });
     RegisterSlot<void(double, double)>("NewZoom", [this](double inVisible, double inStart) {
         mZoom = 1.0f;
-        ApplyZoomFactor(static_cast<float>(1.0 / inVisible));
+        ApplyZoomFactor(TimeRulerRules::ToFloat(1.0 / inVisible));
         setTopLeftPosition(0, getY());
         mAnchorFraction = 0.0f;
         mAnchorPosition = 0;
@@ -129,7 +135,8 @@ TimeRuler::TimeRuler(const std::string& inName, float inMaxTime, int32_t inRuler
         ScrollBy(std::isfinite(shift) ? -static_cast<int32_t>(std::clamp(shift, -1.0e9, 1.0e9)) : 0);
         repaint();
     });
-    RegisterSlot<void(double)>("SetMaxValue", [this](double inValue) { SetMaxValue(static_cast<float>(inValue)); });
+    RegisterSlot<void(double)>("SetMaxValue",
+                               [this](double inValue) { SetMaxValue(TimeRulerRules::ToFloat(inValue)); });
     RegisterSlot<void(int)>("SetMaxValueInt", [this](int inValue) { SetMaxValue(static_cast<float>(inValue)); });
 }
 
@@ -174,7 +181,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TimeRuler::Create(DeclarativeUI::
     const float time = std::stof(std::string(maxTime->value(), maxTime->value_size()));
     const int32_t band = TimeRulerRules::TruncateToInt(TimeRulerExpression(*height, constants));
     const auto* zoom = TimeRulerAttribute("default_zoom", node, style);
-    const float defaultZoom = zoom != nullptr ? static_cast<float>(TimeRulerExpression(*zoom, constants)) : 1.0f;
+    const float defaultZoom = zoom != nullptr ? TimeRulerRules::ToFloat(TimeRulerExpression(*zoom, constants)) : 1.0f;
     const auto* factor = TimeRulerAttribute("max-zoom-factor", node, style);
     const auto* interval = TimeRulerAttribute("min-time-interval", node, style);
     if (factor != nullptr && interval != nullptr)
@@ -191,7 +198,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TimeRuler::Create(DeclarativeUI::
         ruler->mMinTimeInterval = -1.0f;
     }
     if (interval != nullptr)
-        ruler->SetMinTimeInterval(static_cast<float>(TimeRulerExpression(*interval, constants)));
+        ruler->SetMinTimeInterval(TimeRulerRules::ToFloat(TimeRulerExpression(*interval, constants)));
     ruler->SetDisplayMouse(XMLUtils::GetBoolAttribute("display-mouse", node, style, true));
     if (const auto* levels = TimeRulerAttribute("specific-zoom-levels", node, style))
         if (auto steps = TimeRulerRules::ParseZoomLevels(std::string_view(levels->value(), levels->value_size())))
@@ -216,7 +223,7 @@ void TimeRuler::InitFromXML(const Node* inNode, const Node* inStyleNode, Declara
 
 int32_t TimeRuler::BandHeight() const
 {
-    return static_cast<int32_t>(static_cast<float>(getHeight()) * mRulerHeightRatio);
+    return TimeRulerRules::TruncateToInt(static_cast<double>(getHeight()) * static_cast<double>(mRulerHeightRatio));
 }
 
 void TimeRuler::ApplyZoomFactor(float inFactor)

@@ -40,6 +40,8 @@ Zoomed ApplyZoom(float inZoom, float inFactor, int32_t inMaxZoom, int32_t inVisi
                  int32_t inAnchorPosition);
 // An attribute's number truncated to an int: kept to the int range, 0 for one that is no number.
 int32_t TruncateToInt(double inValue);
+// The same kept to the float range (a NaN stays one).
+float ToFloat(double inValue);
 // The left edge after a scroll by inDx, kept between visible - width and 0.
 int32_t ScrollX(int32_t inX, int32_t inDx, int32_t inVisibleWidth, int32_t inRulerWidth);
 

@@ -45,6 +45,14 @@ TEST(TimeRulerRulesTest, ZoomKeepsTheAnchorAndLeavesNoGap)
         EXPECT_EQ(to.mWidth, c.mTo.mWidth) << c.mWhat;
         EXPECT_EQ(to.mX, c.mTo.mX) << c.mWhat;
     }
+    // Attribute numbers: truncated, kept to the int or float range, a NaN as 0 or NaN.
+    EXPECT_EQ(TimeRulerRules::TruncateToInt(3.9), 3);
+    EXPECT_EQ(TimeRulerRules::TruncateToInt(-3.9), -3);
+    EXPECT_EQ(TimeRulerRules::TruncateToInt(1.0e20), INT32_MAX);
+    EXPECT_EQ(TimeRulerRules::TruncateToInt(-std::numeric_limits<double>::infinity()), INT32_MIN);
+    EXPECT_EQ(TimeRulerRules::TruncateToInt(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(TimeRulerRules::ToFloat(1.0e300), std::numeric_limits<float>::max());
+    EXPECT_TRUE(std::isnan(TimeRulerRules::ToFloat(std::numeric_limits<double>::quiet_NaN())));
     // Scrolling stops at both ends whatever the step.
     EXPECT_EQ(TimeRulerRules::ScrollX(0, -100, 400, 800), -100);
     EXPECT_EQ(TimeRulerRules::ScrollX(-100, 150, 400, 800), 0);
