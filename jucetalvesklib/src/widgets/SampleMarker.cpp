@@ -630,36 +630,36 @@ const DeclarativeUI::AttributesTable& SampleMarker::GetAttributes() const
     return table;
 }
 
-void SampleMarker::SetSampleMarkerColour(juce::Colour inColour)
+void SampleMarker::ChangeColour(juce::Colour& ioColour, juce::Colour inColour, int32_t inFirstMarker)
 {
-    mSampleMarkerColour = mMarkerColours[0] = mMarkerColours[1] = inColour;
+    if (inFirstMarker >= 0)
+        mMarkerColours[static_cast<size_t>(inFirstMarker)] = mMarkerColours[static_cast<size_t>(inFirstMarker) + 1] =
+            inColour;
+    else if (inColour == ioColour)
+        return;
+    ioColour = inColour;
     repaint();
     TriggerOpenGLRepaint();
+}
+
+void SampleMarker::SetSampleMarkerColour(juce::Colour inColour)
+{
+    ChangeColour(mSampleMarkerColour, inColour, MarkerRules::kSampleStart);
 }
 
 void SampleMarker::SetLoopMarkerColour(juce::Colour inColour)
 {
-    mLoopMarkerColour = mMarkerColours[2] = mMarkerColours[3] = inColour;
-    repaint();
-    TriggerOpenGLRepaint();
+    ChangeColour(mLoopMarkerColour, inColour, MarkerRules::kLoopStart);
 }
 
 void SampleMarker::SetHoverColour(juce::Colour inColour)
 {
-    if (inColour == mHoverColour)
-        return;
-    mHoverColour = inColour;
-    repaint();
-    TriggerOpenGLRepaint();
+    ChangeColour(mHoverColour, inColour, -1);
 }
 
 void SampleMarker::SetLoopFillColour(juce::Colour inColour)
 {
-    if (inColour == mLoopFillColour)
-        return;
-    mLoopFillColour = inColour;
-    repaint();
-    TriggerOpenGLRepaint();
+    ChangeColour(mLoopFillColour, inColour, -1);
 }
 
 void RegisterSampleMarkerCreator()

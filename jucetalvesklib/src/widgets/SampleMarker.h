@@ -157,6 +157,8 @@ private:
     void TakePushes(const MarkerRules::DragResult& inResult, int32_t inMarker, bool inFromSampleMarker);
     void ApplyParamValue(int32_t inParamId, float inValue, bool inForceWrite);
     void SetMinLoopWidth(float inWidth);
+    // Stores a colour (and that of the two markers from inFirstMarker, when not -1); repaints.
+    void ChangeColour(juce::Colour& ioColour, juce::Colour inColour, int32_t inFirstMarker);
 
     MarkerRules::Values mMarkerValues{0.0f, 1.0f, 0.0f, 1.0f};
     std::array<juce::Colour, 4> mMarkerColours{};
