@@ -1,7 +1,10 @@
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
 
+#include "jucetalvesklib/src/widgets/SampleMarker.h"
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
+#include "jucetalvesklib/src/widgets/SyncedTimeRuler.h"
+#include "jucetalvesklib/src/widgets/TimeRuler.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
 #include "jucetalvesklib/src/widgets/ZoomRuler.h"
 
@@ -13,5 +16,8 @@ void RegisterSampleWidgets()
     RegisterSampleWaveformViewerCreator();
     RegisterWaveformDisplayCreator();
     RegisterZoomRulerCreator();
+    RegisterSampleMarkerCreator();
+    RegisterTimeRulerCreator();
+    RegisterSyncedTimeRulerCreator();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

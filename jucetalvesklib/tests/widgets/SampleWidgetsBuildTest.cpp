@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/src/widgets/SampleMarker.h"
+#include "jucetalvesklib/src/widgets/TimeRuler.h"
 #include "jucetalvesklib/src/widgets/SampleViewer.h"
 #include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
@@ -74,6 +76,91 @@ TEST(SampleWidgetsBuildTest, AViewerWithoutItsMemoryIndexIsRefused)
             << element;
         EXPECT_NE(rig.mBuilder->GetLastError().find("memory-index"), std::string::npos)
             << rig.mBuilder->GetLastError();
+    }
+}
+TEST(SampleWidgetsBuildTest, TheMarkersAreBuiltWithTheirRolesAndRefuseBadDescriptions)
+{
+    RegisterWidgets();
+    const std::string params = "<multiple_params title='Loop End' param='P3'/>"
+                               "<multiple_params title='Sample Start' param='P4'/>";
+    {
+        UIBuilderRig rig;
+        ASSERT_TRUE(BuildSampleViews(rig, "<samplemarker title='M' x='0' y='0' w='100' h='40' min-loop-w='64' "
+                                          "preserve-loop-size='1'>" + params + "</samplemarker>"))
+            << rig.mBuilder->GetLastError();
+        auto* marker = dynamic_cast<SampleMarker*>(rig.Find("M"));
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->GetRoleIndex(SampleMarker::kRoleLoopEnd), 0);
+        EXPECT_EQ(marker->GetRoleIndex(SampleMarker::kRoleSampleStart), 1);
+        EXPECT_EQ(marker->GetRoleIndex(SampleMarker::kRoleLoopStart), -1);
+        EXPECT_EQ(marker->GetMinLoopWidthFrames(), 64);
+        EXPECT_TRUE(marker->IsPreservingLoopSize());
+        EXPECT_EQ(marker->GetMinLoopWidth(), 0.0f) << "until the sample's length arrives";
+    }
+    const struct
+    {
+        std::string mElement;
+        std::string mError;
+    } refused[] = {
+        {"<samplemarker title='M' x='0' y='0' w='10' h='10'/>", "Missing parameters for component 'M' "},
+        {"<samplemarker title='M' x='0' y='0' w='10' h='10' min-loop-w='1' min-loop-w-in-ms='2'>" + params +
+             "</samplemarker>",
+         "[SampleMarker] Attributes min-loop-w and min-loop-w-in-ms are exclusive for component M"},
+    };
+    for (const auto& c : refused)
+    {
+        UIBuilderRig rig;
+        EXPECT_FALSE(BuildSampleViews(rig, c.mElement));
+        EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos) << rig.mBuilder->GetLastError();
+    }
+}
+TEST(SampleWidgetsBuildTest, TheTimeRulerIsBuiltFromItsAttributes)
+{
+    RegisterWidgets();
+    {
+        UIBuilderRig rig;
+        ASSERT_TRUE(BuildSampleViews(rig, "<timeruler title='T' x='0' y='0' w='400' h='40' max_time='10' "
+                                          "ruler_height='10 + 10' default_zoom='0.5' min-time-interval='0.5' "
+                                          "specific-zoom-levels='0.5, 2' marker-text-color='ff00ff00'/>"))
+            << rig.mBuilder->GetLastError();
+        auto* ruler = dynamic_cast<TimeRuler*>(rig.Find("T"));
+        ASSERT_NE(ruler, nullptr);
+        EXPECT_EQ(ruler->GetMaxTime(), 10.0f);
+        EXPECT_EQ(ruler->GetDefaultZoom(), 1.0f) << "raised to 1";
+        EXPECT_EQ(ruler->GetMaxZoom(), 20);
+        EXPECT_EQ(ruler->GetTickSteps(), (std::vector<float>{0.5f, 2.0f}));
+        EXPECT_EQ(ruler->GetLabelColour().getARGB(), 0xff00ff00u);
+    }
+    {
+        // A list that does not match keeps the default steps.
+        UIBuilderRig rig;
+        ASSERT_TRUE(BuildSampleViews(rig, "<timeruler title='T' x='0' y='0' w='400' h='40' max_time='10' "
+                                          "ruler_height='20' max-zoom-factor='64' specific-zoom-levels='1;2'/>"))
+            << rig.mBuilder->GetLastError();
+        auto* ruler = dynamic_cast<TimeRuler*>(rig.Find("T"));
+        ASSERT_NE(ruler, nullptr);
+        EXPECT_EQ(ruler->GetMaxZoom(), 64);
+        EXPECT_EQ(ruler->GetTickSteps().size(), 10u);
+    }
+    const struct
+    {
+        const char* mAttributes;
+        const char* mError;
+    } refused[] = {
+        {"ruler_height='20'", "Time Ruler - undefined max time value"},
+        {"", "Time Ruler - undefined max time value"},
+        {"max_time='10'", "Time Ruler - undefined ruler height"},
+        {"max_time='10' ruler_height='20' max-zoom-factor='4' min-time-interval='1'",
+         "TimeRuler 'T': max-zoom-factor and min-time-interval are mutually exclusive."},
+        {"max_time='ten' ruler_height='20'", ""},
+    };
+    for (const auto& c : refused)
+    {
+        UIBuilderRig rig;
+        EXPECT_FALSE(BuildSampleViews(rig, std::string("<timeruler title='T' x='0' y='0' w='400' h='40' ") +
+                                               c.mAttributes + "/>"))
+            << c.mAttributes;
+        EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos) << rig.mBuilder->GetLastError();
     }
 }
 } // namespace
