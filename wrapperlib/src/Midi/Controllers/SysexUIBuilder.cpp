@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/xml/XMLParse.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -391,25 +390,11 @@ void BuildDocument(std::string& ioText, const std::string& inSourceName, SysexSh
 bool BuildSysexBrowserFromFile(SysexShared& ioShared, const std::string& inPath)
 {
     std::string text;
-    try
+    const Platform::FileReadStatus status = Platform::ReadRegularFile(inPath, kMaxFileBytes, text);
+    if (status != Platform::FileReadStatus::eRead)
     {
-        const auto size = std::filesystem::file_size(inPath);
-        if (size > kMaxFileBytes)
-            THROW_EXCEPTION("file too large (" << size << " bytes, max " << kMaxFileBytes << ")");
-        std::ifstream stream;
-        stream.exceptions(std::ifstream::failbit | std::ifstream::badbit);
-        stream.open(inPath, std::ios::binary);
-        text.resize(static_cast<size_t>(size));
-        stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    catch (const std::exception& inError)
-    {
-        TLOG("controllers", eLogError, ": [SYXML] File error: " << inError.what());
-        return false;
-    }
-    catch (...)
-    {
-        TLOG("controllers", eLogError, ": [SYXML] Unknown error");
+        TLOG("controllers", eLogError,
+             ": [SYXML] File error: " << inPath << ": " << Platform::FileReadStatusText(status));
         return false;
     }
     return BuildSysexBrowserFromXML(ioShared, std::move(text), inPath);
