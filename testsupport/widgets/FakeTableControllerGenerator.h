@@ -87,7 +87,10 @@ public:
             mOwner.mParams[mId].mNormalized = inValue;
             mOwner.mGuiChanges.push_back({mId, inValue});
         }
-        void SetDataFromGui(const uint8_t*, uint32_t, bool) override {}
+        void SetDataFromGui(const uint8_t* inData, uint32_t inSize, bool) override
+        {
+            mOwner.mGuiData.push_back({mId, std::vector<uint8_t>(inData, inData + inSize)});
+        }
         bool IsSelectedForMidiAssignment() const override { return false; }
         void ForwardNotice() override {}
         bool ForwardQuery() override { return false; }
@@ -112,6 +115,8 @@ public:
     std::map<int32_t, FakeParam> mParams;
     std::vector<int32_t> mRequestedIds;
     std::vector<std::pair<int32_t, float>> mGuiChanges;
+    // Every data block the widgets wrote, with the parameter's id.
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> mGuiData;
     int32_t mCreated = 0;
     int32_t mAlive = 0;
 };

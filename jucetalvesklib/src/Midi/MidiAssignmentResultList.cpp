@@ -63,6 +63,9 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& inName,
 MidiAssignmentResultList::~MidiAssignmentResultList()
 {
     stopTimer(kReplacementTimer);
+    RetireCells();
+    mSliders.clear();
+    mRetiredCells.clear();
     mManager.RemoveListener(this);
 }
 
@@ -98,6 +101,16 @@ MidiMinMaxSlider* MidiAssignmentResultList::GetSlider(size_t inRow, int32_t inKi
                                                : mSliders[inRow].mMaximum.get();
 }
 
+MidiAssignementChannel* MidiAssignmentResultList::GetChannelCell(size_t inRow) const
+{
+    return inRow < mSliders.size() ? mSliders[inRow].mChannelCell.get() : nullptr;
+}
+
+MidiAssignementCC* MidiAssignmentResultList::GetControllerCell(size_t inRow) const
+{
+    return inRow < mSliders.size() ? mSliders[inRow].mControllerCell.get() : nullptr;
+}
+
 void MidiAssignmentResultList::Refresh()
 {
     repaint();
@@ -112,7 +125,8 @@ void MidiAssignmentResultList::RebuildRows()
 
 void MidiAssignmentResultList::SyncSliders()
 {
-    // Sliders are rebuilt from the rows: a row that lost its control keeps none.
+    // Sliders and cells are rebuilt from the rows: a row that lost its control keeps none.
+    RetireCells();
     mSliders.clear();
     mSliders.resize(mRows.size());
     for (size_t i = 0; i < mRows.size(); ++i)
@@ -137,9 +151,59 @@ void MidiAssignmentResultList::SyncSliders()
             slider->setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
             addAndMakeVisible(*slider);
         }
+        AddCells(i);
     }
     LayoutChildren();
     repaint();
+}
+
+void MidiAssignmentResultList::AddCells(size_t inRow)
+{
+    const MidiAssignmentRowData& row = mRows.GetRows()[inRow];
+    const std::string id = std::to_string(row.mParamId);
+    const auto index = static_cast<int32_t>(inRow);
+    const bool editable = !mOptions.mControllerEditMode;
+    RowSliders& cells = mSliders[inRow];
+    // Each commit leaves new cells for the rows as they are then.
+    cells.mChannelCell = std::make_unique<MidiAssignementChannel>(
+        "Channel_Selector_" + id,
+        [this, index](int32_t inChannel)
+        {
+            mRows.CommitChannel(index, inChannel);
+            mSelection = mRows.GetSelection();
+            SyncSliders();
+        });
+    cells.mChannelCell->setEnabled(editable);
+    addAndMakeVisible(*cells.mChannelCell);
+    cells.mControllerCell = std::make_unique<MidiAssignementCC>(
+        "CC_Selector_" + id, row.mController, editable,
+        [this, index](const std::string& inText)
+        {
+            mRows.CommitControllerText(index, inText);
+            mSelection = mRows.GetSelection();
+            SyncSliders();
+        });
+    cells.mControllerCell->setEnabled(editable);
+    addAndMakeVisible(*cells.mControllerCell);
+}
+
+void MidiAssignmentResultList::RetireCells()
+{
+    for (RowSliders& row : mSliders)
+    {
+        if (row.mChannelCell != nullptr)
+        {
+            row.mChannelCell->Retire();
+            row.mChannelCell->setVisible(false);
+            mRetiredCells.push_back(std::move(row.mChannelCell));
+        }
+        if (row.mControllerCell != nullptr)
+        {
+            row.mControllerCell->Retire();
+            row.mControllerCell->setVisible(false);
+            mRetiredCells.push_back(std::move(row.mControllerCell));
+        }
+    }
 }
 
 void MidiAssignmentResultList::LayoutChildren()
@@ -161,6 +225,24 @@ void MidiAssignmentResultList::LayoutChildren()
             slider->setBounds(column.mX + mOptions.mSliderMargin, y,
                               column.mWidth - 2 * mOptions.mSliderMargin, height - 1);
             slider->SetFontHeight(static_cast<float>(height / 2));
+        }
+        const Widgets::ResultListColumn& channelColumn = mColumns[0].mLayout;
+        if (MidiAssignementChannel* channel = GetChannelCell(i))
+            channel->setBounds(channelColumn.mX, y, channelColumn.mWidth, height - 1);
+        const Widgets::ResultListColumn& controllerColumn = mColumns[1].mLayout;
+        if (MidiAssignementCC* controller = GetControllerCell(i))
+        {
+            controller->setBounds(controllerColumn.mX, y, controllerColumn.mWidth, height);
+            juce::TextEditor& editor = controller->GetEditor();
+            editor.setBounds(controller->getLocalBounds());
+            editor.setFont(juce::Font(mStyle.mFontSize > 0.0f ? mStyle.mFontSize : 12.0f));
+            editor.applyFontToAllText(editor.getFont());
+            editor.setJustification(juce::Justification::centred);
+            editor.setColour(juce::TextEditor::textColourId, GetRowTextColour(static_cast<int32_t>(i)));
+            editor.applyColourToAllText(GetRowTextColour(static_cast<int32_t>(i)));
+            editor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x16FFFFFFu));
+            controller->setMouseCursor(mOptions.mControllerEditMode ? juce::MouseCursor::NormalCursor
+                                                                    : juce::MouseCursor::IBeamCursor);
         }
     }
 }
@@ -231,8 +313,11 @@ void MidiAssignmentResultList::ApplyPendingReplacements()
 
 void MidiAssignmentResultList::timerCallback(int inTimerId)
 {
-    if (inTimerId == kReplacementTimer)
-        ApplyPendingReplacements();
+    if (inTimerId != kReplacementTimer)
+        return;
+    // No cell is reporting now: the replaced ones can go.
+    mRetiredCells.clear();
+    ApplyPendingReplacements();
 }
 
 void MidiAssignmentResultList::OnSelectionChanged(const std::vector<int32_t>& inSelection)
@@ -264,9 +349,13 @@ void MidiAssignmentResultList::Draw(juce::Graphics& ioGraphics)
         for (int column = 0; column < 3; ++column)
         {
             std::string text = mRows.GetCellText(i, column);
-            // The controller number, where the cell shows it.
+            // The controller number, where no cell shows it.
             if (column == 1 && text.empty())
+            {
+                if (GetControllerCell(i) != nullptr)
+                    continue;
                 text = std::to_string(data.mController);
+            }
             const Widgets::ResultListColumn& layout = mColumns[static_cast<size_t>(column)].mLayout;
             ioGraphics.drawText(juce::String::fromUTF8(text.c_str()),
                                 juce::Rectangle<int>(layout.mInnerX, area.getY(), layout.mInnerWidth,

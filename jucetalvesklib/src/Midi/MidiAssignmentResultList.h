@@ -3,6 +3,7 @@
 // configuration (or, in controller edit mode, of the connected controller's layout), with the
 // channel, the controller, the parameter and the range sliders. The rows and every edit live in
 // MidiAssignmentRows; this widget draws them, shows the menus and follows the manager.
+#include "jucetalvesklib/src/Midi/MidiAssignmentCells.h"
 #include "jucetalvesklib/src/Midi/MidiAssignmentRows.h"
 #include "jucetalvesklib/src/Midi/MidiMinMaxSlider.h"
 #include "jucetalvesklib/src/widgets/ResultList.h"
@@ -54,6 +55,9 @@ public:
     MidiAssignmentRows& GetRows() { return mRows; }
     // The sliders of a row, null for a row without them.
     MidiMinMaxSlider* GetSlider(size_t inRow, int32_t inKind) const;
+    // The channel and controller cells of a row, null for a row without them.
+    MidiAssignementChannel* GetChannelCell(size_t inRow) const;
+    MidiAssignementCC* GetControllerCell(size_t inRow) const;
 
     // ISRows.
     size_t size() const override { return mRows.size(); }
@@ -85,6 +89,10 @@ private:
     void timerCallback(int inTimerId) override;
     void RebuildRows();
     void SyncSliders();
+    void AddCells(size_t inRow);
+    // Cells replaced while one of them may still be reporting a commit; freed by the next
+    // period of timer 2.
+    void RetireCells();
     void ShowParameterChooser(std::function<void(int32_t)> inChosen);
 
     IMidiAssignmentManager& mManager;
@@ -97,8 +105,11 @@ private:
         std::unique_ptr<UI::IParameterController> mController;
         std::unique_ptr<MidiMinMaxSlider> mMinimum;
         std::unique_ptr<MidiMinMaxSlider> mMaximum;
+        std::unique_ptr<MidiAssignementChannel> mChannelCell;
+        std::unique_ptr<MidiAssignementCC> mControllerCell;
     };
     std::vector<RowSliders> mSliders;
+    std::vector<std::unique_ptr<juce::Component>> mRetiredCells;
     bool mRowClickInProgress = false;
 };
 

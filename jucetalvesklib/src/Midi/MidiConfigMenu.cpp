@@ -4,7 +4,6 @@
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 namespace Talvesk::JuceTalveskLib
@@ -12,41 +11,14 @@ namespace Talvesk::JuceTalveskLib
 using WrapperLib::kMidiControllerLayouts;
 using WrapperLib::kMidiControllerNames;
 using WrapperLib::MidiAssignmentConfig;
+using WrapperLib::MidiAssignmentRecord;
 using WrapperLib::MidiConfigId;
 using WrapperLib::MidiConfigManager;
 
-namespace
-{
-void PutInt(uint8_t* outBytes, uint32_t inValue)
-{
-    for (int i = 0; i < 4; ++i)
-        outBytes[i] = static_cast<uint8_t>(inValue >> (8 * i));
-}
-
-void PutFloat(uint8_t* outBytes, float inValue)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &inValue, sizeof(bits));
-    PutInt(outBytes, bits);
-}
-} // namespace
-
-std::array<uint8_t, 24> MidiConfigAssignmentRecord::Encode() const
-{
-    std::array<uint8_t, 24> bytes{};
-    PutInt(&bytes[0], static_cast<uint32_t>(mParamId));
-    PutInt(&bytes[4], static_cast<uint32_t>(mController));
-    PutInt(&bytes[8], static_cast<uint32_t>(mChannel));
-    PutFloat(&bytes[12], mMinimum);
-    PutFloat(&bytes[16], mMaximum);
-    bytes[20] = mRelative ? 1 : 0;
-    return bytes;
-}
-
-std::vector<MidiConfigAssignmentRecord> MidiConfigAssignmentRecords(const MidiConfigManager& inManager,
+std::vector<MidiAssignmentRecord> MidiConfigPublishedRecords(const MidiConfigManager& inManager,
                                                                     bool inUnassign)
 {
-    std::vector<MidiConfigAssignmentRecord> records;
+    std::vector<MidiAssignmentRecord> records;
     for (int32_t controller = 0; controller < MidiAssignmentConfig::kNbControllersPerChannel;
          ++controller)
         for (int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
@@ -56,12 +28,12 @@ std::vector<MidiConfigAssignmentRecord> MidiConfigAssignmentRecords(const MidiCo
             if (!found.mFound || found.mParamId == -1)
                 continue;
             if (inUnassign)
-                records.push_back({found.mParamId, -1, -1, 0.0f, 1.0f, false});
+                records.push_back(MidiAssignmentRecord::Unassigned(found.mParamId));
             else
                 records.push_back({found.mParamId, controller, channel, found.mMin, found.mMax,
                                    found.mIsRelative});
         }
-    records.push_back(MidiConfigAssignmentRecord::EndMark());
+    records.push_back(MidiAssignmentRecord::EndMark());
     return records;
 }
 
@@ -203,7 +175,7 @@ void MidiConfigActions::RunGuarded(std::function<void()> inAction)
 
 void MidiConfigActions::Publish(bool inUnassign)
 {
-    for (const MidiConfigAssignmentRecord& record : MidiConfigAssignmentRecords(mManager, inUnassign))
+    for (const MidiAssignmentRecord& record : MidiConfigPublishedRecords(mManager, inUnassign))
         mHost.PublishRecord(record);
     if (!inUnassign)
         mManager.NotifyMidiConfigChanged();

@@ -7,6 +7,7 @@
 //
 // Message thread only.
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+#include "jucetalvesklib/src/Midi/MidiAssignmentRecord.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 
 #include <array>
@@ -18,25 +19,10 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-// One 24-byte record of the assignment data parameter (little-endian): parameter, controller,
-// channel, minimum, maximum, relative, 0, two reserved bytes.
-struct MidiConfigAssignmentRecord
-{
-    int32_t mParamId = -1;
-    int32_t mController = -1;
-    int32_t mChannel = -1;
-    float mMinimum = 0.0f;
-    float mMaximum = 1.0f;
-    bool mRelative = false;
-
-    static MidiConfigAssignmentRecord EndMark() { return {}; }
-    std::array<uint8_t, 24> Encode() const;
-    bool operator==(const MidiConfigAssignmentRecord&) const = default;
-};
-
-// Every found assignment of the current configuration (controller by controller, channel by
-// channel), as it is or, with inUnassign, as {parameter, -1, -1, 0, 1, 0}; then the end mark.
-std::vector<MidiConfigAssignmentRecord> MidiConfigAssignmentRecords(
+// The table the toolbar publishes: every found assignment of the current configuration
+// (controller by controller, channel by channel) with its relative flag in byte 20, or with
+// inUnassign as {parameter, -1, -1, 0, 1, 0}; then the end mark.
+std::vector<WrapperLib::MidiAssignmentRecord> MidiConfigPublishedRecords(
     const WrapperLib::MidiConfigManager& inManager, bool inUnassign);
 
 // The current configuration's name, with "*" when it has unsaved changes.
@@ -92,7 +78,7 @@ class IMidiConfigActionsHost
 public:
     virtual ~IMidiConfigActionsHost() = default;
     // Writes one record to the assignment data parameter.
-    virtual void PublishRecord(const MidiConfigAssignmentRecord& inRecord) = 0;
+    virtual void PublishRecord(const WrapperLib::MidiAssignmentRecord& inRecord) = 0;
     virtual void RefreshLabel() = 0;
     virtual void OpenSavePopup() = 0;
     // The unsaved-changes prompt: "Save As", "Discard", "Cancel".

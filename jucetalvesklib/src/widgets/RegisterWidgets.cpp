@@ -13,6 +13,7 @@
 
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
+#include "jucetalvesklib/src/Midi/TalveskToolbarMidiConfig.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
@@ -143,6 +144,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",
                                          &MidiAssignmentResultListHeader::Create);
+    DeclarativeUI::RegisterWidgetCreator("toolbar_midi_config", &TalveskToolbarMidiConfig::Create);
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);

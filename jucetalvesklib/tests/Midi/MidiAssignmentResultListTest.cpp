@@ -3,6 +3,9 @@
 #include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/MessagePump.h"
+#include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/ScriptedMenu.h"
 
 namespace Talvesk::JuceTalveskLib::AssignmentListTest
 {
@@ -99,6 +102,93 @@ TEST_F(MidiAssignmentResultListTest, LearnAddsAPlaceholderAndHidingEndsLearn)
     EXPECT_FALSE(mRig.mMidi.IsMidiLearnActive());
     EXPECT_EQ(mRig.mMidi.GetMidiLearnTargetParamId(), -1);
     EXPECT_EQ(list->size(), 2u);
+}
+
+// Types inText over the controller cell's text and sends inKey to its editor, as the toolkit
+// does, then lets the editor's posted key message arrive.
+void TypeAndPress(MidiAssignementCC& ioCell, const std::string& inText, int inKey)
+{
+    juce::TextEditor& editor = ioCell.GetEditor();
+    ioCell.SetEditing(true);
+    editor.selectAll();
+    editor.insertTextAtCaret(juce::String(inText));
+    const bool handled = editor.keyPressed(juce::KeyPress(inKey));
+    EXPECT_TRUE(handled);
+    ::Talvesk::Test::PumpUntil([&] { return !ioCell.IsEditing(); });
+}
+
+TEST_F(MidiAssignmentResultListTest, TheCellsEditTheControllerAndTheChannel)
+{
+    MidiAssignmentResultList* list = Build();
+    ASSERT_NE(list, nullptr);
+    Bind({{74, 0, 5}, {10, 1, 6}});
+    const MidiAssignmentConfig& config = mRig.mMidi.GetCurrentMidiConfig(false);
+    ASSERT_NE(list->GetControllerCell(0), nullptr);
+    EXPECT_EQ(list->GetControllerCell(0)->getName(), "CC_Selector_5");
+    EXPECT_EQ(list->GetChannelCell(0)->getName(), "Channel_Selector_5");
+    EXPECT_EQ(list->GetControllerCell(0)->GetEditor().getText(), "74");
+    // The cells cover the first two columns of their row.
+    EXPECT_EQ(list->GetControllerCell(1)->getBounds().getY(), 20);
+    EXPECT_EQ(list->GetControllerCell(1)->getBounds().getHeight(), 20);
+    EXPECT_EQ(list->GetChannelCell(1)->getBounds().getHeight(), 19);
+
+    // A number above the controllers' range commits the last one; the row follows.
+    TypeAndPress(*list->GetControllerCell(0), "200", juce::KeyPress::returnKey);
+    EXPECT_EQ(config.GetMidiCCParamId(127, 0), 5);
+    EXPECT_FALSE(config.HasMidiCCEntry(74, 0));
+    ASSERT_NE(list->GetControllerCell(0), nullptr);
+    EXPECT_EQ(list->GetControllerCell(0)->GetEditor().getText(), "127");
+
+    // Escape puts the committed number back and changes nothing.
+    TypeAndPress(*list->GetControllerCell(0), "55", juce::KeyPress::escapeKey);
+    EXPECT_EQ(list->GetControllerCell(0)->GetEditor().getText(), "127");
+    EXPECT_EQ(list->GetControllerCell(0)->GetLastCommittedText(), "127");
+    EXPECT_EQ(config.GetMidiCCParamId(127, 0), 5);
+    EXPECT_FALSE(config.HasMidiCCEntry(55, 0));
+
+    // An empty cell commits controller 0.
+    TypeAndPress(*list->GetControllerCell(0), "", juce::KeyPress::returnKey);
+    EXPECT_EQ(config.GetMidiCCParamId(0, 0), 5);
+    EXPECT_FALSE(config.HasMidiCCEntry(127, 0));
+
+    // The channel cell offers the 16 channels; choosing "3" moves the assignment to channel 2.
+    ::Talvesk::Test::ScriptedMenu menu;
+    ::Talvesk::Test::MouseSynth mouse(*list->GetChannelCell(0));
+    mouse.Up({2.0f, 2.0f});
+    ASSERT_EQ(menu.OpenCount(), 1u);
+    ASSERT_EQ(menu.Last().mItems.size(), 16u);
+    EXPECT_EQ(menu.Last().mItems[15].mText, "16");
+    ASSERT_TRUE(menu.Choose(3));
+    EXPECT_EQ(config.GetMidiCCParamId(0, 2), 5);
+    EXPECT_FALSE(config.HasMidiCCEntry(0, 0));
+    ::Talvesk::Test::PumpUntil([&] { return list->GetRows().GetPendingReplacementCount() == 0; });
+    const int32_t row = list->GetRows().FindRow(0, 2);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->GetRows().GetCellText(static_cast<size_t>(row), 0), "3");
+    // The other row kept its assignment throughout.
+    EXPECT_EQ(config.GetMidiCCParamId(10, 1), 6);
+}
+
+TEST_F(MidiAssignmentResultListTest, InControllerEditModeTheCellsAreReadOnly)
+{
+    MidiAssignmentResultList* list = Build("controller-edit-mode='1'");
+    ASSERT_NE(list, nullptr);
+    MidiAssignmentConfig layout;
+    layout.SetName("Wistral");
+    layout.mFactory = true;
+    layout.AssignMidiCC(20, 0, 100, false, false);
+    layout.SetMidiCCEditable(20, 0, true);
+    mRig.mMidi.StoreMidiConfig({"Wistral", true}, layout, true);
+    mRig.mMidi.SetCurrentFallbackMidiConfigName("Wistral");
+    ASSERT_EQ(list->size(), 1u);
+    ASSERT_NE(list->GetControllerCell(0), nullptr);
+    EXPECT_FALSE(list->GetControllerCell(0)->IsEditable());
+    EXPECT_FALSE(list->GetControllerCell(0)->isEnabled());
+    EXPECT_FALSE(list->GetChannelCell(0)->isEnabled());
+    ::Talvesk::Test::ScriptedMenu menu;
+    ::Talvesk::Test::MouseSynth mouse(*list->GetChannelCell(0));
+    mouse.Up({2.0f, 2.0f});
+    EXPECT_EQ(menu.OpenCount(), 0u);
 }
 
 TEST_F(MidiAssignmentResultListTest, MissingOptionsStopTheBuild)

@@ -27,7 +27,7 @@ MidiAssignmentConfig Config(const std::string& inName, bool inFactory)
 class Host : public IMidiConfigActionsHost
 {
 public:
-    void PublishRecord(const MidiConfigAssignmentRecord& inRecord) override
+    void PublishRecord(const WrapperLib::MidiAssignmentRecord& inRecord) override
     {
         mRecords.push_back(inRecord);
     }
@@ -41,7 +41,7 @@ public:
     }
     void Post(std::function<void()> inTask) override { mPosted.push_back(std::move(inTask)); }
 
-    std::vector<MidiConfigAssignmentRecord> mRecords;
+    std::vector<WrapperLib::MidiAssignmentRecord> mRecords;
     int mLabelRefreshes = 0;
     int mSavePopups = 0;
     std::function<void()> mSaveAs;
@@ -160,12 +160,12 @@ TEST_F(MidiConfigMenuTest, LabelRecordsAndFileRules)
     mManager.SetMIDICCRelative(true, 7, 0, false);
     EXPECT_EQ(MidiConfigLabel(mManager), "Live*");
 
-    const auto records = MidiConfigAssignmentRecords(mManager, false);
+    const auto records = MidiConfigPublishedRecords(mManager, false);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], (MidiConfigAssignmentRecord{5, 7, 0, 0.0f, 64.0f / 127.0f, true}));
-    EXPECT_EQ(records[1], (MidiConfigAssignmentRecord{-1, -1, -1, 0.0f, 1.0f, false}));
-    const auto unassign = MidiConfigAssignmentRecords(mManager, true);
-    EXPECT_EQ(unassign[0], (MidiConfigAssignmentRecord{5, -1, -1, 0.0f, 1.0f, false}));
+    EXPECT_EQ(records[0], (WrapperLib::MidiAssignmentRecord{5, 7, 0, 0.0f, 64.0f / 127.0f, true}));
+    EXPECT_EQ(records[1], (WrapperLib::MidiAssignmentRecord{-1, -1, -1, 0.0f, 1.0f, false}));
+    const auto unassign = MidiConfigPublishedRecords(mManager, true);
+    EXPECT_EQ(unassign[0], (WrapperLib::MidiAssignmentRecord{5, -1, -1, 0.0f, 1.0f, false}));
     const std::array<uint8_t, 24> bytes = records[0].Encode();
     EXPECT_EQ(bytes[0], 5);
     EXPECT_EQ(bytes[4], 7);
@@ -256,7 +256,7 @@ TEST_F(MidiConfigMenuTest, SaveUnderSwitchDeleteImportExport)
     ASSERT_EQ(mHost.mRecords.size(), 5u);
     EXPECT_EQ(mHost.mRecords[0].mController, -1);
     EXPECT_EQ(mHost.mRecords[1].mParamId, 9);
-    EXPECT_EQ(mHost.mRecords[3], (MidiConfigAssignmentRecord{5, 7, 0, 0.0f, 1.0f, false}));
+    EXPECT_EQ(mHost.mRecords[3], (WrapperLib::MidiAssignmentRecord{5, 7, 0, 0.0f, 1.0f, false}));
 
     // Export, then import: a free user name, selected.
     const std::string path = (mDir.Path() / "Live.kvmidi").string();

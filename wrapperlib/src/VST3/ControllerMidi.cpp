@@ -7,7 +7,7 @@
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
-#include "wrapperlib/src/VST3/MidiAssignmentRecord.h"
+#include "jucetalvesklib/src/Midi/MidiAssignmentRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -396,8 +396,8 @@ bool ControllerMidi::SetMIDICCAssigned(int32_t inParamId, int32_t inController, 
         record.mChannel = inChannel;
         record.mMinimum = config.GetMidiCCMin(inController, inChannel);
         record.mMaximum = config.GetMidiCCMax(inController, inChannel);
-        record.mHookTakeover = config.GetMidiCCTakeover(inController, inChannel) == kHookMode;
-        record.mConfigurationChoice = inFallback;
+        record.mModeFlag = config.GetMidiCCTakeover(inController, inChannel) == kHookMode;
+        record.mFallback = inFallback;
     }
     if (const auto changedId = Slot0Id("ParamIdMidiAssignmentChanged"))
     {

@@ -5,7 +5,7 @@
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/VST3/MidiAssignmentRecord.h"
+#include "jucetalvesklib/src/Midi/MidiAssignmentRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/MidiAssignmentRecord.h"
+#include "jucetalvesklib/src/Midi/MidiAssignmentRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(MidiAssignmentRecord, LayoutOfTheTwentyFourBytes)
     assigned.mChannel = 3;
     assigned.mMinimum = 0.25f;
     assigned.mMaximum = 0.75f;
-    assigned.mHookTakeover = true;
+    assigned.mModeFlag = true;
 
     struct Case
     {
@@ -29,6 +29,13 @@ TEST(MidiAssignmentRecord, LayoutOfTheTwentyFourBytes)
          MidiAssignmentRecord::Unassigned(7, true),
          {0x07, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
           0,    0, 0, 0, 0,    0,    0x80, 0x3F, 0,    1,    0,    0}},
+        // The toolbar's table: a relative control (byte 20), no side byte, and the end mark.
+        {"table row", {6, 129, 15, 0.0f, 1.0f, true},
+         {0x06, 0, 0, 0, 0x81, 0,    0,    0,    0x0F, 0, 0, 0,
+          0,    0, 0, 0, 0,    0,    0x80, 0x3F, 1,    0, 0, 0}},
+        {"end mark", MidiAssignmentRecord::EndMark(),
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+          0,    0,    0,    0,    0,    0,    0x80, 0x3F, 0,    0,    0,    0}},
         {"assignment", assigned, {0x45, 0x42, 0x0F, 0,    74, 0, 0,    0,    3, 0, 0, 0,
                                   0,    0,    0x80, 0x3E, 0,  0, 0x40, 0x3F, 1, 0, 0, 0}},
     };
@@ -39,13 +46,7 @@ TEST(MidiAssignmentRecord, LayoutOfTheTwentyFourBytes)
         EXPECT_EQ(bytes, c.mBytes);
         const auto decoded = MidiAssignmentRecord::Decode(bytes.data(), bytes.size());
         ASSERT_TRUE(decoded.has_value());
-        EXPECT_EQ(decoded->mParamId, c.mRecord.mParamId);
-        EXPECT_EQ(decoded->mController, c.mRecord.mController);
-        EXPECT_EQ(decoded->mChannel, c.mRecord.mChannel);
-        EXPECT_EQ(decoded->mMinimum, c.mRecord.mMinimum);
-        EXPECT_EQ(decoded->mMaximum, c.mRecord.mMaximum);
-        EXPECT_EQ(decoded->mHookTakeover, c.mRecord.mHookTakeover);
-        EXPECT_EQ(decoded->mConfigurationChoice, c.mRecord.mConfigurationChoice);
+        EXPECT_EQ(*decoded, c.mRecord);
     }
 }
 
@@ -55,5 +56,11 @@ TEST(MidiAssignmentRecord, BlocksOfAnotherSizeAreRefused)
     EXPECT_FALSE(MidiAssignmentRecord::Decode(longer.data(), 23).has_value());
     EXPECT_FALSE(MidiAssignmentRecord::Decode(longer.data(), 25).has_value());
     EXPECT_FALSE(MidiAssignmentRecord::Decode(nullptr, 24).has_value());
+    // The two bytes after the flags are ignored when read.
+    std::array<uint8_t, 24> padded = MidiAssignmentRecord::Unassigned(3).Encode();
+    padded[22] = 0xAB;
+    padded[23] = 0xCD;
+    EXPECT_EQ(*MidiAssignmentRecord::Decode(padded.data(), padded.size()),
+              MidiAssignmentRecord::Unassigned(3));
 }
 } // namespace Talvesk::WrapperLib

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/MidiAssignmentRecord.h"
+#include "jucetalvesklib/src/Midi/MidiAssignmentRecord.h"
 
 #include <bit>
 
@@ -21,11 +21,11 @@ uint32_t Get(const uint8_t* inBytes)
 }
 } // namespace
 
-MidiAssignmentRecord MidiAssignmentRecord::Unassigned(int32_t inParamId, bool inConfigurationChoice)
+MidiAssignmentRecord MidiAssignmentRecord::Unassigned(int32_t inParamId, bool inFallback)
 {
     MidiAssignmentRecord record;
     record.mParamId = inParamId;
-    record.mConfigurationChoice = inConfigurationChoice;
+    record.mFallback = inFallback;
     return record;
 }
 
@@ -37,8 +37,8 @@ std::array<uint8_t, kMidiAssignmentRecordSize> MidiAssignmentRecord::Encode() co
     Put(&bytes[8], static_cast<uint32_t>(mChannel));
     Put(&bytes[12], std::bit_cast<uint32_t>(mMinimum));
     Put(&bytes[16], std::bit_cast<uint32_t>(mMaximum));
-    bytes[20] = mHookTakeover ? 1 : 0;
-    bytes[21] = mConfigurationChoice ? 1 : 0;
+    bytes[20] = mModeFlag ? 1 : 0;
+    bytes[21] = mFallback ? 1 : 0;
     return bytes;
 }
 
@@ -53,8 +53,8 @@ std::optional<MidiAssignmentRecord> MidiAssignmentRecord::Decode(const uint8_t* 
     record.mChannel = static_cast<int32_t>(Get(&inBytes[8]));
     record.mMinimum = std::bit_cast<float>(Get(&inBytes[12]));
     record.mMaximum = std::bit_cast<float>(Get(&inBytes[16]));
-    record.mHookTakeover = inBytes[20] != 0;
-    record.mConfigurationChoice = inBytes[21] != 0;
+    record.mModeFlag = inBytes[20] != 0;
+    record.mFallback = inBytes[21] != 0;
     return record;
 }
 } // namespace Talvesk::WrapperLib
