@@ -161,7 +161,7 @@ protected:
 
 TEST(IPCMessage, HeaderTable)
 {
-    struct Case
+    struct HeaderCase
     {
         const char* mText;
         bool mOk;
@@ -170,7 +170,7 @@ TEST(IPCMessage, HeaderTable)
         bool mNotif;
         const char* mBody;
     };
-    const Case cases[] = {
+    const HeaderCase cases[] = {
         {"source:tool\nreply:1\nmessage:help", true, "tool", true, false, "help"},
         {"source:tool\nreply:0\nmessage:a\nb\n", true, "tool", false, false, "a\nb"},
         {"source:srv\nnotif:hello\n\n", true, "srv", false, true, "hello\n"},
@@ -187,7 +187,7 @@ TEST(IPCMessage, HeaderTable)
         {"source:tool", false, "", false, false, ""},
         {"", false, "", false, false, ""},
     };
-    for (const Case& c : cases)
+    for (const HeaderCase& c : cases)
     {
         SCOPED_TRACE(c.mText);
         const std::optional<ParsedMessage> parsed = ParseMessage(c.mText);

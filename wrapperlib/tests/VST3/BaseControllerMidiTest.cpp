@@ -10,6 +10,8 @@
 
 #include <public.sdk/source/common/memorystream.h>
 
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -184,8 +186,19 @@ TEST(BaseControllerMidiTest, NeighboursAreTheRealObjects)
     const uint32 before = rig.Host().getRefCount();
     BaseController& controller = rig.Initialize();
 
+    // Only the standalone application's event 2 makes a console; a second one replaces it.
+    EXPECT_EQ(controller.GetRemoteController(), nullptr);
+    ::Talvesk::Test::TempDir runtime("kv-console");
+    Platform::ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.Path().string());
+    controller.OnStandaloneHostEvent(1, nullptr, 0);
+    EXPECT_EQ(controller.GetRemoteController(), nullptr);
+    controller.OnStandaloneHostEvent(2, nullptr, 0);
     ASSERT_NE(controller.GetRemoteController(), nullptr);
     EXPECT_EQ(controller.GetRemoteController()->GetConsoleName(), "Kelvane V.control");
+    EXPECT_TRUE(controller.GetRemoteController()->IsServing());
+    controller.OnStandaloneHostEvent(2, nullptr, 0);
+    ASSERT_NE(controller.GetRemoteController(), nullptr);
+    EXPECT_TRUE(controller.GetRemoteController()->IsServing()) << "the old server made room";
     EXPECT_TRUE(controller.GetNksHostNotifier().IsNksHost());
 
     controller.terminate();
