@@ -11,7 +11,12 @@ constexpr int32_t kStandaloneEventCreateConsole = 2;
 class ControllerConsoleHost : public IRemoteConsoleHost
 {
 public:
+    explicit ControllerConsoleHost(IParamManager& inParams) : mParams(inParams) {}
     bool HasStandaloneListener() const override { return false; }
     void NotifyStandalone(int32_t, const void*, size_t) override {}
+    IParamManager* GetParamManager() override { return &mParams; }
+
+private:
+    IParamManager& mParams;
 };
 } // namespace Talvesk::WrapperLib

@@ -6,6 +6,8 @@
 
 namespace Talvesk::WrapperLib
 {
+class IParamManager;
+
 // The standalone application's notification code for one MIDI message.
 constexpr int32_t kStandaloneMidiMessage = 3;
 
@@ -25,5 +27,7 @@ public:
     virtual bool HasStandaloneListener() const = 0;
     // Passes one notification to that listener (nothing without one).
     virtual void NotifyStandalone(int32_t inCode, const void* inData, size_t inSize) = 0;
+    // The parameters of the main slot and both parts; null when there are none.
+    virtual IParamManager* GetParamManager() { return nullptr; }
 };
 } // namespace Talvesk::WrapperLib

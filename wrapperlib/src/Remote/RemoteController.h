@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,6 +81,11 @@ public:
     std::string SendMidiHex(std::string inText);
     std::string SendControlChanges(const Tokens& inTokens);
     std::string SendNotes(const Tokens& inTokens);
+    // Parameter commands; inSlot 0 is the main slot, 1 and 2 the parts.
+    std::string SetParamFromText(uint32_t inSlot, const std::string& inName,
+                                 const std::string& inValue);
+    std::string GetParamText(uint32_t inSlot, const std::string& inName);
+
     // Throws std::invalid_argument when no number, std::out_of_range beyond 0..inMaximum.
     static int ParseIntInRange(const std::string& inText, int inMaximum);
 
@@ -91,6 +97,10 @@ private:
     std::string CompleteHelp(const Tokens& inTokens, uint64_t inIndex) const;
     std::string CmdLogs(const Tokens& inTokens);
     std::string CmdNotePlayed(const Tokens& inTokens);
+    std::string CmdSet(const Tokens& inTokens);
+    std::string CmdGet(const Tokens& inTokens);
+    // The global identifier of inName in inSlot, if any.
+    std::optional<uint32_t> ResolveParam(uint32_t inSlot, const std::string& inName);
 
     std::map<std::string, Command, std::less<>> mCommands;
     std::unique_ptr<IRemoteConsoleHost> mHost;

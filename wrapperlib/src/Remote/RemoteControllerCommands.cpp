@@ -79,11 +79,13 @@ void RemoteController::RegisterCommands()
             inText.replace(at, inFrom.size(), inTo);
         return inText;
     };
-    add("get", "get param [param ...] :", "get a parameter's value in the main slot.", getDetails);
+    const auto get = [this](const Tokens& inTokens) { return CmdGet(inTokens); };
+    add("get", "get param [param ...] :", "get a parameter's value in the main slot.", getDetails,
+        get);
     add("get1", "get1 param [param ...] :", "get a parameter's value in Part 1.",
-        renamed(getDetails, "Ex: get ", "Ex: get1 "));
+        renamed(getDetails, "Ex: get ", "Ex: get1 "), get);
     add("get2", "get2 param [param ...] :", "get a parameter's value in Part 2.",
-        renamed(getDetails, "Ex: get ", "Ex: get2 "));
+        renamed(getDetails, "Ex: get ", "Ex: get2 "), get);
     add("get_preset", "get_preset:", "Returns the name and bank of the current preset",
         "   Ex: get_preset\n   > Classic Road\n   > Factory");
     add("get_preset1", "get_preset1:", "Returns the name and bank of the current preset part1",
@@ -179,12 +181,13 @@ void RemoteController::RegisterCommands()
                                    "    Ex: set Cutoff 1234.5\n"
                                    "    Ex: set Cutoff 0.5n\n"
                                    "    Ex: set Cutoff 0.5n \"Master Volume\" -6\n";
+    const auto set = [this](const Tokens& inTokens) { return CmdSet(inTokens); };
     add("set", "set param value [param value ...] :", "set a parameter's value in the main slot.",
-        setDetails);
+        setDetails, set);
     add("set1", "set1 param value [param value ...] :", "set a parameter's value in Part 1.",
-        renamed(setDetails, "Ex: set ", "Ex: set1 "));
+        renamed(setDetails, "Ex: set ", "Ex: set1 "), set);
     add("set2", "set2 param value [param value ...] :", "set a parameter's value in Part 2.",
-        renamed(setDetails, "Ex: set ", "Ex: set2 "));
+        renamed(setDetails, "Ex: set ", "Ex: set2 "), set);
     add("show_macro", "show_macro [param_name] [depth] :",
         "Display the mappings of a macro or mirrored param from the ParamMappingMgr.",
         "    Without param_name, every macro parameter is shown.\n"

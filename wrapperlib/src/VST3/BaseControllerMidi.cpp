@@ -138,7 +138,7 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
-    return std::make_unique<RemoteController>(std::make_unique<ControllerConsoleHost>(),
+    return std::make_unique<RemoteController>(std::make_unique<ControllerConsoleHost>(GetParams()),
                                               mIdentity.mConsoleName);
 }
 

@@ -1,0 +1,162 @@
+// The console's parameter commands: values by name in the main slot or a part, in the
+// parameter's own unit or normalised, checked against the descriptor before they are set.
+#include "wrapperlib/src/Remote/RemoteController.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamFunctions.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
+#include "wrapperlib/src/Params/ParamItemList.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr uint32_t kConsoleOrigin = 2;
+
+std::string Fixed(double inValue)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", inValue);
+    return text;
+}
+
+uint32_t SlotOfCommand(const std::string& inWord)
+{
+    if (inWord == "set1" || inWord == "get1")
+        return 1;
+    if (inWord == "set2" || inWord == "get2")
+        return 2;
+    return 0;
+}
+} // namespace
+
+std::optional<uint32_t> RemoteController::ResolveParam(uint32_t inSlot, const std::string& inName)
+{
+    IParamManager* params = mHost ? mHost->GetParamManager() : nullptr;
+    if (!params)
+        return std::nullopt;
+    const uint32_t instrument = params->GetInstrumentOfSlot(inSlot);
+    const auto [id, found] = inSlot == 0 ? GetParamIdFromText(instrument, inName)
+                                         : GetGlobalParamIdFromName(instrument, inSlot, inName);
+    if (!found)
+        return std::nullopt;
+    return id;
+}
+
+std::string RemoteController::SetParamFromText(uint32_t inSlot, const std::string& inName,
+                                               const std::string& inValue)
+{
+    if (inName.empty() || inValue.empty())
+        return "Error: empty argument.\n";
+    const std::optional<uint32_t> id = ResolveParam(inSlot, inName);
+    if (!id)
+        return "Error: invalid parameter name: " + inName + "\n";
+    IParamManager& params = *mHost->GetParamManager();
+    const ParameterDescriptor& descriptor = params.GetDescriptor(*id);
+    if (descriptor.mDefaultValue.IsData())
+    {
+        const void* data = nullptr;
+        uint32_t size = 0;
+        descriptor.mDefaultValue.GetData(data, size);
+        std::string bytes = inValue;
+        if (!descriptor.HasFlag(kParamVariableSize))
+        {
+            if (bytes.size() > size)
+                return "Error: data is too big for this parameter. Expected Data Size: " +
+                       std::to_string(size) + "\n";
+            bytes.resize(size, '\0');
+        }
+        params.SetParamValue(kConsoleOrigin, *id, ParamValue::FromData(bytes.data(), bytes.size()));
+        return "\"" + inName + "\" -> \"" + inValue + "\"\n";
+    }
+    char* end = nullptr;
+    const double value = std::strtod(inValue.c_str(), &end);
+    if (end == inValue.c_str() || std::isnan(value) || (std::isinf(value) && value > 0.0))
+        return "Error: incorrect value for param " + inName + ": " + inValue + "\n";
+    const bool normalised = inValue.back() == 'n';
+    double normalisedValue = 0.0;
+    const size_t items = descriptor.GetItemList().GetItemCount();
+    if (normalised)
+    {
+        if (!(value >= 0.0 && value <= 1.0))
+            return "Error: bad normalized value for param " + inName + ": " + inValue + "\n";
+        normalisedValue = value;
+    }
+    else if (items > 0)
+    {
+        // Checked before truncation, so that no huge or infinite value is cast.
+        if (!(value > -1.0 && value < static_cast<double>(items)))
+            return "Error: bad discrete value for param " + inName + ": " + inValue +
+                   ".\nParam has " + std::to_string(items) + " values.\n";
+        const auto index = static_cast<int64_t>(value);
+        normalisedValue =
+            items == 1 ? 0.0 : static_cast<double>(index) / static_cast<double>(items - 1);
+    }
+    else
+    {
+        const double minimum = descriptor.mMapping.GetMin();
+        const double maximum = descriptor.mMapping.GetMax();
+        if (!(value >= minimum && value <= maximum))
+            return "Error: bad mapped value for param " + inName + ": " + inValue +
+                   ".\nShould be between " + Fixed(minimum) + " and " + Fixed(maximum) + ".\n";
+        normalisedValue = descriptor.mMapping.ToNormalized(static_cast<float>(value));
+    }
+    params.SetParamValue(kConsoleOrigin, *id, ParamValue(static_cast<float>(normalisedValue)));
+    if (normalised)
+        return "\"" + inName + "\" -> " + Fixed(normalisedValue) + "n\n";
+    return "\"" + inName + "\" -> " + Fixed(value) + " (" + Fixed(normalisedValue) + "n)\n";
+}
+
+std::string RemoteController::GetParamText(uint32_t inSlot, const std::string& inName)
+{
+    if (inName.empty())
+        return "Error: empty argument.\n";
+    const std::optional<uint32_t> id = ResolveParam(inSlot, inName);
+    if (!id)
+        return "Error: invalid parameter name: " + inName + "\n";
+    IParamManager& params = *mHost->GetParamManager();
+    const ParameterDescriptor& descriptor = params.GetDescriptor(*id);
+    if (descriptor.mDefaultValue.IsData())
+    {
+        const void* data = nullptr;
+        uint32_t size = 0;
+        params.GetParamInterface(*id).GetValue().GetData(data, size);
+        return inName + ": " + std::string(static_cast<const char*>(data), data ? size : 0) + "\n";
+    }
+    const float current = params.GetParamFloatValue(*id);
+    const size_t items = descriptor.GetItemList().GetItemCount();
+    const double shown = items > 0 ? static_cast<double>(DiscreteIndex(current, items))
+                                   : static_cast<double>(descriptor.mMapping.ToValue(current));
+    return inName + ": " + Fixed(shown) + "(" + Fixed(current) + ")\n";
+}
+
+std::string RemoteController::CmdSet(const Tokens& inTokens)
+{
+    if (inTokens.size() < 3 || inTokens.size() % 2 == 0)
+        return "Error: incorrect number of arguments in command '" + inTokens.Get(0) +
+               "'.\nusage: " + GetCommand(inTokens.Get(0)).mUsage;
+    const uint32_t slot = SlotOfCommand(inTokens[0]);
+    std::string reply;
+    for (size_t i = 1; i + 1 < inTokens.size(); i += 2)
+        reply += SetParamFromText(slot, inTokens[i], inTokens[i + 1]);
+    return reply;
+}
+
+std::string RemoteController::CmdGet(const Tokens& inTokens)
+{
+    if (inTokens.size() < 2)
+        return "Error: incorrect number of arguments in command '" + inTokens.Get(0) +
+               "'.\nusage: " + GetCommand(inTokens.Get(0)).mUsage;
+    const uint32_t slot = SlotOfCommand(inTokens[0]);
+    std::string reply;
+    for (size_t i = 1; i < inTokens.size(); ++i)
+        reply += GetParamText(slot, inTokens[i]);
+    return reply;
+}
+} // namespace Talvesk::WrapperLib
