@@ -7,6 +7,7 @@
 // The server's worker hands each line to the message thread and waits. The console may be
 // destroyed on the message thread while a line waits there: the hand-over then gives up with
 // an error reply before the server's worker is joined, so destruction never waits forever.
+#include <array>
 #include <bitset>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,6 +87,9 @@ public:
     std::string SetParamFromText(uint32_t inSlot, const std::string& inName,
                                  const std::string& inValue);
     std::string GetParamText(uint32_t inSlot, const std::string& inName);
+    // Completion of a parameter name, and the range hint while its value is typed.
+    std::string CompleteParamName(uint32_t inSlot, const std::string& inTyped);
+    std::string DescribeParamRange(uint32_t inSlot, const std::string& inName);
 
     // Throws std::invalid_argument when no number, std::out_of_range beyond 0..inMaximum.
     static int ParseIntInRange(const std::string& inText, int inMaximum);
@@ -99,12 +104,19 @@ private:
     std::string CmdNotePlayed(const Tokens& inTokens);
     std::string CmdSet(const Tokens& inTokens);
     std::string CmdGet(const Tokens& inTokens);
+    std::string CompleteSetCommand(const Tokens& inTokens, uint64_t inIndex);
     // The global identifier of inName in inSlot, if any.
     std::optional<uint32_t> ResolveParam(uint32_t inSlot, const std::string& inName);
 
     std::map<std::string, Command, std::less<>> mCommands;
     std::unique_ptr<IRemoteConsoleHost> mHost;
     std::unordered_map<std::string, int> mNoteNames;
+    struct CaseLess
+    {
+        bool operator()(const std::string& inLeft, const std::string& inRight) const;
+    };
+    // Per slot, filled on first use by name completion.
+    std::array<std::set<std::string, CaseLess>, 3> mParamNames;
 
     mutable std::mutex mNotesMutex;
     std::bitset<128> mHeldNotes;

@@ -80,12 +80,18 @@ void RemoteController::RegisterCommands()
         return inText;
     };
     const auto get = [this](const Tokens& inTokens) { return CmdGet(inTokens); };
+    const auto completeGet = [this](const Tokens& inTokens, uint64_t inIndex)
+    {
+        const std::string& word = inTokens.Get(0);
+        const uint32_t slot = word == "get1" ? 1 : word == "get2" ? 2 : 0;
+        return CompleteParamName(slot, inTokens.Get(static_cast<size_t>(inIndex)));
+    };
     add("get", "get param [param ...] :", "get a parameter's value in the main slot.", getDetails,
-        get);
+        get, completeGet);
     add("get1", "get1 param [param ...] :", "get a parameter's value in Part 1.",
-        renamed(getDetails, "Ex: get ", "Ex: get1 "), get);
+        renamed(getDetails, "Ex: get ", "Ex: get1 "), get, completeGet);
     add("get2", "get2 param [param ...] :", "get a parameter's value in Part 2.",
-        renamed(getDetails, "Ex: get ", "Ex: get2 "), get);
+        renamed(getDetails, "Ex: get ", "Ex: get2 "), get, completeGet);
     add("get_preset", "get_preset:", "Returns the name and bank of the current preset",
         "   Ex: get_preset\n   > Classic Road\n   > Factory");
     add("get_preset1", "get_preset1:", "Returns the name and bank of the current preset part1",
@@ -182,12 +188,14 @@ void RemoteController::RegisterCommands()
                                    "    Ex: set Cutoff 0.5n\n"
                                    "    Ex: set Cutoff 0.5n \"Master Volume\" -6\n";
     const auto set = [this](const Tokens& inTokens) { return CmdSet(inTokens); };
+    const auto completeSet = [this](const Tokens& inTokens, uint64_t inIndex)
+    { return CompleteSetCommand(inTokens, inIndex); };
     add("set", "set param value [param value ...] :", "set a parameter's value in the main slot.",
-        setDetails, set);
+        setDetails, set, completeSet);
     add("set1", "set1 param value [param value ...] :", "set a parameter's value in Part 1.",
-        renamed(setDetails, "Ex: set ", "Ex: set1 "), set);
+        renamed(setDetails, "Ex: set ", "Ex: set1 "), set, completeSet);
     add("set2", "set2 param value [param value ...] :", "set a parameter's value in Part 2.",
-        renamed(setDetails, "Ex: set ", "Ex: set2 "), set);
+        renamed(setDetails, "Ex: set ", "Ex: set2 "), set, completeSet);
     add("show_macro", "show_macro [param_name] [depth] :",
         "Display the mappings of a macro or mirrored param from the ParamMappingMgr.",
         "    Without param_name, every macro parameter is shown.\n"

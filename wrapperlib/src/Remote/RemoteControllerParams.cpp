@@ -2,12 +2,16 @@
 // parameter's own unit or normalised, checked against the descriptor before they are set.
 #include "wrapperlib/src/Remote/RemoteController.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
@@ -158,5 +162,65 @@ std::string RemoteController::CmdGet(const Tokens& inTokens)
     for (size_t i = 1; i < inTokens.size(); ++i)
         reply += GetParamText(slot, inTokens[i]);
     return reply;
+}
+bool RemoteController::CaseLess::operator()(const std::string& inLeft,
+                                            const std::string& inRight) const
+{
+    return std::lexicographical_compare(
+        inLeft.begin(), inLeft.end(), inRight.begin(), inRight.end(), [](char inA, char inB)
+        { return std::tolower(static_cast<unsigned char>(inA)) <
+                 std::tolower(static_cast<unsigned char>(inB)); });
+}
+
+std::string RemoteController::CompleteParamName(uint32_t inSlot, const std::string& inTyped)
+{
+    IParamManager* params = mHost ? mHost->GetParamManager() : nullptr;
+    if (inSlot >= mParamNames.size() || !params)
+        return {};
+    auto& names = mParamNames[inSlot];
+    if (names.empty())
+    {
+        std::cout << "Creating param names set." << std::endl;
+        if (const InstrumentParamDesc* table =
+                FindInstrumentParamDesc(params->GetInstrumentOfSlot(inSlot)))
+        {
+            for (const ParameterDescriptor& descriptor : table->GetVstParamDescriptors())
+                names.insert(descriptor.mName);
+            for (const ParameterDescriptor& descriptor : table->GetInternalParamDescriptors())
+                names.insert(descriptor.mName);
+        }
+    }
+    const std::vector<std::string> candidates(names.begin(), names.end());
+    return FilterCompletions(candidates, inTyped, false);
+}
+
+std::string RemoteController::DescribeParamRange(uint32_t inSlot, const std::string& inName)
+{
+    const std::optional<uint32_t> id = ResolveParam(inSlot, inName);
+    if (!id)
+        return {};
+    IParamManager& params = *mHost->GetParamManager();
+    const ParameterDescriptor& descriptor = params.GetDescriptor(*id);
+    if (descriptor.mDefaultValue.IsData())
+        return {};
+    const float current = params.GetParamFloatValue(*id);
+    const size_t items = descriptor.GetItemList().GetItemCount();
+    if (items > 0)
+        return "Range:0..." + std::to_string(items - 1) +
+               "\nCurrent:" + std::to_string(DiscreteIndex(current, items));
+    return "Range:" + Fixed(descriptor.mMapping.GetMin()) + "..." +
+           Fixed(descriptor.mMapping.GetMax()) + "\nCurrent:" +
+           Fixed(descriptor.mMapping.ToValue(current));
+}
+
+std::string RemoteController::CompleteSetCommand(const Tokens& inTokens, uint64_t inIndex)
+{
+    if (inIndex > inTokens.size())
+        return "Error: internal autocompletion error";
+    const uint32_t slot = SlotOfCommand(inTokens.Get(0));
+    const auto index = static_cast<size_t>(inIndex);
+    if (index % 2 == 1)
+        return CompleteParamName(slot, inTokens.Get(index));
+    return DescribeParamRange(slot, inTokens.Get(index - 1));
 }
 } // namespace Talvesk::WrapperLib

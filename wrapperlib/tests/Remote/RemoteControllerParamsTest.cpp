@@ -182,5 +182,24 @@ TEST_F(ConsoleParams, DataParametersAndGet)
     // Part 1 keeps its own value (the descriptor's default, 0.5: item 1 of 3).
     EXPECT_EQ(mConsole->ProcessCommandLine("get1 Mode"), "Mode: 1.000000(0.500000)\n");
 }
+TEST_F(ConsoleParams, NameCompletionAndRangeHints)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"set --complete 1", "Blob\nCutoff\nMode\nName"},
+        {"set cU --complete 1", "Cutoff"},
+        {"set Cutoff 1 n --complete 3", "Name"},
+        {"set zz --complete 1", ""},
+        {"get1 m --complete 1", "Mode"},
+        {"get Cutoff b --complete 2", "Blob"},
+        {"set Cutoff --complete 2", "Range:20.000000...20000.000000\nCurrent:10010.000000"},
+        {"set2 Mode --complete 2", "Range:0...2\nCurrent:1"},
+        {"set Name --complete 2", ""},
+        {"set Missing --complete 2", ""},
+        // One past the tokens asks for a new token; two past is refused.
+        {"set x --complete 3", "Error: internal autocompletion error"},
+    };
+    for (const auto& [line, reply] : cases)
+        EXPECT_EQ(mConsole->ProcessCommandLine(line), reply) << "line: " << line;
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
