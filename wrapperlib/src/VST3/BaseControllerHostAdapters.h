@@ -151,6 +151,10 @@ public:
                               static_cast<Steinberg::int64>(sizeof(payload)), payload, 0.f);
     }
     void NoteEvent(uint8_t /*inNote*/, bool /*inPressed*/) override {}
+    bool VendorNotify(int32_t inIndex, int64_t inSize, void* inData) override
+    {
+        return mHost && mHost->vendorSpecific(inIndex, inSize, inData, 0.f) != 0;
+    }
 
 private:
     nks::INKSHost* mHost;
