@@ -162,7 +162,7 @@ void LocalSocketClient::Run()
         if (mRequestPending.exchange(false))
         {
             const IPCErrorCode result = PerformLocked();
-            mPromise.set_value(result);
+            TakePromise().set_value(result);
             continue;
         }
         DeliverIdleLocked();
@@ -185,7 +185,14 @@ void LocalSocketClient::Run()
             CloseLocked();
     }
     if (mRequestPending.exchange(false))
-        mPromise.set_value(IPCErrorCode::kBusy);
+        TakePromise().set_value(IPCErrorCode::kBusy);
+}
+
+std::promise<IPCErrorCode> LocalSocketClient::TakePromise()
+{
+    // Moved out under the lock: the next request may make a new one as soon as this is set.
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    return std::move(mPromise);
 }
 
 void LocalSocketClient::DeliverIdleLocked()

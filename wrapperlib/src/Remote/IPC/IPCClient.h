@@ -94,6 +94,7 @@ private:
     void Run();
     bool PostRequest(bool inReplyWanted, const std::string& inText);
     IPCErrorCode Collect(std::string* outReply);
+    std::promise<IPCErrorCode> TakePromise();
     bool InFlight();
     // Reader thread, under mIo.
     IPCErrorCode OpenLocked();
