@@ -107,6 +107,9 @@ private:
     std::string CompleteSetCommand(const Tokens& inTokens, uint64_t inIndex);
     // The global identifier of inName in inSlot, if any.
     std::optional<uint32_t> ResolveParam(uint32_t inSlot, const std::string& inName);
+    // As ResolveParam, with the reply for an empty or unknown name in outError.
+    std::optional<uint32_t> LookUpParam(uint32_t inSlot, const std::string& inName,
+                                        std::string& outError);
 
     std::map<std::string, Command, std::less<>> mCommands;
     std::unique_ptr<IRemoteConsoleHost> mHost;

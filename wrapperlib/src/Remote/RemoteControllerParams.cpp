@@ -53,14 +53,26 @@ std::optional<uint32_t> RemoteController::ResolveParam(uint32_t inSlot, const st
     return id;
 }
 
+std::optional<uint32_t> RemoteController::LookUpParam(uint32_t inSlot, const std::string& inName,
+                                                     std::string& outError)
+{
+    std::optional<uint32_t> id;
+    if (inName.empty())
+        outError = "Error: empty argument.\n";
+    else if (id = ResolveParam(inSlot, inName); !id)
+        outError = "Error: invalid parameter name: " + inName + "\n";
+    return id;
+}
+
 std::string RemoteController::SetParamFromText(uint32_t inSlot, const std::string& inName,
                                                const std::string& inValue)
 {
-    if (inName.empty() || inValue.empty())
+    if (inValue.empty())
         return "Error: empty argument.\n";
-    const std::optional<uint32_t> id = ResolveParam(inSlot, inName);
+    std::string error;
+    const std::optional<uint32_t> id = LookUpParam(inSlot, inName, error);
     if (!id)
-        return "Error: invalid parameter name: " + inName + "\n";
+        return error;
     IParamManager& params = *mHost->GetParamManager();
     const ParameterDescriptor& descriptor = params.GetDescriptor(*id);
     if (descriptor.mDefaultValue.IsData())
@@ -119,11 +131,10 @@ std::string RemoteController::SetParamFromText(uint32_t inSlot, const std::strin
 
 std::string RemoteController::GetParamText(uint32_t inSlot, const std::string& inName)
 {
-    if (inName.empty())
-        return "Error: empty argument.\n";
-    const std::optional<uint32_t> id = ResolveParam(inSlot, inName);
+    std::string error;
+    const std::optional<uint32_t> id = LookUpParam(inSlot, inName, error);
     if (!id)
-        return "Error: invalid parameter name: " + inName + "\n";
+        return error;
     IParamManager& params = *mHost->GetParamManager();
     const ParameterDescriptor& descriptor = params.GetDescriptor(*id);
     if (descriptor.mDefaultValue.IsData())

@@ -253,6 +253,19 @@ int LocalSocketClient::RemainingMs(std::chrono::steady_clock::time_point inDeadl
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+bool LocalSocketClient::WaitLocked(std::chrono::steady_clock::time_point inDeadline, bool inRead)
+{
+    const int remaining = RemainingMs(inDeadline);
+    if (remaining == 0 || mStop)
+    {
+        CloseLocked();
+        return false;
+    }
+    std::vector<Platform::PollEntry> entries{{mSocket.Fd(), inRead, !inRead}};
+    Platform::PollLocal(entries, remaining < 0 ? kIdleWaitMs : std::min(remaining, kIdleWaitMs));
+    return true;
+}
+
 IPCErrorCode LocalSocketClient::WriteLocked(const std::string& inMessage)
 {
     const std::string framed = FrameMessage(inMessage);
@@ -271,14 +284,8 @@ IPCErrorCode LocalSocketClient::WriteLocked(const std::string& inMessage)
             CloseLocked();
             return IPCErrorCode::kPipeError;
         }
-        const int remaining = RemainingMs(deadline);
-        if (remaining == 0 || mStop)
-        {
-            CloseLocked();
+        if (!WaitLocked(deadline, false))
             return IPCErrorCode::kTimeout;
-        }
-        std::vector<Platform::PollEntry> entries{{mSocket.Fd(), false, true}};
-        Platform::PollLocal(entries, remaining < 0 ? kIdleWaitMs : std::min(remaining, kIdleWaitMs));
     }
     return IPCSuccess();
 }
@@ -301,16 +308,8 @@ IPCErrorCode LocalSocketClient::ReadLocked(ParsedMessage& outMessage)
             CloseLocked();
             return IPCErrorCode::kUnknownError;
         }
-        const int remaining = RemainingMs(deadline);
-        if (remaining == 0 || mStop)
-        {
-            CloseLocked();
+        if (!WaitLocked(deadline, true))
             return IPCErrorCode::kTimeout;
-        }
-        std::vector<Platform::PollEntry> entries{{mSocket.Fd(), true, false}};
-        Platform::PollLocal(entries, remaining < 0 ? kIdleWaitMs : std::min(remaining, kIdleWaitMs));
-        if (!entries[0].mReadable)
-            continue;
         char chunk[kReadChunkBytes];
         const int64_t count = mSocket.Read(chunk, sizeof(chunk));
         if (count == Platform::LocalSocket::kWouldBlock)

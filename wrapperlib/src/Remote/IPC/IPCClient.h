@@ -104,6 +104,8 @@ private:
     IPCErrorCode ReadLocked(ParsedMessage& outMessage);
     void DeliverIdleLocked();
     int RemainingMs(std::chrono::steady_clock::time_point inDeadline) const;
+    // Waits up to 10 ms for the socket; false (the handle closed) once the time is up.
+    bool WaitLocked(std::chrono::steady_clock::time_point inDeadline, bool inRead);
 
     std::mutex mIo;
     Platform::LocalSocket mSocket;
