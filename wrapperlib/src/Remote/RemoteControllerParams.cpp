@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
@@ -21,7 +22,8 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr uint32_t kConsoleOrigin = 2;
+// The console's edits are the program's, made for the user (code 2).
+constexpr uint32_t kConsoleOrigin = ChangeSource::kProgram;
 
 std::string Fixed(double inValue)
 {
