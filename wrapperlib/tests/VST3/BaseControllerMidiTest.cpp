@@ -20,6 +20,7 @@
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ControllerMidi.h"
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 
 namespace Talvesk::WrapperLib::Test
 {
@@ -200,6 +201,15 @@ TEST(BaseControllerMidiTest, NeighboursAreTheRealObjects)
     ASSERT_NE(controller.GetRemoteController(), nullptr);
     EXPECT_TRUE(controller.GetRemoteController()->IsServing()) << "the old server made room";
     EXPECT_TRUE(controller.GetNksHostNotifier().IsNksHost());
+    // The host's property calls reach the notifier's handler through INKS1Plugin.
+    nks::INKS1Plugin* nksPlugin = nullptr;
+    ASSERT_EQ(controller.queryInterface(nks::INKS1Plugin::iid, reinterpret_cast<void**>(&nksPlugin)),
+              kResultOk);
+    int32 property = 0;
+    EXPECT_EQ(nksPlugin->vendorSpecific(0x4E49000C, 0, &property, 0.f), 1);
+    EXPECT_EQ(property, 3);
+    EXPECT_EQ(nksPlugin->vendorSpecific(0x4E490063, 0, &property, 0.f), 0);
+    nksPlugin->release();
 
     controller.terminate();
     EXPECT_FALSE(controller.GetNksHostNotifier().IsNksHost());
