@@ -46,10 +46,22 @@ bool Is(const std::optional<uint32_t>& inId, int64_t inParamId)
     return inId && static_cast<int64_t>(*inId) == inParamId;
 }
 
-// round(value x scale) - 1 as a byte: a value of 0 wraps to 255.
+// round(value x scale) - 1, kept on the keyboard: a value of 0 gives note 0 rather than
+// wrapping round to 255 and reading as a high split; a non-finite value gives 0.
 int32_t SplitNote(float inValue, float inScale)
 {
-    return static_cast<uint8_t>(std::lround(inValue * inScale) - 1);
+    if (!std::isfinite(inValue))
+        return 0;
+    const double note = std::round(static_cast<double>(inValue) * static_cast<double>(inScale)) - 1.0;
+    return static_cast<int32_t>(std::clamp(note, 0.0, 127.0));
+}
+
+// A stored colour as the host takes it (0 to 255); nothing for a non-finite value.
+std::optional<int32_t> ColourOf(float inValue)
+{
+    if (!std::isfinite(inValue))
+        return std::nullopt;
+    return static_cast<int32_t>(std::clamp(static_cast<double>(inValue), 0.0, 255.0));
 }
 
 void PaintSplit(KeyPainter& ioKeys, const std::optional<uint32_t>& inMode,
@@ -57,7 +69,10 @@ void PaintSplit(KeyPainter& ioKeys, const std::optional<uint32_t>& inMode,
 {
     if (inPoint && ioKeys.Value(inMode) != 0.0f)
     {
-        const auto split = static_cast<int32_t>(ioKeys.Value(inPoint) * 128.0f);
+        const float point = ioKeys.Value(inPoint);
+        const auto split = std::isfinite(point)
+                               ? static_cast<int32_t>(std::clamp(point * 128.0f, 0.0f, 128.0f))
+                               : 0;
         ioKeys.Paint(0, split - 1, kNksKeyLower);
         ioKeys.Paint(split, kNoteCount - 1, kNksKeyUpper);
     }
@@ -139,7 +154,8 @@ void UpdateNKSKeyColours(int64_t inParamId, const INksKeyLayout& inLayout,
         inParamId < static_cast<int64_t>(*first) + kNoteColourRun)
     {
         const auto id = static_cast<uint32_t>(inParamId);
-        ioNotifier.SetNoteColour(id - *first, static_cast<int32_t>(inLayout.GetValue(id)));
+        if (const std::optional<int32_t> colour = ColourOf(inLayout.GetValue(id)))
+            ioNotifier.SetNoteColour(id - *first, *colour);
         return;
     }
 

@@ -398,6 +398,9 @@ public:
     virtual std::unique_ptr<OutputMidiManager> CreateOutputMidiManager();
     virtual std::unique_ptr<OutputHWManager> CreateOutputHWManager();
     virtual std::unique_ptr<RemoteController> CreateRemoteController();
+    // An event of the maker's standalone application: event 2 creates the console, replacing
+    // (first stopping) any earlier one. Message thread.
+    void OnStandaloneHostEvent(int32_t inEvent, const void* inData, size_t inSize);
     OutputMidiManager* GetOutputMidiManager();
     RemoteController* GetRemoteController();
     NKSHostNotifier& GetNksHostNotifier();

@@ -151,9 +151,36 @@ public:
                               static_cast<Steinberg::int64>(sizeof(payload)), payload, 0.f);
     }
     void NoteEvent(uint8_t /*inNote*/, bool /*inPressed*/) override {}
+    bool VendorNotify(int32_t inIndex, int64_t inSize, void* inData) override
+    {
+        return mHost && mHost->vendorSpecific(inIndex, inSize, inData, 0.f) != 0;
+    }
 
 private:
     nks::INKSHost* mHost;
+};
+
+// The controller's answer to the NKS host's property calls: a part of the controller, counted
+// with it.
+class NksPluginPart : public nks::INKS1Plugin
+{
+public:
+    explicit NksPluginPart(Steinberg::FUnknown& inOwner) : mOwner(inOwner) {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObj) override
+    {
+        return mOwner.queryInterface(inIid, outObj);
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return mOwner.addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return mOwner.release(); }
+    Steinberg::int32 PLUGIN_API vendorSpecific(Steinberg::int32 inIndex, Steinberg::int64 inValue,
+                                               void* inPtr, float) override
+    {
+        return NKSHostNotifier::HandleVendorSpecific(inIndex, static_cast<intptr_t>(inValue),
+                                                     inPtr);
+    }
+
+private:
+    Steinberg::FUnknown& mOwner;
 };
 
 struct BaseController::HostAdapters : public IControllerMessageTarget,
@@ -721,5 +748,6 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     std::unique_ptr<RemoteController> mRemote;
     std::unique_ptr<NksHostLink> mNksLink;
     NKSHostNotifier mNks;
+    NksPluginPart mNksPlugin{static_cast<Steinberg::Vst::IMidiMapping&>(mController)};
 };
 } // namespace Talvesk::WrapperLib

@@ -219,6 +219,12 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outOb
                 *outObj = static_cast<Vst::IMidiMapping*>(this);
                 return kResultOk;
             }
+            if (FUnknownPrivate::iidEqual(inIid, nks::INKS1Plugin::iid) && mHosts)
+            {
+                addRef();
+                *outObj = static_cast<nks::INKS1Plugin*>(&mHosts->mNksPlugin);
+                return kResultOk;
+            }
             return SingleComponentEffect::queryInterface(inIid, outObj);
         });
     if (result != kResultOk && outObj)

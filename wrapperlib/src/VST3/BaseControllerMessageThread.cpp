@@ -50,8 +50,6 @@ void BaseController::OnInitializeBegin()
         mHosts->mListener->Detach();
     mHosts->mListener = std::make_unique<BaseControllerMessageListener>(mHosts.get());
     mHosts->mListener->postMessage(new juce::Message());
-    if (!mHosts->mRemote)
-        mHosts->mRemote = CreateRemoteController();
 }
 
 bool BaseController::IsMessageThreadHook() const

@@ -7,6 +7,7 @@
 
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
+#include "wrapperlib/src/Remote/ControllerConsoleHost.h"
 #include "wrapperlib/src/Midi/IOutputMidiHost.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
@@ -204,7 +205,17 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
-    return std::make_unique<RemoteController>(mIdentity.mConsoleName);
+    return std::make_unique<RemoteController>(std::make_unique<ControllerConsoleHost>(GetParams()),
+                                              mIdentity.mConsoleName);
+}
+
+void BaseController::OnStandaloneHostEvent(int32_t inEvent, const void*, size_t)
+{
+    if (inEvent != kStandaloneEventCreateConsole || !mHosts)
+        return;
+    // One socket has one owner: the old console's server stops before the new one starts.
+    mHosts->mRemote.reset();
+    mHosts->mRemote = CreateRemoteController();
 }
 
 OutputMidiManager* BaseController::GetOutputMidiManager()

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/Vst2AdapterInstance.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 
 #include "basictools/log/CLog.h"
 
@@ -669,6 +670,16 @@ VstIntPtr CVst2Adapter::SetChunk(VstIntPtr inSize, const void* inData)
     return 1;
 }
 
+nks::INKS1Plugin* CVst2Adapter::FindNksPlugin()
+{
+    nks::INKS1Plugin* nksPlugin = nullptr;
+    if (!mController ||
+        mController->queryInterface(nks::INKS1Plugin::iid, reinterpret_cast<void**>(&nksPlugin)) !=
+            kResultOk)
+        return nullptr;
+    return nksPlugin;
+}
+
 VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr inValue, void* inPtr,
                                  float inOpt)
 {
@@ -780,7 +791,27 @@ VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr in
             return mHasEventInput ? 1 : -1;
         if (what == "sendVstEvents" || what == "sendVstMidiEvent" || what == "offline")
             return -1;
+        if (what == "NKSCallbacks")
+        {
+            nks::INKS1Plugin* nksPlugin = FindNksPlugin();
+            if (!nksPlugin)
+                return 0;
+            nksPlugin->release();
+            return 1;
+        }
         return 0;
+    }
+    case effVendorSpecific:
+    {
+        // The SDK wrapper's own calls ("stCA", "stCa") are none of the NKS host's.
+        if (inIndex == 0x73744341 || inIndex == 0x73744361)
+            return 0;
+        nks::INKS1Plugin* nksPlugin = FindNksPlugin();
+        if (!nksPlugin)
+            return 0;
+        const int32 handled = nksPlugin->vendorSpecific(inIndex, inValue, inPtr, inOpt);
+        nksPlugin->release();
+        return handled;
     }
     case effGetTailSize:
     {

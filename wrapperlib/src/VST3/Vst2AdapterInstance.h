@@ -31,6 +31,11 @@
 #include <utility>
 #include <vector>
 
+namespace nks
+{
+class INKS1Plugin;
+}
+
 namespace Talvesk::WrapperLib
 {
 class IBaseController;
@@ -189,6 +194,8 @@ public:
     tresult OnResizeRequest(IPlugView* inView, ViewRect& inNewSize);
 
 private:
+    // The controller's NKS part (a reference the caller releases), or null.
+    nks::INKS1Plugin* FindNksPlugin();
     CVst2Adapter(Vst2::audioMasterCallback inHost, int32 inVst2Id);
     ~CVst2Adapter();
 

@@ -2,6 +2,8 @@
 // boundaries, which parameter triggers which rule, and the refresh.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -123,6 +125,17 @@ TEST(NKSKeyColours, EachRuleColoursItsRangesFromTheLayoutValues)
         {"MIDI mode 1 with the upper split below 36",
          {{"MIDI Mode", 0.25f}, {"Lower Split", 20.0f / 129.0f}, {"Upper Split", 10.0f / 129.0f}},
          "MIDI Mode", {{0, 35, 17}, {36, 84, 6}, {85, 127, 17}}},
+        {"MIDI mode 1 with both splits at 0: no wrap to a high lower split",
+         {{"MIDI Mode", 0.25f}, {"Lower Split", 0.0f}, {"Upper Split", 0.0f}}, "Lower Split",
+         {{0, 35, 17}, {36, 84, 6}, {85, 127, 17}}},
+        {"MIDI mode 1 with splits beyond the keyboard or not a number",
+         {{"MIDI Mode", 0.25f},
+          {"Lower Split", std::numeric_limits<float>::quiet_NaN()},
+          {"Upper Split", 7.0f}},
+         "Upper Split", {{0, 35, 17}, {36, 84, 1}, {85, 127, 17}}},
+        {"split point not a number", {{"Split Mode", 1.0f},
+                                      {"Split Point", std::numeric_limits<float>::quiet_NaN()}},
+         "Split Point", {{0, 127, 6}}},
         {"MIDI mode 0", {{"MIDI Mode", 0.0f}}, "MIDI Mode", {{0, 35, 17}, {36, 84, 6}, {85, 127, 17}}},
         {"MIDI mode 2", {{"MIDI Mode", 0.5f}}, "MIDI Mode", {{0, 35, 17}, {36, 48, 10}, {49, 127, 17}}},
         {"MIDI mode 2.5 rounds away from zero to 3", {{"MIDI Mode", 0.625f}}, "MIDI Mode",
@@ -176,11 +189,18 @@ TEST(NKSKeyColours, NoteColoursRunOverTheNext128Identifiers)
     layout.mValues[first + 5] = 7.9f; // the integer part
     layout.mValues[first + 127] = 3.0f;
     layout.mValues[first + 128] = 9.0f;
+    // Kept within what the host takes; a value that is no number changes nothing.
+    layout.mValues[first + 1] = -5.0f;
+    layout.mValues[first + 2] = 300.0f;
+    layout.mValues[first + 3] = std::numeric_limits<float>::quiet_NaN();
     NKSHostNotifier notifier;
-    for (const uint32_t id : {first, first + 5, first + 127, first + 128})
+    for (const uint32_t id : {first, first + 1, first + 2, first + 3, first + 5, first + 127,
+                              first + 128})
         UpdateNKSKeyColours(id, layout, notifier);
     std::vector<int32_t> expected(128, kUnset);
     expected[0] = 4;
+    expected[1] = 0;
+    expected[2] = 255;
     expected[5] = 7;
     expected[127] = 3;
     EXPECT_EQ(Colours(notifier), expected);

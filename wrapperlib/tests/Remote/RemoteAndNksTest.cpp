@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 
@@ -53,7 +55,9 @@ TEST(NKSHostNotifier, KeepsStateWithoutAHostAndBringsALateHostUpToDate)
 
 TEST(RemoteController, HeldNotesFromTwoThreads)
 {
-    RemoteController remote("Kelvane V.control");
+    ::Talvesk::Test::TempDir runtime("kv-console");
+    Platform::ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.Path().string());
+    RemoteController remote(nullptr, "Kelvane V.control");
     EXPECT_EQ(remote.GetConsoleName(), "Kelvane V.control");
     std::thread writer(
         [&]

@@ -10,6 +10,8 @@
 
 #include <public.sdk/source/common/memorystream.h>
 
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -18,6 +20,7 @@
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ControllerMidi.h"
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 
 namespace Talvesk::WrapperLib::Test
 {
@@ -184,9 +187,29 @@ TEST(BaseControllerMidiTest, NeighboursAreTheRealObjects)
     const uint32 before = rig.Host().getRefCount();
     BaseController& controller = rig.Initialize();
 
+    // Only the standalone application's event 2 makes a console; a second one replaces it.
+    EXPECT_EQ(controller.GetRemoteController(), nullptr);
+    ::Talvesk::Test::TempDir runtime("kv-console");
+    Platform::ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.Path().string());
+    controller.OnStandaloneHostEvent(1, nullptr, 0);
+    EXPECT_EQ(controller.GetRemoteController(), nullptr);
+    controller.OnStandaloneHostEvent(2, nullptr, 0);
     ASSERT_NE(controller.GetRemoteController(), nullptr);
     EXPECT_EQ(controller.GetRemoteController()->GetConsoleName(), "Kelvane V.control");
+    EXPECT_TRUE(controller.GetRemoteController()->IsServing());
+    controller.OnStandaloneHostEvent(2, nullptr, 0);
+    ASSERT_NE(controller.GetRemoteController(), nullptr);
+    EXPECT_TRUE(controller.GetRemoteController()->IsServing()) << "the old server made room";
     EXPECT_TRUE(controller.GetNksHostNotifier().IsNksHost());
+    // The host's property calls reach the notifier's handler through INKS1Plugin.
+    nks::INKS1Plugin* nksPlugin = nullptr;
+    ASSERT_EQ(controller.queryInterface(nks::INKS1Plugin::iid, reinterpret_cast<void**>(&nksPlugin)),
+              kResultOk);
+    int32 property = 0;
+    EXPECT_EQ(nksPlugin->vendorSpecific(0x4E49000C, 0, &property, 0.f), 1);
+    EXPECT_EQ(property, 3);
+    EXPECT_EQ(nksPlugin->vendorSpecific(0x4E490063, 0, &property, 0.f), 0);
+    nksPlugin->release();
 
     controller.terminate();
     EXPECT_FALSE(controller.GetNksHostNotifier().IsNksHost());

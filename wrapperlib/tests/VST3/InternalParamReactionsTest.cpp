@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
@@ -107,7 +109,10 @@ public:
     ::Talvesk::Test::FakeParamManager mParams;
     std::map<std::string, uint32_t> mIds;
     NKSHostNotifier mNks;
-    RemoteController mRemote{"Kelvane V.control"};
+    // The console's server listens in a private runtime folder.
+    ::Talvesk::Test::TempDir mRuntime{"kv-console"};
+    Platform::ScopedEnvironmentVariable mXdg{"XDG_RUNTIME_DIR", mRuntime.Path().string()};
+    RemoteController mRemote{nullptr, "Kelvane V.control"};
     std::vector<int32_t> mRestarts;
     std::vector<int32_t> mLockModes;
     std::vector<std::string> mLog;

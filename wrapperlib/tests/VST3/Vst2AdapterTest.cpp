@@ -266,6 +266,8 @@ TEST_P(Vst2Adapter, EffectRecordDescribesTheInstrument)
         {effCanDo, 0, "receiveVstEvents", 1},
         {effCanDo, 0, "sendVstMidiEvent", -1},
         {effCanDo, 0, "somethingElse", 0},
+        {effCanDo, 0, "NKSCallbacks", 0}, // this plug-in has no NKS part
+        {effVendorSpecific, 0x4E49000C, nullptr, 0},
         {effCanBeAutomated, 0, nullptr, 1},
         {effCanBeAutomated, 3, nullptr, 0}, // past the last parameter
         {effGetNumMidiInputChannels, 0, nullptr, 16},

@@ -23,6 +23,20 @@ public:
 // sees no other library; a test holds the two equal).
 DECLARE_CLASS_IID(INKSHost, 0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61)
 
+// What the plug-in answers an NKS-aware host's property calls with: the call's index, value
+// and pointer go to the plug-in's vendor-specific handler; 1 when handled, 0 when not.
+class INKS1Plugin : public Steinberg::FUnknown
+{
+public:
+    virtual Steinberg::int32 PLUGIN_API vendorSpecific(Steinberg::int32 inIndex,
+                                                       Steinberg::int64 inValue, void* inPtr,
+                                                       float inOpt) = 0;
+
+    static const Steinberg::FUID iid;
+};
+
+DECLARE_CLASS_IID(INKS1Plugin, 0x4E93AF45, 0xA4904C68, 0xBF41B535, 0x443028AE)
+
 // Plug-in to host notification: "K", "I" in the upper 16 bits, the code below.
 inline constexpr Steinberg::int32 kNotificationIndex = 0x4B490000;
 // Payload: the key (0 to 127) and its colour, one byte each.

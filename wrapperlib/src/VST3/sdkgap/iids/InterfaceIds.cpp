@@ -27,4 +27,5 @@ DEF_CLASS_IID(IRunLoop)
 namespace nks
 {
 DEF_CLASS_IID(INKSHost)
+DEF_CLASS_IID(INKS1Plugin)
 } // namespace nks

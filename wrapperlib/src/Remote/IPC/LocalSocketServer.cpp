@@ -1,0 +1,402 @@
+#include "wrapperlib/src/Remote/IPC/LocalSocketServer.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/modules/ThreadName.h"
+
+#include <algorithm>
+
+namespace Talvesk::IPC
+{
+namespace
+{
+constexpr const char* kLogCategory = "ipc";
+constexpr int kWaitMs = 50;
+} // namespace
+
+LocalSocketSession::LocalSocketSession(uint64_t inId, std::string inServerName,
+                                       Platform::LocalSocket inSocket)
+    : mId(inId), mServerName(std::move(inServerName)), mSocket(std::move(inSocket))
+{
+}
+
+bool LocalSocketSession::Reply(const std::string& inText)
+{
+    if (!mReplyRequested || mState.load() == kClosed)
+        return false;
+    mReplyRequested = false;
+    QueueOutput(BuildServerMessage(mServerName, false, inText));
+    return true;
+}
+
+std::string LocalSocketSession::GetName() const
+{
+    std::lock_guard<std::mutex> lock(mNameMutex);
+    return mPeerName;
+}
+
+void LocalSocketSession::QueueOutput(const std::string& inText)
+{
+    mOutput += FrameMessage(inText);
+    mState = kWriting;
+}
+
+void LocalSocketSession::Close()
+{
+    mSocket.Close();
+    mOutput.clear();
+    mReplyRequested = false;
+    mState = kClosed;
+}
+
+LocalSocketServer::LocalSocketServer(std::string inName) : IMessageServer(std::move(inName))
+{
+    mSessions.reserve(5);
+}
+
+LocalSocketServer::~LocalSocketServer() { Stop(); }
+
+void LocalSocketServer::SetThreadName(const std::string& inName)
+{
+    if (!mRunning)
+        mThreadName = inName;
+}
+
+bool LocalSocketServer::Start(MessageCallback inCallback)
+{
+    if (mRunning)
+        return true;
+    mPath = Platform::LocalEndpointPath(GetServerName());
+    if (mPath.empty())
+    {
+        TLOG(kLogCategory, eLogError,
+             "Message server: unusable name '" << GetServerName() << "'");
+        return false;
+    }
+    std::string error;
+    mListening = Platform::ListenLocal(mPath, error);
+    if (!mListening.IsOpen())
+    {
+        TLOG(kLogCategory, eLogError, "Message server " << GetServerName() << ": " << error);
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        mSessions.clear();
+    }
+    mStarted = false;
+    mStop = false;
+    mCallback = std::move(inCallback);
+    mSessionCounter = 0;
+    mListeningOpen = true;
+    mRunning = true;
+    mThread = std::thread([this] { Run(); });
+    mStarted = true;
+    return true;
+}
+
+bool LocalSocketServer::Stop()
+{
+    mStop = true;
+    mWake.Raise();
+    if (mThread.joinable())
+        mThread.join();
+    mRunning = false;
+    if (mListening.IsOpen())
+    {
+        mListening.Close();
+        Platform::RemoveLocalEndpoint(mPath);
+    }
+    mListeningOpen = false;
+    {
+        std::lock_guard<std::mutex> lock(mNotificationsMutex);
+        mNotifications.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mPostedMutex);
+        mPosted.clear();
+    }
+    return mStarted.exchange(false);
+}
+
+void LocalSocketServer::SendNotification(std::weak_ptr<Session> inSession,
+                                         const std::string& inText)
+{
+    if (!mRunning || inSession.expired())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mNotificationsMutex);
+        size_t waiting = 0;
+        auto oldest = mNotifications.end();
+        for (auto it = mNotifications.begin(); it != mNotifications.end(); ++it)
+            if (!it->first.owner_before(inSession) && !inSession.owner_before(it->first))
+            {
+                if (waiting++ == 0)
+                    oldest = it;
+            }
+        if (waiting >= kMaxWaitingNotifications)
+        {
+            mNotifications.erase(oldest);
+            const uint64_t dropped = ++mDroppedNotifications;
+            TLOG(kLogCategory, eLogWarning,
+                 "Message server " << GetServerName()
+                                   << ": a client reads no notifications, oldest dropped ("
+                                   << dropped << " so far)");
+        }
+        mNotifications.emplace_back(std::move(inSession), inText);
+    }
+    mWake.Raise();
+}
+
+bool LocalSocketServer::HasPendingNotifications() const
+{
+    std::lock_guard<std::mutex> lock(mNotificationsMutex);
+    return !mNotifications.empty();
+}
+
+size_t LocalSocketServer::GetConnectedCount() const
+{
+    std::lock_guard<std::mutex> lock(mSessionsMutex);
+    return static_cast<size_t>(std::count_if(mSessions.begin(), mSessions.end(), [](auto& s) {
+        const SessionState state = s->GetState();
+        return state == kReading || state == kWriting || state == kReady;
+    }));
+}
+
+void LocalSocketServer::PostLocalMessage(const std::string& inName, const std::string& inText)
+{
+    if (!mRunning)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mPostedMutex);
+        mPosted.emplace_back(inName, inText);
+    }
+    mWake.Raise();
+}
+
+void LocalSocketServer::Run()
+{
+    if (!mThreadName.empty())
+        SetCurrentThreadDescription(mThreadName);
+    std::vector<Platform::PollEntry> entries;
+    std::vector<std::shared_ptr<LocalSocketSession>> polled;
+    while (!mStop)
+    {
+        FlushNotifications();
+        DeliverPosted();
+        RemoveClosed();
+
+        entries.clear();
+        polled.clear();
+        entries.push_back({mWake.Fd(), true, false});
+        // With every slot taken the listening socket is left alone until a client goes.
+        const bool accepting = mSessions.size() < kMaxSessions;
+        if (accepting)
+            entries.push_back({mListening.Fd(), true, false});
+        for (const auto& session : mSessions)
+        {
+            entries.push_back({session->mSocket.Fd(), true, !session->mOutput.empty()});
+            polled.push_back(session);
+        }
+        if (!Platform::PollLocal(entries, kWaitMs))
+            continue;
+        if (mStop)
+            break;
+        if (entries[0].mReadable)
+            mWake.Drain();
+        const size_t first = accepting ? 2 : 1;
+        for (size_t i = 0; i < polled.size(); ++i)
+        {
+            auto& session = polled[i];
+            const auto& entry = entries[first + i];
+            if (entry.mWritable && session->GetState() != kClosed)
+                WriteTo(*session);
+            if (entry.mReadable && session->GetState() != kClosed)
+                ReadFrom(session);
+            // A reply placed by the callback goes out at once when the socket takes it.
+            if (!session->mOutput.empty() && session->GetState() != kClosed)
+                WriteTo(*session);
+        }
+        if (accepting && entries[1].mReadable)
+            AcceptClients();
+    }
+    FlushNotifications();
+    std::lock_guard<std::mutex> lock(mSessionsMutex);
+    for (auto& session : mSessions)
+        session->Close();
+    mSessions.clear();
+}
+
+void LocalSocketServer::AcceptClients()
+{
+    while (mSessions.size() < kMaxSessions)
+    {
+        bool refused = false;
+        Platform::LocalSocket client = Platform::AcceptLocal(mListening, refused);
+        if (refused)
+        {
+            TLOG(kLogCategory, eLogError,
+                 "Message server " << GetServerName() << ": refused a client of another user");
+            continue;
+        }
+        if (!client.IsOpen())
+            return;
+        auto session =
+            std::make_shared<LocalSocketSession>(++mSessionCounter, GetServerName(), std::move(client));
+        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        mSessions.push_back(std::move(session));
+    }
+}
+
+void LocalSocketServer::ReadFrom(const std::shared_ptr<LocalSocketSession>& inSession)
+{
+    char chunk[kReadChunkBytes];
+    // Bounded: a client that keeps sending cannot hold the worker past one message's worth.
+    for (size_t total = 0; total <= kMaxMessageBytes + kReadChunkBytes;)
+    {
+        const int64_t count = inSession->mSocket.Read(chunk, sizeof(chunk));
+        if (count == Platform::LocalSocket::kWouldBlock)
+            break;
+        if (count <= 0)
+        {
+            if (inSession->mInput.HasPartial())
+                TLOG(kLogCategory, eLogError,
+                     "Message server " << GetServerName() << ": truncated message from client "
+                                       << inSession->mId);
+            inSession->Close();
+            return;
+        }
+        total += static_cast<size_t>(count);
+        if (!inSession->mInput.Append(chunk, static_cast<size_t>(count)))
+        {
+            TLOG(kLogCategory, eLogError,
+                 "Message server " << GetServerName() << ": message of client " << inSession->mId
+                                   << " exceeds " << kMaxMessageBytes << " bytes, closed");
+            inSession->Close();
+            return;
+        }
+        while (inSession->GetState() != kClosed)
+        {
+            std::optional<std::string> text = inSession->mInput.Next();
+            if (!text)
+                break;
+            HandleMessage(inSession, *text);
+        }
+        if (inSession->GetState() == kClosed)
+            return;
+    }
+}
+
+void LocalSocketServer::HandleMessage(const std::shared_ptr<LocalSocketSession>& inSession,
+                                      const std::string& inText)
+{
+    std::string sender;
+    bool replyWanted = false;
+    bool notification = false;
+    size_t bodyStart = 0;
+    if (inText.empty() || !ParseMessageHeader(inText, sender, replyWanted, notification, bodyStart))
+    {
+        TLOG(kLogCategory, eLogError,
+             "Message server " << GetServerName() << ": malformed message from client "
+                               << inSession->mId << ", closed");
+        inSession->Close();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(inSession->mNameMutex);
+        inSession->mPeerName = sender;
+    }
+    inSession->mReplyRequested = replyWanted;
+    if (inSession->GetState() == kReady)
+        inSession->mState = kReading;
+    if (mCallback)
+    {
+        try
+        {
+            mCallback(inSession, ReadMessageBody(inText, bodyStart), replyWanted);
+        }
+        catch (const std::exception& e)
+        {
+            TLOG(kLogCategory, eLogError,
+                 "Message server " << GetServerName() << ": callback failed: " << e.what());
+        }
+    }
+    // Only the message being handled may be answered.
+    inSession->mReplyRequested = false;
+}
+
+void LocalSocketServer::WriteTo(LocalSocketSession& inSession)
+{
+    while (!inSession.mOutput.empty())
+    {
+        const int64_t count =
+            inSession.mSocket.Write(inSession.mOutput.data(), inSession.mOutput.size());
+        if (count == Platform::LocalSocket::kWouldBlock)
+            return;
+        if (count <= 0)
+        {
+            inSession.Close();
+            return;
+        }
+        inSession.mOutput.erase(0, static_cast<size_t>(count));
+    }
+    if (inSession.GetState() == kWriting)
+        inSession.mState = kReady;
+}
+
+void LocalSocketServer::FlushNotifications()
+{
+    std::lock_guard<std::mutex> lock(mNotificationsMutex);
+    for (auto it = mNotifications.begin(); it != mNotifications.end();)
+    {
+        std::shared_ptr<Session> target = it->first.lock();
+        auto session = std::dynamic_pointer_cast<LocalSocketSession>(target);
+        const bool known =
+            session && session->IsRemote() &&
+            std::find(mSessions.begin(), mSessions.end(), session) != mSessions.end();
+        if (!known || session->GetState() == kClosed)
+        {
+            it = mNotifications.erase(it);
+            continue;
+        }
+        if (session->GetState() != kReady)
+        {
+            ++it;
+            continue;
+        }
+        session->QueueOutput(BuildServerMessage(GetServerName(), true, it->second));
+        WriteTo(*session);
+        it = mNotifications.erase(it);
+    }
+}
+
+void LocalSocketServer::DeliverPosted()
+{
+    std::deque<std::pair<std::string, std::string>> posted;
+    {
+        std::lock_guard<std::mutex> lock(mPostedMutex);
+        posted.swap(mPosted);
+    }
+    for (auto& [name, text] : posted)
+    {
+        if (!mCallback)
+            continue;
+        try
+        {
+            mCallback(std::make_shared<IMessageServer::DummySession>(name), text, false);
+        }
+        catch (const std::exception& e)
+        {
+            TLOG(kLogCategory, eLogError,
+                 "Message server " << GetServerName() << ": callback failed: " << e.what());
+        }
+    }
+}
+
+void LocalSocketServer::RemoveClosed()
+{
+    std::lock_guard<std::mutex> lock(mSessionsMutex);
+    mSessions.erase(std::remove_if(mSessions.begin(), mSessions.end(),
+                                   [](auto& s) { return s->GetState() == kClosed; }),
+                    mSessions.end());
+}
+} // namespace Talvesk::IPC

@@ -1,0 +1,113 @@
+#pragma once
+// The socket transport behind IPCServer. One worker thread accepts clients (at most
+// kMaxSessions), reads length-framed messages, calls the callback, writes replies and pending
+// notifications. Every read is bounded (kMaxMessageBytes per message); a malformed, oversized
+// or truncated message closes that client with a logged error and never reaches the callback.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "basictools/platform/LocalSocket.h"
+#include "wrapperlib/src/Remote/IPC/IMessageServer.h"
+#include "wrapperlib/src/Remote/IPC/IPCMessage.h"
+
+namespace Talvesk::IPC
+{
+enum SessionState : int32_t
+{
+    kConnecting = 0,
+    kReading = 1,
+    kWriting = 2,
+    kReady = 3, // only here is a notification written
+    kClosed = 4
+};
+
+class LocalSocketSession : public IMessageServer::Session,
+                           public std::enable_shared_from_this<LocalSocketSession>
+{
+public:
+    LocalSocketSession(uint64_t inId, std::string inServerName, Platform::LocalSocket inSocket);
+
+    bool Reply(const std::string& inText) override;
+    bool IsRemote() const override { return true; }
+    std::string GetName() const override;
+    int64_t GetId() const override { return static_cast<int64_t>(mId); }
+
+    SessionState GetState() const { return mState.load(); }
+
+private:
+    friend class LocalSocketServer;
+    void Close();
+    void QueueOutput(const std::string& inText);
+
+    const uint64_t mId;
+    const std::string mServerName;
+    mutable std::mutex mNameMutex;
+    std::string mPeerName;
+    Platform::LocalSocket mSocket;
+    FrameReader mInput;
+    bool mReplyRequested = false;
+    std::string mOutput; // framed bytes not yet written
+    std::atomic<SessionState> mState{kReading};
+};
+
+class LocalSocketServer : public IMessageServer
+{
+public:
+    static constexpr size_t kMaxSessions = 64;
+    // Notifications one session may have waiting; beyond, the oldest are dropped.
+    static constexpr size_t kMaxWaitingNotifications = 256;
+
+    explicit LocalSocketServer(std::string inName);
+    ~LocalSocketServer() override;
+
+    void SetThreadName(const std::string& inName) override;
+    bool Start(MessageCallback inCallback) override;
+    bool IsRunning() const override { return mRunning.load(); }
+    bool Stop() override;
+    void SendNotification(std::weak_ptr<Session> inSession, const std::string& inText) override;
+    bool HasPendingNotifications() const override;
+    bool IsListening() const override { return mListeningOpen.load(); }
+    size_t GetConnectedCount() const override;
+    void PostLocalMessage(const std::string& inName, const std::string& inText) override;
+    uint64_t GetDroppedNotificationCount() const { return mDroppedNotifications.load(); }
+
+private:
+    void Run();
+    void AcceptClients();
+    void ReadFrom(const std::shared_ptr<LocalSocketSession>& inSession);
+    void HandleMessage(const std::shared_ptr<LocalSocketSession>& inSession,
+                       const std::string& inText);
+    void WriteTo(LocalSocketSession& inSession);
+    void FlushNotifications();
+    void DeliverPosted();
+    void RemoveClosed();
+
+    std::string mThreadName;
+    std::string mPath;
+    MessageCallback mCallback;
+    Platform::LocalSocket mListening;
+    std::atomic<bool> mListeningOpen{false};
+    Platform::WakeSignal mWake;
+
+    mutable std::mutex mSessionsMutex;
+    std::vector<std::shared_ptr<LocalSocketSession>> mSessions;
+
+    mutable std::mutex mNotificationsMutex;
+    std::list<std::pair<std::weak_ptr<Session>, std::string>> mNotifications;
+    std::atomic<uint64_t> mDroppedNotifications{0};
+
+    std::mutex mPostedMutex;
+    std::deque<std::pair<std::string, std::string>> mPosted;
+
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mStarted{false};
+    std::atomic<bool> mRunning{false};
+    std::thread mThread;
+    uint64_t mSessionCounter = 0;
+};
+} // namespace Talvesk::IPC

@@ -1,0 +1,33 @@
+#pragma once
+// What the text command console reaches of the controller core. The controller's adapter
+// implements it; tests use a fake.
+#include <cstddef>
+#include <cstdint>
+
+namespace Talvesk::WrapperLib
+{
+class IParamManager;
+
+// The standalone application's notification code for one MIDI message.
+constexpr int32_t kStandaloneMidiMessage = 3;
+
+// The data of a MIDI notification: byte count, then the address of the first byte; it lives
+// for the duration of the call only.
+struct StandaloneMidiRecord
+{
+    uint64_t mByteCount = 0;
+    uint64_t mBytes = 0;
+};
+
+class IRemoteConsoleHost
+{
+public:
+    virtual ~IRemoteConsoleHost() = default;
+    // True while the maker's standalone application has a listener attached.
+    virtual bool HasStandaloneListener() const = 0;
+    // Passes one notification to that listener (nothing without one).
+    virtual void NotifyStandalone(int32_t inCode, const void* inData, size_t inSize) = 0;
+    // The parameters of the main slot and both parts; null when there are none.
+    virtual IParamManager* GetParamManager() { return nullptr; }
+};
+} // namespace Talvesk::WrapperLib
