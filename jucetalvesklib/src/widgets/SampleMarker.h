@@ -141,7 +141,7 @@ public:
     void SetLoopFillColour(juce::Colour inColour);
     juce::Colour GetMarkerColour(int32_t inMarker) const { return mMarkerColours[static_cast<size_t>(inMarker)]; }
     int32_t GetRoleIndex(Role inRole) const { return mParamRoles[static_cast<size_t>(inRole)]; }
-    const std::vector<MarkerRules::Triangle>& GetShape(int32_t inMarker) const
+    const std::vector<MarkerRules::Triangle>& GetMarkerShape(int32_t inMarker) const
     {
         return mMarkerShapes[static_cast<size_t>(inMarker)];
     }

@@ -316,8 +316,8 @@ TEST_F(SampleMarkerTest, SendOptimalZoomGivesTheRegionBetweenTheSampleMarkers)
     // Zoomed to 1/4 .. 3/4: the loop start at (3/8 - 1/4) / (1/2) x 400 = 100, the end at 400.
     ASSERT_TRUE(mMarker->GetSlot("NewZoom", entry));
     boost::any_cast<DeclarativeUI::SlotFunction<void(double, double)>>(entry.mValue)(0.5, 0.25);
-    EXPECT_EQ(mMarker->GetShape(2).front()[0].x, 100.0f);
-    EXPECT_EQ(mMarker->GetShape(1).front()[0].x, 400.0f);
+    EXPECT_EQ(mMarker->GetMarkerShape(2).front()[0].x, 100.0f);
+    EXPECT_EQ(mMarker->GetMarkerShape(1).front()[0].x, 400.0f);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
