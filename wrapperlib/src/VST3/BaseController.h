@@ -89,6 +89,9 @@ class OutputMidiManager;
 class RemoteController;
 class ZudadViewComp;
 class ZudadUIBuilder;
+class IStandaloneHost;
+class IStandaloneLink;
+class StandaloneHostLink;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -401,6 +404,12 @@ public:
     // An event of the maker's standalone application: event 2 creates the console, replacing
     // (first stopping) any earlier one. Message thread.
     void OnStandaloneHostEvent(int32_t inEvent, const void* inData, size_t inSize);
+    // The link with the standalone application (properties wait in it until it attaches).
+    StandaloneHostLink* GetStandaloneLink();
+    // What the standalone application queries; null in any other host.
+    IStandaloneLink* GetStandaloneLinkInterface();
+    // Event 2: a new console replaces the held one, whose server stops first.
+    void ReplaceRemoteController();
     OutputMidiManager* GetOutputMidiManager();
     RemoteController* GetRemoteController();
     NKSHostNotifier& GetNksHostNotifier();
@@ -516,10 +525,16 @@ private:
     class ParametersModifierAdapter;
     class MappingContextAdapter;
     struct HostAdapters;
+    struct StandaloneSide;
 
     // The neighbours' pieces (BaseControllerHosts.cpp and the files after it in the map above):
     // message thread, state, audio, MIDI, actions and GUI registry.
     void CreateHostAdapters();
+    void CreateStandaloneSide();
+    // The editor's side of the standalone link (BaseControllerEditor.cpp): the open view's
+    // notifier follows the attached host; event 4's focus.
+    void ShareStandaloneHostWithView(IStandaloneHost* inHost);
+    void FocusFirstStartPopup();
     void DestroyHostAdapters();
     void TerminateHostAdapters();
     void OnInitializeBegin();
@@ -652,10 +667,13 @@ private:
         void operator()(ParametersModifierAdapter* inAdapter) const;
         void operator()(MappingContextAdapter* inAdapter) const;
         void operator()(HostAdapters* inAdapter) const;
+        void operator()(StandaloneSide* inSide) const;
     };
     std::unique_ptr<ParametersModifierAdapter, AdapterDeleter> mModifier;
     std::unique_ptr<MappingContextAdapter, AdapterDeleter> mMappingContext;
     std::unique_ptr<HostAdapters, AdapterDeleter> mHosts;
+    // The console reaches the link through the controller, never by a pointer of its own.
+    std::unique_ptr<StandaloneSide, AdapterDeleter> mStandalone;
     std::atomic<bool> mProcessStarted{false};
     JuceTalveskLib::PresetData mDefaultPreset;
     std::shared_ptr<std::atomic<BaseController*>> mAlive;

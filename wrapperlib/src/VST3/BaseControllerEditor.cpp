@@ -42,6 +42,7 @@
 #include "wrapperlib/src/VST3/ControllerMidi.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/InternalParamReactions.h"
+#include "wrapperlib/src/VST3/StandaloneHostLink.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
 namespace Talvesk::WrapperLib
@@ -305,6 +306,25 @@ bool BaseController::BuildGUI(bool inCaseCheck)
     return built;
 }
 
+void BaseController::ShareStandaloneHostWithView(IStandaloneHost* inHost)
+{
+    if (!mEditor || mEditor->mPlugView == nullptr)
+        return;
+    if (inHost == nullptr)
+        mEditor->mPlugView->ClearHost();
+    else
+        mEditor->mPlugView->SetHost(inHost);
+}
+
+void BaseController::FocusFirstStartPopup()
+{
+    if (!mEditor || mEditor->mPlugView == nullptr || !mEditor->mRoot)
+        return;
+    juce::Component* popup = mEditor->mRoot->GetChild("First Start MessagePopup", true);
+    if (popup != nullptr && popup->isShowing())
+        popup->grabKeyboardFocus();
+}
+
 bool BaseController::RebuildGUI()
 {
     if (!mEditor || mEditor->mPlugView == nullptr)
@@ -562,7 +582,8 @@ void BaseController::ShowUnsupportedSampleRate()
                 if (IsStandaloneHost() && mEditor && mEditor->mRoot &&
                     mEditor->mPlugView != nullptr)
                 {
-                    mEditor->mPlugView->SendSampleRateRange(low, high);
+                    if (StandaloneHostLink* link = GetStandaloneLink())
+                        link->SendSampleRateRange(low, high);
                     mEditor->mPlugView->OpenAudioSettings();
                 }
                 return true;
@@ -754,6 +775,9 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
                 RestoreGuiSize();
                 BroadcastSlotParameters(0, ChangeSource::kProgram);
                 editor.mRoot->ResizeHost();
+                // An application attached before the editor existed reaches the view as well.
+                if (StandaloneHostLink* link = GetStandaloneLink(); link && link->GetHost())
+                    view->SetHost(link->GetHost());
                 while (!editor.mTasks.empty())
                 {
                     auto task = std::move(editor.mTasks.front());

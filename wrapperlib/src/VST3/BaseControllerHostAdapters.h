@@ -38,6 +38,7 @@
 #include "wrapperlib/src/VST3/IStateHost.h"
 #include "wrapperlib/src/VST3/InternalParamReactions.h"
 #include "wrapperlib/src/VST3/PresetUndoCapture.h"
+#include "wrapperlib/src/VST3/StandaloneHostLink.h"
 #include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
@@ -392,7 +393,12 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (mListener)
             mListener->stopTimer(kTimerReleaseSwappedEngines);
     }
-    void NotifySupportedSampleRates(float /*inMinimum*/, float /*inMaximum*/) override {}
+    void NotifySupportedSampleRates(float inMinimum, float inMaximum) override
+    {
+        if (StandaloneHostLink* link = mController.GetStandaloneLink())
+            link->SendSampleRateRange(static_cast<int32_t>(inMinimum),
+                                      static_cast<int32_t>(inMaximum));
+    }
     bool CanProcessSampleSize(int32_t inSymbolicSampleSize) override
     {
         return mController.SingleComponentEffect::canProcessSampleSize(inSymbolicSampleSize) ==

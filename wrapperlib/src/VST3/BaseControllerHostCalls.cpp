@@ -7,6 +7,7 @@
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/HostCallGuard.h"
+#include "wrapperlib/src/VST3/IStandaloneLink.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -225,6 +226,13 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outOb
                 *outObj = static_cast<nks::INKS1Plugin*>(&mHosts->mNksPlugin);
                 return kResultOk;
             }
+            if (FUnknownPrivate::iidEqual(inIid, IStandaloneLink::iid))
+                if (IStandaloneLink* link = GetStandaloneLinkInterface())
+                {
+                    addRef();
+                    *outObj = link;
+                    return kResultOk;
+                }
             return SingleComponentEffect::queryInterface(inIid, outObj);
         });
     if (result != kResultOk && outObj)

@@ -169,6 +169,7 @@ void BaseController::CreateHostAdapters()
     mModifier.reset(new ParametersModifierAdapter(*this));
     mMappingContext.reset(new MappingContextAdapter(*this));
     mHosts.reset(new HostAdapters(*this));
+    CreateStandaloneSide();
 }
 
 void BaseController::DestroyHostAdapters()

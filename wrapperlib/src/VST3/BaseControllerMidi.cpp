@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Midi/IOutputMidiHost.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
+#include "wrapperlib/src/VST3/BaseControllerStandalone.h"
 
 #include <stdexcept>
 
@@ -205,17 +206,8 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
-    return std::make_unique<RemoteController>(std::make_unique<ControllerConsoleHost>(GetParams()),
-                                              mIdentity.mConsoleName);
-}
-
-void BaseController::OnStandaloneHostEvent(int32_t inEvent, const void*, size_t)
-{
-    if (inEvent != kStandaloneEventCreateConsole || !mHosts)
-        return;
-    // One socket has one owner: the old console's server stops before the new one starts.
-    mHosts->mRemote.reset();
-    mHosts->mRemote = CreateRemoteController();
+    return std::make_unique<RemoteController>(
+        std::make_unique<StandaloneConsoleHost>(*this, GetParams()), mIdentity.mConsoleName);
 }
 
 OutputMidiManager* BaseController::GetOutputMidiManager()
