@@ -10,6 +10,7 @@ namespace BuildPaths
 extern const char* const kBenchResources; // kelvane/resources
 extern const char* const kBuildDir;
 extern const char* const kCastProbeLibrary;
+extern const char* const kConsoleTool; // tools/kv-console
 extern const char* const kDamagedBundleHost; // kelvane/tests/robust's host program
 extern const char* const kDemoPatch;   // tools/kelvane-render/patches/demo.txt
 extern const char* const kDescription; // kelvane/resources/kelvane_vst3.xml

@@ -92,6 +92,7 @@ class ZudadUIBuilder;
 class IStandaloneHost;
 class IStandaloneLink;
 class StandaloneHostLink;
+class StreamingPreviewPlayer;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -410,6 +411,14 @@ public:
     IStandaloneLink* GetStandaloneLinkInterface();
     // Event 2: a new console replaces the held one, whose server stops first.
     void ReplaceRemoteController();
+    // The product's preview-player query (InitProcessing makes the player when true).
+    virtual bool SupportsAudioPreview() const { return false; }
+    // Null unless InitProcessing made one.
+    StreamingPreviewPlayer* GetPreviewPlayer();
+    // The play switch: starts or fades out the preview; timer 4 releases what finished.
+    void SetPreviewPlaying(bool inPlay);
+    // A new address plays at once while a preview plays.
+    void SetPreviewUrl(const std::string& inUrl);
     OutputMidiManager* GetOutputMidiManager();
     RemoteController* GetRemoteController();
     NKSHostNotifier& GetNksHostNotifier();

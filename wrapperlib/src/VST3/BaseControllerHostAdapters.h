@@ -39,6 +39,7 @@
 #include "wrapperlib/src/VST3/InternalParamReactions.h"
 #include "wrapperlib/src/VST3/PresetUndoCapture.h"
 #include "wrapperlib/src/VST3/StandaloneHostLink.h"
+#include "wrapperlib/src/Remote/StreamingPreviewPlayer.h"
 #include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
@@ -228,7 +229,12 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         return mController.GetKeyboardFocusTarget();
     }
-    void HandleAudioPreviewPoll() override {}
+    void HandleAudioPreviewPoll() override
+    {
+        StreamingPreviewPlayer* player = mAudio.GetPreviewPlayer();
+        if ((!player || !player->ReleaseFinished()) && mListener)
+            mListener->stopTimer(kTimerAudioPreviewPoll);
+    }
 
     // --- IActionsFileHost -------------------------------------------------------------------
     IActionController& GetActionController() override { return mController; }
@@ -393,6 +399,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (mListener)
             mListener->stopTimer(kTimerReleaseSwappedEngines);
     }
+    bool SupportsAudioPreview() const override { return mController.SupportsAudioPreview(); }
     void NotifySupportedSampleRates(float inMinimum, float inMaximum) override
     {
         if (StandaloneHostLink* link = mController.GetStandaloneLink())

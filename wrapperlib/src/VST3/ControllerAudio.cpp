@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerAudio.h"
 
+#include "wrapperlib/src/Remote/StreamingPreviewPlayer.h"
+
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -145,6 +147,8 @@ tresult ControllerAudio::ApplyProcessSetup(const ProcessSetup& inSetup)
     }
     else
         mProcessSetup = inSetup;
+    if (mPreview && result == kResultOk)
+        mPreview->Prepare(inSetup.maxSamplesPerBlock, hostRate);
 
     if (supported)
     {
@@ -283,7 +287,8 @@ uint32_t ControllerAudio::GetLatencySamples()
             mQuietCallOpen = false;
             // The mixer checks the rest of the layout against the record it kept.
             if (changes == mQuietChanges && ioData.symbolicSampleSize == kSample32 &&
-                ioData.numInputs == 0 && ioData.numOutputs == 1)
+                ioData.numInputs == 0 && ioData.numOutputs == 1 &&
+                !(mPreview && mPreview->NeedsRender()))
                 if (const int32_t quiet = RunQuietCall(ioData); quiet >= 0)
                 {
                     ++mQuietCallCount;
@@ -347,6 +352,13 @@ uint32_t ControllerAudio::GetLatencySamples()
         }
         if (!failed)
             SignalNoteActivity(ioData);
+        // The preview plays over what the engines rendered, before the clipper.
+        if (mPreview && !failed && ioData.numOutputs > 0 && mPreview->NeedsRender())
+        {
+            mPreview->Render(ioData.outputs[0].channelBuffers32, ioData.outputs[0].numChannels,
+                             samples);
+            mBlockKnownSilent = false;
+        }
         if (failed || !mBlockKnownSilent)
             SoftClipOutputs(ioData);
         NoteQuietCall(ioData, failed, changes);
@@ -702,6 +714,8 @@ bool ControllerAudio::InitProcessing()
         TLOG("init", eLogError, "InitProcessing: the render lock of slot 0 could not be taken");
         return false;
     }
+    if (mHost.SupportsAudioPreview())
+        mPreview = std::make_unique<StreamingPreviewPlayer>();
     if (mPlugInsManager->GetSlotCount() != 0 && mPlugInsManager->mActiveSlots[0].HasHandler())
     {
         const PlugInHandler& handler = *mPlugInsManager->mActiveSlots[0].mHandler;

@@ -39,6 +39,8 @@ class PlugInsMixer;
 class ProcessDataManager;
 class ProcessorDescriptors;
 
+class StreamingPreviewPlayer;
+
 class ControllerAudio
 {
 public:
@@ -182,6 +184,8 @@ public:
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PlugInsMixer* GetMixer() const { return mMixer.get(); }
+    // The streamed preview player; null unless the product asked for one.
+    StreamingPreviewPlayer* GetPreviewPlayer() const { return mPreview.get(); }
     // A call after a fully quiet one that finds nothing changed goes straight to the mixer's
     // quiet call (the default); off, every call takes the whole way, with the same result.
     // Kept for comparing the two.
@@ -280,6 +284,7 @@ private:
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mMixer;
+    std::unique_ptr<StreamingPreviewPlayer> mPreview;
 
     Steinberg::Vst::ProcessSetup mProcessSetup{};
     float mMinimumSampleRate = kDefaultMinimumSampleRate;

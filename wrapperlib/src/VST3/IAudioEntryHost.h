@@ -114,6 +114,8 @@ public:
     virtual void StopReleaseTimer() = 0;
     // The standalone host notifier hears the engine's supported range.
     virtual void NotifySupportedSampleRates(float inMinimum, float inMaximum) = 0;
+    // Whether the product plays streamed previews (InitProcessing then makes the player).
+    virtual bool SupportsAudioPreview() const { return false; }
 
     // --- SDK base -----------------------------------------------------------------------------
     virtual bool CanProcessSampleSize(int32_t inSymbolicSampleSize) = 0;
