@@ -1,6 +1,9 @@
 #pragma once
 // A tiny HTTP/1.0 server on 127.0.0.1 for tests: serves the bodies it is given by path with
 // status 200 and anything else with 404, one connection at a time, each closed after its reply.
+// Boost 1.74's coroutine header uses std::exchange without including it.
+#include <utility>
+
 #include <boost/asio.hpp>
 
 #include <atomic>
