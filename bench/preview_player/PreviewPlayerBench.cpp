@@ -113,7 +113,10 @@ void BM_PreviewLatencyToFirstSound(benchmark::State& ioState)
             ioState.SkipWithError("no sound within 60 s");
     }
 }
-BENCHMARK(BM_PreviewLatencyToFirstSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PreviewLatencyToFirstSound)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -34,8 +34,7 @@ public:
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    void Serve(const std::string& inPath, std::string inBody,
-               std::string inType = "audio/mpeg")
+    void Serve(const std::string& inPath, std::string inBody, std::string inType = "audio/mpeg")
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mBodies[inPath] = {std::move(inBody), std::move(inType)};
@@ -79,8 +78,8 @@ private:
                     head = "HTTP/1.0 200 OK\r\nContent-Type: " + it->second.second + "\r\n";
                 }
             }
-            head += "Content-Length: " + std::to_string(body.size()) +
-                    "\r\nConnection: close\r\n\r\n";
+            head +=
+                "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
             boost::asio::write(socket, boost::asio::buffer(head), error);
             boost::asio::write(socket, boost::asio::buffer(body), error);
             socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);

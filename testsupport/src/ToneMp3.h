@@ -51,8 +51,8 @@ inline std::string MakeToneMp3(const std::filesystem::path& inFolder, const Tone
     std::vector<float> data(frames * 2);
     for (size_t i = 0; i < frames; ++i)
     {
-        const double phase = 2.0 * M_PI * inSpec.mFrequency * static_cast<double>(i) /
-                             inSpec.mSampleRate;
+        const double phase =
+            2.0 * M_PI * inSpec.mFrequency * static_cast<double>(i) / inSpec.mSampleRate;
         data[i * 2] = inSpec.mLeftAmplitude * static_cast<float>(std::sin(phase));
         data[i * 2 + 1] = inSpec.mRightAmplitude * static_cast<float>(std::sin(phase));
     }

@@ -151,8 +151,8 @@ TEST(StandaloneConsoleBundleTest, ClientCommandsReachTheBundleThroughTheStandalo
     ASSERT_TRUE(Vst3Host::FindAudioModuleClass(description, cidHex, name));
     TUID cid{};
     for (int i = 0; i < 16; ++i)
-        cid[i] = static_cast<char>(std::stoi(cidHex.substr(static_cast<size_t>(i) * 2, 2),
-                                             nullptr, 16));
+        cid[i] =
+            static_cast<char>(std::stoi(cidHex.substr(static_cast<size_t>(i) * 2, 2), nullptr, 16));
 
     IPtr<StandaloneHostContext> context = owned(new StandaloneHostContext());
     Vst::IComponent* rawComponent = nullptr;
@@ -199,13 +199,14 @@ TEST(StandaloneConsoleBundleTest, ClientCommandsReachTheBundleThroughTheStandalo
     // A command waiting while event 2 comes: the message thread is held inside a note of a
     // first client, a second client's line waits behind it, event 2 is queued, then released.
     listener.Hold(true);
-    auto first = std::async(std::launch::async, [] { return RunConsoleClient({"note on 0 62 90"}); });
+    auto first =
+        std::async(std::launch::async, [] { return RunConsoleClient({"note on 0 62 90"}); });
     ASSERT_TRUE(listener.WaitHeld());
     auto waiting =
         std::async(std::launch::async, [] { return RunConsoleClient({"get KelvaneVCO_PW1"}); });
-    auto replaced = std::async(std::launch::async, [&] {
-        return link->notifyStandaloneEvent(WrapperLib::kStandaloneCreateConsole, nullptr, 0);
-    });
+    auto replaced = std::async(
+        std::launch::async, [&]
+        { return link->notifyStandaloneEvent(WrapperLib::kStandaloneCreateConsole, nullptr, 0); });
     listener.Hold(false);
     EXPECT_EQ(replaced.get(), kResultOk);
     const std::string firstOutput = first.get();

@@ -77,11 +77,12 @@ private:
         const int got = mBody->read(chunk, kDownloadChunk);
         if (got > 0)
         {
-            if (static_cast<int64_t>(mBytes.getSize()) + got > StreamingPreviewPlayer::kMaxBodyBytes)
+            if (static_cast<int64_t>(mBytes.getSize()) + got >
+                StreamingPreviewPlayer::kMaxBodyBytes)
             {
-                TLOG(kWebLog, eLogError, "Audio stream from url " << mUrl << " is larger than "
-                                                                  << StreamingPreviewPlayer::kMaxBodyBytes
-                                                                  << " bytes");
+                TLOG(kWebLog, eLogError,
+                     "Audio stream from url " << mUrl << " is larger than "
+                                              << StreamingPreviewPlayer::kMaxBodyBytes << " bytes");
                 mBody.reset();
                 mFailed.store(true, std::memory_order_release);
                 return 200;
@@ -111,8 +112,8 @@ private:
         mResampler = std::make_unique<juce::ResamplingAudioSource>(mReaderSource.get(), false, 2);
         mResampler->setResamplingRatio(fileRate / mSampleRate);
         mResampler->prepareToPlay(kDecodeChunk, mSampleRate);
-        mTotalFrames = static_cast<int64_t>(
-            std::ceil(static_cast<double>(mReaderSource->getTotalLength()) * mSampleRate / fileRate));
+        mTotalFrames = static_cast<int64_t>(std::ceil(
+            static_cast<double>(mReaderSource->getTotalLength()) * mSampleRate / fileRate));
     }
 
     int Decode()
@@ -193,8 +194,8 @@ void StreamingPreviewPlayer::Prepare(int inMaxBlockSize, double inSampleRate)
 {
     mBlockSize = std::max(inMaxBlockSize, 0);
     // A rate that is no rate keeps the default rather than dividing by it.
-    mSampleRate = std::isfinite(inSampleRate) && inSampleRate > 0.0 ? inSampleRate
-                                                                    : kDefaultSampleRate;
+    mSampleRate =
+        std::isfinite(inSampleRate) && inSampleRate > 0.0 ? inSampleRate : kDefaultSampleRate;
     if (mBlockSize > 0)
         mMix.setSize(2, mBlockSize, false, false, true);
     mStepsPerRamp = static_cast<int32_t>(std::floor(mSampleRate * kRampSeconds));
@@ -255,6 +256,8 @@ void StreamingPreviewPlayer::Queue(std::unique_ptr<PreviewStream> inStream)
         thread.startThread();
     thread.addTimeSliceClient(inStream.get());
     mStreamCount.fetch_add(1, std::memory_order_acq_rel);
+    // A stop asked for while nothing rendered must not fade out the stream that follows it.
+    mStopRequested.store(false, std::memory_order_release);
     // An older queued stream handed back here never reached the audio thread.
     DeleteStream(mQueued.exchange(inStream.release(), std::memory_order_acq_rel));
 }

@@ -67,8 +67,8 @@ public:
             };
             if (!matches(definition.mInputNames) && !matches(definition.mOutputNames))
                 continue;
-            TLOG(kLinkLog, eLogInfo, "MIDI device " << inDevice << " of " << definition.mName
-                                                          << " disappeared");
+            TLOG(kLinkLog, eLogInfo,
+                 "MIDI device " << inDevice << " of " << definition.mName << " disappeared");
             // The current controller lets its port go; another one's is not open.
             if (definition.mName == output->GetCurrentControllerName())
                 output->SetMidiOutput(definition, {}, {}, -1);

@@ -135,10 +135,9 @@ void StandaloneHostLink::OnDeviceAppeared(const std::string& inDevice)
     for (size_t index = 0; index < items.size(); ++index)
         if (items[index] == current)
         {
-            const float value = items.size() == 1
-                                    ? 0.f
-                                    : static_cast<float>(index) /
-                                          static_cast<float>(items.size() - 1);
+            const float value = items.size() == 1 ? 0.f
+                                                  : static_cast<float>(index) /
+                                                        static_cast<float>(items.size() - 1);
             mLinkHost.SetNormalized(kMidiControllerParam, value);
             return;
         }

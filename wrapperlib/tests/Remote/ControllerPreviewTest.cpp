@@ -64,8 +64,8 @@ TEST(ControllerPreviewTest, SetupPreparesProcessMixesAndTimer4Releases)
     ASSERT_NE(player, nullptr);
 
     constexpr int kBlock = 512;
-    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32,
-                                       kBlock, 44100.0};
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock,
+                                       44100.0};
     ASSERT_EQ(controller.setupProcessing(setup), Steinberg::kResultOk);
     // floor(44100 x 0.0005) steps: the host's rate, not a fixed one.
     EXPECT_EQ(player->GetStepsPerRamp(), 22);

@@ -251,6 +251,23 @@ TEST_F(PreviewFixture, WithoutPrepareEveryGainChangeIsImmediate)
     EXPECT_EQ(player.GetStreamCount(), 0);
 }
 
+TEST_F(PreviewFixture, AStopWhileIdleDoesNotSilenceTheNextPlay)
+{
+    // The controller renders the player only while it has a stream: a stop sent while idle
+    // is never taken by the audio thread.
+    StreamingPreviewPlayer player;
+    player.Prepare(kBlock, 48000.0);
+    player.SetUrl(mServer.Url("/tone.mp3"));
+    player.SetPlaying(false);
+    player.SetPlaying(true);
+    ASSERT_TRUE(WaitReady(player));
+    Block last;
+    for (int i = 0; i < 30; ++i)
+        last = RenderStereo(player);
+    EXPECT_EQ(last.mGain, 1.f);
+    EXPECT_TRUE(player.IsActive());
+}
+
 struct FailureCase
 {
     const char* mName;

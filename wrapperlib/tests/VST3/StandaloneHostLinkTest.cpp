@@ -141,9 +141,8 @@ public:
     std::map<std::string, std::string> mDevices;
     std::string mCurrent;
     std::vector<std::string> mControllerItems;
-    std::map<std::string, float> mValues{{"MIDI Controller", 0.f},
-                                         {"StandaloneTempo", 0.5f},
-                                         {"StandaloneTempoExternalSync", 0.f}};
+    std::map<std::string, float> mValues{
+        {"MIDI Controller", 0.f}, {"StandaloneTempo", 0.5f}, {"StandaloneTempoExternalSync", 0.f}};
     std::vector<std::string> mSelected;
     std::vector<std::string> mGone;
     std::vector<std::pair<std::string, float>> mSets;
@@ -217,11 +216,8 @@ TEST(StandaloneHostLinkTest, ParkedPropertiesAndPendingValuesGoOutAtAttach)
     link.SendValueList({7, 9});
     RecordingStandaloneHost application;
     link.SetHost(&application);
-    const std::vector<Property> expected = {{14, std::string(1, '\x05')},
-                                            {17, "44100"},
-                                            {18, "192000"},
-                                            Text(1, "Pad"),
-                                            {16, "2,7,9"}};
+    const std::vector<Property> expected = {
+        {14, std::string(1, '\x05')}, {17, "44100"}, {18, "192000"}, Text(1, "Pad"), {16, "2,7,9"}};
     EXPECT_EQ(application.mProperties, expected);
     EXPECT_TRUE(link.GetKeptValueList().empty());
 
@@ -267,22 +263,52 @@ TEST(StandaloneHostLinkTest, DeviceAppearedSelectsTheMatchingController)
 {
     const std::string pad = std::string("Pad 49") + '\0';
     const std::vector<DeviceCase> cases = {
-        {"found at index 1 of 3", pad, false, {"None", "Pad", "Keys"}, {{"Pad 49", "Pad"}},
-         {"Pad 49"}, {{"MIDI Controller", 0.5f}}},
-        {"found at the last index", pad, false, {"None", "Keys", "Pad"}, {{"Pad 49", "Pad"}},
-         {"Pad 49"}, {{"MIDI Controller", 1.f}}},
-        {"the only item", pad, false, {"Pad"}, {{"Pad 49", "Pad"}}, {"Pad 49"},
+        {"found at index 1 of 3",
+         pad,
+         false,
+         {"None", "Pad", "Keys"},
+         {{"Pad 49", "Pad"}},
+         {"Pad 49"},
+         {{"MIDI Controller", 0.5f}}},
+        {"found at the last index",
+         pad,
+         false,
+         {"None", "Keys", "Pad"},
+         {{"Pad 49", "Pad"}},
+         {"Pad 49"},
+         {{"MIDI Controller", 1.f}}},
+        {"the only item",
+         pad,
+         false,
+         {"Pad"},
+         {{"Pad 49", "Pad"}},
+         {"Pad 49"},
          {{"MIDI Controller", 0.f}}},
-        {"current name empty", pad, false, {"None", "Pad"}, {{"Pad 49", ""}}, {"Pad 49"},
+        {"current name empty",
+         pad,
+         false,
+         {"None", "Pad"},
+         {{"Pad 49", ""}},
+         {"Pad 49"},
          {{"MIDI Controller", 0.f}}},
-        {"name not among the items", pad, false, {"None", "Keys"}, {{"Pad 49", "Pad"}},
-         {"Pad 49"}, {}},
+        {"name not among the items",
+         pad,
+         false,
+         {"None", "Keys"},
+         {{"Pad 49", "Pad"}},
+         {"Pad 49"},
+         {}},
         {"no matching definition", pad, false, {"None", "Pad"}, {}, {"Pad 49"}, {}},
         {"empty name", std::string(1, '\0'), false, {"Pad"}, {{"", "Pad"}}, {}, {}},
         {"unterminated name", "Pad 49", false, {"Pad"}, {{"Pad 49", "Pad"}}, {}, {}},
         {"no data", "", true, {"Pad"}, {{"", "Pad"}}, {}, {}},
-        {"text after the terminator ignored", pad + "junk", false, {"None", "Pad"},
-         {{"Pad 49", "Pad"}}, {"Pad 49"}, {{"MIDI Controller", 1.f}}},
+        {"text after the terminator ignored",
+         pad + "junk",
+         false,
+         {"None", "Pad"},
+         {{"Pad 49", "Pad"}},
+         {"Pad 49"},
+         {{"MIDI Controller", 1.f}}},
     };
     for (const DeviceCase& c : cases)
     {
@@ -356,14 +382,17 @@ TEST(StandaloneHostLinkTest, TransportSetsTempoAndSyncOnlyWhenChanged)
         {"new tempo", Transport(300.f, 0), {{"StandaloneTempo", 1.f}}},
         {"sync on", Transport(160.f, 1), {{"StandaloneTempoExternalSync", 1.f}}},
         {"any non-zero sync byte", Transport(160.f, 0x80), {{"StandaloneTempoExternalSync", 1.f}}},
-        {"both", Transport(20.f, 1),
+        {"both",
+         Transport(20.f, 1),
          {{"StandaloneTempo", 0.f}, {"StandaloneTempoExternalSync", 1.f}}},
-        {"NaN tempo ignored, sync kept", Transport(std::numeric_limits<float>::quiet_NaN(), 1),
+        {"NaN tempo ignored, sync kept",
+         Transport(std::numeric_limits<float>::quiet_NaN(), 1),
          {{"StandaloneTempoExternalSync", 1.f}}},
         {"infinite tempo ignored", Transport(std::numeric_limits<float>::infinity(), 0), {}},
         {"four bytes: too short", Transport(300.f, 1).substr(0, 4), {}},
         {"nothing", "", {}},
-        {"longer data: the first five bytes", Transport(300.f, 0) + "xyz",
+        {"longer data: the first five bytes",
+         Transport(300.f, 0) + "xyz",
          {{"StandaloneTempo", 1.f}}},
     };
     for (const TransportCase& c : cases)
