@@ -100,6 +100,7 @@
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
+#include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -227,5 +228,6 @@ void RegisterWidgets()
     Widgets::RegisterFileNavigatorWidget();
     Widgets::RegisterSampleMemoryCreators();
     Widgets::RegisterSampleWidgets();
+    Widgets::RegisterSampleColumnCreators();
 }
 } // namespace Talvesk::JuceTalveskLib
