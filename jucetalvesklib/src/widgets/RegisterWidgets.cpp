@@ -100,6 +100,7 @@
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
+#include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -229,5 +230,6 @@ void RegisterWidgets()
     Widgets::RegisterSampleMemoryCreators();
     Widgets::RegisterSampleWidgets();
     Widgets::RegisterSampleColumnCreators();
+    Widgets::RegisterNewSampleBrowserCreator();
 }
 } // namespace Talvesk::JuceTalveskLib
