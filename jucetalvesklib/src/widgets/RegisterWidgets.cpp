@@ -101,6 +101,7 @@
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
 #include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
+#include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -231,5 +232,6 @@ void RegisterWidgets()
     Widgets::RegisterSampleWidgets();
     Widgets::RegisterSampleColumnCreators();
     Widgets::RegisterNewSampleBrowserCreator();
+    Widgets::RegisterSampleBrowserCreator();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -104,13 +104,13 @@ NewSampleBrowser::NewSampleBrowser(const std::string& inName, DeclarativeUI::IPa
     if (mSettings.mSamplesRoot.empty())
         throw CException("SampleBrowser : sample root folder not defined.", kBrowserSource, __LINE__);
 
-    SampleBrowser::SampleBrowserSettings settings;
+    JuceTalveskLib::SampleBrowser::SampleBrowserSettings settings;
     settings.mSamplesRoot = mSettings.mSamplesRoot;
     settings.mBankSubfolder = mSettings.mBankSubfolder;
     settings.mDefaultBank = mSettings.mDefaultBank;
     settings.mDefaultUserBank = mSettings.mDefaultUserBank;
     settings.mDefaultSample = mSettings.mDefaultSample;
-    SampleBrowser::SampleBrowserHooks hooks;
+    JuceTalveskLib::SampleBrowser::SampleBrowserHooks hooks;
     hooks.mWriteSamplePath = [this](const std::string& inPath) { WritePath(GetCurrentSlotPathParamId(), inPath); };
     hooks.mRemovedSample = [this](const std::string& inPath) { mRemovedSample(inPath); };
     hooks.mRemovedFolder = [this](const std::string& inPath) { mRemovedFolder(inPath); };
@@ -126,7 +126,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& inName, DeclarativeUI::IPa
         RefreshViews(inBanks, inSamples, inRefresh, inCue);
     };
     hooks.mShowError = [this](const std::string& inText) { ShowLoadingError(inText); };
-    mModel = std::make_unique<SampleBrowser::SampleBrowserModel>(settings, std::move(hooks));
+    mModel = std::make_unique<JuceTalveskLib::SampleBrowser::SampleBrowserModel>(settings, std::move(hooks));
 
     RegisterSignal("FileNameChanged", &mFileNameChanged);
     RegisterSignal("SamplePathChanged", &mSamplePathChanged);
@@ -387,7 +387,7 @@ void NewSampleBrowser::FocusBankList()
 
 bool NewSampleBrowser::WritePath(int32_t inParamId, const std::string& inPath)
 {
-    if (inPath.size() > SampleBrowser::SampleBrowserModel::kMaxSamplePathBytes)
+    if (inPath.size() > JuceTalveskLib::SampleBrowser::SampleBrowserModel::kMaxSamplePathBytes)
     {
         TLOG("sample", eLogError, "The selected sample path is too long to be loaded. (" << inPath << ").");
         ShowLoadingError("Sample path is too long.");

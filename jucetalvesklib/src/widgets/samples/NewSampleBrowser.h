@@ -77,7 +77,7 @@ public:
     // The cue (inLoad false) or the loaded sample (true) moves by inStep.
     void StepSample(int32_t inStep, bool inLoad);
 
-    SampleBrowser::SampleBrowserModel& GetModel() { return *mModel; }
+    JuceTalveskLib::SampleBrowser::SampleBrowserModel& GetModel() { return *mModel; }
     int32_t GetCurrentSlotPathParamId() const;
     const Params& GetParams() const { return mParams; }
     const std::string& GetCueSamplePath() const { return mCueSamplePath; }
@@ -91,7 +91,7 @@ private:
 
     Params mParams;
     Settings mSettings;
-    std::unique_ptr<SampleBrowser::SampleBrowserModel> mModel;
+    std::unique_ptr<JuceTalveskLib::SampleBrowser::SampleBrowserModel> mModel;
     std::string mCueSamplePath;
     DeclarativeUI::Signal<void(const std::string&)> mFileNameChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSamplePathChanged;

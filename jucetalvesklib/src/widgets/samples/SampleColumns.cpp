@@ -117,16 +117,16 @@ int64_t StepIndex(int64_t inCurrent, int64_t inCount, bool inUp)
 }
 
 // The headless listings of the samples root.
-SampleBrowser::SampleBrowserModel ModelFor(const std::string& inRoot, const std::string& inSubfolder,
+JuceTalveskLib::SampleBrowser::SampleBrowserModel ModelFor(const std::string& inRoot, const std::string& inSubfolder,
                                            const std::string& inDefaultUserBank,
                                            const std::vector<std::string>& inIgnored)
 {
-    SampleBrowser::SampleBrowserSettings settings;
+    JuceTalveskLib::SampleBrowser::SampleBrowserSettings settings;
     settings.mSamplesRoot = inRoot;
     settings.mBankSubfolder = inSubfolder;
     settings.mDefaultUserBank = inDefaultUserBank;
     settings.mIgnoredBanks = inIgnored;
-    return SampleBrowser::SampleBrowserModel(settings);
+    return JuceTalveskLib::SampleBrowser::SampleBrowserModel(settings);
 }
 
 std::string StemOf(const std::string& inPath)
@@ -195,7 +195,7 @@ void NewSampleBankList::FillItems(bool, bool)
     {
         // The registered folders: user content, removable, listed by their full paths.
         const std::vector<std::string> folders =
-            SampleBrowser::UserSampleFolderList(fs::u8path(mPath)).Read();
+            JuceTalveskLib::SampleBrowser::UserSampleFolderList(fs::u8path(mPath)).Read();
         for (const std::string& folder : folders)
             AddItem(std::make_unique<NewSampleBrowserItem>(folder, false, false, mStyle, false, true, false),
                     mItems.size())
@@ -203,7 +203,7 @@ void NewSampleBankList::FillItems(bool, bool)
         return;
     }
     const auto model = ModelFor(mPath, mBankSubfolder, mDefaultUserBank, mIgnoredBanks);
-    for (const SampleBrowser::SampleBankEntry& bank : model.ListBanks())
+    for (const JuceTalveskLib::SampleBrowser::SampleBankEntry& bank : model.ListBanks())
     {
         auto& entry = AddItem(std::make_unique<NewSampleBrowserItem>(bank.mName, bank.mIsFactory, true, mStyle,
                                                                      bank.mHighlighted, true, false),
@@ -296,7 +296,7 @@ int32_t SampleBankList::LayoutItems()
 void SampleBankList::FillItems(bool, bool)
 {
     const auto model = ModelFor(mPath, mBankSubfolder, mDefaultUserBank, mIgnoredBanks);
-    const std::vector<SampleBrowser::SampleBankEntry> banks = model.ListBanks();
+    const std::vector<JuceTalveskLib::SampleBrowser::SampleBankEntry> banks = model.ListBanks();
     if (mShowFactoryBanks)
     {
         if (!mAdditionalElementName.empty())
@@ -470,7 +470,7 @@ void NewSampleList::FillItems(bool inIsFactory, bool inWithDefaultEntry)
     if (inWithDefaultEntry)
         AddItem(std::make_unique<NewSampleBrowserItem>(mDefaultEntryName, true, false, mStyle, true, false, false),
                 mItems.size());
-    for (const std::string& path : SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
+    for (const std::string& path : JuceTalveskLib::SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
         AddItem(std::make_unique<NewSampleBrowserItem>(path, inIsFactory, false, mStyle, false, false, false),
                 mItems.size())
             .SetContainer(this);
@@ -601,7 +601,7 @@ void SampleList::FillItems(bool inIsFactory, bool inWithDefaultEntry)
     mHasDefaultEntry = inWithDefaultEntry;
     if (inWithDefaultEntry)
         AddItem(std::make_unique<SampleBrowserItem>(mDefaultEntryName, true, false, mStyle, true), mItems.size());
-    for (const std::string& path : SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
+    for (const std::string& path : JuceTalveskLib::SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
         AddItem(std::make_unique<SampleBrowserItem>(path, inIsFactory, false, mStyle, false), mItems.size())
             .SetContainer(this);
 }
@@ -694,7 +694,7 @@ std::unique_ptr<SmartComponent> SampleFolderExplorer::Create(DeclarativeUI::Widg
     const ColumnAttributes attributes = AttributesOf(ioRequest);
     explorer->mFolderItemOffsetX = static_cast<float>(attributes.Number("folder-item-offsetx", 20.0));
     explorer->ReadSampleListAttributes(ioRequest.mNode, ioRequest.mBuilder);
-    explorer->mTree = SampleBrowser::SampleFolderTree(explorer->mExtensions);
+    explorer->mTree = JuceTalveskLib::SampleBrowser::SampleFolderTree(explorer->mExtensions);
     return explorer;
 }
 
@@ -721,7 +721,7 @@ void SampleFolderExplorer::RebuildEntries(bool inIsFactory)
         OnItemRemoved(*entry);
     while (!mItems.empty())
         DeleteItem(mItems.size() - 1);
-    for (const SampleBrowser::SampleFolderRow& row : mTree.GetRows())
+    for (const JuceTalveskLib::SampleBrowser::SampleFolderRow& row : mTree.GetRows())
     {
         auto& entry = AddItem(std::make_unique<NewSampleBrowserItem>(row.mPath, inIsFactory, !mExplorerMode, mStyle,
                                                                      false, row.mIsFolder, mExplorerMode),

@@ -235,7 +235,7 @@ private:
 
     float mFolderItemOffsetX = 20.0f;
     int64_t mCursorIndex = -1;
-    SampleBrowser::SampleFolderTree mTree;
+    JuceTalveskLib::SampleBrowser::SampleFolderTree mTree;
 };
 
 void RegisterSampleColumnCreators();
