@@ -472,8 +472,45 @@ void NewSampleBrowser::StepSample(int32_t inStep, bool inLoad)
         mModel->LoadStep(inStep);
         return;
     }
-    // The cue moves inside the shown bank.
-    mSampleList->MoveSelection(inStep, false, false);
+    int64_t mark = mSampleList->GetSelectedIndex(false);
+    if (mark < 0)
+    {
+        mModel->ShowCurrent();
+        mark = mSampleList->GetSelectedIndex(false);
+    }
+    const auto count = static_cast<int64_t>(mSampleList->GetItems().size());
+    const int64_t target = mark + inStep;
+    if (target >= 0 && target < count)
+    {
+        mSampleList->MoveSelection(inStep, false, false);
+        return;
+    }
+    // At either end the cue goes on in the previous or next bank that has samples.
+    const auto banks = static_cast<int64_t>(mShownBankList->GetItems().size());
+    if (banks == 0)
+        return;
+    const bool back = target < 0;
+    int64_t bank = mShownBankList->GetSelectedIndex(true);
+    for (int64_t moves = 0; moves < banks; ++moves)
+    {
+        if (moves == 0)
+            bank = bank < 0 ? 0 : back ? (bank == 0 ? banks - 1 : bank - 1) : (bank + 1) % banks;
+        else if (back && bank == 0)
+            return;
+        else
+            bank = back ? bank - 1 : (bank + 1) % banks;
+        // The choice reaches BankSelected, which refills the sample list.
+        mShownBankList->OnItemChosen(mShownBankList->GetItems()[static_cast<size_t>(bank)].get(), false);
+        mShownBankList->SetSelectedIndex(bank, false);
+        if (!mSampleList->GetItems().empty())
+            break;
+    }
+    const auto samples = static_cast<int64_t>(mSampleList->GetItems().size());
+    if (samples == 0)
+        return;
+    const int64_t index = back ? samples - 1 : 0;
+    mSampleList->OnItemChosen(mSampleList->GetItems()[static_cast<size_t>(index)].get(), false);
+    mSampleList->SetSelectedIndex(index, false);
 }
 
 void NewSampleBrowser::LoadInSampleRoot(const std::string& inText)

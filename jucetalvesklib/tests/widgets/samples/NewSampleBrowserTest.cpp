@@ -178,6 +178,36 @@ TEST_F(NewSampleBrowserTest, APathOverTwoHundredFiftySixBytesIsRefusedWithThePop
     EXPECT_EQ(mPopup.mMessage, "Failed to load sample: Sample path is too long.");
 }
 
+TEST_F(NewSampleBrowserTest, TheCueStepsThroughTheBankAndOnIntoTheNextOne)
+{
+    DeclareParams({"1", "2"});
+    mRig.mGenerator.mParams[20] = {"CUE", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
+    ASSERT_TRUE(Build("default-bank='Bass' default-user-bank='My Samples'",
+                      "<multiple_params title='sample-path-a' param='PA'/><multiple_params title='sample-path-b' "
+                      "param='PB'/><multiple_params title='current-sample' param='SLOT'/>"
+                      "<multiple_params title='cue-sample-path' param='CUE'/>"))
+        << mRig.mBuilder->GetLastError();
+    NewSampleBrowser& browser = Browser();
+    browser.GetSampleList()->SetUseCueItem(true);
+    const std::string bass = mDir.Path().generic_string() + "/Factory/Bass/";
+    Commit(7, bass + "snare.wav");
+    browser.Show();
+    const auto cueNext = [&] {
+        EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+        const auto& data = mRig.mGenerator.mGuiData.back().second;
+        const std::string written(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
+        Commit(mRig.mGenerator.mGuiData.back().first, written);
+        return std::filesystem::path(written).filename().string();
+    };
+    EXPECT_EQ(cueNext(), "Kick.wav");
+    EXPECT_EQ(browser.GetSampleList()->GetCueIndex(), 0);
+    EXPECT_EQ(cueNext(), "snare.wav");
+    EXPECT_EQ(cueNext(), "Rhodes.wav") << "past the bank's end the next bank's first sample is cued";
+    EXPECT_EQ(mRig.mGenerator.mGuiData.back().first, 20);
+    EXPECT_EQ(browser.GetModel().GetShownBank(), "Keys");
+    EXPECT_EQ(browser.GetModel().GetCurrentSamplePath(), bass + "snare.wav") << "cueing loads nothing";
+}
+
 TEST_F(NewSampleBrowserTest, ConstructionRefusesDescriptionsItCannotServe)
 {
     const struct
