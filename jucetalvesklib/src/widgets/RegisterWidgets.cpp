@@ -100,6 +100,9 @@
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
+#include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
+#include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
+#include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -227,5 +230,8 @@ void RegisterWidgets()
     Widgets::RegisterFileNavigatorWidget();
     Widgets::RegisterSampleMemoryCreators();
     Widgets::RegisterSampleWidgets();
+    Widgets::RegisterSampleColumnCreators();
+    Widgets::RegisterNewSampleBrowserCreator();
+    Widgets::RegisterSampleBrowserCreator();
 }
 } // namespace Talvesk::JuceTalveskLib
