@@ -387,21 +387,23 @@ void PresetBrowserController::UpdateMatchingNames(const FilterConditions& inCond
     AppendSearchRank(rank, mModel->GetSearchText());
     if (scanned && cached)
     {
-        // Every preset under the conditions all columns share (the search text among them),
-        // read once while they and the database stay the same; each column's own selection is
-        // then tested on the presets' keys.
+        // Every preset under the conditions all columns share, read once while they and the
+        // database stay the same; each column's own selection is then tested on the presets'
+        // keys. The search text looks at the presets' own row alone: the presets it finds are
+        // read apart, so that a new text reads no joins.
+        // Only the condition reads the rank, so that it is worked out once a preset.
+        SqlStatement search("SELECT key_id FROM (SELECT pi.key_id AS key_id");
+        search.Append(rank);
+        search << " FROM Preset_Id pi) WHERE " << c.mSearchCondition;
         SqlStatement statement(c.mPrefix);
-        statement << "SELECT pi.key_id";
-        statement.Append(rank);
-        statement << " FROM Preset_Id pi " << PresetQueryFragments::kTypeJoinClause
+        statement << "SELECT pi.key_id FROM Preset_Id pi " << PresetQueryFragments::kTypeJoinClause
                   << PresetQueryFragments::kInstrumentJoinClause << kPackJoinClause
                   << "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
                   << PresetQueryFragments::kSoundDesignerJoinClause;
         if (mModel->GetBrowseMode() == kBrowseModeTags)
             statement << PresetQueryFragments::kTagJoinsClause;
         const SqlStatement instrument(c.mInstrumentCondition);
-        const SqlStatement search(c.mSearchCondition);
-        statement.Append(WhereOf(c.mBase, {&instrument, &search}));
+        statement.Append(WhereOf(c.mBase, {&instrument}));
 
         scan.mBankSelection.Set(mBanksColumn.LookUpKeys(mBanksColumn.GetSelectedItems()));
         scan.mTypeSelection.Set(mTypesColumn.LookUpKeys(mTypesColumn.TypesWithoutChosenSubtype()));
@@ -422,7 +424,9 @@ void PresetBrowserController::UpdateMatchingNames(const FilterConditions& inCond
         if (scan.mCharacteristicsActive)
             scan.mCharacteristicSelection.Set(mCharacteristicsColumn.SelectedKeys());
 
-        for (const int64_t key : mKeyCache->PresetKeys(database, statement))
+        const bool searching = !c.mSearchCondition.empty();
+        for (const int64_t key :
+             mKeyCache->PresetKeys(database, statement, searching ? &search : nullptr))
             if (const PresetKeyCache::Preset* preset = mKeyCache->Find(key))
                 scan.Add(*preset, *mKeyCache);
     }

@@ -20,11 +20,15 @@ int64_t KeyOf(const char* inValue)
     return inValue != nullptr && ParseKeyText(inValue, key) ? key : PresetKeyCache::kNoKey;
 }
 
+// The answer to inQuery, now the last one used; null for none.
 template <typename Memos> auto* FindMemo(Memos& ioMemos, const SqlStatement& inQuery)
 {
-    for (auto& memo : ioMemos)
-        if (memo.mQuery.mText == inQuery.Text() && memo.mQuery.mParams == inQuery.Params())
-            return &memo;
+    for (auto memo = ioMemos.begin(); memo != ioMemos.end(); ++memo)
+        if (memo->mQuery.mText == inQuery.Text() && memo->mQuery.mParams == inQuery.Params())
+        {
+            ioMemos.splice(ioMemos.end(), ioMemos, memo);
+            return &ioMemos.back();
+        }
     return static_cast<typename Memos::value_type*>(nullptr);
 }
 
@@ -216,6 +220,48 @@ const std::vector<int64_t>& PresetKeyCache::PresetKeys(Database& ioDatabase,
         return mUnkeptKeys;
     }
     auto& memo = AddMemo(mPresetKeyMemos, inQuery, kMemoLimit);
+    memo.mRows = std::move(keys);
+    return memo.mRows;
+}
+
+const std::vector<int64_t>& PresetKeyCache::PresetKeys(Database& ioDatabase,
+                                                       const SqlStatement& inShared,
+                                                       const SqlStatement* inSearch)
+{
+    if (inSearch == nullptr)
+        return PresetKeys(ioDatabase, inShared);
+    // Both statements under one key: the texts cannot run into each other, as no statement
+    // holds a NUL.
+    SqlStatement both(inShared.Text() + std::string(1, '\0') + inSearch->Text());
+    both.AppendParams(inShared).AppendParams(*inSearch);
+    if (auto* memo = FindMemo(mPresetKeyMemos, both))
+        return memo->mRows;
+    std::vector<uint8_t> found;
+    std::unordered_map<int64_t, bool> foundElsewhere;
+    const auto mark = [&](int64_t inKey)
+    {
+        if (inKey >= 0 && static_cast<uint64_t>(inKey) < mDenseIndex.size())
+        {
+            if (found.empty())
+                found.resize(mDenseIndex.size(), 0);
+            found[static_cast<size_t>(inKey)] = 1;
+        }
+        else
+            foundElsewhere[inKey] = true;
+    };
+    const auto isFound = [&](int64_t inKey)
+    {
+        if (inKey >= 0 && static_cast<uint64_t>(inKey) < mDenseIndex.size())
+            return !found.empty() && found[static_cast<size_t>(inKey)] != 0;
+        return foundElsewhere.count(inKey) != 0;
+    };
+    for (const int64_t key : PresetKeys(ioDatabase, *inSearch))
+        mark(key);
+    std::vector<int64_t> keys;
+    for (const int64_t key : PresetKeys(ioDatabase, inShared))
+        if (isFound(key))
+            keys.push_back(key);
+    auto& memo = AddMemo(mPresetKeyMemos, both, kMemoLimit);
     memo.mRows = std::move(keys);
     return memo.mRows;
 }

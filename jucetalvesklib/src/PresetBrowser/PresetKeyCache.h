@@ -9,8 +9,8 @@
 // connections, rows this one changed, the schema) and reads everything again when it moved.
 // Message thread.
 #include <cstdint>
-#include <deque>
 #include <limits>
+#include <list>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -62,8 +62,12 @@ public:
     const std::vector<Preset>& GetPresets() const { return mPresets; }
 
     // The preset keys (first column) of inQuery's rows, run once for the current content. An
-    // answer stays valid until the next Refresh or the next statement run.
+    // answer stays valid until the next Refresh or until kMemoLimit others were asked for.
     const std::vector<int64_t>& PresetKeys(Database& ioDatabase, const SqlStatement& inQuery);
+    // The preset keys of inShared's rows that inSearch's rows hold too (all of them without
+    // inSearch), worked out once for the current content.
+    const std::vector<int64_t>& PresetKeys(Database& ioDatabase, const SqlStatement& inShared,
+                                           const SqlStatement* inSearch);
     // The rows (key, name) of inQuery, run once for the current content.
     const KeyNameRows& KeyNames(Database& ioDatabase, const SqlStatement& inQuery);
 
@@ -80,7 +84,7 @@ private:
         QueryKey mQuery;
         Rows mRows;
     };
-    // Few statements recur: the oldest answer goes first beyond this many.
+    // Few statements recur: the answer used longest ago goes beyond this many.
     static constexpr size_t kMemoLimit = 16;
 
     bool Load(Database& ioDatabase);
@@ -94,9 +98,9 @@ private:
     std::vector<int32_t> mDenseIndex;
     std::unordered_map<int64_t, int32_t> mSparseIndex;
     std::unordered_map<int64_t, std::string> mVariationNames;
-    // Deques: an answer handed out stays in place while others are added.
-    std::deque<Memo<std::vector<int64_t>>> mPresetKeyMemos;
-    std::deque<Memo<KeyNameRows>> mKeyNameMemos;
+    // Lists: an answer handed out stays in place while others are added or used.
+    std::list<Memo<std::vector<int64_t>>> mPresetKeyMemos;
+    std::list<Memo<KeyNameRows>> mKeyNameMemos;
     // The answer of a statement that failed, not kept.
     std::vector<int64_t> mUnkeptKeys;
     KeyNameRows mUnkeptNames;
