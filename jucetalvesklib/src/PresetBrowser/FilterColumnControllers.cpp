@@ -561,21 +561,6 @@ std::vector<int64_t> FilterCharacteristicsController::SelectedKeys() const
     return keys;
 }
 
-SqlStatement FilterCharacteristicsController::BuildSelectedCondition(bool inAllOf) const
-{
-    SqlStatement condition;
-    if (mSelectedItems.empty())
-        return condition;
-    // Counted through the preset's own characteristics (its index), not a pass over all of them.
-    condition << "(SELECT COUNT(*) FROM Preset_Characteristics pc0 WHERE pc0.preset_key = "
-                 "pi.key_id AND pc0.characteristic_key IN (SELECT c0.key_id FROM Characteristics "
-                 "c0 JOIN Characteristics_Types ct0 ON c0.type_key = ct0.key_id WHERE c0.name IN (";
-    condition.BindList(GetSelectedItems()) << "))) ";
-    // A preset has each characteristic once, and the selected names are distinct.
-    condition << (inAllOf ? "= " + std::to_string(mSelectedItems.size()) : std::string(">= 1"));
-    return condition;
-}
-
 SqlStatement FilterCharacteristicsController::BuildKeyNameQuery() const
 {
     // Characteristics without a type are never listed.

@@ -48,7 +48,10 @@ bool PresetKeyCache::Refresh(Database& ioDatabase)
     if (mValid && stamp.mConnection != nullptr && stamp == mStamp)
         return true;
     Clear();
-    for (int attempt = 0; attempt < kLoadAttempts && stamp.mConnection != nullptr; ++attempt)
+    // No database: nothing to read, and nothing to report again at every refresh.
+    if (stamp.mConnection == nullptr)
+        return false;
+    for (int attempt = 0; attempt < kLoadAttempts; ++attempt)
     {
         const bool loaded = Load(ioDatabase);
         const Database::ContentStamp after = ioDatabase.GetContentStamp();
@@ -59,7 +62,7 @@ bool PresetKeyCache::Refresh(Database& ioDatabase)
             return true;
         }
         Clear();
-        if (!loaded)
+        if (!loaded || after.mConnection == nullptr)
             break;
         stamp = after;
     }

@@ -252,9 +252,6 @@ public:
     void BuildWhereFragment(const std::string& inSeparator, SqlStatement& outFragment,
                             std::string& ioJoins) override;
     SqlStatement BuildKeyNameQuery() const override;
-    // The preset holds every selected characteristic (inAllOf) or at least one; empty without a
-    // selection.
-    SqlStatement BuildSelectedCondition(bool inAllOf) const;
     // The keys of the selected characteristics that can be listed (those with a type).
     std::vector<int64_t> SelectedKeys() const;
 
