@@ -143,13 +143,14 @@ constexpr std::array<TableStatement, 35> kTableStatements = {{
 }};
 
 
-constexpr std::array<std::string_view, 6> kIndexStatements = {
+constexpr std::array<std::string_view, 7> kIndexStatements = {
     "CREATE INDEX pid_instkey ON Preset_Id(instrument_key)",
     "CREATE INDEX pack_name ON Packs(name)",
     "CREATE INDEX charac_name ON Characteristics(name)",
     "CREATE INDEX pid_instkey1 ON Preset_Id(instrument_key_part1)",
     "CREATE INDEX pid_instkey2 ON Preset_Id(instrument_key_part2)",
     "CREATE INDEX charac_type_name ON Characteristics_Types(name)",
+    "CREATE INDEX pchar_charkey ON Preset_Characteristics(characteristic_key, preset_key)",
 };
 
 constexpr std::string_view kCountTablesQuery = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'";
@@ -175,7 +176,7 @@ bool SqliteApi::IsComplete() const
     return mOpenV2 && mCloseV2 && mExec && mPrepareV2 && mStep && mReset && mFinalize &&
            mBindText && mBindInt64 && mColumnCount && mColumnType && mColumnInt64 && mColumnText &&
            mErrcode && mErrmsg && mBusyTimeout && mWalCheckpointV2 && mBindNull && mColumnName &&
-           mFree;
+           mFree && mTotalChanges;
 }
 
 bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::string& outMissing)
@@ -213,6 +214,7 @@ bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::strin
     bind(api.mBindNull, "sqlite3_bind_null");
     bind(api.mColumnName, "sqlite3_column_name");
     bind(api.mFree, "sqlite3_free");
+    bind(api.mTotalChanges, "sqlite3_total_changes");
     if (complete)
         outApi = api;
     return complete;
@@ -350,6 +352,18 @@ bool DropEverything(const SqliteApi& inApi, sqlite3* inDb, std::string& outError
     return true;
 }
 
+bool WriteVersion(const SqliteApi& inApi, sqlite3* inDb, std::string& outError)
+{
+    const std::string version =
+        "PRAGMA user_version = " + std::to_string(kPresetDatabaseSchemaVersion);
+    if (!Execute(inApi, inDb, version, outError))
+    {
+        outError = version + ": " + outError;
+        return false;
+    }
+    return true;
+}
+
 // The tables, the indexes and the version, stopping at the first failure. Runs inside the
 // caller's transaction.
 bool CreateEverything(const SqliteApi& inApi, sqlite3* inDb, std::string& outError)
@@ -372,21 +386,35 @@ bool CreateEverything(const SqliteApi& inApi, sqlite3* inDb, std::string& outErr
             TLOG(kLogCategory, eLogError, "-> fail (" << outError << ")");
             return false;
         }
-    const std::string version =
-        "PRAGMA user_version = " + std::to_string(kPresetDatabaseSchemaVersion);
-    if (!Execute(inApi, inDb, version, outError))
-    {
-        outError = version + ": " + outError;
-        return false;
-    }
-    return true;
+    return WriteVersion(inApi, inDb, outError);
+}
+
+// Version 50 lacks the index over the characteristics' presets; its rows stay.
+constexpr std::string_view kUpgradeFrom50Statements[] = {
+    "CREATE INDEX IF NOT EXISTS pchar_charkey ON Preset_Characteristics(characteristic_key, "
+    "preset_key)",
+};
+
+// Brings a file of an upgradable version to the current one. Runs inside the caller's
+// transaction.
+bool UpgradeInPlace(const SqliteApi& inApi, sqlite3* inDb, std::string& outError)
+{
+    for (const std::string_view statement : kUpgradeFrom50Statements)
+        if (!Execute(inApi, inDb, statement, outError))
+        {
+            outError = std::string(statement) + ": " + outError;
+            TLOG(kLogCategory, eLogError, "-> fail (" << outError << ")");
+            return false;
+        }
+    return WriteVersion(inApi, inDb, outError);
 }
 
 enum class EWork
 {
     None,
     Create,
-    Recreate
+    Recreate,
+    Upgrade
 };
 
 bool ReadWork(const SqliteApi& inApi, sqlite3* inDb, EWork& outWork, std::string& outError)
@@ -398,6 +426,8 @@ bool ReadWork(const SqliteApi& inApi, sqlite3* inDb, EWork& outWork, std::string
         return false;
     if (version >= kPresetDatabaseSchemaVersion)
         outWork = tables > 0 ? EWork::None : EWork::Create;
+    else if (version >= kOldestUpgradableSchemaVersion)
+        outWork = tables > 0 ? EWork::Upgrade : EWork::Create;
     // A version-0 file with tables was never completed here: CREATE TABLE without IF NOT
     // EXISTS would fail on it for ever, so it is emptied like an older schema.
     else
@@ -438,8 +468,11 @@ ESchemaOutcome CreateOrUpgrade(const SqliteApi& inApi, sqlite3* inDb, std::strin
         RollBack(inApi, inDb);
         return ESchemaOutcome::Unchanged;
     }
-    if ((work == EWork::Recreate && !DropEverything(inApi, inDb, outError)) ||
-        !CreateEverything(inApi, inDb, outError))
+    const bool done = work == EWork::Upgrade
+                          ? UpgradeInPlace(inApi, inDb, outError)
+                          : (work != EWork::Recreate || DropEverything(inApi, inDb, outError)) &&
+                                CreateEverything(inApi, inDb, outError);
+    if (!done)
     {
         TLOG(kLogCategory, eLogError, "Database schema not created: " << outError);
         RollBack(inApi, inDb);
@@ -450,6 +483,12 @@ ESchemaOutcome CreateOrUpgrade(const SqliteApi& inApi, sqlite3* inDb, std::strin
         TLOG(kLogCategory, eLogError, "Tables not created correctly :(");
         RollBack(inApi, inDb);
         return ESchemaOutcome::Failed;
+    }
+    if (work == EWork::Upgrade)
+    {
+        TLOG(kLogCategory, eLogNotice,
+             "Database schema upgraded to " << kPresetDatabaseSchemaVersion << ", rows kept");
+        return ESchemaOutcome::Upgraded;
     }
     if (work == EWork::Recreate)
     {

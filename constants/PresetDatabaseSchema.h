@@ -1,5 +1,5 @@
 #pragma once
-// Schema of the preset database "db.db3": one CREATE statement per table, the six indexes, the
+// Schema of the preset database "db.db3": one CREATE statement per table, the seven indexes, the
 // schema version, and the routine that creates or recreates the schema when a file is opened.
 //
 // The statements are stored files' contract and stay byte for byte as they have always been
@@ -48,6 +48,7 @@ struct SqliteApi
     int (*mBindNull)(sqlite3_stmt* inStatement, int inIndex) = nullptr;
     const char* (*mColumnName)(sqlite3_stmt* inStatement, int inColumn) = nullptr;
     void (*mFree)(void* inMemory) = nullptr;
+    int (*mTotalChanges)(sqlite3* inDb) = nullptr;
 
     // Every pointer is set.
     bool IsComplete() const;
@@ -65,7 +66,10 @@ inline constexpr int kSqliteDone = 101;
 // missing symbol in outMissing and outApi left untouched, when one is absent.
 bool BindSqliteApi(const SharedLibrary& inLibrary, SqliteApi& outApi, std::string& outMissing);
 
-inline constexpr int32_t kPresetDatabaseSchemaVersion = 50;
+inline constexpr int32_t kPresetDatabaseSchemaVersion = 51;
+// The oldest version brought to the current one in place, its rows kept; older ones are
+// recreated.
+inline constexpr int32_t kOldestUpgradableSchemaVersion = 50;
 
 // An identifier read from a file (a table or index name) as SQL text: between double quotes,
 // each double quote doubled. Identifiers cannot be bound.
@@ -115,8 +119,8 @@ extern const std::string_view kCreatePresetRecommendationNamesTableQuery;
 
 // The 35 tables in order of execution.
 extern const std::array<TableStatement, 35> kTableStatements;
-// The six named indexes, created after the tables in this order.
-extern const std::array<std::string_view, 6> kIndexStatements;
+// The seven named indexes, created after the tables in this order.
+extern const std::array<std::string_view, 7> kIndexStatements;
 
 extern const std::string_view kCountTablesQuery;
 // Status row that marks a population in progress ("1") or finished ("0").
@@ -129,12 +133,14 @@ enum class ESchemaOutcome
     Unchanged, // a file at the current version (or newer) with tables
     Created,   // the schema was created in a file that had none
     Recreated, // an older schema was dropped and the current one created
+    Upgraded,  // a file of an upgradable version was brought to the current one, rows kept
     Failed     // nothing committed at the current version; outError says why
 };
 
-// Brings an open database to the current schema: an older version (or a version-0 file that
-// has tables) is emptied and created anew, a file without tables is created, a current or newer
-// file with tables is left alone after two reads. The work runs in one write transaction that
+// Brings an open database to the current schema: version 50 gets the index added since, its
+// rows kept; an older version (or a version-0 file that has tables) is emptied and created
+// anew, a file without tables is created, a current or newer file with tables is left alone
+// after two reads. The work runs in one write transaction that
 // decides again under the lock, stops at the first failing statement and rolls back, so a file
 // is either as it was or complete at the current version. Call on the thread that owns the
 // connection.

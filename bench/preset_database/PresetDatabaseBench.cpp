@@ -4,7 +4,8 @@
 // controller as the plug-in makes it, the schema check included.
 //
 // And the browser's answer to a filter change over that library: the result query, the result
-// list and the matching names of every column, with three columns selected and a search text.
+// list and the matching names of every column, with three columns selected and a search text;
+// and the same while the search text changes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -116,9 +117,18 @@ void BM_PopulateUnchanged(benchmark::State& ioState)
     ioState.counters["files"] = static_cast<double>(library.mFiles);
 }
 BENCHMARK(BM_PopulateUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-// The filter change of the browser over the library: three columns selected and a search text;
-// with inMatching the matching names of every column, else the result list alone.
-void FilterRefresh(benchmark::State& ioState, bool inMatching)
+enum class ERefresh
+{
+    // The result list and the matching names of every column.
+    Matching,
+    // The result list alone.
+    ResultsOnly,
+    // As Matching, with another search text each time (more than the browser keeps answers for).
+    SearchChanges,
+};
+
+// The filter change of the browser over the library: three columns selected and a search text.
+void FilterRefresh(benchmark::State& ioState, ERefresh inRefresh)
 {
     const Library& library = TheLibrary();
     if (!fs::exists(library.Database()))
@@ -142,7 +152,7 @@ void FilterRefresh(benchmark::State& ioState, bool inMatching)
     controller.GetCharacteristicsColumn().SetSelectedItems(
         {characteristics.begin()->second.front()}, false);
     controller.GetModel().SetSearchText("e");
-    if (!inMatching)
+    if (inRefresh == ERefresh::ResultsOnly)
         for (SmartFilledController* column :
              {static_cast<SmartFilledController*>(&controller.GetCharacteristicsColumn()),
               static_cast<SmartFilledController*>(&controller.GetInstrumentsColumn()),
@@ -152,8 +162,12 @@ void FilterRefresh(benchmark::State& ioState, bool inMatching)
               static_cast<SmartFilledController*>(&controller.GetDesignersColumn())})
             column->SetTrackMatching(false);
     size_t rows = 0;
+    const std::string letters = "abcdefghijklmnopqrst";
+    size_t search = 0;
     for (auto _ : ioState)
     {
+        if (inRefresh == ERefresh::SearchChanges)
+            controller.GetModel().SetSearchText(std::string(1, letters[search++ % letters.size()]));
         controller.RefreshPresetList(true, true);
         rows = controller.GetModel().GetResults().size();
         benchmark::DoNotOptimize(rows);
@@ -172,7 +186,7 @@ double Percentile95(const std::vector<double>& inTimes)
 
 void BM_FilterRefreshAndMatchingNames(benchmark::State& ioState)
 {
-    FilterRefresh(ioState, true);
+    FilterRefresh(ioState, ERefresh::Matching);
 }
 BENCHMARK(BM_FilterRefreshAndMatchingNames)
     ->Unit(benchmark::kMillisecond)
@@ -184,9 +198,21 @@ BENCHMARK(BM_FilterRefreshAndMatchingNames)
 // The share of the result query in the above.
 void BM_FilterRefreshResultsOnly(benchmark::State& ioState)
 {
-    FilterRefresh(ioState, false);
+    FilterRefresh(ioState, ERefresh::ResultsOnly);
 }
 BENCHMARK(BM_FilterRefreshResultsOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p95", Percentile95);
+
+// A new search text at every change: the presets under the shared conditions are read again.
+void BM_FilterRefreshSearchChanges(benchmark::State& ioState)
+{
+    FilterRefresh(ioState, ERefresh::SearchChanges);
+}
+BENCHMARK(BM_FilterRefreshSearchChanges)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(30)

@@ -65,9 +65,13 @@ const TableColumns kExpectedTables[] = {
 // clang-format on
 
 const std::pair<const char*, const char*> kExpectedIndexes[] = {
-    {"pid_instkey", "Preset_Id"},       {"pack_name", "Packs"},
-    {"charac_name", "Characteristics"}, {"pid_instkey1", "Preset_Id"},
-    {"pid_instkey2", "Preset_Id"},      {"charac_type_name", "Characteristics_Types"},
+    {"pid_instkey", "Preset_Id"},
+    {"pack_name", "Packs"},
+    {"charac_name", "Characteristics"},
+    {"pid_instkey1", "Preset_Id"},
+    {"pid_instkey2", "Preset_Id"},
+    {"charac_type_name", "Characteristics_Types"},
+    {"pchar_charkey", "Preset_Characteristics"},
 };
 
 std::string Columns(const SqliteTestDatabase& inDb, const std::string& inTable)
@@ -106,7 +110,7 @@ protected:
 TEST_F(PresetDatabaseSchemaTest, FreshFileGetsEveryTableIndexAndTheVersion)
 {
     ASSERT_EQ(Run(), ESchemaOutcome::Created) << mError;
-    EXPECT_EQ(UserVersion(mDb), 50);
+    EXPECT_EQ(UserVersion(mDb), 51);
     EXPECT_EQ(TableCount(mDb), 35);
     for (const auto& table : kExpectedTables)
         EXPECT_EQ(Columns(mDb, table.mTable), table.mColumns) << table.mTable;
@@ -118,7 +122,7 @@ TEST_F(PresetDatabaseSchemaTest, FreshFileGetsEveryTableIndexAndTheVersion)
             << index;
     EXPECT_EQ(mDb.Number("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT "
                          "LIKE 'sqlite_autoindex%'"),
-              6);
+              7);
 
     // Opening it again creates nothing.
     mDb.Reopen();
@@ -136,11 +140,47 @@ TEST_F(PresetDatabaseSchemaTest, OlderFilesAreEmptiedAndCreatedAnew)
                          "INSERT INTO Preset_Id (name) VALUES ('kept?');"
                          "PRAGMA user_version = 49;"));
     ASSERT_EQ(Run(), ESchemaOutcome::Recreated) << mError;
-    EXPECT_EQ(UserVersion(mDb), 50);
+    EXPECT_EQ(UserVersion(mDb), 51);
     EXPECT_EQ(TableCount(mDb), 35);
     EXPECT_EQ(mDb.Number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'old_name'"), 0);
     EXPECT_EQ(mDb.Number("SELECT COUNT(*) FROM Preset_Id"), 0);
     EXPECT_EQ(Columns(mDb, "Preset_Id").substr(0, 16), "key_id name type");
+}
+
+// A version-50 file is the current schema without the characteristics' preset index: it gets
+// the index, and every row stays.
+TEST_F(PresetDatabaseSchemaTest, Version50FilesGainTheIndexAndKeepTheirRows)
+{
+    ASSERT_EQ(Run(), ESchemaOutcome::Created) << mError;
+    ASSERT_TRUE(mDb.Exec("DROP INDEX pchar_charkey;"
+                         "INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, "
+                         "file_path, time_last_save) VALUES ('Kept', 68, 1, 1, '/k.kvpreset', '0');"
+                         "INSERT INTO Preset_Characteristics (preset_key, characteristic_key) "
+                         "VALUES (1, 4);"
+                         "PRAGMA user_version = 50;"));
+    mDb.Reopen();
+    ASSERT_EQ(Run(), ESchemaOutcome::Upgraded) << mError;
+    EXPECT_EQ(UserVersion(mDb), 51);
+    EXPECT_EQ(TableCount(mDb), 35);
+    EXPECT_EQ(mDb.Number("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                         "'pchar_charkey' AND tbl_name = 'Preset_Characteristics'"),
+              1);
+    EXPECT_EQ(mDb.Number("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Kept'"), 1);
+    EXPECT_EQ(mDb.Number("SELECT preset_key FROM Preset_Characteristics WHERE "
+                         "characteristic_key = 4"),
+              1);
+    // Opened again, nothing more happens.
+    EXPECT_EQ(Run(), ESchemaOutcome::Unchanged) << mError;
+
+    // A version-50 file the index cannot be added to stays as it was.
+    SqliteTestDatabase broken;
+    ASSERT_TRUE(broken.Exec("CREATE TABLE Keep (x); INSERT INTO Keep VALUES (7);"
+                            "PRAGMA user_version = 50;"));
+    std::string error;
+    EXPECT_EQ(CreateOrUpgrade(mApi, broken.Get(), error), ESchemaOutcome::Failed);
+    EXPECT_NE(error.find("pchar_charkey"), std::string::npos) << error;
+    EXPECT_EQ(UserVersion(broken), 50);
+    EXPECT_EQ(broken.Number("SELECT x FROM Keep"), 7);
 }
 
 TEST_F(PresetDatabaseSchemaTest, VersionAndTableCountDecideTogether)
@@ -155,14 +195,15 @@ TEST_F(PresetDatabaseSchemaTest, VersionAndTableCountDecideTogether)
     };
     const Case cases[] = {
         // Current version but every table removed: created again.
-        {"version 50 without tables", "PRAGMA user_version = 50;", ESchemaOutcome::Created, 50, 35},
+        {"version 51 without tables", "PRAGMA user_version = 51;", ESchemaOutcome::Created, 51, 35},
+        {"version 50 without tables", "PRAGMA user_version = 50;", ESchemaOutcome::Created, 51, 35},
         // Newer files belong to a newer release and are left alone.
-        {"version 51", "CREATE TABLE Future (x); PRAGMA user_version = 51;",
-         ESchemaOutcome::Unchanged, 51, 1},
+        {"version 52", "CREATE TABLE Future (x); PRAGMA user_version = 52;",
+         ESchemaOutcome::Unchanged, 52, 1},
         // Tables without a version were never completed here.
-        {"version 0 with a table", "CREATE TABLE Genres (x);", ESchemaOutcome::Recreated, 50, 35},
+        {"version 0 with a table", "CREATE TABLE Genres (x);", ESchemaOutcome::Recreated, 51, 35},
         {"negative version", "CREATE TABLE Genres (x); PRAGMA user_version = -3;",
-         ESchemaOutcome::Recreated, 50, 35},
+         ESchemaOutcome::Recreated, 51, 35},
     };
     for (const auto& c : cases)
     {
@@ -188,7 +229,7 @@ TEST_F(PresetDatabaseSchemaTest, FailingStatementLeavesNoHalfBuiltFile)
     // Once the obstacle is gone, the next open completes the file.
     ASSERT_TRUE(mDb.Exec("DROP VIEW Purchasable_Packs;"));
     EXPECT_EQ(Run(), ESchemaOutcome::Created) << mError;
-    EXPECT_EQ(UserVersion(mDb), 50);
+    EXPECT_EQ(UserVersion(mDb), 51);
 }
 
 TEST_F(PresetDatabaseSchemaTest, FailedUpgradeKeepsTheOlderFileAsItWas)

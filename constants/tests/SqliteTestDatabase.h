@@ -34,6 +34,7 @@ inline PresetDatabaseSchema::SqliteApi LinkedSqliteApi()
     api.mBindNull = &sqlite3_bind_null;
     api.mColumnName = &sqlite3_column_name;
     api.mFree = &sqlite3_free;
+    api.mTotalChanges = &sqlite3_total_changes;
     return api;
 }
 

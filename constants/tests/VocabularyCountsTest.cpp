@@ -72,7 +72,7 @@ TEST(VocabularyCountsTest, TablesHaveTheirStatedSizes)
         {"metadata keys removed when unset",
          PresetIdentityNames::kMetadataKeysRemovedWhenUnset.size(), 19},
         {"schema tables", PresetDatabaseSchema::kTableStatements.size(), 35},
-        {"schema indexes", PresetDatabaseSchema::kIndexStatements.size(), 6},
+        {"schema indexes", PresetDatabaseSchema::kIndexStatements.size(), 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.mSize, c.mExpected) << c.mTable;

@@ -455,6 +455,28 @@ int32_t Database::queryInt(const SqlStatement& inStatement)
     return LeadingInteger(queryText(inStatement));
 }
 
+Database::ContentStamp Database::GetContentStamp()
+{
+    ContentStamp stamp;
+    sqlite3* connection = mLoaded ? getConnection() : nullptr;
+    if (connection == nullptr)
+        return stamp;
+    bool read = false;
+    execute("SELECT data_version, schema_version FROM pragma_data_version, pragma_schema_version",
+            [&](int inColumns, char** inValues, char**)
+            {
+                read = inColumns == 2 && inValues[0] && inValues[1] &&
+                       ParseKeyText(inValues[0], stamp.mDataVersion) &&
+                       ParseKeyText(inValues[1], stamp.mSchemaVersion);
+                return 0;
+            });
+    if (!read)
+        return {};
+    stamp.mChanges = mApi.mTotalChanges(connection);
+    stamp.mConnection = connection;
+    return stamp;
+}
+
 void Database::checkpoint(int inMode)
 {
     if (!mLoaded)

@@ -118,6 +118,21 @@ public:
     int32_t queryInt(std::string_view inSql);
     int32_t queryInt(const SqlStatement& inStatement);
 
+    // What a copy of the file's content compares to know it is still current, as the calling
+    // thread's connection sees it: the data version moves with every commit of another
+    // connection, the change count with every row this connection changes, the schema version
+    // with every change of the schema. Equal stamps with a connection: the same content.
+    struct ContentStamp
+    {
+        sqlite3* mConnection = nullptr;
+        int64_t mDataVersion = -1;
+        int64_t mChanges = -1;
+        int64_t mSchemaVersion = -1;
+        bool operator==(const ContentStamp&) const = default;
+    };
+    // No connection in the stamp while unloaded or when it cannot be read.
+    ContentStamp GetContentStamp();
+
     // A WAL checkpoint of the calling thread's connection; nothing while unloaded.
     void checkpoint(int inMode);
     // Drops every index, then every table, in one transaction, then vacuums. False when

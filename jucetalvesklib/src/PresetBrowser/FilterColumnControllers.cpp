@@ -169,10 +169,8 @@ void FilterTypesController::OnSelectionReplaced()
     subtypes.SetCurrentIndex(0, false);
 }
 
-void FilterTypesController::BuildWhereFragment(const std::string& inSeparator,
-                                               SqlStatement& outFragment, std::string& ioJoins)
+std::vector<std::string> FilterTypesController::TypesWithoutChosenSubtype() const
 {
-    outFragment = SqlStatement();
     std::vector<std::string> types = GetSelectedItems();
     if (mOwner != nullptr && !types.empty())
     {
@@ -187,7 +185,14 @@ void FilterTypesController::BuildWhereFragment(const std::string& inSeparator,
                           return false;
                       });
     }
-    BuildKeyFragment(inSeparator, outFragment, types);
+    return types;
+}
+
+void FilterTypesController::BuildWhereFragment(const std::string& inSeparator,
+                                               SqlStatement& outFragment, std::string& ioJoins)
+{
+    outFragment = SqlStatement();
+    BuildKeyFragment(inSeparator, outFragment, TypesWithoutChosenSubtype());
     if (mOwner == nullptr)
         return;
     SqlStatement sub;
@@ -518,31 +523,42 @@ int32_t FilterCharacteristicsController::IndexOfItem(const std::string& inName)
 
 void FilterCharacteristicsController::BuildWhereFragment(const std::string& /*inSeparator*/,
                                                          SqlStatement& outFragment,
-                                                         std::string& ioJoins)
+                                                         std::string& /*ioJoins*/)
 {
     outFragment = SqlStatement();
     if (mSelectedItems.empty())
         return;
-    ioJoins += " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key"
-               " JOIN Characteristics c0 ON pc0.characteristic_key = c0.key_id "
-               "JOIN Characteristics_Types ct0 ON c0.type_key = ct0.key_id ";
-    outFragment << "c0.name IN (";
-    outFragment.BindList(GetSelectedItems()) << ")";
+    // The presets are found from the characteristics (their index), not by a pass over every
+    // preset; a used column wants every selected characteristic, an unused one any.
+    outFragment << "pi.key_id IN (SELECT pc0.preset_key FROM Preset_Characteristics pc0 WHERE "
+                   "pc0.characteristic_key IN (SELECT c0.key_id FROM Characteristics c0 JOIN "
+                   "Characteristics_Types ct0 ON c0.type_key = ct0.key_id WHERE c0.name IN (";
+    outFragment.BindList(GetSelectedItems()) << "))";
+    // A preset has each characteristic once, and the selected names are distinct.
+    if (mColumnUsed)
+        outFragment << " GROUP BY pc0.preset_key HAVING COUNT(*) = "
+                    << std::to_string(mSelectedItems.size());
+    outFragment << ")";
 }
 
-SqlStatement FilterCharacteristicsController::BuildSelectedCondition(bool inAllOf) const
+std::vector<int64_t> FilterCharacteristicsController::SelectedKeys() const
 {
-    SqlStatement condition;
-    if (mSelectedItems.empty())
-        return condition;
-    // Counted through the preset's own characteristics (its index), not a pass over all of them.
-    condition << "(SELECT COUNT(*) FROM Preset_Characteristics pc0 WHERE pc0.preset_key = "
-                 "pi.key_id AND pc0.characteristic_key IN (SELECT c0.key_id FROM Characteristics "
-                 "c0 JOIN Characteristics_Types ct0 ON c0.type_key = ct0.key_id WHERE c0.name IN (";
-    condition.BindList(GetSelectedItems()) << "))) ";
-    // A preset has each characteristic once, and the selected names are distinct.
-    condition << (inAllOf ? "= " + std::to_string(mSelectedItems.size()) : std::string(">= 1"));
-    return condition;
+    std::vector<int64_t> keys;
+    if (mSelectedItems.empty() || mOwner == nullptr)
+        return keys;
+    SqlStatement query("SELECT c0.key_id FROM Characteristics c0 JOIN Characteristics_Types ct0 "
+                       "ON c0.type_key = ct0.key_id WHERE c0.name IN (");
+    query.BindList(GetSelectedItems()) << ")";
+    mOwner->GetModel().GetDatabase().execute(query,
+                                             [&](int inColumns, char** inValues, char**)
+                                             {
+                                                 int64_t key = 0;
+                                                 if (inColumns >= 1 && inValues[0] &&
+                                                     ParseKeyText(inValues[0], key))
+                                                     keys.push_back(key);
+                                                 return 0;
+                                             });
+    return keys;
 }
 
 SqlStatement FilterCharacteristicsController::BuildKeyNameQuery() const
@@ -585,13 +601,23 @@ void FilterVariationsController::BuildWhereFragment(const std::string& inSeparat
                                                     SqlStatement& outFragment, std::string& ioJoins)
 {
     SmartFilledController::BuildWhereFragment(inSeparator, outFragment, ioJoins);
-    if (mSelectedItems.size() == 1 && *mSelectedItems.begin() == "Multi")
+    if (IsMultiSelection())
     {
         // The multi presets: the host product's variation with an instrument in both parts.
         outFragment = SqlStatement("(v.name=");
-        outFragment.Bind(GetCatalogueName(static_cast<int32_t>(kSolvarraInstrumentId)))
+        outFragment.Bind(MultiVariationName())
             << " AND pi.instrument_key_part1 != 0 AND pi.instrument_key_part2 != 0)";
     }
+}
+
+bool FilterVariationsController::IsMultiSelection() const
+{
+    return mSelectedItems.size() == 1 && *mSelectedItems.begin() == "Multi";
+}
+
+std::string FilterVariationsController::MultiVariationName()
+{
+    return GetCatalogueName(static_cast<int32_t>(kSolvarraInstrumentId));
 }
 
 // --- Sound designers -------------------------------------------------------------------------

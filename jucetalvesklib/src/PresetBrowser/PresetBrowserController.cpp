@@ -100,6 +100,7 @@ PresetBrowserController::PresetBrowserController(std::string inDatabasePath,
 void PresetBrowserController::OpenModel(
     const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen)
 {
+    mKeyCache = std::make_unique<PresetKeyCache>();
     try
     {
         mModel = inOpen();

@@ -37,6 +37,7 @@
 #include "jucetalvesklib/src/PresetBrowser/IPopulationHooks.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetKeyCache.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetSaveInfo.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledController.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
@@ -696,6 +697,8 @@ private:
     std::string mDatabaseError;
     bool mDatabaseExisted = true;
     std::unique_ptr<PresetBrowserModel> mModel;
+    // The presets' keys for the matching names; one per model, as its database.
+    std::unique_ptr<PresetKeyCache> mKeyCache;
     bool mBrowseButtonHeld = false;
     bool mRefreshGuard = false;
     bool mFilterBrowsing = false;

@@ -1,9 +1,8 @@
 // The result list: the query built from the filter columns, the browse mode, the instrument
 // filter and the search text; its refresh into the browser view; the columns' items and which
-// of them still lead to presets; and the small operations around the list.
+// of them still lead to presets (worked out in memory from the presets' keys); and the small
+// operations around the list.
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetKeyCache.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -27,16 +27,6 @@ using PresetQueryFragments::kPackJoinClause;
 using PresetQueryFragments::kVariationJoinsClause;
 
 constexpr const char* kSearchCondition = " search_found ";
-
-// A key of the database as text, digits only ("12", "-1"); false for NULL and anything else.
-bool ReadKey(const char* inValue, int64_t& outKey)
-{
-    if (inValue == nullptr)
-        return false;
-    const char* end = inValue + std::strlen(inValue);
-    const auto [last, error] = std::from_chars(inValue, end, outKey);
-    return error == std::errc() && last == end && last != inValue;
-}
 
 // Keys of one table that some preset leads to. Keys are row ids, almost always small: those
 // stand in a flag table, any other in a set.
@@ -74,77 +64,86 @@ private:
     bool mEmpty = true;
 };
 
-// The rows of the matching pass: per preset its keys (columns 0 to 7) and whether it passes the
-// selection of the banks, types, characteristics, instruments, designers and artists columns
-// (8 to 13, "1" or "0").
+// A column's selection as the keys its condition tests; inactive when the condition is empty
+// (no selection, or no key for the selected names): every preset passes.
+struct KeySelection
+{
+    void Set(std::vector<int64_t> inKeys)
+    {
+        mKeys = std::move(inKeys);
+        std::sort(mKeys.begin(), mKeys.end());
+        mActive = !mKeys.empty();
+    }
+    bool Holds(int64_t inKey) const
+    {
+        return inKey != PresetKeyCache::kNoKey &&
+               std::binary_search(mKeys.begin(), mKeys.end(), inKey);
+    }
+    bool Passes(int64_t inKey) const { return !mActive || Holds(inKey); }
+
+    bool mActive = false;
+    std::vector<int64_t> mKeys;
+};
+
+// The matching pass in memory: per preset under the shared conditions, whether it passes each
+// column's selection, and the keys of every column it leads to under the others' selections.
 struct MatchingScan
 {
-    enum Column
+    void Add(const PresetKeyCache::Preset& inPreset, const PresetKeyCache& inCache)
     {
-        kPreset,
-        kInstrumentKey,
-        kBank,
-        kType,
-        kSubtype,
-        kVariation,
-        kDesigner,
-        kArtist,
-        kPassBanks,
-        kPassTypes,
-        kPassCharacteristics,
-        kPassInstruments,
-        kPassDesigners,
-        kPassArtists,
-        kColumnCount
-    };
-
-    void AddRow(int inColumns, char** inValues)
-    {
-        if (inColumns < kColumnCount)
-            return;
-        const auto pass = [&](Column inColumn)
+        const bool banks = mBankSelection.Passes(inPreset.mPack);
+        const bool types = !(mTypeSelection.mActive || mSubtypeSelection.mActive) ||
+                           mTypeSelection.Holds(inPreset.mType) ||
+                           mSubtypeSelection.Holds(inPreset.mSubtype);
+        bool characteristics = true;
+        if (mCharacteristicsActive)
         {
-            const char* value = inValues[inColumn];
-            return value != nullptr && value[0] == '1' && value[1] == 0;
-        };
-        const bool banks = pass(kPassBanks);
-        const bool types = pass(kPassTypes);
-        const bool characteristics = pass(kPassCharacteristics);
-        const bool instruments = pass(kPassInstruments);
-        const bool designers = pass(kPassDesigners);
-        const bool artists = pass(kPassArtists);
+            size_t held = 0;
+            for (const int64_t key : inCache.CharacteristicsOf(inPreset))
+                held += mCharacteristicSelection.Holds(key) ? 1 : 0;
+            characteristics = mAllCharacteristics ? held == mCharacteristicCount : held >= 1;
+        }
+        bool instruments = mInstrumentSelection.Passes(inPreset.mVariation);
+        if (mMulti)
+        {
+            const std::string* name = inCache.VariationName(inPreset.mVariation);
+            const auto set = [](int64_t inKey)
+            { return inKey != PresetKeyCache::kNoKey && inKey != 0; };
+            instruments = name != nullptr && *name == mMultiName && set(inPreset.mPart1) &&
+                          set(inPreset.mPart2);
+        }
+        const bool designers = mDesignerSelection.Passes(inPreset.mDesigner);
+        const bool artists = mArtistSelection.Passes(inPreset.mArtist);
         // Each column matches under every selection but its own.
-        const auto mark = [&](bool inWanted, bool inOthersPass, Column inColumn, KeyMarks& ioKeys)
+        const auto mark = [](bool inWanted, bool inOthersPass, int64_t inKey, KeyMarks& ioKeys)
         {
-            int64_t key = 0;
-            if (inWanted && inOthersPass && ReadKey(inValues[inColumn], key))
-                ioKeys.Mark(key);
+            if (inWanted && inOthersPass && inKey != PresetKeyCache::kNoKey)
+                ioKeys.Mark(inKey);
         };
-        mark(mBanks, types && characteristics && instruments && designers && artists, kBank,
-             mBankKeys);
-        const bool typesPass = banks && characteristics && instruments && designers && artists;
-        mark(mTypes, typesPass, kType, mTypeKeys);
-        mark(mSubtypes, typesPass, kSubtype, mSubtypeKeys);
-        mark(mDesigners, banks && types && characteristics && instruments && artists, kDesigner,
-             mDesignerKeys);
-        mark(mArtists, banks && types && characteristics && instruments && designers, kArtist,
-             mArtistKeys);
-        int64_t instrument = 0;
-        if (mInstruments && banks && types && characteristics && designers && artists &&
-            ReadKey(inValues[kInstrumentKey], instrument) &&
-            PresetVocabulary::GetInstrumentSuccession().count(static_cast<int32_t>(instrument)) ==
-                0)
-            mark(true, true, kVariation, mInstrumentKeys);
+        const bool shared = characteristics && instruments;
+        mark(mBanks, shared && types && designers && artists, inPreset.mPack, mBankKeys);
+        const bool typesPass = shared && banks && designers && artists;
+        mark(mTypes, typesPass, inPreset.mType, mTypeKeys);
+        mark(mSubtypes, typesPass, inPreset.mSubtype, mSubtypeKeys);
+        mark(mDesigners, shared && banks && types && artists, inPreset.mDesigner, mDesignerKeys);
+        mark(mArtists, shared && banks && types && designers, inPreset.mArtist, mArtistKeys);
+        mark(mInstruments && !inPreset.mSuperseded &&
+                 inPreset.mInstrument != PresetKeyCache::kNoKey,
+             characteristics && banks && types && designers && artists, inPreset.mVariation,
+             mInstrumentKeys);
     }
 
     bool mInstruments = false, mTypes = false, mSubtypes = false, mBanks = false,
          mDesigners = false, mArtists = false;
+    KeySelection mBankSelection, mTypeSelection, mSubtypeSelection, mInstrumentSelection,
+        mDesignerSelection, mArtistSelection, mCharacteristicSelection;
+    bool mCharacteristicsActive = false;
+    bool mAllCharacteristics = true;
+    size_t mCharacteristicCount = 0;
+    bool mMulti = false;
+    std::string mMultiName;
     KeyMarks mInstrumentKeys, mTypeKeys, mSubtypeKeys, mBankKeys, mDesignerKeys, mArtistKeys;
 };
-
-// Up to this many results, their characteristics are asked for by key; beyond, all preset
-// characteristics are read and those of the results kept.
-constexpr size_t kResultKeysInStatement = 1000;
 
 // The conditions of inConditions' base followed by the given fragments.
 SqlStatement WhereOf(const SqlStatement& inBase,
@@ -223,11 +222,6 @@ void PresetBrowserController::filterPresetList(const std::string& inSearchText,
         WhereOf(conditions.mBase,
                 {&conditions.mBanks, &conditions.mTypes, &conditions.mCharacteristics, &instrument,
                  &conditions.mInstruments, &conditions.mArtists, &conditions.mDesigners, &search});
-    const size_t characteristics = mCharacteristicsColumn.GetSelectedSet().size();
-    // One joined row per matching characteristic: a preset stays when it has them all.
-    if (mCharacteristicsColumn.IsColumnUsed() && characteristics > 0)
-        where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << std::to_string(characteristics)
-              << " ";
     SqlStatement statement(conditions.mPrefix);
     statement.Append(BuildPresetListSelect(inSearchText));
     statement << PresetQueryFragments::kPresetListJoinsClause << std::to_string(mInstrumentId)
@@ -370,11 +364,13 @@ void PresetBrowserController::UpdateMatchingNames(const FilterConditions& inCond
 {
     CTiming timing("Time to UpdateSmartFilledMatchingNames", eLogInfo, "timing");
     const FilterConditions& c = inConditions;
+    Database& database = mModel->GetDatabase();
     const auto uses = [](const SmartFilledController& inColumn)
     { return inColumn.IsColumnUsed() && inColumn.IsTrackingMatching(); };
     // Without a stored filter there are no results to take the characteristics from: they
     // match under no condition at all, as a statement of their own.
     const bool characteristicsFromResults = !mFilterClause.IsEmpty();
+    const bool characteristicsTracked = uses(mCharacteristicsColumn) && characteristicsFromResults;
     MatchingScan scan;
     scan.mInstruments = uses(mInstrumentsColumn);
     scan.mTypes = uses(mTypesColumn);
@@ -382,106 +378,75 @@ void PresetBrowserController::UpdateMatchingNames(const FilterConditions& inCond
     scan.mBanks = uses(mBanksColumn);
     scan.mDesigners = uses(mDesignersColumn);
     scan.mArtists = uses(mArtistsColumn);
+    const bool scanned =
+        scan.mInstruments || scan.mTypes || scan.mBanks || scan.mDesigners || scan.mArtists;
+    // The presets' keys in memory, read again whenever the database changed.
+    const bool cached = (scanned || characteristicsTracked) && mKeyCache->Refresh(database);
 
     SqlStatement rank;
     AppendSearchRank(rank, mModel->GetSearchText());
-    if (scan.mInstruments || scan.mTypes || scan.mBanks || scan.mDesigners || scan.mArtists)
+    if (scanned && cached)
     {
-        // One pass: every preset under the conditions all columns share, with its key in each
-        // column's table and whether it passes each column's own selection. A preset that fails
-        // two selections leads nowhere: the search text is tested only for the others.
+        // Every preset under the conditions all columns share, read once while they and the
+        // database stay the same; each column's own selection is then tested on the presets'
+        // keys. The search text looks at the presets' own row alone: the presets it finds are
+        // read apart, so that a new text reads no joins.
+        // Only the condition reads the rank, so that it is worked out once a preset.
+        SqlStatement search("SELECT key_id FROM (SELECT pi.key_id AS key_id");
+        search.Append(rank);
+        search << " FROM Preset_Id pi) WHERE " << c.mSearchCondition;
         SqlStatement statement(c.mPrefix);
-        statement << "SELECT pi.key_id, pi.instrument_key, pi.pack, pi.type_v2, pi.subtype_v2, "
-                     "pi.instrument_variation_key_id, pi.sound_designer, pi.artist";
-        // Characteristics count as the results count them: all of them when the column is used.
-        const SqlStatement characteristics =
-            mCharacteristicsColumn.BuildSelectedCondition(mCharacteristicsColumn.IsColumnUsed());
-        int32_t pass = 0;
-        for (const SqlStatement* fragment :
-             {&c.mBanks, &c.mTypes, &characteristics, &c.mInstruments, &c.mDesigners, &c.mArtists})
-        {
-            if (fragment->IsEmpty())
-                statement << ", 1";
-            else
-            {
-                statement << ", IFNULL((";
-                statement.Append(*fragment) << "), 0)";
-            }
-            statement << " AS pass" << std::to_string(pass++);
-        }
-        statement.Append(rank);
-        statement << " FROM Preset_Id pi " << PresetQueryFragments::kTypeJoinClause
+        statement << "SELECT pi.key_id FROM Preset_Id pi " << PresetQueryFragments::kTypeJoinClause
                   << PresetQueryFragments::kInstrumentJoinClause << kPackJoinClause
                   << "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
                   << PresetQueryFragments::kSoundDesignerJoinClause;
         if (mModel->GetBrowseMode() == kBrowseModeTags)
             statement << PresetQueryFragments::kTagJoinsClause;
         const SqlStatement instrument(c.mInstrumentCondition);
-        const SqlStatement useful("(pass0 + pass1 + pass2 + pass3 + pass4 + pass5) >= 5");
-        const SqlStatement search(c.mSearchCondition);
-        statement.Append(WhereOf(c.mBase, {&instrument, &useful, &search}));
-        mModel->GetDatabase().execute(statement,
-                                      [&](int inColumns, char** inValues, char**)
-                                      {
-                                          scan.AddRow(inColumns, inValues);
-                                          return 0;
-                                      });
+        statement.Append(WhereOf(c.mBase, {&instrument}));
+
+        scan.mBankSelection.Set(mBanksColumn.LookUpKeys(mBanksColumn.GetSelectedItems()));
+        scan.mTypeSelection.Set(mTypesColumn.LookUpKeys(mTypesColumn.TypesWithoutChosenSubtype()));
+        scan.mSubtypeSelection.Set(mSubtypesColumn.LookUpKeys(mSubtypesColumn.GetSelectedItems()));
+        scan.mMulti = mInstrumentsColumn.IsMultiSelection();
+        if (scan.mMulti)
+            scan.mMultiName = FilterVariationsController::MultiVariationName();
+        else
+            scan.mInstrumentSelection.Set(
+                mInstrumentsColumn.LookUpKeys(mInstrumentsColumn.GetSelectedItems()));
+        scan.mDesignerSelection.Set(
+            mDesignersColumn.LookUpKeys(mDesignersColumn.GetSelectedItems()));
+        scan.mArtistSelection.Set(mArtistsColumn.LookUpKeys(mArtistsColumn.GetSelectedItems()));
+        // Characteristics count as the results count them: all of them when the column is used.
+        scan.mCharacteristicsActive = !mCharacteristicsColumn.GetSelectedSet().empty();
+        scan.mCharacteristicCount = mCharacteristicsColumn.GetSelectedSet().size();
+        scan.mAllCharacteristics = mCharacteristicsColumn.IsColumnUsed();
+        if (scan.mCharacteristicsActive)
+            scan.mCharacteristicSelection.Set(mCharacteristicsColumn.SelectedKeys());
+
+        const bool searching = !c.mSearchCondition.empty();
+        for (const int64_t key :
+             mKeyCache->PresetKeys(database, statement, searching ? &search : nullptr))
+            if (const PresetKeyCache::Preset* preset = mKeyCache->Find(key))
+                scan.Add(*preset, *mKeyCache);
     }
 
     // The characteristics column matches under the whole filter: those of the results.
     KeyMarks characteristicKeys;
-    const bool characteristicsTracked = uses(mCharacteristicsColumn) && characteristicsFromResults;
-    if (characteristicsTracked)
-    {
-        const std::vector<PresetRow>& results = mModel->GetResults();
-        const auto collect = [&](int inColumns, char** inValues, char**)
-        {
-            int64_t key = 0;
-            if (inColumns >= 1 && ReadKey(inValues[0], key))
-                characteristicKeys.Mark(key);
-            return 0;
-        };
-        if (!results.empty() && results.size() <= kResultKeysInStatement)
-        {
-            // Keys the program printed from integers.
-            SqlStatement statement("SELECT DISTINCT characteristic_key FROM "
-                                   "Preset_Characteristics WHERE preset_key IN (");
-            for (size_t i = 0; i < results.size(); ++i)
-                statement << (i == 0 ? "" : ",") << std::to_string(results[i].mKey);
-            statement << ")";
-            mModel->GetDatabase().execute(statement, collect);
-        }
-        else if (!results.empty())
-        {
-            KeyMarks resultKeys;
-            for (const PresetRow& row : results)
-                resultKeys.Mark(row.mKey);
-            mModel->GetDatabase().execute(
-                "SELECT characteristic_key, preset_key FROM Preset_Characteristics",
-                [&](int inColumns, char** inValues, char** inNames)
-                {
-                    int64_t preset = 0;
-                    if (inColumns >= 2 && ReadKey(inValues[1], preset) &&
-                        resultKeys.Contains(preset))
-                        return collect(inColumns, inValues, inNames);
-                    return 0;
-                });
-        }
-    }
+    if (characteristicsTracked && cached)
+        for (const PresetRow& row : mModel->GetResults())
+            if (const PresetKeyCache::Preset* preset = mKeyCache->Find(row.mKey))
+                for (const int64_t key : mKeyCache->CharacteristicsOf(*preset))
+                    characteristicKeys.Mark(key);
 
     const auto publish = [&](SmartFilledController& ioColumn, const KeyMarks& inKeys)
     {
         std::set<std::string> names;
         if (!inKeys.IsEmpty())
-            mModel->GetDatabase().execute(ioColumn.BuildKeyNameQuery(),
-                                          [&](int inColumns, char** inValues, char**)
-                                          {
-                                              int64_t key = 0;
-                                              if (inColumns >= 2 && inValues[1] &&
-                                                  ReadKey(inValues[0], key) && inKeys.Contains(key))
-                                                  names.insert(inValues[1]);
-                                              return 0;
-                                          });
+            for (const auto& [key, name] :
+                 mKeyCache->KeyNames(database, ioColumn.BuildKeyNameQuery()))
+                if (inKeys.Contains(key))
+                    names.insert(name);
         ioColumn.SetMatchingNames(names);
     };
     if (characteristicsTracked)
@@ -491,7 +456,7 @@ void PresetBrowserController::UpdateMatchingNames(const FilterConditions& inCond
         const std::string joins = std::string(PresetQueryFragments::kPresetListJoinsClause) +
                                   std::to_string(mInstrumentId) + " " + c.mJoins;
         std::set<std::string> names;
-        mModel->GetDatabase().execute(
+        database.execute(
             mCharacteristicsColumn.BuildListQuery(joins, mFilterClause, "c", rank, c.mPrefix),
             [&](int inColumns, char** inValues, char**)
             {

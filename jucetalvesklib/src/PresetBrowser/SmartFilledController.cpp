@@ -299,19 +299,29 @@ void SmartFilledController::BuildKeyFragment(const std::string& inSeparator,
                                              SqlStatement& ioFragment,
                                              const std::vector<std::string>& inNames)
 {
+    for (const int64_t key : LookUpKeys(inNames))
+        ioFragment << (ioFragment.IsEmpty() ? "(" : inSeparator) << mConfig.mPresetColumn << "="
+                   << std::to_string(key);
+    if (!ioFragment.IsEmpty())
+        ioFragment << ")";
+}
+
+std::vector<int64_t> SmartFilledController::LookUpKeys(const std::vector<std::string>& inNames)
+{
     std::vector<std::string> names;
     for (const std::string& name : inNames)
         if (!name.empty())
             names.push_back(name);
+    std::vector<int64_t> keys;
     if (names.empty() || mOwner == nullptr)
-        return;
-    SqlStatement keys("SELECT key_id FROM " + mConfig.mTableName + " WHERE " + NameColumn() +
-                      " IN (");
-    keys.BindList(names) << ")";
+        return keys;
+    SqlStatement query("SELECT key_id FROM " + mConfig.mTableName + " WHERE " + NameColumn() +
+                       " IN (");
+    query.BindList(names) << ")";
     if (!mConfig.mConditionColumn.empty())
-        keys << " AND " << mConfig.mConditionColumn << " = " << mConfig.mConditionValue;
+        query << " AND " << mConfig.mConditionColumn << " = " << mConfig.mConditionValue;
     std::vector<std::string> found;
-    mOwner->GetModel().GetDatabase().execute(keys,
+    mOwner->GetModel().GetDatabase().execute(query,
                                              [&](int inColumns, char** inValues, char**)
                                              {
                                                  if (inColumns != 1)
@@ -320,17 +330,14 @@ void SmartFilledController::BuildKeyFragment(const std::string& inSeparator,
                                                      found.emplace_back(inValues[0]);
                                                  return 0;
                                              });
-    for (const std::string& key : found)
+    for (const std::string& text : found)
     {
         int64_t value = 0;
-        // Keys of the database are numbers; anything else never reaches the statement.
-        if (!ParseKeyText(key, value))
-            continue;
-        ioFragment << (ioFragment.IsEmpty() ? "(" : inSeparator) << mConfig.mPresetColumn << "="
-                   << std::to_string(value);
+        // Keys of the database are numbers; anything else never reaches a statement.
+        if (ParseKeyText(text, value))
+            keys.push_back(value);
     }
-    if (!ioFragment.IsEmpty())
-        ioFragment << ")";
+    return keys;
 }
 
 void SmartFilledController::AddView(IFilterColumnView* inView)

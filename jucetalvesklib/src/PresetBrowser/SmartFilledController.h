@@ -111,6 +111,9 @@ public:
     // "(column=k1<sep>column=k2)" from the keys of the names; nothing for no key.
     void BuildKeyFragment(const std::string& inSeparator, SqlStatement& ioFragment,
                           const std::vector<std::string>& inNames);
+    // The keys of the rows of the column's table that the names (empty ones left out) stand
+    // for, as BuildKeyFragment tests them.
+    std::vector<int64_t> LookUpKeys(const std::vector<std::string>& inNames);
 
     const SmartFilledControllerConfig& GetConfig() const { return mConfig; }
     PresetBrowserController* GetOwner() const { return mOwner; }
@@ -195,6 +198,8 @@ public:
     void OnSelectionReplaced() override;
     void BuildWhereFragment(const std::string& inSeparator, SqlStatement& outFragment,
                             std::string& ioJoins) override;
+    // The selected types the condition tests by type: those without a chosen subtype.
+    std::vector<std::string> TypesWithoutChosenSubtype() const;
 };
 
 // The subtypes column: subtypes grouped under their types, one view per type.
@@ -247,9 +252,8 @@ public:
     void BuildWhereFragment(const std::string& inSeparator, SqlStatement& outFragment,
                             std::string& ioJoins) override;
     SqlStatement BuildKeyNameQuery() const override;
-    // The preset holds every selected characteristic (inAllOf) or at least one; empty without a
-    // selection.
-    SqlStatement BuildSelectedCondition(bool inAllOf) const;
+    // The keys of the selected characteristics that can be listed (those with a type).
+    std::vector<int64_t> SelectedKeys() const;
 
     void RegisterTypeView(const std::string& inName, IFilterColumnView* inView);
     std::vector<std::string> CharacteristicsOfType(const std::string& inType) const;
@@ -280,6 +284,10 @@ public:
     std::string GetItemImage(const std::string& inName) override;
     void BuildWhereFragment(const std::string& inSeparator, SqlStatement& outFragment,
                             std::string& ioJoins) override;
+    // "Multi" alone: the host product's multi presets (their variation of this name, an
+    // instrument in both parts) instead of variations.
+    bool IsMultiSelection() const;
+    static std::string MultiVariationName();
 };
 
 // The sound designers column: by the number of presets in the whole database, designers with

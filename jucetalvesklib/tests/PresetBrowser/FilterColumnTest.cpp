@@ -2,10 +2,13 @@
 // columns' selections, clicks in single- and multiple-choice columns, "All" mode, the cursor's
 // moves over enabled items, the bank and type orders, and the key groups of the conditions.
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "constants/PresetDatabaseSchema.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
 
 namespace Talvesk::JuceTalveskLib::BrowserTest
@@ -146,6 +149,210 @@ TEST_F(FilterColumnTest, EveryColumnCountsAllSelectedCharacteristics)
                       { return holdsBoth(inR) && inR.mId.mType == sample.mId.mType; },
                       bank));
     EXPECT_EQ(b.GetTypesColumn().GetMatchingSet(), NamesOf(holdsBoth, type));
+}
+
+// A column nobody chose from matches exactly what the results hold, whatever the other columns
+// and the search text select; and both are what the generated records give.
+TEST_F(FilterColumnTest, UnchosenColumnsMatchWhatTheResultsHold)
+{
+    Generate(300);
+    Controller& b = Open();
+    AttachView();
+    const auto visible = [](const Record& inR)
+    { return !inR.mHidden && inR.mId.mInstrumentId == 68; };
+    const Record& sample = *std::find_if(
+        mRecords.begin(), mRecords.end(),
+        [&](const Record& inR) { return visible(inR) && CharacteristicsOf(inR).size() >= 2; });
+    const std::vector<std::string> styles = CharacteristicsOf(sample);
+    const Record& withArtist =
+        *std::find_if(mRecords.begin(), mRecords.end(),
+                      [&](const Record& inR) { return visible(inR) && !inR.mId.mArtist.empty(); });
+    struct Selection
+    {
+        const char* mWhat;
+        std::vector<std::string> mBanks, mTypes, mCharacteristics, mDesigners, mArtists;
+        std::string mSearch;
+    };
+    const Selection selections[] = {
+        {"nothing", {}, {}, {}, {}, {}, ""},
+        {"a bank", {sample.mId.mPack}, {}, {}, {}, {}, ""},
+        {"a search text", {}, {}, {}, {}, {}, "e"},
+        {"a type, a characteristic and a search text",
+         {},
+         {sample.mId.mType},
+         {styles[0]},
+         {},
+         {},
+         "e"},
+        {"two characteristics and two banks",
+         {sample.mId.mPack, "Bank 0"},
+         {},
+         {styles[0], styles[1]},
+         {},
+         {},
+         ""},
+        {"a designer", {}, {}, {}, {sample.mId.mSoundDesigner}, {}, ""},
+        {"an artist and a search text", {}, {}, {}, {}, {withArtist.mId.mArtist}, "s"},
+    };
+    const auto one = [](std::string inName) { return std::vector<std::string>{inName}; };
+    struct Column
+    {
+        const char* mName;
+        SmartFilledController* mColumn;
+        const std::vector<std::string> Selection::*mChosen;
+        std::function<std::vector<std::string>(const Record&)> mNames;
+    };
+    const Column columns[] = {
+        {"banks", &b.GetBanksColumn(), &Selection::mBanks,
+         [&](const Record& inR) { return one(inR.mId.mPack); }},
+        {"types", &b.GetTypesColumn(), &Selection::mTypes,
+         [&](const Record& inR) { return one(inR.mId.mType); }},
+        {"subtypes", &b.GetSubtypesColumn(), &Selection::mTypes,
+         [&](const Record& inR) { return one(inR.mId.mSubtype); }},
+        {"designers", &b.GetDesignersColumn(), &Selection::mDesigners,
+         [&](const Record& inR) { return one(inR.mId.mSoundDesigner); }},
+        {"artists", &b.GetArtistsColumn(), &Selection::mArtists,
+         [&](const Record& inR)
+         { return inR.mId.mArtist.empty() ? std::vector<std::string>() : one(inR.mId.mArtist); }},
+        // Chosen or not, the characteristics match under the whole filter.
+        {"characteristics", &b.GetCharacteristicsColumn(), nullptr, CharacteristicsOf},
+    };
+    const auto lower = [](std::string inText)
+    {
+        for (char& c : inText)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return inText;
+    };
+    for (const Selection& selection : selections)
+    {
+        SCOPED_TRACE(selection.mWhat);
+        b.ClearSearchAndFilters(false);
+        b.GetBanksColumn().SetSelectedItems(selection.mBanks, false);
+        b.GetTypesColumn().SetSelectedItems(selection.mTypes, false);
+        b.GetCharacteristicsColumn().SetSelectedItems(selection.mCharacteristics, false);
+        b.GetDesignersColumn().SetSelectedItems(selection.mDesigners, false);
+        b.GetArtistsColumn().SetSelectedItems(selection.mArtists, false);
+        b.GetModel().SetSearchText(selection.mSearch);
+        b.RefreshPresetList(true, true);
+        const auto in = [](const std::vector<std::string>& inChosen, const std::string& inName)
+        {
+            return inChosen.empty() ||
+                   std::find(inChosen.begin(), inChosen.end(), inName) != inChosen.end();
+        };
+        const auto keep = [&](const Record& inR)
+        {
+            const std::string& search = selection.mSearch;
+            return in(selection.mBanks, inR.mId.mPack) && in(selection.mTypes, inR.mId.mType) &&
+                   in(selection.mDesigners, inR.mId.mSoundDesigner) &&
+                   in(selection.mArtists, inR.mId.mArtist) &&
+                   std::all_of(selection.mCharacteristics.begin(), selection.mCharacteristics.end(),
+                               [&](const std::string& inName)
+                               { return HasCharacteristic(inR, inName); }) &&
+                   (search.empty() || lower(inR.mId.mName).find(search) != std::string::npos ||
+                    lower(inR.mId.mComment).find(search) != std::string::npos);
+        };
+        const std::vector<std::string> results = ResultPaths();
+        ASSERT_EQ(results, Expected(keep));
+        ASSERT_FALSE(results.empty());
+        for (const Column& column : columns)
+        {
+            if (column.mChosen != nullptr && !(selection.*column.mChosen).empty())
+                continue;
+            std::set<std::string> held;
+            for (const std::string& path : results)
+                for (const std::string& name : column.mNames(*FindRecord(path)))
+                    held.insert(name);
+            EXPECT_EQ(column.mColumn->GetMatchingSet(), held) << column.mName;
+            EXPECT_EQ(held, NamesOf(keep, column.mNames)) << column.mName;
+        }
+    }
+}
+
+// The names follow every change of the database: rows added or removed through this
+// connection or another one, and a table replaced through this one.
+TEST_F(FilterColumnTest, TheMatchingNamesFollowChangesOfTheDatabase)
+{
+    Generate(60);
+    Controller& b = Open();
+    AttachView();
+    const auto visible = [](const Record& inR)
+    { return !inR.mHidden && inR.mId.mInstrumentId == 68; };
+    // The bank with the fewest presets, and a characteristic none of them holds.
+    std::map<std::string, int> bankSizes;
+    for (const Record& record : mRecords)
+        if (visible(record))
+            ++bankSizes[record.mId.mPack];
+    const std::string bank =
+        std::min_element(bankSizes.begin(), bankSizes.end(),
+                         [](const auto& inA, const auto& inB) { return inA.second < inB.second; })
+            ->first;
+    const auto inBank = [&](const Record& inR) { return visible(inR) && inR.mId.mPack == bank; };
+    const std::set<std::string> bankStyles = NamesOf(inBank, CharacteristicsOf);
+    std::string style;
+    for (const std::string& name : NamesOf([](const Record&) { return true; }, CharacteristicsOf))
+        if (bankStyles.count(name) == 0)
+            style = name;
+    ASSERT_FALSE(style.empty());
+    b.GetBanksColumn().SetSelectedItems({bank}, false);
+    b.RefreshPresetList(true, true);
+    ASSERT_FALSE(b.GetModel().GetResults().empty());
+    const std::string key = std::to_string(b.GetModel().GetResults().front().mKey);
+
+    Database& own = b.GetModel().GetDatabase();
+    Database other(DatabasePath(), ::Talvesk::Test::SystemSqliteApi());
+    const std::string addDesigner =
+        "INSERT OR IGNORE INTO Sound_Designers (name) VALUES ('Newcomer'); INSERT INTO Preset_Id "
+        "(name, type, type_v2, subtype_v2, instrument_key, sound_designer, pack, file_path, "
+        "time_last_save, instrument_variation_key_id) SELECT 'Newcomer preset', type, type_v2, "
+        "subtype_v2, instrument_key, (SELECT key_id FROM Sound_Designers WHERE name = "
+        "'Newcomer'), pack, file_path || '.new', time_last_save, instrument_variation_key_id "
+        "FROM Preset_Id WHERE key_id = " +
+        key;
+    const std::string removeDesigner = "DELETE FROM Preset_Id WHERE name = 'Newcomer preset'";
+    const SqlStatement link =
+        SqlStatement("INSERT INTO Preset_Characteristics (preset_key, characteristic_key) SELECT " +
+                     key + ", key_id FROM Characteristics WHERE name = ")
+            .Bind(style);
+    const SqlStatement unlink =
+        SqlStatement("DELETE FROM Preset_Characteristics WHERE preset_key = " + key +
+                     " AND characteristic_key IN (SELECT key_id FROM Characteristics WHERE name "
+                     "= ")
+            .Bind(style)
+        << ")";
+    // Dropped and created again: no row counts as changed, the schema does.
+    const SqlStatement replaceTable(
+        "DROP TABLE Preset_Characteristics; " +
+        std::string(PresetDatabaseSchema::kCreatePresetCharacteristicsTableQuery));
+    struct Step
+    {
+        const char* mWhat;
+        Database* mThrough;
+        SqlStatement mChange;
+        bool mDesigner, mStyle;
+    };
+    const Step steps[] = {
+        {"a preset added by another connection", &other, SqlStatement(addDesigner), true, false},
+        {"removed by this one", &own, SqlStatement(removeDesigner), false, false},
+        {"added by this one", &own, SqlStatement(addDesigner), true, false},
+        {"removed by another one", &other, SqlStatement(removeDesigner), false, false},
+        {"a characteristic added by another connection", &other, link, false, true},
+        {"removed by this one", &own, unlink, false, false},
+        {"added by this one", &own, link, false, true},
+        {"removed by another one", &other, unlink, false, false},
+        {"added again", &own, link, false, true},
+        {"the table replaced by this one", &own, replaceTable, false, false},
+    };
+    EXPECT_FALSE(b.GetDesignersColumn().IsMatching("Newcomer"));
+    EXPECT_FALSE(b.GetCharacteristicsColumn().IsMatching(style));
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        ASSERT_EQ(step.mThrough->execute(step.mChange), 0);
+        b.RefreshPresetList(true, true);
+        EXPECT_EQ(b.GetDesignersColumn().IsMatching("Newcomer"), step.mDesigner);
+        EXPECT_EQ(b.GetCharacteristicsColumn().IsMatching(style), step.mStyle);
+    }
+    EXPECT_TRUE(b.GetCharacteristicsColumn().GetMatchingSet().empty());
 }
 
 // The "Active Filters" view lists every selected item; clearing the search and the filters

@@ -76,7 +76,7 @@ TEST(InstalledPresetDatabase, TheFirstStartFillsItFromTheInstalledLibrary)
     ASSERT_TRUE(fs::is_regular_file(databasePath));
     Database database(databasePath.string(), ::Talvesk::Test::SystemSqliteApi());
     EXPECT_EQ(database.queryText("PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(database.queryText("PRAGMA user_version"), "50");
+    EXPECT_EQ(database.queryText("PRAGMA user_version"), "51");
 
     const std::vector<std::string> names = FactoryPresetNames();
     ASSERT_EQ(names.size(), 67u);
