@@ -3,6 +3,8 @@
 // page of assignments holds the list under its header, both laid out in the page when it opens.
 #include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
 #include "jucetalvesklib/src/Midi/TalveskToolbarMidiConfig.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "kelvane/tests/ui/BundleEditor.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,39 @@ TEST(PresetBarMidiTest, TheMenuTheSavePopupAndTheAssignmentPageAreTheMidiWidgets
             EXPECT_TRUE(inPage.contains(page->getLocalArea(header, header->getLocalBounds())));
             EXPECT_TRUE(inPage.contains(page->getLocalArea(list, list->getLocalBounds())));
         });
+}
+// A press on a knob reaches the controller's MIDI learn: while learn is on it picks the knob's
+// parameter as the learn target; while it is off it picks nothing.
+TEST(PresetBarMidiTest, APressOnAKnobPicksItsParameterForLearningOnlyWhileLearnIsOn)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    auto* midi =
+        dynamic_cast<JuceTalveskLib::IMidiAssignmentManager*>(editor.mController->GetMidiConfigManager());
+    ASSERT_NE(midi, nullptr);
+    int32_t cutoff = -1;
+    const auto press = [&]
+    {
+        BundleEditor::OnMessageThread(
+            [&]
+            {
+                auto* knob = dynamic_cast<UI::IViewControlled*>(editor.Find("Filter KelvaneVCF_Freq Knob"));
+                ASSERT_NE(knob, nullptr);
+                const UI::ParamSlot& slot = knob->GetParamSlots().at(0);
+                ASSERT_NE(slot.mController, nullptr);
+                cutoff = knob->GetParamIdFromIdx(0);
+                slot.mController->SelectForAssignment(false, false);
+            });
+    };
+    press();
+    EXPECT_EQ(midi->GetMidiLearnTargetParamId(), -1) << "picked with learn off";
+
+    midi->SetMidiLearnActive(true);
+    ASSERT_TRUE(BundleEditor::Eventually([&] { return midi->IsMidiLearnActive(); }));
+    press();
+    EXPECT_NE(cutoff, -1);
+    EXPECT_EQ(midi->GetMidiLearnTargetParamId(), cutoff);
+    midi->SetMidiLearnActive(false);
 }
 } // namespace
 } // namespace Talvesk::Kelvane
