@@ -332,7 +332,8 @@ void MidiAssignmentResultList::Draw(juce::Graphics& ioGraphics)
     const int32_t height = RowHeight();
     if (height <= 0 || mColumns.size() < 5)
         return;
-    ioGraphics.setFont(mStyle.mFontSize > 0.0f ? mStyle.mFontSize : 12.0f);
+    // The style's font at the list's scale, as the other lists draw their rows.
+    ioGraphics.setFont(Widgets::ResultListFont(mStyle.mFont, FontPixels()));
     for (size_t i = 0; i < mRows.size(); ++i)
     {
         const auto row = static_cast<int32_t>(i);
@@ -493,7 +494,8 @@ void MidiAssignmentResultListHeader::Draw(juce::Graphics& ioGraphics)
 {
     UI::SmartComponent::Draw(ioGraphics);
     static const char* const kTitles[] = {"Ch", "CC", "Control", "Min", "Max"};
-    ioGraphics.setFont(mStyle.mFontSize > 0.0f ? mStyle.mFontSize : 12.0f);
+    // The style's font at the list's scale, as the other lists draw their rows.
+    ioGraphics.setFont(Widgets::ResultListFont(mStyle.mFont, FontPixels()));
     ioGraphics.setColour(GetRowTextColour(-1));
     for (size_t i = 0; i < mColumns.size() && i < 5; ++i)
         ioGraphics.drawText(kTitles[i],

@@ -232,7 +232,8 @@ std::vector<std::string> CheckBindings(const BindingMap& inBindings, const Descr
         return it == inBindings.end() ? kNone : it->second;
     };
     // Internal parameters the framework gives every instrument; no description declares them.
-    static const std::set<std::string> kFrameworkParams = {"MIDI Assign"};
+    static const std::set<std::string> kFrameworkParams = {"MIDI Assign",
+                                                           "ParamIdMidiAssignmentChanged"};
     for (const auto& [name, bindings] : inBindings)
         if (inParams.mAll.count(name) == 0 && kFrameworkParams.count(name) == 0)
             faults.push_back("unknown parameter " + name + " bound by " + Describe(bindings));

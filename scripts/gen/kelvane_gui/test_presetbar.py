@@ -135,11 +135,82 @@ class PresetBarTest(unittest.TestCase):
         learn = self.by_title["Preset Bar MIDI Learn"]
         self.assertEqual((learn.tag, learn.get("param")), ("buttoncontrolled", "MIDI Assign"))
         self.assertNotEqual(learn.get("monostable"), "1")
-        macros = self.by_title["Preset Bar Macros Button"]
-        # Stacked in the bar's height, one above the other.
-        self.assertLessEqual(int(learn.get("y")) + int(learn.get("h")), int(macros.get("y")))
-        self.assertLessEqual(int(macros.get("y")) + int(macros.get("h")), 70)
 
+    def box(self, title):
+        element = self.by_title[title]
+        return tuple(float(element.get(a)) for a in ("x", "y", "w", "h"))
+
+    def test_the_bar_controls_lie_side_by_side_within_the_bar(self):
+        # Every direct control of the bar in the bar's box, none over another.
+        boxes = [(e.get("title"), self.box(e.get("title"))) for e in self.main.find("components")]
+        for i, (a, (ax, ay, aw, ah)) in enumerate(boxes):
+            self.assertTrue(ax >= 0 and ay >= 0 and ax + aw <= 1500 and ay + ah <= 70, a)
+            for b, (bx, by, bw, bh) in boxes[i + 1:]:
+                overlap = ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+                self.assertFalse(overlap, "%s and %s overlap" % (a, b))
+
+    def test_the_midi_configuration_menu_with_its_parts_and_save_popup(self):
+        config = self.by_title["Preset Bar MIDI Config"]
+        self.assertEqual(config.tag, "toolbar_midi_config")
+        self.assertIn(config, list(self.main.find("components")))
+        self.assertTrue(config.get("extension"))
+        # The widget finds these among its children.
+        self.assertEqual({c.get("title"): c.tag for c in config},
+                         {"Toolbar_MidiConfig_MidiMenu": "button",
+                          "Toolbar_MidiConfig_ConfigName": "label"})
+        for child in config:
+            self.assertLessEqual(float(child.get("x")) + float(child.get("w")), float(config.get("w")))
+        # The save popup joins the editor's components, hidden, with the parts the widget looks
+        # for inside it.
+        popup = self.by_title["MidiSavePopup"]
+        self.assertIn(popup, list(self.popups.find("components")))
+        self.assertEqual(popup.get("hide"), "1")
+        parts = {e.get("title"): e.tag for e in popup.iter() if e is not popup}
+        self.assertEqual(parts, {"MidiConfig_Save Title": "label",
+                                 "Save MidiConfig Name Label": "label",
+                                 "Save MidiConfig Name Editor": "textbox",
+                                 "MidiConfig Save Buttons Ok": "button",
+                                 "MidiConfig Save Buttons Cancel": "button",
+                                 "MidiConfig Save Buttons Discard": "button"})
+        # The title is a direct child; the editor can be typed in.
+        self.assertIn(self.by_title["MidiConfig_Save Title"], list(popup))
+        self.assertEqual(self.by_title["Save MidiConfig Name Editor"].get("editable"), "1")
+        x, y, w, h = self.box("MidiSavePopup")
+        self.assertTrue(x >= 0 and y >= 0 and x + w <= common.GRID_W and y + h <= common.GRID_H)
+
+    def test_the_midi_page_shows_the_header_over_the_list(self):
+        page = self.by_title["Preset Bar MIDI Page"]
+        self.assertEqual(page.tag, "toplevel")
+        self.assertIn(page, list(self.popups.find("components")))
+        header = page.find(".//midiassignmentresultlistheader")
+        listing = page.find(".//midiassignmentresultlist")
+        self.assertIsNotNone(header)
+        self.assertIsNotNone(listing)
+        hx, hy, hw, hh = (float(header.get(a)) for a in ("x", "y", "w", "h"))
+        lx, ly, lw, lh = (float(listing.get(a)) for a in ("x", "y", "w", "h"))
+        self.assertEqual((hx, hw), (lx, lw))
+        self.assertLessEqual(hy + hh, ly)
+        self.assertLessEqual(ly + lh, float(page.get("h")))
+        # The attributes both widgets require.
+        shared = ("title-color", "header-color", "bar-color", "font", "fontsize-title", "fontsize",
+                  "scrollbar-width", "row-height", "bg-hover-color", "bg-active-color",
+                  "text-hover-color", "text-active-color", "text-color-grey")
+        for element in (header, listing):
+            for name in shared:
+                self.assertIsNotNone(element.get(name), (element.tag, name))
+        # The padding is a share of the list's width.
+        for element in (header, listing):
+            self.assertLess(float(element.get("padding-x", "0")), 0.1)
+        for name in ("slider-margin", "slider-empty-color", "slider-fill-color",
+                     "slider-border-color", "slider-border-thickness", "slider-text-color",
+                     "slider-background-transparency"):
+            self.assertIsNotNone(listing.get(name), name)
+        x, y, w, h = self.box("Preset Bar MIDI Page")
+        self.assertTrue(x >= 0 and y >= 0 and x + w <= common.GRID_W and y + h <= common.GRID_H)
+        connects = [(c.get("src"), c.get("signal"), c.get("slot"), c.get("dest"))
+                    for c in self.popups.iter("connect")]
+        self.assertIn(("Preset Bar MIDI Page Button", "MouseDownVoid", "OpenComponentVoid",
+                       "Preset Bar MIDI Page"), connects)
 
 if __name__ == "__main__":
     unittest.main(verbosity=1)

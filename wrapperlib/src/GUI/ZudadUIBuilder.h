@@ -78,6 +78,8 @@ public:
     {
         return mPerformanceRecorder;
     }
+    // What the parameter controllers made from now on ask about MIDI learn and selection.
+    void SetGuiParamContext(IGuiParamContext* inContext) { mContext = inContext; }
     // The main GUI's root. A part slot's builder builds under its own adapter inside it.
     void SetMainRoot(JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot) { mMainRoot = inRoot; }
     JuceTalveskLib::DeclarativeUI::SmartComponent* GetMainRoot() const { return mMainRoot; }

@@ -26,6 +26,7 @@
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
+#include "wrapperlib/src/GUI/GuiParamSeams.h"
 #include "wrapperlib/src/GUI/NKSColorUpdaterTimer.h"
 #include "wrapperlib/src/GUI/SlotGuiGraft.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
@@ -33,6 +34,7 @@
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/VST3/ControllerMidi.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
@@ -69,9 +71,33 @@ constexpr int kFallbackHeight = 600;
 constexpr const char* kUnsupportedSampleRateTitle = "Unsupported Sample Rate";
 } // namespace
 
-struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
+struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost, IGuiParamContext
 {
     explicit EditorState(BaseController& inController) : mController(inController) {}
+
+    // The widgets' parameter controllers reach MIDI learn here: a press picks its parameter as
+    // the learn target. The mapping marks keep their neutral answers.
+    void SetLastSelectedParameterId(int32_t inParamId, bool inFirst, bool inSecond, void*) override
+    {
+        if (auto* midi = dynamic_cast<ControllerMidi*>(mController.GetMidiConfigManager()))
+            midi->SetLastSelectedParameterId(inParamId, inFirst, inSecond);
+    }
+    bool IsMidiAssignModeOn() const override
+    {
+        const auto* midi = dynamic_cast<const ControllerMidi*>(mController.GetMidiConfigManager());
+        return midi != nullptr && midi->IsMidiLearnActive();
+    }
+    int32_t GetTransferTargetParamId() const override { return -1; }
+    void OnGuiValueChanged(int32_t, void*) override {}
+    void OnGuiGestureBegin(int32_t, void*) override {}
+    void OnGuiGestureEnd(int32_t, void*) override {}
+    bool GetMappingIndexOfParam(int32_t, int32_t&) const override { return false; }
+    bool IsMappedToMacro(int32_t) const override { return false; }
+    bool IsMappedToUnassignableTarget(int32_t) const override { return false; }
+    int32_t GetMapAssignTargetParamId() const override { return -1; }
+    void ForwardNotice() override {}
+    bool ForwardQuery() override { return false; }
+    bool ForwardSecondQuery() override { return false; }
 
     std::unique_ptr<IEditorContent> CreateContent(ZudadBaseView& inView) override
     {
@@ -220,6 +246,8 @@ UIBuilder* BaseController::CreateUIBuilder(juce::Component* inComponent, uint32_
     slot.reset();
     slot = MakeUIBuilder(*midi, dynamic_cast<JuceTalveskLib::DeclarativeUI::SmartComponent*>(inComponent),
                          static_cast<int32_t>(inSlot));
+    if (slot)
+        slot->SetGuiParamContext(&Editor());
     // The slot's sample loaders and browsers work on its samples manager, when it has one.
     if (SlotActions* actions = GetSlotActionsOf(0, inSlot))
         slot->SetSamplesManager(actions->mSamplesManager.get());

@@ -1,5 +1,7 @@
 """The preset bar: the logo, the preset loader with previous and next, the browser entry (not yet
-available), and the four macros with their names and the panel of their destinations."""
+available), the four macros with their names and the panel of their destinations, and MIDI
+learn: the learn switch, the menu of MIDI configurations with the current one's name, and the
+page of the assignments."""
 
 from kelvane_gui import common
 from kelvane_gui.common import el
@@ -27,6 +29,24 @@ ADD_DESTINATION = "Panel Macro Add Destination"
 LEARN_PARAM = "MIDI Assign"
 LEARN_SWITCH = TITLE + " MIDI Learn"
 
+# MIDI configurations: the configuration widget finds its menu button and name label among its
+# children, and its save popup and the shared message popup among the editor's components.
+MIDI_CONFIG = TITLE + " MIDI Config"
+MIDI_MENU_PART = "Toolbar_MidiConfig_MidiMenu"
+MIDI_NAME_PART = "Toolbar_MidiConfig_ConfigName"
+MIDI_SAVE_POPUP = "MidiSavePopup"
+MIDI_SAVE_TITLE = "MidiConfig_Save Title"
+MIDI_SAVE_EDITOR = "Save MidiConfig Name Editor"
+MIDI_SAVE_HINT = "Save MidiConfig Name Label"
+MIDI_SAVE_BUTTONS = tuple("MidiConfig Save Buttons " + b for b in ("Ok", "Cancel", "Discard"))
+# Imported and exported configurations.
+MIDI_EXTENSION = "kvmidi"
+# The page of the assignments: the list's header over the list, one row per assigned control.
+MIDI_PAGE = TITLE + " MIDI Page"
+MIDI_PAGE_BUTTON = TITLE + " MIDI Page Button"
+MIDI_LIST = TITLE + " MIDI Assignment List"
+MIDI_LIST_HEADER = TITLE + " MIDI Assignment List Header"
+
 # The editor's size: a menu of the sizes and a grip in the editor's bottom-right corner that
 # scales it and snaps to the nearest size on release.
 SIZE_PARAM = "GUI Size"
@@ -42,7 +62,22 @@ WIDGET_NAMED = (
     {LOADER_PART, PREVIOUS_PART, NEXT_PART, ADD_DESTINATION}
     | {"Macro Container %d" % k for k in range(1, MACRO_ENTRIES + 1)}
     | {"Macro Envelope %d Editor" % k for k in range(1, MACRO_ENTRIES + 1)}
+    | {MIDI_MENU_PART, MIDI_NAME_PART, MIDI_SAVE_POPUP, MIDI_SAVE_TITLE, MIDI_SAVE_EDITOR,
+       MIDI_SAVE_HINT}
+    | set(MIDI_SAVE_BUTTONS)
 )
+
+# The bar from left to right: logo, loader, browser entry, size menu, the macros, then a block of
+# two rows: the MIDI configuration over the learn switch, the assignment page's entry and the
+# macro panel's entry.
+LOADER_X, LOADER_W = 216, 300
+BROWSER_X, BROWSER_W = 528, 76
+SIZE_X, SIZE_W = 616, 76
+MACROS_X, MACRO_PITCH = 706, 136
+BLOCK_X, BLOCK_W = 1260, 224
+ROW_H = 28
+ROWS_Y = (5, 37)
+BLOCK_BUTTON_W, BLOCK_GAP = 70, 7
 
 
 def has_image(relative):
@@ -63,8 +98,9 @@ def step_button(title, text, x):
 
 
 def preset_loader(section):
-    w = 380
-    loader = section.add(el("presetmultiloader", LOADER_TITLE, nb_child=1, x=230, y=17, w=w, h=36))
+    w = LOADER_W
+    loader = section.add(el("presetmultiloader", LOADER_TITLE, nb_child=1, x=LOADER_X, y=17, w=w,
+                            h=36))
     loader.append(step_button(PREVIOUS_PART, "<", 0))
     loader.append(el("presetloader", LOADER_PART, predefined_style="combo", mode="single",
                      x=42, y=0, w=w - 84, h=36))
@@ -76,25 +112,96 @@ def size_controls(section):
     """The size menu beside the browser entry; the grip joins the root with the pop-ups, since it
     scales its parent (the whole editor) and follows that parent's corner."""
     section.add(el("combobox", SIZE_MENU, predefined_style="combo", param=SIZE_PARAM,
-                   tooltip="Editor size", x=722, y=24, w=84, h=common.COMBO_H))
+                   tooltip="Editor size", x=SIZE_X, y=24, w=SIZE_W, h=common.COMBO_H))
     section.popup(el("scalecornercomponent", SIZE_GRIP, x=common.GRID_W - GRIP,
                      y=common.GRID_H - GRIP, w=GRIP, h=GRIP, min_scale=0.5))
 
 
+def block_button_x(k):
+    """The left edge of the k-th button of the block's lower row."""
+    return BLOCK_X + k * (BLOCK_BUTTON_W + BLOCK_GAP)
+
+
 def macros(section, params):
-    row_x = 830
     for m in range(1, MACROS + 1):
-        x = row_x + (m - 1) * 140
+        x = MACROS_X + (m - 1) * MACRO_PITCH
         common.knob(section, params["__Macro%d" % m], x, 18, size="s", label="")
         section.add(el("textbox-controlled", "%s Macro %d Name" % (TITLE, m), predefined_style="combo",
                        param="__Macro%d_Name" % m, editable="1", x=x + 40, y=24, w=92, h=22))
     section.add(el("button", TITLE + " Macros Button", predefined_style="popup-button", text="Macros",
-                   monostable="1", x=1400, y=37, w=84, h=28))
+                   monostable="1", x=block_button_x(2), y=ROWS_Y[1], w=BLOCK_W - 2 * (
+                       BLOCK_BUTTON_W + BLOCK_GAP), h=ROW_H))
 
 
 def learn_switch(section):
     section.add(el("buttoncontrolled", LEARN_SWITCH, predefined_style="popup-button", text="Learn",
-                   param=LEARN_PARAM, tooltip="MIDI learn", x=1400, y=5, w=84, h=28))
+                   param=LEARN_PARAM, tooltip="MIDI learn", x=block_button_x(0), y=ROWS_Y[1],
+                   w=BLOCK_BUTTON_W, h=ROW_H))
+
+
+def midi_config(section):
+    """The menu of MIDI configurations with the current one's name beside it, and the popup
+    that names a configuration to save (hidden until the menu asks for it)."""
+    config = section.add(el("toolbar_midi_config", MIDI_CONFIG, extension=MIDI_EXTENSION,
+                            x=BLOCK_X, y=ROWS_Y[0], w=BLOCK_W, h=ROW_H))
+    config.append(el("button", MIDI_MENU_PART, predefined_style="popup-button", text="MIDI",
+                     monostable="1", tooltip="MIDI configurations", x=0, y=0, w=BLOCK_BUTTON_W,
+                     h=ROW_H))
+    name_x = BLOCK_BUTTON_W + BLOCK_GAP
+    config.append(el("label", MIDI_NAME_PART, predefined_style="label", bg_color="${SCREEN_BG}",
+                     x=name_x, y=0, w=BLOCK_W - name_x, h=ROW_H))
+    w, h = 420, 190
+    popup = section.popup(el("smartcomponent", MIDI_SAVE_POPUP, predefined_style="popup", hide="1",
+                             x=(common.GRID_W - w) / 2, y=(common.GRID_H - h) / 2, w=w, h=h))
+    popup.append(el("label", MIDI_SAVE_TITLE, predefined_style="heading",
+                    text="Save MIDI configuration", x=16, y=12, w=w - 32, h=20))
+    popup.append(el("label", MIDI_SAVE_HINT, predefined_style="label",
+                    text="Name of the configuration", x=16, y=40, w=w - 32, h=20))
+    popup.append(el("textbox", MIDI_SAVE_EDITOR, predefined_style="combo", editable="1",
+                    x=16, y=70, w=w - 32, h=26))
+    texts = ("Save", "Cancel", "Discard")
+    for k, (title, text) in enumerate(zip(MIDI_SAVE_BUTTONS, texts)):
+        popup.append(el("button", title, predefined_style="popup-button", text=text,
+                        monostable="1", hide="1" if text == "Discard" else None,
+                        x=w - 16 - (3 - k) * 110 + 10, y=h - 42, w=100, h=26))
+    return config
+
+
+def list_style():
+    """The attributes the assignment list and its header share."""
+    return dict(font=common.TEXT_FONT, fontsize=common.TEXT_SIZES["label"],
+                fontsize_title=common.TEXT_SIZES["caption"], row_height=24, scrollbar_width=6,
+                # A share of the list's width.
+                padding_x=0.01, title_color="${TEXT}", header_color="${TEXT_DIM}",
+                bar_color="${ACCENT}", bg_hover_color="${PANEL}", bg_active_color="${BACKGROUND}",
+                text_hover_color="${TEXT}", text_active_color="${ACCENT}",
+                text_color_grey="${TEXT_DIM}")
+
+
+def midi_page(section):
+    """The page of the assignments, opened from the bar's block like the macro panel."""
+    w, h = 600, 420
+    section.add(el("button", MIDI_PAGE_BUTTON, predefined_style="popup-button", text="MIDI Map",
+                   monostable="1", tooltip="MIDI assignments", x=block_button_x(1), y=ROWS_Y[1],
+                   w=BLOCK_BUTTON_W, h=ROW_H))
+    page = section.popup(el("toplevel", MIDI_PAGE, predefined_style="popup", close_on_click="1",
+                            close_on_escape="1", x=BOX[2] - w - 16, y=BOX[3], w=w, h=h))
+    # One content component fills the page, as the macro panel's does.
+    content = el("smartcomponent", MIDI_PAGE + " Content", x=0, y=0, w=w, h=h)
+    page.append(content)
+    content.append(el("label", TITLE + " MIDI Page Heading", predefined_style="heading",
+                   text="MIDI assignments", x=16, y=10, w=300, h=20))
+    inner_w = w - 32
+    content.append(el("midiassignmentresultlistheader", MIDI_LIST_HEADER, x=16, y=40, w=inner_w, h=24,
+                   **list_style()))
+    content.append(el("midiassignmentresultlist", MIDI_LIST, x=16, y=66, w=inner_w, h=h - 82,
+                   slider_margin=3, slider_empty_color="${SCREEN_BG}",
+                   slider_fill_color="${ACCENT}", slider_border_color="${TEXT_DIM}",
+                   slider_border_thickness=1, slider_text_color="${TEXT}",
+                   slider_background_transparency=0.0, **list_style()))
+    section.action(el("connect", signal="MouseDownVoid", src=MIDI_PAGE_BUTTON,
+                      slot="OpenComponentVoid", dest=MIDI_PAGE))
+    return page
 
 
 def macro_panel(section):
@@ -127,10 +234,12 @@ def build(params):
     preset_loader(section)
     # Browsing arrives with the preset browser; until then its entry is shown, disabled.
     section.add(el("button", TITLE + " Browser Button", predefined_style="popup-button", text="Browse",
-                   disable="1", x=622, y=20, w=88, h=30))
+                   disable="1", x=BROWSER_X, y=20, w=BROWSER_W, h=30))
     if common.declares(SIZE_PARAM):
         size_controls(section)
     macros(section, params)
+    midi_config(section)
     learn_switch(section)
+    midi_page(section)
     macro_panel(section)
     return section
