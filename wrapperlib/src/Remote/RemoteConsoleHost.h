@@ -3,6 +3,12 @@
 // implements it; tests use a fake.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+namespace Talvesk::JuceTalveskLib
+{
+class IPresetManager;
+}
 
 namespace Talvesk::WrapperLib
 {
@@ -29,5 +35,13 @@ public:
     virtual void NotifyStandalone(int32_t inCode, const void* inData, size_t inSize) = 0;
     // The parameters of the main slot and both parts; null when there are none.
     virtual IParamManager* GetParamManager() { return nullptr; }
+    // The preset manager (its browser controller reaches the preset database); null when none.
+    virtual JuceTalveskLib::IPresetManager* GetPresetManager() { return nullptr; }
+    // The playlists' file extension (".tplst"), empty without a playlist controller.
+    virtual std::string GetPlaylistExtension() { return {}; }
+    // Imports a playlist file; true on success.
+    virtual bool ImportPlaylist(const std::string& /*inPath*/) { return false; }
+    // Smooth preset transitions on (the instrument's own kind, else automatic) or off.
+    virtual void SetSmoothPresetTransition(bool /*inOn*/) {}
 };
 } // namespace Talvesk::WrapperLib

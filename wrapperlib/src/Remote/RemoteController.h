@@ -25,6 +25,11 @@
 #include "wrapperlib/src/Remote/IPC/IPCServer.h"
 #include "wrapperlib/src/Remote/RemoteConsoleHost.h"
 
+namespace Talvesk::JuceTalveskLib
+{
+class PresetBrowserController;
+}
+
 namespace Talvesk::WrapperLib
 {
 class RemoteController
@@ -94,8 +99,27 @@ public:
     // Throws std::invalid_argument when no number, std::out_of_range beyond 0..inMaximum.
     static int ParseIntInRange(const std::string& inText, int inMaximum);
 
+    // Preset commands.
+    std::string LoadPresetByName(const Tokens& inTokens);
+    std::string ListPresets(const Tokens& inTokens);
+    std::string GetCurrentPresetText(const Tokens& inTokens);
+    std::string ImportFile(const Tokens& inTokens);
+    std::string ExportBank(const Tokens& inTokens);
+
 private:
     struct HandOver;
+
+    JuceTalveskLib::IPresetManager* PresetManager();
+    // Throws std::runtime_error when the preset manager has no browser controller.
+    JuceTalveskLib::PresetBrowserController& Browser();
+    std::string CmdStepPreset(const Tokens& inTokens);
+    std::string CompleteLoad(const Tokens& inTokens, uint64_t inIndex);
+    std::string CmdIsLoadingPreset(const Tokens& inTokens);
+    std::string CmdSmoothPresetTransition(const Tokens& inTokens);
+    std::string CmdSave(const Tokens& inTokens);
+    std::string CmdSaveAs(const Tokens& inTokens);
+    std::string CmdSaveTo(const Tokens& inTokens);
+    std::string CmdDeleteBank(const Tokens& inTokens);
 
     void RegisterCommands();
     std::string ExecuteCommandLine(const std::string& inText);
