@@ -25,6 +25,29 @@ struct StandaloneMidiRecord
     uint64_t mBytes = 0;
 };
 
+// The performance recorder as the console drives it.
+class IConsolePerfRecorder
+{
+public:
+    // The five flags of a report, in their order.
+    struct DumpOptions
+    {
+        bool mAudioProcessing = true;
+        bool mRender = true;
+        bool mNamed = true;
+        bool mFourth = false;
+        bool mFifth = true;
+    };
+    virtual ~IConsolePerfRecorder() = default;
+    virtual void StartRecording(const std::string& inName) = 0;
+    virtual void StopRecording() = 0;
+    // Writes the report to inPath; false when it could not be written.
+    virtual bool Dump(const std::string& inPath, const DumpOptions& inOptions) = 0;
+    virtual void CleanNamedDataPoints() = 0;
+    // False when there is no such data point or it has no value.
+    virtual bool GetNamedDataPointValue(const std::string& inName, double& outValue) = 0;
+};
+
 class IRemoteConsoleHost
 {
 public:
@@ -43,5 +66,9 @@ public:
     virtual bool ImportPlaylist(const std::string& /*inPath*/) { return false; }
     // Smooth preset transitions on (the instrument's own kind, else automatic) or off.
     virtual void SetSmoothPresetTransition(bool /*inOn*/) {}
+    // The performance recorder; null without one.
+    virtual IConsolePerfRecorder* GetPerfRecorder() { return nullptr; }
+    // Where a report named without a folder goes.
+    virtual std::string GetLogFolder() { return {}; }
 };
 } // namespace Talvesk::WrapperLib

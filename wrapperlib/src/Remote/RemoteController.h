@@ -120,6 +120,7 @@ private:
     std::string CmdSaveAs(const Tokens& inTokens);
     std::string CmdSaveTo(const Tokens& inTokens);
     std::string CmdDeleteBank(const Tokens& inTokens);
+    std::string CmdPerf(const Tokens& inTokens);
 
     void RegisterCommands();
     std::string ExecuteCommandLine(const std::string& inText);

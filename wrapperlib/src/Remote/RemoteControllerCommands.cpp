@@ -183,7 +183,8 @@ void RemoteController::RegisterCommands()
         "        perf start \"Mucho Bello\"\n"
         "        #More commands?\n"
         "        perf stop\n"
-        "        perf dump \"Perf record - Mucho Bello.json\" no_named_dps\n");
+        "        perf dump \"Perf record - Mucho Bello.json\" no_named_dps\n",
+        [this](const Tokens& inTokens) { return CmdPerf(inTokens); });
     add("prev", "prev :", "load the previous preset in the main slot.", "",
         [this](const Tokens& inTokens) { return CmdStepPreset(inTokens); });
     add("save", "save :", "Save the current preset.", "",

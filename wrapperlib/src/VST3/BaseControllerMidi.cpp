@@ -205,8 +205,9 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
-    return std::make_unique<RemoteController>(std::make_unique<ControllerConsoleHost>(GetParams()),
-                                              mIdentity.mConsoleName);
+    return std::make_unique<RemoteController>(
+        std::make_unique<ControllerConsoleHost>(GetParams(), GetPresetManager()),
+        mIdentity.mConsoleName);
 }
 
 void BaseController::OnStandaloneHostEvent(int32_t inEvent, const void*, size_t)

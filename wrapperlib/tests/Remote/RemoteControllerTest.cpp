@@ -34,8 +34,31 @@ struct FakeStandalone : IRemoteConsoleHost
         const auto* bytes = reinterpret_cast<const uint8_t*>(record.mBytes);
         mMessages.emplace_back(bytes, bytes + record.mByteCount);
     }
+    IConsolePerfRecorder* GetPerfRecorder() override { return mRecorder; }
+    std::string GetLogFolder() override { return "/logs"; }
     bool mAttached = true;
     std::vector<std::vector<uint8_t>> mMessages;
+    IConsolePerfRecorder* mRecorder = nullptr;
+};
+
+struct FakeRecorder : IConsolePerfRecorder
+{
+    void StartRecording(const std::string& inName) override { mCalls.push_back("start " + inName); }
+    void StopRecording() override { mCalls.push_back("stop"); }
+    bool Dump(const std::string& inPath, const DumpOptions& inOptions) override
+    {
+        mCalls.push_back("dump " + inPath + " " + std::to_string(inOptions.mAudioProcessing) +
+                         std::to_string(inOptions.mRender) + std::to_string(inOptions.mNamed) +
+                         std::to_string(inOptions.mFourth) + std::to_string(inOptions.mFifth));
+        return inPath.find("unwritable") == std::string::npos;
+    }
+    void CleanNamedDataPoints() override { mCalls.push_back("clean"); }
+    bool GetNamedDataPointValue(const std::string& inName, double& outValue) override
+    {
+        outValue = 0.5;
+        return inName == "Half";
+    }
+    std::vector<std::string> mCalls;
 };
 
 class Console : public ::testing::Test
@@ -224,6 +247,55 @@ TEST_F(Console, MidiCommandsSendTheirBytes)
         EXPECT_EQ(mConsole->ProcessCommandLine(line),
                   "Error: midi commands only available in standalone.");
     EXPECT_TRUE(mHost->mMessages.empty());
+}
+
+TEST_F(Console, PerfCommandsDriveTheRecorder)
+{
+    EXPECT_EQ(mConsole->ProcessCommandLine("perf start"), "Error: no access to perf manager.");
+    FakeRecorder recorder;
+    mHost->mRecorder = &recorder;
+    struct PerfCase
+    {
+        std::string mLine;
+        std::string mReply;
+        std::string mCall;
+    };
+    const PerfCase cases[] = {
+        {"perf", "Error: incorrect number of arguements in command 'perf'", ""},
+        {"perf start", "Started recording performance statistics.", "start FromRemcon"},
+        {"perf start \"\"", "Started recording performance statistics.", "start FromRemcon"},
+        {"perf start \"Mucho Bello\"", "Started recording performance statistics.",
+         "start Mucho Bello"},
+        {"perf stop", "Stopped recording performance statistics.", "stop"},
+        {"perf dump", "Dumped performance statistics to file 'perflog.json'.",
+         "dump /logs/perflog.json 11101"},
+        {"perf dump no_named_dps", "Dumped performance statistics to file 'no_named_dps'.",
+         "dump /logs/no_named_dps 11001"},
+        {"perf dump out.json only_named_dps", "Dumped performance statistics to file 'out.json'.",
+         "dump /logs/out.json 00101"},
+        {"perf dump /abs/r.json no_named_dps x",
+         "Dumped performance statistics to file '/abs/r.json'.", "dump /abs/r.json 11001"},
+        {"perf dump ../up.json", "Error: the report must be a file name or an absolute path: "
+                                 "../up.json", ""},
+        {"perf dump sub/r.json", "Error: the report must be a file name or an absolute path: "
+                                 "sub/r.json", ""},
+        {"perf dump /x/unwritable.json",
+         "Error: could not write performance statistics to '/x/unwritable.json'.",
+         "dump /x/unwritable.json 11101"},
+        {"perf clean_named_dps", "Cleaned named data points.", "clean"},
+        {"perf get_named_dp_value Half", "0.500000", ""},
+        {"perf get_named_dp_value Missing", "null", ""},
+        {"perf jump", "Error: unknown perf command 'jump'", ""},
+    };
+    for (const PerfCase& c : cases)
+    {
+        recorder.mCalls.clear();
+        EXPECT_EQ(mConsole->ProcessCommandLine(c.mLine), c.mReply) << c.mLine;
+        EXPECT_EQ(recorder.mCalls, c.mCall.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.mCall})
+            << c.mLine;
+    }
+    mHost->mRecorder = nullptr;
 }
 
 TEST_F(Console, ParseIntInRangeBounds)
