@@ -225,6 +225,12 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outOb
                 *outObj = static_cast<nks::INKS1Plugin*>(&mHosts->mNksPlugin);
                 return kResultOk;
             }
+            if (FUnknownPrivate::iidEqual(inIid, nks::INKSMetadataPlugin::iid) && mHosts)
+            {
+                addRef();
+                *outObj = static_cast<nks::INKSMetadataPlugin*>(&mHosts->mNksMetadata);
+                return kResultOk;
+            }
             return SingleComponentEffect::queryInterface(inIid, outObj);
         });
     if (result != kResultOk && outObj)
