@@ -1,5 +1,5 @@
 // Runs arbitrary command lines through the console (tokeniser, completion, dispatch, the MIDI
-// hex parser): every reply is a text, and whatever reaches the standalone application is a
+// hex parser, the performance report's path rules): every reply is a text, and whatever reaches the standalone application is a
 // sequence of whole MIDI messages, each starting with a status byte.
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,26 @@ using namespace Talvesk::WrapperLib;
 
 namespace
 {
+// Takes every report request without writing anything.
+struct SilentRecorder : IConsolePerfRecorder
+{
+    void StartRecording(const std::string&) override {}
+    void StopRecording() override {}
+    bool Dump(const std::string& inPath, const DumpOptions&) override { return !inPath.empty(); }
+    void CleanNamedDataPoints() override {}
+    bool GetNamedDataPointValue(const std::string& inName, double& outValue) override
+    {
+        outValue = static_cast<double>(inName.size());
+        return !inName.empty();
+    }
+};
+
 struct CheckingStandalone : IRemoteConsoleHost
 {
+    IConsolePerfRecorder* GetPerfRecorder() override { return &mRecorder; }
+    std::string GetLogFolder() override { return "/nonexistent/logs"; }
+    SilentRecorder mRecorder;
+
     bool HasStandaloneListener() const override { return true; }
     void NotifyStandalone(int32_t inCode, const void* inData, size_t inSize) override
     {

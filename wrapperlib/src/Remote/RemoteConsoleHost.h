@@ -8,7 +8,13 @@
 namespace Talvesk::JuceTalveskLib
 {
 class IPresetManager;
-}
+namespace DeclarativeUI
+{
+class Slots;
+class SmartComponent;
+class ViewComp;
+} // namespace DeclarativeUI
+} // namespace Talvesk::JuceTalveskLib
 
 namespace Talvesk::WrapperLib
 {
@@ -68,6 +74,21 @@ public:
     virtual void SetSmoothPresetTransition(bool /*inOn*/) {}
     // The performance recorder; null without one.
     virtual IConsolePerfRecorder* GetPerfRecorder() { return nullptr; }
+    // True once the editor's interface is built.
+    virtual bool HasUIBuilder() { return false; }
+    // The built component of that exact name; null without one (or before the build).
+    virtual JuceTalveskLib::DeclarativeUI::SmartComponent* FindComponent(const std::string&)
+    {
+        return nullptr;
+    }
+    // The component or action of that name that receives signals; null or a thrown CException
+    // when there is none.
+    virtual JuceTalveskLib::DeclarativeUI::Slots* GetSlotTarget(const std::string&)
+    {
+        return nullptr;
+    }
+    // The editor's root view; null without an editor.
+    virtual JuceTalveskLib::DeclarativeUI::ViewComp* GetRootView() { return nullptr; }
     // Where a report named without a folder goes.
     virtual std::string GetLogFolder() { return {}; }
 };

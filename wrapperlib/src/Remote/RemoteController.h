@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
 #include "wrapperlib/src/Remote/IPC/IPCServer.h"
 #include "wrapperlib/src/Remote/RemoteConsoleHost.h"
 
@@ -32,9 +33,12 @@ class PresetBrowserController;
 
 namespace Talvesk::WrapperLib
 {
-class RemoteController
+class RemoteController : public JuceTalveskLib::DeclarativeUI::Signals
 {
 public:
+    // The console's one signal, the "signal" command's source.
+    static constexpr const char* kSendSignalName = "__Internal_PreActionvoid";
+
     // The tokens of one command line; token 0 is the command name as typed.
     class Tokens : public std::vector<std::string>
     {
@@ -56,7 +60,7 @@ public:
     // A null host stands for a missing controller: commands then refuse. The server starts at
     // once (no start when the endpoint cannot be opened: logged, the console answers nothing).
     RemoteController(std::unique_ptr<IRemoteConsoleHost> inHost, std::string_view inServerName);
-    ~RemoteController();
+    ~RemoteController() override;
     RemoteController(const RemoteController&) = delete;
     RemoteController& operator=(const RemoteController&) = delete;
 
@@ -121,6 +125,17 @@ private:
     std::string CmdSaveTo(const Tokens& inTokens);
     std::string CmdDeleteBank(const Tokens& inTokens);
     std::string CmdPerf(const Tokens& inTokens);
+    std::string CmdMouse(const Tokens& inTokens);
+    std::string CmdClick(const Tokens& inTokens);
+    std::string CmdDebugRepaint(const Tokens& inTokens);
+    std::string CmdSignal(const Tokens& inTokens);
+    bool CreateSignal(const std::string& inName) override;
+
+public:
+    // Runs the slot inSlot of the component or action inReceiver once.
+    std::string SendSignal(const std::string& inSlot, const std::string& inReceiver);
+
+private:
 
     void RegisterCommands();
     std::string ExecuteCommandLine(const std::string& inText);
@@ -136,6 +151,7 @@ private:
     std::optional<uint32_t> LookUpParam(uint32_t inSlot, const std::string& inName,
                                         std::string& outError);
 
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void()>> mSendSignal;
     std::map<std::string, Command, std::less<>> mCommands;
     std::unique_ptr<IRemoteConsoleHost> mHost;
     std::unordered_map<std::string, int> mNoteNames;

@@ -50,9 +50,10 @@ void RemoteController::RegisterCommands()
     add("click",
         "click comp_name :\nclick playlist [0-9] :\nclick smartfilled sc_name index :\n"
         "click smartfilledchild sc_name index :\nclick textbox textbox_name text :",
-        "Simulate a mouse click on a component.", "");
+        "Simulate a mouse click on a component.", "",
+        [this](const Tokens& inTokens) { return CmdClick(inTokens); });
     add("debug_repaint", "debug_repaint [0|1] :", "Enable or disable showing repaint zones.", "",
-        {},
+        [this](const Tokens& inTokens) { return CmdDebugRepaint(inTokens); },
         [](const Tokens& inTokens, uint64_t inIndex) -> std::string
         {
             if (inIndex != 1)
@@ -150,7 +151,8 @@ void RemoteController::RegisterCommands()
         [this](const Tokens& inTokens)
         { return SendMidiHex(stlutils::join("", inTokens.begin() + 1, inTokens.end())); });
     add("mouse", "mouse up|down component :\nmouse hover true|false component :",
-        "Simulate a mouse event on a component.", "");
+        "Simulate a mouse event on a component.", "",
+        [this](const Tokens& inTokens) { return CmdMouse(inTokens); });
     add("next", "next :", "load the next preset in the main slot.", "",
         [this](const Tokens& inTokens) { return CmdStepPreset(inTokens); });
     add("note", "note on|off channel note velo [note velo ...] :\nnote off channel all :",
@@ -223,7 +225,8 @@ void RemoteController::RegisterCommands()
         "    depth sets how many nested levels of mappings are displayed (default 1).\n");
     add("signal", "signal slot_name comp_name :",
         "Send a signal to the slot slot_name of component comp_name.",
-        " Only works with for signals without arguments.");
+        " Only works with for signals without arguments.",
+        [this](const Tokens& inTokens) { return CmdSignal(inTokens); });
     add("smooth_preset_transition", "smooth_preset_transition on|off:",
         "Enabled or disables smooth preset transitions.", "",
         [this](const Tokens& inTokens) { return CmdSmoothPresetTransition(inTokens); });

@@ -7,6 +7,9 @@
 
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Remote/ControllerConsoleHost.h"
 #include "wrapperlib/src/Midi/IOutputMidiHost.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
@@ -205,8 +208,15 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
+    ControllerConsoleHost::EditorAccess editor{
+        [this]() -> JuceTalveskLib::DeclarativeUI::UIBuilder*
+        {
+            SlotUIBuilders* builders = GetSlotUIBuilders();
+            return builders ? builders->mBuilders[0].get() : nullptr;
+        },
+        [this]() -> JuceTalveskLib::DeclarativeUI::ViewComp* { return GetRootViewComp(); }};
     return std::make_unique<RemoteController>(
-        std::make_unique<ControllerConsoleHost>(GetParams(), GetPresetManager()),
+        std::make_unique<ControllerConsoleHost>(GetParams(), GetPresetManager(), std::move(editor)),
         mIdentity.mConsoleName);
 }
 

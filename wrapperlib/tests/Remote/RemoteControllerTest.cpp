@@ -120,7 +120,9 @@ TEST_F(Console, CommandLinesAndTheirReplies)
         {"logs remcon-test loud", "[LOG] Category remcon-test updated to loud\n"},
         {"noteplayed", "[]"},
         {"noteplayed 1", "Error: incorrect number of arguments in command 'note played'\n"},
-        {"mouse down x Knob", "Error: Command 'mouse' not implemented."},
+        {"mouse down x Knob", "Error: Component doesn't exist Knob"},
+        {"signal Show Panel", "Error: BaseController or UIBuilder not ready yet"},
+        {"show_macro", "Error: Command 'show_macro' not implemented."},
         // Completion.
         {"--complete", completionError},
         {"--complete x", completionError},
