@@ -1,10 +1,12 @@
 #pragma once
 // The console's view of the controller core in the product. The standalone application's
 // listener is not attached anywhere yet, so MIDI commands refuse as in any other host.
+#include <algorithm>
 #include <functional>
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Remote/RemoteConsoleHost.h"
 
 namespace Talvesk::WrapperLib
@@ -27,6 +29,38 @@ public:
                                    EditorAccess inEditor = {})
         : mParams(inParams), mPresets(inPresets), mEditor(std::move(inEditor))
     {
+    }
+    // The mapping manager the show_macro command reads; none: no mappings.
+    void SetMappings(const ParamMappingMgr* inMappings) { mMappings = inMappings; }
+    std::vector<uint32_t> GetMappedParamIds() override
+    {
+        std::vector<uint32_t> ids;
+        if (!mMappings)
+            return ids;
+        const auto add = [&ids](int32_t inId)
+        {
+            if (inId >= 0 && std::find(ids.begin(), ids.end(), static_cast<uint32_t>(inId)) == ids.end())
+                ids.push_back(static_cast<uint32_t>(inId));
+        };
+        for (uint32_t slot = 0; slot < ParamMappingMgr::kSlotCount; ++slot)
+            for (const auto& [name, family] : mMappings->GetSlotMappings(slot).mFamilies)
+            {
+                for (int32_t id : family.mMappingParamIds)
+                    add(id);
+                for (int32_t id : family.mTargets)
+                    add(id);
+            }
+        return ids;
+    }
+    bool GetNthMappedParam(uint32_t inParamId, uint64_t inN, uint32_t& outId) override
+    {
+        int32_t target = -1;
+        if (!mMappings ||
+            !mMappings->GetNthMappingIndexOfParam(static_cast<int32_t>(inParamId), target, inN) ||
+            target < 0)
+            return false;
+        outId = static_cast<uint32_t>(target);
+        return true;
     }
     bool HasUIBuilder() override { return Builder() != nullptr; }
     JuceTalveskLib::DeclarativeUI::SmartComponent* FindComponent(const std::string& inName) override
@@ -58,5 +92,6 @@ private:
     IParamManager& mParams;
     JuceTalveskLib::IPresetManager* mPresets;
     EditorAccess mEditor;
+    const ParamMappingMgr* mMappings = nullptr;
 };
 } // namespace Talvesk::WrapperLib

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -74,6 +75,13 @@ public:
     virtual void SetSmoothPresetTransition(bool /*inOn*/) {}
     // The performance recorder; null without one.
     virtual IConsolePerfRecorder* GetPerfRecorder() { return nullptr; }
+    // Every parameter that takes part in a mapping (drivers and driven), each once.
+    virtual std::vector<uint32_t> GetMappedParamIds() { return {}; }
+    // The inN-th parameter inParamId drives; false when there is none.
+    virtual bool GetNthMappedParam(uint32_t /*inParamId*/, uint64_t /*inN*/, uint32_t& /*outId*/)
+    {
+        return false;
+    }
     // True once the editor's interface is built.
     virtual bool HasUIBuilder() { return false; }
     // The built component of that exact name; null without one (or before the build).

@@ -129,6 +129,13 @@ private:
     std::string CmdClick(const Tokens& inTokens);
     std::string CmdDebugRepaint(const Tokens& inTokens);
     std::string CmdSignal(const Tokens& inTokens);
+    std::string CmdShowMacro(const Tokens& inTokens);
+    std::string CompleteShowMacro(const Tokens& inTokens, uint64_t inIndex);
+    // The names, slot prefix included, of every parameter that takes part in a mapping.
+    std::vector<std::string> GetMacroParamNames();
+    std::string GetParamName(uint32_t inId);
+    void PrintMappingTree(uint32_t inId, int inDepth, const std::string& inPrefix,
+                          std::vector<uint32_t>& ioPath, std::string& ioOut);
     bool CreateSignal(const std::string& inName) override;
 
 public:

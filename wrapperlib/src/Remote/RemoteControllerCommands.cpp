@@ -222,7 +222,9 @@ void RemoteController::RegisterCommands()
     add("show_macro", "show_macro [param_name] [depth] :",
         "Display the mappings of a macro or mirrored param from the ParamMappingMgr.",
         "    Without param_name, every macro parameter is shown.\n"
-        "    depth sets how many nested levels of mappings are displayed (default 1).\n");
+        "    depth sets how many nested levels of mappings are displayed (default 1).\n",
+        [this](const Tokens& inTokens) { return CmdShowMacro(inTokens); },
+        [this](const Tokens& inTokens, uint64_t inIndex) { return CompleteShowMacro(inTokens, inIndex); });
     add("signal", "signal slot_name comp_name :",
         "Send a signal to the slot slot_name of component comp_name.",
         " Only works with for signals without arguments.",

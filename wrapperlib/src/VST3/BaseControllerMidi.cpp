@@ -215,9 +215,10 @@ std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
             return builders ? builders->mBuilders[0].get() : nullptr;
         },
         [this]() -> JuceTalveskLib::DeclarativeUI::ViewComp* { return GetRootViewComp(); }};
-    return std::make_unique<RemoteController>(
-        std::make_unique<ControllerConsoleHost>(GetParams(), GetPresetManager(), std::move(editor)),
-        mIdentity.mConsoleName);
+    auto host =
+        std::make_unique<ControllerConsoleHost>(GetParams(), GetPresetManager(), std::move(editor));
+    host->SetMappings(GetParamMappingMgr());
+    return std::make_unique<RemoteController>(std::move(host), mIdentity.mConsoleName);
 }
 
 void BaseController::OnStandaloneHostEvent(int32_t inEvent, const void*, size_t)

@@ -122,7 +122,6 @@ TEST_F(Console, CommandLinesAndTheirReplies)
         {"noteplayed 1", "Error: incorrect number of arguments in command 'note played'\n"},
         {"mouse down x Knob", "Error: Component doesn't exist Knob"},
         {"signal Show Panel", "Error: BaseController or UIBuilder not ready yet"},
-        {"show_macro", "Error: Command 'show_macro' not implemented."},
         // Completion.
         {"--complete", completionError},
         {"--complete x", completionError},
