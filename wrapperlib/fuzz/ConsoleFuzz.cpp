@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -71,7 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (line.find("logs") != std::string::npos)
         return 0;
     RemoteController& console = Console();
-    (void)console.ProcessCommandLine(line);
+    try
+    {
+        (void)console.ProcessCommandLine(line);
+    }
+    catch (const std::exception&)
+    {
+        // What the console answers as an "Error: " line (a preset command without a browser,
+        // an import path without extension); anything else escapes and stops the run.
+    }
     (void)console.SendMidiHex(line);
     return 0;
 }
