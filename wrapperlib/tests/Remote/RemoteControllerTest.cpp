@@ -341,6 +341,35 @@ TEST_F(ConsoleOverSocket, LinesRunOnTheMessageThreadAndRepliesReachTheClient)
     EXPECT_EQ(mHost->mMessages[1], (std::vector<uint8_t>{0xB0, 0x00, 0x7F}));
 }
 
+// Lines from a client run through the hand-over; a handler's thrown error becomes the reply.
+TEST_F(ConsoleOverSocket, RepliesOverTheSocketIncludingThrownErrors)
+{
+    IPC::IPCClient client("tool", kConsole, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        // The message format drops a body's trailing line feed.
+        {"help next", "next :\n    load the next preset in the main slot."},
+        {"next", "Error: The preset Browser Controller hasn't been created yet"},
+        {"import /no/dot/here", "Error: the file has no extension: /no/dot/here"},
+        {"perf start", "Error: no access to perf manager."},
+        {"", "Error: empty command"},
+    };
+    for (const auto& [line, expected] : cases)
+    {
+        ASSERT_EQ(client.SendRequest(line, true).code, IPC::IPCErrorCode::kSuccess) << line;
+        std::string reply = "unset";
+        std::atomic<bool> replied{false};
+        std::thread collector(
+            [&]
+            {
+                client.GetReply(reply);
+                replied = true;
+            });
+        ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return replied.load(); })) << line;
+        collector.join();
+        EXPECT_EQ(reply, expected) << line;
+    }
+}
+
 TEST_F(ConsoleOverSocket, DestroyedWhileALineWaitsTheWaitGivesUp)
 {
     IPC::IPCClient client("tool", kConsole, nullptr);
