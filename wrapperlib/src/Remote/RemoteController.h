@@ -129,6 +129,7 @@ private:
     std::string CmdClick(const Tokens& inTokens);
     std::string CmdDebugRepaint(const Tokens& inTokens);
     std::string CmdSignal(const Tokens& inTokens);
+    std::string ClickPlaylist(const Tokens& inTokens);
     std::string CmdShowMacro(const Tokens& inTokens);
     std::string CompleteShowMacro(const Tokens& inTokens, uint64_t inIndex);
     // The names, slot prefix included, of every parameter that takes part in a mapping.

@@ -13,6 +13,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/UserPresets/IPlaylistsMenu.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 
 namespace Talvesk::WrapperLib
@@ -94,11 +96,37 @@ std::string RemoteController::CmdClick(const Tokens& inTokens)
         box->SetTextBoxText(inTokens[3]);
         return inTokens[2];
     }
-    if (form == "playlist" || form == "smartfilled" || form == "smartfilledchild")
+    if (form == "playlist")
+        return ClickPlaylist(inTokens);
+    if (form == "smartfilled" || form == "smartfilledchild")
         return "Error: Command 'click " + form + "' not implemented.";
     if (inTokens.size() != 2)
         return "Error: incorrect number of arguments in command 'click'.\n";
     return SimulateClick(mHost->FindComponent(form));
+}
+
+std::string RemoteController::ClickPlaylist(const Tokens& inTokens)
+{
+    if (inTokens.size() != 3)
+        return "Error: incorrect number of arguments in command 'playlist'";
+    const std::string& text = inTokens[2];
+    if (text.size() >= 2)
+        return "Error, should be a number between 0-9";
+    int index = 0;
+    try
+    {
+        index = std::stoi(text);
+    }
+    catch (const std::exception&)
+    {
+        return "Error: Wrong index";
+    }
+    if (!dynamic_cast<JuceTalveskLib::UserPresets::IPlaylistsMenu*>(
+            mHost->FindComponent("Playlist Titles")))
+        return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
+    // The reply is the same when there is no playlist at that index.
+    Browser().SelectPlaylistAtIndex(index);
+    return "Selected playlist " + std::to_string(index);
 }
 
 std::string RemoteController::CmdSignal(const Tokens& inTokens)

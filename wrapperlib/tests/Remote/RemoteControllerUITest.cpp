@@ -12,6 +12,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/platform/Platform.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/UserPresets/IPlaylistsMenu.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
@@ -43,6 +44,14 @@ struct RecordingTextBox : JuceTalveskLib::TextBox
     explicit RecordingTextBox(const std::string& inName) : TextBox(inName, {}) {}
     void SetTextBoxText(const std::string& inText) override { mTexts.push_back(inText); }
     std::vector<std::string> mTexts;
+};
+
+struct PlaylistTitles : SmartComponent, JuceTalveskLib::UserPresets::IPlaylistsMenu
+{
+    PlaylistTitles() : SmartComponent("Playlist Titles") {}
+    void Rebuild(bool) override {}
+    void SetCurrentIndex(int32_t) override {}
+    void OpenPlaylistsView() override {}
 };
 
 struct EditorHost : IRemoteConsoleHost
@@ -116,6 +125,13 @@ TEST_F(ConsoleEditor, MouseActionsAndClicks)
         {"click textbox Knob hello", "Error: Component Knob doesn't exists", {}},
         {"click textbox Name hello", "Name", {}},
         {"debug_repaint 1", "", {}},
+        {"click playlist", "Error: incorrect number of arguments in command 'playlist'", {}},
+        {"click playlist 12", "Error, should be a number between 0-9", {}},
+        {"click playlist a", "Error: Wrong index", {}},
+        {"click playlist \"\"", "Error: Wrong index", {}},
+        {"click playlist -", "Error: Wrong index", {}},
+        {"click playlist 3",
+         "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ", {}},
     };
     for (const EditorCase& c : cases)
     {
@@ -124,6 +140,11 @@ TEST_F(ConsoleEditor, MouseActionsAndClicks)
         EXPECT_EQ(mKnob.mCalls, c.mCalls) << c.mLine;
     }
     EXPECT_EQ(mName.mTexts, (std::vector<std::string>{"hello"}));
+    // The playlist menu found, the selection goes to the preset browser (none here: the error
+    // the console answers).
+    PlaylistTitles titles;
+    mHost->mComponents["Playlist Titles"] = &titles;
+    EXPECT_THROW(Run("click playlist 3"), std::runtime_error);
     for (const juce::Point<float>& position : mKnob.mPositions)
         EXPECT_EQ(position, juce::Point<float>());
 }
