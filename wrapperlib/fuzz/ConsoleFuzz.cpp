@@ -1,10 +1,11 @@
 // Runs arbitrary command lines through the console (tokeniser, completion, dispatch, the MIDI
-// hex parser): every reply is a text, and whatever reaches the standalone application is a
+// hex parser, the performance report's path rules): every reply is a text, and whatever reaches the standalone application is a
 // sequence of whole MIDI messages, each starting with a status byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,26 @@ using namespace Talvesk::WrapperLib;
 
 namespace
 {
+// Takes every report request without writing anything.
+struct SilentRecorder : IConsolePerfRecorder
+{
+    void StartRecording(const std::string&) override {}
+    void StopRecording() override {}
+    bool Dump(const std::string& inPath, const DumpOptions&) override { return !inPath.empty(); }
+    void CleanNamedDataPoints() override {}
+    bool GetNamedDataPointValue(const std::string& inName, double& outValue) override
+    {
+        outValue = static_cast<double>(inName.size());
+        return !inName.empty();
+    }
+};
+
 struct CheckingStandalone : IRemoteConsoleHost
 {
+    IConsolePerfRecorder* GetPerfRecorder() override { return &mRecorder; }
+    std::string GetLogFolder() override { return "/nonexistent/logs"; }
+    SilentRecorder mRecorder;
+
     bool HasStandaloneListener() const override { return true; }
     void NotifyStandalone(int32_t inCode, const void* inData, size_t inSize) override
     {
@@ -53,7 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (line.find("logs") != std::string::npos)
         return 0;
     RemoteController& console = Console();
-    (void)console.ProcessCommandLine(line);
+    try
+    {
+        (void)console.ProcessCommandLine(line);
+    }
+    catch (const std::exception&)
+    {
+        // What the console answers as an "Error: " line (a preset command without a browser,
+        // an import path without extension); anything else escapes and stops the run.
+    }
     (void)console.SendMidiHex(line);
     return 0;
 }

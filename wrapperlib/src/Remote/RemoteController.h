@@ -22,14 +22,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
 #include "wrapperlib/src/Remote/IPC/IPCServer.h"
 #include "wrapperlib/src/Remote/RemoteConsoleHost.h"
 
+namespace Talvesk::JuceTalveskLib
+{
+class PresetBrowserController;
+}
+
 namespace Talvesk::WrapperLib
 {
-class RemoteController
+class RemoteController : public JuceTalveskLib::DeclarativeUI::Signals
 {
 public:
+    // The console's one signal, the "signal" command's source.
+    static constexpr const char* kSendSignalName = "__Internal_PreActionvoid";
+
     // The tokens of one command line; token 0 is the command name as typed.
     class Tokens : public std::vector<std::string>
     {
@@ -51,7 +60,7 @@ public:
     // A null host stands for a missing controller: commands then refuse. The server starts at
     // once (no start when the endpoint cannot be opened: logged, the console answers nothing).
     RemoteController(std::unique_ptr<IRemoteConsoleHost> inHost, std::string_view inServerName);
-    ~RemoteController();
+    ~RemoteController() override;
     RemoteController(const RemoteController&) = delete;
     RemoteController& operator=(const RemoteController&) = delete;
 
@@ -94,8 +103,47 @@ public:
     // Throws std::invalid_argument when no number, std::out_of_range beyond 0..inMaximum.
     static int ParseIntInRange(const std::string& inText, int inMaximum);
 
+    // Preset commands.
+    std::string LoadPresetByName(const Tokens& inTokens);
+    std::string ListPresets(const Tokens& inTokens);
+    std::string GetCurrentPresetText(const Tokens& inTokens);
+    std::string ImportFile(const Tokens& inTokens);
+    std::string ExportBank(const Tokens& inTokens);
+
 private:
     struct HandOver;
+
+    JuceTalveskLib::IPresetManager* PresetManager();
+    // Throws std::runtime_error when the preset manager has no browser controller.
+    JuceTalveskLib::PresetBrowserController& Browser();
+    std::string CmdStepPreset(const Tokens& inTokens);
+    std::string CompleteLoad(const Tokens& inTokens, uint64_t inIndex);
+    std::string CmdIsLoadingPreset(const Tokens& inTokens);
+    std::string CmdSmoothPresetTransition(const Tokens& inTokens);
+    std::string CmdSave(const Tokens& inTokens);
+    std::string CmdSaveAs(const Tokens& inTokens);
+    std::string CmdSaveTo(const Tokens& inTokens);
+    std::string CmdDeleteBank(const Tokens& inTokens);
+    std::string CmdPerf(const Tokens& inTokens);
+    std::string CmdMouse(const Tokens& inTokens);
+    std::string CmdClick(const Tokens& inTokens);
+    std::string CmdDebugRepaint(const Tokens& inTokens);
+    std::string CmdSignal(const Tokens& inTokens);
+    std::string ClickPlaylist(const Tokens& inTokens);
+    std::string CmdShowMacro(const Tokens& inTokens);
+    std::string CompleteShowMacro(const Tokens& inTokens, uint64_t inIndex);
+    // The names, slot prefix included, of every parameter that takes part in a mapping.
+    std::vector<std::string> GetMacroParamNames();
+    std::string GetParamName(uint32_t inId);
+    void PrintMappingTree(uint32_t inId, int inDepth, const std::string& inPrefix,
+                          std::vector<uint32_t>& ioPath, std::string& ioOut);
+    bool CreateSignal(const std::string& inName) override;
+
+public:
+    // Runs the slot inSlot of the component or action inReceiver once.
+    std::string SendSignal(const std::string& inSlot, const std::string& inReceiver);
+
+private:
 
     void RegisterCommands();
     std::string ExecuteCommandLine(const std::string& inText);
@@ -111,6 +159,7 @@ private:
     std::optional<uint32_t> LookUpParam(uint32_t inSlot, const std::string& inName,
                                         std::string& outError);
 
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void()>> mSendSignal;
     std::map<std::string, Command, std::less<>> mCommands;
     std::unique_ptr<IRemoteConsoleHost> mHost;
     std::unordered_map<std::string, int> mNoteNames;

@@ -50,19 +50,22 @@ void RemoteController::RegisterCommands()
     add("click",
         "click comp_name :\nclick playlist [0-9] :\nclick smartfilled sc_name index :\n"
         "click smartfilledchild sc_name index :\nclick textbox textbox_name text :",
-        "Simulate a mouse click on a component.", "");
+        "Simulate a mouse click on a component.", "",
+        [this](const Tokens& inTokens) { return CmdClick(inTokens); });
     add("debug_repaint", "debug_repaint [0|1] :", "Enable or disable showing repaint zones.", "",
-        {},
+        [this](const Tokens& inTokens) { return CmdDebugRepaint(inTokens); },
         [](const Tokens& inTokens, uint64_t inIndex) -> std::string
         {
             if (inIndex != 1)
                 return {};
             return FilterCompletions({"0", "1"}, inTokens.Get(1), true);
         });
-    add("deletebank", "deletebank bank :", "Delete a bank in the Preset Browser.", "");
+    add("deletebank", "deletebank bank :", "Delete a bank in the Preset Browser.", "",
+        [this](const Tokens& inTokens) { return CmdDeleteBank(inTokens); });
     add("export", "export bank_name path_to_file :", "Export a bank to a given location.",
         "    path_to_file must be an absolute path to an exported file on the disk.\n"
-        "    Ex: export \"Drovane Factory\" /root/.config/MyBank.tovk\n");
+        "    Ex: export \"Drovane Factory\" /root/.config/MyBank.tovk\n",
+        [this](const Tokens& inTokens) { return ExportBank(inTokens); });
     const std::string getDetails =
         "    This command accepts as many parameter names as you want.\n"
         "    Returns for each parameter on a separated line:\n"
@@ -93,11 +96,14 @@ void RemoteController::RegisterCommands()
     add("get2", "get2 param [param ...] :", "get a parameter's value in Part 2.",
         renamed(getDetails, "Ex: get ", "Ex: get2 "), get, completeGet);
     add("get_preset", "get_preset:", "Returns the name and bank of the current preset",
-        "   Ex: get_preset\n   > Classic Road\n   > Factory");
+        "   Ex: get_preset\n   > Classic Road\n   > Factory",
+        [this](const Tokens& inTokens) { return GetCurrentPresetText(inTokens); });
     add("get_preset1", "get_preset1:", "Returns the name and bank of the current preset part1",
-        "   Ex: get_preset1\n   > Classic Road\n   > Factory");
+        "   Ex: get_preset1\n   > Classic Road\n   > Factory",
+        [this](const Tokens& inTokens) { return GetCurrentPresetText(inTokens); });
     add("get_preset2", "get_preset2:", "Returns the name and bank of the current preset part2",
-        "   Ex: get_preset2\n   > Classic Road\n   > Factory");
+        "   Ex: get_preset2\n   > Classic Road\n   > Factory",
+        [this](const Tokens& inTokens) { return GetCurrentPresetText(inTokens); });
     add("help", "help [command] :",
         "this help. Type 'help <command>' for more info on a specific commmand.", "",
         [this](const Tokens& inTokens) { return Help(inTokens.Get(1)); },
@@ -105,12 +111,16 @@ void RemoteController::RegisterCommands()
     add("import", "import path_to_file :", "Import a preset, bank or playlist.",
         "    path_to_file must be an absolute path to an exported file on the disk.\n"
         "    Ex: import /root/.config/MyBank.tovk // Import SVR preset or bank\n"
-        "    Ex: import /root/MyPlaylist.tplst // Import playlist");
+        "    Ex: import /root/MyPlaylist.tplst // Import playlist",
+        [this](const Tokens& inTokens) { return ImportFile(inTokens); });
     add("is_loading_preset", "is_loading_preset:",
-        "Returns 'true' if we are currently loading a preset or its samples.", "");
-    add("list", "list [factory_only]:", "List all presets, with their bank and instrument.", "");
+        "Returns 'true' if we are currently loading a preset or its samples.", "",
+        [this](const Tokens& inTokens) { return CmdIsLoadingPreset(inTokens); });
+    add("list", "list [factory_only]:", "List all presets, with their bank and instrument.", "",
+        [this](const Tokens& inTokens) { return ListPresets(inTokens); });
     add("list_presets", "list_presets [factory|user|all] [bank] [instrument]",
-        "List all presets, with their bank and instrument, with filtering.", "");
+        "List all presets, with their bank and instrument, with filtering.", "",
+        [this](const Tokens& inTokens) { return ListPresets(inTokens); });
     const std::string loadDetails =
         "    Usually the preset name alone is enough to find a preset.\n"
         "    Presets sharing a name need the instrument and/or the bank.\n"
@@ -118,11 +128,17 @@ void RemoteController::RegisterCommands()
         "    Ex: load \"Mystic Pluck\" Factory \"Kelvane V\"\n"
         "    Ex: load \"Mystic Pluck\" \"\" \"Kelvane V\" // bank deduced\n";
     add("load", "load preset [bank] [instrument] :", "load a preset in the main slot.",
-        loadDetails);
+        loadDetails,
+        [this](const Tokens& inTokens) { return LoadPresetByName(inTokens); },
+        [this](const Tokens& inTokens, uint64_t inIndex) { return CompleteLoad(inTokens, inIndex); });
     add("load1", "load1 preset [bank] [instrument] :", "load a preset in Part 1.",
-        renamed(loadDetails, "Ex: load ", "Ex: load1 "));
+        renamed(loadDetails, "Ex: load ", "Ex: load1 "),
+        [this](const Tokens& inTokens) { return LoadPresetByName(inTokens); },
+        [this](const Tokens& inTokens, uint64_t inIndex) { return CompleteLoad(inTokens, inIndex); });
     add("load2", "load2 preset [bank] [instrument] :", "load a preset in Part 2.",
-        renamed(loadDetails, "Ex: load ", "Ex: load2 "));
+        renamed(loadDetails, "Ex: load ", "Ex: load2 "),
+        [this](const Tokens& inTokens) { return LoadPresetByName(inTokens); },
+        [this](const Tokens& inTokens, uint64_t inIndex) { return CompleteLoad(inTokens, inIndex); });
     add("logs", "logs category level :", "Update the current log level for a given category.",
         "Check log.conf for the list of categories and levels.",
         [this](const Tokens& inTokens) { return CmdLogs(inTokens); });
@@ -135,8 +151,10 @@ void RemoteController::RegisterCommands()
         [this](const Tokens& inTokens)
         { return SendMidiHex(stlutils::join("", inTokens.begin() + 1, inTokens.end())); });
     add("mouse", "mouse up|down component :\nmouse hover true|false component :",
-        "Simulate a mouse event on a component.", "");
-    add("next", "next :", "load the next preset in the main slot.", "");
+        "Simulate a mouse event on a component.", "",
+        [this](const Tokens& inTokens) { return CmdMouse(inTokens); });
+    add("next", "next :", "load the next preset in the main slot.", "",
+        [this](const Tokens& inTokens) { return CmdStepPreset(inTokens); });
     add("note", "note on|off channel note velo [note velo ...] :\nnote off channel all :",
         "Press or release MIDI notes on a channel.",
         "    channel: 0..15, note: 0..127 or A0..C8, velo: 0..127\n"
@@ -167,18 +185,23 @@ void RemoteController::RegisterCommands()
         "        perf start \"Mucho Bello\"\n"
         "        #More commands?\n"
         "        perf stop\n"
-        "        perf dump \"Perf record - Mucho Bello.json\" no_named_dps\n");
-    add("prev", "prev :", "load the previous preset in the main slot.", "");
-    add("save", "save :", "Save the current preset.", "");
+        "        perf dump \"Perf record - Mucho Bello.json\" no_named_dps\n",
+        [this](const Tokens& inTokens) { return CmdPerf(inTokens); });
+    add("prev", "prev :", "load the previous preset in the main slot.", "",
+        [this](const Tokens& inTokens) { return CmdStepPreset(inTokens); });
+    add("save", "save :", "Save the current preset.", "",
+        [this](const Tokens& inTokens) { return CmdSave(inTokens); });
     add("saveas", "saveas bank name",
         "Saves the current preset with the specified name in the specified bank.\n"
         "The preset will be saved as Factory if the Sound Design mode is on, otherwise it\n"
         "will save as a User preset.",
-        "    Ex: saveas \"My Bank\" \"My Preset\"\n");
+        "    Ex: saveas \"My Bank\" \"My Preset\"\n",
+        [this](const Tokens& inTokens) { return CmdSaveAs(inTokens); });
     add("saveto", "saveto filepath :", "Save the current preset to the given file.",
         " /!\\ This does not change ANYTHING about the file, only save the current preset to a "
         "file.    Use `saveto` to properly retrieve the current state into a file.   Ex: saveto "
-        "\"Extracted Preset\"");
+        "\"Extracted Preset\"",
+        [this](const Tokens& inTokens) { return CmdSaveTo(inTokens); });
     const std::string setDetails = "    By default, sets the mapped value.\n"
                                    "    If the values ends with a 'n', set the normalized value "
                                    "instead.\n"
@@ -199,11 +222,15 @@ void RemoteController::RegisterCommands()
     add("show_macro", "show_macro [param_name] [depth] :",
         "Display the mappings of a macro or mirrored param from the ParamMappingMgr.",
         "    Without param_name, every macro parameter is shown.\n"
-        "    depth sets how many nested levels of mappings are displayed (default 1).\n");
+        "    depth sets how many nested levels of mappings are displayed (default 1).\n",
+        [this](const Tokens& inTokens) { return CmdShowMacro(inTokens); },
+        [this](const Tokens& inTokens, uint64_t inIndex) { return CompleteShowMacro(inTokens, inIndex); });
     add("signal", "signal slot_name comp_name :",
         "Send a signal to the slot slot_name of component comp_name.",
-        " Only works with for signals without arguments.");
+        " Only works with for signals without arguments.",
+        [this](const Tokens& inTokens) { return CmdSignal(inTokens); });
     add("smooth_preset_transition", "smooth_preset_transition on|off:",
-        "Enabled or disables smooth preset transitions.", "");
+        "Enabled or disables smooth preset transitions.", "",
+        [this](const Tokens& inTokens) { return CmdSmoothPresetTransition(inTokens); });
 }
 } // namespace Talvesk::WrapperLib

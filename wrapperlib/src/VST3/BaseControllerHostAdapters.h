@@ -24,6 +24,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
+#include "wrapperlib/src/Remote/NKSMetadataRequest.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
@@ -183,6 +184,46 @@ public:
 
 private:
     Steinberg::FUnknown& mOwner;
+};
+
+// The controller's answer to the NKS host's metadata request, counted with the controller.
+class NksMetadataPart : public nks::INKSMetadataPlugin
+{
+public:
+    NksMetadataPart(Steinberg::FUnknown& inOwner, BaseController& inController)
+        : mOwner(inOwner), mController(inController)
+    {
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObj) override
+    {
+        return mOwner.queryInterface(inIid, outObj);
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return mOwner.addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return mOwner.release(); }
+    Steinberg::int32 PLUGIN_API writeMetadata(Steinberg::IBStream* outStream) override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        if (!outStream || !table)
+            return 1;
+        const std::vector<ParameterDescriptor>& host = table->GetVstParamDescriptors();
+        std::vector<uint8_t> bytes;
+        if (!EncodeNKSMetadata(
+                host,
+                GetNKSPerformanceParams(
+                    FindNKSPerformanceConfig(mController.GetMidiConfigManager()), host),
+                bytes))
+            return 1;
+        Steinberg::int32 written = 0;
+        const auto size = static_cast<Steinberg::int32>(bytes.size());
+        if (outStream->write(bytes.data(), size, &written) != Steinberg::kResultOk ||
+            written != size)
+            return 1;
+        return 0;
+    }
+
+private:
+    Steinberg::FUnknown& mOwner;
+    BaseController& mController;
 };
 
 struct BaseController::HostAdapters : public IControllerMessageTarget,
@@ -762,5 +803,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     std::unique_ptr<NksHostLink> mNksLink;
     NKSHostNotifier mNks;
     NksPluginPart mNksPlugin{static_cast<Steinberg::Vst::IMidiMapping&>(mController)};
+    NksMetadataPart mNksMetadata{static_cast<Steinberg::Vst::IMidiMapping&>(mController),
+                                 mController};
 };
 } // namespace Talvesk::WrapperLib

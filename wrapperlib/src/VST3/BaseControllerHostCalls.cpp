@@ -233,6 +233,12 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outOb
                     *outObj = link;
                     return kResultOk;
                 }
+            if (FUnknownPrivate::iidEqual(inIid, nks::INKSMetadataPlugin::iid) && mHosts)
+            {
+                addRef();
+                *outObj = static_cast<nks::INKSMetadataPlugin*>(&mHosts->mNksMetadata);
+                return kResultOk;
+            }
             return SingleComponentEffect::queryInterface(inIid, outObj);
         });
     if (result != kResultOk && outObj)

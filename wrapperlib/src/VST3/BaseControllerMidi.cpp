@@ -7,6 +7,9 @@
 
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Remote/ControllerConsoleHost.h"
 #include "wrapperlib/src/Midi/IOutputMidiHost.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
@@ -206,8 +209,17 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
-    return std::make_unique<RemoteController>(
-        std::make_unique<StandaloneConsoleHost>(*this, GetParams()), mIdentity.mConsoleName);
+    ControllerConsoleHost::EditorAccess editor{
+        [this]() -> JuceTalveskLib::DeclarativeUI::UIBuilder*
+        {
+            SlotUIBuilders* builders = GetSlotUIBuilders();
+            return builders ? builders->mBuilders[0].get() : nullptr;
+        },
+        [this]() -> JuceTalveskLib::DeclarativeUI::ViewComp* { return GetRootViewComp(); }};
+    auto host = std::make_unique<StandaloneConsoleHost>(*this, GetParams(), GetPresetManager(),
+                                                        std::move(editor));
+    host->SetMappings(GetParamMappingMgr());
+    return std::make_unique<RemoteController>(std::move(host), mIdentity.mConsoleName);
 }
 
 OutputMidiManager* BaseController::GetOutputMidiManager()

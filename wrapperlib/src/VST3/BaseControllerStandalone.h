@@ -29,8 +29,9 @@ struct BaseController::StandaloneSide
 class StandaloneConsoleHost : public ControllerConsoleHost
 {
 public:
-    StandaloneConsoleHost(BaseController& inController, IParamManager& inParams)
-        : ControllerConsoleHost(inParams), mController(inController)
+    StandaloneConsoleHost(BaseController& inController, IParamManager& inParams,
+                          JuceTalveskLib::IPresetManager* inPresets, EditorAccess inEditor)
+        : ControllerConsoleHost(inParams, inPresets, std::move(inEditor)), mController(inController)
     {
     }
     bool HasStandaloneListener() const override;

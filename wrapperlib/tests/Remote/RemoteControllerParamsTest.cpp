@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "basictools/platform/Platform.h"
 #include "testsupport/src/TempDir.h"
@@ -24,7 +25,18 @@ struct ParamsHost : IRemoteConsoleHost
     bool HasStandaloneListener() const override { return false; }
     void NotifyStandalone(int32_t, const void*, size_t) override {}
     IParamManager* GetParamManager() override { return &mParams; }
+    std::vector<uint32_t> GetMappedParamIds() override { return mMapped; }
+    bool GetNthMappedParam(uint32_t inParamId, uint64_t inN, uint32_t& outId) override
+    {
+        const auto found = mDriven.find(inParamId);
+        if (found == mDriven.end() || inN >= found->second.size())
+            return false;
+        outId = found->second[inN];
+        return true;
+    }
     ::Talvesk::Test::FakeParamManager mParams;
+    std::vector<uint32_t> mMapped;
+    std::map<uint32_t, std::vector<uint32_t>> mDriven;
 };
 
 // Cutoff (0, 20..20000), Mode (1, three items), Name (2, 4 data bytes), Blob (3, variable size).
@@ -200,6 +212,59 @@ TEST_F(ConsoleParams, NameCompletionAndRangeHints)
     };
     for (const auto& [line, reply] : cases)
         EXPECT_EQ(mConsole->ProcessCommandLine(line), reply) << "line: " << line;
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+TEST_F(ConsoleParams, ShowMacroPrintsTheMappingTrees)
+{
+    ASSERT_EQ(mConsole->ProcessCommandLine("set Cutoff 0.5n Mode 0.5n"),
+              "\"Cutoff\" -> 0.500000n\n\"Mode\" -> 0.500000n\n");
+    ASSERT_EQ(mConsole->ProcessCommandLine("set2 Cutoff 0.25n"), "\"Cutoff\" -> 0.250000n\n");
+    mHost->mMapped = {0, 1, 2000000};
+    mHost->mDriven = {{0, {1, 2000000}}};
+    const std::string cutoff = "Cutoff (0.500000n)";
+    const std::string mode = "Mode (0.500000n)";
+    const std::string part2 = "_Slot2_Cutoff (0.250000n)";
+    struct MacroCase
+    {
+        std::string mLine;
+        std::string mReply;
+    };
+    const MacroCase cases[] = {
+        {"show_macro Cutoff 2",
+         cutoff + "\n  |-> " + mode + " -> empty\n  |-> " + part2 + " -> empty\n"},
+        {"show_macro Cutoff 0", cutoff + "\n"},
+        {"show_macro Cutoff", cutoff + "\n  |-> " + mode + "\n  |-> " + part2 + "\n"},
+        // Every mapped parameter in byte order, at depth 1.
+        {"show_macro",
+         cutoff + "\n  |-> " + mode + "\n  |-> " + part2 + "\n" + mode + " -> empty\n" + part2 +
+             " -> empty\n"},
+        {"show_macro \"\" 0", cutoff + "\n" + mode + "\n" + part2 + "\n"},
+        {"show_macro _Slot3_Cutoff", ""},
+        {"show_macro _Slot2_Missing", "_Slot2_Missing [param not found]\n"},
+        {"show_macro Nothing", "Nothing [param not found]\n"},
+        {"show_macro Cutoff x",
+         "Error: bad 'depth' argument in command 'show_macro'. Integer expected."},
+        {"show_macro Cutoff 99999999999",
+         "Error: bad 'depth' argument in command 'show_macro'. Integer expected."},
+        {"show_macro C --complete 1", "Cutoff"},
+        {"show_macro _s --complete 1", "_Slot2_Cutoff"},
+        {"show_macro z --complete 1", ""},
+        {"show_macro Cutoff --complete 2", ""},
+    };
+    for (const MacroCase& c : cases)
+        EXPECT_EQ(mConsole->ProcessCommandLine(c.mLine), c.mReply) << c.mLine;
+
+    // A loop of mappings ends where a parameter comes back, whatever the depth asked for.
+    mHost->mDriven[1] = {0};
+    EXPECT_EQ(mConsole->ProcessCommandLine("show_macro Mode 2000000000"),
+              mode + "\n  |-> " + cutoff + "\n        |-> " + mode + "\n        |-> " + part2 +
+                  " -> empty\n");
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -34,8 +34,31 @@ struct FakeStandalone : IRemoteConsoleHost
         const auto* bytes = reinterpret_cast<const uint8_t*>(record.mBytes);
         mMessages.emplace_back(bytes, bytes + record.mByteCount);
     }
+    IConsolePerfRecorder* GetPerfRecorder() override { return mRecorder; }
+    std::string GetLogFolder() override { return "/logs"; }
     bool mAttached = true;
     std::vector<std::vector<uint8_t>> mMessages;
+    IConsolePerfRecorder* mRecorder = nullptr;
+};
+
+struct FakeRecorder : IConsolePerfRecorder
+{
+    void StartRecording(const std::string& inName) override { mCalls.push_back("start " + inName); }
+    void StopRecording() override { mCalls.push_back("stop"); }
+    bool Dump(const std::string& inPath, const DumpOptions& inOptions) override
+    {
+        mCalls.push_back("dump " + inPath + " " + std::to_string(inOptions.mAudioProcessing) +
+                         std::to_string(inOptions.mRender) + std::to_string(inOptions.mNamed) +
+                         std::to_string(inOptions.mFourth) + std::to_string(inOptions.mFifth));
+        return inPath.find("unwritable") == std::string::npos;
+    }
+    void CleanNamedDataPoints() override { mCalls.push_back("clean"); }
+    bool GetNamedDataPointValue(const std::string& inName, double& outValue) override
+    {
+        outValue = 0.5;
+        return inName == "Half";
+    }
+    std::vector<std::string> mCalls;
 };
 
 class Console : public ::testing::Test
@@ -97,7 +120,8 @@ TEST_F(Console, CommandLinesAndTheirReplies)
         {"logs remcon-test loud", "[LOG] Category remcon-test updated to loud\n"},
         {"noteplayed", "[]"},
         {"noteplayed 1", "Error: incorrect number of arguments in command 'note played'\n"},
-        {"mouse down x Knob", "Error: Command 'mouse' not implemented."},
+        {"mouse down x Knob", "Error: Component doesn't exist Knob"},
+        {"signal Show Panel", "Error: BaseController or UIBuilder not ready yet"},
         // Completion.
         {"--complete", completionError},
         {"--complete x", completionError},
@@ -226,6 +250,55 @@ TEST_F(Console, MidiCommandsSendTheirBytes)
     EXPECT_TRUE(mHost->mMessages.empty());
 }
 
+TEST_F(Console, PerfCommandsDriveTheRecorder)
+{
+    EXPECT_EQ(mConsole->ProcessCommandLine("perf start"), "Error: no access to perf manager.");
+    FakeRecorder recorder;
+    mHost->mRecorder = &recorder;
+    struct PerfCase
+    {
+        std::string mLine;
+        std::string mReply;
+        std::string mCall;
+    };
+    const PerfCase cases[] = {
+        {"perf", "Error: incorrect number of arguements in command 'perf'", ""},
+        {"perf start", "Started recording performance statistics.", "start FromRemcon"},
+        {"perf start \"\"", "Started recording performance statistics.", "start FromRemcon"},
+        {"perf start \"Mucho Bello\"", "Started recording performance statistics.",
+         "start Mucho Bello"},
+        {"perf stop", "Stopped recording performance statistics.", "stop"},
+        {"perf dump", "Dumped performance statistics to file 'perflog.json'.",
+         "dump /logs/perflog.json 11101"},
+        {"perf dump no_named_dps", "Dumped performance statistics to file 'no_named_dps'.",
+         "dump /logs/no_named_dps 11001"},
+        {"perf dump out.json only_named_dps", "Dumped performance statistics to file 'out.json'.",
+         "dump /logs/out.json 00101"},
+        {"perf dump /abs/r.json no_named_dps x",
+         "Dumped performance statistics to file '/abs/r.json'.", "dump /abs/r.json 11001"},
+        {"perf dump ../up.json", "Error: the report must be a file name or an absolute path: "
+                                 "../up.json", ""},
+        {"perf dump sub/r.json", "Error: the report must be a file name or an absolute path: "
+                                 "sub/r.json", ""},
+        {"perf dump /x/unwritable.json",
+         "Error: could not write performance statistics to '/x/unwritable.json'.",
+         "dump /x/unwritable.json 11101"},
+        {"perf clean_named_dps", "Cleaned named data points.", "clean"},
+        {"perf get_named_dp_value Half", "0.500000", ""},
+        {"perf get_named_dp_value Missing", "null", ""},
+        {"perf jump", "Error: unknown perf command 'jump'", ""},
+    };
+    for (const PerfCase& c : cases)
+    {
+        recorder.mCalls.clear();
+        EXPECT_EQ(mConsole->ProcessCommandLine(c.mLine), c.mReply) << c.mLine;
+        EXPECT_EQ(recorder.mCalls, c.mCall.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.mCall})
+            << c.mLine;
+    }
+    mHost->mRecorder = nullptr;
+}
+
 TEST_F(Console, ParseIntInRangeBounds)
 {
     EXPECT_EQ(RemoteController::ParseIntInRange(" 15x", 15), 15);
@@ -266,6 +339,35 @@ TEST_F(ConsoleOverSocket, LinesRunOnTheMessageThreadAndRepliesReachTheClient)
     mConsole->GetServer().PostLocalMessage("local", "midi b0 00 7f");
     ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return mHost->mMessages.size() == 2; }));
     EXPECT_EQ(mHost->mMessages[1], (std::vector<uint8_t>{0xB0, 0x00, 0x7F}));
+}
+
+// Lines from a client run through the hand-over; a handler's thrown error becomes the reply.
+TEST_F(ConsoleOverSocket, RepliesOverTheSocketIncludingThrownErrors)
+{
+    IPC::IPCClient client("tool", kConsole, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        // The message format drops a body's trailing line feed.
+        {"help next", "next :\n    load the next preset in the main slot."},
+        {"next", "Error: The preset Browser Controller hasn't been created yet"},
+        {"import /no/dot/here", "Error: the file has no extension: /no/dot/here"},
+        {"perf start", "Error: no access to perf manager."},
+        {"", "Error: empty command"},
+    };
+    for (const auto& [line, expected] : cases)
+    {
+        ASSERT_EQ(client.SendRequest(line, true).code, IPC::IPCErrorCode::kSuccess) << line;
+        std::string reply = "unset";
+        std::atomic<bool> replied{false};
+        std::thread collector(
+            [&]
+            {
+                client.GetReply(reply);
+                replied = true;
+            });
+        ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return replied.load(); })) << line;
+        collector.join();
+        EXPECT_EQ(reply, expected) << line;
+    }
 }
 
 TEST_F(ConsoleOverSocket, DestroyedWhileALineWaitsTheWaitGivesUp)

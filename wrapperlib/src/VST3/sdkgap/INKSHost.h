@@ -4,6 +4,7 @@
 // keyboard's light guide). Declared here because no SDK we build against has it; only the
 // identifier and the call's arguments are fixed by the host protocol.
 #include <pluginterfaces/base/funknown.h>
+#include <pluginterfaces/base/ibstream.h>
 
 namespace nks
 {
@@ -36,6 +37,19 @@ public:
 };
 
 DECLARE_CLASS_IID(INKS1Plugin, 0x4E93AF45, 0xA4904C68, 0xBF41B535, 0x443028AE)
+
+// What the plug-in answers an NKS-aware host's metadata request with: the encoded parameter
+// metadata, written to outStream in one write. 0 when written, 1 without a stream or when the
+// metadata could not be encoded.
+class INKSMetadataPlugin : public Steinberg::FUnknown
+{
+public:
+    virtual Steinberg::int32 PLUGIN_API writeMetadata(Steinberg::IBStream* outStream) = 0;
+
+    static const Steinberg::FUID iid;
+};
+
+DECLARE_CLASS_IID(INKSMetadataPlugin, 0x5F2E1675, 0x46C24B61, 0x87684487, 0x53E4FD07)
 
 // Plug-in to host notification: "K", "I" in the upper 16 bits, the code below.
 inline constexpr Steinberg::int32 kNotificationIndex = 0x4B490000;

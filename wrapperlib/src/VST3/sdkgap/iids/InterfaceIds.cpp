@@ -28,4 +28,5 @@ namespace nks
 {
 DEF_CLASS_IID(INKSHost)
 DEF_CLASS_IID(INKS1Plugin)
+DEF_CLASS_IID(INKSMetadataPlugin)
 } // namespace nks
