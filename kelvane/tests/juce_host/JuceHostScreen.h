@@ -151,6 +151,17 @@ public:
             Flush();
         }
     }
+    // A press and release of the key of inKeySym (an X key symbol, XK_Down...), delivered as
+    // the server delivers keys with no window manager: to the window under the pointer.
+    void PressKey(unsigned long inKeySym)
+    {
+        const unsigned code = XKeysymToKeycode(mDisplay, static_cast<KeySym>(inKeySym));
+        for (const int pressed : {1, 0})
+        {
+            XTestFakeKeyEvent(mDisplay, code, pressed, 0);
+            Flush();
+        }
+    }
     // The screen boxes of the top-level windows shown now (menus and tooltips among them). A
     // window that goes while it is asked about is left out.
     std::vector<juce::Rectangle<int>> ShownWindows() const
