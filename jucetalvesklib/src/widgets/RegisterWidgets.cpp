@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
 #include "jucetalvesklib/src/Midi/TalveskToolbarMidiConfig.h"
+#include "jucetalvesklib/src/PresetBrowser/EditableButton.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
@@ -143,6 +144,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlistheader",
                                          &Widgets::PresetBrowserResultListHeader::Create);
     DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlist", &Widgets::PresetBrowserResultList::Create);
+    DeclarativeUI::RegisterWidgetCreator("editablebutton", &EditableButton::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",
                                          &MidiAssignmentResultListHeader::Create);
