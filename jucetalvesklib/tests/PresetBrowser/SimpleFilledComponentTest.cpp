@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::SimpleFilledCases
@@ -310,6 +311,53 @@ TEST_F(SimpleFilledLayout, AddItemKeepsOneAdditionalElementLast)
     column.SetItems({"Bass", "Keys"}, false, true);
     column.AddItem("Keys");
     EXPECT_EQ(column.GetItems(), (Names{"Bass", "Keys", " + "}));
+}
+
+TEST_F(SimpleFilledLayout, ArrowsStepWithoutWrappingHomeAndEndJump)
+{
+    Column& column = Make("item-h='20' elem-by-row='3'");
+    column.SetItems(Letters(4), false, true);
+    const auto key = [&](int inCode, int inMods = 0)
+    { return column.keyPressed(juce::KeyPress(inCode, juce::ModifierKeys(inMods), 0)); };
+    EXPECT_TRUE(key(juce::KeyPress::endKey));
+    EXPECT_EQ(column.GetFocusedIndex(), 3u);
+    EXPECT_TRUE(key(juce::KeyPress::rightKey));
+    EXPECT_EQ(column.GetFocusedIndex(), 3u) << "no wrap-around";
+    EXPECT_TRUE(key(juce::KeyPress::upKey));
+    EXPECT_EQ(column.GetFocusedIndex(), 2u);
+    EXPECT_TRUE(key(juce::KeyPress::homeKey));
+    EXPECT_EQ(column.GetFocusedIndex(), 0u);
+    EXPECT_TRUE(key(juce::KeyPress::leftKey));
+    EXPECT_EQ(column.GetFocusedIndex(), 0u);
+    // A hidden item is stepped over.
+    column.GetItemButtons()[1]->setVisible(false);
+    EXPECT_TRUE(key(juce::KeyPress::downKey));
+    EXPECT_EQ(column.GetFocusedIndex(), 2u);
+    EXPECT_FALSE(key(juce::KeyPress::endKey, juce::ModifierKeys::shiftModifier))
+        << "not the column's";
+    EXPECT_EQ(column.GetFocusedIndex(), 2u);
+}
+
+TEST_F(SimpleFilledLayout, TheLastElementIsShownNeverSelectedAndOnlyReportsItsClick)
+{
+    Column& column = Make("item-h='20' elem-by-row='3' last-element='1' last-element-name='More'");
+    ::Talvesk::Test::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void()>(column, "LastAdditionalElementClicked"));
+    ASSERT_TRUE(probe.Watch<void(const std::string&, int)>(column, "AddOrRemoveNames"));
+    ASSERT_TRUE(probe.Watch<void(const std::string&)>(column, "SelectedNames"));
+    column.SetItems({"A", "B"}, false, true);
+    EXPECT_EQ(column.GetShownCount(), 3u);
+    EXPECT_EQ(column.GetItems().back(), "More");
+    column.SetSelectedNames({"A", "More"}, false);
+    EXPECT_EQ(column.GetSelectedItems(), Names{"A"});
+    EditableButton& more = *column.GetItemButtons()[2];
+    const juce::MouseEvent click = ::Talvesk::Test::MouseSynth(more).Make({1.0f, 1.0f}, 0);
+    column.onSmartComponentClicked(more, click);
+    EXPECT_EQ(probe.Events(), Names{"LastAdditionalElementClicked"});
+    probe.Clear();
+    column.GetItemButtons()[1]->SetToggleState(true);
+    column.onSmartComponentClicked(*column.GetItemButtons()[1], click);
+    EXPECT_EQ(probe.Events(), (Names{"AddOrRemoveNames(B,1)", "SelectedNames(A,B)"}));
 }
 
 TEST_F(SimpleFilledLayout, ImagesJoinWithSlashesTakeOnlyPlainNamesAndCacheMisses)
