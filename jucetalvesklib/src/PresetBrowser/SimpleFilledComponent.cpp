@@ -497,6 +497,19 @@ void SimpleFilledComponent::SetItems(const std::vector<std::string>& inNames, bo
     mRecordChanges = inRecordChanges;
     if (inClearRecorded)
         mRecordedChanges.clear();
+    // The selected names that are shown.
+    DeclarativeUI::SignalSlotEntry entry;
+    if (GetSignal("ComponentChanged", entry) &&
+        entry.mType == DeclarativeUI::kKindOf<void(const std::string&)>)
+    {
+        const std::set<std::string> visible = GetVisibleNames();
+        std::vector<std::string> shown;
+        for (const std::string& name : GetSelectedItems())
+            if (visible.count(name) != 0)
+                shown.push_back(name);
+        (*boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(entry.mValue))(
+            Join(shown));
+    }
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedItems() const

@@ -285,7 +285,15 @@ TEST_F(SimpleFilledLayout, AvailabilityLooksAndTheSelectionSignals)
     column.SetItemSelected(false, "A", false, false);
     ASSERT_EQ(column.GetRecordedChanges().size(), 2u);
     EXPECT_EQ(column.GetRecordedChanges()[1], (std::pair<std::string, bool>{"A", false}));
-    // Shrinking keeps the items and hides the surplus.
+    // Shrinking keeps the items and hides the surplus; the shown selection is reported.
+    ASSERT_TRUE(probe.Watch<void(const std::string&)>(column, "ComponentChanged"));
+    probe.Clear();
+    column.SetItems({"A"}, false, true);
+    EXPECT_EQ(probe.Events(), (Names{"IsEmpty(0)", "ComponentChanged(A)"}))
+        << "C is selected but hidden";
+    probe.Clear();
+    column.SetItems({}, false, true);
+    EXPECT_EQ(probe.Events(), (Names{"IsEmpty(1)", "ComponentChanged()"}));
     column.SetItems({"A"}, false, true);
     EXPECT_EQ(items.size(), 3u);
     EXPECT_FALSE(items[2]->isVisible());
