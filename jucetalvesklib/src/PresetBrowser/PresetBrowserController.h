@@ -396,6 +396,9 @@ public:
     PresetDataId PrepareSaveTarget(int32_t& ioPart, bool& ioNeedsSaveAs);
     void SaveCurrentPreset(int32_t inMode);
     void DeleteSelectedPresets();
+    // Deletes the presets of these stored paths (those a confirmation named), then selects and
+    // loads the row that took the current one's place.
+    void DeletePresets(const std::vector<std::string>& inPaths);
 
     // --- User banks ----------------------------------------------------------------------------
     bool CreateUserBank(const std::string& inName, std::string& outFolder);

@@ -466,12 +466,16 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetSaveInfo& inInfo,
 
 void PresetBrowserController::DeleteSelectedPresets()
 {
+    DeletePresets(mModel->GetPresetPathsFromIndices(mModel->GetSelection()));
+}
+
+void PresetBrowserController::DeletePresets(const std::vector<std::string>& inPaths)
+{
     PresetBrowserModel& model = *mModel;
-    const std::vector<std::string> paths = model.GetPresetPathsFromIndices(model.GetSelection());
-    if (paths.empty())
+    if (inPaths.empty())
         return;
     int32_t current = model.GetCurrentIndex();
-    for (const std::string& path : paths)
+    for (const std::string& path : inPaths)
         DeletePreset(model.GetPresetKeyFromPath(path), path);
     RefreshPresetList(true, true);
     const int32_t count = static_cast<int32_t>(model.GetResults().size());

@@ -150,19 +150,53 @@ void PresetsResultListHeader::onSmartComponentClicked(DeclarativeUI::SmartCompon
         return;
     }
     GuardUi("PresetsResultListHeader toggle", [&]
-            {
-                const bool favourites = &inSource == mFavoritesButton;
-                const bool on = static_cast<Button&>(inSource).GetToggleState();
-                const std::vector<ResultListHeader::IListener*> listeners = GetListeners();
-                for (ResultListHeader::IListener* listener : listeners)
-                    if (auto* presets = dynamic_cast<IListener*>(listener))
-                    {
-                        if (favourites)
-                            presets->OnFavoritesToggled(on, true);
-                        else
-                            presets->OnFeaturedToggled(on, true);
-                    }
-            });
+            { TellToggled(&inSource == mFavoritesButton, static_cast<Button&>(inSource).GetToggleState(), true); });
+}
+
+void PresetsResultListHeader::TellToggled(bool inFavourites, bool inOn, bool inByUser)
+{
+    const std::vector<ResultListHeader::IListener*> listeners = GetListeners();
+    for (ResultListHeader::IListener* listener : listeners)
+        if (auto* presets = dynamic_cast<IListener*>(listener))
+        {
+            if (inFavourites)
+                presets->OnFavoritesToggled(inOn, inByUser);
+            else
+                presets->OnFeaturedToggled(inOn, inByUser);
+        }
+}
+
+void PresetsResultListHeader::SetFavoritesToggle(bool inOn)
+{
+    if (mFavoritesButton != nullptr)
+        mFavoritesButton->SetToggleState(inOn);
+    TellToggled(true, inOn, false);
+}
+
+void PresetsResultListHeader::SetFeaturedToggle(bool inOn)
+{
+    if (mFeaturedButton != nullptr)
+        mFeaturedButton->SetToggleState(inOn);
+    TellToggled(false, inOn, false);
+}
+
+void PresetsResultListHeader::SetColumnOption(int32_t inColumn, int32_t inOption)
+{
+    if (inColumn < 0 || static_cast<size_t>(inColumn) >= mColumns.size())
+        return;
+    ResultListColumn& column = mColumns[static_cast<size_t>(inColumn)];
+    if (inOption < 0 || static_cast<size_t>(inOption) >= column.mOptions.size())
+        return;
+    column.mOptionIndex = inOption;
+    repaint();
+}
+
+void PresetsResultListHeader::SetColumnTitle(int32_t inColumn, const std::string& inTitle)
+{
+    if (inColumn < 0 || static_cast<size_t>(inColumn) >= mColumns.size())
+        return;
+    mColumns[static_cast<size_t>(inColumn)].mTitle = inTitle;
+    repaint();
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowserResultListHeader::Create(DeclarativeUI::WidgetRequest& ioRequest)

@@ -42,6 +42,13 @@ public:
     // "N preset(s)" as the second text and both count signals.
     void SetPresetCount(int32_t inSelectedCount, int32_t inResultCount);
 
+    // The option a column shows and its title, without notification; ignored out of range.
+    void SetColumnOption(int32_t inColumn, int32_t inOption);
+    void SetColumnTitle(int32_t inColumn, const std::string& inTitle);
+    // The favourites or featured button switched, its listeners told (not by the user).
+    void SetFavoritesToggle(bool inOn);
+    void SetFeaturedToggle(bool inOn);
+
     bool IsTwoColumnMode() const { return mTwoColumns; }
     void SetFeaturedOffset(int32_t inOffset) { mFeaturedOffset = inOffset; }
     int32_t GetFeaturedOffset() const { return mFeaturedOffset; }
@@ -56,6 +63,7 @@ public:
 
 private:
     void PlaceIconButtons();
+    void TellToggled(bool inFavourites, bool inOn, bool inByUser);
 
     bool mTwoColumns = false;
     int32_t mFeaturedOffset = 40;

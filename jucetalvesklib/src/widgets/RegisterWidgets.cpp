@@ -14,6 +14,8 @@
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
 #include "jucetalvesklib/src/Midi/TalveskToolbarMidiConfig.h"
+#include "jucetalvesklib/src/PresetBrowser/EditableButton.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
@@ -144,6 +146,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
     DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlistheader",
                                          &Widgets::PresetBrowserResultListHeader::Create);
+    DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlist", &Widgets::PresetBrowserResultList::Create);
+    DeclarativeUI::RegisterWidgetCreator("editablebutton", &EditableButton::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",
                                          &MidiAssignmentResultListHeader::Create);

@@ -227,6 +227,7 @@ public:
 
 protected:
     int32_t RowCount() const { return mRowsInterface.GetRowCount(); }
+    const std::vector<IListener*>& GetRowListeners() const { return mRowListeners; }
     // Clears the selection and the highlight, tells the listeners, selects inRow alone.
     void SelectAlone(int32_t inRow);
     void RepaintRow(int32_t inRow);

@@ -1,0 +1,1048 @@
+#include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/math/expression/ArithmeticExpression.h"
+#include "basictools/xml/XMLUtils.h"
+#include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/Preset/PresetData.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
+#include "jucetalvesklib/src/widgets/ZoomableComponent.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using Node = rapidxml::xml_node<char>;
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
+std::string Join(const std::vector<std::string>& inNames)
+{
+    std::string text;
+    for (size_t i = 0; i < inNames.size(); ++i)
+        text += (i == 0 ? "" : ",") + inNames[i];
+    return text;
+}
+
+std::string HexColour(juce::Colour inColour)
+{
+    return inColour.toDisplayString(true).toUpperCase().toStdString();
+}
+
+bool IsUnset(juce::Colour inColour)
+{
+    return inColour.getARGB() == SimpleFilledComponentAttributes::kUnset;
+}
+
+int32_t TextWidth(const juce::Font& inFont, const std::string& inText)
+{
+    return static_cast<int32_t>(
+        std::ceil(inFont.getStringWidthFloat(juce::String::fromUTF8(inText.c_str()))));
+}
+} // namespace
+
+// ---- attributes -------------------------------------------------------------------------------
+
+SimpleFilledComponentAttributes
+SimpleFilledComponent::ReadAttributesFromXML(const Node& inNode, DeclarativeUI::SShared& ioShared)
+{
+    const Node* node = &inNode;
+    const Node* style = ioShared.GetStyleNode(node);
+    const ExpressionVariables variables(ioShared.mDoubleConstants);
+    const auto find = [&](const char* inName)
+    { return XMLUtils::FindAttribute(inName, node, style); };
+    const auto value = [](const XMLUtils::Attribute* inAttribute)
+    { return std::string(inAttribute->value(), inAttribute->value_size()); };
+    SimpleFilledComponentAttributes record;
+    const auto integer = [&](const char* inName, int32_t& outValue)
+    {
+        outValue = XMLUtils::GetIntAttributeWithVariables(inName, node, style, outValue, variables,
+                                                          kMaxInt);
+    };
+    const auto boolean = [&](const char* inName, bool& outValue)
+    {
+        if (const auto* attribute = find(inName))
+            outValue = xml_tools::GetBoolAttribute(attribute, inNode.name(), variables);
+    };
+    const auto colour = [&](const char* inName, juce::Colour& outValue)
+    {
+        if (const auto* attribute = find(inName))
+            outValue = AColour::GetColourFromAttribute(attribute, ioShared);
+    };
+    const auto text = [&](const char* inName, std::string& outValue)
+    {
+        if (const auto* attribute = find(inName))
+            outValue = ioShared.ExpandConstants(value(attribute));
+    };
+    const auto expression = [&](const char* inName) -> std::optional<float>
+    {
+        const auto* attribute = find(inName);
+        if (attribute == nullptr)
+            return std::nullopt;
+        return static_cast<float>(
+            ArithmeticExpression::Evaluate(ioShared.ExpandConstants(value(attribute)), variables));
+    };
+    const auto above0 = [&](const char* inName, bool& outValue)
+    {
+        if (const std::optional<float> result = expression(inName))
+            outValue = *result > 0.0f;
+    };
+
+    integer("elem-by-row", record.mElementsByRow);
+    integer("max-rows", record.mMaxRows);
+    integer("padding", record.mPadding);
+    boolean("bottom-padding", record.mBottomPadding);
+    colour("item-active-color", record.mItemActiveColour);
+    colour("text-color-active", record.mTextActiveColour);
+    colour("border-color-active", record.mBorderActiveColour);
+    colour("border-hover-color", record.mBorderHoverColour);
+    colour("text-color-hover", record.mTextHoverColour);
+    colour("item-hover-color", record.mItemHoverColour);
+    colour("hover-active-color", record.mHoverActiveColour);
+    colour("item-disable-color", record.mItemDisableColour);
+    colour("item-bg-disable-color", record.mItemBackgroundDisableColour);
+    colour("item-border-disable-color", record.mItemBorderDisableColour);
+    text("default-selected", record.mDefaultSelected);
+    if (find("item-h") == nullptr)
+        THROW_EXCEPTION("Attribute (item-h) required not defined");
+    integer("item-h", record.mItemHeight);
+    colour("item-bg-color", record.mItemBackgroundColour);
+    colour("title-text-color", record.mTitleTextColour);
+    colour("title-text-selected-color", record.mTitleTextSelectedColour);
+    if (const auto* attribute = find("not-matching"))
+    {
+        const std::string mode = value(attribute);
+        record.mNotMatching = mode == "show" ? kShow : (mode == "hide" ? kHide : kObscure);
+    }
+    boolean("multiple-selection", record.mMultipleSelection);
+    boolean("multiple-selection-using-command", record.mMultipleSelectionUsingCommand);
+    boolean("enable-icon", record.mEnableIcon);
+    if (const auto* attribute = find("nb-char-before-ellipsize"))
+        record.mCharactersBeforeEllipsis =
+            static_cast<int32_t>(std::strtol(attribute->value(), nullptr, 10));
+    text("item-bg-img-on", record.mImageOn);
+    text("item-bg-img-off", record.mImageOff);
+    text("item-bg-img-on-hover", record.mImageOnHover);
+    text("item-bg-img-off-hover", record.mImageOffHover);
+    text("item-bg-img-disable", record.mImageDisable);
+    above0("last-element", record.mLastElement);
+    if (find("last-element") != nullptr)
+        text("last-element-name", record.mLastElementName);
+    boolean("dynamic-width", record.mDynamicWidth);
+    boolean("display-title-out-of-element", record.mDisplayTitleOutOfElement);
+    text("title-bounds", record.mTitleBounds);
+    if (const std::optional<float> ratio = expression("title-fontsize-ratio"))
+        record.mTitleFontSizeRatio = *ratio;
+    if (const auto* attribute = find("title-justification"))
+        record.mTitleJustification =
+            TextDrawable::GetJustificationFromAttribute(value(attribute), inNode.name());
+    boolean("element-resize", record.mElementResize);
+    text("element-bounds", record.mElementBounds);
+    text("image-path", record.mImagePath);
+    text("image-type", record.mImageType);
+    above0("separator", record.mSeparator);
+    colour("separator-color", record.mSeparatorColour);
+    above0("cross", record.mCross);
+    record.mHighlightAlpha = XMLUtils::GetFloatAttributeWithVariables(
+        "highlight-alpha", node, style, 0.6f, variables, std::numeric_limits<float>::max());
+    boolean("preview-panel", record.mPreviewPanel);
+    boolean("close-on-click", record.mCloseOnClick);
+    boolean("is-title-button", record.mIsTitleButton);
+    boolean("adapt-to-children-width", record.mAdaptToChildrenWidth);
+    integer("item-rounded-corners-size", record.mItemRoundedCornersSize);
+    integer("item-border-thickness", record.mItemBorderThickness);
+    record.mIcon = Button::GetIconAttribute(inNode, ioShared);
+    return record;
+}
+
+std::vector<int32_t> SimpleFilledComponent::ParseBounds(const std::string& inText)
+{
+    const std::vector<std::string> pieces = [&]
+    {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        while (true)
+        {
+            const size_t comma = inText.find(',', start);
+            parts.push_back(inText.substr(start, comma == std::string::npos ? std::string::npos
+                                                                            : comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        return parts;
+    }();
+    if (inText.empty() || pieces.size() != 4)
+        return {};
+    std::vector<int32_t> numbers;
+    for (const std::string& piece : pieces)
+        numbers.push_back(std::stoi(piece));
+    return numbers;
+}
+
+std::vector<std::string> SimpleFilledComponent::SplitNames(const std::string& inText)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= inText.size())
+    {
+        const size_t comma = std::min(inText.find(',', start), inText.size());
+        if (comma > start)
+            names.push_back(inText.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
+// ---- construction -----------------------------------------------------------------------------
+
+SimpleFilledComponent::SimpleFilledComponent(const std::string& inName,
+                                             const SimpleFilledComponentAttributes& inAttributes)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"),
+      mAttributes(inAttributes), mTitleBounds(ParseBounds(inAttributes.mTitleBounds)),
+      mElementBounds(ParseBounds(inAttributes.mElementBounds))
+{
+    if (mAttributes.mMaxRows != 0)
+    {
+        mFirstShown = 0;
+        mShowAll = false;
+    }
+    setSize(getWidth(), mAttributes.mItemHeight);
+    RegisterSignal("AddOrRemoveNames", &mAddOrRemoveNames);
+    RegisterSignal("SelectedNames", &mSelectedNames);
+    RegisterSignal("ElementClicked", &mElementClicked);
+    RegisterSignal("ElementClickedString", &mElementClickedString);
+    RegisterSignal("LastAdditionalElementClicked", &mLastAdditionalElementClicked);
+    RegisterSignal("UpdateListenersColor", &mUpdateListenersColor);
+    RegisterSignal("IsEmpty", &mIsEmpty);
+    RegisterSignal("Reorganized", &mReorganized);
+    RegisterSignal("DisablePrevious", &mDisablePrevious);
+    RegisterSignal("DisableNext", &mDisableNext);
+    RegisterSignal("HideSeeAll", &mHideSeeAll);
+    using Text = DeclarativeUI::SlotFunction<void(const std::string&)>;
+    using None = DeclarativeUI::SlotFunction<void()>;
+    using Int = DeclarativeUI::SlotFunction<void(int)>;
+    const auto guarded = [this](const char* inWhat, auto inBody)
+    {
+        return [this, inWhat, inBody](auto... inArgs)
+        { Widgets::GuardUi(inWhat, [&] { inBody(inArgs...); }); };
+    };
+    RegisterSlot<void(const std::string&)>(
+        "FillWithNames", Text(guarded("FillWithNames",
+                                      [this](const std::string& inText)
+                                      {
+                                          const std::vector<std::string> names = SplitNames(inText);
+                                          SetItems(names, false, true);
+                                          SetSelectedNames(names, false);
+                                      })));
+    RegisterSlot<void(const std::string&)>(
+        "SelectedNames", Text(guarded("SelectedNames", [this](const std::string& inText)
+                                      { SetSelectedNames(SplitNames(inText), false); })));
+    RegisterSlot<void()>("ClearSelection",
+                         None(guarded("ClearSelection", [this] { ClearSelection(false); })));
+    RegisterSlot<void()>(
+        "ClearSelectionAndRefilter",
+        None(guarded("ClearSelectionAndRefilter", [this] { ClearSelection(true); })));
+    RegisterSlot<void(const std::string&)>(
+        "SetTextColorActive", Text(guarded("SetTextColorActive", [this](const std::string& inText)
+                                           { SetTextColorActive(inText); })));
+    RegisterSlot<void()>("ScrollPrevious", None(guarded("ScrollPrevious",
+                                                        [this]
+                                                        {
+                                                            Scroll(false);
+                                                            UpdateSize();
+                                                        })));
+    RegisterSlot<void()>("ScrollNext", None(guarded("ScrollNext",
+                                                    [this]
+                                                    {
+                                                        Scroll(true);
+                                                        UpdateSize();
+                                                    })));
+    RegisterSlot<void(int)>(
+        "ShowAll", Int(guarded("ShowAll", [this](int inValue) { SetShowAll(inValue == 1); })));
+    RegisterSlot<void(int)>("FocusFirstButton", Int(guarded("FocusFirstButton", [this](int)
+                                                            { MoveKeyboardIndex(true); })));
+    RegisterSlot<void(int)>("GrabKeyboardFocus",
+                            Int(guarded("GrabKeyboardFocus", [this](int) { GrabFocus(); })));
+}
+
+SimpleFilledComponent::~SimpleFilledComponent()
+{
+    for (const auto& item : mItems)
+        item->RemoveListener(this);
+}
+
+void SimpleFilledComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    // Only the editable columns use the popups; the base looks them up.
+    if (const auto found = ioShared.mComponents.find("MessagePopup");
+        found != ioShared.mComponents.end())
+        mMessagePopup = dynamic_cast<Widgets::IMessagePopup*>(found->second);
+    if (const auto found = ioShared.mComponents.find("TextInputPopup");
+        found != ioShared.mComponents.end())
+        mTextInputPopup = dynamic_cast<Dialogs::TextInputPopup*>(found->second);
+    Scroll(false);
+    mReady = true;
+    mViewport = findParentComponentOfClass<Widgets::ZoomableComponent>();
+}
+
+void SimpleFilledComponent::SetShowAll(bool inShowAll)
+{
+    if (mAttributes.mMaxRows == 0 || mShowAll == inShowAll)
+        return;
+    mShowAll = inShowAll;
+    UpdateSize();
+}
+
+// ---- items ------------------------------------------------------------------------------------
+
+void SimpleFilledComponent::SetItemCount(size_t inCount)
+{
+    const size_t before = mItems.size();
+    for (size_t index = before; index < inCount; ++index)
+    {
+        auto item = std::make_unique<EditableButton>(
+            getName().toStdString() + " filters button " + std::to_string(index), false);
+        ConfigureItem(*item);
+        addAndMakeVisible(item.get());
+        mItems.push_back(std::move(item));
+    }
+    const int32_t perRow = mAttributes.mElementsByRow;
+    if (mAttributes.mSeparator && perRow > 0)
+        for (size_t row = before / static_cast<size_t>(perRow);
+             row < inCount / static_cast<size_t>(perRow); ++row)
+        {
+            if (row < mSeparators.size())
+                continue;
+            auto separator = std::make_unique<DeclarativeUI::SmartComponent>(
+                getName().toStdString() + " filters button " + std::to_string(row));
+            separator->setSize(getWidth(), std::max(1, static_cast<int32_t>(2.0f * mScale)));
+            separator->GetBackground().SetColour(mAttributes.mSeparatorColour);
+            addAndMakeVisible(separator.get());
+            mSeparators.push_back(std::move(separator));
+        }
+    if (mShownCount < inCount)
+        for (size_t index = mShownCount; index < inCount; ++index)
+            mItems[index]->setVisible(true);
+    else
+        for (size_t index = inCount; index < std::min(mItems.size(), mShownCount); ++index)
+            mItems[index]->setVisible(false);
+    mShownCount = inCount;
+    EmitInt(mIsEmpty, inCount == 0);
+    const bool fits = mAttributes.mElementsByRow >= static_cast<int32_t>(inCount);
+    EmitInt(mDisableNext, fits);
+    EmitInt(mHideSeeAll, fits);
+}
+
+void SimpleFilledComponent::ConfigureItem(EditableButton& ioItem)
+{
+    const int32_t height =
+        static_cast<int32_t>(static_cast<float>(mAttributes.mItemHeight) * mScale);
+    ioItem.setSize(height, height);
+    ioItem.SetFont(GetTextDrawable().GetFont(), true);
+    Button::IconAttributes icon = mAttributes.mIcon;
+    if (icon.mSizeRatio == icon.mFontSize && ioItem.getWidth() > 0)
+        icon.mSizeRatio = icon.mFontSize / static_cast<float>(ioItem.getWidth());
+    // An item without an icon loads no icon font.
+    if (!icon.mText.empty())
+        ioItem.SetIconAttributes(icon);
+    Button::ToggleAttributes toggle;
+    toggle.mToggle = !mAttributes.mPreviewPanel;
+    toggle.mImgOn = mAttributes.mImageOn;
+    toggle.mImgOff = mAttributes.mImageOff;
+    toggle.mImgHoverOn =
+        mAttributes.mImageOnHover.empty() ? mAttributes.mImageOn : mAttributes.mImageOnHover;
+    toggle.mImgHoverOff =
+        mAttributes.mImageOffHover.empty() ? mAttributes.mImageOff : mAttributes.mImageOffHover;
+    toggle.mImgDisable = mAttributes.mImageDisable;
+    ioItem.SetToggleAttributes(toggle);
+    ApplyItemColours(ioItem);
+    ioItem.SetInputRestriction(mInputMaxLength, mInputAllowedCharacters);
+    ioItem.SetMaxDisplayLength(mAttributes.mCharactersBeforeEllipsis);
+}
+
+void SimpleFilledComponent::ApplyItemColours(EditableButton& ioItem)
+{
+    const juce::Colour text = GetTextDrawable().GetTextColour();
+    ioItem.SetTextColour(text.getARGB());
+    ioItem.SetToggleColour(mAttributes.mItemActiveColour);
+    ioItem.SetInactiveColour(mAttributes.mItemBackgroundColour);
+    ioItem.SetHoverColour(mAttributes.mItemHoverColour);
+    ioItem.SetToggleTextColours(text, mAttributes.mTextActiveColour, mAttributes.mTextHoverColour);
+    ioItem.AddListener(this);
+}
+
+void SimpleFilledComponent::SetItemName(size_t inIndex, const std::string& inName)
+{
+    if (inIndex >= mItems.size())
+        throw std::out_of_range("SmartFilledComponent: index out of range");
+    EditableButton& item = *mItems[inIndex];
+    item.SetText(inName);
+    item.SetAccessibilityTexts(inName + mNavigationHint, "", "", false);
+    item.SetEditable(inName == GetAddItemName());
+    item.UpdateIconLayout();
+    UpdateItem(inIndex);
+}
+
+void SimpleFilledComponent::UpdateItem(size_t inIndex)
+{
+    if (inIndex >= mItems.size())
+        throw std::out_of_range("SmartFilledComponent: index out of range");
+    mUpdatingItem = true;
+    EditableButton& item = *mItems[inIndex];
+    const std::string name = item.GetText();
+    bool selected = IsItemSelected(name);
+    const bool available = IsItemMatching(name);
+    const bool inUse = inIndex < mShownCount;
+    const juce::Colour text = GetTextDrawable().GetTextColour();
+    switch (mAttributes.mNotMatching)
+    {
+    case kShow:
+        item.setVisible(inUse);
+        item.SetToggleState(selected);
+        item.SetInactiveColour(GetItemBackgroundColour(inIndex, selected));
+        break;
+    case kHide:
+        item.setVisible(inUse && available);
+        selected = selected && available;
+        item.SetToggleState(selected);
+        break;
+    default:
+        item.setVisible(inUse);
+        item.SetToggleState(selected);
+        item.SetInactiveTextColour(!available && !selected ? text.withAlpha(kObscuredTextAlpha)
+                                                           : text);
+        item.setEnabled(available || selected);
+        item.SetInactiveColour(GetItemBackgroundColour(inIndex, selected));
+        break;
+    }
+    if (mAttributes.mNotMatching != kShow && inUse)
+    {
+        if (mHideUnselected && !item.GetToggleState())
+            item.setVisible(false);
+        else if (mAttributes.mNotMatching == kObscure)
+            item.setVisible(true);
+    }
+    if (mAttributes.mElementResize)
+    {
+        const std::string image = GetItemImagePath(name, false, true);
+        if (!image.empty())
+            item.SetImage("bg-image", image);
+    }
+    CustomiseItem(item, name, selected, available);
+    item.repaint();
+    mUpdatingItem = false;
+}
+
+void SimpleFilledComponent::CustomiseItem(EditableButton&, const std::string&, bool, bool) {}
+
+juce::Colour SimpleFilledComponent::GetItemBackgroundColour(size_t, bool inSelected) const
+{
+    if (mAttributes.mNotMatching == kObscure && inSelected)
+        return mAttributes.mItemActiveColour;
+    return mAttributes.mItemBackgroundColour;
+}
+
+std::string SimpleFilledComponent::GetItemImagePath(const std::string& inName, bool inHover,
+                                                    bool inUseDefault)
+{
+    const std::string key = inName + (inHover ? "_hover" : "") + (inUseDefault ? "" : "_own");
+    if (const auto found = mImageCache.find(key); found != mImageCache.end())
+        return found->second;
+    std::string path;
+    // A name is pasted into a path: only a single file-name component names an image.
+    if (!mAttributes.mImagePath.empty() && IsSingleFileNameComponent(inName))
+    {
+        const std::string folder = mAttributes.mImagePath + (inHover ? "hover/" : "");
+        std::string full;
+        TalveskImageManager& images = *TalveskImageManager::GetInstance();
+        if (images.FindImageFile(folder + inName + "." + mAttributes.mImageType, full, false,
+                                 false))
+            path = full;
+        else if (inUseDefault && images.FindImageFile(folder + "default." + mAttributes.mImageType,
+                                                      full, false, false))
+            path = full;
+    }
+    // Misses are kept too: the file system is asked once per name.
+    mImageCache.emplace(key, path);
+    return path;
+}
+
+// ---- names and selection ----------------------------------------------------------------------
+
+void SimpleFilledComponent::SetItems(const std::vector<std::string>& inNames, bool inRecordChanges,
+                                     bool inClearRecorded)
+{
+    std::vector<std::string> names = inNames;
+    if (mAttributes.mLastElement)
+        names.push_back(mAttributes.mLastElementName);
+    SetItemCount(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        SetItemName(i, names[i]);
+    UpdateListenersColour();
+    LayoutChildren();
+    mRecordChanges = inRecordChanges;
+    if (inClearRecorded)
+        mRecordedChanges.clear();
+    // The selected names that are shown.
+    DeclarativeUI::SignalSlotEntry entry;
+    if (GetSignal("ComponentChanged", entry) &&
+        entry.mType == DeclarativeUI::kKindOf<void(const std::string&)>)
+    {
+        const std::set<std::string> visible = GetVisibleNames();
+        std::vector<std::string> shown;
+        for (const std::string& name : GetSelectedItems())
+            if (visible.count(name) != 0)
+                shown.push_back(name);
+        (*boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(entry.mValue))(
+            Join(shown));
+    }
+}
+
+std::vector<std::string> SimpleFilledComponent::GetSelectedItems() const
+{
+    std::set<std::string> names;
+    for (const auto& item : mItems)
+        if (item->GetToggleState())
+        {
+            const std::string& text = item->GetText();
+            if (text != GetAddItemName() && text != mAttributes.mLastElementName)
+                names.insert(text);
+        }
+    return {names.begin(), names.end()};
+}
+
+std::set<std::string> SimpleFilledComponent::GetVisibleNames() const
+{
+    std::set<std::string> names;
+    for (const auto& item : mItems)
+        if (item->isVisible())
+        {
+            const std::string& text = item->GetText();
+            if (text != GetAddItemName() && text != mAttributes.mLastElementName)
+                names.insert(text);
+        }
+    return names;
+}
+
+std::vector<std::string> SimpleFilledComponent::GetItems() const
+{
+    std::vector<std::string> names;
+    for (const auto& item : mItems)
+        names.push_back(item->GetText());
+    return names;
+}
+
+bool SimpleFilledComponent::IsItemMatching(const std::string&) const
+{
+    return true;
+}
+
+bool SimpleFilledComponent::IsItemSelected(const std::string& inName) const
+{
+    const std::vector<std::string> selected = GetSelectedItems();
+    return std::binary_search(selected.begin(), selected.end(), inName);
+}
+
+bool SimpleFilledComponent::IsItemDisabled(const std::string& inName) const
+{
+    for (const auto& item : mItems)
+        if (item->GetText() == inName)
+            return !item->isEnabled() || (item->getParentComponent() != nullptr &&
+                                          !item->getParentComponent()->isEnabled());
+    return false;
+}
+
+void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& inNames, bool inNotify)
+{
+    const std::set<std::string> wanted(inNames.begin(), inNames.end());
+    for (const auto& item : mItems)
+    {
+        item->SetToggleState(wanted.count(item->GetText()) != 0);
+        item->repaint();
+    }
+    if (inNotify && !mItems.empty())
+        mSelectedNames(Join(GetSelectedItems()));
+}
+
+void SimpleFilledComponent::SetItemSelected(bool inSelected, const std::string& inName, bool,
+                                            bool inNotify)
+{
+    if (inName.empty() || inName == GetAddItemName())
+        return;
+    if (mRecordChanges)
+    {
+        const auto found =
+            std::find_if(mRecordedChanges.begin(), mRecordedChanges.end(),
+                         [&](const auto& inEntry) { return inEntry.first == inName; });
+        if (found != mRecordedChanges.end())
+            found->second = inSelected;
+        else
+            mRecordedChanges.emplace_back(inName, inSelected);
+    }
+    if (inNotify)
+        mAddOrRemoveNames(inName, inSelected ? 1 : 0);
+    mSelectedNames(Join(GetSelectedItems()));
+}
+
+void SimpleFilledComponent::SelectItems(const std::vector<std::string>& inNames, bool inCommandDown,
+                                        bool inNotify)
+{
+    for (const std::string& name : inNames)
+        SetItemSelected(true, name, inCommandDown, inNotify);
+}
+
+void SimpleFilledComponent::ClearSelection(bool)
+{
+    SetSelectedNames({}, false);
+    for (size_t i = 0; i < mShownCount && i < mItems.size(); ++i)
+        UpdateItem(i);
+}
+
+void SimpleFilledComponent::AddItem(const std::string& inName)
+{
+    std::vector<std::string> texts;
+    for (const auto& item : mItems)
+    {
+        texts.push_back(item->GetText());
+        if (item->GetText() == inName)
+            item->SetToggleState(true);
+    }
+    if (texts.empty())
+        texts.push_back(GetAddItemName());
+    else if (texts.back() != GetAddItemName())
+    {
+        if (std::find(texts.begin(), texts.end() - 1, inName) != texts.end() - 1)
+            texts.back() = GetAddItemName();
+        else
+            texts.push_back(GetAddItemName());
+    }
+    SetItems(texts, false, true);
+    mAddOrRemoveNames(inName, 1);
+}
+
+// ---- colours ----------------------------------------------------------------------------------
+
+void SimpleFilledComponent::SetTextColorActive(const std::string& inText)
+{
+    const juce::Colour colour = ParseHexColour(inText);
+    mAttributes.mTextActiveColour = colour;
+    mAttributes.mTitleTextSelectedColour = colour;
+    for (const auto& item : mItems)
+    {
+        item->SetToggleTextColours(item->GetInactiveTextColour(), colour,
+                                   mAttributes.mTextHoverColour);
+        item->ApplyToggleTextColours(item->GetToggleState());
+    }
+    UpdateListenersColour();
+    repaint();
+}
+
+void SimpleFilledComponent::UpdateListenersColour()
+{
+    juce::Colour colour;
+    if (GetSelectedItems().empty())
+        colour = IsUnset(mAttributes.mTitleTextColour) ? GetTextDrawable().GetTextColour()
+                                                       : mAttributes.mTitleTextColour;
+    else
+        colour = IsUnset(mAttributes.mTitleTextSelectedColour)
+                     ? mAttributes.mTextActiveColour
+                     : mAttributes.mTitleTextSelectedColour;
+    mUpdateListenersColor(HexColour(colour));
+}
+
+void SimpleFilledComponent::SetHideDisabledItems(bool inHide)
+{
+    mHideUnselected = inHide;
+    for (size_t i = 0; i < mShownCount && i < mItems.size(); ++i)
+        UpdateItem(i);
+    UpdateSize();
+    repaint();
+}
+
+// ---- clicks, keys and focus -------------------------------------------------------------------
+
+void SimpleFilledComponent::onSmartComponentClicked(DeclarativeUI::SmartComponent& inSource,
+                                                    const juce::MouseEvent& inEvent)
+{
+    Widgets::GuardUi("SimpleFilledComponent click",
+                     [&]
+                     {
+                         if (mAttributes.mLastElement && mShownCount > 0 &&
+                             &inSource == mItems[mShownCount - 1].get())
+                         {
+                             mLastAdditionalElementClicked();
+                             return;
+                         }
+                         const bool command = mCommandClickEnabled &&
+                                              mAttributes.mMultipleSelectionUsingCommand &&
+                                              inEvent.mods.isCommandDown();
+                         if (auto* item = dynamic_cast<EditableButton*>(&inSource))
+                             SetItemSelected(item->GetToggleState(), item->GetText(), command,
+                                             true);
+                     });
+}
+
+void SimpleFilledComponent::OnFocusGained(DeclarativeUI::SmartComponent& inSource)
+{
+    for (size_t i = 0; i < mItems.size(); ++i)
+        if (mItems[i].get() == &inSource)
+            mFocusedIndex = i;
+}
+
+void SimpleFilledComponent::OnFocusLost(DeclarativeUI::SmartComponent& inSource)
+{
+    if (mArrowKeyNavigation)
+        inSource.setWantsKeyboardFocus(false);
+}
+
+void SimpleFilledComponent::GrabFocus()
+{
+    grabKeyboardFocus();
+}
+
+void SimpleFilledComponent::MoveKeyboardIndex(bool inForward)
+{
+    const size_t count = std::min(mShownCount, mItems.size());
+    for (size_t step = 0; step < count; ++step)
+    {
+        const size_t index = inForward ? step : count - 1 - step;
+        if (mItems[index]->isVisible())
+        {
+            mFocusedIndex = index;
+            mItems[index]->setWantsKeyboardFocus(true);
+            mItems[index]->grabKeyboardFocus();
+            return;
+        }
+    }
+}
+
+void SimpleFilledComponent::MoveFocus(bool inForward)
+{
+    const size_t count = std::min(mShownCount, mItems.size());
+    if (count == 0)
+        return;
+    const size_t entry = mFocusedIndex;
+    size_t index = mFocusedIndex;
+    while (true)
+    {
+        const int64_t candidate = static_cast<int64_t>(index) + (inForward ? 1 : -1);
+        if (candidate < 0 || candidate >= static_cast<int64_t>(count))
+            break;
+        index = static_cast<size_t>(candidate);
+        const EditableButton& item = *mItems[index];
+        if (item.isVisible() && item.isEnabled())
+            break;
+    }
+    const EditableButton& landed = *mItems[index];
+    mFocusedIndex = landed.isVisible() && landed.isEnabled() ? index : entry;
+    EditableButton& item = *mItems[std::min(mFocusedIndex, count - 1)];
+    item.setWantsKeyboardFocus(true);
+    item.grabKeyboardFocus();
+}
+
+bool SimpleFilledComponent::keyPressed(const juce::KeyPress& inKey)
+{
+    if (!mArrowKeyNavigation)
+        return SmartComponent::keyPressed(inKey);
+    const juce::ModifierKeys mods = inKey.getModifiers();
+    const bool plain = !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown();
+    const int code = inKey.getKeyCode();
+    if (code == juce::KeyPress::tabKey && !hasKeyboardFocus(false))
+    {
+        GrabFocus();
+        mFocusedIndex = 0;
+        return mConsumeTab;
+    }
+    if ((code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey) && plain)
+    {
+        const size_t count = std::min(mShownCount, mItems.size());
+        if (count == 0)
+            return true;
+        mFocusedIndex = code == juce::KeyPress::homeKey ? 0 : count - 1;
+        mItems[mFocusedIndex]->setWantsKeyboardFocus(true);
+        mItems[mFocusedIndex]->grabKeyboardFocus();
+        return true;
+    }
+    const bool forward = code == juce::KeyPress::rightKey || code == juce::KeyPress::downKey;
+    const bool backward = code == juce::KeyPress::leftKey || code == juce::KeyPress::upKey;
+    if ((forward || backward) && plain)
+    {
+        if (hasKeyboardFocus(false))
+            MoveKeyboardIndex(forward);
+        else
+            MoveFocus(forward);
+        return true;
+    }
+    return SmartComponent::keyPressed(inKey);
+}
+
+void SimpleFilledComponent::HighlightItem(size_t inIndex)
+{
+    if (inIndex >= mItems.size())
+        return;
+    if (mHasHighlight && mHighlightedIndex != inIndex && mHighlightedIndex < mItems.size())
+        mItems[mHighlightedIndex]->repaint();
+    mItems[inIndex]->repaint();
+    mHighlightedIndex = inIndex;
+    mHasHighlight = true;
+    ScrollToItem(inIndex);
+}
+
+void SimpleFilledComponent::ClearHighlight()
+{
+    if (mHasHighlight && mHighlightedIndex < mItems.size())
+        mItems[mHighlightedIndex]->repaint();
+    mHasHighlight = false;
+}
+
+void SimpleFilledComponent::ScrollToItem(size_t inIndex)
+{
+    if (mViewport == nullptr || inIndex >= mItems.size())
+        return;
+    mViewport->AutoScroll(0, mItems[inIndex]->getY(), mItems[inIndex]->getHeight(), 10000);
+}
+
+// ---- layout -----------------------------------------------------------------------------------
+
+float SimpleFilledComponent::Gap() const
+{
+    return std::max(1.0f, static_cast<float>(mAttributes.mPadding) * mScale);
+}
+
+void SimpleFilledComponent::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (!mReady || mRelayouting)
+        return;
+    mScale = GetScaleFactor();
+    const int32_t height =
+        static_cast<int32_t>(static_cast<float>(mAttributes.mItemHeight) * mScale);
+    for (const auto& item : mItems)
+    {
+        item->setSize(height, height);
+        item->UpdateIconLayout();
+    }
+    UpdateSize();
+    LayoutSeparators();
+}
+
+void SimpleFilledComponent::UpdateSize()
+{
+    mRelayouting = true;
+    const float h = static_cast<float>(mAttributes.mItemHeight) * mScale;
+    if (mAttributes.mAdaptToChildrenWidth)
+    {
+        mRowCount = 1;
+        const int32_t width = LayoutFlow();
+        setBounds(getX(), getY(), std::max(width, 0), std::max(static_cast<int32_t>(h), 0));
+    }
+    else
+    {
+        mRowCount = static_cast<uint32_t>(
+            mAttributes.mElementsByRow > 0 ? LayoutGrid(mAttributes.mElementsByRow) : LayoutFlow());
+        int32_t pad = (static_cast<int32_t>(mRowCount) + 1) * mAttributes.mPadding;
+        if (mAttributes.mBottomPadding)
+            pad = 2 * pad + mAttributes.mItemHeight / 2;
+        const int32_t height =
+            mRowCount == 0
+                ? static_cast<int32_t>(mScale)
+                : static_cast<int32_t>(
+                      static_cast<float>(
+                          static_cast<int32_t>(mRowCount) * (mAttributes.mItemHeight + 1) + pad) *
+                      mScale);
+        setSize(getWidth(), height);
+    }
+    mRelayouting = false;
+    mReorganized();
+}
+
+int32_t SimpleFilledComponent::LayoutGrid(int32_t inColumns)
+{
+    if (inColumns <= 0)
+        return 0;
+    mRowRecord.clear();
+    const float total = static_cast<float>(getWidth());
+    float gap = Gap();
+    const int32_t cell = static_cast<int32_t>((total - static_cast<float>(inColumns - 1) * gap) /
+                                              static_cast<float>(inColumns));
+    if (inColumns > 1)
+        gap = (total - static_cast<float>(inColumns * cell)) / static_cast<float>(inColumns - 1);
+    const float h = static_cast<float>(mAttributes.mItemHeight) * mScale;
+    const bool paging = mFirstShown != -1 && !mShowAll && mAttributes.mMaxRows > 0;
+    const size_t begin = paging ? static_cast<size_t>(mFirstShown) : 0;
+    const size_t end =
+        paging ? std::min(mShownCount, static_cast<size_t>(mFirstShown) +
+                                           static_cast<size_t>(mAttributes.mMaxRows * inColumns))
+               : mShownCount;
+    // A paged column shows exactly its range, also while it shows every row: the items a page
+    // hid are placed again then.
+    const bool paged = mFirstShown != -1;
+    if (paged)
+        for (size_t i = 0; i < mShownCount && i < mItems.size(); ++i)
+            mItems[i]->setVisible(i >= begin && i < end);
+    int32_t placed = 0;
+    int32_t rows = 0;
+    for (size_t i = begin; i < end && i < mItems.size(); ++i)
+    {
+        EditableButton& item = *mItems[i];
+        if (!paging && !item.isVisible())
+            continue;
+        const int32_t column = placed % inColumns;
+        const int32_t row = placed / inColumns;
+        if (column == 0)
+        {
+            if (paging && rows >= mAttributes.mMaxRows)
+                break;
+            ++rows;
+        }
+        mRowRecord.push_back(inColumns);
+        int32_t width = cell;
+        if (mAttributes.mDynamicWidth)
+        {
+            const int32_t radius =
+                mAttributes.mItemRoundedCornersSize > 0
+                    ? static_cast<int32_t>(GetScaleFactor() *
+                                           static_cast<float>(mAttributes.mItemRoundedCornersSize))
+                    : 0;
+            width = std::min(
+                radius + TextWidth(item.GetTextDrawable().GetFont(), item.GetLabelText()) + 10,
+                cell);
+            if (i + 1 == end && mSelectedLastItemWidth != 0 && item.GetToggleState())
+                width = std::min(mSelectedLastItemWidth, cell);
+        }
+        item.setBounds(
+            static_cast<int32_t>((static_cast<float>(cell) + gap) * static_cast<float>(column)),
+            static_cast<int32_t>(static_cast<float>(row) * h + static_cast<float>(row) * gap),
+            width, static_cast<int32_t>(h));
+        LayoutItem(i);
+        ++placed;
+    }
+    mRowRecord.push_back(inColumns);
+    return rows;
+}
+
+int32_t SimpleFilledComponent::LayoutFlow()
+{
+    mRowRecord.clear();
+    int32_t rows = 1;
+    int32_t line = 0;
+    int32_t x = 0;
+    int32_t inRow = 0;
+    const float h = static_cast<float>(mAttributes.mItemHeight) * mScale;
+    const float gap = Gap();
+    const float radius = GetScaleFactor() * static_cast<float>(mAttributes.mItemRoundedCornersSize);
+    for (size_t i = 0; i < mItems.size(); ++i)
+    {
+        EditableButton& item = *mItems[i];
+        item.setSize(item.getWidth(), static_cast<int32_t>(h));
+        if (item.GetLabelText().empty())
+        {
+            item.setVisible(false);
+            continue;
+        }
+        if (!item.isVisible() && mAttributes.mNotMatching != kHide && i < mShownCount)
+            item.setVisible(true);
+        int32_t width =
+            (mAttributes.mItemRoundedCornersSize > 0 ? static_cast<int32_t>(radius) : 0) +
+            TextWidth(item.GetTextDrawable().GetFont(), item.GetLabelText()) + 10;
+        if (item.GetText() == GetAddItemName())
+            width = std::max(width, item.getWidth());
+        if (!item.isVisible())
+            continue;
+        width = std::max(width, 2 * item.getHeight());
+        const bool lastElement = mAttributes.mLastElement && i + 1 == mShownCount;
+        if (mAttributes.mCross)
+        {
+            if (lastElement)
+                item.RemoveDeleteButton();
+            else
+                width += static_cast<int32_t>(30.0f * mScale);
+        }
+        if (!mAttributes.mAdaptToChildrenWidth &&
+            static_cast<float>(width + x) + gap > static_cast<float>(getWidth()))
+        {
+            ++rows;
+            mRowRecord.push_back(inRow);
+            ++line;
+            x = 0;
+            inRow = 0;
+        }
+        item.setBounds(x, static_cast<int32_t>((h + gap) * static_cast<float>(line)), width,
+                       static_cast<int32_t>(h));
+        LayoutItem(i);
+        x += width + static_cast<int32_t>(gap);
+        ++inRow;
+    }
+    mRowRecord.push_back(inRow);
+    if (rows == 1 && inRow == 0)
+        return 0;
+    return mAttributes.mAdaptToChildrenWidth ? x : rows;
+}
+
+void SimpleFilledComponent::LayoutSeparators()
+{
+    const int32_t perRow = mAttributes.mElementsByRow;
+    if (!mAttributes.mSeparator || perRow == 0)
+        return;
+    const int32_t offset =
+        mAttributes.mElementResize && mElementBounds.size() == 4
+            ? static_cast<int32_t>(static_cast<float>(mElementBounds[1]) * mScale)
+            : 0;
+    const int32_t thickness = std::max(1, static_cast<int32_t>(2.0f * mScale));
+    std::vector<EditableButton*> visible;
+    for (const auto& item : mItems)
+        if (item->isVisible())
+            visible.push_back(item.get());
+    for (size_t k = 1; k <= mSeparators.size(); ++k)
+    {
+        DeclarativeUI::SmartComponent& separator = *mSeparators[k - 1];
+        const size_t first = k * static_cast<size_t>(perRow);
+        if (first < visible.size())
+        {
+            separator.setBounds(0, visible[first]->getY() - thickness - offset, getWidth(),
+                                thickness);
+            separator.setVisible(true);
+        }
+        else
+            separator.setVisible(false);
+    }
+}
+
+void SimpleFilledComponent::LayoutItem(size_t inIndex)
+{
+    if (!mAttributes.mElementResize || mElementBounds.size() != 4 || inIndex >= mItems.size())
+        return;
+    EditableButton& item = *mItems[inIndex];
+    item.setBounds(
+        item.getX() + static_cast<int32_t>(static_cast<float>(mElementBounds[0]) * mScale),
+        item.getY() + static_cast<int32_t>(static_cast<float>(mElementBounds[1]) * mScale),
+        static_cast<int32_t>(static_cast<float>(mElementBounds[2]) * mScale),
+        static_cast<int32_t>(static_cast<float>(mElementBounds[3]) * mScale));
+}
+
+void SimpleFilledComponent::Scroll(bool inForward)
+{
+    if (mFirstShown == -1 || mShowAll)
+        return;
+    const int32_t n = mAttributes.mElementsByRow;
+    const int32_t m = static_cast<int32_t>(mShownCount);
+    mFirstShown = inForward ? std::min(mFirstShown + n - 1, std::max(m - n, 0))
+                            : std::max(mFirstShown - (n - 1), 0);
+    EmitInt(mDisablePrevious, mFirstShown == 0);
+    EmitInt(mDisableNext, mFirstShown == m - n);
+}
+} // namespace Talvesk::JuceTalveskLib
