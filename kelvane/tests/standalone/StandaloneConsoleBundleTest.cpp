@@ -3,6 +3,7 @@
 // console client (kv-console, another process) talks to the console's socket in a temporary
 // runtime folder, and this host reads each effect back.
 #include "basictools/platform/Platform.h"
+#include "kelvane/tests/factory/InstalledDatabase.h"
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
@@ -21,11 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -135,6 +138,78 @@ std::string RunConsoleClient(const std::vector<std::string>& inLines)
     return output;
 }
 
+// The reply kv-console printed for its single line (line breaks as "\n"), or "<no reply>"
+// with what it printed instead.
+std::string ReplyTo(const std::string& inLine)
+{
+    const std::string output = RunConsoleClient({inLine});
+    const std::string marker = "reply: ";
+    const size_t at = output.find(marker);
+    if (at == std::string::npos)
+        return "<no reply> " + output;
+    std::string reply = output.substr(at + marker.size());
+    if (!reply.empty() && reply.back() == '\n')
+        reply.pop_back();
+    return reply;
+}
+
+// The bundle as the standalone application hosts it: an instance initialised under the name
+// "Standalone Talvesk" with its standalone link and this test's listener attached.
+struct HostedStandalone
+{
+    std::unique_ptr<Vst3Host::CHostModule> mModule;
+    IPtr<StandaloneHostContext> mContext = owned(new StandaloneHostContext());
+    IPtr<Vst::IComponent> mComponent;
+    FUnknownPtr<Vst::IEditController> mController;
+    IPtr<IStandaloneLink> mLink;
+    FakeStandaloneListener mListener;
+
+    void Open()
+    {
+        std::string error;
+        mModule = Vst3Host::CHostModule::Load(BuildPaths::kKelvaneBundle, error);
+        ASSERT_TRUE(mModule) << error;
+        Vst3Host::FactoryDescription description;
+        std::string cidHex, name;
+        ASSERT_TRUE(Vst3Host::DescribeFactory(mModule->Factory(), description, error)) << error;
+        ASSERT_TRUE(Vst3Host::FindAudioModuleClass(description, cidHex, name));
+        TUID cid{};
+        for (int i = 0; i < 16; ++i)
+            cid[i] = static_cast<char>(
+                std::stoi(cidHex.substr(static_cast<size_t>(i) * 2, 2), nullptr, 16));
+        Vst::IComponent* rawComponent = nullptr;
+        ASSERT_EQ(mModule->Factory()->createInstance(cid, Vst::IComponent::iid,
+                                                     reinterpret_cast<void**>(&rawComponent)),
+                  kResultOk);
+        mComponent = owned(rawComponent);
+        ASSERT_EQ(mComponent->initialize(mContext->unknownCast()), kResultOk);
+        mController = FUnknownPtr<Vst::IEditController>(mComponent);
+        ASSERT_TRUE(mController);
+        IStandaloneLink* rawLink = nullptr;
+        ASSERT_EQ(mComponent->queryInterface(WrapperLib::IStandaloneLink_iid,
+                                             reinterpret_cast<void**>(&rawLink)),
+                  kResultOk);
+        mLink = owned(rawLink);
+        ASSERT_EQ(mLink->attachStandaloneHost(&mListener), kResultOk);
+    }
+
+    void Close()
+    {
+        if (mLink)
+        {
+            EXPECT_EQ(mLink->attachStandaloneHost(nullptr), kResultOk);
+        }
+        mLink.reset();
+        mController = nullptr;
+        if (mComponent)
+        {
+            EXPECT_EQ(mComponent->terminate(), kResultOk);
+        }
+        mComponent.reset();
+    }
+    ~HostedStandalone() { Close(); }
+};
+
 TEST(StandaloneConsoleBundleTest, ClientCommandsReachTheBundleThroughTheStandaloneLink)
 {
     ::Talvesk::Test::TempDir data("kv-standalone-data");
@@ -142,36 +217,11 @@ TEST(StandaloneConsoleBundleTest, ClientCommandsReachTheBundleThroughTheStandalo
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
     Platform::ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.Path().string());
 
-    std::string error;
-    auto module = Vst3Host::CHostModule::Load(BuildPaths::kKelvaneBundle, error);
-    ASSERT_TRUE(module) << error;
-    Vst3Host::FactoryDescription description;
-    std::string cidHex, name;
-    ASSERT_TRUE(Vst3Host::DescribeFactory(module->Factory(), description, error)) << error;
-    ASSERT_TRUE(Vst3Host::FindAudioModuleClass(description, cidHex, name));
-    TUID cid{};
-    for (int i = 0; i < 16; ++i)
-        cid[i] =
-            static_cast<char>(std::stoi(cidHex.substr(static_cast<size_t>(i) * 2, 2), nullptr, 16));
-
-    IPtr<StandaloneHostContext> context = owned(new StandaloneHostContext());
-    Vst::IComponent* rawComponent = nullptr;
-    ASSERT_EQ(module->Factory()->createInstance(cid, Vst::IComponent::iid,
-                                                reinterpret_cast<void**>(&rawComponent)),
-              kResultOk);
-    IPtr<Vst::IComponent> component = owned(rawComponent);
-    ASSERT_EQ(component->initialize(context->unknownCast()), kResultOk);
-    FUnknownPtr<Vst::IEditController> controller(component);
-    ASSERT_TRUE(controller);
-
-    IStandaloneLink* rawLink = nullptr;
-    ASSERT_EQ(component->queryInterface(WrapperLib::IStandaloneLink_iid,
-                                        reinterpret_cast<void**>(&rawLink)),
-              kResultOk);
-    IPtr<IStandaloneLink> link = owned(rawLink);
-
-    FakeStandaloneListener listener;
-    ASSERT_EQ(link->attachStandaloneHost(&listener), kResultOk);
+    HostedStandalone hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Open());
+    auto& listener = hosted.mListener;
+    auto& controller = hosted.mController;
+    auto& link = hosted.mLink;
     // The supported rates were parked since start-up and arrive at attach, lowest first.
     const std::vector<int32_t> codes = listener.Codes();
     ASSERT_GE(codes.size(), 2u);
@@ -193,8 +243,8 @@ TEST(StandaloneConsoleBundleTest, ClientCommandsReachTheBundleThroughTheStandalo
     const std::vector<std::vector<uint8_t>> midi = listener.Midi();
     ASSERT_EQ(midi.size(), 1u) << output;
     EXPECT_EQ(midi[0], (std::vector<uint8_t>{0x92, 60, 100})); // channels count from 0
-    // Preset loading is not among this console's commands yet: it answers, and nothing loads.
-    EXPECT_NE(output.find("sent: load Init"), std::string::npos) << output;
+    // No factory library on this data root: the load is refused, as an error.
+    EXPECT_NE(output.find("reply: Error: preset not found."), std::string::npos) << output;
 
     // A command waiting while event 2 comes: the message thread is held inside a note of a
     // first client, a second client's line waits behind it, event 2 is queued, then released.
@@ -222,10 +272,87 @@ TEST(StandaloneConsoleBundleTest, ClientCommandsReachTheBundleThroughTheStandalo
     EXPECT_NE(after.find("reply:"), std::string::npos) << after;
     EXPECT_NEAR(controller->getParamNormalized(pw->second), 0.75, 1e-6) << after;
 
-    EXPECT_EQ(link->attachStandaloneHost(nullptr), kResultOk);
-    link.reset();
-    controller = nullptr;
-    EXPECT_EQ(component->terminate(), kResultOk);
+    hosted.Close();
+}
+
+// A factory preset loaded by name through the console of the hosted bundle, with the factory
+// library installed on the data root as scripts/install lays it out: the console answers
+// without an error, names the preset it loaded, and the host reads the preset's values.
+TEST(StandaloneConsoleBundleTest, ConsoleLoadsAFactoryPresetByName)
+{
+    ::Talvesk::Test::TempDir data("kv-standalone-data");
+    ::Talvesk::Test::TempDir runtime("kv-standalone-run");
+    Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
+    Platform::ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.Path().string());
+    const std::filesystem::path presets = data.Path() / "Talvesk" / "Presets";
+    std::filesystem::create_directories(presets);
+    std::filesystem::copy(BuildPaths::kKelvanePresets, presets,
+                          std::filesystem::copy_options::recursive);
+
+    HostedStandalone hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Open());
+    // The instance fills the preset database on a worker; the console finds presets through it.
+    ASSERT_TRUE(FactoryTest::WaitForPopulation(presets / "db.db3"));
+    ASSERT_EQ(hosted.mLink->notifyStandaloneEvent(WrapperLib::kStandaloneCreateConsole, nullptr, 0),
+              kResultOk);
+
+    const auto ids = ::Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
+    // Values of the preset sources: "Basses/Acid Squelch" and "Stereo/Init" (which leaves
+    // resonance, glide and legato at their defaults, 0).
+    struct Expected
+    {
+        const char* mName;
+        double mAcid;
+        double mInit;
+    };
+    const std::vector<Expected> values = {{"KelvaneVCF_Freq", 0.25, 0.85},
+                                          {"KelvaneVCF_Res", 0.35, 0.0},
+                                          {"Glider_Time", 0.3, 0.0},
+                                          {"LegatoSwitch", 1.0, 0.0}};
+    for (const Expected& value : values)
+    {
+        ASSERT_NE(ids.find(value.mName), ids.end()) << value.mName;
+        EXPECT_GT(
+            std::abs(hosted.mController->getParamNormalized(ids.at(value.mName)) - value.mAcid),
+            0.1)
+            << value.mName << ": the start-up sound already has the preset's value";
+    }
+    const Vst::ParamID cutoff = ids.at("KelvaneVCF_Freq");
+
+    // Waits until the console names inNameAndBank as the current preset, reports no load running
+    // and the host reads inCutoff; false at the bound.
+    const auto waitLoaded = [&](const std::string& inNameAndBank, double inCutoff)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline)
+            if (ReplyTo("get_preset") == inNameAndBank && ReplyTo("is_loading_preset") == "false" &&
+                std::abs(hosted.mController->getParamNormalized(cutoff) - inCutoff) < 1e-6)
+                return true;
+        return false;
+    };
+
+    const std::string loaded = ReplyTo("load \"Acid Squelch\" Basses");
+    EXPECT_EQ(loaded.find("Error"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("<no reply>"), std::string::npos) << loaded;
+    EXPECT_TRUE(waitLoaded("Acid Squelch\\nBasses", 0.25)) << ReplyTo("get_preset");
+    for (const Expected& value : values)
+        EXPECT_NEAR(hosted.mController->getParamNormalized(ids.at(value.mName)), value.mAcid, 1e-6)
+            << value.mName;
+
+    // A name the library lacks is an error, and the preset stays.
+    const std::string missing = ReplyTo("load \"No Such Preset\"");
+    EXPECT_NE(missing.find("Error: preset not found"), std::string::npos) << missing;
+    EXPECT_EQ(ReplyTo("get_preset"), "Acid Squelch\\nBasses");
+    EXPECT_NEAR(hosted.mController->getParamNormalized(cutoff), 0.25, 1e-6);
+
+    // A name alone, unique in the library, loads too, and replaces every value of the last.
+    const std::string init = ReplyTo("load Init");
+    EXPECT_EQ(init.find("Error"), std::string::npos) << init;
+    EXPECT_TRUE(waitLoaded("Init\\nStereo", 0.85)) << ReplyTo("get_preset");
+    for (const Expected& value : values)
+        EXPECT_NEAR(hosted.mController->getParamNormalized(ids.at(value.mName)), value.mInit, 1e-6)
+            << value.mName;
+    hosted.Close();
 }
 
 TEST(StandaloneConsoleBundleTest, OtherHostsFindNoStandaloneLink)
