@@ -82,6 +82,19 @@ TEST_F(SampleViewerGLTest, AStereoWaveformAtTheFullViewAndZoomedToOnePeriod)
     }
     ::Talvesk::Test::WritePicture(full, "sample_viewer_full.png");
 
+    // Twenty periods (2000 frames) over 200 pixels, 10 frames a column: the columns holding a
+    // crest (frames 20 to 29, 120 to 129) reach its top, those holding a trough (70 to 79) its
+    // bottom, the first column (frames 0 to 9) stops at 0.8 x sin(2 pi 9 / 100) = 0.43, near 69.
+    DeclarativeUI::SignalSlotEntry zoom;
+    ASSERT_TRUE(viewer->GetSlot("NewZoom", zoom));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(double, double)>>(zoom.mValue)(2000.0 / 48000.0, 0.0);
+    juce::Image middle = Render(*viewer);
+    EXPECT_TRUE(Red(middle, 2, 84));
+    EXPECT_TRUE(Red(middle, 12, 84));
+    EXPECT_TRUE(Red(middle, 7, 16));
+    EXPECT_FALSE(Red(middle, 0, 80));
+    ::Talvesk::Test::WritePicture(middle, "sample_viewer_twenty_periods.png");
+
     // One period (100 frames) over 200 pixels: the sine's crest at x 50 (86 from the bottom, 4
     // pixels thick), its trough at x 150 (10 to 14); the right channel's band at 0.3 (59.5 to
     // 63.5) in between, and nothing on the centre line.

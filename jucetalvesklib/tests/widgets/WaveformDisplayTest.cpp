@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "jucetalvesklib/src/widgets/WaveformDisplay.h"
 #include "testsupport/widgets/FakeParameterController.h"
@@ -97,6 +98,30 @@ TEST_F(WaveformDisplayTest, ParametersSelectShapeAndPhase)
     // A parameter that is not bound changes nothing and raises nothing.
     EXPECT_NO_THROW(mDisplay->UpdateViewFromModel(99));
     EXPECT_THROW(WaveformDisplay("w", &mGenerator, {1, 2}, {"WaveForm"}), std::runtime_error);
+}
+
+// Shapes 0 to 4 side by side: each draws a curve of its own.
+TEST_F(WaveformDisplayTest, EachOfTheFiveShapesDrawsADifferentCurve)
+{
+    juce::Image sheet(juce::Image::ARGB, 500, 60, true);
+    std::vector<juce::Image> shapes;
+    for (int32_t k = 0; k <= 4; ++k)
+    {
+        Set(0, 3, static_cast<float>(k) / 4.0f);
+        EXPECT_EQ(mDisplay->GetShapeIndex(), k);
+        shapes.push_back(Paint());
+        juce::Graphics(sheet).drawImageAt(shapes.back(), 100 * k, 0);
+    }
+    ::Talvesk::Test::WritePicture(sheet, "waveform_display_shapes.png");
+    for (size_t a = 0; a < shapes.size(); ++a)
+        for (size_t b = a + 1; b < shapes.size(); ++b)
+        {
+            int differing = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 100; ++x)
+                    differing += shapes[a].getPixelAt(x, y) != shapes[b].getPixelAt(x, y) ? 1 : 0;
+            EXPECT_GT(differing, 50) << a << " and " << b;
+        }
 }
 
 TEST_F(WaveformDisplayTest, TheSquareIsDrawnHighThenLowOverItsAxes)

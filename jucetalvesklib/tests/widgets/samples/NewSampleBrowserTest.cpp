@@ -3,7 +3,6 @@
 // parameter, the path limit, the text loads and the construction errors.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,13 +123,7 @@ TEST_F(NewSampleBrowserTest, TheCurrentSampleIsShownAndAChoiceIsWrittenToTheCurr
     EXPECT_EQ(browser.GetShownBankList()->GetSelectedName(), "Bass");
     {
         juce::Image picture = browser.createComponentSnapshot(browser.getLocalBounds());
-        if (const char* folder = std::getenv("KV_PICTURE_DIR"))
-        {
-            juce::File file(juce::String(folder) + "/sample-browser-selection.png");
-            file.deleteFile();
-            juce::FileOutputStream out(file);
-            juce::PNGImageFormat().writeImageToStream(picture, out);
-        }
+        EXPECT_TRUE(TS::WritePicture(picture, "sample_browser_selection.png"));
         // The selected bank and the selected sample are filled with the selected colour.
         const auto bankRow = browser.GetShownBankList()->GetItems()[0]->getBounds();
         EXPECT_EQ(picture.getPixelAt(bankRow.getRight() - 4, bankRow.getCentreY()).getARGB(), 0xff3050a0u);
