@@ -234,9 +234,9 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& inName,
     using Text = DeclarativeUI::SlotFunction<void(const std::string&)>;
     using None = DeclarativeUI::SlotFunction<void()>;
     using Int = DeclarativeUI::SlotFunction<void(int)>;
-    const auto guarded = [this](const char* inWhat, auto inBody)
+    const auto guarded = [](const char* inWhat, auto inBody)
     {
-        return [this, inWhat, inBody](auto... inArgs)
+        return [inWhat, inBody](auto... inArgs)
         { Widgets::GuardUi(inWhat, [&] { inBody(inArgs...); }); };
     };
     RegisterSlot<void(const std::string&)>(

@@ -120,7 +120,7 @@ private:
 };
 
 // A part of the controller, counted with it.
-class BaseController::StandaloneSide::Part : public IStandaloneLink
+class BaseController::StandaloneSide::Part final : public IStandaloneLink
 {
 public:
     Part(BaseController& inController, StandaloneHostLink& inLink)
