@@ -423,19 +423,12 @@ void NewSampleBrowser::SampleDoubleClicked(const std::string&)
 
 void NewSampleBrowser::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (&inComponent == mCloseButton)
-        Hide();
-    else if (&inComponent == mImportFolderButton)
-        mOpenFolderNavigator();
-    else if (&inComponent == mImportSampleButton)
-        mOpenFileNavigator();
+    OnButtonClicked(inComponent, *this);
 }
 
 void NewSampleBrowser::OnDeleted(SmartComponent& inComponent)
 {
-    for (SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
-        if (*button == &inComponent)
-            *button = nullptr;
+    ForgetButton(inComponent);
 }
 
 bool NewSampleBrowser::keyPressed(const juce::KeyPress& inKey)

@@ -458,19 +458,12 @@ void SampleBrowser::SampleDoubleClicked(const std::string&)
 
 void SampleBrowser::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (&inComponent == mCloseButton)
-        Hide();
-    else if (&inComponent == mImportFolderButton)
-        mOpenFolderNavigator();
-    else if (&inComponent == mImportSampleButton)
-        mOpenFileNavigator();
+    OnButtonClicked(inComponent, *this);
 }
 
 void SampleBrowser::OnDeleted(SmartComponent& inComponent)
 {
-    for (SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
-        if (*button == &inComponent)
-            *button = nullptr;
+    ForgetButton(inComponent);
 }
 
 bool SampleBrowser::keyPressed(const juce::KeyPress& inKey)

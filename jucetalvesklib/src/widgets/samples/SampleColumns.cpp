@@ -883,6 +883,24 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& inKey)
     return true;
 }
 
+void SampleBrowserButtons::OnButtonClicked(const SmartComponent& inComponent,
+                                           SmartComponent& ioBrowser)
+{
+    if (&inComponent == mCloseButton)
+        ioBrowser.Hide();
+    else if (&inComponent == mImportFolderButton)
+        mOpenFolderNavigator();
+    else if (&inComponent == mImportSampleButton)
+        mOpenFileNavigator();
+}
+
+void SampleBrowserButtons::ForgetButton(const SmartComponent& inComponent)
+{
+    for (SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
+        if (*button == &inComponent)
+            *button = nullptr;
+}
+
 void RegisterSampleColumnCreators()
 {
     DeclarativeUI::RegisterWidgetCreator("newsamplebanklist", &NewSampleBankList::Create);

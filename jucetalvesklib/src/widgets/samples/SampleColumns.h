@@ -238,6 +238,22 @@ private:
     JuceTalveskLib::SampleBrowser::SampleFolderTree mTree;
 };
 
+// The close and two import buttons either sample browser finds under it by name, and the
+// signals the import buttons raise.
+struct SampleBrowserButtons
+{
+    DeclarativeUI::SmartComponent* mCloseButton = nullptr;
+    DeclarativeUI::SmartComponent* mImportFolderButton = nullptr;
+    DeclarativeUI::SmartComponent* mImportSampleButton = nullptr;
+    DeclarativeUI::Signal<void()> mOpenFolderNavigator;
+    DeclarativeUI::Signal<void()> mOpenFileNavigator;
+
+    // The close button hides ioBrowser; the import buttons raise their signals.
+    void OnButtonClicked(const DeclarativeUI::SmartComponent& inComponent,
+                         DeclarativeUI::SmartComponent& ioBrowser);
+    void ForgetButton(const DeclarativeUI::SmartComponent& inComponent);
+};
+
 void RegisterSampleColumnCreators();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib
