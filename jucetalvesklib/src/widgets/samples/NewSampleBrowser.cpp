@@ -162,9 +162,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& inName, DeclarativeUI::IPa
 
 NewSampleBrowser::~NewSampleBrowser()
 {
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    StopListeningToButtons(this);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> NewSampleBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -228,8 +226,7 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
     mCloseButton = &find("_Close", "SampleBrowser : couldn't find close button.");
     mImportFolderButton = &find("_ImportFolder", "SampleBrowser : couldn't find import folder button.");
     mImportSampleButton = &find("_ImportSample", "SampleBrowser : couldn't find import sample button.");
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        button->AddListener(this);
+    ListenToButtons(this);
     mShownBankList = mFactoryBankList;
 }
 

@@ -128,9 +128,7 @@ SampleBrowser::SampleBrowser(const std::string& inName, DeclarativeUI::IParamete
 
 SampleBrowser::~SampleBrowser()
 {
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    StopListeningToButtons(this);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SampleBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -225,9 +223,7 @@ void SampleBrowser::UpdateAfterChildrenLoading()
         }
     mSampleList->SetOwner(this);
     mSampleList->SetDefaultEntryName(mSettings.mDefaultSample);
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->AddListener(this);
+    ListenToButtons(this);
     mShownBankList = mFactoryBankList;
 }
 

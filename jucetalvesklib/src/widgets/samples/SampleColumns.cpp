@@ -901,6 +901,20 @@ void SampleBrowserButtons::ForgetButton(const SmartComponent& inComponent)
             *button = nullptr;
 }
 
+void SampleBrowserButtons::ListenToButtons(DeclarativeUI::ISmartComponentListener* inListener)
+{
+    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
+        if (button != nullptr)
+            button->AddListener(inListener);
+}
+
+void SampleBrowserButtons::StopListeningToButtons(DeclarativeUI::ISmartComponentListener* inListener)
+{
+    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
+        if (button != nullptr)
+            button->RemoveListener(inListener);
+}
+
 void RegisterSampleColumnCreators()
 {
     DeclarativeUI::RegisterWidgetCreator("newsamplebanklist", &NewSampleBankList::Create);

@@ -252,6 +252,9 @@ struct SampleBrowserButtons
     void OnButtonClicked(const DeclarativeUI::SmartComponent& inComponent,
                          DeclarativeUI::SmartComponent& ioBrowser);
     void ForgetButton(const DeclarativeUI::SmartComponent& inComponent);
+    // The buttons found (a missing one skipped) get or lose inListener.
+    void ListenToButtons(DeclarativeUI::ISmartComponentListener* inListener);
+    void StopListeningToButtons(DeclarativeUI::ISmartComponentListener* inListener);
 };
 
 void RegisterSampleColumnCreators();
