@@ -883,6 +883,28 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& inKey)
     return true;
 }
 
+std::string BrowserTextAttribute(const char* inName, const Node& inNode, const Node* inStyle,
+                                 const DeclarativeUI::SShared& inShared)
+{
+    const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, inStyle);
+    return attribute != nullptr ? inShared.ResolveConstants(
+                                      std::string_view(attribute->value(), attribute->value_size()))
+                                : std::string();
+}
+
+SmartComponent* FindBrowserDescendant(juce::Component& inRoot, const juce::String& inName)
+{
+    for (juce::Component* child : inRoot.getChildren())
+    {
+        if (auto* smart = dynamic_cast<SmartComponent*>(child);
+            smart != nullptr && child->getName() == inName)
+            return smart;
+        if (SmartComponent* found = FindBrowserDescendant(*child, inName))
+            return found;
+    }
+    return nullptr;
+}
+
 void SampleBrowserButtons::OnButtonClicked(const SmartComponent& inComponent,
                                            SmartComponent& ioBrowser)
 {

@@ -238,6 +238,14 @@ private:
     JuceTalveskLib::SampleBrowser::SampleFolderTree mTree;
 };
 
+// A browser's text attribute, constants resolved; empty where neither the node nor its style has it.
+std::string BrowserTextAttribute(const char* inName, const rapidxml::xml_node<char>& inNode,
+                                 const rapidxml::xml_node<char>* inStyle,
+                                 const DeclarativeUI::SShared& inShared);
+// The named smart component anywhere below inRoot in the toolkit's tree (a zoomable component
+// holds its content inside its viewport), or null.
+DeclarativeUI::SmartComponent* FindBrowserDescendant(juce::Component& inRoot, const juce::String& inName);
+
 // The close and two import buttons either sample browser finds under it by name, and the
 // signals the import buttons raise.
 struct SampleBrowserButtons
