@@ -22,15 +22,6 @@ namespace
 namespace fs = std::filesystem;
 constexpr const char* kBrowserSource = "jucetalvesklib/src/SampleBrowser/NewSampleBrowser";
 
-std::string TextAttribute(const char* inName, const rapidxml::xml_node<char>& inNode,
-                          const rapidxml::xml_node<char>* inStyle, const DeclarativeUI::SShared& inShared)
-{
-    const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, inStyle);
-    return attribute != nullptr
-               ? inShared.ResolveConstants(std::string_view(attribute->value(), attribute->value_size()))
-               : std::string();
-}
-
 std::vector<std::string> SplitSkippingEmpty(const std::string& inText, char inSeparator)
 {
     std::vector<std::string> pieces;
@@ -49,18 +40,6 @@ std::vector<std::string> SplitSkippingEmpty(const std::string& inText, char inSe
     if (!current.empty())
         pieces.push_back(current);
     return pieces;
-}
-// The toolkit's tree as well: a zoomable component holds its content inside its viewport.
-DeclarativeUI::SmartComponent* FindDescendant(juce::Component& inRoot, const juce::String& inName)
-{
-    for (juce::Component* child : inRoot.getChildren())
-    {
-        if (auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(child); smart != nullptr && child->getName() == inName)
-            return smart;
-        if (DeclarativeUI::SmartComponent* found = FindDescendant(*child, inName))
-            return found;
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -162,9 +141,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& inName, DeclarativeUI::IPa
 
 NewSampleBrowser::~NewSampleBrowser()
 {
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    StopListeningToButtons(this);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> NewSampleBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -175,10 +152,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> NewSampleBrowser::Create(Declarat
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     Settings settings;
-    settings.mDefaultBank = TextAttribute("default-bank", *node, style, shared);
-    settings.mDefaultSample = TextAttribute("default-sample", *node, style, shared);
-    settings.mDefaultUserBank = TextAttribute("default-user-bank", *node, style, shared);
-    settings.mBankSubfolder = TextAttribute("bank-subfolder", *node, style, shared);
+    settings.mDefaultBank = BrowserTextAttribute("default-bank", *node, style, shared);
+    settings.mDefaultSample = BrowserTextAttribute("default-sample", *node, style, shared);
+    settings.mDefaultUserBank = BrowserTextAttribute("default-user-bank", *node, style, shared);
+    settings.mBankSubfolder = BrowserTextAttribute("bank-subfolder", *node, style, shared);
     const WrapperLib::ISamplesManager* samples = ioRequest.mBuilder.GetSamplesManager();
     settings.mSamplesRoot = samples != nullptr ? samples->GetSamplesRootFolder() : std::string();
     auto browser = std::make_unique<NewSampleBrowser>(ioRequest.mTitle, params.mGenerator, params.mIds,
@@ -203,7 +180,7 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
     const auto find = [&](const std::string& inSuffix, const char* inError) -> SmartComponent& {
         SmartComponent* child = GetChild(name + inSuffix, true);
         if (child == nullptr)
-            child = FindDescendant(*this, juce::String(name + inSuffix));
+            child = FindBrowserDescendant(*this, juce::String(name + inSuffix));
         if (child == nullptr)
             throw CException(inError, kBrowserSource, __LINE__);
         return *child;
@@ -228,8 +205,7 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
     mCloseButton = &find("_Close", "SampleBrowser : couldn't find close button.");
     mImportFolderButton = &find("_ImportFolder", "SampleBrowser : couldn't find import folder button.");
     mImportSampleButton = &find("_ImportSample", "SampleBrowser : couldn't find import sample button.");
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        button->AddListener(this);
+    ListenToButtons(this);
     mShownBankList = mFactoryBankList;
 }
 
@@ -423,19 +399,12 @@ void NewSampleBrowser::SampleDoubleClicked(const std::string&)
 
 void NewSampleBrowser::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (&inComponent == mCloseButton)
-        Hide();
-    else if (&inComponent == mImportFolderButton)
-        mOpenFolderNavigator();
-    else if (&inComponent == mImportSampleButton)
-        mOpenFileNavigator();
+    OnButtonClicked(inComponent, *this);
 }
 
 void NewSampleBrowser::OnDeleted(SmartComponent& inComponent)
 {
-    for (SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
-        if (*button == &inComponent)
-            *button = nullptr;
+    ForgetButton(inComponent);
 }
 
 bool NewSampleBrowser::keyPressed(const juce::KeyPress& inKey)

@@ -22,7 +22,8 @@ class NewSampleBrowser : public DeclarativeUI::SmartComponent,
                          public DeclarativeUI::ISmartComponentListener,
                          public DeclarativeUI::IViewControlled,
                          public NewSampleBankList::Owner,
-                         public NewSampleList::Owner
+                         public NewSampleList::Owner,
+                         private SampleBrowserButtons
 {
 public:
     struct Params
@@ -95,8 +96,6 @@ private:
     std::string mCueSamplePath;
     DeclarativeUI::Signal<void(const std::string&)> mFileNameChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSamplePathChanged;
-    DeclarativeUI::Signal<void()> mOpenFolderNavigator;
-    DeclarativeUI::Signal<void()> mOpenFileNavigator;
     DeclarativeUI::Signal<void(const std::string&)> mRemovedSample;
     DeclarativeUI::Signal<void(const std::string&)> mRemovedFolder;
     DeclarativeUI::Signal<void(int)> mSwitchedToFactoryBankList;
@@ -106,9 +105,6 @@ private:
     NewSampleList* mSampleList = nullptr;
     NewSampleBankList* mFactoryBankList = nullptr;
     NewSampleBankList* mUserBankList = nullptr;
-    DeclarativeUI::SmartComponent* mCloseButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportFolderButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportSampleButton = nullptr;
     IMessagePopup* mMessagePopup = nullptr;
     bool mSwitchingBankList = false;
     bool mUserBankListShown = false;

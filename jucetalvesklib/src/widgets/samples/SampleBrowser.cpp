@@ -23,27 +23,6 @@ namespace fs = std::filesystem;
 namespace SlotRules = JuceTalveskLib::SampleBrowser::SampleBrowserSlots;
 constexpr const char* kOlderBrowserSource = "jucetalvesklib/src/SampleBrowser/SampleBrowser";
 
-std::string OlderTextAttribute(const char* inName, const rapidxml::xml_node<char>& inNode,
-                               const rapidxml::xml_node<char>* inStyle, const DeclarativeUI::SShared& inShared)
-{
-    const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, inStyle);
-    return attribute != nullptr
-               ? inShared.ResolveConstants(std::string_view(attribute->value(), attribute->value_size()))
-               : std::string();
-}
-
-DeclarativeUI::SmartComponent* FindOlderDescendant(juce::Component& inRoot, const juce::String& inName)
-{
-    for (juce::Component* child : inRoot.getChildren())
-    {
-        if (auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(child); smart != nullptr && child->getName() == inName)
-            return smart;
-        if (DeclarativeUI::SmartComponent* found = FindOlderDescendant(*child, inName))
-            return found;
-    }
-    return nullptr;
-}
-
 std::string StemOrEmpty(const std::string& inPath)
 {
     return inPath.empty() ? std::string("Empty") : EntryDisplayText(inPath, false);
@@ -128,9 +107,7 @@ SampleBrowser::SampleBrowser(const std::string& inName, DeclarativeUI::IParamete
 
 SampleBrowser::~SampleBrowser()
 {
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
+    StopListeningToButtons(this);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SampleBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -141,10 +118,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SampleBrowser::Create(Declarative
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     Settings settings;
-    settings.mDefaultBank = OlderTextAttribute("default-bank", *node, style, shared);
-    settings.mDefaultSample = OlderTextAttribute("default-sample", *node, style, shared);
-    settings.mDefaultUserBank = OlderTextAttribute("default-user-bank", *node, style, shared);
-    settings.mBankSubfolder = OlderTextAttribute("bank-subfolder", *node, style, shared);
+    settings.mDefaultBank = BrowserTextAttribute("default-bank", *node, style, shared);
+    settings.mDefaultSample = BrowserTextAttribute("default-sample", *node, style, shared);
+    settings.mDefaultUserBank = BrowserTextAttribute("default-user-bank", *node, style, shared);
+    settings.mBankSubfolder = BrowserTextAttribute("bank-subfolder", *node, style, shared);
     settings.mAdditionalParameters = XMLUtils::GetIntAttribute("additional-parameters", node, style, 0, INT32_MAX) != 0;
     const WrapperLib::ISamplesManager* samples = ioRequest.mBuilder.GetSamplesManager();
     settings.mSamplesRoot = samples != nullptr ? samples->GetSamplesRootFolder() : std::string();
@@ -194,7 +171,7 @@ void SampleBrowser::UpdateAfterChildrenLoading()
     const std::string name = getName().toStdString();
     const auto find = [&](const std::string& inSuffix) -> SmartComponent* {
         SmartComponent* child = GetChild(name + inSuffix, true);
-        return child != nullptr ? child : FindOlderDescendant(*this, juce::String(name + inSuffix));
+        return child != nullptr ? child : FindBrowserDescendant(*this, juce::String(name + inSuffix));
     };
     const auto require = [&](SmartComponent* inChild, const char* inError) {
         if (inChild == nullptr)
@@ -225,9 +202,7 @@ void SampleBrowser::UpdateAfterChildrenLoading()
         }
     mSampleList->SetOwner(this);
     mSampleList->SetDefaultEntryName(mSettings.mDefaultSample);
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->AddListener(this);
+    ListenToButtons(this);
     mShownBankList = mFactoryBankList;
 }
 
@@ -458,19 +433,12 @@ void SampleBrowser::SampleDoubleClicked(const std::string&)
 
 void SampleBrowser::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (&inComponent == mCloseButton)
-        Hide();
-    else if (&inComponent == mImportFolderButton)
-        mOpenFolderNavigator();
-    else if (&inComponent == mImportSampleButton)
-        mOpenFileNavigator();
+    OnButtonClicked(inComponent, *this);
 }
 
 void SampleBrowser::OnDeleted(SmartComponent& inComponent)
 {
-    for (SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
-        if (*button == &inComponent)
-            *button = nullptr;
+    ForgetButton(inComponent);
 }
 
 bool SampleBrowser::keyPressed(const juce::KeyPress& inKey)

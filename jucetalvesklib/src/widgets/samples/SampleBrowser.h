@@ -22,7 +22,8 @@ class SampleBrowser : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::ISmartComponentListener,
                       public DeclarativeUI::IViewControlled,
                       public SampleBankList::Owner,
-                      public SampleList::Owner
+                      public SampleList::Owner,
+                      private SampleBrowserButtons
 {
 public:
     struct Settings
@@ -93,8 +94,6 @@ private:
     std::string mCurrentSampleName;
     DeclarativeUI::Signal<void(const std::string&)> mFileNameChanged;
     DeclarativeUI::Signal<void(const std::string&, int)> mFileNameChangedOnIdx;
-    DeclarativeUI::Signal<void()> mOpenFolderNavigator;
-    DeclarativeUI::Signal<void()> mOpenFileNavigator;
     DeclarativeUI::Signal<void(const std::string&)> mRemovedSample;
     DeclarativeUI::Signal<void(const std::string&)> mRemovedFolder;
     DeclarativeUI::Signal<void(int)> mSwitchedToFactoryBankList;
@@ -106,9 +105,6 @@ private:
     SampleList* mSampleList = nullptr;
     SampleBankList* mFactoryBankList = nullptr;
     SampleBankList* mUserBankList = nullptr;
-    DeclarativeUI::SmartComponent* mCloseButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportFolderButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportSampleButton = nullptr;
     IMessagePopup* mMessagePopup = nullptr;
     bool mUpdatingFromModel = false;
     bool mSwitchingBankList = false;

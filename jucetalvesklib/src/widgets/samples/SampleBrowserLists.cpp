@@ -218,6 +218,26 @@ juce::uint32 ColourAttribute(const char* inName, const rapidxml::xml_node<char>&
     const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, inStyle);
     return attribute != nullptr ? AColour::GetColourFromAttribute(attribute, inShared).getARGB() : inCurrent;
 }
+
+// An entry's remove button: a click asks the entry's container to remove it.
+template <typename Entry>
+void RequestRemovalOnClick(Entry& ioEntry, const SmartComponent& inClicked, const Button* inButton,
+                           typename Entry::Container* inContainer)
+{
+    if (&inClicked == inButton && inContainer != nullptr)
+        inContainer->RequestRemoval(ioEntry);
+}
+
+// The remove button deleted by someone else: stop listening and let go without deleting it.
+template <typename Entry>
+void LetGoOfDeletedButton(Entry& ioEntry, std::unique_ptr<Button>& ioButton, const SmartComponent& inDeleted)
+{
+    if (&inDeleted != ioButton.get())
+        return;
+    ioButton->RemoveListener(&ioEntry);
+    ioEntry.removeChildComponent(ioButton.get());
+    (void)ioButton.release();
+}
 } // namespace
 
 // ---- newer entry ------------------------------------------------------------------------------
@@ -336,18 +356,12 @@ void NewSampleBrowserItem::OnGroupMouseExit(const juce::MouseEvent&)
 
 void NewSampleBrowserItem::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (&inComponent == mRemoveButton.get() && mContainer != nullptr)
-        mContainer->RequestRemoval(*this);
+    RequestRemovalOnClick(*this, inComponent, mRemoveButton.get(), mContainer);
 }
 
 void NewSampleBrowserItem::OnDeleted(SmartComponent& inComponent)
 {
-    if (&inComponent != mRemoveButton.get())
-        return;
-    mRemoveButton->RemoveListener(this);
-    removeChildComponent(mRemoveButton.get());
-    // Deleted by someone else already.
-    (void)mRemoveButton.release();
+    LetGoOfDeletedButton(*this, mRemoveButton, inComponent);
 }
 
 // ---- newer list -------------------------------------------------------------------------------
@@ -683,17 +697,12 @@ void SampleBrowserItem::OnGroupMouseExit(const juce::MouseEvent&)
 
 void SampleBrowserItem::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (&inComponent == mRemoveButton.get() && mContainer != nullptr)
-        mContainer->RequestRemoval(*this);
+    RequestRemovalOnClick(*this, inComponent, mRemoveButton.get(), mContainer);
 }
 
 void SampleBrowserItem::OnDeleted(SmartComponent& inComponent)
 {
-    if (&inComponent != mRemoveButton.get())
-        return;
-    mRemoveButton->RemoveListener(this);
-    removeChildComponent(mRemoveButton.get());
-    (void)mRemoveButton.release();
+    LetGoOfDeletedButton(*this, mRemoveButton, inComponent);
 }
 
 // ---- older list -------------------------------------------------------------------------------

@@ -68,9 +68,9 @@ struct ColumnAttributes
     std::string Text(const char* inName, const std::string& inDefault) const
     {
         const auto* attribute = XMLUtils::FindAttribute(inName, mNode, mStyle);
-        return attribute != nullptr
-                   ? mShared.ResolveConstants(std::string_view(attribute->value(), attribute->value_size()))
-                   : inDefault;
+        return attribute != nullptr ? mShared.ResolveConstants(std::string_view(
+                                          attribute->value(), attribute->value_size()))
+                                    : inDefault;
     }
     bool Flag(const char* inName, bool inDefault) const
     {
@@ -117,9 +117,9 @@ int64_t StepIndex(int64_t inCurrent, int64_t inCount, bool inUp)
 }
 
 // The headless listings of the samples root.
-JuceTalveskLib::SampleBrowser::SampleBrowserModel ModelFor(const std::string& inRoot, const std::string& inSubfolder,
-                                           const std::string& inDefaultUserBank,
-                                           const std::vector<std::string>& inIgnored)
+JuceTalveskLib::SampleBrowser::SampleBrowserModel
+ModelFor(const std::string& inRoot, const std::string& inSubfolder,
+         const std::string& inDefaultUserBank, const std::vector<std::string>& inIgnored)
 {
     JuceTalveskLib::SampleBrowser::SampleBrowserSettings settings;
     settings.mSamplesRoot = inRoot;
@@ -134,8 +134,8 @@ std::string StemOf(const std::string& inPath)
     return EntryDisplayText(inPath, false);
 }
 
-void FillLineAt(juce::Graphics& ioGraphics, juce::Colour inColour, int32_t inX, int32_t inY, int32_t inWidth,
-                int32_t inThickness)
+void FillLineAt(juce::Graphics& ioGraphics, juce::Colour inColour, int32_t inX, int32_t inY,
+                int32_t inWidth, int32_t inThickness)
 {
     ioGraphics.setColour(inColour);
     ioGraphics.fillRect(inX, inY, inWidth, inThickness);
@@ -147,6 +147,36 @@ int32_t LineThickness(const SmartComponent& inList)
     if (!inList.GetBorderOn() || thickness <= 0.0f)
         return 0;
     return static_cast<int32_t>(std::max(thickness, 0.1f));
+}
+
+// The older lists put a space before the question mark; the newer ones do not.
+std::string SampleRemovalText(const std::string& inType, const std::string& inPath,
+                              const char* inBeforeQuestion)
+{
+    return "Are you sure you want to delete " + inType + " " + StemOf(inPath) + inBeforeQuestion +
+           "? This will affect all presets using this " + inType + ".\nIf this " + inType +
+           " was used in the current preset, it will be removed as well.";
+}
+
+std::string BankRemovalText(const std::string& inType, const std::string& inBank,
+                            const char* inBeforeQuestion)
+{
+    return "Are you sure you want to delete bank " + inBank + inBeforeQuestion +
+           "? All presets using " + inType + "s coming from this bank will be affected.\nIf any " +
+           inType +
+           "s of this bank were used in the current preset, they will be removed from their slots.";
+}
+
+// Up and down step from inCurrent and hand the new index to inChoose; other keys are not taken.
+template <typename Choose>
+bool StepOnArrowKey(int inCode, int64_t inCurrent, int64_t inCount, Choose&& inChoose)
+{
+    if (inCode != juce::KeyPress::upKey && inCode != juce::KeyPress::downKey)
+        return false;
+    const int64_t index = StepIndex(inCurrent, inCount, inCode == juce::KeyPress::upKey);
+    if (index >= 0 && index < inCount)
+        inChoose(index);
+    return true;
 }
 } // namespace
 
@@ -178,9 +208,12 @@ int32_t NewSampleBankList::LayoutItems()
 {
     const float z = GetScaleFactor();
     const int32_t w = getWidth();
-    const int32_t h = mStyle.mItemHeight != 0.0f ? Truncate(z * mStyle.mItemHeight) : Truncate(static_cast<float>(w) * 0.17f);
-    const int32_t gap = mStyle.mItemPaddingY >= 0.0f ? Truncate(z * mStyle.mItemPaddingY) : Truncate(static_cast<float>(h) * 0.2f);
-    const int32_t right = mStyle.mItemPaddingX >= 0.0f ? Truncate(z * mStyle.mItemPaddingX) : Truncate(static_cast<float>(w) * 0.084f);
+    const int32_t h = mStyle.mItemHeight != 0.0f ? Truncate(z * mStyle.mItemHeight)
+                                                 : Truncate(static_cast<float>(w) * 0.17f);
+    const int32_t gap = mStyle.mItemPaddingY >= 0.0f ? Truncate(z * mStyle.mItemPaddingY)
+                                                     : Truncate(static_cast<float>(h) * 0.2f);
+    const int32_t right = mStyle.mItemPaddingX >= 0.0f ? Truncate(z * mStyle.mItemPaddingX)
+                                                       : Truncate(static_cast<float>(w) * 0.084f);
     for (size_t i = 0; i < mItems.size(); ++i)
     {
         mItems[i]->setBounds(0, (h + gap) * static_cast<int32_t>(i), w - right, h);
@@ -197,7 +230,8 @@ void NewSampleBankList::FillItems(bool, bool)
         const std::vector<std::string> folders =
             JuceTalveskLib::SampleBrowser::UserSampleFolderList(fs::u8path(mPath)).Read();
         for (const std::string& folder : folders)
-            AddItem(std::make_unique<NewSampleBrowserItem>(folder, false, false, mStyle, false, true, false),
+            AddItem(std::make_unique<NewSampleBrowserItem>(folder, false, false, mStyle, false,
+                                                           true, false),
                     mItems.size())
                 .SetContainer(this);
         return;
@@ -205,9 +239,10 @@ void NewSampleBankList::FillItems(bool, bool)
     const auto model = ModelFor(mPath, mBankSubfolder, mDefaultUserBank, mIgnoredBanks);
     for (const JuceTalveskLib::SampleBrowser::SampleBankEntry& bank : model.ListBanks())
     {
-        auto& entry = AddItem(std::make_unique<NewSampleBrowserItem>(bank.mName, bank.mIsFactory, true, mStyle,
-                                                                     bank.mHighlighted, true, false),
-                              mItems.size());
+        auto& entry =
+            AddItem(std::make_unique<NewSampleBrowserItem>(bank.mName, bank.mIsFactory, true,
+                                                           mStyle, bank.mHighlighted, true, false),
+                    mItems.size());
         if (!bank.mIsFactory)
             entry.SetContainer(this);
     }
@@ -232,10 +267,7 @@ void NewSampleBankList::OnItemChosen(NewSampleBrowserItem* inEntry, bool)
 
 std::string NewSampleBankList::GetRemoveConfirmationText(const std::string& inName)
 {
-    const std::string& t = mSampleType;
-    return "Are you sure you want to delete bank " + inName + "? All presets using " + t +
-           "s coming from this bank will be affected.\nIf any " + t +
-           "s of this bank were used in the current preset, they will be removed from their slots.";
+    return BankRemovalText(mSampleType, inName, "");
 }
 
 void NewSampleBankList::OnItemRemoved(NewSampleBrowserItem& inEntry)
@@ -253,16 +285,12 @@ bool NewSampleBankList::keyPressed(const juce::KeyPress& inKey)
             mOwner->FocusSampleList();
         return true;
     }
-    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
-        return false;
-    const auto count = static_cast<int64_t>(mItems.size());
-    const int64_t index = StepIndex(GetSelectedIndex(true), count, code == juce::KeyPress::upKey);
-    if (index >= 0 && index < count)
-    {
-        OnItemChosen(mItems[static_cast<size_t>(index)].get(), true);
-        SetSelectedIndex(index, true);
-    }
-    return true;
+    return StepOnArrowKey(code, GetSelectedIndex(true), static_cast<int64_t>(mItems.size()),
+                          [this](int64_t inIndex)
+                          {
+                              OnItemChosen(mItems[static_cast<size_t>(inIndex)].get(), true);
+                              SetSelectedIndex(inIndex, true);
+                          });
 }
 
 // ---- older bank list --------------------------------------------------------------------------
@@ -287,7 +315,8 @@ int32_t SampleBankList::LayoutItems()
     const int32_t pitch = h - Truncate(static_cast<float>(h) * -0.2f);
     for (size_t i = 0; i < mItems.size(); ++i)
     {
-        mItems[i]->setBounds(0, pitch * static_cast<int32_t>(i), Truncate(static_cast<float>(w) * 0.916f), h);
+        mItems[i]->setBounds(0, pitch * static_cast<int32_t>(i),
+                             Truncate(static_cast<float>(w) * 0.916f), h);
         mItems[i]->ApplyStyle(mStyle);
     }
     return pitch * static_cast<int32_t>(mItems.size() + 1);
@@ -300,17 +329,20 @@ void SampleBankList::FillItems(bool, bool)
     if (mShowFactoryBanks)
     {
         if (!mAdditionalElementName.empty())
-            AddItem(std::make_unique<SampleBrowserItem>(mAdditionalElementName, true, true, mStyle, false),
+            AddItem(std::make_unique<SampleBrowserItem>(mAdditionalElementName, true, true, mStyle,
+                                                        false),
                     mItems.size());
         for (const auto& bank : banks)
             if (bank.mIsFactory)
-                AddItem(std::make_unique<SampleBrowserItem>(bank.mName, true, true, mStyle, false), mItems.size());
+                AddItem(std::make_unique<SampleBrowserItem>(bank.mName, true, true, mStyle, false),
+                        mItems.size());
     }
     if (!mShowUserBanks)
         return;
     for (const auto& bank : banks)
         if (!bank.mIsFactory)
-            AddItem(std::make_unique<SampleBrowserItem>(bank.mName, bank.mHighlighted, true, mStyle, bank.mHighlighted),
+            AddItem(std::make_unique<SampleBrowserItem>(bank.mName, bank.mHighlighted, true, mStyle,
+                                                        bank.mHighlighted),
                     mItems.size())
                 .SetContainer(this);
 }
@@ -336,10 +368,7 @@ void SampleBankList::OnItemChosen(SampleBrowserItem* inEntry)
 
 std::string SampleBankList::GetRemoveConfirmationText(const std::string& inName)
 {
-    const std::string& t = mSampleType;
-    return "Are you sure you want to delete bank " + inName + " ? All presets using " + t +
-           "s coming from this bank will be affected.\nIf any " + t +
-           "s of this bank were used in the current preset, they will be removed from their slots.";
+    return BankRemovalText(mSampleType, inName, " ");
 }
 
 bool SampleBankList::keyPressed(const juce::KeyPress& inKey)
@@ -351,16 +380,12 @@ bool SampleBankList::keyPressed(const juce::KeyPress& inKey)
             mOwner->FocusSampleList();
         return true;
     }
-    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
-        return false;
-    const auto count = static_cast<int64_t>(mItems.size());
-    const int64_t index = StepIndex(mSelectedIndex, count, code == juce::KeyPress::upKey);
-    if (index >= 0 && index < count)
-    {
-        OnItemChosen(mItems[static_cast<size_t>(index)].get());
-        mSelectedIndex = index;
-    }
-    return true;
+    return StepOnArrowKey(code, mSelectedIndex, static_cast<int64_t>(mItems.size()),
+                          [this](int64_t inIndex)
+                          {
+                              OnItemChosen(mItems[static_cast<size_t>(inIndex)].get());
+                              mSelectedIndex = inIndex;
+                          });
 }
 
 // ---- newer sample list ------------------------------------------------------------------------
@@ -370,7 +395,8 @@ NewSampleList::NewSampleList(const std::string& inName, DeclarativeUI::UIBuilder
 {
 }
 
-void NewSampleList::ReadSampleListAttributes(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder)
+void NewSampleList::ReadSampleListAttributes(const Node& inNode,
+                                             DeclarativeUI::UIBuilder& ioBuilder)
 {
     DeclarativeUI::SShared& shared = ioBuilder.GetShared();
     const ColumnAttributes attributes{&inNode, shared.GetStyleNode(&inNode), shared};
@@ -420,19 +446,23 @@ void NewSampleList::SelectItem(const std::string& inName, bool inSecondary)
                 mCueName = inName;
                 mCueIndex = static_cast<int64_t>(i);
             }
-            entry.SetBorderColour(juce::Colour(match ? mStyle.mSelectedBorderColour : mStyle.mBorderColour));
+            entry.SetBorderColour(
+                juce::Colour(match ? mStyle.mSelectedBorderColour : mStyle.mBorderColour));
             continue;
         }
         const juce::uint32 border =
-            mUseCueItem ? entry.GetBorder().GetColour().getARGB() : (match ? mStyle.mSelectedBorderColour : mStyle.mBorderColour);
+            mUseCueItem ? entry.GetBorder().GetColour().getARGB()
+                        : (match ? mStyle.mSelectedBorderColour : mStyle.mBorderColour);
         if (match)
         {
             mSelectedName = entry.getName().toStdString();
             mSelectedIndex = static_cast<int64_t>(i);
-            entry.SetColours(mStyle.mSelectedTextColour, border, mStyle.mSelectedFillColour, mStyle.mSelectedFillColour);
+            entry.SetColours(mStyle.mSelectedTextColour, border, mStyle.mSelectedFillColour,
+                             mStyle.mSelectedFillColour);
         }
         else
-            entry.SetColours(mStyle.mTextColour, border, mStyle.mFillColour, mStyle.mBackgroundColour);
+            entry.SetColours(mStyle.mTextColour, border, mStyle.mFillColour,
+                             mStyle.mBackgroundColour);
     }
     for (auto& entry : mItems)
         entry->RepaintPaintingBounds();
@@ -454,7 +484,8 @@ int32_t NewSampleList::LayoutItems()
     const float z = GetScaleFactor();
     const int32_t w = getWidth();
     const int32_t h = Truncate(z * mStyle.mItemHeight);
-    const int32_t right = mStyle.mItemPaddingX >= 0.0f ? Truncate(z * mStyle.mItemPaddingX) : Truncate(static_cast<float>(w) * 0.031f);
+    const int32_t right = mStyle.mItemPaddingX >= 0.0f ? Truncate(z * mStyle.mItemPaddingX)
+                                                       : Truncate(static_cast<float>(w) * 0.031f);
     const int32_t gap = mStyle.mItemPaddingY >= 0.0f ? Truncate(z * mStyle.mItemPaddingY) : 0;
     for (size_t i = 0; i < mItems.size(); ++i)
     {
@@ -468,10 +499,13 @@ void NewSampleList::FillItems(bool inIsFactory, bool inWithDefaultEntry)
 {
     mHasDefaultEntry = inWithDefaultEntry;
     if (inWithDefaultEntry)
-        AddItem(std::make_unique<NewSampleBrowserItem>(mDefaultEntryName, true, false, mStyle, true, false, false),
+        AddItem(std::make_unique<NewSampleBrowserItem>(mDefaultEntryName, true, false, mStyle, true,
+                                                       false, false),
                 mItems.size());
-    for (const std::string& path : JuceTalveskLib::SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
-        AddItem(std::make_unique<NewSampleBrowserItem>(path, inIsFactory, false, mStyle, false, false, false),
+    for (const std::string& path :
+         JuceTalveskLib::SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
+        AddItem(std::make_unique<NewSampleBrowserItem>(path, inIsFactory, false, mStyle, false,
+                                                       false, false),
                 mItems.size())
             .SetContainer(this);
 }
@@ -499,9 +533,7 @@ void NewSampleList::OnItemChosen(NewSampleBrowserItem* inEntry, bool inCommit)
 
 std::string NewSampleList::GetRemoveConfirmationText(const std::string& inName)
 {
-    const std::string& t = mSampleType;
-    return "Are you sure you want to delete " + t + " " + StemOf(inName) + "? This will affect all presets using this " +
-           t + ".\nIf this " + t + " was used in the current preset, it will be removed as well.";
+    return SampleRemovalText(mSampleType, inName, "");
 }
 
 bool NewSampleList::keyPressed(const juce::KeyPress& inKey)
@@ -519,16 +551,12 @@ bool NewSampleList::keyPressed(const juce::KeyPress& inKey)
             mOwner->SampleSelected(mSelectedName, false, 0);
         return true;
     }
-    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
-        return false;
-    const auto count = static_cast<int64_t>(mItems.size());
-    const int64_t index = StepIndex(GetSelectedIndex(false), count, code == juce::KeyPress::upKey);
-    if (index >= 0 && index < count)
-    {
-        OnItemChosen(mItems[static_cast<size_t>(index)].get(), false);
-        SetSelectedIndex(index, false);
-    }
-    return true;
+    return StepOnArrowKey(code, GetSelectedIndex(false), static_cast<int64_t>(mItems.size()),
+                          [this](int64_t inIndex)
+                          {
+                              OnItemChosen(mItems[static_cast<size_t>(inIndex)].get(), false);
+                              SetSelectedIndex(inIndex, false);
+                          });
 }
 
 void NewSampleList::Draw(juce::Graphics& ioGraphics)
@@ -587,10 +615,12 @@ int32_t SampleList::LayoutItems()
 {
     mStyle.mShowExtension = false;
     const int32_t w = getWidth();
-    const int32_t h = Truncate(static_cast<float>(static_cast<double>(GetScaleFactor()) * mItemHeight));
+    const int32_t h =
+        Truncate(static_cast<float>(static_cast<double>(GetScaleFactor()) * mItemHeight));
     for (size_t i = 0; i < mItems.size(); ++i)
     {
-        mItems[i]->setBounds(0, h * static_cast<int32_t>(i), Truncate(static_cast<float>(w) * 0.969f), h);
+        mItems[i]->setBounds(0, h * static_cast<int32_t>(i),
+                             Truncate(static_cast<float>(w) * 0.969f), h);
         mItems[i]->ApplyStyle(mStyle);
     }
     return h * static_cast<int32_t>(mItems.size() + 1);
@@ -600,9 +630,12 @@ void SampleList::FillItems(bool inIsFactory, bool inWithDefaultEntry)
 {
     mHasDefaultEntry = inWithDefaultEntry;
     if (inWithDefaultEntry)
-        AddItem(std::make_unique<SampleBrowserItem>(mDefaultEntryName, true, false, mStyle, true), mItems.size());
-    for (const std::string& path : JuceTalveskLib::SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
-        AddItem(std::make_unique<SampleBrowserItem>(path, inIsFactory, false, mStyle, false), mItems.size())
+        AddItem(std::make_unique<SampleBrowserItem>(mDefaultEntryName, true, false, mStyle, true),
+                mItems.size());
+    for (const std::string& path :
+         JuceTalveskLib::SampleBrowser::ListFolder(mPath, mExtensions).mFiles)
+        AddItem(std::make_unique<SampleBrowserItem>(path, inIsFactory, false, mStyle, false),
+                mItems.size())
             .SetContainer(this);
 }
 
@@ -623,9 +656,7 @@ void SampleList::OnItemChosen(SampleBrowserItem* inEntry)
 
 std::string SampleList::GetRemoveConfirmationText(const std::string& inName)
 {
-    const std::string& t = mSampleType;
-    return "Are you sure you want to delete " + t + " " + StemOf(inName) + " ? This will affect all presets using this " +
-           t + ".\nIf this " + t + " was used in the current preset, it will be removed as well.";
+    return SampleRemovalText(mSampleType, inName, " ");
 }
 
 bool SampleList::keyPressed(const juce::KeyPress& inKey)
@@ -643,16 +674,12 @@ bool SampleList::keyPressed(const juce::KeyPress& inKey)
             mOwner->SampleDoubleClicked(mSelectedName);
         return true;
     }
-    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
-        return false;
-    const auto count = static_cast<int64_t>(mItems.size());
-    const int64_t index = StepIndex(mSelectedIndex, count, code == juce::KeyPress::upKey);
-    if (index >= 0 && index < count)
-    {
-        OnItemChosen(mItems[static_cast<size_t>(index)].get());
-        mSelectedIndex = index;
-    }
-    return true;
+    return StepOnArrowKey(code, mSelectedIndex, static_cast<int64_t>(mItems.size()),
+                          [this](int64_t inIndex)
+                          {
+                              OnItemChosen(mItems[static_cast<size_t>(inIndex)].get());
+                              mSelectedIndex = inIndex;
+                          });
 }
 
 void SampleList::Draw(juce::Graphics& ioGraphics)
@@ -668,31 +695,37 @@ void SampleList::Draw(juce::Graphics& ioGraphics)
         const auto index = static_cast<int64_t>(i);
         const bool nearSelection = index == mSelectedIndex || index == mSelectedIndex + 1;
         const auto& entry = *mItems[i];
-        FillLineAt(ioGraphics, nearSelection ? selected : faint, entry.getX(), entry.getY(), entry.getWidth(), thickness);
+        FillLineAt(ioGraphics, nearSelection ? selected : faint, entry.getX(), entry.getY(),
+                   entry.getWidth(), thickness);
     }
     const auto& last = *mItems.back();
     const bool lastSelected = mSelectedIndex == static_cast<int64_t>(mItems.size()) - 1;
-    FillLineAt(ioGraphics, lastSelected ? selected : faint, last.getX(), last.getBottom(), last.getWidth(), thickness);
+    FillLineAt(ioGraphics, lastSelected ? selected : faint, last.getX(), last.getBottom(),
+               last.getWidth(), thickness);
 }
 
 void SampleList::OnDoubleClick(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (auto* entry = dynamic_cast<SampleBrowserItem*>(&inComponent); entry != nullptr && mOwner != nullptr)
+    if (auto* entry = dynamic_cast<SampleBrowserItem*>(&inComponent);
+        entry != nullptr && mOwner != nullptr)
         mOwner->SampleDoubleClicked(entry->getName().toStdString());
 }
 
 // ---- folder explorer --------------------------------------------------------------------------
 
-SampleFolderExplorer::SampleFolderExplorer(const std::string& inName, DeclarativeUI::UIBuilder& ioBuilder)
+SampleFolderExplorer::SampleFolderExplorer(const std::string& inName,
+                                           DeclarativeUI::UIBuilder& ioBuilder)
     : NewSampleList(inName, ioBuilder), mTree(mExtensions)
 {
 }
 
-std::unique_ptr<SmartComponent> SampleFolderExplorer::Create(DeclarativeUI::WidgetRequest& ioRequest)
+std::unique_ptr<SmartComponent>
+SampleFolderExplorer::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
     auto explorer = std::make_unique<SampleFolderExplorer>(ioRequest.mTitle, ioRequest.mBuilder);
     const ColumnAttributes attributes = AttributesOf(ioRequest);
-    explorer->mFolderItemOffsetX = static_cast<float>(attributes.Number("folder-item-offsetx", 20.0));
+    explorer->mFolderItemOffsetX =
+        static_cast<float>(attributes.Number("folder-item-offsetx", 20.0));
     explorer->ReadSampleListAttributes(ioRequest.mNode, ioRequest.mBuilder);
     explorer->mTree = JuceTalveskLib::SampleBrowser::SampleFolderTree(explorer->mExtensions);
     return explorer;
@@ -704,7 +737,8 @@ int32_t SampleFolderExplorer::LayoutItems()
     const float z = GetScaleFactor();
     const int32_t w = getWidth();
     const int32_t h = Truncate(z * mStyle.mItemHeight);
-    const int32_t right = mStyle.mItemPaddingX >= 0.0f ? Truncate(z * mStyle.mItemPaddingX) : Truncate(static_cast<float>(w) * 0.031f);
+    const int32_t right = mStyle.mItemPaddingX >= 0.0f ? Truncate(z * mStyle.mItemPaddingX)
+                                                       : Truncate(static_cast<float>(w) * 0.031f);
     const int32_t gap = mStyle.mItemPaddingY >= 0.0f ? Truncate(z * mStyle.mItemPaddingY) : 0;
     for (size_t i = 0; i < mItems.size(); ++i)
     {
@@ -723,8 +757,9 @@ void SampleFolderExplorer::RebuildEntries(bool inIsFactory)
         DeleteItem(mItems.size() - 1);
     for (const JuceTalveskLib::SampleBrowser::SampleFolderRow& row : mTree.GetRows())
     {
-        auto& entry = AddItem(std::make_unique<NewSampleBrowserItem>(row.mPath, inIsFactory, !mExplorerMode, mStyle,
-                                                                     false, row.mIsFolder, mExplorerMode),
+        auto& entry = AddItem(std::make_unique<NewSampleBrowserItem>(row.mPath, inIsFactory,
+                                                                     !mExplorerMode, mStyle, false,
+                                                                     row.mIsFolder, mExplorerMode),
                               mItems.size());
         entry.mDepth = row.mDepth;
         entry.mExpanded = row.mExpanded;
@@ -769,9 +804,11 @@ void SampleFolderExplorer::OnItemChosen(NewSampleBrowserItem* inEntry, bool inCo
 
 void SampleFolderExplorer::MoveCursor(int64_t inIndex)
 {
-    if (mCursorIndex >= 0 && static_cast<size_t>(mCursorIndex) < mItems.size() && inIndex != mCursorIndex)
+    if (mCursorIndex >= 0 && static_cast<size_t>(mCursorIndex) < mItems.size() &&
+        inIndex != mCursorIndex)
     {
-        mItems[static_cast<size_t>(mCursorIndex)]->SetBorderColour(juce::Colour(mStyle.mBorderColour));
+        mItems[static_cast<size_t>(mCursorIndex)]->SetBorderColour(
+            juce::Colour(mStyle.mBorderColour));
         mItems[static_cast<size_t>(mCursorIndex)]->repaint();
     }
     mCursorIndex = inIndex;
@@ -784,7 +821,8 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& inKey)
         return false;
     NewSampleBrowserItem* entry = mItems[static_cast<size_t>(mCursorIndex)].get();
     const int code = inKey.getKeyCode();
-    const auto cueEntryIndex = [this] { return mCueIndex >= 0 && static_cast<size_t>(mCueIndex) < mItems.size() ? mCueIndex : 0; };
+    const auto cueEntryIndex = [this]
+    { return mCueIndex >= 0 && static_cast<size_t>(mCueIndex) < mItems.size() ? mCueIndex : 0; };
     if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
     {
         const bool up = code == juce::KeyPress::upKey;
@@ -838,10 +876,65 @@ bool SampleFolderExplorer::keyPressed(const juce::KeyPress& inKey)
         NewSampleBrowserItem& row = *mItems[static_cast<size_t>(mCursorIndex)];
         row.SetBorderColour(juce::Colour(mStyle.mSelectedBorderColour));
         if (mZoomable != nullptr)
-            mZoomable->AutoScroll(row.getX(), row.getY() + row.getHeight() / 2, row.getHeight() / 2, getHeight());
+            mZoomable->AutoScroll(row.getX(), row.getY() + row.getHeight() / 2, row.getHeight() / 2,
+                                  getHeight());
         row.repaint();
     }
     return true;
+}
+
+std::string BrowserTextAttribute(const char* inName, const Node& inNode, const Node* inStyle,
+                                 const DeclarativeUI::SShared& inShared)
+{
+    const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, inStyle);
+    return attribute != nullptr ? inShared.ResolveConstants(
+                                      std::string_view(attribute->value(), attribute->value_size()))
+                                : std::string();
+}
+
+SmartComponent* FindBrowserDescendant(juce::Component& inRoot, const juce::String& inName)
+{
+    for (juce::Component* child : inRoot.getChildren())
+    {
+        if (auto* smart = dynamic_cast<SmartComponent*>(child);
+            smart != nullptr && child->getName() == inName)
+            return smart;
+        if (SmartComponent* found = FindBrowserDescendant(*child, inName))
+            return found;
+    }
+    return nullptr;
+}
+
+void SampleBrowserButtons::OnButtonClicked(const SmartComponent& inComponent,
+                                           SmartComponent& ioBrowser)
+{
+    if (&inComponent == mCloseButton)
+        ioBrowser.Hide();
+    else if (&inComponent == mImportFolderButton)
+        mOpenFolderNavigator();
+    else if (&inComponent == mImportSampleButton)
+        mOpenFileNavigator();
+}
+
+void SampleBrowserButtons::ForgetButton(const SmartComponent& inComponent)
+{
+    for (SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
+        if (*button == &inComponent)
+            *button = nullptr;
+}
+
+void SampleBrowserButtons::ListenToButtons(DeclarativeUI::ISmartComponentListener* inListener)
+{
+    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
+        if (button != nullptr)
+            button->AddListener(inListener);
+}
+
+void SampleBrowserButtons::StopListeningToButtons(DeclarativeUI::ISmartComponentListener* inListener)
+{
+    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
+        if (button != nullptr)
+            button->RemoveListener(inListener);
 }
 
 void RegisterSampleColumnCreators()

@@ -238,6 +238,33 @@ private:
     JuceTalveskLib::SampleBrowser::SampleFolderTree mTree;
 };
 
+// A browser's text attribute, constants resolved; empty where neither the node nor its style has it.
+std::string BrowserTextAttribute(const char* inName, const rapidxml::xml_node<char>& inNode,
+                                 const rapidxml::xml_node<char>* inStyle,
+                                 const DeclarativeUI::SShared& inShared);
+// The named smart component anywhere below inRoot in the toolkit's tree (a zoomable component
+// holds its content inside its viewport), or null.
+DeclarativeUI::SmartComponent* FindBrowserDescendant(juce::Component& inRoot, const juce::String& inName);
+
+// The close and two import buttons either sample browser finds under it by name, and the
+// signals the import buttons raise.
+struct SampleBrowserButtons
+{
+    DeclarativeUI::SmartComponent* mCloseButton = nullptr;
+    DeclarativeUI::SmartComponent* mImportFolderButton = nullptr;
+    DeclarativeUI::SmartComponent* mImportSampleButton = nullptr;
+    DeclarativeUI::Signal<void()> mOpenFolderNavigator;
+    DeclarativeUI::Signal<void()> mOpenFileNavigator;
+
+    // The close button hides ioBrowser; the import buttons raise their signals.
+    void OnButtonClicked(const DeclarativeUI::SmartComponent& inComponent,
+                         DeclarativeUI::SmartComponent& ioBrowser);
+    void ForgetButton(const DeclarativeUI::SmartComponent& inComponent);
+    // The buttons found (a missing one skipped) get or lose inListener.
+    void ListenToButtons(DeclarativeUI::ISmartComponentListener* inListener);
+    void StopListeningToButtons(DeclarativeUI::ISmartComponentListener* inListener);
+};
+
 void RegisterSampleColumnCreators();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -9,6 +9,7 @@
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
+#include "jucetalvesklib/tests/widgets/samples/SampleBrowserFixture.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
@@ -40,18 +41,13 @@ std::string BrowserColumn(const std::string& inElement, const std::string& inNam
            "</zoomablecomponent>";
 }
 
-class NewSampleBrowserTest : public ::testing::Test
+class NewSampleBrowserTest : public SampleBrowserFixture
 {
 protected:
     NewSampleBrowserTest()
+        : SampleBrowserFixture("kv-samplebrowser", {"Factory/Bass/Kick.wav", "Factory/Bass/snare.wav",
+                                                    "Factory/Keys/Rhodes.wav", "User/Mine/take.wav"})
     {
-        RegisterWidgets();
-        for (const char* file : {"Factory/Bass/Kick.wav", "Factory/Bass/snare.wav", "Factory/Keys/Rhodes.wav",
-                                 "User/Mine/take.wav"})
-            mDir.WriteFile(file, "x");
-        mSamples.mRoot = mDir.Path().generic_string();
-        mRig.mBuilder->SetSamplesManager(&mSamples);
-        mRig.mBuilder->GetShared().mComponents["MessagePopup"] = &mPopup;
     }
     void DeclareParams(std::vector<std::string> inCurrentItems)
     {
@@ -78,25 +74,10 @@ protected:
     // The host takes the written block and tells the view.
     void Commit(int32_t inId, const std::string& inText)
     {
-        std::vector<uint8_t> block(256, 0);
-        std::copy(inText.begin(), inText.end(), block.begin());
-        mRig.mGenerator.mParams[inId].mData = block;
+        StoreBlock(inId, inText);
         Browser().UpdateViewFromModel(inId);
     }
-    std::string LastWritten() const
-    {
-        if (mRig.mGenerator.mGuiData.empty())
-            return "(none)";
-        const auto& data = mRig.mGenerator.mGuiData.back().second;
-        return std::to_string(mRig.mGenerator.mGuiData.back().first) + " " +
-               std::string(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
-    }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    TS::TempDir mDir{"kv-samplebrowser"};
-    UIBuilderRig mRig;
-    TS::FakeSamplesManager mSamples;
-    TS::FakeMessagePopup mPopup;
+    std::string LastWritten() const { return LastWrittenBlock(false); }
 };
 
 TEST_F(NewSampleBrowserTest, TheCurrentSampleIsShownAndAChoiceIsWrittenToTheCurrentSlot)

@@ -9,6 +9,7 @@
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
+#include "jucetalvesklib/tests/widgets/samples/SampleBrowserFixture.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
@@ -37,18 +38,14 @@ std::string OlderColumn(const std::string& inElement, const std::string& inName)
            inElement + " title='" + inName + "' x='0' y='0' w='150' h='200'/></zoomablecomponent>";
 }
 
-class SampleBrowserTest : public ::testing::Test
+class SampleBrowserTest : public SampleBrowserFixture
 {
 protected:
     SampleBrowserTest()
+        : SampleBrowserFixture("kv-oldsamplebrowser",
+                               {"Factory/Bass/Kick.wav", "Factory/Bass/snare.wav", "Factory/Empty/notes.txt",
+                                "Factory/Keys/Rhodes.wav", "User/Mine/take.wav"})
     {
-        RegisterWidgets();
-        for (const char* file : {"Factory/Bass/Kick.wav", "Factory/Bass/snare.wav", "Factory/Empty/notes.txt",
-                                 "Factory/Keys/Rhodes.wav", "User/Mine/take.wav"})
-            mDir.WriteFile(file, "x");
-        mSamples.mRoot = mDir.Path().generic_string();
-        mRig.mBuilder->SetSamplesManager(&mSamples);
-        mRig.mBuilder->GetShared().mComponents["MessagePopup"] = &mPopup;
         mRig.mGenerator.mParams[1] = {"SLOT", {"1", "2"}, 0, 0.0f, {}};
         mRig.mGenerator.mParams[2] = {"PA", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
         mRig.mGenerator.mParams[3] = {"PB", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
@@ -76,27 +73,10 @@ protected:
     SampleBrowser& Browser() { return dynamic_cast<SampleBrowser&>(*mRig.Find("OB")); }
     void Commit(int32_t inId, const std::string& inText)
     {
-        std::vector<uint8_t> block(256, 0);
-        std::copy(inText.begin(), inText.end(), block.begin());
-        mRig.mGenerator.mParams[inId].mData = block;
+        StoreBlock(inId, inText);
         Browser().UpdateViewFromModel(inId);
     }
-    std::string LastWritten() const
-    {
-        if (mRig.mGenerator.mGuiData.empty())
-            return "(none)";
-        const auto& data = mRig.mGenerator.mGuiData.back().second;
-        return std::to_string(mRig.mGenerator.mGuiData.back().first) + " " +
-               std::filesystem::path(std::string(data.begin(), std::find(data.begin(), data.end(), uint8_t{0})))
-                   .filename()
-                   .string();
-    }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    TS::TempDir mDir{"kv-oldsamplebrowser"};
-    UIBuilderRig mRig;
-    TS::FakeSamplesManager mSamples;
-    TS::FakeMessagePopup mPopup;
+    std::string LastWritten() const { return LastWrittenBlock(true); }
 };
 
 TEST_F(SampleBrowserTest, FiveParametersGiveTwoSlotsAndTheUserChildrenComeAllOrNone)
