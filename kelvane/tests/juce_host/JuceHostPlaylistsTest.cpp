@@ -182,7 +182,16 @@ TEST_F(JuceHostPlaylists, ATagOnAFactoryPresetSurvivesANewInstance)
                 fs::remove(Database().string() + suffix);
         auto instance = Start();
         ASSERT_NE(instance, nullptr);
-        const auto rows = KvTest::QueryColumn(Database(), redPresets);
+        // Over an existing database the status reads "done" before this instance's own scan
+        // has run, so the tag is waited for rather than read once.
+        std::optional<std::vector<std::string>> rows;
+        KvTest::PumpUntil(
+            [&]
+            {
+                rows = KvTest::QueryColumn(Database(), redPresets);
+                return rows && *rows == std::vector<std::string>{expected};
+            },
+            kHangGuardMs);
         ASSERT_TRUE(rows.has_value());
         EXPECT_EQ(*rows, std::vector<std::string>{expected});
         // The other default tags were written beside it, and its file still names the preset.
