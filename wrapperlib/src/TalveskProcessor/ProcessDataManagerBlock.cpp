@@ -482,7 +482,8 @@ bool ProcessDataManager::AddPacketImpl(TalveskProcessData& ioData, uint32_t inId
         }
         if ((d->mHostFlags & kHostProgramChange) == 0)
             return false;
-        AddParameterPacketOnOutputQueue({inId, 0, inValue}, inSlot);
+        // A program change is the controller's alone: no engine has a parameter for it.
+        return AddParameterPacketOnOutputQueue({inId, 0, inValue}, inSlot);
     }
     if (s == inSlot)
     {

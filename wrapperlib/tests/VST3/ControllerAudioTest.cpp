@@ -664,6 +664,63 @@ TEST(ControllerAudioParameterTest, ParameterOnlyBlocksReachEveryFreeSlotWithoutR
     EXPECT_EQ(manager.mActiveSlotLocks[2].load(), 2u);
     manager.mActiveSlotLocks[2] = 0u;
 }
+
+// A host's program change is the controller's business (it selects the program): on the audio
+// thread it only travels to the controller's ring, never towards the engine, so nothing there
+// logs or allocates for it.
+TEST(ControllerAudioProgramChangeTest, ProgramChangesGoToTheControllerWithoutLogOrAllocation)
+{
+    ParameterDescriptor program;
+    program.mName = "VST_ProgramChange_0";
+    program.mHostFlags = kHostProgramChange;
+    program.mFlags = kParamIgnoreOnLoad;
+    program.mTarget = kTargetNotTransmitted;
+    program.mDefaultValue.SetFloat(0.f);
+    // Built before the rig asks for its own table, so that the rig's instrument has it too.
+    HostingFakes::SharedTable(kInstrument, {HostingFakes::BoundParameter("Gain", 0), program}, {});
+    AudioRig rig;
+    const uint32_t programId = GlobalParamId(0, 1);
+    Kelvane::TestSupport::LogCapture log;
+    auto& received = rig.mHost.mModifier.mFromEngine;
+    auto drain = [&] { rig.mAudio.GetProcessDataManager()->timerCallback(); };
+
+    // Warm-up: first blocks may size lazily grown host-side structures.
+    HostingFakes::FakeParameterChanges first;
+    first.Add(programId, {{0, 5.0 / 127.0}});
+    HostBlock block;
+    block.mData.inputParameterChanges = &first;
+    ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+    drain();
+    ASSERT_FALSE(received.empty());
+    for (const auto& [id, value] : received)
+    {
+        EXPECT_EQ(id, programId);
+        EXPECT_FLOAT_EQ(value, 5.0f / 127.0f);
+    }
+    received.clear();
+
+    HostingFakes::FakeParameterChanges second;
+    second.Add(programId, {{10, 9.0 / 127.0}});
+    block.mData.inputParameterChanges = &second;
+    size_t allocations = 0;
+    {
+        Talvesk::Test::ScopedAllocationCheck check;
+        EXPECT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        allocations = check.Count();
+    }
+    if (Talvesk::Test::AllocationCountingAvailable())
+    {
+        EXPECT_EQ(allocations, 0u);
+    }
+    drain();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, programId);
+    EXPECT_FLOAT_EQ(received[0].second, 9.0f / 127.0f);
+    // Nothing of it reached the engine, and nothing was logged on either thread.
+    EXPECT_EQ(rig.mJournal.Count("set "), 0u);
+    EXPECT_TRUE(log.Matching("VST_ProgramChange_0").empty());
+    EXPECT_TRUE(log.Matching("CreateParameterPacket").empty());
+}
 } // namespace
 } // namespace Talvesk::WrapperLib::AudioTest
 
