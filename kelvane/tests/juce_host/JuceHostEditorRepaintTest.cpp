@@ -104,15 +104,19 @@ public:
     // Off the window: no hover, no tooltip.
     void PointerAway() { mScreen.Move(mScreen.ScreenBounds().getBottomRight() - juce::Point<int>(5, 5)); }
 
-    // The window once nothing changes on it any more: two pictures a moment apart alike.
+    // The window once nothing changes on it any more: alike over a whole second. Two pictures
+    // a moment apart are not enough on a loaded machine, where a frame can come later than that.
     juce::Image Settled()
     {
+        constexpr int kAlikeRounds = 5;
         juce::Image last = mScreen.Capture(Window());
+        int alike = 0;
         for (int round = 0; round < 400; ++round)
         {
             KvTest::PumpMessages(200);
             juce::Image now = mScreen.Capture(Window());
-            if (KvTest::DifferingPixels(last, now) == 0)
+            alike = KvTest::DifferingPixels(last, now) == 0 ? alike + 1 : 0;
+            if (alike == kAlikeRounds)
                 return now;
             last = now;
         }
