@@ -105,14 +105,16 @@ protected:
         ASSERT_TRUE(PresetData::WritePresetFile(path.string(), preset));
     }
     std::string Run(const std::string& inLine) { return mConsole->ProcessCommandLine(inLine); }
-    // The current preset's name once the loader is done.
-    std::string LoadedName()
+    // The current preset's name once the loader is done and names inExpected: a load is posted,
+    // so a loader that is idle right after the command may not have started it yet.
+    std::string LoadedName(const std::string& inExpected)
     {
         ::Talvesk::Test::PumpUntil(
             [&]
             {
                 return !mManager->IsLoadRunning() && !mManager->IsPresetLoading() &&
-                       !mManager->IsApplyPending() && !mManager->IsApplyRunning();
+                       !mManager->IsApplyPending() && !mManager->IsApplyRunning() &&
+                       mManager->GetCurrentPreset().mId.mName == inExpected;
             });
         ::Talvesk::Test::PumpMessages(5);
         return mManager->GetCurrentPreset().mId.mName;
@@ -134,7 +136,7 @@ TEST_F(ConsolePresets, LoadByNameBankAndInstrument)
     const std::string twinPads = Path("Twin", "Pads", true).string();
     const std::string twinMine = Path("Twin", "Mine", false).string();
     EXPECT_EQ(Run("load \"Mystic Pluck\""), "");
-    EXPECT_EQ(LoadedName(), "Mystic Pluck");
+    EXPECT_EQ(LoadedName("Mystic Pluck"), "Mystic Pluck");
     EXPECT_EQ(Run("get_preset"), "Mystic Pluck\nPads");
 
     const std::string ambiguous = Run("load Twin");
@@ -143,10 +145,10 @@ TEST_F(ConsolePresets, LoadByNameBankAndInstrument)
     EXPECT_NE(ambiguous.find(twinMine), std::string::npos) << ambiguous;
     EXPECT_EQ(std::count(ambiguous.begin(), ambiguous.end(), '\n'), 2);
     EXPECT_EQ(Run("load Twin Mine"), "");
-    EXPECT_EQ(LoadedName(), "Twin");
+    EXPECT_EQ(LoadedName("Twin"), "Twin");
     EXPECT_EQ(mManager->GetCurrentPreset().mId.mPack, "Mine");
     EXPECT_EQ(Run("load Alone \"\" \"Kelvane V\""), "");
-    EXPECT_EQ(LoadedName(), "Alone");
+    EXPECT_EQ(LoadedName("Alone"), "Alone");
 
     const std::string loadUsage =
         "Error: incorrect number of arguments in command 'load1'.\nusage: load1 preset [bank] "
@@ -179,7 +181,7 @@ TEST_F(ConsolePresets, LoadByNameBankAndInstrument)
     for (const PresetCase& c : cases)
         EXPECT_EQ(Run(c.mLine), c.mReply) << c.mLine;
     EXPECT_EQ(mHost->mTransitions, (std::vector<bool>{true, false}));
-    EXPECT_EQ(LoadedName(), "Alone") << "refused loads load nothing";
+    EXPECT_EQ(LoadedName("Alone"), "Alone") << "refused loads load nothing";
     // Three empty tokens: Part 1 is asked to load nothing.
     EXPECT_EQ(Run("load1 \"\" \"\" \"\""), "");
 }
@@ -203,7 +205,7 @@ TEST_F(ConsolePresets, ListingByOriginBankAndInstrument)
 TEST_F(ConsolePresets, SavingExportingImportingAndDeleting)
 {
     ASSERT_EQ(Run("load Alone"), "");
-    ASSERT_EQ(LoadedName(), "Alone");
+    ASSERT_EQ(LoadedName("Alone"), "Alone");
 
     EXPECT_EQ(Run("saveas Mine"),
               "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank "
@@ -282,7 +284,7 @@ TEST_F(ConsolePresets, StepsThroughTheResultList)
     ASSERT_TRUE(mBrowser->LoadResultAt(static_cast<int32_t>(results.size() - 1)));
     EXPECT_EQ(Run("next"), "Loaded preset: " + first);
     EXPECT_EQ(Run("prev"), "Loaded preset: " + last);
-    EXPECT_EQ(LoadedName(), last);
+    EXPECT_EQ(LoadedName(last), last);
 
     mBrowser->GetModel().GetResults().clear();
     EXPECT_EQ(Run("next"), "Error: no preset in the result list.");
