@@ -24,9 +24,9 @@ struct Served
         mFolder = std::filesystem::temp_directory_path() /
                   ("kv-preview-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mFolder);
-        Talvesk::Test::ToneSpec spec;
-        spec.mSeconds = 10.0;
-        mServer.Serve("/tone.mp3", Talvesk::Test::MakeToneMp3(mFolder, spec));
+        Talvesk::Test::ToneFile tone;
+        tone.mSeconds = 10.0;
+        mServer.Serve("/tone.mp3", Talvesk::Test::MakeToneMp3(mFolder, tone));
     }
     ~Served() { std::filesystem::remove_all(mFolder); }
     std::filesystem::path mFolder;

@@ -12,7 +12,7 @@
 
 namespace Talvesk::Test
 {
-struct ToneSpec
+struct ToneFile
 {
     int mSampleRate = 48000;
     double mSeconds = 2.0;
@@ -34,27 +34,27 @@ inline bool CanWriteMp3()
 }
 
 // The file's bytes; empty when the format cannot be written.
-inline std::string MakeToneMp3(const std::filesystem::path& inFolder, const ToneSpec& inSpec)
+inline std::string MakeToneMp3(const std::filesystem::path& inFolder, const ToneFile& inTone)
 {
     if (!CanWriteMp3())
         return {};
     const SndfileFunctions& sf = SndfileBinding::Process().Get();
     const std::filesystem::path path = inFolder / "tone.mp3";
     SF_INFO info{};
-    info.samplerate = inSpec.mSampleRate;
+    info.samplerate = inTone.mSampleRate;
     info.channels = 2;
     info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
     SNDFILE* file = sf.mOpen(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr)
         return {};
-    const auto frames = static_cast<size_t>(inSpec.mSeconds * inSpec.mSampleRate);
+    const auto frames = static_cast<size_t>(inTone.mSeconds * inTone.mSampleRate);
     std::vector<float> data(frames * 2);
     for (size_t i = 0; i < frames; ++i)
     {
         const double phase =
-            2.0 * M_PI * inSpec.mFrequency * static_cast<double>(i) / inSpec.mSampleRate;
-        data[i * 2] = inSpec.mLeftAmplitude * static_cast<float>(std::sin(phase));
-        data[i * 2 + 1] = inSpec.mRightAmplitude * static_cast<float>(std::sin(phase));
+            2.0 * M_PI * inTone.mFrequency * static_cast<double>(i) / inTone.mSampleRate;
+        data[i * 2] = inTone.mLeftAmplitude * static_cast<float>(std::sin(phase));
+        data[i * 2 + 1] = inTone.mRightAmplitude * static_cast<float>(std::sin(phase));
     }
     sf.mWriteFloatFrames(file, data.data(), static_cast<sf_count_t>(frames));
     sf.mClose(file);

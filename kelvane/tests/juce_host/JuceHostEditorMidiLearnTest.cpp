@@ -162,25 +162,6 @@ double RedLead(const juce::Image& inImage)
     return sum / std::max(1, inImage.getWidth() * inImage.getHeight());
 }
 
-int VisiblyDifferingPixels(const juce::Image& inA, const juce::Image& inB)
-{
-    if (inA.getBounds() != inB.getBounds())
-        return -1;
-    int differing = 0;
-    for (int y = 0; y < inA.getHeight(); ++y)
-        for (int x = 0; x < inA.getWidth(); ++x)
-        {
-            const juce::Colour a = inA.getPixelAt(x, y);
-            const juce::Colour b = inB.getPixelAt(x, y);
-            differing += std::abs(a.getRed() - b.getRed()) > 8 ||
-                                 std::abs(a.getGreen() - b.getGreen()) > 8 ||
-                                 std::abs(a.getBlue() - b.getBlue()) > 8
-                             ? 1
-                             : 0;
-        }
-    return differing;
-}
-
 // Share of the pixels clearly brighter than the panel: text and cells drawn on it.
 double ShareDrawn(const juce::Image& inImage)
 {
@@ -341,13 +322,13 @@ TEST_F(JuceHostEditorMidiLearn, ALearnedControllerTurnsTheKnobIsListedAndKeptByA
         mScreen.Click(learn->getCentre());
         ParkPointer(editor);
         ASSERT_TRUE(WaitForPicture(*resonance, [&](const juce::Image& inNow)
-                                   { return VisiblyDifferingPixels(resonanceBefore, inNow) == 0; }))
+                                   { return KvTest::VisiblyDifferingPixels(resonanceBefore, inNow) == 0; }))
             << "learn off left the overlay";
         ASSERT_TRUE(TurnCutoffWithController(editor, 20))
             << "the cutoff stays at " << editor.ControllerValue(kCutoff);
         ParkPointer(editor);
         EXPECT_TRUE(WaitForPicture(*cutoff, [&](const juce::Image& inNow)
-                                   { return VisiblyDifferingPixels(cutoffBefore, inNow) >
+                                   { return KvTest::VisiblyDifferingPixels(cutoffBefore, inNow) >
                                             cutoff->getWidth() * cutoff->getHeight() / 50; }))
             << "the knob does not show the controller's value";
 

@@ -112,27 +112,6 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
 };
 
-// The pixels of two pictures of one size that differ by more than the edge shading of a
-// repainted part: what a viewer tells apart.
-int VisiblyDifferingPixels(const juce::Image& inA, const juce::Image& inB)
-{
-    if (inA.getBounds() != inB.getBounds())
-        return -1;
-    int differing = 0;
-    for (int y = 0; y < inA.getHeight(); ++y)
-        for (int x = 0; x < inA.getWidth(); ++x)
-        {
-            const juce::Colour a = inA.getPixelAt(x, y);
-            const juce::Colour b = inB.getPixelAt(x, y);
-            differing += std::abs(a.getRed() - b.getRed()) > 8 ||
-                                 std::abs(a.getGreen() - b.getGreen()) > 8 ||
-                                 std::abs(a.getBlue() - b.getBlue()) > 8
-                             ? 1
-                             : 0;
-        }
-    return differing;
-}
-
 // The pointer out of the way, so that no hover mark or tooltip covers what is read next.
 void ParkPointer(KvTest::ScreenConnection& ioScreen, const HostedEditor& inEditor)
 {
@@ -297,7 +276,7 @@ void CheckKnob(KvTest::ScreenConnection& ioScreen, HostedEditor& ioEditor, const
     const juce::Image dragged = SettledPicture(ioScreen, *knob);
     EXPECT_TRUE(
         KvTest::WriteShot(dragged, std::string("widget-dragged-") + inCase.mParam + ".png"));
-    EXPECT_GT(VisiblyDifferingPixels(atDefault, dragged), knob->getWidth() * knob->getHeight() / 50)
+    EXPECT_GT(KvTest::VisiblyDifferingPixels(atDefault, dragged), knob->getWidth() * knob->getHeight() / 50)
         << "the knob stayed where it was after its own drag";
 
     host.Reset();
@@ -308,7 +287,7 @@ void CheckKnob(KvTest::ScreenConnection& ioScreen, HostedEditor& ioEditor, const
     EXPECT_EQ(host.mGestureStarts.load(), host.mGestureEnds.load());
     EXPECT_GE(host.mGestureStarts.load(), 3) << "the reset has no gesture of its own";
     ParkPointer(ioScreen, ioEditor);
-    EXPECT_EQ(VisiblyDifferingPixels(atDefault, SettledPicture(ioScreen, *knob)), 0)
+    EXPECT_EQ(KvTest::VisiblyDifferingPixels(atDefault, SettledPicture(ioScreen, *knob)), 0)
         << "the knob does not show the default again";
 
     host.Reset();
@@ -319,7 +298,7 @@ void CheckKnob(KvTest::ScreenConnection& ioScreen, HostedEditor& ioEditor, const
     EXPECT_GT(param->getValue(), inCase.mDefault);
     ParkPointer(ioScreen, ioEditor);
     const juce::Image wheeled = SettledPicture(ioScreen, *knob);
-    EXPECT_GT(VisiblyDifferingPixels(atDefault, wheeled), 0) << "the wheel did not turn the knob";
+    EXPECT_GT(KvTest::VisiblyDifferingPixels(atDefault, wheeled), 0) << "the wheel did not turn the knob";
     param->removeListener(&host);
     param->setValueNotifyingHost(inCase.mDefault);
 }
@@ -391,7 +370,7 @@ TEST_F(JuceHostEditorWidget, EachEffectTypeShowsItsNameAndItsScreen)
         EXPECT_NEAR(type->getValue(), static_cast<float>(k) / (kEffectItems - 1), 1e-4f);
         ParkPointer(screen, editor);
         const juce::Image picked = SettledPicture(screen, *box);
-        EXPECT_GT(VisiblyDifferingPixels(previousBox, picked), 0)
+        EXPECT_GT(KvTest::VisiblyDifferingPixels(previousBox, picked), 0)
             << "the type box still shows the type before";
         const auto area = editor.Titled(juce::String("Effects FX1 ") + kind + " Screen");
         ASSERT_TRUE(area.has_value());
@@ -410,7 +389,7 @@ TEST_F(JuceHostEditorWidget, EachEffectTypeShowsItsNameAndItsScreen)
         KvTest::PumpMessages(300);
         type->setValueNotifyingHost(static_cast<float>(k) / (kEffectItems - 1));
         ParkPointer(screen, editor);
-        EXPECT_EQ(VisiblyDifferingPixels(picked, SettledPicture(screen, *box)), 0)
+        EXPECT_EQ(KvTest::VisiblyDifferingPixels(picked, SettledPicture(screen, *box)), 0)
             << "the box shows another text than for the same type set by the host";
         previousBox = picked;
     }
@@ -467,12 +446,12 @@ TEST_F(JuceHostEditorWidget, TheSizeBoxShowsThePickAndMenusScaleWithTheEditor)
     editor.Close();
     ASSERT_TRUE(editor.Open(screen));
     ASSERT_EQ(editor.Window().getWidth(), k60.mWidth) << "the size was not kept";
-    EXPECT_EQ(VisiblyDifferingPixels(picked60, SizeBoxPicture(screen, editor)), 0)
+    EXPECT_EQ(KvTest::VisiblyDifferingPixels(picked60, SizeBoxPicture(screen, editor)), 0)
         << "after the pick the box did not show 60 %";
 
     const auto menu60 = PickSize(screen, editor, k80);
     ASSERT_TRUE(menu60.has_value());
-    EXPECT_EQ(VisiblyDifferingPixels(at80, SizeBoxPicture(screen, editor)), 0)
+    EXPECT_EQ(KvTest::VisiblyDifferingPixels(at80, SizeBoxPicture(screen, editor)), 0)
         << "after the pick the box did not show 80 %";
 
     RecordProperty("MenuRowPitch60", menu60->mRowPitch);
@@ -538,7 +517,7 @@ TEST_F(JuceHostEditorWidget, OpeningTheEditorAndLoadingAPresetFromItEditNothing)
         screen.Click(next->getCentre());
         ParkPointer(screen, editor);
         EXPECT_TRUE(KvTest::PumpUntil(
-            [&] { return VisiblyDifferingPixels(before, screen.Capture(*name)) > 0; },
+            [&] { return KvTest::VisiblyDifferingPixels(before, screen.Capture(*name)) > 0; },
             kHangGuardMs))
             << "the next preset's name never showed";
         KvTest::PumpMessages(1000);

@@ -6,6 +6,7 @@
 #include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
 
+#include <cstdlib>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <X11/Xlib.h>
@@ -241,6 +242,27 @@ inline int DifferingPixels(const juce::Image& inA, const juce::Image& inB)
     for (int y = 0; y < inA.getHeight(); ++y)
         for (int x = 0; x < inA.getWidth(); ++x)
             differing += inA.getPixelAt(x, y) != inB.getPixelAt(x, y) ? 1 : 0;
+    return differing;
+}
+
+// The pixels of two pictures of one size that differ by more than the edge shading of a
+// repainted part: what a viewer tells apart.
+inline int VisiblyDifferingPixels(const juce::Image& inA, const juce::Image& inB)
+{
+    if (inA.getBounds() != inB.getBounds())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < inA.getHeight(); ++y)
+        for (int x = 0; x < inA.getWidth(); ++x)
+        {
+            const juce::Colour a = inA.getPixelAt(x, y);
+            const juce::Colour b = inB.getPixelAt(x, y);
+            differing += std::abs(a.getRed() - b.getRed()) > 8 ||
+                                 std::abs(a.getGreen() - b.getGreen()) > 8 ||
+                                 std::abs(a.getBlue() - b.getBlue()) > 8
+                             ? 1
+                             : 0;
+        }
     return differing;
 }
 

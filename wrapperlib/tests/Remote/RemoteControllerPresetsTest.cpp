@@ -182,7 +182,7 @@ TEST_F(ConsolePresets, LoadByNameBankAndInstrument)
         EXPECT_EQ(Run(c.mLine), c.mReply) << c.mLine;
     EXPECT_EQ(mHost->mTransitions, (std::vector<bool>{true, false}));
     EXPECT_EQ(LoadedName("Alone"), "Alone") << "refused loads load nothing";
-    // Three empty tokens: Part 1 is asked to load nothing.
+    // Three empty tokens: the first part's slot is asked to load nothing.
     EXPECT_EQ(Run("load1 \"\" \"\" \"\""), "");
 }
 

@@ -33,7 +33,7 @@ protected:
         if (!KvTest::CanWriteMp3())
             GTEST_SKIP() << "this libsndfile writes no MPEG layer III";
         mServer.Serve("/tone.mp3", KvTest::MakeToneMp3(mFiles.Path(), {}));
-        KvTest::ToneSpec high;
+        KvTest::ToneFile high;
         high.mFrequency = 880.0;
         mServer.Serve("/high.mp3", KvTest::MakeToneMp3(mFiles.Path(), high));
         mServer.Serve("/text.mp3", "this is no audio, just words", "text/plain");
