@@ -52,6 +52,10 @@ double PeakFrequency(const std::vector<float>& inSignal)
 class TandrelAudioTest : public ::testing::Test
 {
 protected:
+    // Each engine draws its voices' start phases and its LFO and noise sources from a clock seed,
+    // which moves a note's level by up to a decibel between instances: one seed for all of them,
+    // so that the block sizes are compared on the same start.
+    Platform::ScopedEnvironmentVariable mSeed{"TALVESK_ENGINE_SEED", std::string("1")};
     ScopedHome mHome{BuildPaths::kKelvaneBundle};
     DescribedModule mModule;
 };
@@ -78,7 +82,7 @@ TEST_F(TandrelAudioTest, ANoteFromTheMidiNodeSoundsAtItsPitchAtEveryBlockSize)
     }
     // The block size changes no level.
     for (double level : levels)
-        EXPECT_NEAR(level, levels.front(), 1.0);
+        EXPECT_NEAR(level, levels.front(), 0.25);
 }
 
 TEST_F(TandrelAudioTest, MonoInputStemsPlayTheInstrument)
