@@ -630,13 +630,7 @@ bool PresetInfoViewer::SaveChanges()
     if (!mCharacteristicSets.empty() && (single || anyToggle))
     {
         characteristicsSaved = mModel->SaveCharacteristics(chosen, toggles);
-        if (characteristicsSaved)
-        {
-            ReloadCharacteristicTypes();
-            for (auto& [type, set] : mCharacteristicSets)
-                set->SetItems(set->GetItems(), false, true);
-        }
-        else
+        if (!characteristicsSaved)
             failure = "The characteristics could not be saved.";
     }
     std::vector<std::string> failed;
@@ -653,6 +647,18 @@ bool PresetInfoViewer::SaveChanges()
     // A preset whose file was not written keeps the characteristics its file holds.
     if (characteristicsSaved && !failed.empty())
         mModel->RestoreCharacteristics(failed);
+    if (characteristicsSaved)
+    {
+        ReloadCharacteristicTypes();
+        if (shown.mKeys.size() > 1)
+            FillFromDescribed();
+        else
+        {
+            mModel->GetInfo().mCharacteristics = chosen;
+            FillCharacteristics(chosen);
+            FillCharacteristicSets(chosen);
+        }
+    }
     controller.DeleteUnusedDatabaseEntries(false);
     controller.UpdateSmartFilledControllers(false);
     if (edited.IsMixed(PresetSaveInfo::kFieldName))

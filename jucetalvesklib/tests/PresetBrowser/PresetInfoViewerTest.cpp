@@ -306,6 +306,37 @@ TEST_F(PresetInfoViewerTest, DescriptionOfASelection)
     EXPECT_FALSE(empty.SaveCharacteristics({}, {}));
 }
 
+// The characteristics of a save are written in one transaction: while another connection holds
+// the write lock nothing is written and the save says so; afterwards both presets are written.
+TEST_F(PresetInfoViewerTest, CharacteristicsOfASaveCommitTogether)
+{
+    const std::string alpha = Key("Mine", "Alpha");
+    const std::string beta = Key("Mine", "Beta");
+    PresetInfoModel model(*mCtl, mManager);
+    model.GetInfo().LoadFromDatabase({alpha, beta}, *mCtl);
+    const PresetInfoModel::Toggles toggles = {{"Styles", {{"Dark", false}, {"Glassy", true}}}};
+    {
+        Database other(DatabasePath(), ::Talvesk::Test::SystemSqliteApi());
+        ScopedTransaction hold(other);
+        ASSERT_TRUE(hold.HasBegun());
+        EXPECT_FALSE(model.SaveCharacteristics({}, toggles));
+    }
+    EXPECT_EQ(Names(StoredCharacteristics(alpha), "Styles"),
+              (std::vector<std::string>{"Dark", "Wide"}));
+    EXPECT_EQ(Names(StoredCharacteristics(beta), "Styles"), (std::vector<std::string>{"Bright"}));
+    EXPECT_TRUE(model.SaveCharacteristics({}, toggles));
+    EXPECT_EQ(Names(StoredCharacteristics(alpha), "Styles"),
+              (std::vector<std::string>{"Glassy", "Wide"}));
+    EXPECT_EQ(Names(StoredCharacteristics(beta), "Styles"),
+              (std::vector<std::string>{"Bright", "Glassy"}));
+    // One key: linked to exactly what was chosen.
+    model.GetInfo().LoadFromDatabase({beta}, *mCtl);
+    EXPECT_TRUE(model.SaveCharacteristics({{"Genres", {"Ambient"}}}, {}));
+    const Characteristics stored = StoredCharacteristics(beta);
+    EXPECT_EQ(Names(stored, "Genres"), (std::vector<std::string>{"Ambient"}));
+    EXPECT_TRUE(Names(stored, "Styles").empty());
+}
+
 // Two presets described: the name shows "Multiple Selection (2)", the shared designer and bank
 // their values; a picture of the panel to look at.
 TEST_F(PresetInfoViewerTest, TwoPresetSelectionShowsMultipleSelection)
@@ -374,6 +405,8 @@ TEST_F(PresetInfoViewerTest, TwoPresetEditChangesOnlyWhatWasTouched)
         EXPECT_EQ(Names(id.mCharacteristics, "Styles"), styles) << name;
         EXPECT_EQ(Names(StoredCharacteristics(Key("Mine", name)), "Styles"), styles) << name;
     }
+    // The toggles were written: a second save does not apply them again.
+    EXPECT_TRUE(Set("Styles").GetRecordedChanges().empty());
     // The other bank's preset is untouched.
     EXPECT_EQ(ReadFile("Other", "Gamma").mSoundDesigner, "Designer");
 }
@@ -402,6 +435,22 @@ TEST_F(PresetInfoViewerTest, TrailingAsterisksOfATypedName)
         EXPECT_FALSE(Key("Mine", c.mSaved).empty());
         current = c.mSaved;
     }
+}
+
+// Return in an editor saves at once; Escape saves nothing.
+TEST_F(PresetInfoViewerTest, ReturnSavesAndEscapeDoesNot)
+{
+    PresetInfoViewer& viewer = Build();
+    Select({{"Mine", "Alpha"}});
+    viewer.UpdateInfo();
+    TextBox& comments = Box("Preset Comments Editor");
+    comments.SetTextBoxText("Left with Escape");
+    comments.NotifyTextValidated(false);
+    EXPECT_EQ(ReadFile("Mine", "Alpha").mComment, "Comment A");
+    comments.SetTextBoxText("Committed with Return");
+    comments.NotifyTextValidated(true);
+    EXPECT_EQ(ReadFile("Mine", "Alpha").mComment, "Committed with Return");
+    EXPECT_FALSE(mPopup.mShown) << mPopup.mMessage;
 }
 
 // A target the controller refuses: its reason shown under "Operation canceled", nothing written,
