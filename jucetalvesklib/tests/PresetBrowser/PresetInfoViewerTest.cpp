@@ -453,6 +453,25 @@ TEST_F(PresetInfoViewerTest, ReturnSavesAndEscapeDoesNot)
     EXPECT_FALSE(mPopup.mShown) << mPopup.mMessage;
 }
 
+// A subtype typed while no type is chosen brings the type whose list holds it.
+TEST_F(PresetInfoViewerTest, TypedSubtypeBringsItsType)
+{
+    PresetInfoViewer& viewer = Build();
+    Select({{"Mine", "Alpha"}});
+    viewer.UpdateInfo();
+    viewer.SetChosenType("");
+    Box("Preset Type Selector Box").SetTextBoxText("Mallets");
+    ASSERT_TRUE(viewer.SaveChanges()) << mPopup.mMessage;
+    EXPECT_EQ(viewer.GetChosenType(), "Keys");
+    const PresetDataId alpha = ReadFile("Mine", "Alpha");
+    EXPECT_EQ(alpha.mType, "Keys");
+    EXPECT_EQ(alpha.mSubtype, "Mallets");
+    const PresetSaveInfo stored =
+        LoadPresetSaveInfo(mCtl->GetModel().GetDatabase(), {Key("Mine", "Alpha")});
+    EXPECT_EQ(stored.mTypeName, "Keys");
+    EXPECT_EQ(stored.mSubtypeName, "Mallets");
+}
+
 // A target the controller refuses: its reason shown under "Operation canceled", nothing written,
 // the description shown again.
 TEST_F(PresetInfoViewerTest, RefusedTargetShowsItsReason)
