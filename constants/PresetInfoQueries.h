@@ -5,9 +5,9 @@
 namespace Talvesk::PresetInfoQueries
 {
 
-// Both stop inside an IN clause: the information prefix ends with "(" and takes the keys
-// joined by "," and a ")"; the characteristics prefix ends with "IN " and takes "(", the keys
-// joined by ", ", ")" and an ordering clause.
+// Both stop inside an IN clause, whose keys are bound: the information prefix ends with "("
+// and takes the placeholders and a ")"; the characteristics prefix ends with "IN " and takes
+// "(", the placeholders, ")" and an ordering clause.
 extern const std::string_view kPresetInfoQuery;
 extern const std::string_view kPresetCharacteristicsQuery;
 } // namespace Talvesk::PresetInfoQueries

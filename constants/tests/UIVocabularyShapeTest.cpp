@@ -49,7 +49,7 @@ TEST(UIVocabularyShapeTest, CountsAndByteLengthsAreTheStatedOnes)
 {
     const CountCase cases[] = {
         {"default tags", DefaultTagTable::kDefaultTags.size(), 7},
-        {"preset info query bytes", PresetInfoQueries::kPresetInfoQuery.size(), 656},
+        {"preset info query bytes", PresetInfoQueries::kPresetInfoQuery.size(), 686},
         {"preset characteristics query bytes",
          PresetInfoQueries::kPresetCharacteristicsQuery.size(), 213},
         {"named colours", LookAndFeelVocabulary::kLookAndFeelColourIds.size(), 10},

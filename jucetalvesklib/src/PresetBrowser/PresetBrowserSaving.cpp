@@ -43,67 +43,6 @@ uint64_t LastWriteSecondsOr(const fs::path& inPath, uint64_t inFallback)
 }
 } // namespace
 
-PresetSaveInfo LoadPresetSaveInfo(Database& ioDatabase, const std::vector<std::string>& inKeys)
-{
-    PresetSaveInfo info;
-    std::vector<int64_t> keys;
-    for (const std::string& text : inKeys)
-        if (int64_t key = 0; ParseKeyText(text, key))
-            keys.push_back(key);
-    if (keys.empty())
-        return info;
-    SqlStatement statement(
-        "SELECT pi.key_id, pi.comment, pi.name, pi.pack, pi.instrument_key, sd.name, "
-        "COALESCE(a.name, ''), pi.type_v2, t.name, p.name, pi.favorite, pi.file_path, "
-        "pi.subtype_v2, st.name, p.factory, pi.instrument_variation_key_id FROM Preset_Id pi "
-        "INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 LEFT OUTER JOIN Subtypes_V2 st ON "
-        "st.key_id = pi.subtype_v2 INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-        "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer LEFT JOIN Artists a ON "
-        "a.key_id = pi.artist INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.key_id IN (");
-    statement.BindList(keys) << ")";
-    bool first = true;
-    ioDatabase.execute(statement,
-                       [&](int inColumns, char** inValues, char**)
-                       {
-                           if (inColumns < 16)
-                               return 0;
-                           const auto text = [&](int inColumn)
-                           { return std::string(inValues[inColumn] ? inValues[inColumn] : ""); };
-                           info.mKeys.push_back(text(0));
-                           const auto field =
-                               [&](std::string& ioField, int inColumn, uint32_t inBit)
-                           {
-                               const std::string value = text(inColumn);
-                               if (first)
-                                   ioField = value;
-                               else if ((info.mMixedFields & inBit) == 0 && ioField != value)
-                               {
-                                   ioField.clear();
-                                   info.mMixedFields |= inBit;
-                               }
-                           };
-                           field(info.mComment, 1, PresetSaveInfo::kMixedComment);
-                           field(info.mName, 2, PresetSaveInfo::kMixedName);
-                           field(info.mBankKey, 3, PresetSaveInfo::kMixedBankKey);
-                           field(info.mInstrumentKey, 4, PresetSaveInfo::kMixedInstrumentKey);
-                           field(info.mSoundDesigner, 5, PresetSaveInfo::kMixedSoundDesigner);
-                           field(info.mArtist, 6, PresetSaveInfo::kMixedArtist);
-                           field(info.mTypeKey, 7, PresetSaveInfo::kMixedTypeKey);
-                           field(info.mTypeName, 8, PresetSaveInfo::kMixedTypeName);
-                           field(info.mBankName, 9, PresetSaveInfo::kMixedBankName);
-                           field(info.mFavorite, 10, PresetSaveInfo::kMixedFavorite);
-                           field(info.mFilePath, 11, PresetSaveInfo::kMixedFilePath);
-                           field(info.mSubtypeKey, 12, PresetSaveInfo::kMixedSubtypeKey);
-                           field(info.mSubtypeName, 13, PresetSaveInfo::kMixedSubtypeName);
-                           if (first)
-                               info.mVariationKey = text(15);
-                           info.mIsFactory = info.mIsFactory || text(14) == "1";
-                           first = false;
-                           return 0;
-                       });
-    return info;
-}
-
 bool PresetBrowserController::CheckPresetSaveTarget(const PresetSaveInfo& inTarget,
                                                     const PresetSaveInfo& inSource,
                                                     std::string& outMessage)

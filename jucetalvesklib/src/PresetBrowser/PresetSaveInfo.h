@@ -1,37 +1,79 @@
 #pragma once
 // The description of one preset, or of a selection of presets, that the info panel edits and
-// the save checks read. For a selection, every field whose value differs between the presets is
-// emptied and marked in the mixed-field bits.
+// the save checks read. For a selection, every field on which the presets disagree is emptied
+// and marked in the mixed-field bits; in a description built for saving, a set bit means that
+// the field is not to be written.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Talvesk::JuceTalveskLib
 {
 class Database;
+class PresetBrowserController;
 
 struct PresetSaveInfo
 {
+    // Bit n of mMixedFields stands for field n.
+    enum Field : int32_t
+    {
+        kFieldName = 0,
+        kFieldTypeKey = 1,
+        kFieldTypeName = 2,
+        kFieldSubtypeKey = 3,
+        kFieldSubtypeName = 4,
+        kFieldBankKey = 5,
+        kFieldBankName = 6,
+        kFieldSoundDesigner = 7,
+        kFieldArtist = 8,
+        kFieldInstrumentKey = 9,
+        kFieldFavorite = 10,
+        kFieldFilePath = 11,
+        kFieldComment = 12,
+    };
     enum MixedField : uint32_t
     {
-        kMixedName = 1u << 0,
-        kMixedTypeKey = 1u << 1,
-        kMixedTypeName = 1u << 2,
-        kMixedSubtypeKey = 1u << 3,
-        kMixedSubtypeName = 1u << 4,
-        kMixedBankKey = 1u << 5,
-        kMixedBankName = 1u << 6,
-        kMixedSoundDesigner = 1u << 7,
-        kMixedArtist = 1u << 8,
-        kMixedInstrumentKey = 1u << 9,
-        kMixedFavorite = 1u << 10,
-        kMixedFilePath = 1u << 11,
-        kMixedComment = 1u << 12,
+        kMixedName = 1u << kFieldName,
+        kMixedTypeKey = 1u << kFieldTypeKey,
+        kMixedTypeName = 1u << kFieldTypeName,
+        kMixedSubtypeKey = 1u << kFieldSubtypeKey,
+        kMixedSubtypeName = 1u << kFieldSubtypeName,
+        kMixedBankKey = 1u << kFieldBankKey,
+        kMixedBankName = 1u << kFieldBankName,
+        kMixedSoundDesigner = 1u << kFieldSoundDesigner,
+        kMixedArtist = 1u << kFieldArtist,
+        kMixedInstrumentKey = 1u << kFieldInstrumentKey,
+        kMixedFavorite = 1u << kFieldFavorite,
+        kMixedFilePath = 1u << kFieldFilePath,
+        kMixedComment = 1u << kFieldComment,
     };
+    using Characteristics = std::map<std::string, std::vector<std::string>>;
+
+    PresetSaveInfo() = default;
+    // The description of the preset of that database key.
+    PresetSaveInfo(const std::string& inKey, PresetBrowserController& ioController);
+
+    // Empties every field and flag but the artist-cleared flag.
+    void Clear();
+    // Merges one value into field inField (0 to 12; others are ignored): a mixed field stays
+    // empty; an empty field takes the value; a field holding another value is emptied and
+    // marked mixed. An empty value is no disagreement: a field keeps a value when every
+    // described preset that has one agrees, whatever their order.
+    void MergeField(int32_t inField, const std::string& inValue);
+    // Clear, then the presets of inKeys merged in (keys that are no number are left out).
+    void LoadFromDatabase(const std::vector<std::string>& inKeys,
+                          PresetBrowserController& ioController);
+    void LoadFromDatabase(const std::vector<std::string>& inKeys, Database& ioDatabase);
+    bool IsMixed(int32_t inField) const
+    {
+        return inField >= 0 && inField < 32 && (mMixedFields & (1u << inField)) != 0;
+    }
 
     std::string mName;
     // Database keys of the described presets (decimal).
     std::vector<std::string> mKeys;
+    Characteristics mCharacteristics;
     std::string mComment;
     std::string mBankName;
     std::string mBankKey;
@@ -47,6 +89,7 @@ struct PresetSaveInfo
     std::string mFavorite;
     std::string mFilePath;
     bool mIsFactory = false;
+    bool mIsHidden = false;
     // The artist is to be removed.
     bool mNoArtist = false;
     uint32_t mMixedFields = 0;
