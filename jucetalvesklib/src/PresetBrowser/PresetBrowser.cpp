@@ -86,7 +86,12 @@ PresetBrowser::PresetBrowser(const std::string& inName, IPresetManager& inManage
 
 PresetBrowser::~PresetBrowser()
 {
-    // Listener registrations are dropped on both sides by the listener bases.
+    // The children outlive this part of the view: none may call back into it while it goes.
+    // The component listeners are dropped on both sides by the listener base.
+    if (mResultList != nullptr)
+        mResultList->RemoveListener(static_cast<Widgets::ResultList::IListener*>(this));
+    if (mResultListHeader != nullptr)
+        mResultListHeader->RemoveListener(static_cast<Widgets::ResultListHeader::IListener*>(this));
     Unbind();
 }
 

@@ -4,7 +4,8 @@ filter buttons and the filter panel with the columns.
 
 The browser view binds the browser controller to the type and bank columns, which it requires:
 while no widget creator builds them, the panel is left out (a browser that cannot bind would
-fail the whole editor) and the preset bar keeps its entry disabled."""
+fail the whole editor) and the preset bar keeps its entry disabled. The section holds nothing
+in the editor's grid: its box is empty and its panel a pop-up."""
 
 import re
 
@@ -102,10 +103,12 @@ def browser_view(w, h):
     return view
 
 
-def build(params, elements=None):
+def included():
+    return available()
+
+
+def build(params):
     section = common.Section(STEM, TITLE, BOX)
-    if not available(elements):
-        return section
     x = (common.GRID_W - W) / 2
     panel = section.popup(el("toplevel", PANEL, predefined_style="popup", close_on_escape="1",
                              x=x, y=72, w=W, h=H))
