@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
 #include "testsupport/db/BrowserFakes.h"
 #include "testsupport/db/PresetLibraryGenerator.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::BrowserViewTest
 {
@@ -37,7 +39,7 @@ const std::string kStyle =
     "title-color='FF000001' header-color='FF000002' bar-color='FF000003' font='Inter' "
     "fontsize-title='14' fontsize='12' scrollbar-width='6' row-height='20' padding-x='0.05' "
     "bg-hover-color='FF000004' bg-active-color='FF000005' text-hover-color='FF000006' "
-    "text-active-color='FF000007' text-color-grey='FF000008'";
+    "text-active-color='FF00C000' text-color-grey='FF000008' text-color='FFFFFFFF'";
 
 const char* const kFavoritesKey = "Pref_presetbrowserresultlist_favorites";
 const char* const kFeaturedKey = "Pref_presetbrowserresultlist_featured";
@@ -433,6 +435,31 @@ TEST_F(PresetBrowserViewTest, SlotsDriveModesPanelsAndTheSelectionGuard)
     EXPECT_EQ(mManager.mLoads.size(), 0u);
     SlotOf<void(const std::string&, int)>(*view, "SetSelectedPreset")("", 0);
     EXPECT_EQ(mManager.mLoads.size(), 1u);
+}
+
+// A picture of the built browser for review: the header over the list's rows, the loaded
+// preset's row in the active background.
+TEST_F(PresetBrowserViewTest, PictureOfTheBrowserWithTheLoadedRowSelected)
+{
+    TestBrowser* view = Build();
+    ASSERT_TRUE(mBuilt) << mRigs.back()->ErrorMessage();
+    view->OnRowClicked(1, 1);
+    CompleteLastLoad();
+    ASSERT_EQ(List(*view).GetSelectedRows(), Rows{1});
+    juce::Image image(juce::Image::ARGB, 400, 300, true);
+    {
+        juce::Graphics graphics(image);
+        graphics.fillAll(juce::Colour(0xFF808080u));
+        view->paintEntireComponent(graphics, false);
+    }
+    EXPECT_TRUE(::Talvesk::Test::WritePicture(image, "preset-browser-view.png"));
+    // The active background (bg-active-color FF000005) fills one row's strip of the list.
+    const juce::Rectangle<int> list = List(*view).getBoundsInParent().getIntersection({0, 0, 400, 300});
+    int activeLines = 0;
+    for (int y = list.getY(); y < list.getBottom(); ++y)
+        activeLines += image.getPixelAt(list.getRight() - 2, y) == juce::Colour(0xFF000005u) ? 1 : 0;
+    EXPECT_GT(activeLines, 5);
+    EXPECT_LT(activeLines, 60) << "more than one row in the active background";
 }
 
 TEST(PresetBrowserFactory, WithoutABrowserControllerTheViewIsNotBuilt)

@@ -58,7 +58,7 @@ def list_style():
                 padding_x=0.01, title_color="${TEXT}", header_color="${TEXT_DIM}",
                 bar_color="${ACCENT}", bg_hover_color="${PANEL}", bg_active_color="${BACKGROUND}",
                 text_hover_color="${TEXT}", text_active_color="${ACCENT}",
-                text_color_grey="${TEXT_DIM}")
+                text_color_grey="${TEXT_DIM}", text_color="${TEXT}")
 
 
 def tab_button(title, text, x):
