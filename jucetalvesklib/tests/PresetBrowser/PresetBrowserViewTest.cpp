@@ -111,6 +111,7 @@ std::string BrowserText(bool inWithList = true, const std::string& inTitle = "Pr
            "<button title='Types Filter Button' x='100' y='275' w='40' h='20'/>"
            "<button title='Packs Filter Button' x='150' y='275' w='40' h='20'/>"
            "<button title='Artists Filter Button' x='200' y='275' w='40' h='20'/>"
+           "<label title='Browse Panel Title Current Tag' x='250' y='275' w='140' h='20'/>"
            "</presetbrowser>";
 }
 
@@ -435,6 +436,58 @@ TEST_F(PresetBrowserViewTest, SlotsDriveModesPanelsAndTheSelectionGuard)
     EXPECT_EQ(mManager.mLoads.size(), 0u);
     SlotOf<void(const std::string&, int)>(*view, "SetSelectedPreset")("", 0);
     EXPECT_EQ(mManager.mLoads.size(), 1u);
+}
+
+TEST_F(PresetBrowserViewTest, TagTitleBankChoiceAndTheSkippedSearchFocus)
+{
+    TestBrowser* view = Build();
+    ASSERT_TRUE(mBuilt) << mRigs.back()->ErrorMessage();
+    auto* title = view->GetChild("Browse Panel Title Current Tag", true);
+    ASSERT_NE(title, nullptr);
+    const struct
+    {
+        const char* mTag;
+        const char* mShown;
+    } tags[] = {{"Liked", "Liked Presets"}, {"Warm", "Warm"}, {"Liked Pads", "Liked Pads"}};
+    for (const auto& tag : tags)
+    {
+        SlotOf<void(const std::string&)>(*view, "SetCurrentTag")(tag.mTag);
+        EXPECT_EQ(title->GetCurrentDrawable().GetText(), tag.mShown);
+    }
+
+    std::vector<std::string> names, images;
+    std::vector<int> banksPanel;
+    SignalOf<void(const std::string&)>(*view, "SetBankName")
+        ->connect([&](const std::string& inName) { names.push_back(inName); });
+    SignalOf<void(const std::string&)>(*view, "SetBankImage")
+        ->connect([&](const std::string& inPath) { images.push_back(inPath); });
+    SignalOf<void(int)>(*view, "ShowHideBanksPanel")
+        ->connect([&](int inShown) { banksPanel.push_back(inShown); });
+    // An empty bank clears the filters and hides the banks panel, naming nothing.
+    mController->GetTypesColumn().SetSelectedItems({"Keys"}, false);
+    SlotOf<void(const std::string&)>(*view, "SelectPackInBrowser")("");
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(images.empty());
+    ASSERT_FALSE(banksPanel.empty());
+    EXPECT_EQ(banksPanel.back(), 0);
+    EXPECT_TRUE(mController->GetTypesColumn().GetSelectedItems().empty());
+    // A bank of the library: selected alone in the bank column, named, its panel shown.
+    const std::string bank = mController->GetModel().GetResults().front().mId.mPack;
+    SlotOf<void(const std::string&)>(*view, "SelectPackInBrowser")(bank);
+    EXPECT_EQ(names, std::vector<std::string>{bank});
+    EXPECT_EQ(images.size(), 1u);
+    EXPECT_EQ(banksPanel.back(), 1);
+    EXPECT_EQ(mController->GetBanksColumn().GetSelectedItems(), std::vector<std::string>{bank});
+
+    // Right after the controller opened the explore page from the home panel, the search
+    // focus is skipped once (nothing closes), then works again.
+    int closes = 0;
+    SignalOf<void()>(*view, "CloseFilterPanels")->connect([&] { ++closes; });
+    view->SetSkipNextSearchFocus(true);
+    SlotOf<void(int)>(*view, "FocusSearchBar")(1);
+    EXPECT_EQ(closes, 0);
+    SlotOf<void(int)>(*view, "FocusSearchBar")(1);
+    EXPECT_EQ(closes, 1);
 }
 
 // A picture of the built browser for review: the header over the list's rows, the loaded
