@@ -64,6 +64,9 @@ def discover(package=sections_package):
             getattr(module, "build", None)
         ):
             raise SystemExit("%s: a section module defines ORDER (int) and build(params)" % info.name)
+        # A section whose widgets cannot be built yet says so; it is left out of the editor.
+        if callable(getattr(module, "included", None)) and not module.included():
+            continue
         modules.append(module)
     modules.sort(key=lambda m: (m.ORDER, m.__name__))
     return modules

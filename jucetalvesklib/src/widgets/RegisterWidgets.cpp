@@ -103,6 +103,7 @@
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
 #include "jucetalvesklib/src/widgets/RegisterPresetInfoWidgets.h"
+#include "jucetalvesklib/src/widgets/RegisterPresetBrowserWidgets.h"
 #include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
@@ -149,6 +150,7 @@ void RegisterWidgets()
                                          &Widgets::PresetBrowserResultListHeader::Create);
     DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlist", &Widgets::PresetBrowserResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("editablebutton", &EditableButton::Create);
+    Widgets::RegisterPresetBrowserWidgets();
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",
                                          &MidiAssignmentResultListHeader::Create);

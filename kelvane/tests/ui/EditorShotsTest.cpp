@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -242,6 +243,9 @@ TEST(EditorShotsTest, EachSectionAtEachSizeIsPaintedInTheRootsColoursWithText)
         CheckShot(editor, "editor-" + tag, scale, colours);
         for (const SectionBox& section : sections)
         {
+            // A section of pop-ups only holds nothing in the grid; its panels are shot below.
+            if (section.mBox.isEmpty())
+                continue;
             const juce::Rectangle<int> box =
                 (section.mBox * scale).toNearestInt().getIntersection(root->getLocalBounds());
             ASSERT_FALSE(box.isEmpty()) << section.mStem << " lies outside the editor";
@@ -250,6 +254,23 @@ TEST(EditorShotsTest, EachSectionAtEachSizeIsPaintedInTheRootsColoursWithText)
         }
     }
     EXPECT_EQ(boxes, std::vector<std::string>{});
+
+    // The preset browser's panel, opened as its entry opens it, once the description has it.
+    if (auto* panel = root->GetChild("Preset Browser Panel", true))
+    {
+        builder.SetResolution(sizes.back().mName);
+        panel->setVisible(true);
+        panel->toFront(false);
+        const juce::Rectangle<int> area = root->getLocalArea(panel, panel->getLocalBounds());
+        const juce::Image shot = root->createComponentSnapshot(area, true, 1.0f);
+        CheckShot(shot, "browser-panel", 1.0, colours);
+        auto* list = dynamic_cast<JuceTalveskLib::DeclarativeUI::SmartComponent*>(
+            panel->GetChild("PRL Body", true));
+        EXPECT_NE(list, nullptr) << "the browser panel has no result list";
+        panel->setVisible(false);
+    }
+    else
+        std::cout << "[ NOTE     ] the editor has no preset browser panel yet\n";
     view->release();
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
 }

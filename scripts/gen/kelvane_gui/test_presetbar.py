@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The preset bar's file: the four macros bound once each, their names, the loader and its
-previous/next buttons under the names the multi-part loader finds, the disabled browser entry,
+previous/next buttons under the names the multi-part loader finds, the browser entry (disabled
+while the browser cannot be built),
 and the macro panel as a pop-up with one container per destination."""
 
 import sys
@@ -11,6 +12,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 from kelvane_gui import common  # noqa: E402
 from kelvane_gui.sections import presetbar  # noqa: E402
+from kelvane_gui.sections import browser as browser_section  # noqa: E402
 
 EDITING = {"slider", "knob", "button", "ibutton", "combobox", "textbox-controlled"}
 
@@ -69,9 +71,10 @@ class PresetBarTest(unittest.TestCase):
         for child in loader:
             self.assertLessEqual(float(child.get("x")) + float(child.get("w")), width)
 
-    def test_the_browser_entry_is_present_and_disabled(self):
+    def test_the_browser_entry_is_present_and_disabled_while_the_browser_cannot_be_built(self):
         browser = self.by_title["Preset Bar Browser Button"]
-        self.assertEqual((browser.tag, browser.get("disable")), ("button", "1"))
+        self.assertEqual(browser.tag, "button")
+        self.assertEqual(browser.get("disable"), None if browser_section.available() else "1")
         self.assertIsNone(browser.get("param"))
 
     def test_the_macro_panel_is_a_popup_with_a_container_per_destination(self):

@@ -6,6 +6,9 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowser.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -208,7 +211,40 @@ void EditorHostView::ShowToast(const std::string& inText)
 
 void EditorHostView::RequireBrowserController()
 {
-    throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    ZudadUIBuilder* builder = mHost.GetMainBuilder();
+    JuceTalveskLib::IPresetManager* manager = builder ? builder->GetPresetManager() : nullptr;
+    if (manager == nullptr || !manager->HasPresetBrowserController())
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+}
+
+JuceTalveskLib::PresetBrowser* EditorHostView::BoundBrowser() const
+{
+    ZudadUIBuilder* builder = mHost.GetMainBuilder();
+    JuceTalveskLib::IPresetManager* manager = builder ? builder->GetPresetManager() : nullptr;
+    if (manager == nullptr || !manager->HasPresetBrowserController())
+        return nullptr;
+    auto* controller = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
+        &manager->GetPresetBrowserController());
+    return controller ? dynamic_cast<JuceTalveskLib::PresetBrowser*>(controller->GetBrowserView())
+                      : nullptr;
+}
+
+void EditorHostView::FocusBrowserSearch()
+{
+    if (JuceTalveskLib::PresetBrowser* browser = BoundBrowser())
+        browser->FocusSearchBar(true);
+}
+
+void EditorHostView::ShowLikedSounds()
+{
+    if (JuceTalveskLib::PresetBrowser* browser = BoundBrowser())
+        browser->ShowLikedSounds();
+}
+
+void EditorHostView::ShowTag(int32_t inIndex)
+{
+    if (JuceTalveskLib::PresetBrowser* browser = BoundBrowser())
+        browser->ShowTagAt(inIndex);
 }
 
 void EditorHostView::EmitEscape()

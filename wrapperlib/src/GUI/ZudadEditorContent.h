@@ -15,6 +15,11 @@
 #include "wrapperlib/src/GUI/ViewVisibilityX11.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
+namespace Talvesk::JuceTalveskLib
+{
+class PresetBrowser;
+}
+
 namespace Talvesk::WrapperLib
 {
 class ZudadViewComp;
@@ -73,10 +78,13 @@ public:
     bool IsEffectProduct() const override { return mHost.IsEffectProduct(); }
     bool IsStandalone() const override { return mHost.IsStandalone(); }
     bool IsDebugModeEnabled() const override;
+    // Throws std::runtime_error "The preset Browser Controller hasn't been created yet" when the
+    // preset manager holds none.
     void RequireBrowserController() override;
-    void FocusBrowserSearch() override {}
-    void ShowLikedSounds() override {}
-    void ShowTag(int32_t) override {}
+    // Through the browser view bound to the controller; nothing without one.
+    void FocusBrowserSearch() override;
+    void ShowLikedSounds() override;
+    void ShowTag(int32_t inIndex) override;
     void SaveCurrentPreset(bool) override {}
     // Restarts the logger into the log folder.
     void ActivateLogs() override;
@@ -103,6 +111,8 @@ public:
 
 private:
     void ShowRootView(bool inShown);
+    // The preset browser view bound to the controller; null without one.
+    JuceTalveskLib::PresetBrowser* BoundBrowser() const;
 
     ZudadBaseView& mEditor;
     IEditorContentHost& mHost;

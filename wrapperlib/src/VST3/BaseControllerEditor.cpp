@@ -363,6 +363,12 @@ bool BaseController::RebuildGUI()
     bool rebuilt = false;
     try
     {
+        // The browser view of the old tree lets the controller go before the tree does, so
+        // that the new tree's view binds and no filter column keeps a view about to go.
+        if (mPresetManager && mPresetManager->HasPresetBrowserController())
+            if (auto* browser = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
+                    &mPresetManager->GetPresetBrowserController()))
+                browser->SetBrowserShown(false);
         rebuilt = BuildGUI(false);
         if (auto* content = dynamic_cast<ZudadEditorContent*>(&mEditor->mPlugView->GetContent()))
             content->AdoptRoot();

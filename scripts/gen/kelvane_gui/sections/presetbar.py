@@ -5,6 +5,7 @@ page of the assignments."""
 
 from kelvane_gui import common
 from kelvane_gui.common import el
+from kelvane_gui.sections import browser
 
 ORDER = 10
 STEM = "presetbar"
@@ -232,9 +233,10 @@ def build(params):
     section.components.set("bg-color", "${PANEL}")
     logo(section)
     preset_loader(section)
-    # Browsing arrives with the preset browser; until then its entry is shown, disabled.
+    # The entry opens the browser panel; while the browser cannot be built it is shown, disabled.
+    browse = dict(monostable="1", tooltip="Preset browser") if browser.available() else dict(disable="1")
     section.add(el("button", TITLE + " Browser Button", predefined_style="popup-button", text="Browse",
-                   disable="1", x=BROWSER_X, y=20, w=BROWSER_W, h=30))
+                   **browse, x=BROWSER_X, y=20, w=BROWSER_W, h=30))
     if common.declares(SIZE_PARAM):
         size_controls(section)
     macros(section, params)

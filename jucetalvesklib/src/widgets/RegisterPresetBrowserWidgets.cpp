@@ -1,0 +1,12 @@
+#include "jucetalvesklib/src/widgets/RegisterPresetBrowserWidgets.h"
+
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowser.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+void RegisterPresetBrowserWidgets()
+{
+    DeclarativeUI::RegisterWidgetCreator("presetbrowser", &PresetBrowser::Create);
+}
+} // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+// The creators of the preset browser view ("presetbrowser").
+void RegisterPresetBrowserWidgets();
+} // namespace Talvesk::JuceTalveskLib::Widgets

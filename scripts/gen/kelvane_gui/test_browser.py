@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The browser section: left out while the columns it requires have no widget creator; once they
+have, a pop-up panel opened by the preset bar's entry, holding the browser view with the children
+the view and its controller look up by name, each inside its parent."""
+
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+from unittest import mock
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from kelvane_gui import common  # noqa: E402
+from kelvane_gui.sections import browser  # noqa: E402
+
+
+class BrowserSectionTest(unittest.TestCase):
+    def test_available_only_with_both_required_columns(self):
+        cases = [(set(), False), ({"smartfilledtypes"}, False), ({"smartfilledbanklist"}, False),
+                 ({"smartfilledtypes", "smartfilledbanklist", "button"}, True)]
+        for elements, expected in cases:
+            self.assertEqual(browser.available(elements), expected, elements)
+
+    def test_the_registrations_are_read_from_the_sources(self):
+        names = browser.registered_elements()
+        self.assertIn("presetbrowser", names)
+        self.assertIn("presetbrowserresultlist", names)
+
+    def test_the_panel_holds_the_view_and_its_named_children(self):
+        with mock.patch.object(browser, "available", return_value=True):
+            section = browser.build(common.load_params())
+        popups = ET.fromstring(section.popups_xml())
+        by_title = {e.get("title"): e for e in popups.iter() if e.get("title")}
+        panel = by_title[browser.PANEL]
+        self.assertEqual(panel.tag, "toplevel")
+        view = by_title[browser.VIEW]
+        self.assertEqual(view.tag, "presetbrowser")
+        self.assertIn(view, list(panel))
+        expected = {"PRL Body": "presetbrowserresultlist", "PRL Header": "presetbrowserresultlistheader",
+                    "searchbar": "textbox", "List Types Filter": "smartfilledtypes",
+                    "List Packs Filter": "smartfilledbanklist", "Types Filter Button": "button",
+                    "Packs Filter Button": "button", "All Sounds Button": "button",
+                    "Liked Sounds Button": "button", "Grid Filter Panel": "smartcomponent",
+                    "PRL Header Favorites Button": "button", "PRL Header Featured Button": "button"}
+        for title, tag in expected.items():
+            self.assertEqual(by_title[title].tag, tag, title)
+            self.assertIn(by_title[title], list(view.iter()), title)
+        # Children lie inside their parents.
+        for parent in popups.iter():
+            for child in parent:
+                if child.get("w") is None or parent.get("w") is None or parent.tag == "components":
+                    continue
+                self.assertLessEqual(float(child.get("x")) + float(child.get("w")),
+                                     float(parent.get("w")), child.get("title"))
+                self.assertLessEqual(float(child.get("y")) + float(child.get("h")),
+                                     float(parent.get("h")), child.get("title"))
+        connect = popups.find("actions/connect")
+        self.assertEqual((connect.get("src"), connect.get("slot"), connect.get("dest")),
+                         (browser.OPEN_BUTTON, "OpenComponentVoid", browser.PANEL))
+
+
+if __name__ == "__main__":
+    unittest.main()
