@@ -206,6 +206,8 @@ public:
     void timerCallback(int inTimerId) override;
 
 protected:
+    // Tests: a staging folder that could not be made (empty) or another one.
+    void ReplaceStagingFolder(std::string inPath) { mStagingFolder = std::move(inPath); }
     virtual void StartStoreTimer(int inTimerId, int inIntervalMs) { startTimer(inTimerId, inIntervalMs); }
     virtual void StopStoreTimer(int inTimerId) { stopTimer(inTimerId); }
 

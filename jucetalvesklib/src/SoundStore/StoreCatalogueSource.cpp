@@ -1,5 +1,8 @@
 #include "jucetalvesklib/src/SoundStore/StoreCatalogueSource.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "basictools/log/CLog.h"
@@ -11,11 +14,57 @@ namespace
 {
 using Json = nlohmann::json;
 
-template <typename T> void Take(const Json& inObject, const char* inKey, T& outValue)
+// Numbers are taken only as integers within the field's range: nlohmann's own conversion of a
+// float or a large unsigned value is undefined.
+int64_t Integer(const Json& inValue, int64_t inMin, int64_t inMax)
+{
+    if (inValue.is_number_unsigned())
+    {
+        const uint64_t value = inValue.get<uint64_t>();
+        if (value > static_cast<uint64_t>(inMax))
+            throw std::out_of_range("number out of range");
+        return static_cast<int64_t>(value);
+    }
+    if (!inValue.is_number_integer())
+        throw std::invalid_argument("not an integer");
+    const int64_t value = inValue.get<int64_t>();
+    if (value < inMin || value > inMax)
+        throw std::out_of_range("number out of range");
+    return value;
+}
+
+void Take(const Json& inObject, const char* inKey, int32_t& outValue)
 {
     const auto found = inObject.find(inKey);
     if (found != inObject.end() && !found->is_null())
-        outValue = found->get<T>();
+        outValue = static_cast<int32_t>(Integer(*found, INT32_MIN, INT32_MAX));
+}
+
+void Take(const Json& inObject, const char* inKey, bool& outValue)
+{
+    const auto found = inObject.find(inKey);
+    if (found == inObject.end() || found->is_null())
+        return;
+    if (!found->is_boolean())
+        throw std::invalid_argument(std::string(inKey) + " is no boolean");
+    outValue = found->get<bool>();
+}
+
+void Take(const Json& inObject, const char* inKey, std::string& outValue)
+{
+    const auto found = inObject.find(inKey);
+    if (found == inObject.end() || found->is_null())
+        return;
+    outValue = found->get_ref<const std::string&>();
+}
+
+void Take(const Json& inObject, const char* inKey, std::vector<std::string>& outValue)
+{
+    const auto found = inObject.find(inKey);
+    if (found == inObject.end() || found->is_null())
+        return;
+    for (const Json& entry : found->get_ref<const Json::array_t&>())
+        outValue.push_back(entry.get_ref<const std::string&>());
 }
 
 StoreProduct ReadProduct(const Json& inObject)
@@ -48,10 +97,10 @@ StoreProduct ReadProduct(const Json& inObject)
         {
             auto& set = product.genres[genre];
             for (const Json& subgenre : subgenres.get_ref<const Json::array_t&>())
-                set.insert(subgenre.get<std::string>());
+                set.insert(subgenre.get_ref<const std::string&>());
         }
     if (const auto date = inObject.find("issued_on"); date != inObject.end())
-        if (const auto parsed = ParseIssuedOn(date->get<std::string>()))
+        if (const auto parsed = ParseIssuedOn(date->get_ref<const std::string&>()))
             product.issued_on = *parsed;
     if (const auto songs = inObject.find("demo_songs"); songs != inObject.end())
         for (const Json& song : songs->get_ref<const Json::array_t&>())
@@ -64,7 +113,7 @@ StoreProduct ReadProduct(const Json& inObject)
             product.demo_songs.push_back(read);
         }
     if (const auto hash = inObject.find("hash"); hash != inObject.end() && !hash->is_null())
-        product.hash = hash->get<int64_t>();
+        product.hash = Integer(*hash, INT64_MIN, INT64_MAX);
     return product;
 }
 } // namespace

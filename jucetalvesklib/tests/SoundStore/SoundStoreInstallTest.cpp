@@ -251,3 +251,54 @@ TEST_F(SoundStoreInstallTest, LookupsOfUnknownPacksAndGenres)
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::StoreTest
+
+namespace Talvesk::JuceTalveskLib::StoreTest
+{
+namespace
+{
+TEST_F(SoundStoreInstallTest, StagingFolderLiesInTheDataRootAndIsRemovedWithTheController)
+{
+    const fs::path staging = mStore->GetStagingFolder();
+    EXPECT_EQ(staging.parent_path(), Data() / "Talvesk" / "tmp");
+    EXPECT_TRUE(fs::is_directory(staging));
+    mStore.reset();
+    EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST_F(SoundStoreInstallTest, WithoutAStagingFolderNothingIsTakenAsStaged)
+{
+    const std::string staging = mStore->GetStagingFolder();
+    mStore->ReplaceStagingFolder({});
+    const fs::path oldCurrent = fs::current_path();
+    fs::current_path(mFolder.Path());
+    // What a staged pack would be, relative to the current folder.
+    fs::create_directories("Pack/Presets");
+    std::ofstream("Pack/Presets/Pack.json") << R"({"version":"1"})";
+    WritePackPreset("Pack/Presets", "Pack", "A");
+    EXPECT_FALSE(mStore->IsPackStaged("Pack"));
+    EXPECT_FALSE(mStore->CheckStagedPackPreviewFlag("Pack", false));
+    mStore->InstallPack(1, "Pack");
+    mStore->AddPackPresetsToDB(1, true);
+    Select("Pack");
+    EXPECT_TRUE(fs::is_regular_file("Pack/Presets/Pack.json"));
+    EXPECT_FALSE(fs::exists(Root() / "Pack.json"));
+    EXPECT_EQ(PresetsOfPack("Pack", "1"), 0);
+    EXPECT_EQ(mStore->GetHiddenPresetCondition(false).Text(), "(pi.hide_in_browser = 0)");
+    fs::current_path(oldCurrent);
+    mStore->ReplaceStagingFolder(staging);
+}
+
+TEST_F(SoundStoreInstallTest, CurrentPackCartStateComesFromTheDatabase)
+{
+    Select("Pack");
+    EXPECT_FALSE(mStore->IsCurrentPackInCart());
+    mStore->AddPackToCart(1);
+    EXPECT_TRUE(mStore->IsCurrentPackInCart());
+    for (const char* value : {"0", "10", "''"})
+    {
+        Db().execute(std::string("UPDATE Purchasable_Packs SET in_cart = ") + value);
+        EXPECT_FALSE(mStore->IsCurrentPackInCart()) << value;
+    }
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::StoreTest

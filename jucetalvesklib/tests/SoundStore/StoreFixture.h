@@ -84,6 +84,7 @@ public:
     }
     ~TestStore() override { StopPopulationAndWait(); }
 
+    using SoundStoreController::ReplaceStagingFolder;
     std::map<int, int> mRunningTimers;
 
 protected:
