@@ -228,6 +228,11 @@ void SoundStoreController::SetStoreOpen(bool inOpen)
         mRememberedPath = temporary;
         mRememberedTemporary = true;
     }
+    const int32_t packs =
+        GetDatabase().queryInt("SELECT COUNT(DISTINCT product_id) FROM Purchasable_Packs");
+    if (GetBrowserView())
+        manager.SetNumberPreference("Pref_SoundStore_PacksViewedCount", static_cast<float>(packs),
+                                    0);
     if (mCurrentList->HasSelection())
     {
         mCurrentList->ClearSelection();

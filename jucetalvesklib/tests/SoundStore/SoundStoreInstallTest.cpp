@@ -59,6 +59,9 @@ TEST_F(SoundStoreInstallTest, StagedPackInstallsIntoEveryDestination)
     for (const char* folder : {"Presets", "Samples", "Shared"})
         EXPECT_FALSE(fs::exists(Staged("Pack") / folder)) << folder;
     EXPECT_EQ(PresetsOfPack("Pack", "0"), 2);
+    EXPECT_EQ(mStore->GetPresetComment((Root() / "Kelvane V" / "Factory" / "Pack" / "A").string()),
+              "Comment of A");
+    EXPECT_EQ(mStore->GetPresetComment((Root() / "missing' OR '1'='1").string()), "");
     EXPECT_TRUE(mStore->IsPackInstalled("Pack"));
     EXPECT_EQ(mStore->GetPackActionState(1), PackActionState::Installed);
     EXPECT_EQ(log.Matching("[SoundStore] Install pack Pack starting...").size(), 1u);
