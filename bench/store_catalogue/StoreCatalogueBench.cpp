@@ -43,10 +43,12 @@ std::vector<StoreProduct> MakeCatalogue()
         product.issued_on = boost::gregorian::date(2020 + id % 5, 1 + id % 12, 1 + id % 28);
         for (int32_t preset = 0; preset < kPresetsPerPack; ++preset)
             product.preset_names.push_back(product.name + " preset " + std::to_string(preset));
-        product.preview_names.assign(product.preset_names.begin(), product.preset_names.begin() + 5);
+        product.preview_names.assign(product.preset_names.begin(),
+                                     product.preset_names.begin() + 5);
         product.genres = {{"Genre " + std::to_string(id % 6),
                            {"Sub " + std::to_string(id % 11), "Sub " + std::to_string(id % 17)}}};
-        product.demo_songs = {{"Demo", "demo.mp3", "", "https://example.test/" + std::to_string(id)}};
+        product.demo_songs = {
+            {"Demo", "demo.mp3", "", "https://example.test/" + std::to_string(id)}};
         product.hash = id * 7919;
         products.push_back(std::move(product));
     }

@@ -58,8 +58,7 @@ void CreateStagingFolder(const std::string& inPath)
         fs::create_directories(inPath, error);
         if (error)
             TLOG("init", eLogError,
-                 "SoundStoreController: failed to create temporary directory: "
-                     << error.message());
+                 "SoundStoreController: failed to create temporary directory: " << error.message());
     }
 }
 
@@ -159,8 +158,7 @@ bool RemoveFolder(const fs::path& inFolder)
 }
 
 bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPackName,
-                       const PackDestinations& inDestinations,
-                       const InstrumentRenames& inRenames)
+                       const PackDestinations& inDestinations, const InstrumentRenames& inRenames)
 {
     try
     {
@@ -218,7 +216,8 @@ bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPac
     }
     catch (const fs::filesystem_error& inError)
     {
-        TLOG("soundstore", eLogError, "Error when installing downloaded preset pack:" << inError.what());
+        TLOG("soundstore", eLogError,
+             "Error when installing downloaded preset pack:" << inError.what());
         return false;
     }
 }

@@ -40,8 +40,7 @@ struct PackDestinations
 // "Presets", "Shared" and "Samples" of inStagingFolder / inPackName into their destinations,
 // renamed instrument folders merged first; the staged folders are removed when all succeeded.
 bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPackName,
-                       const PackDestinations& inDestinations,
-                       const InstrumentRenames& inRenames);
+                       const PackDestinations& inDestinations, const InstrumentRenames& inRenames);
 
 // The side file read into ioRecord; false (logged when it exists) when it could not be.
 bool ParsePresetPackFile(const fs::path& inPath, JsonData::PresetPack& ioRecord);

@@ -424,8 +424,8 @@ void SoundStoreController::UpdateCurrentPackDemoSong()
     std::string scheme;
     for (const char c : url.substr(0, url.find("://")))
         scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!url.empty() && !((scheme == "http" || scheme == "https") &&
-                          url.find("://") != std::string::npos))
+    if (!url.empty() &&
+        !((scheme == "http" || scheme == "https") && url.find("://") != std::string::npos))
     {
         TLOG("soundstore", eLogError, "Demo song address refused (not http or https): " << url);
         url.clear();
@@ -534,7 +534,8 @@ bool SoundStoreController::PackIsFree(int32_t inProductId) const
 {
     if (mCatalogue.IsReloading())
     {
-        TLOG("database", eLogWarning, "PackIsFree called during update for productid " << inProductId);
+        TLOG("database", eLogWarning,
+             "PackIsFree called during update for productid " << inProductId);
         return false;
     }
     for (const auto& [name, info] : mCatalogue.GetShortInfos())
@@ -813,8 +814,8 @@ void SoundStoreController::AddPackPresetsToDB(int32_t inProductId, bool inStaged
             if (fs::is_directory(staged))
                 source = staged;
         }
-        CTiming processing("[SoundStore] Processing Files " + std::to_string(inProductId),
-                           eLogInfo, "timing");
+        CTiming processing("[SoundStore] Processing Files " + std::to_string(inProductId), eLogInfo,
+                           "timing");
         const KnownFiles known;
         for (const fs::directory_entry& entry : fs::directory_iterator(source))
             if (fs::is_directory(entry.symlink_status()))

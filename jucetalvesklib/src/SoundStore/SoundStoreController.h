@@ -60,8 +60,7 @@ public:
     void SetOrdering(std::string inOrdering) { mOrdering = std::move(inOrdering); }
     // Names, then inExtraColumns, of the mode's packs passing inCondition (applied to the outer
     // select, where "search_found" is a column).
-    SqlStatement BuildListQuery(const SqlStatement& inCondition,
-                                const SqlStatement& inSearchColumn,
+    SqlStatement BuildListQuery(const SqlStatement& inCondition, const SqlStatement& inSearchColumn,
                                 const std::string& inExtraColumns = {}) const;
     void LoadItems(Database& ioDatabase, const SqlStatement& inQuery, bool inKeepSelection);
     const std::vector<std::string>& GetItems() const { return mItems; }
@@ -208,7 +207,10 @@ public:
 protected:
     // Tests: a staging folder that could not be made (empty) or another one.
     void ReplaceStagingFolder(std::string inPath) { mStagingFolder = std::move(inPath); }
-    virtual void StartStoreTimer(int inTimerId, int inIntervalMs) { startTimer(inTimerId, inIntervalMs); }
+    virtual void StartStoreTimer(int inTimerId, int inIntervalMs)
+    {
+        startTimer(inTimerId, inIntervalMs);
+    }
     virtual void StopStoreTimer(int inTimerId) { stopTimer(inTimerId); }
 
 private:

@@ -33,8 +33,7 @@ void BindPackValues(SqlStatement& ioStatement, const StoreProduct& inProduct,
     ioStatement.Bind(int64_t{inProduct.product_id});
     ioStatement << ", ";
     ioStatement.Bind(int64_t{inInstrumentId});
-    for (const std::string* text :
-         {&inProduct.name, &inProduct.baseline, &inProduct.description})
+    for (const std::string* text : {&inProduct.name, &inProduct.baseline, &inProduct.description})
     {
         ioStatement << ", ";
         ioStatement.Bind(*text);
@@ -118,8 +117,7 @@ std::vector<std::string> WithoutDuplicates(const std::vector<std::string>& inNam
         else
             TLOG("database", eLogWarning,
                  "Duplicate " << inWhat << " name " << name << " dropped from the preset pack "
-                              << inProduct.name << " (product ID: " << inProduct.product_id
-                              << ")");
+                              << inProduct.name << " (product ID: " << inProduct.product_id << ")");
     return names;
 }
 
@@ -133,8 +131,8 @@ bool IsLookupTable(const std::string& inTable, const std::string& inColumn)
 bool IsLookupColumn(const std::string& inTable, const std::string& inColumn)
 {
     static const std::set<std::pair<std::string, std::string>> sAllowed = {
-        {"Genres", "name"},        {"SubGenres", "name"},       {"SubGenres", "genre_id"},
-        {"Demo_Songs", "title"},   {"Demo_Songs", "file"},      {"Demo_Songs", "description"},
+        {"Genres", "name"},      {"SubGenres", "name"},  {"SubGenres", "genre_id"},
+        {"Demo_Songs", "title"}, {"Demo_Songs", "file"}, {"Demo_Songs", "description"},
         {"Demo_Songs", "url"}};
     return sAllowed.count({inTable, inColumn}) != 0;
 }
@@ -143,8 +141,14 @@ int32_t ToInt(const char* inText)
 {
     return inText ? static_cast<int32_t>(std::strtol(inText, nullptr, 10)) : 0;
 }
-std::string ToText(const char* inText) { return inText ? inText : ""; }
-bool ToFlag(const char* inText) { return inText && std::string_view(inText) == "1"; }
+std::string ToText(const char* inText)
+{
+    return inText ? inText : "";
+}
+bool ToFlag(const char* inText)
+{
+    return inText && std::string_view(inText) == "1";
+}
 } // namespace
 
 bool StoreCatalogue::IsAcceptable(const StoreProduct& inProduct)
@@ -159,8 +163,8 @@ bool StoreCatalogue::IsAcceptable(const StoreProduct& inProduct)
     if (!IsPlainPathElement(inProduct.icons_folder))
     {
         TLOG("soundstore", eLogError,
-             "Refused the preset pack " << inProduct.name << " (product ID: "
-                                        << inProduct.product_id
+             "Refused the preset pack " << inProduct.name
+                                        << " (product ID: " << inProduct.product_id
                                         << "): its image folder is no plain folder name");
         return false;
     }
@@ -173,7 +177,8 @@ void StoreCatalogue::SyncPurchasablePacks(const std::vector<StoreProduct>& inPro
 
     std::map<int32_t, int64_t> stored;
     {
-        SqlStatement select("SELECT product_id, hash FROM Purchasable_Packs WHERE instrument_id = ");
+        SqlStatement select(
+            "SELECT product_id, hash FROM Purchasable_Packs WHERE instrument_id = ");
         select.Bind(int64_t{mInstrumentId});
         mDatabase.execute(select,
                           [&](int inColumns, char** inValues, char**)
@@ -216,14 +221,13 @@ void StoreCatalogue::SyncPurchasablePacks(const std::vector<StoreProduct>& inPro
         // Their links go with them; the tables without an instrument column keep the links of a
         // product id another instrument still lists.
         ExecuteForIds(mDatabase,
-                      "DELETE FROM Purchasable_Packs_Preview WHERE instrument_id = " +
-                          instrument + " AND product_id",
+                      "DELETE FROM Purchasable_Packs_Preview WHERE instrument_id = " + instrument +
+                          " AND product_id",
                       deletes);
         const std::string orphan =
             " AND product_id NOT IN (SELECT product_id FROM Purchasable_Packs)";
-        for (const char* table :
-             {"Purchasable_Packs_Presets", "Purchasable_Packs_SubGenres",
-              "Purchasable_Packs_DemoSongs"})
+        for (const char* table : {"Purchasable_Packs_Presets", "Purchasable_Packs_SubGenres",
+                                  "Purchasable_Packs_DemoSongs"})
             ExecuteForIds(mDatabase, std::string("DELETE FROM ") + table + " WHERE product_id",
                           deletes, orphan);
     }
@@ -297,11 +301,12 @@ void StoreCatalogue::SyncPurchasablePacks(const std::vector<StoreProduct>& inPro
             {
                 TLOG("database", eLogWarning,
                      "No subgenre found for the genre " << genre << " from the preset pack "
-                                                        << product->name << " (product ID : "
-                                                        << id << ")");
+                                                        << product->name << " (product ID : " << id
+                                                        << ")");
                 continue;
             }
-            const std::string genreKey = GetOrInsertKeyId("Genres", "name", genre, {{"name", genre}});
+            const std::string genreKey =
+                GetOrInsertKeyId("Genres", "name", genre, {{"name", genre}});
             int64_t genreId = 0;
             if (!ParseKeyText(genreKey, genreId))
             {
@@ -326,12 +331,11 @@ void StoreCatalogue::SyncPurchasablePacks(const std::vector<StoreProduct>& inPro
                                                            << " (product ID: " << id << ")");
         for (const StoreDemoSong& song : product->demo_songs)
         {
-            const std::string key =
-                GetOrInsertKeyId("Demo_Songs", "url", song.url,
-                                 {{"title", song.title},
-                                  {"file", song.file},
-                                  {"description", song.description},
-                                  {"url", song.url}});
+            const std::string key = GetOrInsertKeyId("Demo_Songs", "url", song.url,
+                                                     {{"title", song.title},
+                                                      {"file", song.file},
+                                                      {"description", song.description},
+                                                      {"url", song.url}});
             int64_t songId = 0;
             if (ParseKeyText(key, songId))
                 songLinks.emplace_back(id, songId);
@@ -341,8 +345,8 @@ void StoreCatalogue::SyncPurchasablePacks(const std::vector<StoreProduct>& inPro
     }
 
     ok = ExecuteForIds(mDatabase,
-                       "DELETE FROM Purchasable_Packs_Preview WHERE instrument_id = " +
-                           instrument + " AND product_id",
+                       "DELETE FROM Purchasable_Packs_Preview WHERE instrument_id = " + instrument +
+                           " AND product_id",
                        changedIds) &&
          ok;
     ok = InsertRows(mDatabase,
@@ -413,9 +417,10 @@ void StoreCatalogue::SyncPurchasablePacks(const std::vector<StoreProduct>& inPro
     transaction.Commit();
 }
 
-std::string StoreCatalogue::GetOrInsertKeyId(
-    const std::string& inTable, const std::string& inKeyColumn, const std::string& inKeyValue,
-    const std::vector<std::pair<std::string, std::string>>& inPairs)
+std::string
+StoreCatalogue::GetOrInsertKeyId(const std::string& inTable, const std::string& inKeyColumn,
+                                 const std::string& inKeyValue,
+                                 const std::vector<std::pair<std::string, std::string>>& inPairs)
 {
     if (!IsLookupTable(inTable, inKeyColumn))
     {

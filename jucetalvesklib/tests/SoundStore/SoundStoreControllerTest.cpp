@@ -63,7 +63,8 @@ protected:
 
 TEST_F(SoundStoreControllerTest, ListsOrderByReleaseDateAndSearchRanks)
 {
-    EXPECT_EQ(mStore->GetSoundBanksList().GetItems(), (Names{"Pads", "Keys", "Wave Machine", "O'Neil"}));
+    EXPECT_EQ(mStore->GetSoundBanksList().GetItems(),
+              (Names{"Pads", "Keys", "Wave Machine", "O'Neil"}));
     EXPECT_EQ(mStore->GetFreeList().GetItems(), (Names{"Pads"}));
     EXPECT_EQ(mStore->GetPromosList().GetItems(), (Names{"Keys"}));
 
@@ -208,7 +209,8 @@ TEST_F(SoundStoreControllerTest, CatalogueFromTheFileSource)
     mStore->SetCatalogueSource(std::make_unique<FileStoreCatalogueSource>(file.string()));
     EXPECT_TRUE(mStore->SynchronizeCatalogue());
     EXPECT_EQ(mStore->GetSoundBanksList().GetItems(), (Names{"From File"}));
-    mStore->SetCatalogueSource(std::make_unique<FileStoreCatalogueSource>((file.string() + ".missing")));
+    mStore->SetCatalogueSource(
+        std::make_unique<FileStoreCatalogueSource>((file.string() + ".missing")));
     EXPECT_FALSE(mStore->SynchronizeCatalogue());
     EXPECT_EQ(mStore->GetSoundBanksList().GetItems(), (Names{"From File"}));
 }

@@ -82,7 +82,8 @@ TEST_F(SoundStoreInstallTest, InstallingOverAnInstalledPackMergesIt)
     std::ofstream(Root() / "Kelvane V" / "Factory" / "Other") << "file";
     Stage("Pack", false, {"A", "C"});
     WritePackPreset(Staged("Pack") / "Presets", "Other", "X");
-    const std::string stagedA = ReadAll(Staged("Pack") / "Presets" / "Kelvane V" / "Factory" / "Pack" / "A");
+    const std::string stagedA =
+        ReadAll(Staged("Pack") / "Presets" / "Kelvane V" / "Factory" / "Pack" / "A");
     ASSERT_TRUE(mStore->InstallPackFolder("Pack"));
     EXPECT_EQ(ReadAll(bank / "Mine"), "user file");
     EXPECT_EQ(ReadAll(bank / "A"), stagedA);
@@ -148,7 +149,8 @@ TEST_F(SoundStoreInstallTest, RenamedInstrumentFolderIsMergedIntoTheNewOne)
     ASSERT_TRUE(mStore->InstallPackFolder("Pack"));
     EXPECT_FALSE(fs::exists(Root() / "Old Synth"));
     EXPECT_TRUE(fs::is_regular_file(Root() / "Kelvane V" / "Factory" / "Pack" / "Renamed"));
-    EXPECT_EQ(log.Matching("Deprecated instrument Old Synth, move presets into Kelvane V").size(), 1u);
+    EXPECT_EQ(log.Matching("Deprecated instrument Old Synth, move presets into Kelvane V").size(),
+              1u);
 }
 
 TEST_F(SoundStoreInstallTest, PreviewThenFullContentThroughTheStateMachine)
@@ -249,7 +251,8 @@ TEST_F(SoundStoreInstallTest, LookupsOfUnknownPacksAndGenres)
 
     EXPECT_EQ(mStore->GetGenreOfSubgenre("Techno"), "Electronic");
     EXPECT_FALSE(mStore->GetGenreOfSubgenre("Polka"));
-    EXPECT_EQ(mStore->GetSubgenresOfGenre("Electronic"), (std::vector<std::string>{"House", "Techno"}));
+    EXPECT_EQ(mStore->GetSubgenresOfGenre("Electronic"),
+              (std::vector<std::string>{"House", "Techno"}));
     EXPECT_TRUE(mStore->GetSubgenresOfGenre("Rock' OR '1'='1").empty());
 }
 } // namespace

@@ -156,11 +156,13 @@ TEST_F(StoreCatalogueTest, RecordsReadBackAsWritten)
 
     ::Talvesk::Test::LogCapture log("database warning\n");
     Db().execute("UPDATE Purchasable_Packs SET issued_on = 'not-a-date-time'");
-    EXPECT_TRUE(mStore->GetCatalogue().ReadStoreProduct("O'Brien's pack").issued_on.is_not_a_date());
+    EXPECT_TRUE(
+        mStore->GetCatalogue().ReadStoreProduct("O'Brien's pack").issued_on.is_not_a_date());
     EXPECT_EQ(log.Matching("of the pack 7: not-a-date-time is not a date.").size(), 1u);
     mStore->GetCatalogue().SetReloading(true);
     EXPECT_EQ(mStore->GetPresetPackShortInfo("O'Brien's pack").product_id, 0);
-    EXPECT_EQ(log.Matching("GetPresetPackShortInfo during update for pack O'Brien's pack").size(), 1u);
+    EXPECT_EQ(log.Matching("GetPresetPackShortInfo during update for pack O'Brien's pack").size(),
+              1u);
     mStore->GetCatalogue().SetReloading(false);
 }
 

@@ -43,19 +43,21 @@ inline const PresetDatabaseSchema::SqliteApi& CountingSqliteApi()
         PresetDatabaseSchema::SqliteApi api = ::Talvesk::Test::SystemSqliteApi();
         static decltype(api.mExec) sExec = api.mExec;
         static decltype(api.mPrepareV2) sPrepare = api.mPrepareV2;
-        api.mExec = [](sqlite3* inDb, const char* inSql, int (*inCallback)(void*, int, char**, char**),
-                       void* inContext, char** outError)
+        api.mExec = [](sqlite3* inDb, const char* inSql,
+                       int (*inCallback)(void*, int, char**, char**), void* inContext,
+                       char** outError)
         {
             if (StatementLog::Get().mRecording)
                 StatementLog::Get().mStatements.emplace_back(inSql);
             return sExec(inDb, inSql, inCallback, inContext, outError);
         };
-        api.mPrepareV2 = [](sqlite3* inDb, const char* inSql, int inBytes, sqlite3_stmt** outStatement,
-                            const char** outTail)
+        api.mPrepareV2 = [](sqlite3* inDb, const char* inSql, int inBytes,
+                            sqlite3_stmt** outStatement, const char** outTail)
         {
             if (StatementLog::Get().mRecording)
                 StatementLog::Get().mStatements.emplace_back(
-                    inBytes < 0 ? std::string(inSql) : std::string(inSql, static_cast<size_t>(inBytes)));
+                    inBytes < 0 ? std::string(inSql)
+                                : std::string(inSql, static_cast<size_t>(inBytes)));
             return sPrepare(inDb, inSql, inBytes, outStatement, outTail);
         };
         return api;
@@ -149,7 +151,8 @@ protected:
 
     // A preset file of pack inPack below inFolder / "Kelvane V" / "Factory" / inPack.
     static void WritePackPreset(const fs::path& inPresetsFolder, const std::string& inPack,
-                                const std::string& inName, const std::string& inInstrument = "Kelvane V")
+                                const std::string& inName,
+                                const std::string& inInstrument = "Kelvane V")
     {
         PresetData preset;
         preset.mId = PresetDataId(inName, inPack);
