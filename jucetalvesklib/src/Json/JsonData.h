@@ -43,4 +43,13 @@ struct Playlist
     std::vector<Song> songs;
     bool operator==(const Playlist&) const = default;
 };
+
+// The side file of a sound-store pack ("<pack name>.json"), staged and installed alike.
+struct PresetPack
+{
+    std::string version;
+    // A staged preview holds only part of the pack's content.
+    bool is_preview = false;
+    bool operator==(const PresetPack&) const = default;
+};
 } // namespace Talvesk::JsonData

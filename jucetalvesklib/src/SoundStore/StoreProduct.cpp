@@ -1,0 +1,97 @@
+#include "jucetalvesklib/src/SoundStore/StoreProduct.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+namespace Talvesk::JuceTalveskLib
+{
+std::string FormatIssuedOn(const boost::gregorian::date& inDate)
+{
+    if (inDate.is_not_a_date())
+        return "not-a-date-time";
+    if (inDate.is_neg_infinity())
+        return "-infinity";
+    if (inDate.is_pos_infinity())
+        return "+infinity";
+    return boost::gregorian::to_iso_extended_string(inDate);
+}
+
+std::optional<boost::gregorian::date> ParseIssuedOn(const std::string& inText)
+{
+    try
+    {
+        const boost::gregorian::date date = boost::gregorian::from_string(inText);
+        if (date.is_special())
+            return std::nullopt;
+        return date;
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+std::string FormatParents(const std::vector<StoreProductParent>& inParents)
+{
+    std::string text;
+    for (const StoreProductParent& parent : inParents)
+    {
+        if (!text.empty())
+            text += ';';
+        text += std::to_string(parent.id) + ',' + parent.name;
+    }
+    return text;
+}
+
+namespace
+{
+std::vector<std::string> SplitSkippingEmpty(const std::string& inText, char inSeparator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= inText.size())
+    {
+        const size_t end = std::min(inText.find(inSeparator, start), inText.size());
+        if (end > start)
+            pieces.push_back(inText.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+} // namespace
+
+std::vector<StoreProductParent> ParseParents(const std::string& inText)
+{
+    std::vector<StoreProductParent> parents;
+    for (const std::string& piece : SplitSkippingEmpty(inText, ';'))
+    {
+        const std::vector<std::string> parts = SplitSkippingEmpty(piece, ',');
+        if (parts.empty())
+            continue;
+        StoreProductParent parent;
+        int32_t id = 0;
+        const auto [end, error] =
+            std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), id);
+        parent.id = error == std::errc() ? id : 0;
+        if (parts.size() > 1)
+            parent.name = parts[1];
+        parents.push_back(parent);
+    }
+    std::stable_sort(parents.begin(), parents.end(),
+                     [](const StoreProductParent& inA, const StoreProductParent& inB)
+                     { return inA.name < inB.name; });
+    return parents;
+}
+
+bool IsPlainPathElement(std::string_view inName)
+{
+    if (inName.empty() || inName == "." || inName == "..")
+        return false;
+    for (const char c : inName)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
+}
+} // namespace Talvesk::JuceTalveskLib
