@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "jucetalvesklib/src/actions/FunctionGenerator.h"
+#include "jucetalvesklib/src/actions/ABComparison.h"
 #include "jucetalvesklib/src/actions/LocalPresetManager.h"
 #include "jucetalvesklib/src/actions/MiniPresetManager.h"
 #include "jucetalvesklib/src/actions/MouseDispatcher.h"
@@ -36,6 +37,7 @@ void RegisterLibraryCreators()
         FunctionGenerator::Register();
         MiniPresetManager::Register();
         LocalPresetManager::Register();
+        ABComparison::Register();
         Tutorials::RegisterTutorials();
     });
 }
