@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/actions/LocalPresetManager.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
@@ -394,6 +395,40 @@ TEST_F(LocalPresetManagerTest, ASaveKilledHalfWayLeavesTheOldOrTheNewFile)
         EXPECT_EQ(manager->GetUserNames(), std::vector<std::string>{"Big"}) << round;
         ASSERT_TRUE(manager->LoadPreset(0, 0)) << round << ": " << manager->GetLastErrorMessage();
     }
+}
+TEST(LocalPresetManagerXml, TheElementDeclaresTargetsFoldersAndOptions)
+{
+    ::Talvesk::Test::TempDir root("kv-localxml");
+    ActionTest::Context context;
+    context.mShared.mResourcesFolder = (root.Path() / "bundle" / "Resources").string();
+    context.mGenerator.mDataSizes[10] = 16;
+    auto manager = LocalPresetManager::CreateFromXML(
+        context.Node("<local_preset_manager path=\"shapes\" extension=\"lfo\" verbose-save=\"1\">"
+                     "<controlled-block preset-name-param=\"P10\"><controlled param=\"P1\"/>"
+                     "<controlled param=\"P2\"/></controlled-block></local_preset_manager>"),
+        "shapes", context.mShared);
+    const fs::path folder = root.Path() / "bundle" / "resources" / "shapes";
+    EXPECT_EQ(manager->GetRootFolder(), folder.string() + "/");
+    EXPECT_TRUE(fs::is_directory(folder / "Factory"));
+    EXPECT_TRUE(fs::is_directory(folder / "User"));
+    ASSERT_TRUE(manager->SavePreset("A", 0, true));
+    const std::string text = ReadAll(folder / "User" / "A.lfo");
+    EXPECT_NE(text.find("<size nb-params=\"2\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("param-name=\"param2\""), std::string::npos) << text;
+
+    const auto error = [&](const std::string& inXml)
+    {
+        return ActionTest::ErrorOf(
+            [&] { LocalPresetManager::CreateFromXML(context.Node(inXml), "lp", context.mShared); });
+    };
+    EXPECT_EQ(error("<m path=\"p\" extension=\"x\"><controlled-block><controlled name=\"a\" "
+                    "param=\"P1\"/></controlled-block></m>"),
+              "lp: controlled can't have both 'name' and 'param' attribute.");
+    EXPECT_EQ(error("<m path=\"p\" extension=\"x\"><controlled-block><controlled/>"
+                    "</controlled-block></m>"),
+              "lp: controlled requires either 'name' or 'param' attribute.");
+    EXPECT_EQ(error("<m path=\"\" extension=\"x\"/>"),
+              "Local Preset Manager : The preset path is empty.");
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::LocalPresetTests
