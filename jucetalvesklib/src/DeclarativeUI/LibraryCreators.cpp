@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "jucetalvesklib/src/actions/FunctionGenerator.h"
+#include "jucetalvesklib/src/actions/ABComparison.h"
+#include "jucetalvesklib/src/actions/LocalPresetManager.h"
 #include "jucetalvesklib/src/actions/MiniPresetManager.h"
 #include "jucetalvesklib/src/actions/MouseDispatcher.h"
 #include "jucetalvesklib/src/actions/MultiComponentListener.h"
@@ -34,6 +36,8 @@ void RegisterLibraryCreators()
         UnisonPolyConstrainer::Register();
         FunctionGenerator::Register();
         MiniPresetManager::Register();
+        LocalPresetManager::Register();
+        ABComparison::Register();
         Tutorials::RegisterTutorials();
     });
 }

@@ -23,6 +23,8 @@ public:
     virtual void NotifyPresetLoaded(uint32_t inPart) = 0;
     // The result code of a load, for the browser's result view.
     virtual void NotifyLoadResult(int32_t inCode) = 0;
+    // A preset file was prepared for a load: its last-open time is stamped. Message thread.
+    virtual void UpdateTimeLastOpen(const std::string& /*inPath*/) {}
     virtual void RefreshPresetList(bool inFlag, bool inSelect) = 0;
     virtual void UpdateSmartFilledControllers(bool inFlag) = 0;
     // A filter query is running.

@@ -233,6 +233,17 @@ std::string IPresetManager::GetParamDisplayName(uint32_t /*inInstrumentId*/,
     return inParamName;
 }
 
+void IPresetManager::NotifyPartChanged(uint32_t inPart)
+{
+    mIsModified = true;
+    if (mListeners.empty())
+        return;
+    mEditedId = mCurrentPreset.mId;
+    mEditedPart = static_cast<int32_t>(inPart);
+    mEditedChild = -1;
+    NotifyListeners(kEventPresetEdited);
+}
+
 void IPresetManager::NotifyListeners(int32_t inCode)
 {
     if (OnMessageThread())

@@ -331,6 +331,9 @@ public:
     std::string GetModifiedMark() const;
     void SetCurrentPresetId(const PresetDataId& inId, uint32_t inInstrumentId);
     void RenamePart(const PresetDataId& inId, int32_t inPart, int32_t inChild);
+    // A part of the current preset was loaded or removed: marks it modified and tells the
+    // listeners (event 0 with the current preset's identity, the part and -1).
+    void NotifyPartChanged(uint32_t inPart);
     const PresetDataId& GetEditedId() const { return mEditedId; }
     int32_t GetEditedPart() const { return mEditedPart; }
     int32_t GetEditedChild() const { return mEditedChild; }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "jucetalvesklib/src/Preset/PresetData.h"
@@ -32,6 +33,9 @@ struct PresetLoadRequest
     bool mMarkModified = false;
     // 1 when the request goes through the loader thread.
     int32_t mAsync = 0;
+    // Catalogue identifier of the product that loads the preset; 0 stands for the running
+    // product.
+    uint32_t mTargetInstrument = 0;
     // Given by the loader when it accepts the request.
     uint64_t mSerial = 0;
 };
@@ -42,6 +46,8 @@ enum PresetLoadCode : int32_t
     kPresetLoadOk = 0,
     kPresetLoadMissingFile = 1,
     kPresetLoadApplyFailed = 2,
+    // A forbidden instrument, a playlist preset of another instrument, or a part outside 0 to 2.
+    kPresetLoadRefused = 2,
     kPresetLoadUnreadable = 3,
     kPresetLoadVersionMismatch = 4,
 };
@@ -75,16 +81,29 @@ public:
     virtual bool IsLoading() const { return false; }
 
     // Keeps the request as the current one, sets the loading mark, with inBeginUndo starts the
-    // preset undo step of the request's part, and reads the file (0 on success).
+    // preset undo step of the request's part, reads the file and checks it: 0 prepared, else
+    // a PresetLoadCode, with the loading mark cleared. For a product hosting two-part presets
+    // a part request is converted into that part of the current preset, and a missing file
+    // removes the part.
     int32_t InitPresetToLoad(const PresetLoadRequest& inRequest, PresetData& outPreset,
                              bool inBeginUndo);
-    // Hands a read preset to the manager's LoadPreset and clears the loading mark. False for a
-    // preset without name or bank, a part-0 request without path, or a failed load.
+    // Hands a read preset to the manager's LoadPreset and clears the loading mark on every
+    // exit. False for a preset without name or bank, a part-0 request without path, or a failed
+    // load.
     bool ApplyRequest(const PresetLoadRequest& inRequest, const PresetData& inPreset);
     // Writes the record's values through the wrapper (state or preset selection by
     // inRestoring). A record without bank or name is refused.
     static bool LoadPreset(const PresetData& inPreset, uint32_t inPart,
                            IPresetParamWrapper& inWrapper, bool inRestoring, bool inAsync);
+
+    // Whether any instrument of the preset (its own, then its parts') is forbidden.
+    bool IncludesForbiddenInstrument(const PresetData& inPreset) const;
+    // The catalogue names of those instruments joined by ", "; "No instrument" for none.
+    static std::string DescribeInstruments(const PresetData& inPreset);
+    // Nothing of the product forbids an instrument; the state restore and tests may.
+    void SetForbiddenInstruments(std::set<uint32_t> inInstruments);
+    // A copy of the last request received, whatever its outcome.
+    PresetLoadRequest GetCurrentRequest() const;
 
     // Gives the request its serial number and makes it the newest for its part.
     void AcceptRequest(PresetLoadRequest& ioRequest);
@@ -98,10 +117,23 @@ public:
 
 private:
     IPresetManager& mPresetManager;
+protected:
+    // Stamps the last-open time of a prepared preset in the browser's database; the
+    // asynchronous loader moves it to the message thread.
+    virtual void StampLastOpen(const std::string& inPath);
+
+private:
+    // The part-change notice of a part load or removal.
+    void NotifyPartChanged(uint32_t inPart);
+    // The generation check of the preset's version text; 0 or a PresetLoadCode.
+    int32_t CheckGeneration(PresetData& ioPreset);
+
     std::atomic<bool> mLoadingMark{false};
     std::atomic<uint64_t> mNextSerial{0};
     std::array<std::atomic<uint64_t>, kPartCount> mNewestSerial{};
     mutable std::mutex mPathMutex;
     std::string mLastWholePresetPath;
+    PresetLoadRequest mCurrentRequest;
+    std::set<uint32_t> mForbiddenInstruments;
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -430,7 +430,7 @@ public:
     void RefreshViews() override { RefreshPresetListNow(); }
 
     // --- Small operations ----------------------------------------------------------------------
-    void UpdateTimeLastOpen(const std::string& inPath);
+    void UpdateTimeLastOpen(const std::string& inPath) override;
     void SelectVariation(const std::string& inName);
     const std::string& GetCurrentVariationName() const { return mCurrentVariationName; }
     int32_t GetCurrentVariationKey() const { return mCurrentVariationKey; }

@@ -183,6 +183,22 @@ void AsyncPresetLoader::Report(int32_t inCode)
     deliver(GetPresetManager(), inCode);
 }
 
+void AsyncPresetLoader::StampLastOpen(const std::string& inPath)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr || OnMessageThread())
+    {
+        PresetLoader::StampLastOpen(inPath);
+        return;
+    }
+    std::weak_ptr<AsyncPresetLoader*> alive = mAlive;
+    juce::MessageManager::callAsync(
+        [alive, inPath]
+        {
+            if (const std::shared_ptr<AsyncPresetLoader*> loader = alive.lock())
+                (*loader)->PresetLoader::StampLastOpen(inPath);
+        });
+}
+
 int32_t AsyncPresetLoader::ApplyLoadedPreset(const JuceTalveskLib::PresetData& inPreset,
                                              const PresetLoadRequest& inRequest,
                                              JuceTalveskLib::IPresetParamWrapper& inWrapper)

@@ -57,6 +57,10 @@ public:
     // Requests dropped because the ring was full.
     uint64_t GetDroppedCount() const { return mDropped.load(); }
 
+protected:
+    // On the message thread: the browser's database belongs to it.
+    void StampLastOpen(const std::string& inPath) override;
+
 private:
     using Batch = std::array<std::optional<PresetLoadRequest>, kPartCount>;
     bool TakeBatch(Batch& outBatch);

@@ -202,6 +202,8 @@ TEST_F(PresetLoadingTest, ReportCodes)
         mManager->LoadPresetAsync(Request(c.mPath, 1));
         ASSERT_TRUE(PumpUntil([&] { return mBrowser->GetLoadResults().size() == before + 1; }));
         EXPECT_EQ(mBrowser->GetLoadResults().back(), c.mCode) << c.mPath;
+        ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+        EXPECT_FALSE(mManager->GetAsyncLoader().IsInsideLoad()) << "no mark left: " << c.mPath;
     }
     ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
     EXPECT_EQ(mAppliedNames, std::vector<std::string>{"Fine"});
