@@ -17,6 +17,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
+#include "wrapperlib/src/VST3/ControllerPerformance.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -304,8 +305,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
 
     // --- IAudioEntryHost ----------------------------------------------------------------------
     IParametersModifier& GetParametersModifier() override { return *mController.mModifier; }
-    IPerformanceManager* GetPerformanceManager() override { return nullptr; }
-    IMixerStatisticsSink* GetMixerStatisticsSink() override { return nullptr; }
+    IPerformanceManager* GetPerformanceManager() override { return mController.GetPerformance(); }
+    IMixerStatisticsSink* GetMixerStatisticsSink() override { return mController.GetPerformance(); }
     bool IsControllerInitialized() const override { return mController.mInitialized.load(); }
     bool IsTerminating() const override { return mController.mTerminating.load(); }
     bool IsStartupLoading() const override { return mController.mStartupLoadMark; }
