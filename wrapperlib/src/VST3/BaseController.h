@@ -336,6 +336,8 @@ public:
     // The instance's performance recorder, alive as long as the controller.
     ControllerPerformance* GetPerformance() const { return mPerformance.get(); }
     Performance::IMeasureRecorder* GetPerformanceRecorder() override;
+    // The console's switch of the engine host's preset transition.
+    void SetSmoothPresetTransition(bool inOn);
     PresetManager* GetPresetManagerObject() { return mPresetManager.get(); }
     IParametersModifier& GetParametersModifier();
     // Processor hosting's per-block side (null before initialize and after terminate).
