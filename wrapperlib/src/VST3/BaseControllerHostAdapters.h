@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -726,7 +727,25 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             mController.HandleAccessibilityRow(inParamId, inValue, inChangeSource);
         if (outcome != ReactionRowOutcome::kNotMatched)
             return outcome;
+        if (StandaloneSideRow(inParamId, inValue))
+            return ReactionRowOutcome::kTail;
         return mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
+    }
+    // The standalone application hears the global input channel (property 14).
+    bool StandaloneSideRow(uint32_t inParamId, const ParamValue& inValue)
+    {
+        StandaloneHostLink* link = mController.GetStandaloneLink();
+        if (const auto channel =
+                std::as_const(*this).FindSlot0ParamId(std::string("GlobalInputMidiChannel"));
+            channel && *channel == inParamId)
+        {
+            if (link)
+                link->SetGlobalInputMidiChannel(InternalParamReactions::ItemIndex(
+                    static_cast<const BaseController&>(mController).GetDescriptor(inParamId),
+                    inValue.GetFloat()));
+            return true;
+        }
+        return false;
     }
     bool UpdateMpeSettings(uint32_t inParamId) override
     {
