@@ -5,6 +5,7 @@
 #include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
+#include "tools/vst2host/Vst2Plugin.h"
 #include "tools/vst3host/HostModule.h"
 #include "tools/vst3host/HostSession.h"
 #include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
@@ -180,6 +181,35 @@ TEST(NksBundleTest, AnNksHostGetsKeyColoursAndTheMetadata)
     }
     view->release();
     EXPECT_EQ(component->terminate(), kResultOk);
+}
+// The VST2 entry of the same bundle, driven by kv-vst2host's library: it announces the NKS
+// callbacks and answers the host's property queries through its vendor-specific dispatcher.
+TEST(NksBundleTest, TheVst2EntryAnswersTheNksHostsPropertyCalls)
+{
+    ::Talvesk::Test::TempDir data("kv-nks-vst2-data");
+    Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
+    std::string error;
+    auto plugin = Vst2Host::CVst2Plugin::Load(BuildPaths::kKelvaneBundle, error);
+    ASSERT_TRUE(plugin) << error;
+    char canDo[] = "NKSCallbacks";
+    EXPECT_EQ(plugin->Dispatch(Vst2::effCanDo, 0, 0, canDo), 1);
+
+    constexpr int32_t kGetProperty = 0x4E490000;      // "NI"
+    constexpr int32_t kDescribeProperty = 0x4E690000; // "Ni"
+    int32_t value = -1;
+    EXPECT_EQ(plugin->Dispatch(Vst2::effVendorSpecific, kGetProperty + 12, 0, &value), 1);
+    EXPECT_EQ(value, 3);
+    uint8_t described[9] = {};
+    EXPECT_EQ(plugin->Dispatch(Vst2::effVendorSpecific, kDescribeProperty + 13, 0, described), 1);
+    int64_t size = 0;
+    std::memcpy(&size, described, sizeof(size));
+    EXPECT_EQ(size, 4);
+    EXPECT_EQ(described[8], 1);
+    // An unknown property, and a null pointer, are not handled.
+    EXPECT_EQ(plugin->Dispatch(Vst2::effVendorSpecific, kGetProperty + 99, 0, &value), 0);
+    EXPECT_EQ(plugin->Dispatch(Vst2::effVendorSpecific, kGetProperty + 12, 0, nullptr), 0);
+    // The SDK wrapper's own calls are left alone.
+    EXPECT_EQ(plugin->Dispatch(Vst2::effVendorSpecific, 0x73744341, 0, &value), 0);
 }
 } // namespace
 } // namespace Talvesk::Kelvane
