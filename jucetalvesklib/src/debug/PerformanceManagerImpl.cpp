@@ -368,14 +368,18 @@ void PerformanceManagerImpl::DrainQueues()
             if (recording)
                 Append(mAudioRecording, inStats);
             mAudioWindow.Add(inStats);
-            newestCopy = inStats;
-            newest = &newestCopy;
+            // A block without samples says nothing about the block rate.
+            if (inStats.mNumSamples > 0)
+            {
+                newestCopy = inStats;
+                newest = &newestCopy;
+            }
         });
     if (recording && audio > 0)
         WarnWhenPastReserve(mAudioRecording.size());
-    // About one second of blocks. A block without samples (or a rate that makes no sense) says
-    // nothing about the block rate: the capacity stays.
-    if (newest != nullptr && newest->mNumSamples > 0 && std::isfinite(newest->mSampleRate) &&
+    // About one second of blocks, from the newest block with samples; a rate below one block
+    // (or no number) leaves the capacity as it is.
+    if (newest != nullptr && std::isfinite(newest->mSampleRate) &&
         newest->mSampleRate >= static_cast<float>(newest->mNumSamples))
     {
         const double blocks = std::floor(static_cast<double>(newest->mSampleRate) /
@@ -496,7 +500,9 @@ bool PerformanceManagerImpl::WriteReport(const std::string& inFileName,
     else
     {
         // A reader never sees half a report, and a failed write leaves the old one.
-        const std::string temporary = inFileName + ".tmp" + std::to_string(::getpid());
+        std::ostringstream temporaryName;
+        temporaryName << inFileName << ".tmp" << ::getpid() << '-' << this;
+        const std::string temporary = temporaryName.str();
         {
             std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
             if (file)

@@ -208,6 +208,13 @@ TEST(PerformanceManagerImplTest, TheAudioWindowHoldsAboutOneSecondOfBlocks)
     AudioProcessingStats newest;
     recorder.CopyLatestAudioProcessingStats(&newest, 1);
     EXPECT_EQ(newest.mTotalMs, 7.0f);
+
+    // In one drain, a block without samples after others leaves the rate of the others.
+    PerformanceManagerImpl mixed;
+    PushBlocks(mixed, {Block(1.0f, 480, 48000.0f), Block(2.0f, 0, 48000.0f)}, 2);
+    EXPECT_EQ(mixed.GetAudioWindowCapacity(), 100u);
+    PushBlocks(mixed, {Block(3.0f, 64, 44100.0f), Block(4.0f, 0, 0.0f)}, 4);
+    ASSERT_TRUE(Eventually([&] { return mixed.GetAudioWindowCapacity() == 689; }));
     // A full window keeps the newest records, oldest first.
     PerformanceManagerImpl filled;
     std::vector<AudioProcessingStats> blocks;
