@@ -66,7 +66,8 @@ public:
         return mProcessorForSwaps;
     }
     void SetUpPolyLimiter(uint32_t, uint32_t, bool) override {}
-    const EngineCache* GetEngineCacheAction() const override { return nullptr; }
+    const EngineCache* GetEngineCacheAction() const override { return mEngineCache; }
+    const EngineCache* mEngineCache = nullptr;
     std::optional<uint32_t> FindParamId(const std::string& inName, uint32_t) override
     {
         const auto found = mNames.find(inName);

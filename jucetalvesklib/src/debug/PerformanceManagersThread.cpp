@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace Talvesk::JuceTalveskLib
+namespace Talvesk::JuceTalveskLib::Performance
 {
 PerformanceManagersThread::PerformanceManagersThread() : juce::Thread("PerformanceManagers") {}
 
@@ -26,13 +26,14 @@ void PerformanceManagersThread::run()
             if (lock.owns_lock())
             {
                 for (PerformanceManagerImpl* manager : mManagers)
-                    manager->ProcessPass();
-                const int64_t now = DeveloperToolStatics::MonotonicNowNs();
-                if (now >= mNextPeriodicCallNs)
                 {
-                    mNextPeriodicCallNs = now + mPeriodMs * 1000000;
-                    for (PerformanceManagerImpl* manager : mManagers)
-                        manager->PeriodicCall();
+                    manager->DrainQueues();
+                    const int64_t now = DeveloperToolStatics::MonotonicNowNs();
+                    if (now >= mNextSummaryNs)
+                    {
+                        mNextSummaryNs = now + mPeriodMs * 1000000;
+                        manager->ComputeSummaries();
+                    }
                 }
             }
         }
@@ -62,4 +63,4 @@ PerformanceManagersThread& GetPerformanceManagersThread()
     static PerformanceManagersThread sThread;
     return sThread;
 }
-} // namespace Talvesk::JuceTalveskLib
+} // namespace Talvesk::JuceTalveskLib::Performance

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-namespace Talvesk::JuceTalveskLib
+namespace Talvesk::JuceTalveskLib::Performance
 {
 class PerformanceManagerImpl;
 
@@ -35,12 +35,12 @@ private:
     std::atomic<bool> mRunning{false};
     std::mutex mLock;
     std::vector<PerformanceManagerImpl*> mManagers; // guarded by mLock
-    // Nothing changes the period, so the periodic call is due on every pass.
+    // Nothing changes the period, so summaries are computed on every pass.
     int64_t mPeriodMs = 0;
-    int64_t mNextPeriodicCallNs = 0; // thread only
+    int64_t mNextSummaryNs = 0; // thread only
 };
 
 // The process's one thread object, built on first use so that a recorder made by another
 // module's start-up code never meets it unbuilt.
 PerformanceManagersThread& GetPerformanceManagersThread();
-} // namespace Talvesk::JuceTalveskLib
+} // namespace Talvesk::JuceTalveskLib::Performance

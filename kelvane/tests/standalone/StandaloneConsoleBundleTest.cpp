@@ -20,6 +20,8 @@
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pluginterfaces/gui/iplugview.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,6 +29,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -352,6 +357,52 @@ TEST(StandaloneConsoleBundleTest, ConsoleLoadsAFactoryPresetByName)
     for (const Expected& value : values)
         EXPECT_NEAR(hosted.mController->getParamNormalized(ids.at(value.mName)), value.mInit, 1e-6)
             << value.mName;
+    hosted.Close();
+}
+
+// The instance's performance recorder through the bundle: the engines' creation (at
+// initialize) and the first editor are recorded, and the console's report says so.
+TEST(StandaloneConsoleBundleTest, TheInstanceRecorderHoldsStartupTimings)
+{
+    ::Talvesk::Test::TempDir data("kv-standalone-data");
+    ::Talvesk::Test::TempDir runtime("kv-standalone-run");
+    Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
+    Platform::ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.Path().string());
+
+    HostedStandalone hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Open());
+    IPlugView* view = hosted.mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(hosted.mLink->notifyStandaloneEvent(WrapperLib::kStandaloneCreateConsole, nullptr, 0),
+              kResultOk);
+
+    const auto number = [](const std::string& inReply)
+    {
+        char* end = nullptr;
+        const double value = std::strtod(inReply.c_str(), &end);
+        return end != inReply.c_str() && *end == '\0' ? value : -1.0;
+    };
+    const std::string engines = ReplyTo("perf get_named_dp_value \"Audio Engine Creation\"");
+    EXPECT_GE(number(engines), 0.0) << engines;
+    const std::string firstView = ReplyTo("perf get_named_dp_value \"First CreateView finished\"");
+    EXPECT_GT(number(firstView), 0.0) << firstView;
+
+    const std::filesystem::path report = data.Path() / "report.json";
+    const std::string dumped = ReplyTo("perf dump " + report.string());
+    EXPECT_EQ(dumped, "Dumped performance statistics to file '" + report.string() + "'.");
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << text.str();
+    const nlohmann::json& suite = parsed.at("testSuites").at(0);
+    EXPECT_EQ(suite.at("name"), "Kelvane V");
+    std::vector<std::string> names;
+    for (const nlohmann::json& point : suite.at("tests").at(0).at("dataPoints"))
+        names.push_back(point.at("name"));
+    for (const char* expected : {"Audio Engine Creation", "First CreateView finished", "Peak memory"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    view->release();
     hosted.Close();
 }
 

@@ -4,6 +4,8 @@
 // preview hook.
 #include "kelvane/tests/ControllerTestRig.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/StandaloneHostLink.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Talvesk::Kelvane
@@ -87,6 +91,38 @@ TEST(StandaloneEditorLinkTest, HostAttachedAfterTheEditorReachesTheOpenView)
     view->release();
     // The link keeps the application after the editor is gone.
     EXPECT_EQ(controller->GetStandaloneLink()->GetHost(), &host);
+    controller->GetStandaloneLink()->ClearHost();
+}
+
+// The global input channel goes to the application as property 14, its item index in one byte.
+TEST(StandaloneEditorLinkTest, TheGlobalInputChannelReachesTheApplicationAsProperty14)
+{
+    struct ChannelHost : WrapperLib::IStandaloneHost
+    {
+        void Notify(int32_t inCode, const void* inData) override
+        {
+            if (inCode == 14 && inData != nullptr)
+                mChannels.push_back(*static_cast<const uint8_t*>(inData));
+        }
+        std::vector<int> mChannels;
+    };
+    ControllerTestRig rig;
+    auto controller = rig.MakeInitializedController();
+    ChannelHost host;
+    controller->GetStandaloneLink()->SetHost(&host);
+    host.mChannels.clear();
+    const auto names = WrapperLib::kReservedInternalParamNames;
+    const auto position = static_cast<uint32_t>(
+        std::find_if(names.begin(), names.end(),
+                     [](const char* inName) { return std::string(inName) == "GlobalInputMidiChannel"; }) -
+        names.begin());
+    const auto id = controller->GetReservedInternalId(position, 0);
+    ASSERT_TRUE(id.has_value());
+    // "All", then channels 1 to 16: 17 items.
+    for (const int index : {5, 0, 16})
+        controller->SetParamValue(WrapperLib::ChangeSource::kProgram, *id,
+                                  WrapperLib::ParamValue((static_cast<float>(index) + 0.5f) / 17.0f));
+    EXPECT_EQ(host.mChannels, (std::vector<int>{5, 0, 16}));
     controller->GetStandaloneLink()->ClearHost();
 }
 

@@ -30,6 +30,9 @@ public:
         : mParams(inParams), mPresets(inPresets), mEditor(std::move(inEditor))
     {
     }
+    // The instance's recorder the perf command drives; none: the command refuses.
+    void SetPerfRecorder(IConsolePerfRecorder* inRecorder) { mPerfRecorder = inRecorder; }
+    IConsolePerfRecorder* GetPerfRecorder() override { return mPerfRecorder; }
     // The mapping manager the show_macro command reads; none: no mappings.
     void SetMappings(const ParamMappingMgr* inMappings) { mMappings = inMappings; }
     std::vector<uint32_t> GetMappedParamIds() override
@@ -93,5 +96,6 @@ private:
     JuceTalveskLib::IPresetManager* mPresets;
     EditorAccess mEditor;
     const ParamMappingMgr* mMappings = nullptr;
+    IConsolePerfRecorder* mPerfRecorder = nullptr;
 };
 } // namespace Talvesk::WrapperLib

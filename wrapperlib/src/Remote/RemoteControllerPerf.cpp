@@ -62,8 +62,15 @@ std::string RemoteController::CmdPerf(const Tokens& inTokens)
             }
         }
         std::string path;
-        if (!ReportPath(name, mHost->GetLogFolder(), path))
+        const std::string logFolder = mHost->GetLogFolder();
+        if (!ReportPath(name, logFolder, path))
             return "Error: the report must be a file name or an absolute path: " + name;
+        // The log folder is ours: made on first use, as the logs make it.
+        if (!std::filesystem::path(name).is_absolute())
+        {
+            std::error_code error;
+            std::filesystem::create_directories(logFolder, error);
+        }
         if (!recorder->Dump(path, options))
             return "Error: could not write performance statistics to '" + path + "'.";
         return "Dumped performance statistics to file '" + name + "'.";

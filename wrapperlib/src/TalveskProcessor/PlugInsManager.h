@@ -131,8 +131,9 @@ public:
     IPerformanceManager* mPerformanceManager = nullptr;
     ProcessingSetUp mProcessingSetUp;
     bool mFactoriesLoaded = false;
-    uint32_t mTransitionKind = 0;
-    bool mWaitForAsyncLoadSetting = false;
+    // Read by the audio processing on every block; the console switches them meanwhile.
+    std::atomic<uint32_t> mTransitionKind{0};
+    std::atomic<bool> mWaitForAsyncLoadSetting{false};
     std::vector<std::unique_ptr<SharedLibrary>> mLibraries;
     std::map<int32_t, ProcessorFactoryPair> mFactories;
     std::unique_ptr<PrePlugInHandler> mPreProcessorHandler;

@@ -20,6 +20,7 @@
 #include "basictools/log/LogBootstrap.h"
 #include "basictools/modules/ModulePath.h"
 #include "basictools/perf/PerfLogger.h"
+#include "wrapperlib/src/VST3/ControllerPerformance.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
@@ -111,6 +112,7 @@ BaseController::BaseController(ProductIdentity inIdentity) : mIdentity(std::move
     SetProductInstrumentId(static_cast<int32_t>(mIdentity.mInstrumentId));
     gObjectCount.fetch_add(1);
     mJuceInitialiser = std::make_unique<GuiToolkitReference>();
+    mPerformance = std::make_unique<ControllerPerformance>(mIdentity.mPresetProductName);
 
     InstrumentParamDescArray::Get().Create(mIdentity.mInstrumentId);
     mDescProxy = std::make_unique<InstrumentParamDescProxy>(kControllerSlotCount);

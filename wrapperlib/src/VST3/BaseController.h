@@ -71,6 +71,7 @@ class SmartComponent;
 namespace Talvesk::WrapperLib
 {
 class ContentLoader;
+class ControllerPerformance;
 class GuiToolkitReference;
 class ParamMappingMgr;
 class PresetManager;
@@ -332,6 +333,11 @@ public:
     ParameterNotifier& GetNotifier() { return mNotifier; }
     UndoSystem& GetUndo() { return mUndoSystem; }
     ParamMappingMgr* GetParamMappingMgr() { return mParamMappingMgr.get(); }
+    // The instance's performance recorder, alive as long as the controller.
+    ControllerPerformance* GetPerformance() const { return mPerformance.get(); }
+    Performance::IMeasureRecorder* GetPerformanceRecorder() override;
+    // The console's switch of the engine host's preset transition.
+    void SetSmoothPresetTransition(bool inOn);
     PresetManager* GetPresetManagerObject() { return mPresetManager.get(); }
     IParametersModifier& GetParametersModifier();
     // Processor hosting's per-block side (null before initialize and after terminate).
@@ -665,6 +671,8 @@ private:
     std::atomic<bool> mLoadingSetPending{false};
     std::mutex mLoadingSetMutex;
 
+    // Before everything that reports to it (engines, presets, editor), so it goes after them.
+    std::unique_ptr<ControllerPerformance> mPerformance;
     std::unique_ptr<InstrumentParamDescProxy> mDescProxy;
     UndoSystem mUndoSystem;
     std::unique_ptr<ParamMappingMgr> mParamMappingMgr;

@@ -1,6 +1,8 @@
 // The controller's editor: the component tree built once from the GUI description and kept
 // for the controller's life, the views that show it, the per-slot UI builders and GUI-shown
 // flags, and the tasks waiting for an editor.
+#include "constants/DeveloperToolStatics.h"
+#include "wrapperlib/src/VST3/ControllerPerformance.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <algorithm>
@@ -851,10 +853,23 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
             if (const auto hostType = GetReservedInternalId(kPluginHostTypeReservedIndex, 0))
                 SetParamValue(ChangeSource::kProgram, *hostType,
                               ParamValue(static_cast<float>(GetHostType()) * kHostTypeScale));
+            // Once per process: the time from the module load to the first editor.
+            static std::atomic<bool> sFirstView{true};
+            if (mPerformance && sFirstView.exchange(false))
+                mPerformance->GetRecorder().AddNamedDataPoint(
+                    std::string(DeveloperToolStatics::kFirstCreateViewFinishedName),
+                    std::string(DeveloperToolStatics::kSecondsUnitName),
+                    DeveloperToolStatics::SecondsSinceModuleLoad(
+                        DeveloperToolStatics::MonotonicNowNs()));
             result = editor.mPlugView;
         },
         kLifecycleHopTimeoutMs);
     return result;
+}
+
+Performance::IMeasureRecorder* BaseController::GetPerformanceRecorder()
+{
+    return mPerformance ? &mPerformance->GetRecorder() : nullptr;
 }
 
 namespace

@@ -58,6 +58,12 @@ bool BaseController::InitProcessing()
     return mHosts->mAudio.InitProcessing();
 }
 
+void BaseController::SetSmoothPresetTransition(bool inOn)
+{
+    if (mHosts)
+        mHosts->mAudio.SetSmoothPresetTransition(inOn);
+}
+
 ProcessDataManager* BaseController::GetProcessDataManager() const
 {
     return mHosts ? mHosts->mAudio.GetProcessDataManager() : nullptr;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -17,6 +18,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
+#include "wrapperlib/src/VST3/ControllerPerformance.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -304,8 +306,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
 
     // --- IAudioEntryHost ----------------------------------------------------------------------
     IParametersModifier& GetParametersModifier() override { return *mController.mModifier; }
-    IPerformanceManager* GetPerformanceManager() override { return nullptr; }
-    IMixerStatisticsSink* GetMixerStatisticsSink() override { return nullptr; }
+    IPerformanceManager* GetPerformanceManager() override { return mController.GetPerformance(); }
+    IMixerStatisticsSink* GetMixerStatisticsSink() override { return mController.GetPerformance(); }
     bool IsControllerInitialized() const override { return mController.mInitialized.load(); }
     bool IsTerminating() const override { return mController.mTerminating.load(); }
     bool IsStartupLoading() const override { return mController.mStartupLoadMark; }
@@ -725,7 +727,25 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             mController.HandleAccessibilityRow(inParamId, inValue, inChangeSource);
         if (outcome != ReactionRowOutcome::kNotMatched)
             return outcome;
+        if (StandaloneSideRow(inParamId, inValue))
+            return ReactionRowOutcome::kTail;
         return mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
+    }
+    // The standalone application hears the global input channel (property 14).
+    bool StandaloneSideRow(uint32_t inParamId, const ParamValue& inValue)
+    {
+        StandaloneHostLink* link = mController.GetStandaloneLink();
+        if (const auto channel =
+                std::as_const(*this).FindSlot0ParamId(std::string("GlobalInputMidiChannel"));
+            channel && *channel == inParamId)
+        {
+            if (link)
+                link->SetGlobalInputMidiChannel(InternalParamReactions::ItemIndex(
+                    static_cast<const BaseController&>(mController).GetDescriptor(inParamId),
+                    inValue.GetFloat()));
+            return true;
+        }
+        return false;
     }
     bool UpdateMpeSettings(uint32_t inParamId) override
     {

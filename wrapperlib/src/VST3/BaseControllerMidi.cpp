@@ -11,6 +11,7 @@
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Remote/ControllerConsoleHost.h"
+#include "wrapperlib/src/VST3/ControllerPerformance.h"
 #include "wrapperlib/src/Midi/IOutputMidiHost.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
@@ -219,6 +220,7 @@ std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
     auto host = std::make_unique<StandaloneConsoleHost>(*this, GetParams(), GetPresetManager(),
                                                         std::move(editor));
     host->SetMappings(GetParamMappingMgr());
+    host->SetPerfRecorder(GetPerformance());
     return std::make_unique<RemoteController>(std::move(host), mIdentity.mConsoleName);
 }
 

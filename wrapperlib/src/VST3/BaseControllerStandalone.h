@@ -36,6 +36,7 @@ public:
     }
     bool HasStandaloneListener() const override;
     void NotifyStandalone(int32_t inCode, const void* inData, size_t inSize) override;
+    void SetSmoothPresetTransition(bool inOn) override { mController.SetSmoothPresetTransition(inOn); }
 
 private:
     BaseController& mController;

@@ -201,6 +201,9 @@ public:
     uint64_t GetQuietCallCount() const { return mQuietCallCount; }
     bool IsAudioStarted() const { return mAudioStarted.load(); }
     bool IsTransitionActive() const { return mTransitionActive.load(); }
+    // On: the engine cache action's transition kind (automatic when it declares none) and its
+    // wait-for-load flag; off: no transition. Nothing without an engine host.
+    void SetSmoothPresetTransition(bool inOn);
     bool IsSampleRateSupported() const { return mSampleRateSupported.load(); }
     float GetMinimumSampleRate() const { return mMinimumSampleRate; }
     float GetMaximumSampleRate() const { return mMaximumSampleRate; }

@@ -723,6 +723,24 @@ bool ControllerAudio::IsEngineCacheInUse() const
     return mPlugInsManager && mPlugInsManager->mCacheCapacity != 0;
 }
 
+void ControllerAudio::SetSmoothPresetTransition(bool inOn)
+{
+    if (!mPlugInsManager)
+        return;
+    uint32_t kind = EngineCache::kTransitionNone;
+    bool wait = false;
+    if (inOn)
+    {
+        const EngineCache* cache = mHost.GetEngineCacheAction();
+        kind = cache && cache->GetTransitionKind() != EngineCache::kTransitionNone
+                   ? cache->GetTransitionKind()
+                   : static_cast<uint32_t>(EngineCache::kTransitionAuto);
+        wait = cache && cache->GetWaitForAsyncLoad() != 0;
+    }
+    mPlugInsManager->mWaitForAsyncLoadSetting = wait;
+    mPlugInsManager->mTransitionKind = kind;
+}
+
 bool ControllerAudio::IsEngineSwappingEnabled() const
 {
     return mPlugInsManager && mPlugInsManager->mTransitionKind != EngineCache::kTransitionNone;
