@@ -369,6 +369,13 @@ TEST_F(BoundColumnsTest, SelectionAndMatchingFollowTheRealController)
     ASSERT_EQ(banks.GetController(), &mController->GetBanksColumn());
     EXPECT_EQ(Texts(designers), mController->GetDesignersColumn().GetItems());
     EXPECT_EQ(Texts(banks), mController->GetBanksColumn().GetItems());
+    // The bank menu's side is the controller that owns the bank column: a user bank gets the
+    // whole menu, a factory bank none.
+    ASSERT_EQ(banks.GetBankBrowser(), static_cast<Widgets::IBankBrowser*>(mController.get()));
+    const Names users = mController->GetUserBankNames();
+    ASSERT_FALSE(users.empty());
+    EXPECT_EQ(Widgets::BankMenu::BuildMenu(users.front(), banks.GetBankBrowser(), false).mItems.size(), 4u);
+    EXPECT_TRUE(Widgets::BankMenu::BuildMenu("Factory", banks.GetBankBrowser(), false).mItems.empty());
 
     // A type clicked: the results and every other column follow.
     const std::string type = Texts(types).at(0);
