@@ -17,6 +17,8 @@
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledController.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledTypes.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/RegisterSmartFilledWidgets.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
@@ -632,6 +634,36 @@ TEST_F(ColumnsWithoutBrowser, PictureOfAnImageColumn)
         green.getBounds().getTopLeft() + green.GetChildAt(0)->getBounds().getCentre();
     EXPECT_NE(image.getPixelAt(greenCentre.x, greenCentre.y).getARGB(), 0xFF20C040u);
     controller.DetachAllViews();
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::SmartFilledCases
+
+namespace Talvesk::JuceTalveskLib::SmartFilledCases
+{
+namespace
+{
+TEST(SmartFilledRegistration, EveryColumnElementHasItsCreator)
+{
+    Widgets::RegisterSmartFilledWidgets();
+    const struct
+    {
+        const char* mElement;
+        DeclarativeUI::WidgetCreator mCreator;
+    } cases[] = {
+        {"smartfilledcomponent", &SmartFilledComponent::Create},
+        {"smartfilledicon", &SmartFilledIcon::Create},
+        {"smartfilledtypes", &SmartFilledTypes::Create},
+        {"smartfilledwithimage", &SmartFilledWithImage::Create},
+        {"editablesmartfilledcomponent", &EditableSmartFilledComponent::Create},
+        {"smartfilledbanklist", &Widgets::SmartFilledBankList::Create},
+        {"smartfilledbankimage", &Widgets::SmartFilledBankImage::Create},
+    };
+    for (const auto& c : cases)
+    {
+        const DeclarativeUI::ElementRule* rule = DeclarativeUI::FindWidgetRule(c.mElement);
+        ASSERT_NE(rule, nullptr) << c.mElement;
+        EXPECT_EQ(DeclarativeUI::FindWidgetCreator(*rule), c.mCreator) << c.mElement;
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SmartFilledCases
