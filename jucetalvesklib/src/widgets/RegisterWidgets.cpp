@@ -96,7 +96,7 @@
 #include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
-#include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
+#include "jucetalvesklib/src/widgets/RegisterSmartFilledWidgets.h"
 #include "jucetalvesklib/src/widgets/LoggerOutputView.h"
 #include "jucetalvesklib/src/widgets/WebBrowser.h"
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
@@ -158,8 +158,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledbanklist", &Widgets::SmartFilledBankList::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledbankimage", &Widgets::SmartFilledBankImage::Create);
+    Widgets::RegisterSmartFilledWidgets();
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);

@@ -7,7 +7,11 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledController.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/graphics/ImageDecoder.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -24,30 +28,56 @@ constexpr const char* kGui = "gui";
 constexpr const char* kPreset = "preset";
 } // namespace
 
-SmartFilledBankList::SmartFilledBankList(const std::string& inName)
-    : UI::SmartComponent(inName), UI::ISmartComponentListener(inName + "_Listener")
+SmartFilledBankList::SmartFilledBankList(const std::string& inName,
+                                         const SimpleFilledComponentAttributes& inAttributes)
+    : ISmartFilledBank<SmartFilledComponent>(inName, inAttributes)
 {
 }
 
 SmartFilledBankList::~SmartFilledBankList() = default;
 
+SmartFilledBankImage::SmartFilledBankImage(const std::string& inName,
+                                           const SimpleFilledComponentAttributes& inAttributes,
+                                           const ImageAttributes& inImage)
+    : ISmartFilledBank<SmartFilledWithImage>(inName, inAttributes, inImage)
+{
+    mNavigationHint = kNavigationHelp;
+}
+
+SmartFilledBankImage::~SmartFilledBankImage() = default;
+
 std::unique_ptr<UI::SmartComponent> SmartFilledBankList::Create(UI::WidgetRequest& ioRequest)
 {
-    return std::make_unique<SmartFilledBankList>(ioRequest.mTitle);
+    return std::make_unique<SmartFilledBankList>(
+        ioRequest.mTitle, ReadAttributesFromXML(ioRequest.mNode, ioRequest.mBuilder.GetShared()));
 }
 
 std::unique_ptr<UI::SmartComponent> SmartFilledBankImage::Create(UI::WidgetRequest& ioRequest)
 {
-    return std::make_unique<SmartFilledBankImage>(ioRequest.mTitle);
+    UI::SShared& shared = ioRequest.mBuilder.GetShared();
+    return std::make_unique<SmartFilledBankImage>(ioRequest.mTitle,
+                                                  ReadAttributesFromXML(ioRequest.mNode, shared),
+                                                  ReadImageAttributes(ioRequest.mNode, shared));
 }
 
-bool SmartFilledBankList::IsProtectedBank(const std::string& inBank)
+IBankBrowser* BankMenu::BankBrowserOf(const SmartFilledController* inController)
+{
+    return inController != nullptr ? inController->GetOwner() : nullptr;
+}
+
+void BankMenu::RefreshBanks() const
+{
+    if (IBankBrowser* browser = GetBankBrowser())
+        browser->RefreshViews();
+}
+
+bool BankMenu::IsProtectedBank(const std::string& inBank)
 {
     // The factory banks of the running product's kind, and the preset player's.
     return IsFactoryBank(inBank, static_cast<uint32_t>(GetProductInstrumentId()));
 }
 
-std::string SmartFilledBankList::BankImagePath(const std::string& inSharedFolder, const std::string& inBank)
+std::string BankMenu::BankImagePath(const std::string& inSharedFolder, const std::string& inBank)
 {
     // A bank name is a file name here: "/" or ".." must not lead out of the pictures folder.
     if (!IsSingleFileNameComponent(inBank) || inSharedFolder.empty())
@@ -55,7 +85,7 @@ std::string SmartFilledBankList::BankImagePath(const std::string& inSharedFolder
     return GetPacksImageFolder(inSharedFolder) + "/" + inBank + ".png";
 }
 
-MenuModel SmartFilledBankList::BuildMenu(const std::string& inBank, IBankBrowser* inBrowser, bool inImageExists)
+MenuModel BankMenu::BuildMenu(const std::string& inBank, IBankBrowser* inBrowser, bool inImageExists)
 {
     MenuModel menu;
     if (IsProtectedBank(inBank))
@@ -74,7 +104,7 @@ MenuModel SmartFilledBankList::BuildMenu(const std::string& inBank, IBankBrowser
     return menu;
 }
 
-juce::Image SmartFilledBankList::CentredSquare(const juce::Image& inImage)
+juce::Image BankMenu::CentredSquare(const juce::Image& inImage)
 {
     if (!inImage.isValid() || inImage.getWidth() <= 0 || inImage.getHeight() <= 0)
         return {};
@@ -83,7 +113,7 @@ juce::Image SmartFilledBankList::CentredSquare(const juce::Image& inImage)
         .createCopy();
 }
 
-bool SmartFilledBankList::IsAcceptedBankNameInput(const std::string& inText)
+bool BankMenu::IsAcceptedBankNameInput(const std::string& inText)
 {
     if (inText.size() > kBankNameMaxLength)
         return false;
@@ -92,32 +122,25 @@ bool SmartFilledBankList::IsAcceptedBankNameInput(const std::string& inText)
                        [&](char inChar) { return allowed.find(inChar) != std::string::npos; });
 }
 
-void SmartFilledBankList::AddBankItem(UI::SmartComponent& ioItem)
-{
-    ioItem.AddListener(this);
-}
-
-std::string SmartFilledBankList::ImagePathOf(const std::string& inBank) const
+std::string BankMenu::ImagePathOf(const std::string& inBank) const
 {
     return BankImagePath(mSharedFolder.empty() ? GetSharedFolderPath() : mSharedFolder, inBank);
 }
 
-void SmartFilledBankList::onSmartComponentClicked(UI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+void BankMenu::OpenMenu(UI::SmartComponent& inComponent)
 {
-    if (!inEvent.mods.isRightButtonDown())
-        return;
     const std::string bank = inComponent.GetText();
     if (IsProtectedBank(bank))
         return;
     const std::string path = ImagePathOf(bank);
     std::error_code error;
-    MenuModel menu = BuildMenu(bank, mBrowser, !path.empty() && fs::exists(path, error));
+    MenuModel menu = BuildMenu(bank, GetBankBrowser(), !path.empty() && fs::exists(path, error));
     menu.mTarget = &inComponent;
     const std::string itemName = inComponent.getName().toStdString();
-    ModalUi::ShowMenu(menu, *this, [this, bank, itemName](int32_t inResult) { OnMenuResult(inResult, bank, itemName); });
+    ModalUi::ShowMenu(menu, mOwner, [this, bank, itemName](int32_t inResult) { OnMenuResult(inResult, bank, itemName); });
 }
 
-void SmartFilledBankList::OnMenuResult(int32_t inResult, const std::string& inBank, const std::string& inItemName)
+void BankMenu::OnMenuResult(int32_t inResult, const std::string& inBank, const std::string& inItemName)
 {
     switch (inResult)
     {
@@ -147,8 +170,8 @@ void SmartFilledBankList::OnMenuResult(int32_t inResult, const std::string& inBa
     }
     case kExportBank:
         TLOG(kGui, eLogInfo, "Right-Click - Export " << inItemName);
-        if (mBrowser != nullptr)
-            mBrowser->ExportBank(inBank);
+        if (IBankBrowser* browser = GetBankBrowser())
+            browser->ExportBank(inBank);
         return;
     case kImportImage:
     {
@@ -156,7 +179,7 @@ void SmartFilledBankList::OnMenuResult(int32_t inResult, const std::string& inBa
         FileChooserRequest request;
         request.mTitle = "Import png Image";
         request.mPatterns = "*.png";
-        ModalUi::ShowFileChooser(request, *this,
+        ModalUi::ShowFileChooser(request, mOwner,
                                  [this, inBank](const juce::Array<juce::File>& inFiles)
                                  {
                                      if (!inFiles.isEmpty())
@@ -172,22 +195,24 @@ void SmartFilledBankList::OnMenuResult(int32_t inResult, const std::string& inBa
     }
 }
 
-bool SmartFilledBankList::DeleteConfirmedBank()
+bool BankMenu::DeleteConfirmedBank()
 {
-    if (mBrowser == nullptr)
+    IBankBrowser* browser = GetBankBrowser();
+    if (browser == nullptr)
         return false;
-    mBrowser->DeleteUserBank(mBankToDelete);
+    browser->DeleteUserBank(mBankToDelete);
     return true;
 }
 
-bool SmartFilledBankList::RenameBank(const std::string& inOld, const std::string& inNew)
+bool BankMenu::RenameBank(const std::string& inOld, const std::string& inNew)
 {
-    if (mBrowser == nullptr)
+    IBankBrowser* browser = GetBankBrowser();
+    if (browser == nullptr)
         return false;
     std::string error;
-    if (mBrowser->CheckBankRename(inNew, inOld, error))
+    if (browser->CheckBankRename(inNew, inOld, error))
     {
-        mBrowser->RenameUserBank(inOld, inNew);
+        browser->RenameUserBank(inOld, inNew);
         return true;
     }
     if (mMessagePopup != nullptr)
@@ -203,7 +228,7 @@ bool SmartFilledBankList::RenameBank(const std::string& inOld, const std::string
     return true;
 }
 
-void SmartFilledBankList::ImportImage(const std::string& inBank, const juce::File& inFile)
+void BankMenu::ImportImage(const std::string& inBank, const juce::File& inFile)
 {
     const std::string path = ImagePathOf(inBank);
     try
@@ -222,7 +247,7 @@ void SmartFilledBankList::ImportImage(const std::string& inBank, const juce::Fil
     }
 }
 
-bool SmartFilledBankList::SetBankImage(const std::string& inBank, const std::string& inPath, const juce::Image& inImage)
+bool BankMenu::SetBankImage(const std::string& inBank, const std::string& inPath, const juce::Image& inImage)
 {
     if (inPath.empty())
     {
@@ -266,22 +291,20 @@ bool SmartFilledBankList::SetBankImage(const std::string& inBank, const std::str
     juce::ImageCache::releaseUnusedImages();
     if (inImage.isValid() && ok)
         ReloadBankImage(inPath);
-    else if (mBrowser != nullptr)
-        mBrowser->RefreshViews();
+    else
+        RefreshBanks();
     return ok;
 }
 
-void SmartFilledBankList::ReloadBankImage(const std::string&)
+void BankMenu::ReloadBankImage(const std::string&)
 {
-    if (mBrowser != nullptr)
-        mBrowser->RefreshViews();
+    RefreshBanks();
 }
 
 void SmartFilledBankImage::ReloadBankImage(const std::string& inPath)
 {
     TalveskImageManager::GetInstance()->GetImage(inPath);
-    if (mBrowser != nullptr)
-        mBrowser->RefreshViews();
+    RefreshBanks();
     repaint();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,23 +1,27 @@
 #pragma once
-// The right-click menu of the preset browser's bank columns: delete, rename and export a user
-// bank and give it a picture of its own. The behaviour is held once (BankColumn) for the text
-// list of banks and the column of bank pictures. The pictures live below the maker's shared
+// The preset browser's bank columns, filter columns with a right-click menu: delete, rename and
+// export a user bank and give it a picture of its own. The menu is held once (BankMenu) for the
+// text list of banks and the column of bank pictures. The pictures live below the maker's shared
 // folder, one PNG per bank, named by the bank through the preset file-name rule. Message thread.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
-#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 
-namespace Talvesk::JuceTalveskLib::DeclarativeUI
+namespace Talvesk::JuceTalveskLib
+{
+class SmartFilledController;
+namespace DeclarativeUI
 {
 struct WidgetRequest;
 }
+} // namespace Talvesk::JuceTalveskLib
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -37,7 +41,9 @@ public:
     virtual void RefreshViews() = 0;
 };
 
-class SmartFilledBankList : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
+// The bank menu shared by both bank columns; the bank side is the preset browser controller
+// that owns the column's filter controller.
+class BankMenu
 {
 public:
     enum MenuId : int32_t
@@ -53,10 +59,8 @@ public:
     static constexpr const char* kBankNameCharacters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 
-    explicit SmartFilledBankList(const std::string& inName);
-    ~SmartFilledBankList() override;
-    // "smartfilledbanklist"; the browser is bound when the preset browser is built.
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    explicit BankMenu(juce::Component& inOwner) : mOwner(inOwner) {}
+    virtual ~BankMenu() = default;
 
     // Banks that get no menu.
     static bool IsProtectedBank(const std::string& inBank);
@@ -69,16 +73,17 @@ public:
     static juce::Image CentredSquare(const juce::Image& inImage);
     // Whether a typed bank name stays inside the rename limits.
     static bool IsAcceptedBankNameInput(const std::string& inText);
+    // The bank side of a filter controller: its owning browser controller; null without one.
+    static IBankBrowser* BankBrowserOf(const SmartFilledController* inController);
 
-    void SetBrowser(IBankBrowser* inBrowser) { mBrowser = inBrowser; }
+    // The bank side; null while the column is not bound.
+    virtual IBankBrowser* GetBankBrowser() const = 0;
     void SetMessagePopup(IMessagePopup* inPopup) { mMessagePopup = inPopup; }
     // Defaults to the maker's shared folder.
     void SetSharedFolder(std::string inFolder) { mSharedFolder = std::move(inFolder); }
-    // Follows a bank item (its text is the bank name).
-    void AddBankItem(DeclarativeUI::SmartComponent& ioItem);
 
-    // A right click on a bank item opens its menu.
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    // The menu of the bank inItem shows (its text is the bank name).
+    void OpenMenu(DeclarativeUI::SmartComponent& inItem);
     void OnMenuResult(int32_t inResult, const std::string& inBank, const std::string& inItemName);
     bool DeleteConfirmedBank();
     // True when the browser handled it (renamed, or refused with the popup).
@@ -92,7 +97,9 @@ public:
 
 protected:
     virtual void ReloadBankImage(const std::string& inPath);
-    IBankBrowser* mBrowser = nullptr;
+    void RefreshBanks() const;
+
+    juce::Component& mOwner;
 
 private:
     std::string ImagePathOf(const std::string& inBank) const;
@@ -102,14 +109,51 @@ private:
     std::string mBankToDelete;
 };
 
+// A filter column with the bank menu on a right click; any other click is the column's.
+template <typename Column> class ISmartFilledBank : public Column, public BankMenu
+{
+public:
+    template <typename... Args>
+    explicit ISmartFilledBank(Args&&... inArgs)
+        : Column(std::forward<Args>(inArgs)...), BankMenu(static_cast<juce::Component&>(*this))
+    {
+    }
+
+    IBankBrowser* GetBankBrowser() const override { return BankBrowserOf(this->GetController()); }
+    // Follows an item that is not one of the column's own.
+    void AddBankItem(DeclarativeUI::SmartComponent& ioItem) { ioItem.AddListener(this); }
+
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent,
+                                 const juce::MouseEvent& inEvent) override
+    {
+        if (inEvent.mods.isRightButtonDown())
+            OpenMenu(inComponent);
+        else
+            Column::onSmartComponentClicked(inComponent, inEvent);
+    }
+};
+
+class SmartFilledBankList : public ISmartFilledBank<SmartFilledComponent>
+{
+public:
+    explicit SmartFilledBankList(const std::string& inName,
+                                 const SimpleFilledComponentAttributes& inAttributes = {});
+    ~SmartFilledBankList() override;
+    // "smartfilledbanklist"; bound when the preset browser binds its columns.
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+};
+
 // The column of bank pictures: a new picture is cached at once and the column repainted.
-class SmartFilledBankImage : public SmartFilledBankList
+class SmartFilledBankImage : public ISmartFilledBank<SmartFilledWithImage>
 {
 public:
     static constexpr const char* kNavigationHelp =
         ": preset bank. Navigate through banks with Tab, Press Enter to select one or Escape to stop "
         "browsing.";
-    using SmartFilledBankList::SmartFilledBankList;
+    explicit SmartFilledBankImage(const std::string& inName,
+                                  const SimpleFilledComponentAttributes& inAttributes = {},
+                                  const ImageAttributes& inImage = {});
+    ~SmartFilledBankImage() override;
     // "smartfilledbankimage".
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
 

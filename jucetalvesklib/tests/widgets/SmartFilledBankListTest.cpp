@@ -165,12 +165,25 @@ TEST(SmartFilledBankListTest, AWidePictureKeepsItsCentredSquare)
     EXPECT_FALSE(SmartFilledBankList::CentredSquare({}).isValid());
 }
 
+// The picture column with its bank side given by the test in place of a bound controller's.
+class BankImageOnBrowser : public SmartFilledBankImage
+{
+public:
+    BankImageOnBrowser(const std::string& inName, IBankBrowser& inBrowser)
+        : SmartFilledBankImage(inName), mBrowser(inBrowser)
+    {
+    }
+    IBankBrowser* GetBankBrowser() const override { return &mBrowser; }
+
+private:
+    IBankBrowser& mBrowser;
+};
+
 class BankColumnTest : public ::testing::Test
 {
 public:
     BankColumnTest() : mDir("kv-banks")
     {
-        mColumn.SetBrowser(&mBrowser);
         mColumn.SetMessagePopup(&mPopup);
         mColumn.SetSharedFolder(mDir.Path().string());
         mColumn.AddBankItem(mItem);
@@ -190,7 +203,7 @@ public:
     ::Talvesk::Test::ScriptedMenu mMenu;
     ::Talvesk::Test::FakeMessagePopup mPopup;
     RecordingBankBrowser mBrowser;
-    SmartFilledBankImage mColumn{"Banks"};
+    BankImageOnBrowser mColumn{"Banks", mBrowser};
     DeclarativeUI::SmartComponent mItem{"Bank Item 3"};
 };
 

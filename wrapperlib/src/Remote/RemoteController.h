@@ -130,6 +130,9 @@ private:
     std::string CmdDebugRepaint(const Tokens& inTokens);
     std::string CmdSignal(const Tokens& inTokens);
     std::string ClickPlaylist(const Tokens& inTokens);
+    // Clicks item inIndexText of the filter column inViewName, or that item's first child.
+    std::string ClickSmartFilledItem(const std::string& inViewName, const std::string& inIndexText);
+    std::string ClickSmartFilledChild(const std::string& inViewName, const std::string& inIndexText);
     std::string CmdShowMacro(const Tokens& inTokens);
     std::string CompleteShowMacro(const Tokens& inTokens, uint64_t inIndex);
     // The names, slot prefix included, of every parameter that takes part in a mapping.

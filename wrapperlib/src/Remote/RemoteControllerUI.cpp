@@ -6,6 +6,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -14,6 +16,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucetalvesklib/src/UserPresets/IPlaylistsMenu.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 
@@ -99,7 +102,12 @@ std::string RemoteController::CmdClick(const Tokens& inTokens)
     if (form == "playlist")
         return ClickPlaylist(inTokens);
     if (form == "smartfilled" || form == "smartfilledchild")
-        return "Error: Command 'click " + form + "' not implemented.";
+    {
+        if (inTokens.size() != 4)
+            return "Error: incorrect number of arguments in command '" + form + "'.\n";
+        return form == "smartfilled" ? ClickSmartFilledItem(inTokens[2], inTokens[3])
+                                     : ClickSmartFilledChild(inTokens[2], inTokens[3]);
+    }
     if (inTokens.size() != 2)
         return "Error: incorrect number of arguments in command 'click'.\n";
     return SimulateClick(mHost->FindComponent(form));
@@ -127,6 +135,60 @@ std::string RemoteController::ClickPlaylist(const Tokens& inTokens)
     // The reply is the same when there is no playlist at that index.
     Browser().SelectPlaylistAtIndex(index);
     return "Selected playlist " + std::to_string(index);
+}
+
+namespace
+{
+// The item buttons of a filter column, or null when inView names none.
+const std::vector<std::unique_ptr<JuceTalveskLib::EditableButton>>*
+FilterColumnItems(SmartComponent* inView)
+{
+    auto* column = dynamic_cast<JuceTalveskLib::SmartFilledComponent*>(inView);
+    return column != nullptr ? &column->GetItemButtons() : nullptr;
+}
+
+// A decimal index as std::stoi reads it; false for text without a leading number.
+bool ReadIndex(const std::string& inText, int& outIndex)
+{
+    try
+    {
+        outIndex = std::stoi(inText);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace
+
+std::string RemoteController::ClickSmartFilledItem(const std::string& inViewName,
+                                                   const std::string& inIndexText)
+{
+    const auto* items = FilterColumnItems(mHost->FindComponent(inViewName));
+    if (items == nullptr)
+        return "Error: Component " + inViewName + " doesn't exists";
+    int index = 0;
+    if (!ReadIndex(inIndexText, index))
+        return "Error: Wrong index" + inIndexText;
+    if (index < 0 || static_cast<size_t>(index) >= items->size())
+        return SimulateClick(nullptr);
+    return SimulateClick((*items)[static_cast<size_t>(index)].get());
+}
+
+std::string RemoteController::ClickSmartFilledChild(const std::string& inViewName,
+                                                    const std::string& inIndexText)
+{
+    const auto* items = FilterColumnItems(mHost->FindComponent(inViewName));
+    if (items == nullptr)
+        return "Error: Component " + inViewName + " doesn't exists";
+    int index = 0;
+    if (!ReadIndex(inIndexText, index))
+        return "Error: Wrong index " + inIndexText;
+    if (index < 0 || static_cast<size_t>(index) >= items->size() ||
+        (*items)[static_cast<size_t>(index)] == nullptr)
+        return "Error: Component not found";
+    return SimulateClick((*items)[static_cast<size_t>(index)]->GetChildAt(0));
 }
 
 std::string RemoteController::CmdSignal(const Tokens& inTokens)

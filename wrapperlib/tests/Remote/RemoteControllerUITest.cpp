@@ -12,6 +12,9 @@
 #include "basictools/exception/CException.h"
 #include "basictools/platform/Platform.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledController.h"
 #include "jucetalvesklib/src/UserPresets/IPlaylistsMenu.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "testsupport/src/TempDir.h"
@@ -162,6 +165,77 @@ TEST_F(ConsoleEditor, SignalsRunTheReceiversSlotOnce)
     EXPECT_EQ(Run("signal Show Broken"), "Error while sending signal : Broken");
     EXPECT_EQ(Run("signal Show"), "Error: incorrect number of arguments in command 'signal'.\n");
     EXPECT_EQ(shown, 2);
+}
+
+// A filter controller of the test's names; an image path for every name.
+struct NamesController : JuceTalveskLib::SmartFilledController
+{
+    explicit NamesController(const std::vector<std::string>& inNames)
+    {
+        mItems = inNames;
+        SetMatchingItems(inNames);
+    }
+    std::string GetItemImage(const std::string& inName) override { return "/nowhere/" + inName + ".png"; }
+};
+
+TEST_F(ConsoleEditor, ClicksOnFilterColumnItemsAndTheirChildren)
+{
+    using JuceTalveskLib::SimpleFilledComponentAttributes;
+    SimpleFilledComponentAttributes attributes;
+    attributes.mItemHeight = 100;
+    attributes.mElementsByRow = 2;
+    JuceTalveskLib::DeclarativeUI::SShared shared;
+    NamesController typeNames({"Bass", "Keys", "Pad"});
+    NamesController bankNames({"Red", "Blue"});
+    JuceTalveskLib::SmartFilledComponent types("Types", attributes);
+    JuceTalveskLib::SmartFilledWithImage banks("Banks", attributes, {});
+    for (auto* column : {&types, static_cast<JuceTalveskLib::SmartFilledComponent*>(&banks)})
+    {
+        column->setBounds(0, 0, 400, 200);
+        column->InitAfterAllGUILoaded(shared);
+    }
+    types.SetFilterController(&typeNames);
+    typeNames.AddView(&types);
+    banks.SetFilterController(&bankNames);
+    bankNames.AddView(&banks);
+    mHost->mComponents["Types"] = &types;
+    mHost->mComponents["Banks"] = &banks;
+
+    const struct
+    {
+        std::string mLine;
+        std::string mReply;
+        std::vector<std::string> mSelected;
+    } cases[] = {
+        {"click smartfilled Types", "Error: incorrect number of arguments in command 'smartfilled'.\n", {}},
+        {"click smartfilledchild Types 1 2",
+         "Error: incorrect number of arguments in command 'smartfilledchild'.\n", {}},
+        {"click smartfilled Knob 0", "Error: Component Knob doesn't exists", {}},
+        {"click smartfilledchild Missing 0", "Error: Component Missing doesn't exists", {}},
+        {"click smartfilled Types x", "Error: Wrong indexx", {}},
+        {"click smartfilledchild Types x", "Error: Wrong index x", {}},
+        {"click smartfilled Types 99", "Error: Component doesn't exists ", {}},
+        {"click smartfilled Types -1", "Error: Component doesn't exists ", {}},
+        {"click smartfilledchild Types 99", "Error: Component not found", {}},
+        {"click smartfilledchild Types -1", "Error: Component not found", {}},
+        // The item's own click: the column's controller takes the choice.
+        {"click smartfilled Types 1", "MouseClick Types filters button 1", {"Keys"}},
+        {"click smartfilled Types 2", "MouseClick Types filters button 2", {"Pad"}},
+        {"click smartfilled Types 2", "MouseClick Types filters button 2", {}},
+        // A plain item has no child.
+        {"click smartfilledchild Types 0", "Error: Component doesn't exists ", {}},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Run(c.mLine), c.mReply) << c.mLine;
+        EXPECT_EQ(typeNames.GetSelectedItems(), c.mSelected) << c.mLine;
+    }
+    // An image column's item: its first child is its image.
+    EXPECT_EQ(Run("click smartfilledchild Banks 1"), "MouseClick Banks image Blue");
+    EXPECT_EQ(Run("click smartfilled Banks 0"), "MouseClick Banks filters button 0");
+    EXPECT_EQ(bankNames.GetSelectedItems(), (std::vector<std::string>{"Red"}));
+    typeNames.DetachAllViews();
+    bankNames.DetachAllViews();
 }
 
 TEST_F(ConsoleEditor, BeforeTheEditorIsBuilt)

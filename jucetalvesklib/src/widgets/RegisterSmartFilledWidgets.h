@@ -1,0 +1,6 @@
+#pragma once
+// The filter columns bound to the preset browser's filter controllers, and the bank columns.
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+void RegisterSmartFilledWidgets();
+}
