@@ -227,7 +227,8 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, imag
                        ("bg-color", "${BACKGROUND}")):
         components.set(key, common.fmt(value))
     for section in built:
-        components.append(el("xmlfile_component", section.title, filename=section.filename))
+        if section.in_grid():
+            components.append(el("xmlfile_component", section.title, filename=section.filename))
     # Pop-ups after every section, so that they open above all of them.
     for section in built:
         if section.popups_xml() is not None:
@@ -268,7 +269,8 @@ def outputs(params=None, modules=None, description=common.DEFAULT_DESCRIPTION):
     built = build_sections(discover() if modules is None else modules, params)
     files = {RESOURCES / ROOT_FILE: root_text(built, description)}
     for section in built:
-        files[RESOURCES / section.filename] = section.xml()
+        if section.in_grid():
+            files[RESOURCES / section.filename] = section.xml()
         popups = section.popups_xml()
         if popups is not None:
             files[RESOURCES / section.popups_filename] = popups

@@ -162,9 +162,6 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
     HostedEditor editor(install.Bundle().string());
     ASSERT_NE(editor.Instance(), nullptr);
     const auto browse = [&] { return editor.Titled("Preset Bar Browser Button"); };
-    if (!editor.Titled("Preset Browser Panel"))
-        GTEST_SKIP() << "the installed editor has no preset browser panel yet (its filter "
-                        "columns have no widget creator)";
     const std::filesystem::path database = install.DataRoot() / "Presets" / "db.db3";
     ASSERT_TRUE(KvTest::WaitForPopulation(database));
     const auto listed = KvTest::QueryColumn(
@@ -174,7 +171,7 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
 
     ASSERT_TRUE(editor.Open(mScreen));
     const auto button = browse();
-    const auto panel = editor.Titled("Preset Browser Panel");
+    const auto panel = editor.Titled("Browser Panel");
     const auto list = editor.Titled("PRL Body");
     const auto name = editor.Titled("PresetMultiLoader_Preset_Single1");
     const auto search = editor.Titled("searchbar");

@@ -256,7 +256,7 @@ TEST(EditorShotsTest, EachSectionAtEachSizeIsPaintedInTheRootsColoursWithText)
     EXPECT_EQ(boxes, std::vector<std::string>{});
 
     // The preset browser's panel, opened as its entry opens it, once the description has it.
-    if (auto* panel = root->GetChild("Preset Browser Panel", true))
+    if (auto* panel = root->GetChild("Browser Panel", true))
     {
         builder.SetResolution(sizes.back().mName);
         panel->setVisible(true);

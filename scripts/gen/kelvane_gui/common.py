@@ -266,6 +266,11 @@ class Section:
         self._titles.add(title)
         return title
 
+    def in_grid(self) -> bool:
+        """Whether the section holds anything in the editor's grid: a section whose box is empty
+        has only pop-ups and writes no file of components."""
+        return self.box[2] > 0 and self.box[3] > 0
+
     def xml(self) -> str:
         root = ET.Element("rootnode", {"syntax_version": "2"})
         for part in (self.constants, self.styles, self.templates):

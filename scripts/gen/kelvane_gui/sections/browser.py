@@ -18,7 +18,7 @@ TITLE = "Browser"
 # The section itself holds nothing in the editor's grid; its panel is a pop-up.
 BOX = (0, 0, 0, 0)
 
-PANEL = "Preset Browser Panel"
+PANEL = "Browser Panel"
 VIEW = "Preset Browser"
 OPEN_BUTTON = "Preset Bar Browser Button"
 W, H = 900, 560
