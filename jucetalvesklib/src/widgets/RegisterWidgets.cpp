@@ -102,6 +102,7 @@
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
+#include "jucetalvesklib/src/widgets/RegisterBrowserSearchWidgets.h"
 #include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
@@ -237,5 +238,6 @@ void RegisterWidgets()
     Widgets::RegisterSampleColumnCreators();
     Widgets::RegisterNewSampleBrowserCreator();
     Widgets::RegisterSampleBrowserCreator();
+    RegisterBrowserSearchWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
