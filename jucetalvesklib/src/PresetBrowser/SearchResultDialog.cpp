@@ -146,6 +146,8 @@ void SearchResultDialog::UpdateAfterChildrenLoading()
     for (SmartComponent* zone : mZones)
         zone->setWantsKeyboardFocus(false);
     setAlwaysOnTop(true);
+    // Hidden until a search finds something.
+    Hide();
 }
 
 void SearchResultDialog::LayoutChildren()

@@ -509,6 +509,118 @@ TEST_F(BrowserSearchTest, KeysOfTheBarWithoutItsEditorsFocus)
     EXPECT_FALSE(log.Matching("Missing components in SmartSearchBarPresetBrowser::keyPressed.").empty());
 }
 
+// The zones of a description: a column of rows; each row a coloured frame around a flowing
+// container of proposals.
+std::string Zones(const std::string& inSkip = {})
+{
+    static const char* const kColours[] = {"FF402020", "FF204020", "FF202040", "FF404020",
+                                           "FF402040", "FF204040", "FF303030", "FF403020"};
+    std::string text = "<flex-vertical title=\"Zones\" x=\"0\" y=\"0\" w=\"400\" h=\"360\">";
+    for (size_t zone = 0; zone < 8; ++zone)
+    {
+        std::string name = SearchResultDialog::ZoneNames()[zone];
+        if (name == inSkip)
+            name = "Other Zone";
+        text += "<smartcomponent title=\"" + name + "\" x=\"0\" y=\"0\" w=\"400\" h=\"45\" "
+                "bg-color=\"" + kColours[zone] + "\"><flex-horizontal title=\"" +
+                SearchResultDialog::ResultContainerNames()[zone] +
+                "\" x=\"60\" y=\"0\" w=\"340\" h=\"45\"/></smartcomponent>";
+    }
+    return text + "</flex-vertical>";
+}
+
+std::string SearchDescription(const std::string& inSkip = {},
+                              const std::string& inBarElement = "smartsearchbarpresetbrowser")
+{
+    return DeclarativeUI::Description(
+        "<components x=\"0\" y=\"0\" w=\"400\" h=\"400\" bg-color=\"FF101018\">"
+        "<" + inBarElement + " title=\"searchbar\" x=\"10\" y=\"10\" w=\"380\" h=\"30\" "
+        "refresh-delay=\"250\" bg-color=\"FF303030\"/>"
+        "<search-result-dialog title=\"SearchResultDialog\" x=\"0\" y=\"0\" w=\"400\" "
+        "h=\"360\" bg-color=\"FF1A1A2A\" hover-bg-color=\"FF4060A0\" "
+        "item-bg-color=\"FF2A2A60\" item-text-color=\"FFC0C0C0\" "
+        "item-text-color-active=\"FF40FF40\">" +
+        Zones(inSkip) + "</search-result-dialog></components>");
+}
+
+TEST_F(BrowserSearchTest, ThePictureOfTheDialogWithTwoZonesBuiltFromItsDescription)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    RegisterWidgets();
+    WriteLibrary();
+    Open();
+    mBrowser = mController.get();
+    mManager.SetPresetBrowserController(std::move(mController));
+    {
+        // A zone missing, or a browser bar without the controller, fails the build.
+        DeclarativeUI::UIBuilderRig rig(0, &mManager);
+        rig.mRoot.setBounds(0, 0, 400, 400);
+        EXPECT_FALSE(rig.BuildText(SearchDescription("Banks Filter Zone")));
+        EXPECT_NE(rig.ErrorMessage().find(
+                      "SearchResultDialog not all mandatory Zones component have been found."),
+                  std::string::npos)
+            << rig.ErrorMessage();
+    }
+    {
+        // A "searchbar" of another kind is not taken for the browser's.
+        DeclarativeUI::UIBuilderRig rig(0, &mManager);
+        rig.mRoot.setBounds(0, 0, 400, 400);
+        ASSERT_TRUE(rig.BuildText(SearchDescription({}, "smartsearchbar")))
+            << rig.mBuilder->GetLastError();
+        auto* plain = dynamic_cast<SmartSearchBar*>(rig.Find("searchbar"));
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->GetRefreshDelay(), 250);
+        // The test program's builds skip the cache; it runs here as after an editor's build.
+        rig.mBuilder->CacheBrowserComponents();
+        EXPECT_EQ(rig.mBuilder->GetBrowserSearchBar(), nullptr);
+    }
+    DeclarativeUI::UIBuilderRig rig(0, &mManager);
+    rig.mRoot.setBounds(0, 0, 400, 400);
+    ASSERT_TRUE(rig.BuildText(SearchDescription())) << rig.mBuilder->GetLastError();
+    auto* bar = dynamic_cast<SmartSearchBarPresetBrowser*>(rig.Find("searchbar"));
+    auto* dialog = dynamic_cast<SearchResultDialog*>(rig.Find("SearchResultDialog"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    rig.mBuilder->CacheBrowserComponents();
+    EXPECT_EQ(rig.mBuilder->GetBrowserSearchBar(), bar);
+    EXPECT_EQ(bar->GetRefreshDelay(), 250);
+    EXPECT_EQ(bar->GetResultDialog(), dialog);
+    EXPECT_EQ(dialog->getParentComponent(), &rig.mRoot) << "floats over the root";
+    EXPECT_FALSE(dialog->IsShowing());
+
+    mBrowser->GetTypesColumn().ToggleItem("Lead", true, true);
+    bar->GetEditor().setText("lea", false);
+    bar->textEditorTextChanged(bar->GetEditor());
+    bar->timerCallback(SmartSearchBar::kSearchTimer);
+    ASSERT_TRUE(dialog->IsShowing());
+    ASSERT_EQ(dialog->GetResults().size(), 2u);
+    EXPECT_EQ(dialog->GetVisibleZoneCount(), 2);
+    EXPECT_EQ(dialog->getBounds(), juce::Rectangle<int>(10, 40, 380, 90));
+    dialog->SelectDown();
+    dialog->SelectDown();
+    const SearchResultComponent& lead = *dialog->GetResults()[0];
+    const SearchResultComponent& subtype = *dialog->GetResults()[1];
+    // 16 pixels a byte and 30.
+    EXPECT_EQ(lead.getWidth(), 16 * 4 + 30);
+    EXPECT_EQ(subtype.getWidth(), 16 * 12 + 30);
+    EXPECT_EQ(lead.GetTextDrawable().GetTextColour(), juce::Colour(0xFF40FF40u))
+        << "an active filter";
+
+    const juce::Image picture =
+        rig.mRoot.createComponentSnapshot(rig.mRoot.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "search-result-dialog.png"));
+    const auto at = [&](const juce::Component& inComponent, int inX, int inY)
+    {
+        const juce::Point<int> p = rig.mRoot.getLocalPoint(&inComponent, juce::Point<int>(inX, inY));
+        return picture.getPixelAt(p.x, p.y);
+    };
+    EXPECT_EQ(at(lead, 4, 22), juce::Colour(0xFF2A2A60u)) << "the item fill";
+    EXPECT_EQ(at(subtype, 4, 22), juce::Colour(0xFF4060A0u)) << "the selected one: the hover fill";
+    EXPECT_EQ(at(*dialog, 20, 20), juce::Colour(0xFF204020u)) << "the type zone first";
+    EXPECT_EQ(at(*dialog, 20, 65), juce::Colour(0xFF202040u)) << "then the subtype zone";
+    EXPECT_EQ(picture.getPixelAt(20, 140), juce::Colour(0xFF101018u)) << "no third zone";
+}
+
 TEST(ActiveFilterRecord, CategoriesTheirWordsAndTheirErrors)
 {
     EXPECT_EQ(SearchFilters::GetDisplayName(Category::StorePreset), "Store (Preset)");
