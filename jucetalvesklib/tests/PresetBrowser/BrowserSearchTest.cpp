@@ -158,6 +158,8 @@ SimpleFilledComponentAttributes ColumnAttributes()
     attributes.mItemHeight = 20;
     attributes.mTitleTextColour = juce::Colour(0xFFE0E0E0u);
     attributes.mTextActiveColour = juce::Colour(0xFFFFC000u);
+    attributes.mItemBackgroundColour = juce::Colour(0xFF303060u);
+    attributes.mPadding = 6;
     return attributes;
 }
 
@@ -478,6 +480,32 @@ TEST_F(BrowserSearchTest, AccessibilityTextsNameTheActiveFilters)
               "other active filters.");
 }
 
+TEST_F(BrowserSearchTest, ThePictureOfTheActiveFilters)
+{
+    WriteLibrary();
+    Build();
+    mActive->setBounds(0, 0, 300, 24);
+    mBrowser->GetBanksColumn().ToggleItem("Ann's Bank", true, true);
+    mBrowser->GetTypesColumn().ToggleItem("Bass", true, true);
+    mBrowser->GetTypesColumn().ToggleItem("Keys", true, true);
+    ASSERT_EQ(mActive->GetShownCount(), 3u);
+    const juce::Image picture = mActive->createComponentSnapshot(mActive->getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "active-filters.png"));
+    std::vector<int> lefts;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const EditableButton& item = *mActive->GetItemButtons()[i];
+        EXPECT_TRUE(item.isVisible()) << i;
+        EXPECT_FALSE(item.GetToggleState()) << "shown, not toggled: " << i;
+        EXPECT_EQ(picture.getPixelAt(item.getX() + 2, item.getY() + item.getHeight() / 2),
+                  juce::Colour(0xFF303060u))
+            << "the item fill of " << item.GetText();
+        lefts.push_back(item.getX());
+    }
+    EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end())) << "one flowing row in list order";
+    EXPECT_GE(lefts[1] - (lefts[0] + mActive->GetItemButtons()[0]->getWidth()), 6) << "the padding";
+}
+
 TEST_F(BrowserSearchTest, KeysOfTheBarWithoutItsEditorsFocus)
 {
     WriteLibrary();
@@ -501,6 +529,24 @@ TEST_F(BrowserSearchTest, KeysOfTheBarWithoutItsEditorsFocus)
     EXPECT_EQ(mDialog->GetSelectedIndex(), 0);
     EXPECT_TRUE(key(juce::KeyPress::escapeKey));
     EXPECT_FALSE(mDialog->IsShowing());
+
+    // The active filters hand the keys back past their ends and on Tab, closing the panels.
+    mBrowser->GetTypesColumn().ToggleItem("Bass", true, true);
+    mBrowser->GetTypesColumn().ToggleItem("Keys", true, true);
+    const int32_t closes = mView.mPanelCloses;
+    const auto filterKey = [&](ActiveFiltersComponent& ioColumn, int inCode)
+    { return ioColumn.keyPressed(juce::KeyPress(inCode, juce::ModifierKeys(), 0)); };
+    EXPECT_TRUE(filterKey(*mActive, juce::KeyPress::leftKey)) << "at the first item";
+    EXPECT_EQ(mView.mPanelCloses, closes + 1);
+    EXPECT_TRUE(filterKey(*mActive, juce::KeyPress::tabKey));
+    EXPECT_EQ(mView.mPanelCloses, closes + 2);
+    // A column bound to no list only moves between its items.
+    ActiveFiltersComponent unbound("Unbound", ColumnAttributes());
+    unbound.SetItems({"A", "B"}, false, true);
+    EXPECT_TRUE(filterKey(unbound, juce::KeyPress::leftKey));
+    EXPECT_EQ(mView.mPanelCloses, closes + 2);
+    unbound.onSmartComponentClicked(*unbound.GetItemButtons()[0], EventOn(unbound));
+    EXPECT_EQ(unbound.GetShownCount(), 2u) << "nothing to remove from";
 
     // A bar whose browser view went: logged, not consumed.
     mBrowser->ClearBrowserComponent();
