@@ -665,6 +665,24 @@ TEST_F(BrowserSearchTest, ThePictureOfTheDialogWithTwoZonesBuiltFromItsDescripti
     EXPECT_EQ(at(*dialog, 20, 20), juce::Colour(0xFF204020u)) << "the type zone first";
     EXPECT_EQ(at(*dialog, 20, 65), juce::Colour(0xFF202040u)) << "then the subtype zone";
     EXPECT_EQ(picture.getPixelAt(20, 140), juce::Colour(0xFF101018u)) << "no third zone";
+
+    // Three types of 94, 238 and 94 pixels in a row of 340: a proposal whose right edge with
+    // the margin would pass the row is dropped; the others flow with 10 between them.
+    bar->GetEditor().setText("a", false);
+    bar->textEditorTextChanged(bar->GetEditor());
+    bar->timerCallback(SmartSearchBar::kSearchTimer);
+    std::vector<const SearchResultComponent*> types;
+    for (const SearchResultComponent* result : dialog->GetResults())
+        if (result->GetFilter().category == Category::Type)
+            types.push_back(result);
+    EXPECT_EQ(types.size(), 2u);
+    for (const SearchResultComponent* type : types)
+        EXPECT_LE(type->getRight(), 340) << type->GetFilter().name;
+    if (types.size() == 2)
+    {
+        EXPECT_EQ(types[1]->getX(), types[0]->getRight() + 10);
+    }
+    EXPECT_EQ(dialog->getHeight(), 45 * 3) << "types, subtypes and banks";
 }
 
 TEST(ActiveFilterRecord, CategoriesTheirWordsAndTheirErrors)
