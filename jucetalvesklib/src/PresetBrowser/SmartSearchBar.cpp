@@ -132,9 +132,13 @@ void SmartSearchBar::textEditorReturnKeyPressed(juce::TextEditor& inEditor)
                      });
 }
 
-bool SmartSearchBar::keyPressed(const juce::KeyPress& inKey, juce::Component*)
+bool SmartSearchBar::keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin)
 {
-    // The editor's keys reach the bar first.
+    // The editor's keys reach the bar first; Return and Escape stay the editor's, which
+    // validates or restores the text (a component's Return would be a click on the bar).
+    if (inOrigin == &GetEditor() && (inKey.getKeyCode() == juce::KeyPress::returnKey ||
+                                     inKey.getKeyCode() == juce::KeyPress::escapeKey))
+        return false;
     return keyPressed(inKey);
 }
 

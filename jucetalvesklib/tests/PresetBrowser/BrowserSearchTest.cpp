@@ -109,6 +109,12 @@ TEST(SmartSearchBar, TypingRestartsTheDelayAndReturnValidatesAfterThePendingSear
     EXPECT_EQ(bar.mHooks, (Names{"search:bass", "validate"}));
     EXPECT_FALSE(bar.isTimerRunning(SmartSearchBar::kValidateTimer));
 
+    // Return typed into the editor stays the editor's: it validates, no click on the bar.
+    bar.mHooks.clear();
+    EXPECT_FALSE(bar.keyPressed(juce::KeyPress(juce::KeyPress::returnKey), &bar.GetEditor()));
+    EXPECT_FALSE(bar.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey), &bar.GetEditor()));
+    EXPECT_TRUE(bar.mHooks.empty());
+
     // Clearing reports the empty text at once and the search after the delay.
     probe.Clear();
     bar.mHooks.clear();
