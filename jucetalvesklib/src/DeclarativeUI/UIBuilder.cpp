@@ -22,6 +22,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -490,7 +491,9 @@ void UIBuilder::CacheBrowserComponents()
             ioSlot = FindComponentByName(inName);
     };
     cache(mToolbarPreset, "ToolbarPreset");
-    cache(mSearchBar, "searchbar");
+    // The search bar is only taken when it is the browser's.
+    if (mSearchBar == nullptr)
+        mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindComponentByName("searchbar"));
     cache(mAllSoundsButton, "All Sounds Button");
     cache(mToolbarPresetLib, "Toolbar_Preset_Lib");
     cache(mTagsList, "Tags List");

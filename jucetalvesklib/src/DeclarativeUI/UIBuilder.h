@@ -137,6 +137,8 @@ public:
     SShared& GetShared() { return mShared; }
     const SShared& GetShared() const { return mShared; }
     SmartComponent* GetRootComponent() const { return mRootComponent; }
+    // The browser's search bar cached after the build; null when "searchbar" is another kind.
+    SmartComponent* GetBrowserSearchBar() const { return mSearchBar; }
     IMidiAssignmentManager& GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     // Exists from construction; its layers are built at the end of every pass.
     AccessibilityLayersManager& GetAccessibilityLayersManager() const

@@ -9,27 +9,57 @@ void FilterItemCallbacks::SetView(IFilterColumnView* inView)
 {
     if (inView == mView)
         return;
+    if (mView != nullptr)
+        mView->SetActiveFilters(nullptr);
     mView = inView;
+    if (mView != nullptr)
+        mView->SetActiveFilters(this);
     mViewShowsEntries = false;
     ShowEntries();
 }
 
-void FilterItemCallbacks::Refresh(const std::vector<const SmartFilledController*>& inColumns)
+void FilterItemCallbacks::Refresh(const std::vector<SmartFilledController*>& inColumns)
 {
     std::vector<Entry> entries;
-    for (const SmartFilledController* column : inColumns)
+    for (SmartFilledController* column : inColumns)
     {
         if (column == nullptr)
             continue;
         for (const std::string& name : column->GetSelectedItems())
             if (!(column->IsAllItemMode() && name == kAllItemName))
-                entries.push_back({column->GetConfig().mDisplayName, name});
+                entries.push_back({column->GetConfig().mDisplayName, name, column});
     }
     if (entries == mEntries && mViewShowsEntries)
         return;
     mEntries = std::move(entries);
     mViewShowsEntries = false;
     ShowEntries();
+}
+
+bool FilterItemCallbacks::Holds(const SmartFilledController* inColumn,
+                                const std::string& inName) const
+{
+    for (const Entry& entry : mEntries)
+        if (entry.mColumn == inColumn && entry.mName == inName)
+            return true;
+    return false;
+}
+
+void FilterItemCallbacks::RemoveFilter(size_t inIndex, bool inNotify)
+{
+    if (inIndex >= mEntries.size())
+        return;
+    const Entry entry = mEntries[inIndex];
+    if (inNotify && entry.mColumn != nullptr)
+        entry.mColumn->ToggleItem(entry.mName, true, true);
+    // The toggle may have rebuilt the list already.
+    if (inIndex < mEntries.size() && mEntries[inIndex] == entry &&
+        mEntries[inIndex].mColumn == entry.mColumn)
+    {
+        mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(inIndex));
+        mViewShowsEntries = false;
+        ShowEntries();
+    }
 }
 
 void FilterItemCallbacks::Clear()

@@ -472,6 +472,7 @@ void PresetBrowserController::setBrowserComponent(SmartComponent* inComponent)
         throw std::runtime_error("Failed to load preset browser");
     mBrowserComponent = inComponent;
     mBrowserView = dynamic_cast<IPresetBrowserView*>(inComponent);
+    mActiveFilters.SetOwner(this);
     mActiveFilters.SetView(FindColumnView("Active Filters"));
     const auto requireOne = [&](const char* inList, const char* inGrid)
     {
@@ -519,7 +520,7 @@ void PresetBrowserController::ClearBrowserComponent()
 
 void PresetBrowserController::RefreshActiveFilters()
 {
-    std::vector<const SmartFilledController*> columns = {&mBanksColumn, &mTypesColumn,
+    std::vector<SmartFilledController*> columns = {&mBanksColumn, &mTypesColumn,
                                                          &mSubtypesColumn, &mCharacteristicsColumn};
     if (mInstrumentsColumn.IsColumnUsed())
         columns.push_back(&mInstrumentsColumn);

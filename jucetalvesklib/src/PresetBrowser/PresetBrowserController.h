@@ -300,6 +300,7 @@ public:
     IOutputHWManager* GetHardwareManager() const;
     IBrowserPlaylists* GetPlaylists() const { return mPlaylists.get(); }
     const FilterItemCallbacks& GetActiveFilters() const { return mActiveFilters; }
+    FilterItemCallbacks& GetActiveFilters() { return mActiveFilters; }
     // The tag of browse mode 2 (the tags model's selection).
     void SetSelectedTagName(std::string inName) { mSelectedTagName = std::move(inName); }
     const std::string& GetSelectedTagName() const { return mSelectedTagName; }
@@ -467,7 +468,8 @@ public:
     PresetDataId GetPresetIdFromPath(const std::string& inPath);
     PresetDataId ReadPresetIdFromDatabase(const SqlStatement& inCondition);
     // The suggestions statement of the search bar for one lookup table; the caller may append
-    // " LIMIT n". Null statement for a table it does not know.
+    // " LIMIT n". Null statement for a table it does not know. The typed text is matched
+    // literally: its "%", "_" and "\\" are escaped in the bound pattern.
     SqlStatement BuildNameSuggestionQuery(const std::string& inSearchText,
                                           const std::string& inTable, const std::string& inColumn);
     std::vector<std::pair<std::string, int32_t>>

@@ -33,6 +33,19 @@ bool IsSuggestionTable(const std::string& inTable, const std::string& inColumn)
                        [&](const auto& inPair)
                        { return inTable == inPair.first && inColumn == inPair.second; });
 }
+
+// "%<text>%" with the LIKE wildcards and the escape character of the text escaped, lower case.
+std::string MakeLiteralContainsPattern(const std::string& inText)
+{
+    std::string pattern = "%";
+    for (const char c : inText)
+    {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return pattern + "%";
+}
 } // namespace
 
 bool PresetBrowserController::PresetNameExists(const std::string& inName)
@@ -171,7 +184,7 @@ SqlStatement PresetBrowserController::BuildNameSuggestionQuery(const std::string
         statement << " AND pi.instrument_variation_key_id = "
                   << std::to_string(mCurrentVariationKey);
     statement << " AND LOWER(t.name) LIKE ";
-    statement.Bind(MakeSqlLikePattern(inSearchText));
+    statement.Bind(MakeLiteralContainsPattern(inSearchText)) << " ESCAPE '\\'";
     return statement;
 }
 

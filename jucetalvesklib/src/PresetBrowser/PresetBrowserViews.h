@@ -11,6 +11,7 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+class FilterItemCallbacks;
 class SmartFilledController;
 
 // One filter column view (list, grid or home page view of a column).
@@ -39,6 +40,8 @@ public:
     virtual void UpdateSelectionLook() {}
     // Takes the view out of its parent component (a replaced per-type view).
     virtual void RemoveFromParent() {}
+    // The active-filters list the view shows (the active-filters view only); null: none.
+    virtual void SetActiveFilters(FilterItemCallbacks* /*inFilters*/) {}
     virtual std::string GetViewName() const = 0;
 };
 

@@ -104,6 +104,7 @@
 #include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
 #include "jucetalvesklib/src/widgets/RegisterPresetInfoWidgets.h"
 #include "jucetalvesklib/src/widgets/RegisterPresetBrowserWidgets.h"
+#include "jucetalvesklib/src/widgets/RegisterBrowserSearchWidgets.h"
 #include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
@@ -240,5 +241,6 @@ void RegisterWidgets()
     Widgets::RegisterNewSampleBrowserCreator();
     Widgets::RegisterSampleBrowserCreator();
     Widgets::RegisterPresetInfoWidgets();
+    RegisterBrowserSearchWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
