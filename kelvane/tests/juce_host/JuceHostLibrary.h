@@ -1,12 +1,15 @@
 #pragma once
 // For the hosting tests over an installed library: the preset database the hosted instance
 // keeps (read through the system's SQLite, read only), the wait for its background population,
-// and the state chunk a host saves, with the texts it carries.
+// the age of its status rows, and the state chunk a host saves, with the texts it carries.
 #include "testsupport/MessagePump.h"
 #include "testsupport/db/SystemSqlite.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,6 +64,27 @@ inline bool WaitForPopulation(const std::filesystem::path& inPath)
             return value && value->size() == 1 && value->front() == "0";
         },
         300000);
+}
+
+// How many seconds ago the status row inName of the database at inPath was written (its
+// timestamp is in whole seconds since 1970); none when the row cannot be read.
+inline std::optional<int64_t> StatusAgeSeconds(const std::filesystem::path& inPath,
+                                               const std::string& inName)
+{
+    const auto stamp = QueryColumn(inPath, "SELECT timestamp FROM Status WHERE name = '" + inName + "'");
+    if (!stamp || stamp->size() != 1)
+        return std::nullopt;
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    try
+    {
+        return now - std::stoll(stamp->front());
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
 }
 
 // What the host saves of an instance: its own wrapping around the plug-in's chunks.

@@ -163,6 +163,28 @@ public:
             Flush();
         }
     }
+    // A click at inAt, then the pointer at inThen, sent in one go with no pause for the
+    // application (which takes them from its queue in order): whatever the click opens never
+    // sees the pointer over it.
+    void ClickThenMoveTo(juce::Point<int> inAt, juce::Point<int> inThen)
+    {
+        XTestFakeMotionEvent(mDisplay, -1, inAt.x, inAt.y, 0);
+        XTestFakeButtonEvent(mDisplay, 1, 1, 0);
+        XTestFakeButtonEvent(mDisplay, 1, 0, 0);
+        XTestFakeMotionEvent(mDisplay, -1, inThen.x, inThen.y, 0);
+        XSync(mDisplay, 0);
+    }
+    // A press and release of each key of inKeySyms in order, sent in one go like the click.
+    void PressKeys(const std::vector<unsigned long>& inKeySyms)
+    {
+        for (const unsigned long keySym : inKeySyms)
+        {
+            const unsigned code = XKeysymToKeycode(mDisplay, static_cast<KeySym>(keySym));
+            XTestFakeKeyEvent(mDisplay, code, 1, 0);
+            XTestFakeKeyEvent(mDisplay, code, 0, 0);
+        }
+        XSync(mDisplay, 0);
+    }
     // The screen boxes of the top-level windows shown now (menus and tooltips among them). A
     // window that goes while it is asked about is left out.
     std::vector<juce::Rectangle<int>> ShownWindows() const
