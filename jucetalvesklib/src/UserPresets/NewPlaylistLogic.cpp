@@ -94,6 +94,13 @@ void NewPlaylistLogic::OnNewPlaylistFromToolbar(
     const std::vector<std::string>& inSelectedPaths,
     std::optional<std::pair<PresetData, std::string>> inCurrent)
 {
+    if (!mController)
+    {
+        TLOG(kNewPlaylistLogCategory, eLogError,
+             "[NewPlaylistButton] NewPlaylistFromToolbar: The preset Browser Controller hasn't "
+             "been created yet");
+        return;
+    }
     try
     {
         CreatePlaylistFrom(PresetsFromBrowser(inSelectedPaths, std::move(inCurrent)));

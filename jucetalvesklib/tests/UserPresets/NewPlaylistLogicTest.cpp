@@ -138,6 +138,7 @@ TEST_F(NewPlaylistLogicTest, WithoutAControllerOrAfterTheButtonWentNothingIsMade
 {
     NewPlaylistLogic none(nullptr, mPopups);
     none.OnClicked();
+    none.OnNewPlaylistFromToolbar({}, std::nullopt);
     EXPECT_TRUE(mPopups.mPrompts.empty());
     EXPECT_EQ(none.ProposeName(), "");
 
