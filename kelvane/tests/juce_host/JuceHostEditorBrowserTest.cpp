@@ -15,12 +15,13 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -127,8 +128,8 @@ void PressControlF()
     ASSERT_NE(display, nullptr);
     const unsigned control = XKeysymToKeycode(display, XK_Control_L);
     const unsigned f = XKeysymToKeycode(display, XK_f);
-    for (const auto& [code, pressed] : {std::pair{control, 1}, std::pair{f, 1}, std::pair{f, 0},
-                                        std::pair{control, 0}})
+    for (const auto& [code, pressed] :
+         {std::pair{control, 1}, std::pair{f, 1}, std::pair{f, 0}, std::pair{control, 0}})
     {
         XTestFakeKeyEvent(display, code, pressed, 0);
         XSync(display, 0);
@@ -172,46 +173,56 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
     ASSERT_TRUE(editor.Open(mScreen));
     const auto button = browse();
     const auto panel = editor.Titled("Browser Panel");
-    const auto list = editor.Titled("PRL Body");
+    const auto listBox = editor.Titled("PRL Body");
     const auto name = editor.Titled("PresetMultiLoader_Preset_Single1");
-    const auto search = editor.Titled("searchbar");
-    ASSERT_TRUE(button && panel && list && name && search);
+    const auto searchBox = editor.Titled("searchbar");
+    ASSERT_TRUE(button && panel && listBox && name && searchBox);
 
-    const juce::Image closed = Settled(mScreen, *panel);
+    const juce::Rectangle<int> window = editor.Window();
+    const juce::Image closed = Settled(mScreen, window);
     mScreen.Click(button->getCentre());
     ASSERT_TRUE(KvTest::PumpUntil(
-        [&] { return KvTest::VisiblyDifferingPixels(closed, mScreen.Capture(*panel)) > 1000; },
+        [&] { return KvTest::VisiblyDifferingPixels(closed, mScreen.Capture(window)) > 1000; },
         kHangGuardMs))
         << "Browse did not open the browser";
-    const juce::Image opened = Settled(mScreen, *panel);
+    // The editor opens its pop-up panels in the middle of its window, wherever the description
+    // puts them: the children are placed from there.
+    const juce::Rectangle<int> shown = panel->withCentre(window.getCentre());
+    const auto onPanel = [&](juce::Rectangle<int> inBox)
+    { return inBox + (shown.getPosition() - panel->getPosition()); };
+    const juce::Rectangle<int> list = onPanel(*listBox);
+    const juce::Rectangle<int> search = onPanel(*searchBox);
+    const juce::Image opened = Settled(mScreen, shown);
     EXPECT_TRUE(KvTest::WriteShot(opened, "browser-hosted.png"));
     // Rows of 24 reference units: the list is full (67 rows are more than it shows).
-    const int rowHeight = std::max(1, list->getHeight() * 24 / 422);
-    const juce::Image rows = Settled(mScreen, *list);
-    EXPECT_GE(InkedRows(rows, rowHeight), list->getHeight() / rowHeight - 2)
+    const int rowHeight = std::max(1, list.getHeight() * 24 / 422);
+    const juce::Image rows = Settled(mScreen, list);
+    EXPECT_GE(InkedRows(rows, rowHeight), list.getHeight() / rowHeight - 2)
         << "the list shows fewer rows than it holds";
 
     // A click on the third row loads that preset: the loader shows another name, the
     // parameters change.
     const juce::Image nameBefore = Settled(mScreen, *name);
     const std::vector<float> before = Values(*editor.Instance());
-    mScreen.Click({list->getX() + list->getWidth() / 3, list->getY() + rowHeight * 5 / 2});
+    const juce::Point<int> third{list.getX() + list.getWidth() / 3,
+                                 list.getY() + rowHeight * 5 / 2};
+    mScreen.Click(third);
     EXPECT_TRUE(KvTest::PumpUntil(
         [&] { return KvTest::VisiblyDifferingPixels(nameBefore, mScreen.Capture(*name)) > 0; },
         kHangGuardMs))
         << "the loader never showed the clicked preset";
-    EXPECT_TRUE(KvTest::PumpUntil([&] { return Values(*editor.Instance()) != before; },
-                                  kHangGuardMs))
+    EXPECT_TRUE(
+        KvTest::PumpUntil([&] { return Values(*editor.Instance()) != before; }, kHangGuardMs))
         << "no parameter changed";
 
-    // Ctrl+F: the search field takes the keyboard focus (its caret blinks in its box).
-    mScreen.Click(list->getCentre());
-    const juce::Image unfocused = Settled(mScreen, *search);
+    // Ctrl+F puts the keyboard focus into the search field: what is typed next shows in it.
+    const juce::Image empty = Settled(mScreen, search);
     PressControlF();
+    mScreen.PressKeys({XK_b, XK_a, XK_s, XK_s});
     EXPECT_TRUE(KvTest::PumpUntil(
-        [&] { return KvTest::VisiblyDifferingPixels(unfocused, mScreen.Capture(*search)) > 0; },
+        [&] { return KvTest::VisiblyDifferingPixels(empty, mScreen.Capture(search)) > 40; },
         kHangGuardMs))
-        << "Ctrl+F did not focus the search field";
+        << "Ctrl+F did not put the typing into the search field";
     EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(editor.Window()), "browser-hosted-search.png"));
 }
 } // namespace
