@@ -352,6 +352,8 @@ void PerformanceManagerImpl::StopRecording()
     std::lock_guard<std::mutex> lock(mLock);
     if (mCurrentName.empty())
         TLOG(kCategory, eLogWarning, "Stopped recording, but no recording was started.");
+    // Records pushed before the stop belong to the recording, drained or not.
+    DrainQueuesLocked();
     mLastName = mCurrentName;
     mCurrentName.clear();
 }
@@ -359,6 +361,11 @@ void PerformanceManagerImpl::StopRecording()
 void PerformanceManagerImpl::DrainQueues()
 {
     std::lock_guard<std::mutex> lock(mLock);
+    DrainQueuesLocked();
+}
+
+void PerformanceManagerImpl::DrainQueuesLocked()
+{
     const bool recording = !mCurrentName.empty();
     const AudioProcessingStats* newest = nullptr;
     AudioProcessingStats newestCopy;

@@ -155,6 +155,7 @@ public:
 
 private:
     std::string BuildReportLocked(const ReportOptions& inOptions) const;
+    void DrainQueuesLocked();
 
     const std::string mProductName;
     RecordQueue<AudioProcessingStats> mAudioQueue;
