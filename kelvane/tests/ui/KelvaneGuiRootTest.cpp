@@ -108,7 +108,7 @@ TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
         EXPECT_NE(dynamic_cast<JuceTalveskLib::Button*>(editor.Find(step)), nullptr) << step;
     UI::SmartComponent* browser = editor.Find("Preset Bar Browser Button");
     ASSERT_NE(browser, nullptr);
-    EXPECT_FALSE(browser->isEnabled());
+    EXPECT_TRUE(browser->isEnabled()); // it opens the preset browser
 
     for (int m = 1; m <= 4; ++m)
     {
