@@ -211,5 +211,80 @@ TEST(NksBundleTest, TheVst2EntryAnswersTheNksHostsPropertyCalls)
     // The SDK wrapper's own calls are left alone.
     EXPECT_EQ(plugin->Dispatch(Vst2::effVendorSpecific, 0x73744341, 0, &value), 0);
 }
+
+// Under VST2 the key colours go through the host callback's vendor-specific opcode, and only to
+// a host that says it takes the NKS callbacks.
+TEST(NksBundleTest, AVst2HostThatTakesTheCallbacksGetsKeyColoursThroughItsCallback)
+{
+    ::Talvesk::Test::TempDir data("kv-nks-vst2-colours");
+    Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
+    constexpr int32_t kVendorSpecific = 35;
+    constexpr int32_t kColourIndex = 0x4B490000 + 20;
+    struct Run
+    {
+        std::mutex mMutex;
+        std::vector<std::vector<uint8_t>> mColours;
+        std::vector<int32_t> mOtherIndices;
+    };
+    const auto play = [](bool inTakesCallbacks, Run& outRun)
+    {
+        std::string error;
+        auto answer = [inTakesCallbacks, &outRun](int32_t inOpcode, int32_t inIndex,
+                                                   Vst2::VstIntPtr inValue, void* inPtr, float,
+                                                   Vst2::VstIntPtr& outResult)
+        {
+            if (inOpcode == Vst2::audioMasterCanDo && inPtr != nullptr &&
+                std::strcmp(static_cast<const char*>(inPtr), "NIMKPIVendorSpecificCallbacks") == 0)
+            {
+                outResult = inTakesCallbacks ? 1 : 0;
+                return true;
+            }
+            if (inOpcode != kVendorSpecific)
+                return false;
+            std::lock_guard<std::mutex> lock(outRun.mMutex);
+            if (inIndex == kColourIndex && inPtr != nullptr && inValue == 2)
+            {
+                const auto* bytes = static_cast<const uint8_t*>(inPtr);
+                outRun.mColours.push_back({bytes[0], bytes[1]});
+            }
+            else
+                outRun.mOtherIndices.push_back(inIndex);
+            outResult = 1;
+            return true;
+        };
+        auto plugin = Vst2Host::CVst2Plugin::Load(BuildPaths::kKelvaneBundle, error, answer);
+        ASSERT_TRUE(plugin) << error;
+        int width = 0, height = 0;
+        ASSERT_TRUE(plugin->EditorSize(width, height)); // builds the editor, as hosts ask first
+        // The colours go 500 ms after the editor exists; a host without the callbacks gets
+        // nothing in three times that.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              (inTakesCallbacks ? std::chrono::seconds(60)
+                                                : std::chrono::milliseconds(1500));
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            {
+                std::lock_guard<std::mutex> lock(outRun.mMutex);
+                if (!outRun.mColours.empty())
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    Run taking;
+    ASSERT_NO_FATAL_FAILURE(play(true, taking));
+    {
+        std::lock_guard<std::mutex> lock(taking.mMutex);
+        ASSERT_FALSE(taking.mColours.empty());
+        for (const auto& colour : taking.mColours)
+            EXPECT_LE(colour[0], 127);
+        EXPECT_TRUE(taking.mOtherIndices.empty());
+    }
+    Run refusing;
+    ASSERT_NO_FATAL_FAILURE(play(false, refusing));
+    std::lock_guard<std::mutex> lock(refusing.mMutex);
+    EXPECT_TRUE(refusing.mColours.empty());
+    EXPECT_TRUE(refusing.mOtherIndices.empty());
+}
 } // namespace
 } // namespace Talvesk::Kelvane

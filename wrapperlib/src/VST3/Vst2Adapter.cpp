@@ -186,6 +186,12 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
         productName[0] = 0;
     productName[Vst2::kVstMaxProductStrLen] = 0;
     mHostContext = std::make_unique<CHostApplication>(productName[0] ? productName : "VST2 host");
+    char nksCallbacks[] = "NIMKPIVendorSpecificCallbacks";
+    if (mHost(nullptr, Vst2::audioMasterCanDo, 0, 0, nksCallbacks, 0.0f) > 0)
+    {
+        mNksHost = std::make_unique<CVst2NksHost>(*this);
+        mHostContext->SetNksHost(mNksHost.get());
+    }
     mHandler = owned(new CComponentHandler(this));
 
     void* object = nullptr;
@@ -395,6 +401,17 @@ void CVst2Adapter::Close()
     mHandler = nullptr;
     mHostContext.reset();
     mFactory = nullptr;
+}
+
+int64 PLUGIN_API CVst2NksHost::vendorSpecific(int32 inIndex, int64 inValue, void* inPtr, float)
+{
+    // An effect without an editor has no light guide to colour.
+    if (!mAdapter.mHasEditor)
+        return 0;
+    return mAdapter.CallHost(Vst2::audioMasterVendorSpecific, inIndex,
+                             static_cast<VstIntPtr>(inValue), inPtr, 0.0f) == 1
+               ? 1
+               : 0;
 }
 
 VstIntPtr CVst2Adapter::CallHost(int32_t inOpcode, int32_t inIndex, VstIntPtr inValue, void* inPtr,

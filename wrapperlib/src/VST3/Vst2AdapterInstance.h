@@ -6,6 +6,7 @@
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/VST3/HostBlockSize.h"
 #include "wrapperlib/src/VST3/UnwrittenAllocator.h"
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 #include "wrapperlib/src/VST3/sdkgap/RunLoopHandlers.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
@@ -30,11 +31,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-namespace nks
-{
-class INKS1Plugin;
-}
 
 namespace Talvesk::WrapperLib
 {
@@ -135,8 +131,53 @@ public:
         return kResultOk;
     }
 
+    // Offered to the controller's query for the NKS host interface; null: not offered.
+    void SetNksHost(nks::INKSHost* inHost) { mNksHost = inHost; }
+
+    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObj) override
+    {
+        if (mNksHost != nullptr && FUnknownPrivate::iidEqual(inIid, nks::INKSHost::iid))
+        {
+            mNksHost->addRef();
+            *outObj = mNksHost;
+            return kResultOk;
+        }
+        return HostApplication::queryInterface(inIid, outObj);
+    }
+
 private:
     std::string mName;
+    nks::INKSHost* mNksHost = nullptr;
+};
+
+class CVst2Adapter;
+
+// The NKS host interface over the VST2 host callback: the controller's notifications (key
+// colours) go out with the vendor-specific opcode. Like the host application it counts no
+// references: the adapter owns it and keeps it until the controller is terminated.
+class CVst2NksHost final : public nks::INKSHost
+{
+public:
+    explicit CVst2NksHost(CVst2Adapter& inAdapter) : mAdapter(inAdapter) {}
+
+    int64 PLUGIN_API vendorSpecific(int32 inIndex, int64 inValue, void* inPtr,
+                                    float inOpt) override;
+    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObj) override
+    {
+        if (FUnknownPrivate::iidEqual(inIid, nks::INKSHost::iid) ||
+            FUnknownPrivate::iidEqual(inIid, FUnknown::iid))
+        {
+            *outObj = this;
+            return kResultOk;
+        }
+        *outObj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    CVst2Adapter& mAdapter;
 };
 
 struct ParamEntry
@@ -194,6 +235,7 @@ public:
     tresult OnResizeRequest(IPlugView* inView, ViewRect& inNewSize);
 
 private:
+    friend class CVst2NksHost;
     // The controller's NKS part (a reference the caller releases), or null.
     nks::INKS1Plugin* FindNksPlugin();
     CVst2Adapter(Vst2::audioMasterCallback inHost, int32 inVst2Id);
@@ -275,6 +317,7 @@ private:
     int32 mVendorVersion = 0;
 
     IPtr<IPluginFactory> mFactory;
+    std::unique_ptr<CVst2NksHost> mNksHost; // only for hosts that take NKS notifications
     std::unique_ptr<CHostApplication> mHostContext;
     IPtr<CComponentHandler> mHandler;
     IPtr<IComponent> mComponent;

@@ -30,6 +30,7 @@ enum HostOpcode : std::int32_t
     audioMasterGetCurrentProcessLevel = 23, // 4: offline rendering
     audioMasterGetVendorString = 32,
     audioMasterGetProductString = 33,
+    audioMasterVendorSpecific = 35, // index, value and pointer: the vendor's call
     audioMasterCanDo = 37,
     audioMasterUpdateDisplay = 42,
     audioMasterBeginEdit = 43, // index: parameter
