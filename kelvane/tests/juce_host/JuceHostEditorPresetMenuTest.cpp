@@ -369,12 +369,17 @@ TEST_F(JuceHostEditorPresetMenu, TheLoaderListsTheInstalledLibraryByBankAndTypeA
     // toolbar is not there yet), so the file is put into the user's folder, in a bank of its
     // own, and a second instance of the product registers it in the shared database as it
     // starts; the open editor's next menu comes from that database. The second instance starts
-    // once the first one's population is no longer recent, else it would leave the scan to it.
+    // once the first one's population has ended and is no longer recent, else it would leave
+    // the scan to it (a slow machine's population can outlast the recent span).
+    ASSERT_TRUE(KvTest::WaitForPopulation(Database()));
     ASSERT_TRUE(KvTest::PumpUntil(
         [&]
         {
             const auto age = KvTest::StatusAgeSeconds(Database(), "DBUpdate");
-            return age && *age >= kRecentPopulationSeconds;
+            const auto value =
+                KvTest::QueryColumn(Database(), "SELECT value FROM Status WHERE name = 'DBUpdate'");
+            return age && *age >= kRecentPopulationSeconds && value && value->size() == 1 &&
+                   value->front() == "0";
         },
         kHangGuardMs));
     const fs::path mine = Presets() / "Kelvane V" / "User" / "Mine" / "My Strings";
