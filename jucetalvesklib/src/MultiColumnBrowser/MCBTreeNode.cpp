@@ -193,6 +193,11 @@ MCBTreeNode* MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode> inChild)
 
 void MCBTreeNode::RemoveChildAt(uint64_t inIndex)
 {
+    RemoveChildAt(inIndex, nullptr);
+}
+
+void MCBTreeNode::RemoveChildAt(uint64_t inIndex, Graveyard* ioGraveyard)
+{
     if (inIndex >= mChildren.size())
         return;
     MCBTreeNode* doomed = ChildWithIndex(inIndex);
@@ -213,6 +218,15 @@ void MCBTreeNode::RemoveChildAt(uint64_t inIndex)
     for (const auto& child : mChildren)
         if (child != nullptr && child->mIndexInParent && *child->mIndexInParent >= inIndex)
             --*child->mIndexInParent;
+    Bury(std::move(owned), ioGraveyard);
+}
+
+void MCBTreeNode::Bury(std::unique_ptr<MCBTreeNode> inNode, Graveyard* ioGraveyard)
+{
+    if (inNode == nullptr || ioGraveyard == nullptr)
+        return;
+    inNode->mParent = nullptr;
+    ioGraveyard->push_back(std::move(inNode));
 }
 
 void MCBTreeNode::ClearChildren()
@@ -223,6 +237,11 @@ void MCBTreeNode::ClearChildren()
 
 void MCBTreeNode::RemoveEmptyChildren()
 {
+    RemoveEmptyChildren(nullptr);
+}
+
+void MCBTreeNode::RemoveEmptyChildren(Graveyard* ioGraveyard)
+{
     std::vector<std::unique_ptr<MCBTreeNode>> kept;
     kept.reserve(mChildren.size());
     for (auto& child : mChildren)
@@ -232,6 +251,7 @@ void MCBTreeNode::RemoveEmptyChildren()
         if (IsEmptyFolder(*child))
         {
             EraseNameOf(*child);
+            Bury(std::move(child), ioGraveyard);
             continue;
         }
         child->mIndexInParent = kept.size();
@@ -448,12 +468,19 @@ MCBTreeNode* MCBTreeNode::Navigate(MCBTreeNode* inNode, uint64_t inSteps, int in
 MCBTreeNode* MCBTreeNode::MoveChild(MCBTreeNode* inRoot, MCBTreeNode* inFrom,
                                     const std::string& inTarget, const std::string& inName)
 {
+    return MoveChild(inRoot, inFrom, inTarget, inName, nullptr);
+}
+
+MCBTreeNode* MCBTreeNode::MoveChild(MCBTreeNode* inRoot, MCBTreeNode* inFrom,
+                                    const std::string& inTarget, const std::string& inName,
+                                    Graveyard* ioGraveyard)
+{
     if (inRoot == nullptr || inFrom == nullptr)
         return nullptr;
     if (inTarget == MCBBrowserNames::kMCBLegacyNodeId)
     {
         if (MCBTreeNode* legacy = inFrom->FindChild(inName); legacy && legacy->mIndexInParent)
-            inFrom->RemoveChildAt(*legacy->mIndexInParent);
+            inFrom->RemoveChildAt(*legacy->mIndexInParent, ioGraveyard);
         return nullptr;
     }
     MCBTreeNode* folder = FindOrCreateFolder(inRoot, inTarget);
@@ -492,11 +519,21 @@ void MCBTreeNode::Reorder(const std::vector<MCBRuleGroup>& inRuleGroups)
                                   : FindNode(this, group.mFolderPath);
         if (folder == nullptr)
             continue;
+        // A wildcard rule may remove the group's folder itself (its parent's children going as
+        // legacy, or pruned when empty): what it removes stays alive until the group is done,
+        // and the group stops once its folder has left the tree.
+        Graveyard graveyard;
+        bool attached = true;
         for (const auto& [source, target] : group.mPairs)
         {
+            if (!IsInside(folder, *this))
+            {
+                attached = false;
+                break;
+            }
             if (source.empty() || source.back() != '*')
             {
-                MoveChild(this, folder, target, source);
+                MoveChild(this, folder, target, source, &graveyard);
                 continue;
             }
             const std::string wildcardPath = source.size() >= 2 ? source.substr(0, source.size() - 2) : "";
@@ -512,10 +549,11 @@ void MCBTreeNode::Reorder(const std::vector<MCBRuleGroup>& inRuleGroups)
                     names.push_back(last.empty() ? child->mName : std::move(last));
                 }
             for (const std::string& name : names)
-                MoveChild(folder, wildcard, target, name);
-            wildcard->RemoveEmptyChildren();
+                MoveChild(folder, wildcard, target, name, &graveyard);
+            wildcard->RemoveEmptyChildren(&graveyard);
         }
-        folder->RemoveEmptyChildren();
+        if (attached && IsInside(folder, *this))
+            folder->RemoveEmptyChildren();
     }
     RemoveEmptyChildren();
 }

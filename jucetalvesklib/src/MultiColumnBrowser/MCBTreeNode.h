@@ -132,6 +132,13 @@ public:
     static void MergeSimilarNodes(const std::string& inDelimiter, MCBTreeNode& ioNode);
 
 private:
+    // Removed nodes kept alive while a caller still holds pointers into them.
+    using Graveyard = std::vector<std::unique_ptr<MCBTreeNode>>;
+    void RemoveChildAt(uint64_t inIndex, Graveyard* ioGraveyard);
+    void RemoveEmptyChildren(Graveyard* ioGraveyard);
+    static void Bury(std::unique_ptr<MCBTreeNode> inNode, Graveyard* ioGraveyard);
+    static MCBTreeNode* MoveChild(MCBTreeNode* inRoot, MCBTreeNode* inFrom, const std::string& inTarget,
+                                  const std::string& inName, Graveyard* ioGraveyard);
     MCBTreeNode* ChildWithIndex(uint64_t inIndex) const;
     MCBTreeNode* FirstChild() const;
     MCBTreeNode* LastChild() const;

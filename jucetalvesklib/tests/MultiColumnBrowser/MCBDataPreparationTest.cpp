@@ -81,6 +81,9 @@ TEST(MCBDataPreparationTest, RuleFilesReshapeTheTree)
         {"into a leaf", "Lead A;Leads;Pad Lush\n", "", false, kFixture},
         {"into its own subtree", "Leads;##ROOT;Leads/Sub\n", "", false,
          "Pad Lush\n" + kLeads + "  Sub/\n" + kOldBank + kSynth},
+        // A wildcard whose legacy removal takes the group's own folder ends that group.
+        {"group folder removed by its own rule", "/*;Leads;##LEGACY\nLead A;Leads;Best\nGhost;##ROOT;Kept/Deep\n",
+         "", false, "Kept/\n  Deep/\n"},
         // Ill-formed lines are skipped, the good ones around them still apply.
         {"ill-formed lines skipped", "Pad Lush;;Pads\n\n;;;\nLead A;Leads;Best;extra;fields\n",
          "Synth;Pads\nSynth;Pads;PAD;x\nSynth;;Pads;;LEAD\n", false,
