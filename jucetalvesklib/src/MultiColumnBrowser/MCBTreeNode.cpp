@@ -545,8 +545,9 @@ void MCBTreeNode::Reorder(const std::vector<MCBRuleGroup>& inRuleGroups)
             for (const auto& child : wildcard->mChildren)
                 if (child != nullptr)
                 {
+                    // A node without a last path component (a made folder, "sub/") goes by name.
                     std::string last = child->mPath.filename().string();
-                    names.push_back(last.empty() ? child->mName : std::move(last));
+                    names.push_back(last.empty() || last == "." ? child->mName : std::move(last));
                 }
             for (const std::string& name : names)
                 MoveChild(folder, wildcard, target, name, &graveyard);
