@@ -35,7 +35,8 @@ std::string WriteFile(const fs::path& inPath, const std::string& inText)
 struct Library
 {
     Library()
-        : mFolder(fs::temp_directory_path() / ("kv-mcb-bench-" + std::to_string(std::random_device{}())))
+        : mFolder(fs::temp_directory_path() /
+                  ("kv-mcb-bench-" + std::to_string(std::random_device{}())))
     {
         fs::create_directories(mFolder);
         std::mt19937 generator(42);
@@ -143,7 +144,8 @@ void BM_TreeUpToTheFirstColumn(benchmark::State& ioState)
         columns += column.size();
         benchmark::DoNotOptimize(column.data());
     }
-    ioState.counters["first_column"] = static_cast<double>(columns) / static_cast<double>(ioState.iterations());
+    ioState.counters["first_column"] =
+        static_cast<double>(columns) / static_cast<double>(ioState.iterations());
     ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations() * kPresets));
 }
 BENCHMARK(BM_TreeUpToTheFirstColumn)->Unit(benchmark::kMillisecond);
@@ -170,7 +172,8 @@ void BM_RestrictedRandomPick(benchmark::State& ioState)
     std::srand(7);
     for (auto _ : ioState)
     {
-        MCBTreeNode* leaf = PickRandomLeaf(RandomCandidates(*root, *selected, library.mRestriction), std::rand);
+        MCBTreeNode* leaf =
+            PickRandomLeaf(RandomCandidates(*root, *selected, library.mRestriction), std::rand);
         benchmark::DoNotOptimize(leaf);
     }
 }

@@ -51,7 +51,8 @@ std::unique_ptr<mcb::MCBTreeNode> MakeTree()
     AddLeaf(*root, "Old Bank", "Old 1");
     AddLeaf(*root, "Old Bank", "Old - 2");
     AddLeaf(*root, "Old Bank/Inner/Deep", "x");
-    for (const char* name : {"PAD_Warm", "PAD-Glass", "PAD_", "PAD", "LEAD_Hard", "Synth - Pad - Warm"})
+    for (const char* name :
+         {"PAD_Warm", "PAD-Glass", "PAD_", "PAD", "LEAD_Hard", "Synth - Pad - Warm"})
         AddLeaf(*root, "Synth", name);
     mcb::MCBTreeNode::FindOrCreateFolder(root.get(), "Empty/Nested");
     mcb::MCBTreeNode::FindOrCreateFolder(root.get(), "Keys");
@@ -108,10 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
 
     unsigned int next = flags;
-    const auto draw = [&next] { return static_cast<int>((next = next * 1103515245u + 12345u) >> 1); };
+    const auto draw = [&next]
+    { return static_cast<int>((next = next * 1103515245u + 12345u) >> 1); };
     for (mcb::MCBTreeNode* node : nodes)
     {
-        const std::vector<mcb::MCBTreeNode*> candidates = mcb::RandomCandidates(*root, *node, restriction);
+        const std::vector<mcb::MCBTreeNode*> candidates =
+            mcb::RandomCandidates(*root, *node, restriction);
         Check(!candidates.empty());
         mcb::MCBTreeNode* leaf = mcb::PickRandomLeaf(candidates, draw);
         if (leaf == nullptr)

@@ -48,7 +48,8 @@ uint64_t RowsOnScreen(int inColumnHeight, float inRowHeight)
 {
     if (!(inRowHeight >= 1.0f) || inColumnHeight <= 0)
         return 1;
-    const auto rows = static_cast<uint64_t>(static_cast<float>(inColumnHeight) / std::floor(inRowHeight));
+    const auto rows =
+        static_cast<uint64_t>(static_cast<float>(inColumnHeight) / std::floor(inRowHeight));
     return std::max<uint64_t>(rows, 1);
 }
 

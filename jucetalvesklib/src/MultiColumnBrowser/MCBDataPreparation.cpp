@@ -33,8 +33,8 @@ bool ForEachLineOfFile(const std::string& inPath,
                        const std::function<void(const std::string&)>& inCallback)
 {
     std::string text;
-    const Platform::FileReadStatus status =
-        Platform::ReadRegularFile(ToNativeSeparators(inPath), Platform::kMaxSettingsFileBytes, text);
+    const Platform::FileReadStatus status = Platform::ReadRegularFile(
+        ToNativeSeparators(inPath), Platform::kMaxSettingsFileBytes, text);
     if (status != Platform::FileReadStatus::eRead)
     {
         TLOG(kRulesLogCategory, eLogWarning, "Unable to open file: " << inPath);
@@ -67,7 +67,8 @@ std::vector<std::string> SplitRuleFields(const std::string& inLine)
 
 void LogIllFormedLine(const std::string& inPath, const std::string& inLine)
 {
-    TLOG(kRulesLogCategory, eLogWarning, "File " << inPath << " has an ill-formed line: " << inLine);
+    TLOG(kRulesLogCategory, eLogWarning,
+         "File " << inPath << " has an ill-formed line: " << inLine);
 }
 
 std::vector<MCBRuleGroup> ReadReorderFile(const std::string& inPath, bool inLegacyActivated)

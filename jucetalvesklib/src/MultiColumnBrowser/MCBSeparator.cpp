@@ -18,7 +18,8 @@ MCBSeparator::MCBSeparator(const std::string& inName, DeclarativeUI::SShared* in
 
 MCBSeparator::~MCBSeparator() = default;
 
-std::unique_ptr<DeclarativeUI::SmartComponent> MCBSeparator::Create(DeclarativeUI::WidgetRequest& ioRequest)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+MCBSeparator::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     const auto* node = &ioRequest.mNode;
@@ -26,8 +27,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> MCBSeparator::Create(DeclarativeU
     auto separator = std::make_unique<MCBSeparator>(ioRequest.mTitle, &shared);
     separator->mListNames = shared.GetStringListAttribute("list-names", node, style, ";");
     if (separator->mListNames.empty())
-        TLOG("GUI", eLogDebug, "Mandatory attribute list-names not found or is empty for component : "
-                                   << ioRequest.mTitle);
+        TLOG("GUI", eLogDebug,
+             "Mandatory attribute list-names not found or is empty for component : "
+                 << ioRequest.mTitle);
     if (const auto* vertical = XMLUtils::FindAttribute("is-vertical", node, style))
         separator->mIsVertical = xml_tools::GetBoolAttribute(vertical, ioRequest.mTitle);
     return separator;
@@ -41,15 +43,16 @@ std::unique_ptr<MCBSeparator> MCBSeparator::CloneAs() const
     return copy;
 }
 
-void MCBSeparator::CopyFromTemplate(const MCBSeparator& inTemplate, uint64_t inIndex, float inItemHeight,
-                                    float inItemWidth, uint64_t inItemsPerRow)
+void MCBSeparator::CopyFromTemplate(const MCBSeparator& inTemplate, uint64_t inIndex,
+                                    float inItemHeight, float inItemWidth, uint64_t inItemsPerRow)
 {
     mIsVertical = inTemplate.mIsVertical;
     // The drawable's look travels with the attribute table. A template without a hover colour
     // (which reads as a transparent one) unsets this one's and ends its repainting on mouse
     // activity, rather than leaving a transparent hover colour that repaints for nothing.
     CopyAttributesFrom(inTemplate);
-    if (const DeclarativeUI::AttributeDescriptor* hover = GetAttributes().FindAttribute("hover-color"))
+    if (const DeclarativeUI::AttributeDescriptor* hover =
+            GetAttributes().FindAttribute("hover-color"))
         if (hover->getter && hover->setter && hover->getter(inTemplate).AsColour().getAlpha() == 0)
             hover->setter(*this, DeclarativeUI::AttributeValue(juce::Colour(0x00FFFFFFu)));
     mIndex = inIndex;
@@ -58,9 +61,10 @@ void MCBSeparator::CopyFromTemplate(const MCBSeparator& inTemplate, uint64_t inI
     Place(inTemplate, inItemHeight, inItemWidth, inItemsPerRow);
 }
 
-juce::Rectangle<int> MCBSeparator::PlacedBounds(juce::Rectangle<int> inTemplateBounds, float inScale,
-                                                bool inVertical, uint64_t inIndex, float inItemHeight,
-                                                float inItemWidth, uint64_t inItemsPerRow)
+juce::Rectangle<int> MCBSeparator::PlacedBounds(juce::Rectangle<int> inTemplateBounds,
+                                                float inScale, bool inVertical, uint64_t inIndex,
+                                                float inItemHeight, float inItemWidth,
+                                                uint64_t inItemsPerRow)
 {
     const uint64_t perRow = inIndex == kNoIndex ? 0 : inItemsPerRow;
     float x = std::floor(static_cast<float>(inTemplateBounds.getX()) * inScale);

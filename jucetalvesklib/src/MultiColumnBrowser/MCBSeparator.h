@@ -30,7 +30,8 @@ public:
     ~MCBSeparator() override;
 
     // "MCBSeparator": "list-names" (";"-separated, constants replaced) and "is-vertical".
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
 
     // A copy named "tmp" with the drawable's look and the orientation; no list names, index 0.
     std::unique_ptr<MCBSeparator> CloneAs() const;

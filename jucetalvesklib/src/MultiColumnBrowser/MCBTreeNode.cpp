@@ -135,8 +135,8 @@ std::string MCBTreeNode::GetPath(bool) const
 
 size_t MCBTreeNode::CountChildren() const
 {
-    return static_cast<size_t>(
-        std::count_if(mChildren.begin(), mChildren.end(), [](const auto& c) { return c != nullptr; }));
+    return static_cast<size_t>(std::count_if(mChildren.begin(), mChildren.end(),
+                                             [](const auto& c) { return c != nullptr; }));
 }
 
 MCBTreeNode* MCBTreeNode::FindChild(std::string_view inName) const
@@ -176,9 +176,8 @@ MCBTreeNode* MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode> inChild)
     if (IsLeaf())
     {
         TLOG(kTreeLogCategory, eLogError,
-             "MCBTreeNode::AddChild: node cannot be a leaf; \"" << inChild->mName
-                                                                << "\" not added under \"" << mName
-                                                                << "\"");
+             "MCBTreeNode::AddChild: node cannot be a leaf; \""
+                 << inChild->mName << "\" not added under \"" << mName << "\"");
         return nullptr;
     }
     inChild->mParent = this;
@@ -453,8 +452,8 @@ MCBTreeNode* MCBTreeNode::Navigate(MCBTreeNode* inNode, uint64_t inSteps, int in
     MCBTreeNode* node = inNode;
     for (uint64_t i = 0; i < inSteps && node != nullptr; ++i)
     {
-        MCBTreeNode* stepped = next ? GetNextAtSameDepth(node, inCycle)
-                                    : GetPreviousAtSameDepth(node, inCycle);
+        MCBTreeNode* stepped =
+            next ? GetNextAtSameDepth(node, inCycle) : GetPreviousAtSameDepth(node, inCycle);
         if (stepped == nullptr)
             break;
         node = stepped;
@@ -536,7 +535,8 @@ void MCBTreeNode::Reorder(const std::vector<MCBRuleGroup>& inRuleGroups)
                 MoveChild(this, folder, target, source, &graveyard);
                 continue;
             }
-            const std::string wildcardPath = source.size() >= 2 ? source.substr(0, source.size() - 2) : "";
+            const std::string wildcardPath =
+                source.size() >= 2 ? source.substr(0, source.size() - 2) : "";
             MCBTreeNode* wildcard = FindNode(this, wildcardPath);
             if (wildcard == nullptr)
                 continue;

@@ -137,8 +137,9 @@ private:
     void RemoveChildAt(uint64_t inIndex, Graveyard* ioGraveyard);
     void RemoveEmptyChildren(Graveyard* ioGraveyard);
     static void Bury(std::unique_ptr<MCBTreeNode> inNode, Graveyard* ioGraveyard);
-    static MCBTreeNode* MoveChild(MCBTreeNode* inRoot, MCBTreeNode* inFrom, const std::string& inTarget,
-                                  const std::string& inName, Graveyard* ioGraveyard);
+    static MCBTreeNode* MoveChild(MCBTreeNode* inRoot, MCBTreeNode* inFrom,
+                                  const std::string& inTarget, const std::string& inName,
+                                  Graveyard* ioGraveyard);
     MCBTreeNode* ChildWithIndex(uint64_t inIndex) const;
     MCBTreeNode* FirstChild() const;
     MCBTreeNode* LastChild() const;

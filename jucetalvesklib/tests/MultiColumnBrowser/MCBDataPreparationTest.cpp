@@ -17,13 +17,14 @@ namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 {
 namespace
 {
+using Test::AddLeaf;
 using Test::CheckTree;
 using Test::PrintTree;
-using Test::AddLeaf;
 using Groups = std::vector<MCBRuleGroup>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-// Pad Lush, Leads/(Lead A, Lead B), Old Bank/(Old 1, Old 2), Synth/(PAD_Warm, PAD-Glass, PAD_, PAD, LEAD_Hard).
+// Pad Lush, Leads/(Lead A, Lead B), Old Bank/(Old 1, Old 2), Synth/(PAD_Warm, PAD-Glass, PAD_, PAD,
+// LEAD_Hard).
 std::unique_ptr<MCBTreeNode> MakeTree()
 {
     auto root = std::make_unique<MCBTreeNode>("", false);
@@ -58,8 +59,8 @@ TEST(MCBDataPreparationTest, RuleFilesReshapeTheTree)
         {"root move", "Pad Lush;##ROOT;Pads\n", "", false,
          kLeads + kOldBank + kSynth + "Pads/\n  Pad Lush\n"},
         // The target is made before the source is looked for; pruning is one level deep.
-        {"missing source still makes deep target", "Ghost;##ROOT;New/Deep\r\nGhost;##ROOT;Fresh", "",
-         false, kFixture + "New/\n  Deep/\n"},
+        {"missing source still makes deep target", "Ghost;##ROOT;New/Deep\r\nGhost;##ROOT;Fresh",
+         "", false, kFixture + "New/\n  Deep/\n"},
         {"legacy removed", "Old Bank/*;##ROOT;##LEGACY\n", "", false,
          "Pad Lush\n" + kLeads + kSynth},
         {"legacy kept while activated", "Old Bank/*;##ROOT;##LEGACY\n", "", true, kFixture},
@@ -67,23 +68,29 @@ TEST(MCBDataPreparationTest, RuleFilesReshapeTheTree)
         {"wildcard to a new top folder", "Old Bank/*;##ROOT;Archive\n", "", false,
          "Pad Lush\n" + kLeads + kSynth + "Archive/\n  Old 1\n  Old 2\n"},
         // A plain target is taken from the root, a wildcard's from the group's folder.
-        {"targets relative to root and folder", "Lead A;Leads;Best\nOld Bank/*;Leads;Old\n", "", false,
-         "Pad Lush\nLeads/\n  Lead B\n  Old/\n    Old 1\n    Old 2\n" + kSynth + "Best/\n  Lead A\n"},
+        {"targets relative to root and folder", "Lead A;Leads;Best\nOld Bank/*;Leads;Old\n", "",
+         false,
+         "Pad Lush\nLeads/\n  Lead B\n  Old/\n    Old 1\n    Old 2\n" + kSynth +
+             "Best/\n  Lead A\n"},
         // The prefix and the one character after it go; a name with nothing after that keeps it.
         {"regroup by prefix", "", "Synth;Pads;PAD\n", false,
-         "Pad Lush\n" + kLeads + kOldBank + "Synth/\n  LEAD_Hard\nPads/\n  Warm\n  Glass\n  PAD_\n  PAD\n"},
+         "Pad Lush\n" + kLeads + kOldBank +
+             "Synth/\n  LEAD_Hard\nPads/\n  Warm\n  Glass\n  PAD_\n  PAD\n"},
         {"regroup into the same folder", "", "Synth;Synth;LEAD\n", false,
-         "Pad Lush\n" + kLeads + kOldBank + "Synth/\n  PAD_Warm\n  PAD-Glass\n  PAD_\n  PAD\n  Hard\n"},
+         "Pad Lush\n" + kLeads + kOldBank +
+             "Synth/\n  PAD_Warm\n  PAD-Glass\n  PAD_\n  PAD\n  Hard\n"},
         // A prefix that ends with the separator still drops one more character.
         {"reorder then regroup", "Pad Lush;##ROOT;Pads", "Synth;Pads;PAD_\n", false,
-         kLeads + kOldBank + "Synth/\n  PAD-Glass\n  PAD\n  LEAD_Hard\nPads/\n  Pad Lush\n  arm\n  PAD_\n"},
+         kLeads + kOldBank +
+             "Synth/\n  PAD-Glass\n  PAD\n  LEAD_Hard\nPads/\n  Pad Lush\n  arm\n  PAD_\n"},
         // Refused moves: into a leaf, into the moved folder itself (its target is made first).
         {"into a leaf", "Lead A;Leads;Pad Lush\n", "", false, kFixture},
         {"into its own subtree", "Leads;##ROOT;Leads/Sub\n", "", false,
          "Pad Lush\n" + kLeads + "  Sub/\n" + kOldBank + kSynth},
         // A wildcard whose legacy removal takes the group's own folder ends that group.
-        {"group folder removed by its own rule", "/*;Leads;##LEGACY\nLead A;Leads;Best\nGhost;##ROOT;Kept/Deep\n",
-         "", false, "Kept/\n  Deep/\n"},
+        {"group folder removed by its own rule",
+         "/*;Leads;##LEGACY\nLead A;Leads;Best\nGhost;##ROOT;Kept/Deep\n", "", false,
+         "Kept/\n  Deep/\n"},
         // Ill-formed lines are skipped, the good ones around them still apply.
         {"ill-formed lines skipped", "Pad Lush;;Pads\n\n;;;\nLead A;Leads;Best;extra;fields\n",
          "Synth;Pads\nSynth;Pads;PAD;x\nSynth;;Pads;;LEAD\n", false,
@@ -147,7 +154,8 @@ TEST(MCBDataPreparationTest, UnlistedTopLevelNodesGoToTheCategory)
     ::Talvesk::Test::TempDir dir("kv-mcb-rules");
     std::unique_ptr<MCBTreeNode> root = MakeTree();
     // Whole lines are names: "Synth " with a space and an unknown name match nothing.
-    const std::string known = dir.WriteFile("known.txt", "Leads\r\nSynth \nNobody\nPad Lush").string();
+    const std::string known =
+        dir.WriteFile("known.txt", "Leads\r\nSynth \nNobody\nPad Lush").string();
     const Groups unlisted = ReadUnlistedContent(known, *root, "Other");
     ASSERT_EQ(unlisted.size(), 1u);
     EXPECT_EQ(unlisted[0].mFolderPath, "");
@@ -156,8 +164,9 @@ TEST(MCBDataPreparationTest, UnlistedTopLevelNodesGoToTheCategory)
     settings.mUnlistedContentFile = known;
     settings.mUnlistedContentCategory = "Other";
     PrepareTree(*root, settings);
-    EXPECT_EQ(PrintTree(*root), "Pad Lush\n" + kLeads + "Other/\n  Old Bank/\n    Old 1\n    Old 2\n  " +
-                                    "Synth/\n    PAD_Warm\n    PAD-Glass\n    PAD_\n    PAD\n    LEAD_Hard\n");
+    EXPECT_EQ(PrintTree(*root),
+              "Pad Lush\n" + kLeads + "Other/\n  Old Bank/\n    Old 1\n    Old 2\n  " +
+                  "Synth/\n    PAD_Warm\n    PAD-Glass\n    PAD_\n    PAD\n    LEAD_Hard\n");
     EXPECT_EQ(CheckTree(*root), "");
 
     // Every top-level name listed: a group without pairs, nothing changes.
@@ -173,20 +182,24 @@ TEST(MCBDataPreparationTest, DummyItemMergeAndFilter)
     std::unique_ptr<MCBTreeNode> root = MakeTree();
     ApplyDummyItem(*root, "Leads//None/");
     ApplyDummyItem(*root, "Fresh/Empty");
-    EXPECT_EQ(PrintTree(*root), "Pad Lush\nLeads/\n  Lead A\n  Lead B\n  None*\n" + kOldBank + kSynth +
-                                    "Fresh/\n  Empty*\n");
+    EXPECT_EQ(PrintTree(*root), "Pad Lush\nLeads/\n  Lead A\n  Lead B\n  None*\n" + kOldBank +
+                                    kSynth + "Fresh/\n  Empty*\n");
     EXPECT_TRUE(MCBTreeNode::FindNode(root.get(), "Fresh/Empty")->IsLeaf());
     EXPECT_EQ(CheckTree(*root), "");
     // A dummy path through a leaf is refused without harm.
     ApplyDummyItem(*root, "Pad Lush/x");
     EXPECT_TRUE(root->FindChild("Pad Lush")->GetChildren().empty());
 
-    // Grouping by "_" adds nothing to the existing leaf PAD; the filter runs depth first: Old Bank loses both leaves, then is refused itself as empty.
+    // Grouping by "_" adds nothing to the existing leaf PAD; the filter runs depth first: Old Bank
+    // loses both leaves, then is refused itself as empty.
     std::unique_ptr<MCBTreeNode> filtered = MakeTree();
     MCBTreeSettings settings;
     settings.mMergeDelimiter = "_";
     settings.mNodeFilter = [](const MCBTreeNode& inNode)
-    { return inNode.GetName().find("Old") == std::string::npos && (inNode.IsLeaf() || inNode.HasChildren()); };
+    {
+        return inNode.GetName().find("Old") == std::string::npos &&
+               (inNode.IsLeaf() || inNode.HasChildren());
+    };
     PrepareTree(*filtered, settings);
     EXPECT_EQ(PrintTree(*filtered), "Pad Lush\nLeads/\n  Lead A\n  Lead B\n"
                                     "Synth/\n  PAD-Glass\n  PAD\n  LEAD/\n    Hard\n");
@@ -212,13 +225,17 @@ TEST(MCBDataPreparationTest, SeededRandomPickDrawsOnlyFromTheCandidatesLeaves)
     {
         std::vector<std::string> names;
         for (MCBTreeNode* node : inNodes)
-            names.emplace_back(node->GetParent() == nullptr ? "<root>" : std::string(node->GetName()));
+            names.emplace_back(node->GetParent() == nullptr ? "<root>"
+                                                            : std::string(node->GetName()));
         return names;
     };
-    EXPECT_EQ(topOf(RandomCandidates(*root, *underPads, restriction)), (std::vector<std::string>{"Keys", "Pads"}));
-    EXPECT_EQ(topOf(RandomCandidates(*root, *underBass, restriction)), (std::vector<std::string>{"<root>"}));
+    EXPECT_EQ(topOf(RandomCandidates(*root, *underPads, restriction)),
+              (std::vector<std::string>{"Keys", "Pads"}));
+    EXPECT_EQ(topOf(RandomCandidates(*root, *underBass, restriction)),
+              (std::vector<std::string>{"<root>"}));
     // A node named twice on its line counts twice.
-    EXPECT_EQ(topOf(RandomCandidates(*root, *underLeads, restriction)), (std::vector<std::string>{"Leads", "Leads"}));
+    EXPECT_EQ(topOf(RandomCandidates(*root, *underLeads, restriction)),
+              (std::vector<std::string>{"Leads", "Leads"}));
     EXPECT_EQ(topOf(RandomCandidates(*root, *underPads, "")), (std::vector<std::string>{"<root>"}));
 
     std::mt19937 generator(1234);
@@ -230,7 +247,8 @@ TEST(MCBDataPreparationTest, SeededRandomPickDrawsOnlyFromTheCandidatesLeaves)
         MCBTreeNode* leaf = PickRandomLeaf(candidates, draw);
         ASSERT_NE(leaf, nullptr);
         ASSERT_TRUE(leaf->IsLeaf());
-        picked.insert(std::string(leaf->GetParent()->GetName()) + "/" + std::string(leaf->GetName()));
+        picked.insert(std::string(leaf->GetParent()->GetName()) + "/" +
+                      std::string(leaf->GetName()));
     }
     EXPECT_EQ(picked, (std::set<std::string>{"Keys/Keys0", "Keys/Keys1", "Keys/Keys2", "Pads/Pads0",
                                              "Pads/Pads1", "Pads/Pads2"}));
@@ -241,7 +259,8 @@ TEST(MCBDataPreparationTest, SeededRandomPickDrawsOnlyFromTheCandidatesLeaves)
     MCBTreeNode bare("", false);
     MCBTreeNode::FindOrCreateFolder(&bare, "A/B");
     int draws = 0;
-    EXPECT_EQ(PickRandomLeaf(RandomCandidates(bare, bare, ""), [&draws] { return ++draws; }), nullptr);
+    EXPECT_EQ(PickRandomLeaf(RandomCandidates(bare, bare, ""), [&draws] { return ++draws; }),
+              nullptr);
     EXPECT_EQ(PickRandomLeaf({}, [&draws] { return ++draws; }), nullptr);
     EXPECT_EQ(draws, 0);
 }

@@ -51,8 +51,9 @@ TEST(MCBItemConversionTest, FirstLineOfALowerCaseKeyWins)
         const char* icon;
     };
     // The maker's icon only for unlisted factory items.
-    for (const Case& c : {Case{"unlisted", true, true, "talvesk"}, Case{"unlisted", false, true, "unlisted"},
-                          Case{"unlisted", true, false, "unlisted"}, Case{"solo", true, true, "solo"}})
+    for (const Case& c :
+         {Case{"unlisted", true, true, "talvesk"}, Case{"unlisted", false, true, "unlisted"},
+          Case{"unlisted", true, false, "unlisted"}, Case{"solo", true, true, "solo"}})
     {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(ItemIconName(names, c.key, c.useDefault, c.factory), c.icon);

@@ -24,7 +24,8 @@ protected:
     void Build(const std::string& inSeparators)
     {
         DeclarativeUI::RegisterLibraryCreators();
-        ASSERT_TRUE(mRig.BuildText(Description(Components(inSeparators)))) << mRig.mBuilder->GetLastError();
+        ASSERT_TRUE(mRig.BuildText(Description(Components(inSeparators))))
+            << mRig.mBuilder->GetLastError();
     }
     MCBSeparator* Get(const std::string& inName) const
     {
@@ -39,7 +40,8 @@ TEST_F(MCBSeparatorTest, TheBuilderMakesItFromItsElement)
     ::Talvesk::Test::LogCapture log("GUI debug\n");
     ASSERT_NO_FATAL_FAILURE(Build(
         "<MCBSeparator title=\"H\" x=\"0\" y=\"0\" w=\"100\" h=\"2\" list-names=\"List A;List B\"/>"
-        "<MCBSeparator title=\"V\" x=\"0\" y=\"0\" w=\"1\" h=\"20\" list-names=\"List A\" is-vertical=\"1\" "
+        "<MCBSeparator title=\"V\" x=\"0\" y=\"0\" w=\"1\" h=\"20\" list-names=\"List A\" "
+        "is-vertical=\"1\" "
         "hover-color=\"FF00FF00\"/>"
         "<MCBSeparator title=\"Lonely\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/>"));
     MCBSeparator* horizontal = Get("H");
@@ -52,7 +54,10 @@ TEST_F(MCBSeparatorTest, TheBuilderMakesItFromItsElement)
     EXPECT_FALSE(horizontal->IsVertical());
     EXPECT_TRUE(vertical->IsVertical());
     EXPECT_TRUE(lonely->GetListNames().empty());
-    EXPECT_EQ(log.Matching("Mandatory attribute list-names not found or is empty for component : Lonely").size(), 1u);
+    EXPECT_EQ(
+        log.Matching("Mandatory attribute list-names not found or is empty for component : Lonely")
+            .size(),
+        1u);
     EXPECT_EQ(log.Matching("Mandatory attribute list-names").size(), 1u);
 
     // A copy has the orientation and look, but serves no column and stands at gap 0.
@@ -98,21 +103,61 @@ TEST(MCBSeparatorPlaceTest, RowsAndItemsOfARow)
     const std::vector<Case> cases = {
         {"one per row, gap 0", {0, 0, 100, 2}, 1.0f, false, 0, 20.0f, 100.0f, 1, {0, 20, 100, 2}},
         {"one per row, gap 1", {0, 0, 100, 2}, 1.0f, false, 1, 20.0f, 100.0f, 1, {0, 42, 100, 2}},
-        {"vertical, gap 0 of three", {0, 0, 1, 20}, 1.0f, true, 0, 20.0f, 50.0f, 3, {50, -20, 1, 20}},
-        {"vertical, gap 1 of three", {0, 0, 1, 20}, 1.0f, true, 1, 20.0f, 50.0f, 3, {100, -20, 1, 20}},
+        {"vertical, gap 0 of three",
+         {0, 0, 1, 20},
+         1.0f,
+         true,
+         0,
+         20.0f,
+         50.0f,
+         3,
+         {50, -20, 1, 20}},
+        {"vertical, gap 1 of three",
+         {0, 0, 1, 20},
+         1.0f,
+         true,
+         1,
+         20.0f,
+         50.0f,
+         3,
+         {100, -20, 1, 20}},
         {"vertical, second row", {0, 0, 1, 20}, 1.0f, true, 3, 20.0f, 50.0f, 3, {50, 0, 1, 20}},
-        {"horizontal after the first row", {0, 0, 150, 2}, 1.0f, false, 2, 20.0f, 50.0f, 3, {0, 20, 150, 2}},
-        {"horizontal after the second row", {0, 3, 150, 2}, 1.0f, false, 5, 20.0f, 50.0f, 3, {0, 46, 150, 2}},
+        {"horizontal after the first row",
+         {0, 0, 150, 2},
+         1.0f,
+         false,
+         2,
+         20.0f,
+         50.0f,
+         3,
+         {0, 20, 150, 2}},
+        {"horizontal after the second row",
+         {0, 3, 150, 2},
+         1.0f,
+         false,
+         5,
+         20.0f,
+         50.0f,
+         3,
+         {0, 46, 150, 2}},
         // The template's bounds are scaled and rounded down first.
         {"scaled", {3, 3, 101, 3}, 1.5f, false, 1, 20.0f, 100.0f, 1, {4, 44, 151, 4}},
-        {"no index", {7, 9, 100, 2}, 1.0f, false, MCBSeparator::kNoIndex, 20.0f, 100.0f, 1, {7, 9, 100, 2}},
+        {"no index",
+         {7, 9, 100, 2},
+         1.0f,
+         false,
+         MCBSeparator::kNoIndex,
+         20.0f,
+         100.0f,
+         1,
+         {7, 9, 100, 2}},
         {"no items per row", {7, 9, 100, 2}, 1.0f, false, 3, 20.0f, 100.0f, 0, {7, 9, 100, 2}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MCBSeparator::PlacedBounds(c.templateBounds, c.scale, c.vertical, c.index, c.itemHeight,
-                                             c.itemWidth, c.perRow),
+        EXPECT_EQ(MCBSeparator::PlacedBounds(c.templateBounds, c.scale, c.vertical, c.index,
+                                             c.itemHeight, c.itemWidth, c.perRow),
                   c.expected);
     }
 }

@@ -24,10 +24,12 @@ inline void PrintTreeInto(const MCBTreeNode& inNode, int inLevel, std::ostringst
 }
 
 // A leaf below the folder at inFolder (made when missing).
-inline MCBTreeNode* AddLeaf(MCBTreeNode& ioRoot, const std::string& inFolder, const std::string& inName)
+inline MCBTreeNode* AddLeaf(MCBTreeNode& ioRoot, const std::string& inFolder,
+                            const std::string& inName)
 {
     MCBTreeNode* folder = MCBTreeNode::FindOrCreateFolder(&ioRoot, inFolder);
-    return folder == nullptr ? nullptr : folder->AddChild(std::make_unique<MCBTreeNode>(inName, true));
+    return folder == nullptr ? nullptr
+                             : folder->AddChild(std::make_unique<MCBTreeNode>(inName, true));
 }
 
 inline std::string PrintTree(const MCBTreeNode& inRoot)

@@ -15,9 +15,9 @@ namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 {
 namespace
 {
+using Test::AddLeaf;
 using Test::CheckTree;
 using Test::PrintTree;
-using Test::AddLeaf;
 
 MCBTreeNode* AddFolder(MCBTreeNode& ioParent, const std::string& inName)
 {
@@ -65,7 +65,8 @@ TEST(MCBTreeNodeTest, ChildrenKnowParentDepthIndexAndPath)
 
     EXPECT_EQ(sub->GetChildren()[0]->GetIndexPath(), (std::vector<uint64_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(sub->GetTopLevelNode(), MCBTreeNode::FindNode(&root, "x"));
-    EXPECT_EQ(MCBTreeNode::FindNode(&root, "x")->GetTopLevelNode(), MCBTreeNode::FindNode(&root, "x"));
+    EXPECT_EQ(MCBTreeNode::FindNode(&root, "x")->GetTopLevelNode(),
+              MCBTreeNode::FindNode(&root, "x"));
     EXPECT_EQ(root.GetTopLevelNode(), nullptr);
     EXPECT_TRUE(root.GetIndexPath().empty());
 
@@ -138,7 +139,8 @@ TEST(MCBTreeNodeTest, MovesIntoALeafOrTheMovedSubtreeAreRefused)
 {
     ::Talvesk::Test::LogCapture log("gui error\n");
     MCBTreeNode root("", false);
-    MCBTreeNode* mono = AddFolder(root, "Leads")->AddChild(std::make_unique<MCBTreeNode>("Mono", false));
+    MCBTreeNode* mono =
+        AddFolder(root, "Leads")->AddChild(std::make_unique<MCBTreeNode>("Mono", false));
     mono->AddChild(std::make_unique<MCBTreeNode>("m1", true));
     AddLeaf(root, "", "Solo");
     const std::string before = PrintTree(root);
@@ -170,8 +172,8 @@ TEST(MCBTreeNodeTest, StepsAtTheSameDepth)
         MCBTreeNode* expected;
     };
     const std::vector<Case> cases = {
-        {t.b2, true, false, t.a1},  {t.a1, false, false, t.b2}, {t.a2, true, true, t.a1},
-        {t.a2, true, false, t.b1},  {t.a1, false, true, t.a2},  {t.b1, false, false, t.a2},
+        {t.b2, true, false, t.a1}, {t.a1, false, false, t.b2}, {t.a2, true, true, t.a1},
+        {t.a2, true, false, t.b1}, {t.a1, false, true, t.a2},  {t.b1, false, false, t.a2},
         {t.a1, true, false, t.a2},
     };
     for (const Case& c : cases)
@@ -214,10 +216,11 @@ TEST(MCBTreeNodeTest, EmptyFoldersAreSkippedAndASearchOfOnlyEmptyFoldersEnds)
         for (MCBTreeNode* from : {e1, i1})
             for (int direction : {1, 0})
             {
-                MCBTreeNode* step = direction == 1 ? MCBTreeNode::GetNextAtSameDepth(from, cycle)
-                                                   : MCBTreeNode::GetPreviousAtSameDepth(from, cycle);
-                EXPECT_TRUE(step == nullptr ||
-                            (!step->IsLeaf() && !step->HasChildren() && step->GetDepth() == from->GetDepth()));
+                MCBTreeNode* step = direction == 1
+                                        ? MCBTreeNode::GetNextAtSameDepth(from, cycle)
+                                        : MCBTreeNode::GetPreviousAtSameDepth(from, cycle);
+                EXPECT_TRUE(step == nullptr || (!step->IsLeaf() && !step->HasChildren() &&
+                                                step->GetDepth() == from->GetDepth()));
                 MCBTreeNode* end = MCBTreeNode::Navigate(from, 50, direction, cycle, true);
                 ASSERT_NE(end, nullptr);
                 EXPECT_EQ(end->GetDepth(), from->GetDepth());
