@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/actions/RelativePositionner.h"
 #include "jucetalvesklib/src/actions/UiActions.h"
 #include "jucetalvesklib/src/actions/UnisonPolyConstrainer.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/RegisterMultiColumnBrowser.h"
 #include "jucetalvesklib/src/Tutorials/RegisterTutorials.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
@@ -39,6 +40,7 @@ void RegisterLibraryCreators()
         LocalPresetManager::Register();
         ABComparison::Register();
         Tutorials::RegisterTutorials();
+        MultiColumnBrowser::RegisterMultiColumnBrowserCreators();
     });
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
