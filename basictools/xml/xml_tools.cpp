@@ -415,4 +415,21 @@ bool ReplaceNodeInFile(const std::string& inPath, const Node* inNode)
     text.replace(begins.front(), end - begins.front(), NodeToString(inNode));
     return WriteFileReplacing(inPath, text);
 }
+
+std::string EscapeXmlText(std::string_view inText)
+{
+    std::string out;
+    out.reserve(inText.size());
+    for (const char c : inText)
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c; break;
+        }
+    return out;
+}
 } // namespace Talvesk::xml_tools

@@ -18,6 +18,10 @@ using Document = rapidxml::xml_document<char>;
 using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
 
+// inText with the five markup characters (& < > " ') as entities: fit for an attribute value or
+// element text written by hand.
+std::string EscapeXmlText(std::string_view inText);
+
 // Name of the top-level element of the files read by LoadXMLRootNode.
 inline constexpr const char* kRootNodeName = "rootnode";
 

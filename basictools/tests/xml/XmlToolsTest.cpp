@@ -603,3 +603,16 @@ TEST(XmlTextEdit, ReplaceNodeInFile)
                                               unknown->GetRootElement()));
     EXPECT_FALSE(xml_tools::ReplaceNodeInFile(path.string(), nullptr));
 }
+
+TEST(XmlTools, EscapedTextParsesBackToTheSameAttributeValue)
+{
+    EXPECT_EQ(xml_tools::EscapeXmlText(""), "");
+    EXPECT_EQ(xml_tools::EscapeXmlText(R"(a&b<c>d"e'f)"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
+    const std::string value = "Tom's \"Lead\" <&> \xC3\xA9";
+    std::string text = "<p v=\"" + xml_tools::EscapeXmlText(value) + "\"/>";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    const auto* attribute = document.first_node("p")->first_attribute("v");
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(std::string(attribute->value(), attribute->value_size()), value);
+}

@@ -530,49 +530,38 @@ void SoundStoreController::UpdateCurrentPackState()
 
 // --- Lookups -----------------------------------------------------------------------------------
 
-bool SoundStoreController::PackIsFree(int32_t inProductId) const
+const StoreCatalogue::ShortInfos::value_type*
+SoundStoreController::FindPackById(const char* inCaller, int32_t inProductId) const
 {
     if (mCatalogue.IsReloading())
     {
         TLOG("database", eLogWarning,
-             "PackIsFree called during update for productid " << inProductId);
-        return false;
+             inCaller << " called during update for productid " << inProductId);
+        return nullptr;
     }
-    for (const auto& [name, info] : mCatalogue.GetShortInfos())
-        if (info.product_id == inProductId)
-            return info.is_free;
-    TLOG("soundstore", eLogError, "[PackIsFree] Cannot find pack " << inProductId);
-    return false;
+    for (const auto& entry : mCatalogue.GetShortInfos())
+        if (entry.second.product_id == inProductId)
+            return &entry;
+    TLOG("soundstore", eLogError, "[" << inCaller << "] Cannot find pack " << inProductId);
+    return nullptr;
+}
+
+bool SoundStoreController::PackIsFree(int32_t inProductId) const
+{
+    const auto* pack = FindPackById("PackIsFree", inProductId);
+    return pack != nullptr && pack->second.is_free;
 }
 
 bool SoundStoreController::PackIsInCart(int32_t inProductId) const
 {
-    if (mCatalogue.IsReloading())
-    {
-        TLOG("database", eLogWarning,
-             "PackIsInCart called during update for productid " << inProductId);
-        return false;
-    }
-    for (const auto& [name, info] : mCatalogue.GetShortInfos())
-        if (info.product_id == inProductId)
-            return info.in_cart;
-    TLOG("soundstore", eLogError, "[PackIsInCart] Cannot find pack " << inProductId);
-    return false;
+    const auto* pack = FindPackById("PackIsInCart", inProductId);
+    return pack != nullptr && pack->second.in_cart;
 }
 
 std::string SoundStoreController::GetPackName(int32_t inProductId) const
 {
-    if (mCatalogue.IsReloading())
-    {
-        TLOG("database", eLogWarning,
-             "GetPackName called during update for productid " << inProductId);
-        return {};
-    }
-    for (const auto& [name, info] : mCatalogue.GetShortInfos())
-        if (info.product_id == inProductId)
-            return name;
-    TLOG("soundstore", eLogError, "[GetPackName] Cannot find pack " << inProductId);
-    return {};
+    const auto* pack = FindPackById("GetPackName", inProductId);
+    return pack != nullptr ? pack->first : std::string();
 }
 
 int32_t SoundStoreController::GetPackProductId(const std::string& inName) const

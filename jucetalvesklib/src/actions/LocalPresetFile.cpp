@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include "basictools/xml/XMLDocument.h"
+#include "basictools/xml/xml_tools.h"
 #include "constants/LocalPresetVocabulary.h"
 
 namespace Talvesk::JuceTalveskLib::LocalPresetFile
@@ -20,19 +21,7 @@ namespace FileText
 {
 std::string Escaped(const std::string& inText)
 {
-    std::string out;
-    out.reserve(inText.size());
-    for (const char c : inText)
-        switch (c)
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c; break;
-        }
-    return out;
+    return xml_tools::EscapeXmlText(inText);
 }
 
 void Attribute(std::string& ioText, std::string_view inName, const std::string& inValue)

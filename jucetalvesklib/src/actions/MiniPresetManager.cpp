@@ -11,6 +11,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/files/ReplaceFile.h"
+#include "basictools/xml/xml_tools.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/mapping/ValueMapping.h"
 #include "basictools/platform/Platform.h"
@@ -50,18 +51,7 @@ std::string SixDecimals(double inValue)
 
 std::string Escaped(const std::string& inText)
 {
-    std::string out;
-    for (const char c : inText)
-        switch (c)
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c; break;
-        }
-    return out;
+    return xml_tools::EscapeXmlText(inText);
 }
 
 std::string Stem(const std::string& inPath)

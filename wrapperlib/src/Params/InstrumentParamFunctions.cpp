@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
@@ -14,40 +15,10 @@ namespace
 {
 constexpr uint32_t kAllChannelsMidiChannel = 17;
 
-std::string EscapeXmlAttribute(std::string_view inText)
-{
-    std::string escaped;
-    escaped.reserve(inText.size());
-    for (char c : inText)
-    {
-        switch (c)
-        {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&apos;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 void WriteParamElement(std::ostream& ioStream, const ParameterDescriptor& inDescriptor)
 {
-    ioStream << "<param name=\"" << EscapeXmlAttribute(inDescriptor.mName) << "\" display_name=\""
-             << EscapeXmlAttribute(inDescriptor.mDisplayName) << "\"/>\n";
+    ioStream << "<param name=\"" << xml_tools::EscapeXmlText(inDescriptor.mName) << "\" display_name=\""
+             << xml_tools::EscapeXmlText(inDescriptor.mDisplayName) << "\"/>\n";
 }
 } // namespace
 
