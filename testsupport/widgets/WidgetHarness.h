@@ -1,8 +1,9 @@
 #pragma once
-// One harness for widget tests: an XML snippet turned into a component with its attributes
-// read as the UI builder reads them, a probe that records what named signals emit, a pump for
-// asynchronous updates and timers, and a PNG writer for pictures a developer looks at.
-// Header-only: it needs the UI library, which the shared support library does not link.
+// One harness for widget tests: an XML snippet turned into a component by the UI builder's
+// factory with its attributes read as the builder reads them, a probe that records what named
+// signals emit, a pump for asynchronous updates and timers, and a PNG writer for pictures a
+// developer looks at. Header-only: it needs the UI library, which the shared support library
+// does not link.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/widgets/FakeMidiAssignmentManager.h"
 
 namespace Talvesk::Test
 {
@@ -35,14 +39,54 @@ private:
     rapidxml::xml_document<char> mDocument;
 };
 
-// Builds one component from its element as the UI builder does: attached to the parent in the
-// toolkit, attributes read, then recorded by the parent (which owns it from then on).
+// The builder whose factory the harness creates components with: an element of the widget
+// table gets the class its registered creator makes, and an element that names no widget (the
+// tests' stand-in elements) a plain component. No widget gets a parameter controller.
+class HarnessBuilder : public UI::UIBuilder
+{
+public:
+    HarnessBuilder() : UIBuilder(nullptr, Midi(), nullptr, 0) {}
+
+    UI::IParameterController* CreateController(int32_t, UI::SmartComponent*,
+                                               UI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    void RebindController(UI::IParameterController*, int32_t) override {}
+    UI::SmartComponent* CreateUnknownComponent(const Node&, const std::string& inTitle,
+                                               bool&) override
+    {
+        return new UI::SmartComponent(inTitle);
+    }
+    UI::SmartComponent* CreateProductComponent(const Node&, const std::string& inTitle) override
+    {
+        return new UI::SmartComponent(inTitle);
+    }
+
+private:
+    static FakeMidiAssignmentManager& Midi()
+    {
+        static FakeMidiAssignmentManager sMidi;
+        return sMidi;
+    }
+};
+
+// Builds one component from its element as the UI builder does: made by the builder's factory,
+// attached to the parent in the toolkit, attributes read with inShared, then recorded by the
+// parent (which owns it from then on). Its children are not built.
 inline UI::SmartComponent& BuildChild(UI::SmartComponent& ioParent,
                                       const rapidxml::xml_node<char>* inNode, UI::SShared& ioShared)
 {
     const auto* title = inNode->first_attribute("title");
-    auto child = std::make_unique<UI::SmartComponent>(
-        title != nullptr ? std::string(title->value()) : std::string(inNode->name()));
+    const std::string name =
+        title != nullptr ? std::string(title->value()) : std::string(inNode->name());
+    HarnessBuilder builder;
+    bool buildChildren = true;
+    std::unique_ptr<UI::SmartComponent> child(
+        builder.CreateComponent(*inNode, inNode->name(), name, buildChildren));
+    if (child == nullptr)
+        throw CException(std::string("Node not existing ") + inNode->name() + " title = " + name,
+                         "Talvesk::Test::BuildChild", __LINE__);
     ioParent.addAndMakeVisible(child.get());
     UI::SmartComponent::GetSmartComponentAttribute(inNode, *child, ioShared);
     UI::SmartComponent* raw = child.release();

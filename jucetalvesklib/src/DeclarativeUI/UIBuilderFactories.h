@@ -85,7 +85,7 @@ const ElementRule* FindWidgetRule(std::string_view inElementName);
 const ElementRule* FindActionRule(std::string_view inElementName);
 
 // Registration by any name of a rule; false when no rule has that name. A later registration
-// replaces an earlier one.
+// replaces an earlier one. A refused registration logs an error line, a replacing one a warning.
 bool RegisterWidgetCreator(std::string_view inElementName, WidgetCreator inCreator);
 bool RegisterActionCreator(std::string_view inElementName, ActionCreator inCreator);
 // "messagemanager" and "color_selector".

@@ -51,10 +51,11 @@ template <typename Creator> struct CreatorTable
     std::mutex mMutex;
     std::map<std::string, Creator, std::less<>> mCreators;
 
-    void Set(std::string_view inRule, Creator inCreator)
+    // True when the rule had a creator before.
+    bool Set(std::string_view inRule, Creator inCreator)
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mCreators[std::string(inRule)] = inCreator;
+        return !mCreators.insert_or_assign(std::string(inRule), inCreator).second;
     }
     std::map<std::string, Creator, std::less<>> Copy()
     {
@@ -482,22 +483,38 @@ const ElementRule* FindActionRule(std::string_view inElementName)
     return sRules.Find(inElementName);
 }
 
+namespace
+{
+// A registration the table refuses is a widget no description can build; one that replaces
+// another hides which of the two the builder uses. Either is worth a line.
+template <typename Creator>
+bool Register(const char* inKind, const ElementRule* inRule, std::string_view inElementName,
+              CreatorTable<Creator>& ioTable, Creator inCreator)
+{
+    if (inRule == nullptr)
+    {
+        TLOG("gui", eLogError,
+             inKind << " creator for \"" << inElementName << "\" refused: no such element");
+        return false;
+    }
+    if (ioTable.Set(inRule->mRule, inCreator))
+        TLOG("gui", eLogWarning,
+             inKind << " creator for \"" << inElementName << "\" registered again: it replaces "
+                    << "the creator of \"" << inRule->mRule << "\"");
+    return true;
+}
+} // namespace
+
 bool RegisterWidgetCreator(std::string_view inElementName, WidgetCreator inCreator)
 {
-    const ElementRule* rule = FindWidgetRule(inElementName);
-    if (rule == nullptr)
-        return false;
-    WidgetCreators().Set(rule->mRule, inCreator);
-    return true;
+    return Register("Widget", FindWidgetRule(inElementName), inElementName, WidgetCreators(),
+                    inCreator);
 }
 
 bool RegisterActionCreator(std::string_view inElementName, ActionCreator inCreator)
 {
-    const ElementRule* rule = FindActionRule(inElementName);
-    if (rule == nullptr)
-        return false;
-    ActionCreators().Set(rule->mRule, inCreator);
-    return true;
+    return Register("Action", FindActionRule(inElementName), inElementName, ActionCreators(),
+                    inCreator);
 }
 
 void RegisterSharedComponentCreator(std::string_view inElementName,

@@ -118,7 +118,7 @@ std::unique_ptr<ABComparison> ABComparison::Create(const Node& inNode, const std
 bool ABComparison::Register()
 {
     return DeclarativeUI::RegisterActionCreator(
-        "ab_comparison",
+        "abcomparison",
         [](DeclarativeUI::ActionRequest& ioRequest)
             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); });

@@ -39,7 +39,7 @@ public:
     // one of them is missing.
     static std::unique_ptr<ABComparison> Create(const Node& inNode, const std::string& inName,
                                                 DeclarativeUI::SShared& ioShared);
-    // Enters "ab_comparison" in the builder's action factory.
+    // Enters "abcomparison" in the builder's action factory.
     static bool Register();
     // The compared ids up to the two markers: stored, not the bypass, with a controller.
     static std::vector<int32_t> QualifyingIds(DeclarativeUI::IParameterControllerGenerator& inGenerator,

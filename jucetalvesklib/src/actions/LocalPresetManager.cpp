@@ -808,7 +808,7 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::CreateFromXML(
 bool LocalPresetManager::Register()
 {
     return DeclarativeUI::RegisterActionCreator(
-        "local_preset_manager",
+        "localpresetmanager",
         [](DeclarativeUI::ActionRequest& ioRequest)
             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
         {

@@ -84,7 +84,7 @@ public:
     static std::unique_ptr<LocalPresetManager> CreateFromXML(const Node& inNode,
                                                              const std::string& inName,
                                                              DeclarativeUI::SShared& ioShared);
-    // Enters "local_preset_manager" in the builder's action factory.
+    // Enters "localpresetmanager" in the builder's action factory.
     static bool Register();
     // The text of an error code; empty for an unknown code.
     static std::string GetErrorMessage(int32_t inCode);

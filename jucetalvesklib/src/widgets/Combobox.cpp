@@ -641,19 +641,8 @@ const DeclarativeUI::AttributesTable& Combobox::GetAttributes() const
                                        true);
         t.AddMemberAttribute<Combobox>(std::string(V::kUsesIconAttributeName), &Combobox::mUsesIcon,
                                        false);
-        t.AddAttribute(
-            std::string(V::kBgActiveColorAttributeName), AttributeType::Colour, juce::Colour(kNoColour),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mBgActiveColour); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Combobox& box = mut(ioHolder);
-                const juce::Colour value = inValue.AsColour();
-                if (box.mBgActiveColour != value)
-                {
-                    box.mBgActiveColour = value;
-                    box.repaint();
-                }
-            });
+        t.AddMemberAttribute<Combobox>(std::string(V::kBgActiveColorAttributeName),
+                                       &Combobox::mBgActiveColour, juce::Colour(kNoColour));
         t.AddAttribute(
             "default-text", AttributeType::String, std::string(),
             [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mDefaultText); },

@@ -72,6 +72,7 @@
 #include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
 #include "jucetalvesklib/src/widgets/modulation/ModulationDragSource.h"
 #include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
+#include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
@@ -138,6 +139,7 @@ void RegisterWidgets()
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
+    Widgets::RegisterFilterScreenWidgets();
     Widgets::RegisterSpectrumWidgets();
     // Top-level components, popups and dialogs.
     Widgets::RegisterTopLevelWidgets();

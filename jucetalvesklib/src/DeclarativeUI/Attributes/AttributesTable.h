@@ -95,6 +95,9 @@ public:
     template <class T>
     AttributesTable& AddMemberAttribute(const std::string& inName, float T::*inMember,
                                         float inDefault);
+    template <class T>
+    AttributesTable& AddMemberAttribute(const std::string& inName, juce::Colour T::*inMember,
+                                        juce::Colour inDefault);
     // Hands out a reference to the member, no copy.
     template <class T>
     AttributesTable& AddMemberAttribute(const std::string& inName, std::string T::*inMember);
@@ -247,6 +250,27 @@ AttributesTable& AttributesTable::AddMemberAttribute(const std::string& inName, 
             T& object = Cast<T>(inHolder);
             // Only a real change counts: an equal value, and a NaN, store nothing.
             if (value < object.*inMember || value > object.*inMember)
+            {
+                object.*inMember = value;
+                Repaint(object);
+            }
+        });
+}
+
+template <class T>
+AttributesTable& AttributesTable::AddMemberAttribute(const std::string& inName,
+                                                     juce::Colour T::*inMember,
+                                                     juce::Colour inDefault)
+{
+    return AddAttribute(
+        inName, AttributeType::Colour, inDefault,
+        [inMember](const AttributesHolder& inHolder)
+        { return AttributeValue(Cast<T>(inHolder).*inMember); },
+        [inMember](AttributesHolder& inHolder, const AttributeValue& inValue)
+        {
+            const juce::Colour value = inValue.AsColour();
+            T& object = Cast<T>(inHolder);
+            if (object.*inMember != value)
             {
                 object.*inMember = value;
                 Repaint(object);

@@ -601,4 +601,17 @@ std::unique_ptr<UI::SmartComponent> CreateFilterScreen(UI::WidgetRequest& ioRequ
             return creator(ioRequest);
     return nullptr;
 }
+
+void RegisterFilterScreenWidgets()
+{
+    UI::RegisterWidgetCreator("comb-filter-screen", &CombFilterScreen::Create);
+    UI::RegisterWidgetCreator("lofi-filter-screen", &LoFiFilterScreen::Create);
+    UI::RegisterWidgetCreator("varek-filter-screen", &VarekFilterScreen::Create);
+    UI::RegisterWidgetCreator("tovan-filter-screen", &TovanFilterScreen::Create);
+    UI::RegisterWidgetCreator("phaser-filter-screen", &PhaserFilterScreen::Create);
+    UI::RegisterWidgetCreator("cluster-filter-screen", &ClusterFilterScreen::Create);
+    UI::RegisterWidgetCreator("formant-filter-screen", &FormantFilterScreen::Create);
+    UI::RegisterWidgetCreator("surgeon-filter-screen", &SurgeonFilterScreen::Create);
+    UI::RegisterWidgetCreator("multimode-biquad-screen", &MultiModeBiquadScreen::Create);
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

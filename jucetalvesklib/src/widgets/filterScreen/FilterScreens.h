@@ -264,4 +264,7 @@ private:
 // for any other element: for the product's builder, which is asked for the elements the generic
 // widget table does not hold.
 std::unique_ptr<UI::SmartComponent> CreateFilterScreen(UI::WidgetRequest& ioRequest);
+
+// The same screens under the generic table's names ("comb-filter-screen", ...).
+void RegisterFilterScreenWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -35,25 +35,6 @@ BarShadowPosition ParseShadowPosition(const std::string& inText, const std::stri
     return static_cast<BarShadowPosition>(ParseBarShadowPosition(inText, inElement));
 }
 
-// A colour entry of the bar's table bound to a member.
-void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                    juce::Colour SoftBar::*inMember)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, kUnset,
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const SoftBar&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& bar = dynamic_cast<SoftBar&>(ioHolder);
-            const juce::Colour colour = inValue.AsColour();
-            if (bar.*inMember != colour)
-            {
-                bar.*inMember = colour;
-                bar.repaint();
-            }
-        });
-}
 } // namespace
 
 SoftBar::SoftBar(const std::string& inName, const ISliderAttribute& inAttributes,
@@ -78,9 +59,9 @@ const UI::AttributesTable& SoftBar::GetAttributes() const
         t.AddMemberAttribute<SoftBar>("full-position", &SoftBar::mFullPosition, true);
         t.AddMemberAttribute<SoftBar>("inner-center", &SoftBar::mInnerCenter, false);
         t.AddMemberAttribute<SoftBar>("center-thickness", &SoftBar::mCenterThickness, 1.0f);
-        AddColourEntry(t, "bar-hover-color", &SoftBar::mBarHoverColour);
-        AddColourEntry(t, "center-color", &SoftBar::mCenterColour);
-        AddColourEntry(t, "border-hover-color", &SoftBar::mBorderHoverColour);
+        t.AddMemberAttribute<SoftBar>("bar-hover-color", &SoftBar::mBarHoverColour, kUnset);
+        t.AddMemberAttribute<SoftBar>("center-color", &SoftBar::mCenterColour, kUnset);
+        t.AddMemberAttribute<SoftBar>("border-hover-color", &SoftBar::mBorderHoverColour, kUnset);
         t.AddMemberAttribute<SoftBar>("hover-behavior", &SoftBar::mHoverBehavior, 0);
         t.AddMemberAttribute<SoftBar>("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
         AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-inner-shadow-position",

@@ -12,26 +12,7 @@ namespace
 {
 const juce::Colour kSoftImageKnobUnset(0x00FFFFFFu);
 
-using SoftImageKnobColourMember = juce::Colour SoftImageKnob::*;
 using FloatMember = float SoftImageKnob::*;
-
-void SoftImageKnobAddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, SoftImageKnobColourMember inMember)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, kSoftImageKnobUnset,
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const SoftImageKnob&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& knob = dynamic_cast<SoftImageKnob&>(ioHolder);
-            const juce::Colour colour = inValue.AsColour();
-            if (knob.*inMember != colour)
-            {
-                knob.*inMember = colour;
-                knob.repaint();
-            }
-        });
-}
 
 // The rectangle is read again at load: a change shows after the next load, not at once.
 void AddRectangleEntry(UI::AttributesTable& ioTable, const std::string& inName,
@@ -57,8 +38,10 @@ const UI::AttributesTable& SoftImageKnob::GetAttributes() const
         t.AddImageAttribute<SoftImageKnob>("center-image");
         t.AddImageAttribute<SoftImageKnob>("center-hover-image");
         t.AddImageAttribute<SoftImageKnob>("span-hover-image");
-        SoftImageKnobAddColourEntry(t, "bg-image-color", &SoftImageKnob::mBgImageColour);
-        SoftImageKnobAddColourEntry(t, "span-hover-image-color", &SoftImageKnob::mSpanHoverImageColour);
+        t.AddMemberAttribute<SoftImageKnob>("bg-image-color", &SoftImageKnob::mBgImageColour,
+                                            kSoftImageKnobUnset);
+        t.AddMemberAttribute<SoftImageKnob>(
+            "span-hover-image-color", &SoftImageKnob::mSpanHoverImageColour, kSoftImageKnobUnset);
         AddRectangleEntry(t, "center-image-x", &SoftImageKnob::mCenterImageX, 0.0f);
         AddRectangleEntry(t, "center-image-y", &SoftImageKnob::mCenterImageY, 0.0f);
         AddRectangleEntry(t, "center-image-w", &SoftImageKnob::mCenterImageW, -1.0f);

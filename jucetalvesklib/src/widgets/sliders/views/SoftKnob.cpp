@@ -82,25 +82,6 @@ template <class V> bool Differs(const V& inOld, const V& inNew)
     return inOld != inNew;
 }
 
-void SoftKnobAddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, ColourMember inMember,
-                    juce::Colour inDefault = kSoftKnobUnset)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, inDefault,
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const SoftKnob&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
-            const juce::Colour colour = inValue.AsColour();
-            if (knob.*inMember != colour)
-            {
-                knob.*inMember = colour;
-                knob.repaint();
-            }
-        });
-}
-
 // The three centre colours: stored without comparing, then whether the knob has a centre is
 // worked out again; the next paint shows it.
 void AddCentreColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
@@ -260,8 +241,8 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("ring-outline-thickness", &SoftKnob::mRingOutlineThickness,
                                        0.0f);
         t.AddMemberAttribute<SoftKnob>("ring-outline-3D", &SoftKnob::mRingOutline3D, false);
-        SoftKnobAddColourEntry(t, "ring-outline-color", &SoftKnob::mRingOutlineColour,
-                       juce::Colour(0xFF808080u));
+        t.AddMemberAttribute<SoftKnob>("ring-outline-color", &SoftKnob::mRingOutlineColour,
+                                       juce::Colour(0xFF808080u));
         t.AddMemberAttribute<SoftKnob>("inner-ring-thickness", &SoftKnob::mInnerRingThickness,
                                        0.133f);
         t.AddMemberAttribute<SoftKnob>("bipolar", &SoftKnob::mBipolar, false);
@@ -275,8 +256,10 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("center-gradient", &SoftKnob::mCenterGradientOn, false);
         AddCentreColourEntry(t, "center-hover-color", &SoftKnob::mCenterHoverColour);
         AddCentreColourEntry(t, "center-value-color", &SoftKnob::mCenterValueColour);
-        SoftKnobAddColourEntry(t, "center-value-min-color", &SoftKnob::mCenterValueMinColour);
-        SoftKnobAddColourEntry(t, "center-value-max-color", &SoftKnob::mCenterValueMaxColour);
+        t.AddMemberAttribute<SoftKnob>("center-value-min-color", &SoftKnob::mCenterValueMinColour,
+                                       kSoftKnobUnset);
+        t.AddMemberAttribute<SoftKnob>("center-value-max-color", &SoftKnob::mCenterValueMaxColour,
+                                       kSoftKnobUnset);
         t.AddMemberAttribute<SoftKnob>("center-value-thickness", &SoftKnob::mCenterValueThickness,
                                        0.2f);
         t.AddMemberAttribute<SoftKnob>("center-value-width", &SoftKnob::mCenterValueWidth, 0.6f);
@@ -291,12 +274,13 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("center-text-auto-rotate", &SoftKnob::mCenterTextAutoRotate,
                                        false);
         t.AddMemberAttribute<SoftKnob>("center-text-size", &SoftKnob::mCenterTextSize, 20.0f);
-        SoftKnobAddColourEntry(t, "center-text-color", &SoftKnob::mCenterTextColour,
-                       juce::Colour(0xFFFFFFFFu));
+        t.AddMemberAttribute<SoftKnob>("center-text-color", &SoftKnob::mCenterTextColour,
+                                       juce::Colour(0xFFFFFFFFu));
         t.AddMemberAttribute<SoftKnob>("center-text", &SoftKnob::mCenterText);
         t.AddMemberAttribute<SoftKnob>("center-value-display-as-icon", &SoftKnob::mCenterValueAsIcon,
                                        false);
-        SoftKnobAddColourEntry(t, "center-value-icon-color", &SoftKnob::mCenterValueIconColour);
+        t.AddMemberAttribute<SoftKnob>("center-value-icon-color", &SoftKnob::mCenterValueIconColour,
+                                       kSoftKnobUnset);
         t.AddMemberAttribute<SoftKnob>("center-value-icon-text", &SoftKnob::mCenterValueIconText);
         t.AddMemberAttribute<SoftKnob>("center-value-icon-position",
                                        &SoftKnob::mCenterValueIconPosition, 1.0f);
@@ -313,15 +297,17 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
                                                             ParseCenterShadowPosition);
         AddPlacementAttribute<SoftKnob, KnobCenterPosition>(
             t, "center-position", &SoftKnob::mCenterPosition, 2, ParseCenterShadowPosition);
-        SoftKnobAddColourEntry(t, std::string(PluginMainConstants::kShadowColorKey),
-                               &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
-        SoftKnobAddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour,
-                       juce::Colour(0x90000000u));
+        t.AddMemberAttribute<SoftKnob>(std::string(PluginMainConstants::kShadowColorKey),
+                                       &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
+        t.AddMemberAttribute<SoftKnob>("shadow-hover-color", &SoftKnob::mShadowHoverColour,
+                                       juce::Colour(0x90000000u));
         t.AddMemberAttribute<SoftKnob>("shadow-offset-x-factor", &SoftKnob::mShadowOffsetX, 4.0f);
         t.AddMemberAttribute<SoftKnob>("shadow-offset-y-factor", &SoftKnob::mShadowOffsetY, 4.0f);
-        SoftKnobAddColourEntry(t, "border-hover-color", &SoftKnob::mBorderHoverColour);
+        t.AddMemberAttribute<SoftKnob>("border-hover-color", &SoftKnob::mBorderHoverColour,
+                                       kSoftKnobUnset);
         t.AddMemberAttribute<SoftKnob>("hover-color-on-ring", &SoftKnob::mHoverColourOnRing, true);
-        SoftKnobAddColourEntry(t, "max-angle-color", &SoftKnob::mMaxAngleColour);
+        t.AddMemberAttribute<SoftKnob>("max-angle-color", &SoftKnob::mMaxAngleColour,
+                                       kSoftKnobUnset);
         t.AddMemberAttribute<SoftKnob>("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity,
                                        1.0f);
         AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-inner-shadow-position",

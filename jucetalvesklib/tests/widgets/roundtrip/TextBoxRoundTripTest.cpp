@@ -1,0 +1,115 @@
+// The text box family through the real builder: each attribute of its run-time table written on
+// the element, read back through the table's getter, and the value the box has when the
+// attribute is left out. Values and defaults are those of the box's attribute record.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/CodeBox.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using DeclarativeUI::AttributeValue;
+
+struct Row
+{
+    const char* mName;
+    // The attribute as written, and any other attribute the reading depends on.
+    std::string mWritten;
+    AttributeValue mRead;
+    AttributeValue mLeftOut;
+};
+
+const juce::Colour kUnset(0x00FFFFFFu);
+
+std::vector<Row> Rows()
+{
+    return {
+        {"editable", R"(editable="1")", AttributeValue(true), AttributeValue(false)},
+        {"show-scrollbar", R"(show-scrollbar="true")", AttributeValue(true), AttributeValue(false)},
+        {"highlight-color", R"(highlight-color="FF102030")",
+         AttributeValue(juce::Colour(0xFF102030u)), AttributeValue(kUnset)},
+        {"highlighted-text-color", R"(highlighted-text-color="80405060")",
+         AttributeValue(juce::Colour(0x80405060u)), AttributeValue(kUnset)},
+        {"focused-border-color", R"(focused-border-color="FF000000")",
+         AttributeValue(juce::Colour(0xFF000000u)), AttributeValue(kUnset)},
+        {"multiline", R"(multiline="1")", AttributeValue(true), AttributeValue(false)},
+        // Read only beside "multiline", whatever its value.
+        {"return-starts-new-line", R"(multiline="0" return-starts-new-line="1")",
+         AttributeValue(true), AttributeValue(false)},
+        {"return-starts-new-line", R"(return-starts-new-line="1")", AttributeValue(false),
+         AttributeValue(false)},
+        {"immediate-text-update", R"(immediate-text-update="false")", AttributeValue(false),
+         AttributeValue(true)},
+        {"empty-text", R"(empty-text="Type a name")", AttributeValue(std::string("Type a name")),
+         AttributeValue(std::string())},
+        {"discrete-offset", R"(discrete-offset="2147483647")", AttributeValue(int32_t{2147483647}),
+         AttributeValue(int32_t{0})},
+        {"discrete-offset", R"(discrete-offset="2+3")", AttributeValue(int32_t{5}),
+         AttributeValue(int32_t{0})},
+    };
+}
+
+std::string Text(const AttributeValue& inValue)
+{
+    switch (inValue.Type())
+    {
+    case DeclarativeUI::AttributeType::Bool:
+        return inValue.AsBool() ? "true" : "false";
+    case DeclarativeUI::AttributeType::Int:
+        return std::to_string(inValue.AsInt());
+    case DeclarativeUI::AttributeType::Colour:
+        return inValue.AsColour().toString().toStdString();
+    default:
+        return inValue.AsString();
+    }
+}
+
+class TextBoxRoundTripTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    // The family's creators only, as the library registers them.
+    TextBoxRoundTripTest() { RegisterTextBoxWidgets(); }
+
+    const DeclarativeUI::ScopedCreatorTables mTables{
+        DeclarativeUI::ScopedCreatorTables::kBuiltInOnly};
+};
+
+TEST_P(TextBoxRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
+{
+    const std::string element = GetParam();
+    for (const Row& row : Rows())
+    {
+        SCOPED_TRACE(element + " " + row.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        const std::string written =
+            "<" + element + R"( title="W" x="0" y="0" w="100" h="20" )" + row.mWritten + "/>";
+        const std::string leftOut = "<" + element + R"( title="L" x="0" y="30" w="100" h="20"/>)";
+        ASSERT_TRUE(
+            rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(written + leftOut))))
+            << rig.mBuilder->GetLastError();
+        for (const char* title : {"W", "L"})
+        {
+            const auto* box = dynamic_cast<const TextBox*>(rig.Find(title));
+            ASSERT_NE(box, nullptr) << title;
+            EXPECT_EQ(box->GetAttributes().GetClassName(), element);
+            const DeclarativeUI::AttributeDescriptor* descriptor =
+                box->GetAttributes().FindAttribute(row.mName);
+            ASSERT_NE(descriptor, nullptr) << row.mName;
+            const AttributeValue& expected = std::string(title) == "W" ? row.mRead : row.mLeftOut;
+            const AttributeValue read = descriptor->getter(*box);
+            EXPECT_EQ(read.Type(), expected.Type()) << title;
+            EXPECT_EQ(Text(read), Text(expected)) << title;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, TextBoxRoundTripTest, ::testing::Values("textbox", "codebox"));
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
