@@ -42,7 +42,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "MCBDispatcher",
     "MCBBrowsertextitem",
     "MCBToolbarBrowser",
-    "MCBSeparator",
     "MCBBrowserListContainer",
     // Sound store.
     "soundstore",
