@@ -9,6 +9,7 @@
 
 #include "basictools/log/CLog.h"
 #include "constants/MidiNoteNames.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
@@ -185,6 +186,46 @@ OutputHWManager::~OutputHWManager()
     mZQE3Owner.reset();
 }
 
+void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
+{
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    if (current == nullptr)
+        return;
+    mShownPreset = *current;
+    mShownPresetDiffers = false;
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->ShowPresetInfo(mShownPreset);
+    else if (IsZQE3())
+        ShowPresetZQE3Screen(mShownPreset, inResetBrowser);
+    else
+        ShowPresetDefaultScreen(mShownPreset, true);
+}
+
+void OutputHWManager::SetFilterCategory(int32_t inCategory)
+{
+    mLastFilterCategory = inCategory;
+    mHost->SetFilterCategory(inCategory);
+}
+
+std::string OutputHWManager::GetRememberedFilterValue() const
+{
+    if (mLastFilterCategory < 0 || mLastFilterCategory >= kFilterCategoryCount)
+        return {};
+    return mRememberedFilters[static_cast<size_t>(mLastFilterCategory)];
+}
+
+void OutputHWManager::SetRememberedFilterValue(const std::string& inValue)
+{
+    if (mLastFilterCategory >= 0 && mLastFilterCategory < kFilterCategoryCount)
+        mRememberedFilters[static_cast<size_t>(mLastFilterCategory)] = inValue;
+}
+
+void OutputHWManager::OnMappingSlotSelected()
+{
+    mHost->ResetMappingSlotSelection();
+    UpdatePartLEDState();
+}
+
 void OutputHWManager::SendText(const std::string& inText)
 {
     SetHardwareDisplay(inText, false);
@@ -307,7 +348,13 @@ void OutputHWManager::BrowsePresetRelative(int32_t inSteps, bool inLoad)
 {
     if (const std::optional<JuceTalveskLib::PresetData> preset = mHost->BrowsePresetAt(inSteps))
     {
-        if (IsZQE3())
+        if (mControllerBrowser != nullptr)
+        {
+            mShownPreset = *preset;
+            mShownPresetDiffers = true;
+            mControllerBrowser->ShowPresetInfo(mShownPreset);
+        }
+        else if (IsZQE3())
             ShowPresetZQE3Screen(*preset, false);
         else
             ShowPresetDefaultScreen(*preset, false);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
@@ -19,6 +20,7 @@ namespace Talvesk::WrapperLib
 {
 class IMidiOutputPort;
 class IParamManager;
+class MidiControllerBrowser;
 struct OutputMidiController;
 
 // What the manager needs of the plug-in controller.
@@ -81,6 +83,35 @@ public:
     }
     virtual bool ResetFilterNavigation() { return false; }
     virtual void SelectMappingSlot(int32_t inSlot) { (void)inSlot; }
+    virtual void ResetMappingSlotSelection() {}
+    virtual bool QueryPartBrowsing(int32_t inPart)
+    {
+        (void)inPart;
+        return true;
+    }
+    virtual void ValidatePresetFromHardware(bool inPressed) { (void)inPressed; }
+    virtual void SetFilterCategory(int32_t inCategory) { (void)inCategory; }
+    // The browser view's liked page (on) or explore page.
+    virtual void SetLikedFilter(bool inOn) { (void)inOn; }
+    virtual void SetCurrentPresetFavourite(bool inOn) { (void)inOn; }
+    virtual void LoadFirstResult() {}
+    // The kept preset of a part being replaced, loaded back into part 1.
+    virtual void LoadPartPreset(const std::string& inPath) { (void)inPath; }
+    virtual std::string GetCurrentPartPresetPath() { return {}; }
+    virtual void SetSplitPointMode(bool inOn) { (void)inOn; }
+    // The user's playlist names, in order, and the choice of one of them.
+    virtual std::vector<std::string> GetPlaylistNames() { return {}; }
+    virtual void SetActivePlaylist(size_t inIndex) { (void)inIndex; }
+    // The value names of a hardware filtering mode (0 types, 1 the subtypes of inType,
+    // 2 instruments, 3 characteristics, 4 banks) in display order; none without a controller.
+    virtual std::optional<std::vector<std::string>> GetFilterValues(int32_t inMode,
+                                                                    const std::string& inType)
+    {
+        (void)inMode;
+        (void)inType;
+        return std::nullopt;
+    }
+    virtual void RefreshPresetList() {}
     virtual void RemoveSlotOnCurrentPreset(int32_t inSlot) { (void)inSlot; }
     // The plug-in controller's part edits from the hardware.
     virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
@@ -152,6 +183,43 @@ public:
     void RefreshBrowseState(bool inFull);
     void SetNrpnValueMode(int32_t inMode) { mNrpnMode = inMode; }
     int32_t GetNrpnValueMode() const { return mNrpnMode; }
+
+    IHardwareHost& GetHost() { return *mHost; }
+
+    // --- SysEx browser --------------------------------------------------------------------------
+    // The root of the built SysEx UI registers itself here; null without one.
+    MidiControllerBrowser* GetControllerBrowser() const { return mControllerBrowser; }
+    void SetControllerBrowser(MidiControllerBrowser* inBrowser) { mControllerBrowser = inBrowser; }
+    // The preset shown is not the loaded one (browsing).
+    bool IsShownPresetDifferent() const { return mShownPresetDiffers; }
+    void SetShownPresetDiffers(bool inDiffers) { mShownPresetDiffers = inDiffers; }
+    // Shows the loaded preset again.
+    void RefreshCurrentPreset(bool inResetBrowser);
+    void SetFilterCategory(int32_t inCategory);
+    int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
+    bool QueryPartBrowsing(int32_t inPart) { return mHost->QueryPartBrowsing(inPart); }
+    void OnValidatePresetButton(bool inPressed) { mHost->ValidatePresetFromHardware(inPressed); }
+    void SetBrowsing(bool inBrowsing) { mBrowsing = inBrowsing; }
+    bool IsBrowsing() const { return mBrowsing; }
+    void OnMappingSlotSelected();
+    void SetEditingPart(bool inEditing) { mEditingPart = inEditing; }
+    bool IsEditingPart() const { return mEditingPart; }
+    int32_t GetEditedPart() const { return mEditedPart; }
+    // What the ZQ3 filter page keeps across its mode changes: whether a remembered value is to
+    // be restored, and the last validated value of each hardware filter category 0 to 4.
+    static constexpr int32_t kFilterCategoryCount = 5;
+    bool IsFilterRestorePending() const { return mFilterRestorePending; }
+    void SetFilterRestorePending(bool inPending) { mFilterRestorePending = inPending; }
+    // Empty for a category out of 0 to 4.
+    std::string GetRememberedFilterValue() const;
+    void SetRememberedFilterValue(const std::string& inValue);
+    void SetActivePlaylist(size_t inIndex) { mHost->SetActivePlaylist(inIndex); }
+    void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode)
+    {
+        mHost->OnBrowseFilter(inSteps, inAmount, inMode);
+    }
+    void OnValidateFilterButton(bool inPressed) { mHost->OnValidateFilterButton(inPressed); }
+    bool ResetFilterNavigation() { return mHost->ResetFilterNavigation(); }
 
     // --- Model ----------------------------------------------------------------------------------
     // Exact comparisons with the current controller's name; false without a controller.
@@ -261,6 +329,12 @@ private:
     std::unique_ptr<IHardwareTimers> mTimers;
     std::unique_ptr<ZQE3Owner> mZQE3Owner;
     std::unique_ptr<ZQE3Browser> mZQE3;
+    MidiControllerBrowser* mControllerBrowser = nullptr;
+    bool mShownPresetDiffers = false;
+    bool mEditingPart = false;
+    int32_t mLastFilterCategory = 0;
+    bool mFilterRestorePending = false;
+    std::array<std::string, kFilterCategoryCount> mRememberedFilters;
     std::string mDefaultText;
     // "Replacing Part " or "Adding Part " and the part number.
     std::string mPartHeaderText;
