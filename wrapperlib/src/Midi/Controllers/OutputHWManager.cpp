@@ -201,6 +201,28 @@ void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
         ShowPresetDefaultScreen(mShownPreset, true);
 }
 
+std::string OutputHWManager::GetPresetDisplayName(const JuceTalveskLib::PresetData& inPreset) const
+{
+    const int32_t target = mHost->QueryTargetPart();
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    std::string name;
+    if (target == 0)
+        name = inPreset.mId.mName;
+    else if (mShownPresetDiffers)
+    {
+        if (current == nullptr || mShownPreset.mId.mName != current->mId.mName)
+            name = mShownPreset.mId.mName;
+    }
+    else if (current != nullptr && target >= 1 &&
+             static_cast<size_t>(target) <= current->mPartIds.size())
+        name = current->mPartIds[static_cast<size_t>(target - 1)].mName;
+    if (!name.empty())
+        return name;
+    if (target != 0 && IsZQ3())
+        return inPreset.mId.mName;
+    return "Browse to load";
+}
+
 void OutputHWManager::SetFilterCategory(int32_t inCategory)
 {
     mLastFilterCategory = inCategory;

@@ -193,6 +193,10 @@ public:
     // The preset shown is not the loaded one (browsing).
     bool IsShownPresetDifferent() const { return mShownPresetDiffers; }
     void SetShownPresetDiffers(bool inDiffers) { mShownPresetDiffers = inDiffers; }
+    // The name a screen shows for inPreset: with a part targeted, the browsed name or the
+    // loaded preset's part; "Browse to load" when that leaves nothing.
+    std::string GetPresetDisplayName(const JuceTalveskLib::PresetData& inPreset) const;
+    bool IsPresetModifiedCopy() const { return mPresetModifiedCopy; }
     // Shows the loaded preset again.
     void RefreshCurrentPreset(bool inResetBrowser);
     void SetFilterCategory(int32_t inCategory);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
@@ -165,6 +167,16 @@ public:
     bool IsRunning(int32_t inId) const override { return mRunning.count(inId) != 0; }
     std::map<int32_t, int32_t> mRunning;
 };
+
+// A named slot of a component, as a connection would call it.
+template <typename Sig>
+JuceTalveskLib::DeclarativeUI::SlotFunction<Sig> SlotOf(SysexComponent& inComponent,
+                                                        const char* inName)
+{
+    JuceTalveskLib::DeclarativeUI::SignalSlotEntry entry;
+    EXPECT_TRUE(inComponent.GetSlot(inName, entry)) << inName;
+    return boost::any_cast<JuceTalveskLib::DeclarativeUI::SlotFunction<Sig>>(entry.mValue);
+}
 
 struct SysexRig
 {

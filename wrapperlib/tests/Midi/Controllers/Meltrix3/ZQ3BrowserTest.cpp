@@ -12,14 +12,7 @@ namespace Talvesk::WrapperLib
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-using JuceTalveskLib::DeclarativeUI::SlotFunction;
-
-template <typename Sig> SlotFunction<Sig> Slot(SysexComponent& inComponent, const char* inName)
-{
-    JuceTalveskLib::DeclarativeUI::SignalSlotEntry entry;
-    EXPECT_TRUE(inComponent.GetSlot(inName, entry)) << inName;
-    return boost::any_cast<SlotFunction<Sig>>(entry.mValue);
-}
+using SysexTest::SlotOf;
 
 // The global colour message: identifier 0, field 0 the colour.
 Bytes GlobalColour(uint8_t inRed, uint8_t inGreen, uint8_t inBlue)
@@ -58,7 +51,7 @@ TEST(ZQ3Browser, HistoryGoesBackOneStateAtATime)
         rig.mBrowser.SetState(state, false);
     EXPECT_EQ(rig.mBrowser.GetHistory(), (std::deque<int>{0, 2, 3}));
 
-    const auto undo = Slot<void()>(rig.mBrowser, "UndoState");
+    const auto undo = SlotOf<void()>(rig.mBrowser, "UndoState");
     for (const int expected : {3, 2, 0})
     {
         undo();
@@ -123,14 +116,14 @@ TEST(ZQ3Browser, GlobalColourIsSentOnlyWhenItChanges)
     EXPECT_EQ(rig.mBrowser.GetGlobalColour(), 0xFF00BCFAu);
 
     // The edit colour is only stored outside state 5 and sent on entering it.
-    Slot<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
+    SlotOf<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
     EXPECT_TRUE(rig.mWorld.Sent().empty());
-    Slot<void()>(rig.mBrowser, "EnterEditPresetState")();
+    SlotOf<void()>(rig.mBrowser, "EnterEditPresetState")();
     // 0x2A, 0xFF, 0x86 through the colour factor.
     EXPECT_EQ(rig.mWorld.Sent(), (std::vector<Bytes>{GlobalColour(21, 127, 67)}));
-    Slot<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
+    SlotOf<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
     EXPECT_EQ(rig.mWorld.Sent().size(), 1u);
-    Slot<void(int)>(rig.mBrowser, "SetEditPresetControl")(0);
+    SlotOf<void(int)>(rig.mBrowser, "SetEditPresetControl")(0);
     EXPECT_EQ(rig.mWorld.Sent().back(), GlobalColour(127, 60, 24));
 }
 
@@ -207,10 +200,10 @@ TEST(ZQ3Browser, SoftConnectClearsTheEightButtons)
 TEST(ZQ3Browser, LeavingAndEnteringAskTheManager)
 {
     BrowserRig rig;
-    Slot<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(3);
+    SlotOf<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(3);
     {
         const ::Talvesk::Test::LogCapture log("controllers error\n");
-        Slot<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(6);
+        SlotOf<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(6);
         EXPECT_TRUE(!log.Matching("[ZQ3Browser] Trying to set a filter category that does not exists. 6").empty());
     }
     rig.mBrowser.SetState(1, false);
@@ -263,7 +256,7 @@ TEST(MidiControllerBrowser, SlotErrorsAreLoggedOnceAndGoNoFurther)
 {
     BrowserRig rig;
     const ::Talvesk::Test::LogCapture log("controllers error\n");
-    EXPECT_NO_THROW(Slot<void(const std::string&)>(rig.mBrowser, "SetColor")("zz"));
+    EXPECT_NO_THROW(SlotOf<void(const std::string&)>(rig.mBrowser, "SetColor")("zz"));
     EXPECT_EQ(log.Matching("Attribute color malformed").size(), 1u);
 }
 } // namespace
