@@ -201,6 +201,25 @@ void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
         ShowPresetDefaultScreen(mShownPreset, true);
 }
 
+std::string ParamDisplayText(const ParameterDescriptor& inDescriptor, float inValue, bool inWithUnit)
+{
+    const auto& names = inDescriptor.GetItemList().mNames;
+    if (!names.empty())
+    {
+        const auto n = static_cast<int32_t>(names.size());
+        const float position = std::isfinite(inValue) ? static_cast<float>(n) * inValue : 0.f;
+        const int32_t index =
+            std::clamp(static_cast<int32_t>(std::clamp(position, 0.f, static_cast<float>(n))), 0,
+                       n - 1);
+        return names[static_cast<size_t>(index)];
+    }
+    std::string text = FormatParamValue(inDescriptor.mMapping.ToValue(inValue),
+                                        inDescriptor.mMapping.GetPrecision());
+    if (inWithUnit && !inDescriptor.mUnit.empty())
+        text += " " + UnitText(inDescriptor.mUnit);
+    return text;
+}
+
 std::string OutputHWManager::GetPresetDisplayName(const JuceTalveskLib::PresetData& inPreset) const
 {
     const int32_t target = mHost->QueryTargetPart();
@@ -844,24 +863,7 @@ bool OutputHWManager::ResolveParam(uint32_t inParamId, float inValue)
             mParamName = candidate;
             mAnnounceNameNext = true;
         }
-        std::string text;
-        const auto& names = descriptor.GetItemList().mNames;
-        if (!names.empty())
-        {
-            const auto n = static_cast<int32_t>(names.size());
-            const float position = std::isfinite(inValue) ? static_cast<float>(n) * inValue : 0.f;
-            const int32_t index =
-                std::clamp(static_cast<int32_t>(std::clamp(position, 0.f, static_cast<float>(n))),
-                           0, n - 1);
-            text = names[static_cast<size_t>(index)];
-        }
-        else
-        {
-            text = FormatParamValue(descriptor.mMapping.ToValue(inValue),
-                                    descriptor.mMapping.GetPrecision());
-            if (!descriptor.mUnit.empty())
-                text += " " + UnitText(descriptor.mUnit);
-        }
+        const std::string text = ParamDisplayText(descriptor, inValue, true);
         if (!text.empty())
             mParamValueText = text;
         return true;

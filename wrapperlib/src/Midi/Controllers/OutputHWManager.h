@@ -131,6 +131,12 @@ public:
     }
 };
 
+class ParameterDescriptor;
+// The text a parameter shows for a normalised value: its item name, or its value with the
+// mapping's precision and, when asked, its unit.
+std::string ParamDisplayText(const ParameterDescriptor& inDescriptor, float inValue,
+                             bool inWithUnit);
+
 // One-shot timers by id; the manager's timerCallback runs when one expires.
 class IHardwareTimers
 {

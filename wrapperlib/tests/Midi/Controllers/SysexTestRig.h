@@ -170,8 +170,8 @@ public:
 
 // A named slot of a component, as a connection would call it.
 template <typename Sig>
-JuceTalveskLib::DeclarativeUI::SlotFunction<Sig> SlotOf(SysexComponent& inComponent,
-                                                        const char* inName)
+JuceTalveskLib::DeclarativeUI::SlotFunction<Sig> NamedSlot(JuceTalveskLib::DeclarativeUI::Slots& inComponent,
+                                                           const char* inName)
 {
     JuceTalveskLib::DeclarativeUI::SignalSlotEntry entry;
     EXPECT_TRUE(inComponent.GetSlot(inName, entry)) << inName;

@@ -12,7 +12,7 @@ namespace Talvesk::WrapperLib
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-using SysexTest::SlotOf;
+using SysexTest::NamedSlot;
 
 // The global colour message: identifier 0, field 0 the colour.
 Bytes GlobalColour(uint8_t inRed, uint8_t inGreen, uint8_t inBlue)
@@ -51,7 +51,7 @@ TEST(ZQ3Browser, HistoryGoesBackOneStateAtATime)
         rig.mBrowser.SetState(state, false);
     EXPECT_EQ(rig.mBrowser.GetHistory(), (std::deque<int>{0, 2, 3}));
 
-    const auto undo = SlotOf<void()>(rig.mBrowser, "UndoState");
+    const auto undo = NamedSlot<void()>(rig.mBrowser, "UndoState");
     for (const int expected : {3, 2, 0})
     {
         undo();
@@ -116,14 +116,14 @@ TEST(ZQ3Browser, GlobalColourIsSentOnlyWhenItChanges)
     EXPECT_EQ(rig.mBrowser.GetGlobalColour(), 0xFF00BCFAu);
 
     // The edit colour is only stored outside state 5 and sent on entering it.
-    SlotOf<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
+    NamedSlot<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
     EXPECT_TRUE(rig.mWorld.Sent().empty());
-    SlotOf<void()>(rig.mBrowser, "EnterEditPresetState")();
+    NamedSlot<void()>(rig.mBrowser, "EnterEditPresetState")();
     // 0x2A, 0xFF, 0x86 through the colour factor.
     EXPECT_EQ(rig.mWorld.Sent(), (std::vector<Bytes>{GlobalColour(21, 127, 67)}));
-    SlotOf<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
+    NamedSlot<void(int)>(rig.mBrowser, "SetEditPresetControl")(1);
     EXPECT_EQ(rig.mWorld.Sent().size(), 1u);
-    SlotOf<void(int)>(rig.mBrowser, "SetEditPresetControl")(0);
+    NamedSlot<void(int)>(rig.mBrowser, "SetEditPresetControl")(0);
     EXPECT_EQ(rig.mWorld.Sent().back(), GlobalColour(127, 60, 24));
 }
 
@@ -200,10 +200,10 @@ TEST(ZQ3Browser, SoftConnectClearsTheEightButtons)
 TEST(ZQ3Browser, LeavingAndEnteringAskTheManager)
 {
     BrowserRig rig;
-    SlotOf<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(3);
+    NamedSlot<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(3);
     {
         const ::Talvesk::Test::LogCapture log("controllers error\n");
-        SlotOf<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(6);
+        NamedSlot<void(int)>(rig.mBrowser, "SetCurrentFilterCategory")(6);
         EXPECT_TRUE(!log.Matching("[ZQ3Browser] Trying to set a filter category that does not exists. 6").empty());
     }
     rig.mBrowser.SetState(1, false);
@@ -256,7 +256,7 @@ TEST(MidiControllerBrowser, SlotErrorsAreLoggedOnceAndGoNoFurther)
 {
     BrowserRig rig;
     const ::Talvesk::Test::LogCapture log("controllers error\n");
-    EXPECT_NO_THROW(SlotOf<void(const std::string&)>(rig.mBrowser, "SetColor")("zz"));
+    EXPECT_NO_THROW(NamedSlot<void(const std::string&)>(rig.mBrowser, "SetColor")("zz"));
     EXPECT_EQ(log.Matching("Attribute color malformed").size(), 1u);
 }
 } // namespace

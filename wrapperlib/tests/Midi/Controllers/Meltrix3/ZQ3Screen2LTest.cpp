@@ -13,7 +13,7 @@ namespace Talvesk::WrapperLib
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-using SysexTest::SlotOf;
+using SysexTest::NamedSlot;
 
 Bytes Text(std::initializer_list<uint8_t> inHead, const std::string& inText,
            std::initializer_list<uint8_t> inTail)
@@ -71,7 +71,7 @@ TEST(ZQ3Screen2L, LinesKeepTheirFirstLineAndRefuseOtherIndices)
 {
     ScreenRig rig;
     auto& screen = rig.Screen<ZQ3Screen2L>();
-    SlotOf<void(const std::string&, int)>(screen, "SetLineText")("Top\nhidden", 0);
+    NamedSlot<void(const std::string&, int)>(screen, "SetLineText")("Top\nhidden", 0);
     EXPECT_EQ(screen.GetLine(0).mText, "Top");
     EXPECT_EQ(rig.mWorld.Sent().size(), 1u);
     const ::Talvesk::Test::LogCapture log("controllers error\n");
@@ -87,7 +87,7 @@ TEST(ZQ3Screen2L, SplitShortcutRefreshesOnPressAndLateAfterRelease)
 {
     ScreenRig rig;
     auto& screen = rig.Screen<ZQ3KeyboardSettingsScreen>();
-    const auto shortcut = SlotOf<void(int)>(screen, "DisplaySplitShortcut");
+    const auto shortcut = NamedSlot<void(int)>(screen, "DisplaySplitShortcut");
     shortcut(1);
     EXPECT_EQ(screen.GetLine(1).mText, "PRESS A KEY TO SET SPLIT POINT");
     shortcut(0);
@@ -106,7 +106,7 @@ TEST(ZQ3BrowsePresetsScreen, SelectedIconAndEncoder)
 {
     ScreenRig rig;
     auto& screen = rig.Screen<ZQ3BrowsePresetsScreen>();
-    const auto select = SlotOf<void(int)>(screen, "SetSelectedIcon");
+    const auto select = NamedSlot<void(int)>(screen, "SetSelectedIcon");
     for (const auto& [given, stored] : {std::pair{2, 2}, {3, 0}, {1, 1}, {-1, 0}})
     {
         select(given);
@@ -143,8 +143,8 @@ TEST(ZQ3KeyboardSettingsScreen, SlotsAndTheIdleEncoder)
 {
     ScreenRig rig;
     auto& screen = rig.Screen<ZQ3KeyboardSettingsScreen>(R"(color-l2="FF102030")");
-    const auto setParam = SlotOf<void(int, int)>(screen, "SetControlActiveParam");
-    const auto setValue = SlotOf<void(const std::string&, int, int)>(screen, "SetParamValue");
+    const auto setParam = NamedSlot<void(int, int)>(screen, "SetControlActiveParam");
+    const auto setValue = NamedSlot<void(const std::string&, int, int)>(screen, "SetParamValue");
     {
         const ::Talvesk::Test::LogCapture log("controllers error\n");
         setParam(0, 5);
@@ -152,7 +152,7 @@ TEST(ZQ3KeyboardSettingsScreen, SlotsAndTheIdleEncoder)
                                "parameter that does not exists 5 for control 0")
                       .size(),
                   1u);
-        SlotOf<void(int)>(screen, "SetActiveControl")(2);
+        NamedSlot<void(int)>(screen, "SetActiveControl")(2);
         EXPECT_EQ(log.Matching("Trying to update the active control with a non existing value 2")
                       .size(),
                   1u);
@@ -201,8 +201,8 @@ TEST(ZQ3EditPresetScreen, EachControlAndParameterShowsItsTwoLines)
         auto& screen = rig.Screen<ZQ3EditPresetScreen>(R"(color-l1="FF000000")");
         for (int control = 0; control < 3; ++control)
             screen.SetControlValueText(control, "value " + std::to_string(control));
-        SlotOf<void(int)>(screen, "SetActiveControl")(c.mControl);
-        SlotOf<void(int, int)>(screen, "SetControlActiveParam")(c.mControl, c.mParam);
+        NamedSlot<void(int)>(screen, "SetActiveControl")(c.mControl);
+        NamedSlot<void(int, int)>(screen, "SetControlActiveParam")(c.mControl, c.mParam);
         EXPECT_EQ(screen.GetLine(0).mText, c.mLine0) << c.mControl << "/" << c.mParam;
         EXPECT_EQ(screen.GetLine(1).mText, c.mLine1) << c.mControl << "/" << c.mParam;
         EXPECT_EQ(screen.GetLine(0).mHasColour, c.mParam == 0);
@@ -223,8 +223,8 @@ TEST(ZQ3EditPresetScreen, ANewValueOfTheActiveControlShowsAtOnce)
 {
     ScreenRig rig;
     auto& screen = rig.Screen<ZQ3EditPresetScreen>();
-    SlotOf<void(int, int)>(screen, "SetControlActiveParam")(1, 2);
-    SlotOf<void(int)>(screen, "SetActiveControl")(1);
+    NamedSlot<void(int, int)>(screen, "SetControlActiveParam")(1, 2);
+    NamedSlot<void(int)>(screen, "SetActiveControl")(1);
     screen.OnRefreshTimer();
     const uint32_t draws = screen.GetDrawCount();
     screen.SetControlValueText(1, "");
@@ -272,11 +272,11 @@ TEST(ZQ3Popup, EventsAsMessages)
     EXPECT_FALSE(popup.DispatchEvent(split)); // not this popup's kind any more
 
     popup.SetType(ZQ3Popup::kParamValue);
-    SlotOf<void(const std::string&)>(popup, "SetParamValueColor")("FF000000");
+    NamedSlot<void(const std::string&)>(popup, "SetParamValueColor")("FF000000");
     EXPECT_EQ(popup.GetValueColour(), 0xFF000000u);
-    SlotOf<void(const std::string&)>(popup, "SetParamValueColor")("red");
+    NamedSlot<void(const std::string&)>(popup, "SetParamValueColor")("red");
     EXPECT_EQ(popup.GetValueColour(), ZQ3Popup::kFallbackValueColour);
-    SlotOf<void(const std::string&)>(popup, "SetParamValueColor")("FF000000");
+    NamedSlot<void(const std::string&)>(popup, "SetParamValueColor")("FF000000");
     const std::string name = "Cutoff\nlong";
     HardwareEvent param{HardwareEvent::kParamChange};
     param.mName = name;
