@@ -9,7 +9,11 @@
 
 #include "basictools/log/CLog.h"
 #include "constants/MidiNoteNames.h"
+#include "basictools/resources/Resources.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "wrapperlib/src/Midi/Controllers/SysexGuard.h"
+#include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+#include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
@@ -184,6 +188,91 @@ OutputHWManager::~OutputHWManager()
     // The states call their owner until they go.
     mZQE3.reset();
     mZQE3Owner.reset();
+    DiscardSysexBrowser();
+}
+
+std::optional<std::string> IHardwareHost::FindResourceFile(const std::string& inRelativePath)
+{
+    std::string folder;
+    if (!Resources::GetInstance()->FindFile(inRelativePath, folder, false))
+        return std::nullopt;
+    return folder + inRelativePath;
+}
+
+void OutputHWManager::DiscardSysexBrowser()
+{
+    mControllerBrowser = nullptr;
+    mBrowserHolder.reset();
+    mSysexShared.reset();
+}
+
+bool OutputHWManager::BuildSysexBrowser(const std::string& inControllerName, bool inRebuild)
+{
+    try
+    {
+        const std::string name =
+            inRebuild && mBrowserHolder ? mBrowserHolder->GetName() : inControllerName;
+        if (mBrowserHolder && mBrowserHolder->GetName() == name && !inRebuild)
+            return true;
+        mControllerBrowser = nullptr;
+        const std::optional<std::string> path =
+            mHost->FindResourceFile("controllers/browser/" + name + "-generated.xml");
+        if (!path)
+        {
+            DiscardSysexBrowser();
+            return true;
+        }
+        DiscardSysexBrowser();
+        mBrowserHolder = std::make_unique<SysexComponent>(name);
+        mSysexShared = std::make_unique<SysexShared>(this, mBrowserHolder.get());
+        const bool built = SysexUIBuilder::BuildSysexBrowserFromFile(*mSysexShared, *path);
+        if (built && mControllerBrowser != nullptr)
+        {
+            mBrowserHolder->OnChildrenBuilt();
+            return true;
+        }
+        if (built)
+            TLOG("controllers", eLogError, ": Midi Controller Browser not created");
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "SysEx browser of " << inControllerName << ": "
+                                                           << inError.what());
+    }
+    DiscardSysexBrowser();
+    return false;
+}
+
+bool OutputHWManager::DispatchToBrowser(const HardwareEvent& inEvent)
+{
+    if (mControllerBrowser == nullptr || !mBrowserHolder)
+        return false;
+    bool handled = false;
+    // An event is an entry point: what its handlers throw ends here, logged once.
+    GuardedCall(mBrowserHolder->GetName(), "hardware event",
+                [&] { handled = mControllerBrowser->DispatchEvent(inEvent); });
+    return handled;
+}
+
+bool OutputHWManager::OnBrowseTurn(int32_t inSteps, float inAmount)
+{
+    HardwareEvent event{HardwareEvent::kBrowseTurn, inSteps};
+    event.mAmount = inAmount;
+    return DispatchToBrowser(event);
+}
+
+bool OutputHWManager::OnBrowseClick(bool inPressed)
+{
+    HardwareEvent event{HardwareEvent::kBrowseClick};
+    event.mFlag = inPressed;
+    return DispatchToBrowser(event);
+}
+
+bool OutputHWManager::OnBackButton(bool inPressed)
+{
+    HardwareEvent event{HardwareEvent::kBackButton};
+    event.mFlag = inPressed;
+    return DispatchToBrowser(event);
 }
 
 void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
@@ -459,6 +548,14 @@ std::optional<float> OutputHWManager::ReadParam(const std::string& inName) const
 
 void OutputHWManager::ShowSplitPoint(uint8_t inNote, bool inOn)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        HardwareEvent event{HardwareEvent::kSplitPoint};
+        event.mByte = inNote;
+        event.mFlag = inOn;
+        DispatchToBrowser(event);
+        return;
+    }
     const std::string shown = inOn ? NoteName(inNote) : "Off";
     if (IsZQE3())
         SetHardwareDisplay(
@@ -587,8 +684,16 @@ void OutputHWManager::ShowPartMidiChannelText(int32_t inPart, const std::string&
 }
 
 void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& inValueText,
-                                            bool inTransposition, int32_t /*inValue*/)
+                                            bool inTransposition, int32_t inValue)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        HardwareEvent event{HardwareEvent::kPartTransposition, inPart, inValue};
+        event.mText = inValueText;
+        event.mFlag = inTransposition;
+        DispatchToBrowser(event);
+        return;
+    }
     SetHardwareDisplay("Part " + std::to_string(inPart) + (inTransposition ? " Transp" : " Oct") +
                            ":\n" + inValueText,
                        true);
@@ -596,6 +701,13 @@ void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& i
 
 void OutputHWManager::OnScreenButton(int32_t inIndex, bool inPressed)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        HardwareEvent event{HardwareEvent::kScreenButton, inIndex};
+        event.mFlag = inPressed;
+        DispatchToBrowser(event);
+        return;
+    }
     if (!IsZQE3())
         return;
     try
@@ -783,7 +895,7 @@ bool OutputHWManager::OnSoftConnect()
 {
     TLOG("controllers", eLogDebug, "Received soft connect event");
     SendSoftConnect(true);
-    return false;
+    return DispatchToBrowser(HardwareEvent{HardwareEvent::kSoftConnect});
 }
 
 void OutputHWManager::ShowParamChange(uint32_t inParamId, float inValue, int32_t inController,
@@ -969,7 +1081,9 @@ void OutputHWManager::RunTimer(int32_t inId)
         mHost->LoadBrowsedPreset();
         break;
     case kTimerParamDisplayEnd:
-        if (IsZQE3())
+        if (mControllerBrowser != nullptr && mBrowserHolder)
+            mBrowserHolder->Display(true);
+        else if (IsZQE3())
             SendScreenBlocks();
         else if (!mDefaultText.empty())
             SetHardwareDisplay(mDefaultText, false);

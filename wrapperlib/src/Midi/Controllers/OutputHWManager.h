@@ -21,6 +21,8 @@ namespace Talvesk::WrapperLib
 class IMidiOutputPort;
 class IParamManager;
 class MidiControllerBrowser;
+class SysexComponent;
+class SysexShared;
 struct OutputMidiController;
 
 // What the manager needs of the plug-in controller.
@@ -112,6 +114,8 @@ public:
         return std::nullopt;
     }
     virtual void RefreshPresetList() {}
+    // The full path of a file of the resources search paths; none when absent.
+    virtual std::optional<std::string> FindResourceFile(const std::string& inRelativePath);
     virtual void RemoveSlotOnCurrentPreset(int32_t inSlot) { (void)inSlot; }
     // The plug-in controller's part edits from the hardware.
     virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
@@ -193,6 +197,18 @@ public:
     IHardwareHost& GetHost() { return *mHost; }
 
     // --- SysEx browser --------------------------------------------------------------------------
+    // Builds the SysEx UI of a controller from "controllers/browser/<name>-generated.xml"; with
+    // inRebuild the current one again. True when there is nothing to build; false, with no
+    // browser left, when the build failed.
+    bool BuildSysexBrowser(const std::string& inControllerName, bool inRebuild);
+    SysexComponent* GetBrowserHolder() const { return mBrowserHolder.get(); }
+    SysexShared* GetSysexShared() const { return mSysexShared.get(); }
+    // Offers an event to the SysEx UI; false without one or when nobody handled it.
+    bool DispatchToBrowser(const HardwareEvent& inEvent);
+    // The browse encoder and the back button.
+    bool OnBrowseTurn(int32_t inSteps, float inAmount);
+    bool OnBrowseClick(bool inPressed);
+    bool OnBackButton(bool inPressed);
     // The root of the built SysEx UI registers itself here; null without one.
     MidiControllerBrowser* GetControllerBrowser() const { return mControllerBrowser; }
     void SetControllerBrowser(MidiControllerBrowser* inBrowser) { mControllerBrowser = inBrowser; }
@@ -339,6 +355,10 @@ private:
     std::unique_ptr<IHardwareTimers> mTimers;
     std::unique_ptr<ZQE3Owner> mZQE3Owner;
     std::unique_ptr<ZQE3Browser> mZQE3;
+    // The tree goes before the registry that owns its tab groups, on every path.
+    void DiscardSysexBrowser();
+    std::unique_ptr<SysexComponent> mBrowserHolder;
+    std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
     bool mShownPresetDiffers = false;
     bool mEditingPart = false;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct SysexWorld
     std::map<int32_t, std::vector<std::string>> mFilterValues;
     std::map<std::string, std::vector<std::string>> mSubtypes;
     bool mResetFilterNavigation = false;
+    // What browsing reaches; none: browsing shows nothing.
+    std::optional<JuceTalveskLib::PresetData> mBrowsed;
+    bool mNoBrowserController = false;
+    // The description file the resources hold, by relative path.
+    std::map<std::string, std::string> mResourceFiles;
     // What the manager asked of its host, in order.
     std::vector<std::string> mRequests;
 
@@ -92,7 +98,9 @@ public:
     std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps) override
     {
         mWorld.Record("BrowsePresetAt " + std::to_string(inSteps));
-        return std::nullopt;
+        if (mWorld.mNoBrowserController)
+            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        return mWorld.mBrowsed;
     }
     void OnValidateFilterButton(bool inPressed) override
     {
@@ -153,6 +161,13 @@ public:
         return it->second;
     }
     void RefreshPresetList() override { mWorld.Record("RefreshPresetList"); }
+    void LoadBrowsedPreset() override { mWorld.Record("LoadBrowsedPreset"); }
+    std::optional<std::string> FindResourceFile(const std::string& inRelativePath) override
+    {
+        const auto it = mWorld.mResourceFiles.find(inRelativePath);
+        return it == mWorld.mResourceFiles.end() ? std::nullopt
+                                                 : std::optional<std::string>(it->second);
+    }
 
 private:
     SysexWorld& mWorld;
