@@ -985,6 +985,15 @@ bool OutputHWManager::ResolveParam(uint32_t inParamId, float inValue)
 void OutputHWManager::ComposeParamDisplay(float inValue)
 {
     const uint8_t value = MidiValue(inValue);
+    if (mControllerBrowser != nullptr)
+    {
+        // The event keeps views of the stored name and value text.
+        mParamEvent = HardwareEvent{HardwareEvent::kParamChange};
+        mParamEvent.mFlag = !mParamKnobMode;
+        mParamEvent.mByte = value;
+        mParamEventStored = true;
+        return;
+    }
     if (IsZQE3())
     {
         if (mParamValueText.empty())
@@ -1025,6 +1034,16 @@ bool OutputHWManager::IsPerformanceController() const
 
 void OutputHWManager::SendParamEventToBrowser()
 {
+    if (mControllerBrowser != nullptr)
+    {
+        if (!mParamEventStored)
+            return;
+        HardwareEvent event = mParamEvent;
+        event.mName = mParamName;
+        event.mText = mParamValueText;
+        DispatchToBrowser(event);
+        return;
+    }
     SetHardwareDisplay(mPendingParamText, false);
 }
 

@@ -361,6 +361,8 @@ private:
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mControllerBrowser = nullptr;
     bool mShownPresetDiffers = false;
+    HardwareEvent mParamEvent;
+    bool mParamEventStored = false;
     bool mEditingPart = false;
     int32_t mLastFilterCategory = 0;
     bool mFilterRestorePending = false;

@@ -4,6 +4,7 @@
 
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/tests/Midi/Controllers/SysexTestRig.h"
@@ -104,6 +105,29 @@ TEST(SysexBrowserBuild, BuildOutcomes)
         EXPECT_EQ(rig.mManager->GetControllerBrowser(), nullptr);
         EXPECT_EQ(rig.mManager->GetBrowserHolder(), nullptr);
     }
+}
+
+TEST(SysexBrowserBuild, AMovedParameterReachesThePopup)
+{
+    BuildRig rig;
+    ParameterDescriptor cutoff;
+    cutoff.mName = "Cutoff";
+    cutoff.mDisplayName = "Cutoff";
+    cutoff.mMapping.SetPrecision(0);
+    rig.mWorld.mParams.AddParam(300, cutoff);
+    rig.mWorld.mIds["Cutoff"] = 300;
+    rig.Describe("<rootnode><syxcomponents><zq3_browser title='browser'>"
+                 "<zq3_popup title='popup' event-type='param-value'/>"
+                 "</zq3_browser></syxcomponents></rootnode>");
+    ASSERT_TRUE(rig.mManager->BuildSysexBrowser("Meltrix mk3", false));
+    rig.ClearSent();
+    rig.mManager->ShowParamChange(300, 1.f, 7, false, true);
+    const auto sent = rig.mWorld.Sent();
+    ASSERT_FALSE(sent.empty());
+    // Absolute (not a knob), the name, the value 127 and the neutral value colour.
+    const std::vector<uint8_t> popup{29, 0, '1', 0, 1, 'C', 'u', 't', 'o', 'f', 'f', 0, 2, 127,
+                                     0, 3, 1, 0, 4, 1, 93, 124, 0};
+    EXPECT_EQ(sent.back(), popup);
 }
 
 TEST(SysexBrowserBuild, AThrowingHandlerIsLoggedOnceAndTheEventEnds)
