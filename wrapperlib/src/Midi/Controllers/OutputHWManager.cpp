@@ -256,21 +256,21 @@ bool OutputHWManager::DispatchToBrowser(const HardwareEvent& inEvent)
 
 bool OutputHWManager::OnBrowseTurn(int32_t inSteps, float inAmount)
 {
-    HardwareEvent event{HardwareEvent::kBrowseTurn, inSteps};
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kBrowseTurn, inSteps);
     event.mAmount = inAmount;
     return DispatchToBrowser(event);
 }
 
 bool OutputHWManager::OnBrowseClick(bool inPressed)
 {
-    HardwareEvent event{HardwareEvent::kBrowseClick};
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kBrowseClick);
     event.mFlag = inPressed;
     return DispatchToBrowser(event);
 }
 
 bool OutputHWManager::OnBackButton(bool inPressed)
 {
-    HardwareEvent event{HardwareEvent::kBackButton};
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kBackButton);
     event.mFlag = inPressed;
     return DispatchToBrowser(event);
 }
@@ -550,7 +550,7 @@ void OutputHWManager::ShowSplitPoint(uint8_t inNote, bool inOn)
 {
     if (mControllerBrowser != nullptr)
     {
-        HardwareEvent event{HardwareEvent::kSplitPoint};
+        HardwareEvent event = HardwareEvent::Of(HardwareEvent::kSplitPoint);
         event.mByte = inNote;
         event.mFlag = inOn;
         DispatchToBrowser(event);
@@ -688,7 +688,7 @@ void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& i
 {
     if (mControllerBrowser != nullptr)
     {
-        HardwareEvent event{HardwareEvent::kPartTransposition, inPart, inValue};
+        HardwareEvent event = HardwareEvent::Of(HardwareEvent::kPartTransposition, inPart, inValue);
         event.mText = inValueText;
         event.mFlag = inTransposition;
         DispatchToBrowser(event);
@@ -703,7 +703,7 @@ void OutputHWManager::OnScreenButton(int32_t inIndex, bool inPressed)
 {
     if (mControllerBrowser != nullptr)
     {
-        HardwareEvent event{HardwareEvent::kScreenButton, inIndex};
+        HardwareEvent event = HardwareEvent::Of(HardwareEvent::kScreenButton, inIndex);
         event.mFlag = inPressed;
         DispatchToBrowser(event);
         return;
@@ -895,7 +895,7 @@ bool OutputHWManager::OnSoftConnect()
 {
     TLOG("controllers", eLogDebug, "Received soft connect event");
     SendSoftConnect(true);
-    return DispatchToBrowser(HardwareEvent{HardwareEvent::kSoftConnect});
+    return DispatchToBrowser(HardwareEvent::Of(HardwareEvent::kSoftConnect));
 }
 
 void OutputHWManager::ShowParamChange(uint32_t inParamId, float inValue, int32_t inController,
@@ -988,7 +988,7 @@ void OutputHWManager::ComposeParamDisplay(float inValue)
     if (mControllerBrowser != nullptr)
     {
         // The event keeps views of the stored name and value text.
-        mParamEvent = HardwareEvent{HardwareEvent::kParamChange};
+        mParamEvent = HardwareEvent::Of(HardwareEvent::kParamChange);
         mParamEvent.mFlag = !mParamKnobMode;
         mParamEvent.mByte = value;
         mParamEventStored = true;

@@ -65,7 +65,7 @@ struct Description : SysexTest::SysexRig
 
 HardwareEvent Button(int32_t inIndex, bool inPressed)
 {
-    HardwareEvent event{HardwareEvent::kScreenButton, inIndex};
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kScreenButton, inIndex);
     event.mFlag = inPressed;
     return event;
 }
@@ -116,7 +116,7 @@ TEST(SysexButton, OnlyItsOwnScreenButtonEvents)
                    "<zq3_button title='none'/></syxcomponents>");
     auto& button = ui.Get<SysexButton>("b");
     EXPECT_FALSE(button.DispatchEvent(Button(1, true)));
-    EXPECT_FALSE(button.DispatchEvent(HardwareEvent{HardwareEvent::kBrowseClick, 2}));
+    EXPECT_FALSE(button.DispatchEvent(HardwareEvent::Of(HardwareEvent::kBrowseClick, 2)));
     EXPECT_FALSE(ui.Get<SysexButton>("none").DispatchEvent(Button(0, true)));
     // The current state again emits and logs nothing.
     ui.Record(button);

@@ -170,10 +170,10 @@ TEST(ZQ3Browser, ConfirmingTheRemovalOfPart2)
 {
     BrowserRig rig;
     rig.mBrowser.NavigationHook3();
-    HardwareEvent turn{HardwareEvent::kBrowseTurn, 3};
-    HardwareEvent press{HardwareEvent::kBrowseClick};
+    HardwareEvent turn = HardwareEvent::Of(HardwareEvent::kBrowseTurn, 3);
+    HardwareEvent press = HardwareEvent::Of(HardwareEvent::kBrowseClick);
     press.mFlag = true;
-    HardwareEvent release{HardwareEvent::kBrowseClick};
+    HardwareEvent release = HardwareEvent::Of(HardwareEvent::kBrowseClick);
     EXPECT_TRUE(rig.mBrowser.DispatchEvent(turn));
     EXPECT_TRUE(rig.mBrowser.DispatchEvent(press));
     EXPECT_EQ(rig.mBrowser.GetState(), 3);
@@ -190,11 +190,24 @@ TEST(ZQ3Browser, ConfirmingTheRemovalOfPart2)
 TEST(ZQ3Browser, SoftConnectClearsTheEightButtons)
 {
     BrowserRig rig;
-    EXPECT_TRUE(rig.mBrowser.DispatchEvent(HardwareEvent{HardwareEvent::kSoftConnect}));
+    EXPECT_TRUE(rig.mBrowser.DispatchEvent(HardwareEvent::Of(HardwareEvent::kSoftConnect)));
     std::vector<Bytes> expected;
     for (uint8_t id = 1; id <= 8; ++id)
         expected.push_back({id, 0, 0, 0});
     EXPECT_EQ(rig.mWorld.Sent(), expected);
+}
+
+TEST(MidiControllerBrowser, MessagesLongerThanTheDisplayParameterAreCut)
+{
+    BrowserRig rig;
+    rig.mBrowser.SendSysex(Bytes(300, 0x41));
+    ASSERT_EQ(rig.mWorld.Sent().size(), 1u);
+    EXPECT_EQ(rig.mWorld.Sent()[0], Bytes(256, 0x41));
+    // Without the parameter the message goes nowhere.
+    rig.mWorld.mIds.erase("Hardware Display");
+    rig.ClearSent();
+    rig.mBrowser.SendSysex(Bytes(3, 1));
+    EXPECT_TRUE(rig.mWorld.Sent().empty());
 }
 
 TEST(ZQ3Browser, LeavingAndEnteringAskTheManager)

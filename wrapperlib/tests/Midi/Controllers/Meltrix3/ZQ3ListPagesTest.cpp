@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 
 HardwareEvent Turn(int32_t inSteps)
 {
-    HardwareEvent event{HardwareEvent::kBrowseTurn};
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kBrowseTurn);
     event.mIndex = inSteps;
     return event;
 }

@@ -112,9 +112,9 @@ TEST(ZQ3BrowsePresetsScreen, SelectedIconAndEncoder)
         select(given);
         EXPECT_EQ(screen.GetSelectedIcon(), stored) << given;
     }
-    HardwareEvent turn{HardwareEvent::kBrowseTurn, -2};
+    HardwareEvent turn = HardwareEvent::Of(HardwareEvent::kBrowseTurn, -2);
     EXPECT_TRUE(screen.DispatchEvent(turn));
-    HardwareEvent click{HardwareEvent::kBrowseClick};
+    HardwareEvent click = HardwareEvent::Of(HardwareEvent::kBrowseClick);
     click.mFlag = true;
     EXPECT_TRUE(screen.DispatchEvent(click));
     EXPECT_EQ(rig.mWorld.mRequests, std::vector<std::string>{"BrowsePresetAt -2"});
@@ -158,12 +158,12 @@ TEST(ZQ3KeyboardSettingsScreen, SlotsAndTheIdleEncoder)
                   1u);
     }
     EXPECT_TRUE(screen.IsControlIdle(0));
-    EXPECT_TRUE(screen.DispatchEvent(HardwareEvent{HardwareEvent::kBrowseTurn, 1}));
+    EXPECT_TRUE(screen.DispatchEvent(HardwareEvent::Of(HardwareEvent::kBrowseTurn, 1)));
 
     setValue("C3", 0, 0); // the active parameter is not 1: ignored
     EXPECT_EQ(screen.GetControlValueText(0), "");
     setParam(0, 1);
-    EXPECT_FALSE(screen.DispatchEvent(HardwareEvent{HardwareEvent::kBrowseTurn, 1}));
+    EXPECT_FALSE(screen.DispatchEvent(HardwareEvent::Of(HardwareEvent::kBrowseTurn, 1)));
     setValue("C3", 0, 0);
     EXPECT_EQ(screen.GetControlValueText(0), "C3");
     EXPECT_EQ(screen.GetLine(0).mText, "C3");
@@ -174,7 +174,7 @@ TEST(ZQ3KeyboardSettingsScreen, SlotsAndTheIdleEncoder)
     EXPECT_EQ(rig.mWorld.Sent().back()[0], 14); // the parameter layout
     // The keyboard settings page keeps the back button for its description.
     screen.SetBackLeavesPage(false);
-    HardwareEvent back{HardwareEvent::kBackButton};
+    HardwareEvent back = HardwareEvent::Of(HardwareEvent::kBackButton);
     back.mFlag = true;
     EXPECT_FALSE(screen.DispatchEvent(back));
 }
@@ -249,7 +249,7 @@ TEST(ZQ3Popup, EventsAsMessages)
     EXPECT_TRUE(rig.mWorld.Sent().empty());
 
     popup.SetType(ZQ3Popup::kSplitPoint);
-    HardwareEvent split{HardwareEvent::kSplitPoint};
+    HardwareEvent split = HardwareEvent::Of(HardwareEvent::kSplitPoint);
     split.mByte = 128;
     split.mFlag = true;
     EXPECT_TRUE(popup.DispatchEvent(split));
@@ -262,7 +262,7 @@ TEST(ZQ3Popup, EventsAsMessages)
     EXPECT_EQ(rig.mWorld.Sent().back(), Text({24, 0}, "Split C3", {0, 1, 0, 0, 3, 'O', 'N', 0, 4, 0, 0}));
 
     popup.SetType(ZQ3Popup::kTransposition);
-    HardwareEvent transposition{HardwareEvent::kPartTransposition, 2, -2};
+    HardwareEvent transposition = HardwareEvent::Of(HardwareEvent::kPartTransposition, 2, -2);
     transposition.mText = "-2";
     popup.OnRefreshTimer();
     EXPECT_TRUE(popup.DispatchEvent(transposition));
@@ -278,7 +278,7 @@ TEST(ZQ3Popup, EventsAsMessages)
     EXPECT_EQ(popup.GetValueColour(), ZQ3Popup::kFallbackValueColour);
     NamedSlot<void(const std::string&)>(popup, "SetParamValueColor")("FF000000");
     const std::string name = "Cutoff\nlong";
-    HardwareEvent param{HardwareEvent::kParamChange};
+    HardwareEvent param = HardwareEvent::Of(HardwareEvent::kParamChange);
     param.mName = name;
     param.mText = "42";
     param.mByte = 42;

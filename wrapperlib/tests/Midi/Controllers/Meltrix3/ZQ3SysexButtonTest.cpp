@@ -134,7 +134,7 @@ TEST(ZQ3SysexButton, AnIndexOfEightOrMoreIsReportedAndNeverDrawn)
     EXPECT_EQ(ui.Drawn(ninth), Bytes{});
     EXPECT_FALSE(ninth.BuildMessage());
     // Its events still work.
-    HardwareEvent release{HardwareEvent::kScreenButton, 8};
+    HardwareEvent release = HardwareEvent::Of(HardwareEvent::kScreenButton, 8);
     EXPECT_TRUE(ninth.DispatchEvent(release));
     EXPECT_TRUE(ninth.IsOn());
     EXPECT_TRUE(ui.mWorld.Sent().empty());
@@ -145,14 +145,14 @@ TEST(ZQ3BackButton, FollowsTheHardwareBackButton)
 {
     Buttons ui("<zq3_back_button title='back'/>");
     auto& back = ui.Get<ZQ3BackButton>("back");
-    HardwareEvent press{HardwareEvent::kBackButton};
+    HardwareEvent press = HardwareEvent::Of(HardwareEvent::kBackButton);
     press.mFlag = true;
     EXPECT_TRUE(back.DispatchEvent(press));
     EXPECT_TRUE(back.IsOn());
-    HardwareEvent release{HardwareEvent::kBackButton};
+    HardwareEvent release = HardwareEvent::Of(HardwareEvent::kBackButton);
     EXPECT_TRUE(back.DispatchEvent(release));
     EXPECT_FALSE(back.IsOn());
-    EXPECT_FALSE(back.DispatchEvent(HardwareEvent{HardwareEvent::kScreenButton, 0}));
+    EXPECT_FALSE(back.DispatchEvent(HardwareEvent::Of(HardwareEvent::kScreenButton, 0)));
 }
 
 constexpr uint32_t kCutoff = 500;
