@@ -275,19 +275,96 @@ bool OutputHWManager::OnBackButton(bool inPressed)
     return DispatchToBrowser(event);
 }
 
-void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
+namespace
 {
-    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
-    if (current == nullptr)
+bool PresetIdsDiffer(const JuceTalveskLib::PresetDataId& inA, const JuceTalveskLib::PresetDataId& inB)
+{
+    return !(inA.mName == inB.mName && inA.mPack == inB.mPack &&
+             inA.mInstrumentId == inB.mInstrumentId);
+}
+} // namespace
+
+void OutputHWManager::ShowPreset(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser,
+                                 bool inIsLoadedPreset)
+{
+    if (mControllerBrowser != nullptr &&
+        !mControllerBrowser->CanShowPreset(inPreset, inResetBrowser, inIsLoadedPreset))
         return;
-    mShownPreset = *current;
-    mShownPresetDiffers = false;
+    mShownPreset = inPreset;
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    if (inIsLoadedPreset)
+        mShownPresetDiffers = false;
+    else if (current != nullptr)
+    {
+        const int32_t target = mHost->QueryTargetPart();
+        const auto& parts = current->mPartIds;
+        const JuceTalveskLib::PresetDataId* shown = &mShownPreset.mId;
+        const JuceTalveskLib::PresetDataId* against = &current->mId;
+        if (target > 0 && parts.size() >= static_cast<size_t>(target))
+            against = &parts[static_cast<size_t>(target - 1)];
+        else if (current->mId.mInstrumentId != 60 || IsTwoPartMulti(*current) || parts.empty())
+            against = &current->mId;
+        else if (!mShownPreset.mPartIds.empty())
+        {
+            shown = &mShownPreset.mPartIds.front();
+            against = &parts.front();
+        }
+        else if (current->mId.mMode != JuceTalveskLib::kModeMulti)
+            against = &parts.front();
+        mShownPresetDiffers = PresetIdsDiffer(*shown, *against);
+    }
     if (mControllerBrowser != nullptr)
-        mControllerBrowser->ShowPresetInfo(mShownPreset);
+    {
+        mControllerBrowser->ShowPresetInfo(mShownPresetDiffers || current == nullptr ? mShownPreset
+                                                                                     : *current);
+        if (inResetBrowser)
+            mControllerBrowser->NavigationHook1();
+    }
     else if (IsZQE3())
         ShowPresetZQE3Screen(mShownPreset, inResetBrowser);
     else
-        ShowPresetDefaultScreen(mShownPreset, true);
+        ShowPresetDefaultScreen(mShownPreset, !mShownPresetDiffers);
+}
+
+void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
+{
+    if (const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset())
+        ShowPreset(JuceTalveskLib::PresetData(*current), inResetBrowser, true);
+}
+
+void OutputHWManager::SetLikedMode(bool inOn)
+{
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->mLikedModeChanged(inOn ? 1 : 0);
+}
+
+void OutputHWManager::RefreshBrowserFilters()
+{
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->mRefreshFilters();
+}
+
+bool OutputHWManager::StartAddingOrReplacingPart(int32_t inPart)
+{
+    if (mControllerBrowser != nullptr && inPart <= 2)
+        mControllerBrowser->mHotswappedSlotChanged(inPart);
+    if (inPart == 0)
+    {
+        RefreshCurrentPreset(true);
+        return false;
+    }
+    const int32_t target = mHost->QueryTargetPart();
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    const bool replacing = (target == 1 || target == 2) && current != nullptr &&
+                           current->mPartIds.size() >= static_cast<size_t>(target) &&
+                           current->mPartIds[static_cast<size_t>(target - 1)].mInstrumentId != 0;
+    mPartHeaderText = (replacing ? "Replacing Part " : "Adding Part ") + std::to_string(target);
+    if (mControllerBrowser == nullptr)
+        return false;
+    mControllerBrowser->mSetTextForAddOrReplaceSlot(mPartHeaderText);
+    mControllerBrowser->UpdateAddPartButtonText();
+    mControllerBrowser->NavigationHook2();
+    return true;
 }
 
 std::string ParamDisplayText(const ParameterDescriptor& inDescriptor, float inValue, bool inWithUnit)
@@ -446,6 +523,11 @@ std::string OutputHWManager::MakeButtonBarMessage() const
 
 bool OutputHWManager::SetLiked(bool inLiked, const std::string& inPresetName)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        mControllerBrowser->mLikeChanged(inLiked ? 1 : 0);
+        return true;
+    }
     const OutputMidiController* controller = mHost->GetCurrentController();
     if (controller == nullptr || controller->HasFlag(kControllerDontDisplayLikeAnimation))
         return false;
@@ -479,11 +561,7 @@ void OutputHWManager::BrowsePresetRelative(int32_t inSteps, bool inLoad)
     if (const std::optional<JuceTalveskLib::PresetData> preset = mHost->BrowsePresetAt(inSteps))
     {
         if (mControllerBrowser != nullptr)
-        {
-            mShownPreset = *preset;
-            mShownPresetDiffers = true;
-            mControllerBrowser->ShowPresetInfo(mShownPreset);
-        }
+            ShowPreset(*preset, false, false);
         else if (IsZQE3())
             ShowPresetZQE3Screen(*preset, false);
         else

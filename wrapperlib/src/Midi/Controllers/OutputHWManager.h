@@ -219,8 +219,17 @@ public:
     // loaded preset's part; "Browse to load" when that leaves nothing.
     std::string GetPresetDisplayName(const JuceTalveskLib::PresetData& inPreset) const;
     bool IsPresetModifiedCopy() const { return mPresetModifiedCopy; }
+    // Shows a loaded or browsed preset; a SysEx browser may refuse it while it changes state.
+    void ShowPreset(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser,
+                    bool inIsLoadedPreset);
     // Shows the loaded preset again.
     void RefreshCurrentPreset(bool inResetBrowser);
+    // With a SysEx browser: its "LikedModeChanged" and "RefreshFilters"; else nothing.
+    void SetLikedMode(bool inOn);
+    void RefreshBrowserFilters();
+    // Starts choosing a preset for part 1 or 2; part 0 shows the loaded preset again.
+    bool StartAddingOrReplacingPart(int32_t inPart);
+    const std::string& GetPartHeaderText() const { return mPartHeaderText; }
     void SetFilterCategory(int32_t inCategory);
     int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
     bool QueryPartBrowsing(int32_t inPart) { return mHost->QueryPartBrowsing(inPart); }

@@ -2,6 +2,7 @@
 // A hardware controller manager over fake parameters and a recording host, with a browser
 // holder under which SysEx UI components are built, and the messages that reach
 // "Hardware Display" as byte vectors.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,8 @@ struct SysexWorld
     // What browsing reaches; none: browsing shows nothing.
     std::optional<JuceTalveskLib::PresetData> mBrowsed;
     bool mNoBrowserController = false;
+    // Run when the manager opens a filter category (inside a state change of the browser).
+    std::function<void()> mOnFilterCategory;
     // The description file the resources hold, by relative path.
     std::map<std::string, std::string> mResourceFiles;
     // What the manager asked of its host, in order.
@@ -127,6 +130,8 @@ public:
     void SetFilterCategory(int32_t inCategory) override
     {
         mWorld.Record("SetFilterCategory " + std::to_string(inCategory));
+        if (mWorld.mOnFilterCategory)
+            mWorld.mOnFilterCategory();
     }
     void SetCurrentPresetFavourite(bool inOn) override
     {

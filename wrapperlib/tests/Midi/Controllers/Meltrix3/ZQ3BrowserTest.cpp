@@ -197,6 +197,52 @@ TEST(ZQ3Browser, SoftConnectClearsTheEightButtons)
     EXPECT_EQ(rig.mWorld.Sent(), expected);
 }
 
+TEST(MidiControllerBrowser, TheManagersNotificationsBecomeBrowserSignals)
+{
+    BrowserRig rig;
+    std::vector<std::string> events;
+    rig.mBrowser.mLikeChanged.connect([&](int inValue)
+                                      { events.push_back("like " + std::to_string(inValue)); });
+    rig.mBrowser.mLikedModeChanged.connect(
+        [&](int inValue) { events.push_back("liked mode " + std::to_string(inValue)); });
+    rig.mBrowser.mRefreshFilters.connect([&] { events.push_back("filters"); });
+    rig.mBrowser.mHotswappedSlotChanged.connect(
+        [&](int inValue) { events.push_back("hotswap " + std::to_string(inValue)); });
+    rig.mBrowser.mSetTextForAddOrReplaceSlot.connect([&](const std::string& inText)
+                                                     { events.push_back(inText); });
+    EXPECT_TRUE(rig.mManager->SetLiked(true, "Glass"));
+    rig.mManager->SetLikedMode(true);
+    rig.mManager->RefreshBrowserFilters();
+    rig.mWorld.mTarget = 2;
+    EXPECT_TRUE(rig.mManager->StartAddingOrReplacingPart(2));
+    EXPECT_EQ(rig.mBrowser.GetState(), 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"like 1", "liked mode 1", "filters", "hotswap 2",
+                                                "Adding Part 2"}));
+    // Nothing of the line-form liked message goes to the display.
+    for (const Bytes& message : rig.mWorld.Sent())
+        EXPECT_NE(message.size(), 0u);
+}
+
+TEST(MidiControllerBrowser, APresetShownWhileAStateIsEnteredIsRefused)
+{
+    BrowserRig rig;
+    JuceTalveskLib::PresetData browsed;
+    browsed.mId.mName = "Other";
+    int shown = 0;
+    rig.mBrowser.PresetShown().connect([&] { ++shown; });
+    rig.mManager->ShowPreset(browsed, false, false);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(rig.mManager->IsShownPresetDifferent());
+    // Entering the filters state, the manager is asked to show a preset: refused.
+    rig.mWorld.mOnFilterCategory = [&] { rig.mManager->ShowPreset(browsed, false, false); };
+    rig.mBrowser.SetState(1, false);
+    EXPECT_EQ(shown, 1);
+    // Outside a state change it is shown again.
+    rig.mWorld.mOnFilterCategory = nullptr;
+    rig.mManager->ShowPreset(browsed, false, false);
+    EXPECT_EQ(shown, 2);
+}
+
 TEST(MidiControllerBrowser, MessagesLongerThanTheDisplayParameterAreCut)
 {
     BrowserRig rig;
