@@ -5,6 +5,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/tests/Midi/Controllers/SysexTestRig.h"
 
 namespace Talvesk::WrapperLib
@@ -286,6 +287,40 @@ TEST(ZQ3Browser, LeavingAndEnteringAskTheManager)
                         "LoadPartPreset part.preset"),
               rig.mWorld.mRequests.end());
     EXPECT_TRUE(rig.mBrowser.GetPendingPartPreset().empty());
+}
+
+TEST(ZQ3Browser, ShortcutAndSettingsSlots)
+{
+    BrowserRig rig;
+    ParameterDescriptor shortcuts;
+    shortcuts.mName = "ControlPartShortcuts";
+    rig.mWorld.mParams.AddParam(40, shortcuts);
+    rig.mWorld.mIds["ControlPartShortcuts"] = 40;
+    NamedSlot<void(int, int)>(rig.mBrowser, "PartShortcutPressed")(1, 1);
+    EXPECT_FLOAT_EQ(rig.mWorld.mParams.GetParamFloatValue(40), 1.f);
+    EXPECT_TRUE(rig.mManager->IsEditingPart());
+    EXPECT_EQ(rig.mManager->GetEditedPart(), 1);
+    NamedSlot<void(int, int)>(rig.mBrowser, "PartShortcutPressed")(5, 0);
+    EXPECT_FLOAT_EQ(rig.mWorld.mParams.GetParamFloatValue(40), 0.f);
+    EXPECT_FALSE(rig.mManager->IsEditingPart());
+    EXPECT_EQ(rig.mManager->GetEditedPart(), 1); // parts other than 0 and 1 are not kept
+
+    NamedSlot<void(int)>(rig.mBrowser, "SplitShortcutPressed")(1);
+    NamedSlot<void(int)>(rig.mBrowser, "SplitShortcutPressed")(0);
+    const std::vector<std::string> split(rig.mWorld.mRequests.end() - 2, rig.mWorld.mRequests.end());
+    EXPECT_EQ(split, (std::vector<std::string>{"SetSplitPointMode 1", "SetSplitPointMode 0"}));
+
+    // Keyboard settings colours: neutral on a single preset, by part on a two-part multi.
+    NamedSlot<void()>(rig.mBrowser, "EnterKeyboardSettingsState")();
+    EXPECT_EQ(rig.mBrowser.GetState(), 4);
+    NamedSlot<void(int)>(rig.mBrowser, "SetKeyboardSettingsSlot")(1);
+    EXPECT_EQ(rig.mBrowser.GetGlobalColour(), 0xFF00BCFAu);
+    rig.mWorld.mCurrent = TwoPartMulti();
+    rig.mManager->RefreshCurrentPreset(false);
+    NamedSlot<void(int)>(rig.mBrowser, "SetKeyboardSettingsSlot")(1);
+    EXPECT_EQ(rig.mBrowser.GetGlobalColour(), 0xFF2AFF86u);
+    NamedSlot<void(int)>(rig.mBrowser, "SetKeyboardSettingsSlot")(0);
+    EXPECT_EQ(rig.mBrowser.GetGlobalColour(), 0xFFFF792Fu);
 }
 
 TEST(MidiControllerBrowser, ShowPresetInfoPublishesTheShownPreset)
