@@ -74,9 +74,10 @@ TEST(ZQ3ListView, ADisplaySendsTheFullListThroughHardwareDisplay)
 {
     PagesRig rig;
     rig.mWorld.mPlaylists = {"Gig", "Home"};
+    rig.ClearSent();
     auto& page = rig.AddUnder<ZQ3PlaylistView>(rig.mBrowser, "playlists", *rig.mManager);
     rig.Built();
-    rig.ClearSent();
+    EXPECT_TRUE(rig.mWorld.Sent().empty());
     page.Display(false);
     EXPECT_EQ(rig.mWorld.Sent(),
               (std::vector<Bytes>{{20, 0, 'P', 'l', 'a', 'y', 'l', 'i', 's', 't', 's', 0, 2, 0, 2, 0},

@@ -222,6 +222,8 @@ bool ZQ3BrowseFiltersScreen::HandleEvent(const HardwareEvent& inEvent)
 ZQ3PlaylistView::ZQ3PlaylistView(std::string inName, OutputHWManager& inManager)
     : ZQ3ListView(std::move(inName), "Playlists", inManager)
 {
+    // Nothing is sent before the page is built and displayed.
+    const HiddenWhileRebuilt<List> hidden(GetList());
     for (std::string& name : inManager.GetHost().GetPlaylistNames())
         GetList().AppendItem({std::move(name), {}, std::nullopt});
 }
