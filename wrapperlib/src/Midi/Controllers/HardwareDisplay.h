@@ -63,6 +63,16 @@ struct HardwareEvent
         kSoftConnect = 8,
     };
 
+    // An event of inKind with its index and value; the other fields default.
+    static HardwareEvent Of(Kind inKind, int32_t inIndex = 0, int32_t inValue = 0)
+    {
+        HardwareEvent event;
+        event.mKind = inKind;
+        event.mIndex = inIndex;
+        event.mValue = inValue;
+        return event;
+    }
+
     Kind mKind = kSoftConnect;
     // kScreenButton: button index; kBrowseTurn: steps; kPartTransposition: part.
     int32_t mIndex = 0;

@@ -9,6 +9,11 @@
 
 #include "basictools/log/CLog.h"
 #include "constants/MidiNoteNames.h"
+#include "basictools/resources/Resources.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "wrapperlib/src/Midi/Controllers/SysexGuard.h"
+#include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+#include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
@@ -183,6 +188,249 @@ OutputHWManager::~OutputHWManager()
     // The states call their owner until they go.
     mZQE3.reset();
     mZQE3Owner.reset();
+    DiscardSysexBrowser();
+}
+
+std::optional<std::string> IHardwareHost::FindResourceFile(const std::string& inRelativePath)
+{
+    std::string folder;
+    if (!Resources::GetInstance()->FindFile(inRelativePath, folder, false))
+        return std::nullopt;
+    return folder + inRelativePath;
+}
+
+void OutputHWManager::DiscardSysexBrowser()
+{
+    mControllerBrowser = nullptr;
+    mBrowserHolder.reset();
+    mSysexShared.reset();
+}
+
+bool OutputHWManager::BuildSysexBrowser(const std::string& inControllerName, bool inRebuild)
+{
+    try
+    {
+        const std::string name =
+            inRebuild && mBrowserHolder ? mBrowserHolder->GetName() : inControllerName;
+        if (mBrowserHolder && mBrowserHolder->GetName() == name && !inRebuild)
+            return true;
+        mControllerBrowser = nullptr;
+        const std::optional<std::string> path =
+            mHost->FindResourceFile("controllers/browser/" + name + "-generated.xml");
+        if (!path)
+        {
+            DiscardSysexBrowser();
+            return true;
+        }
+        DiscardSysexBrowser();
+        mBrowserHolder = std::make_unique<SysexComponent>(name);
+        mSysexShared = std::make_unique<SysexShared>(this, mBrowserHolder.get());
+        const bool built = SysexUIBuilder::BuildSysexBrowserFromFile(*mSysexShared, *path);
+        if (built && mControllerBrowser != nullptr)
+        {
+            mBrowserHolder->OnChildrenBuilt();
+            return true;
+        }
+        if (built)
+            TLOG("controllers", eLogError, ": Midi Controller Browser not created");
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "SysEx browser of " << inControllerName << ": "
+                                                           << inError.what());
+    }
+    DiscardSysexBrowser();
+    return false;
+}
+
+bool OutputHWManager::DispatchToBrowser(const HardwareEvent& inEvent)
+{
+    if (mControllerBrowser == nullptr || !mBrowserHolder)
+        return false;
+    bool handled = false;
+    // An event is an entry point: what its handlers throw ends here, logged once.
+    GuardedCall(mBrowserHolder->GetName(), "hardware event",
+                [&] { handled = mControllerBrowser->DispatchEvent(inEvent); });
+    return handled;
+}
+
+bool OutputHWManager::OnBrowseTurn(int32_t inSteps, float inAmount)
+{
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kBrowseTurn, inSteps);
+    event.mAmount = inAmount;
+    return DispatchToBrowser(event);
+}
+
+bool OutputHWManager::OnBrowseClick(bool inPressed)
+{
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kBrowseClick);
+    event.mFlag = inPressed;
+    return DispatchToBrowser(event);
+}
+
+bool OutputHWManager::OnBackButton(bool inPressed)
+{
+    HardwareEvent event = HardwareEvent::Of(HardwareEvent::kBackButton);
+    event.mFlag = inPressed;
+    return DispatchToBrowser(event);
+}
+
+namespace
+{
+bool PresetIdsDiffer(const JuceTalveskLib::PresetDataId& inA, const JuceTalveskLib::PresetDataId& inB)
+{
+    return !(inA.mName == inB.mName && inA.mPack == inB.mPack &&
+             inA.mInstrumentId == inB.mInstrumentId);
+}
+} // namespace
+
+void OutputHWManager::ShowPreset(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser,
+                                 bool inIsLoadedPreset)
+{
+    if (mControllerBrowser != nullptr &&
+        !mControllerBrowser->CanShowPreset(inPreset, inResetBrowser, inIsLoadedPreset))
+        return;
+    mShownPreset = inPreset;
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    if (inIsLoadedPreset)
+        mShownPresetDiffers = false;
+    else if (current != nullptr)
+    {
+        const int32_t target = mHost->QueryTargetPart();
+        const auto& parts = current->mPartIds;
+        const JuceTalveskLib::PresetDataId* shown = &mShownPreset.mId;
+        const JuceTalveskLib::PresetDataId* against = &current->mId;
+        if (target > 0 && parts.size() >= static_cast<size_t>(target))
+            against = &parts[static_cast<size_t>(target - 1)];
+        else if (current->mId.mInstrumentId != 60 || IsTwoPartMulti(*current) || parts.empty())
+            against = &current->mId;
+        else if (!mShownPreset.mPartIds.empty())
+        {
+            shown = &mShownPreset.mPartIds.front();
+            against = &parts.front();
+        }
+        else if (current->mId.mMode != JuceTalveskLib::kModeMulti)
+            against = &parts.front();
+        mShownPresetDiffers = PresetIdsDiffer(*shown, *against);
+    }
+    if (mControllerBrowser != nullptr)
+    {
+        mControllerBrowser->ShowPresetInfo(mShownPresetDiffers || current == nullptr ? mShownPreset
+                                                                                     : *current);
+        if (inResetBrowser)
+            mControllerBrowser->NavigationHook1();
+    }
+    else if (IsZQE3())
+        ShowPresetZQE3Screen(mShownPreset, inResetBrowser);
+    else
+        ShowPresetDefaultScreen(mShownPreset, !mShownPresetDiffers);
+}
+
+void OutputHWManager::RefreshCurrentPreset(bool inResetBrowser)
+{
+    if (const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset())
+        ShowPreset(JuceTalveskLib::PresetData(*current), inResetBrowser, true);
+}
+
+void OutputHWManager::SetLikedMode(bool inOn)
+{
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->mLikedModeChanged(inOn ? 1 : 0);
+}
+
+void OutputHWManager::RefreshBrowserFilters()
+{
+    if (mControllerBrowser != nullptr)
+        mControllerBrowser->mRefreshFilters();
+}
+
+bool OutputHWManager::StartAddingOrReplacingPart(int32_t inPart)
+{
+    if (mControllerBrowser != nullptr && inPart <= 2)
+        mControllerBrowser->mHotswappedSlotChanged(inPart);
+    if (inPart == 0)
+    {
+        RefreshCurrentPreset(true);
+        return false;
+    }
+    const int32_t target = mHost->QueryTargetPart();
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    const bool replacing = (target == 1 || target == 2) && current != nullptr &&
+                           current->mPartIds.size() >= static_cast<size_t>(target) &&
+                           current->mPartIds[static_cast<size_t>(target - 1)].mInstrumentId != 0;
+    mPartHeaderText = (replacing ? "Replacing Part " : "Adding Part ") + std::to_string(target);
+    if (mControllerBrowser == nullptr)
+        return false;
+    mControllerBrowser->mSetTextForAddOrReplaceSlot(mPartHeaderText);
+    mControllerBrowser->UpdateAddPartButtonText();
+    mControllerBrowser->NavigationHook2();
+    return true;
+}
+
+std::string ParamDisplayText(const ParameterDescriptor& inDescriptor, float inValue, bool inWithUnit)
+{
+    const auto& names = inDescriptor.GetItemList().mNames;
+    if (!names.empty())
+    {
+        const auto n = static_cast<int32_t>(names.size());
+        const float position = std::isfinite(inValue) ? static_cast<float>(n) * inValue : 0.f;
+        const int32_t index =
+            std::clamp(static_cast<int32_t>(std::clamp(position, 0.f, static_cast<float>(n))), 0,
+                       n - 1);
+        return names[static_cast<size_t>(index)];
+    }
+    std::string text = FormatParamValue(inDescriptor.mMapping.ToValue(inValue),
+                                        inDescriptor.mMapping.GetPrecision());
+    if (inWithUnit && !inDescriptor.mUnit.empty())
+        text += " " + UnitText(inDescriptor.mUnit);
+    return text;
+}
+
+std::string OutputHWManager::GetPresetDisplayName(const JuceTalveskLib::PresetData& inPreset) const
+{
+    const int32_t target = mHost->QueryTargetPart();
+    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+    std::string name;
+    if (target == 0)
+        name = inPreset.mId.mName;
+    else if (mShownPresetDiffers)
+    {
+        if (current == nullptr || mShownPreset.mId.mName != current->mId.mName)
+            name = mShownPreset.mId.mName;
+    }
+    else if (current != nullptr && target >= 1 &&
+             static_cast<size_t>(target) <= current->mPartIds.size())
+        name = current->mPartIds[static_cast<size_t>(target - 1)].mName;
+    if (!name.empty())
+        return name;
+    if (target != 0 && IsZQ3())
+        return inPreset.mId.mName;
+    return "Browse to load";
+}
+
+void OutputHWManager::SetFilterCategory(int32_t inCategory)
+{
+    mLastFilterCategory = inCategory;
+    mHost->SetFilterCategory(inCategory);
+}
+
+std::string OutputHWManager::GetRememberedFilterValue() const
+{
+    if (mLastFilterCategory < 0 || mLastFilterCategory >= kFilterCategoryCount)
+        return {};
+    return mRememberedFilters[static_cast<size_t>(mLastFilterCategory)];
+}
+
+void OutputHWManager::SetRememberedFilterValue(const std::string& inValue)
+{
+    if (mLastFilterCategory >= 0 && mLastFilterCategory < kFilterCategoryCount)
+        mRememberedFilters[static_cast<size_t>(mLastFilterCategory)] = inValue;
+}
+
+void OutputHWManager::OnMappingSlotSelected()
+{
+    mHost->ResetMappingSlotSelection();
+    UpdatePartLEDState();
 }
 
 void OutputHWManager::SendText(const std::string& inText)
@@ -275,6 +523,11 @@ std::string OutputHWManager::MakeButtonBarMessage() const
 
 bool OutputHWManager::SetLiked(bool inLiked, const std::string& inPresetName)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        mControllerBrowser->mLikeChanged(inLiked ? 1 : 0);
+        return true;
+    }
     const OutputMidiController* controller = mHost->GetCurrentController();
     if (controller == nullptr || controller->HasFlag(kControllerDontDisplayLikeAnimation))
         return false;
@@ -307,7 +560,9 @@ void OutputHWManager::BrowsePresetRelative(int32_t inSteps, bool inLoad)
 {
     if (const std::optional<JuceTalveskLib::PresetData> preset = mHost->BrowsePresetAt(inSteps))
     {
-        if (IsZQE3())
+        if (mControllerBrowser != nullptr)
+            ShowPreset(*preset, false, false);
+        else if (IsZQE3())
             ShowPresetZQE3Screen(*preset, false);
         else
             ShowPresetDefaultScreen(*preset, false);
@@ -371,6 +626,14 @@ std::optional<float> OutputHWManager::ReadParam(const std::string& inName) const
 
 void OutputHWManager::ShowSplitPoint(uint8_t inNote, bool inOn)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        HardwareEvent event = HardwareEvent::Of(HardwareEvent::kSplitPoint);
+        event.mByte = inNote;
+        event.mFlag = inOn;
+        DispatchToBrowser(event);
+        return;
+    }
     const std::string shown = inOn ? NoteName(inNote) : "Off";
     if (IsZQE3())
         SetHardwareDisplay(
@@ -499,8 +762,16 @@ void OutputHWManager::ShowPartMidiChannelText(int32_t inPart, const std::string&
 }
 
 void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& inValueText,
-                                            bool inTransposition, int32_t /*inValue*/)
+                                            bool inTransposition, int32_t inValue)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        HardwareEvent event = HardwareEvent::Of(HardwareEvent::kPartTransposition, inPart, inValue);
+        event.mText = inValueText;
+        event.mFlag = inTransposition;
+        DispatchToBrowser(event);
+        return;
+    }
     SetHardwareDisplay("Part " + std::to_string(inPart) + (inTransposition ? " Transp" : " Oct") +
                            ":\n" + inValueText,
                        true);
@@ -508,6 +779,13 @@ void OutputHWManager::ShowPartTransposition(int32_t inPart, const std::string& i
 
 void OutputHWManager::OnScreenButton(int32_t inIndex, bool inPressed)
 {
+    if (mControllerBrowser != nullptr)
+    {
+        HardwareEvent event = HardwareEvent::Of(HardwareEvent::kScreenButton, inIndex);
+        event.mFlag = inPressed;
+        DispatchToBrowser(event);
+        return;
+    }
     if (!IsZQE3())
         return;
     try
@@ -695,7 +973,7 @@ bool OutputHWManager::OnSoftConnect()
 {
     TLOG("controllers", eLogDebug, "Received soft connect event");
     SendSoftConnect(true);
-    return false;
+    return DispatchToBrowser(HardwareEvent::Of(HardwareEvent::kSoftConnect));
 }
 
 void OutputHWManager::ShowParamChange(uint32_t inParamId, float inValue, int32_t inController,
@@ -775,24 +1053,7 @@ bool OutputHWManager::ResolveParam(uint32_t inParamId, float inValue)
             mParamName = candidate;
             mAnnounceNameNext = true;
         }
-        std::string text;
-        const auto& names = descriptor.GetItemList().mNames;
-        if (!names.empty())
-        {
-            const auto n = static_cast<int32_t>(names.size());
-            const float position = std::isfinite(inValue) ? static_cast<float>(n) * inValue : 0.f;
-            const int32_t index =
-                std::clamp(static_cast<int32_t>(std::clamp(position, 0.f, static_cast<float>(n))),
-                           0, n - 1);
-            text = names[static_cast<size_t>(index)];
-        }
-        else
-        {
-            text = FormatParamValue(descriptor.mMapping.ToValue(inValue),
-                                    descriptor.mMapping.GetPrecision());
-            if (!descriptor.mUnit.empty())
-                text += " " + UnitText(descriptor.mUnit);
-        }
+        const std::string text = ParamDisplayText(descriptor, inValue, true);
         if (!text.empty())
             mParamValueText = text;
         return true;
@@ -802,6 +1063,15 @@ bool OutputHWManager::ResolveParam(uint32_t inParamId, float inValue)
 void OutputHWManager::ComposeParamDisplay(float inValue)
 {
     const uint8_t value = MidiValue(inValue);
+    if (mControllerBrowser != nullptr)
+    {
+        // The event keeps views of the stored name and value text.
+        mParamEvent = HardwareEvent::Of(HardwareEvent::kParamChange);
+        mParamEvent.mFlag = !mParamKnobMode;
+        mParamEvent.mByte = value;
+        mParamEventStored = true;
+        return;
+    }
     if (IsZQE3())
     {
         if (mParamValueText.empty())
@@ -842,6 +1112,16 @@ bool OutputHWManager::IsPerformanceController() const
 
 void OutputHWManager::SendParamEventToBrowser()
 {
+    if (mControllerBrowser != nullptr)
+    {
+        if (!mParamEventStored)
+            return;
+        HardwareEvent event = mParamEvent;
+        event.mName = mParamName;
+        event.mText = mParamValueText;
+        DispatchToBrowser(event);
+        return;
+    }
     SetHardwareDisplay(mPendingParamText, false);
 }
 
@@ -898,7 +1178,9 @@ void OutputHWManager::RunTimer(int32_t inId)
         mHost->LoadBrowsedPreset();
         break;
     case kTimerParamDisplayEnd:
-        if (IsZQE3())
+        if (mControllerBrowser != nullptr && mBrowserHolder)
+            mBrowserHolder->Display(true);
+        else if (IsZQE3())
             SendScreenBlocks();
         else if (!mDefaultText.empty())
             SetHardwareDisplay(mDefaultText, false);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
@@ -19,6 +20,9 @@ namespace Talvesk::WrapperLib
 {
 class IMidiOutputPort;
 class IParamManager;
+class MidiControllerBrowser;
+class SysexComponent;
+class SysexShared;
 struct OutputMidiController;
 
 // What the manager needs of the plug-in controller.
@@ -81,6 +85,37 @@ public:
     }
     virtual bool ResetFilterNavigation() { return false; }
     virtual void SelectMappingSlot(int32_t inSlot) { (void)inSlot; }
+    virtual void ResetMappingSlotSelection() {}
+    virtual bool QueryPartBrowsing(int32_t inPart)
+    {
+        (void)inPart;
+        return true;
+    }
+    virtual void ValidatePresetFromHardware(bool inPressed) { (void)inPressed; }
+    virtual void SetFilterCategory(int32_t inCategory) { (void)inCategory; }
+    // The browser view's liked page (on) or explore page.
+    virtual void SetLikedFilter(bool inOn) { (void)inOn; }
+    virtual void SetCurrentPresetFavourite(bool inOn) { (void)inOn; }
+    virtual void LoadFirstResult() {}
+    // The kept preset of a part being replaced, loaded back into part 1.
+    virtual void LoadPartPreset(const std::string& inPath) { (void)inPath; }
+    virtual std::string GetCurrentPartPresetPath() { return {}; }
+    virtual void SetSplitPointMode(bool inOn) { (void)inOn; }
+    // The user's playlist names, in order, and the choice of one of them.
+    virtual std::vector<std::string> GetPlaylistNames() { return {}; }
+    virtual void SetActivePlaylist(size_t inIndex) { (void)inIndex; }
+    // The value names of a hardware filtering mode (0 types, 1 the subtypes of inType,
+    // 2 instruments, 3 characteristics, 4 banks) in display order; none without a controller.
+    virtual std::optional<std::vector<std::string>> GetFilterValues(int32_t inMode,
+                                                                    const std::string& inType)
+    {
+        (void)inMode;
+        (void)inType;
+        return std::nullopt;
+    }
+    virtual void RefreshPresetList() {}
+    // The full path of a file of the resources search paths; none when absent.
+    virtual std::optional<std::string> FindResourceFile(const std::string& inRelativePath);
     virtual void RemoveSlotOnCurrentPreset(int32_t inSlot) { (void)inSlot; }
     // The plug-in controller's part edits from the hardware.
     virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
@@ -99,6 +134,12 @@ public:
         (void)inSteps;
     }
 };
+
+class ParameterDescriptor;
+// The text a parameter shows for a normalised value: its item name, or its value with the
+// mapping's precision and, when asked, its unit.
+std::string ParamDisplayText(const ParameterDescriptor& inDescriptor, float inValue,
+                             bool inWithUnit);
 
 // One-shot timers by id; the manager's timerCallback runs when one expires.
 class IHardwareTimers
@@ -152,6 +193,68 @@ public:
     void RefreshBrowseState(bool inFull);
     void SetNrpnValueMode(int32_t inMode) { mNrpnMode = inMode; }
     int32_t GetNrpnValueMode() const { return mNrpnMode; }
+
+    IHardwareHost& GetHost() { return *mHost; }
+
+    // --- SysEx browser --------------------------------------------------------------------------
+    // Builds the SysEx UI of a controller from "controllers/browser/<name>-generated.xml"; with
+    // inRebuild the current one again. True when there is nothing to build; false, with no
+    // browser left, when the build failed.
+    bool BuildSysexBrowser(const std::string& inControllerName, bool inRebuild);
+    SysexComponent* GetBrowserHolder() const { return mBrowserHolder.get(); }
+    SysexShared* GetSysexShared() const { return mSysexShared.get(); }
+    // Offers an event to the SysEx UI; false without one or when nobody handled it.
+    bool DispatchToBrowser(const HardwareEvent& inEvent);
+    // The browse encoder and the back button.
+    bool OnBrowseTurn(int32_t inSteps, float inAmount);
+    bool OnBrowseClick(bool inPressed);
+    bool OnBackButton(bool inPressed);
+    // The root of the built SysEx UI registers itself here; null without one.
+    MidiControllerBrowser* GetControllerBrowser() const { return mControllerBrowser; }
+    void SetControllerBrowser(MidiControllerBrowser* inBrowser) { mControllerBrowser = inBrowser; }
+    // The preset shown is not the loaded one (browsing).
+    bool IsShownPresetDifferent() const { return mShownPresetDiffers; }
+    void SetShownPresetDiffers(bool inDiffers) { mShownPresetDiffers = inDiffers; }
+    // The name a screen shows for inPreset: with a part targeted, the browsed name or the
+    // loaded preset's part; "Browse to load" when that leaves nothing.
+    std::string GetPresetDisplayName(const JuceTalveskLib::PresetData& inPreset) const;
+    bool IsPresetModifiedCopy() const { return mPresetModifiedCopy; }
+    // Shows a loaded or browsed preset; a SysEx browser may refuse it while it changes state.
+    void ShowPreset(const JuceTalveskLib::PresetData& inPreset, bool inResetBrowser,
+                    bool inIsLoadedPreset);
+    // Shows the loaded preset again.
+    void RefreshCurrentPreset(bool inResetBrowser);
+    // With a SysEx browser: its "LikedModeChanged" and "RefreshFilters"; else nothing.
+    void SetLikedMode(bool inOn);
+    void RefreshBrowserFilters();
+    // Starts choosing a preset for part 1 or 2; part 0 shows the loaded preset again.
+    bool StartAddingOrReplacingPart(int32_t inPart);
+    const std::string& GetPartHeaderText() const { return mPartHeaderText; }
+    void SetFilterCategory(int32_t inCategory);
+    int32_t GetLastFilterCategory() const { return mLastFilterCategory; }
+    bool QueryPartBrowsing(int32_t inPart) { return mHost->QueryPartBrowsing(inPart); }
+    void OnValidatePresetButton(bool inPressed) { mHost->ValidatePresetFromHardware(inPressed); }
+    void SetBrowsing(bool inBrowsing) { mBrowsing = inBrowsing; }
+    bool IsBrowsing() const { return mBrowsing; }
+    void OnMappingSlotSelected();
+    void SetEditingPart(bool inEditing) { mEditingPart = inEditing; }
+    bool IsEditingPart() const { return mEditingPart; }
+    int32_t GetEditedPart() const { return mEditedPart; }
+    // What the ZQ3 filter page keeps across its mode changes: whether a remembered value is to
+    // be restored, and the last validated value of each hardware filter category 0 to 4.
+    static constexpr int32_t kFilterCategoryCount = 5;
+    bool IsFilterRestorePending() const { return mFilterRestorePending; }
+    void SetFilterRestorePending(bool inPending) { mFilterRestorePending = inPending; }
+    // Empty for a category out of 0 to 4.
+    std::string GetRememberedFilterValue() const;
+    void SetRememberedFilterValue(const std::string& inValue);
+    void SetActivePlaylist(size_t inIndex) { mHost->SetActivePlaylist(inIndex); }
+    void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode)
+    {
+        mHost->OnBrowseFilter(inSteps, inAmount, inMode);
+    }
+    void OnValidateFilterButton(bool inPressed) { mHost->OnValidateFilterButton(inPressed); }
+    bool ResetFilterNavigation() { return mHost->ResetFilterNavigation(); }
 
     // --- Model ----------------------------------------------------------------------------------
     // Exact comparisons with the current controller's name; false without a controller.
@@ -261,6 +364,18 @@ private:
     std::unique_ptr<IHardwareTimers> mTimers;
     std::unique_ptr<ZQE3Owner> mZQE3Owner;
     std::unique_ptr<ZQE3Browser> mZQE3;
+    // The tree goes before the registry that owns its tab groups, on every path.
+    void DiscardSysexBrowser();
+    std::unique_ptr<SysexComponent> mBrowserHolder;
+    std::unique_ptr<SysexShared> mSysexShared;
+    MidiControllerBrowser* mControllerBrowser = nullptr;
+    bool mShownPresetDiffers = false;
+    HardwareEvent mParamEvent;
+    bool mParamEventStored = false;
+    bool mEditingPart = false;
+    int32_t mLastFilterCategory = 0;
+    bool mFilterRestorePending = false;
+    std::array<std::string, kFilterCategoryCount> mRememberedFilters;
     std::string mDefaultText;
     // "Replacing Part " or "Adding Part " and the part number.
     std::string mPartHeaderText;

@@ -72,6 +72,9 @@ public:
     // Draws so far, and whether one waits for the refresh window's end.
     uint32_t GetDrawCount() const { return mDrawCount; }
     bool IsRefreshPending() const { return mRefreshPending; }
+    // "Shown" and "Hidden", for derived components that follow their own visibility.
+    JuceTalveskLib::DeclarativeUI::Signal<void()>& ShownSignal() { return mShown; }
+    JuceTalveskLib::DeclarativeUI::Signal<void()>& HiddenSignal() { return mHidden; }
     // The end of the refresh window, as its timer ends it.
     void OnRefreshTimer() { timerCallback(kRefreshTimer); }
 

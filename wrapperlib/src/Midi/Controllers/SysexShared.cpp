@@ -2,9 +2,33 @@
 
 #include "basictools/exception/CException.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 
 namespace Talvesk::WrapperLib
 {
+SysexShared::SysexShared(OutputHWManager* inManager, SysexComponent* inBrowserHolder)
+    : mManager(inManager), mBrowserHolder(inBrowserHolder)
+{
+}
+
+SysexShared::~SysexShared() = default;
+
+bool SysexShared::RegisterAction(ISysexAction& inAction)
+{
+    const std::string& name = inAction.GetName();
+    if (!mActions.emplace(name, &inAction).second)
+        return false;
+    mSignalOwners[name] = &inAction;
+    mSlotOwners[name] = &inAction;
+    return true;
+}
+
+SysexTabGroup& SysexShared::AddTabGroup(std::unique_ptr<SysexTabGroup> inGroup)
+{
+    mTabGroups.push_back(std::move(inGroup));
+    return *mTabGroups.back();
+}
+
 bool SysexShared::RegisterComponent(SysexComponent& inComponent)
 {
     const std::string& name = inComponent.GetName();

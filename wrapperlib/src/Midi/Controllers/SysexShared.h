@@ -2,14 +2,18 @@
 // The registry of one built SysEx UI: its constants, its components and actions by name, and
 // the signal and slot owners that connections name. Components belong to the tree, not here.
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 
 namespace Talvesk::WrapperLib
 {
+class ISysexAction;
 class OutputHWManager;
 class SysexComponent;
+class SysexTabGroup;
 
 class SysexShared : public JuceTalveskLib::BasicShared
 {
@@ -17,15 +21,22 @@ public:
     using Signals = JuceTalveskLib::DeclarativeUI::Signals;
     using Slots = JuceTalveskLib::DeclarativeUI::Slots;
 
-    SysexShared(OutputHWManager* inManager, SysexComponent* inBrowserHolder)
-        : mManager(inManager), mBrowserHolder(inBrowserHolder)
-    {
-    }
+    SysexShared(OutputHWManager* inManager, SysexComponent* inBrowserHolder);
+    // Frees the tab groups; the components belong to the tree, which goes first.
+    ~SysexShared() override;
+    SysexShared(const SysexShared&) = delete;
+    SysexShared& operator=(const SysexShared&) = delete;
 
     // False when a component of that name is registered already.
     bool RegisterComponent(SysexComponent& inComponent);
     SysexComponent* FindComponent(const std::string& inName) const;
     const std::map<std::string, SysexComponent*>& GetComponents() const { return mComponents; }
+    // False when an action of that name is registered already.
+    bool RegisterAction(ISysexAction& inAction);
+    const std::map<std::string, ISysexAction*>& GetActions() const { return mActions; }
+    // The registry owns the tab groups of the "actions" section.
+    SysexTabGroup& AddTabGroup(std::unique_ptr<SysexTabGroup> inGroup);
+    const std::vector<std::unique_ptr<SysexTabGroup>>& GetTabGroups() const { return mTabGroups; }
 
     // Unknown names throw "[SYXML] '<name>' not found in components and actions.".
     virtual Signals& GetSignals(const std::string& inName);
@@ -39,8 +50,10 @@ public:
 
 private:
     std::map<std::string, SysexComponent*> mComponents;
+    std::map<std::string, ISysexAction*> mActions;
     std::map<std::string, Signals*> mSignalOwners;
     std::map<std::string, Slots*> mSlotOwners;
+    std::vector<std::unique_ptr<SysexTabGroup>> mTabGroups;
     OutputHWManager* mManager;
     SysexComponent* mBrowserHolder;
 };

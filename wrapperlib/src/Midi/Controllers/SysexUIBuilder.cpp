@@ -18,8 +18,15 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/Utils/NodeArrays.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "wrapperlib/src/Midi/Controllers/Meltrix3/Screens/ZQ3EditPresetScreen.h"
+#include "wrapperlib/src/Midi/Controllers/Meltrix3/Screens/ZQ3ListPages.h"
+#include "wrapperlib/src/Midi/Controllers/Meltrix3/Screens/ZQ3Screen2L.h"
+#include "wrapperlib/src/Midi/Controllers/Meltrix3/ZQ3Browser.h"
+#include "wrapperlib/src/Midi/Controllers/Meltrix3/ZQ3SysexButton.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+#include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 
 namespace Talvesk::WrapperLib::SysexUIBuilder
 {
@@ -213,12 +220,93 @@ void ApplyCommonAttributes(const Node& inNode, SysexComponent& ioComponent, Buil
     ioComponent.SetVisible(hide == 0);
 }
 
-std::unique_ptr<SysexComponent> CreateSysexComponent(const std::string& inTag,
-                                                     const std::string& inTitle)
+OutputHWManager& RequireManager(const SysexShared& inShared, const std::string& inTag)
 {
-    // Names are compared as texts: two tags whose hashes collide stay two tags.
+    OutputHWManager* manager = inShared.GetManager();
+    if (manager == nullptr)
+        THROW_EXCEPTION("[SYXML] " << inTag << " needs the hardware controller manager");
+    return *manager;
+}
+
+template <typename Screen>
+std::unique_ptr<SysexComponent> MakeScreen(const Node& inNode, const std::string& inTitle,
+                                           Build& ioBuild, const std::string& inTag)
+{
+    auto screen = std::make_unique<Screen>(inTitle, RequireManager(ioBuild.mShared, inTag));
+    screen->ReadScreenAttributes(inNode, ioBuild.mShared);
+    return screen;
+}
+
+template <typename Button>
+std::unique_ptr<SysexComponent> ReadButton(std::unique_ptr<Button> inButton, Node& inNode,
+                                           Build& ioBuild)
+{
+    inButton->ReadAttributes(inNode, ioBuild.mShared);
+    return inButton;
+}
+
+// The component table. Tags are compared as texts: two tags whose hashes collide stay two
+// tags.
+std::unique_ptr<SysexComponent> CreateSysexComponent(const std::string& inTag, Node& inNode,
+                                                     const std::string& inTitle, Build& ioBuild)
+{
+    SysexShared& shared = ioBuild.mShared;
     if (inTag == "syxcomponent")
         return std::make_unique<SysexComponent>(inTitle);
+    if (inTag == "zq3_browser")
+        return std::make_unique<ZQ3Browser>(inTitle, RequireManager(shared, inTag));
+    if (inTag == "zq3_screen2l")
+        return MakeScreen<ZQ3Screen2L>(inNode, inTitle, ioBuild, inTag);
+    if (inTag == "zq3_browse_presets")
+    {
+        auto screen = std::make_unique<ZQ3BrowsePresetsScreen>(inTitle, RequireManager(shared, inTag));
+        screen->ReadScreenAttributes(inNode, shared);
+        const int64_t hotswap = ioBuild.Integer(inNode, "is-hotswap-slot", 0);
+        if (hotswap != 0 && hotswap != 1)
+            THROW_EXCEPTION(inTag << ": is-hotswap-slot must be 0 or 1, not " << hotswap);
+        screen->SetHotswapSlot(hotswap == 1);
+        return screen;
+    }
+    if (inTag == "zq3_browse_filters")
+        return std::make_unique<ZQ3BrowseFiltersScreen>(inTitle, RequireManager(shared, inTag));
+    if (inTag == "zq3_edit_preset")
+        return MakeScreen<ZQ3EditPresetScreen>(inNode, inTitle, ioBuild, inTag);
+    if (inTag == "zq3_keyboard_settings")
+    {
+        auto screen = std::make_unique<ZQ3KeyboardSettingsScreen>(inTitle,
+                                                                  RequireManager(shared, inTag));
+        screen->ReadScreenAttributes(inNode, shared);
+        screen->SetBackLeavesPage(false);
+        return screen;
+    }
+    if (inTag == "zq3_popup")
+    {
+        auto popup = std::make_unique<ZQ3Popup>(inTitle, RequireManager(shared, inTag));
+        popup->ReadScreenAttributes(inNode, shared);
+        const std::string type = ioBuild.Resolve(Text(inNode, "event-type").value_or(""));
+        popup->SetType(type == "param-value"       ? ZQ3Popup::kParamValue
+                       : type == "split-point"     ? ZQ3Popup::kSplitPoint
+                       : type == "transpose-event" ? ZQ3Popup::kTransposition
+                                                   : ZQ3Popup::kPlain);
+        return popup;
+    }
+    if (inTag == "zq3_playlist_view")
+        return std::make_unique<ZQ3PlaylistView>(inTitle, RequireManager(shared, inTag));
+    if (inTag == "zq3_more_menu")
+        return std::make_unique<ZQ3MoreMenu>(inTitle, RequireManager(shared, inTag), false);
+    if (inTag == "zq3_button")
+        return ReadButton(std::make_unique<ZQ3SysexButton>(inTitle), inNode, ioBuild);
+    if (inTag == "zq3_buttoncontrolled")
+    {
+        OutputHWManager& manager = RequireManager(shared, inTag);
+        const std::string param = ioBuild.ResolvedRequired(inNode, "param");
+        const std::optional<uint32_t> id = manager.GetHost().FindParamId(param);
+        return ReadButton(std::make_unique<ZQ3SysexButtonControlled>(
+                              inTitle, id ? static_cast<int64_t>(*id) : int64_t{-1}, manager),
+                          inNode, ioBuild);
+    }
+    if (inTag == "zq3_back_button")
+        return ReadButton(std::make_unique<ZQ3BackButton>(inTitle, std::nullopt), inNode, ioBuild);
     THROW_EXCEPTION("[SYXML] Cannot create component with tag " << inTag
                                                                 << ": tag not recognized");
 }
@@ -241,7 +329,7 @@ void BuildSysexComponentNode(Node& inNode, SysexComponent& ioParent, int inLevel
     if (++ioBuild.mComponents > kMaxComponents)
         THROW_EXCEPTION("[SYXML] More than " << kMaxComponents << " components at " << tag
                                              << " title = " << title);
-    std::unique_ptr<SysexComponent> created = CreateSysexComponent(tag, title);
+    std::unique_ptr<SysexComponent> created = CreateSysexComponent(tag, inNode, title, ioBuild);
     if (!created)
         THROW_EXCEPTION("[SYXML] Node does not exist " << tag << " title = '" << title
                                                        << "' at level " << inLevel << " ");
@@ -345,6 +433,16 @@ void BuildActionNode(Node& inNode, Build& ioBuild, int inDepth)
         ConnectSignalNode(inNode, ioBuild);
     else if (tag == "multi_connect")
         MultiConnectNode(inNode, ioBuild);
+    else if (tag == "tab_group")
+    {
+        // The title is taken as it stands.
+        auto group = std::make_unique<SysexTabGroup>(Required(inNode, "title"));
+        SysexTabGroup* built = group.get();
+        // Owned before it reads its children, so that a failure leaves nothing unowned.
+        ioBuild.mShared.AddTabGroup(std::move(group));
+        built->SetAttributes(inNode, ioBuild.mShared);
+        ioBuild.mShared.RegisterAction(*built);
+    }
     else
         THROW_EXCEPTION("[SYXML] Unsupported action " << tag << " title = "
                                                       << Text(inNode, "title").value_or(""));
@@ -382,6 +480,8 @@ void BuildDocument(std::string& ioText, const std::string& inSourceName, SysexSh
     if (const Node* actions = root->first_node("actions"))
         BuildActionsNode(*actions, build, 0);
     for (const auto& entry : ioShared.GetComponents())
+        entry.second->OnAllComponentsBuilt(ioShared);
+    for (const auto& entry : ioShared.GetActions())
         entry.second->OnAllComponentsBuilt(ioShared);
     outBuilt = true;
 }
