@@ -1,0 +1,309 @@
+// The text reports of the Export tab and the batch edits of the Utilities tab.
+#include <algorithm>
+#include <fstream>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/log/CLog.h"
+#include "basictools/platform/Platform.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
+
+namespace Talvesk::JuceTalveskLib::SoundDesignManager
+{
+namespace
+{
+constexpr const char* kOpenError = "Error when trying to open file";
+
+std::string CommentCell(std::string inComment)
+{
+    std::replace(inComment.begin(), inComment.end(), ';', '.');
+    return inComment;
+}
+
+std::string ShortName(uint32_t inId)
+{
+    return inId < static_cast<uint32_t>(kInstrumentCount)
+               ? GetCatalogueName(static_cast<int32_t>(inId))
+               : std::string();
+}
+
+// The path the comments import reads back: full name, "Factory" or "User", bank, name.
+std::string RelativePresetPath(const PresetDataId& inId)
+{
+    std::string path = inId.GetFilePath(
+        GetInstrumentFullName(static_cast<int32_t>(inId.mInstrumentId), true), inId.mIsFactory);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+} // namespace
+
+std::string SoundDesignerModeController::RefreshExportFolder()
+{
+    std::string folder;
+    if (!mManager.GetTextPreference(kExportFolderPreference, folder, 0) || folder.empty())
+        folder = Platform::GetKnownFolder(Platform::EKnownFolder::Desktop);
+    mExportFolder = folder;
+    return folder;
+}
+
+void SoundDesignerModeController::ExportPresetsToCsv()
+{
+    SetStatus(kStatusDone, "Exporting " + mPackLabel + " to CSV");
+    const std::vector<PresetDataId> targets = GetTargetPresets();
+    std::ofstream file(RefreshExportFolder() + "/" + mPackLabel + ".csv", std::ios::trunc);
+    if (!file)
+    {
+        SetStatus(kStatusFailure, kOpenError);
+        return;
+    }
+    file << "Preset;Designer;Bank;Instrument;Type;Subtype;Artist;Comment;\n";
+    for (const PresetDataId& id : targets)
+    {
+        const std::string path = LookUpPresetFile(id);
+        PresetData record;
+        if (path.empty() || !PresetData::ReadPresetFile(path, record, kReadMigrate))
+            continue;
+        if (mRunState.load() == kRunCancelRequested)
+        {
+            mProgress.store(1.0);
+            SetStatus(kStatusNotice, "Export cancelled");
+            return;
+        }
+        file << id.mName << ';' << id.mSoundDesigner << ';' << id.mPack << ';'
+             << ShortName(id.mInstrumentId) << ';' << id.mType << ';' << id.mSubtype << ';'
+             << id.mArtist << ';' << CommentCell(id.mComment) << '\n';
+        AddProgress(1.0 / static_cast<double>(targets.size()));
+    }
+    file.close();
+    if (!file)
+    {
+        SetStatus(kStatusFailure, kOpenError);
+        return;
+    }
+    SetStatus(kStatusDone, "Successfully exported to CSV");
+}
+
+void SoundDesignerModeController::ExportComments()
+{
+    SetStatus(kStatusDone, "Exporting comments to text");
+    const std::vector<PresetDataId> targets = GetTargetPresets();
+    std::ofstream file(RefreshExportFolder() + "/" + mPackLabel + "_COMMENTS.csv", std::ios::trunc);
+    if (!file)
+    {
+        SetStatus(kStatusFailure, kOpenError);
+        return;
+    }
+    for (const PresetDataId& id : targets)
+    {
+        file << RelativePresetPath(id) << ';' << CommentCell(id.mComment) << '\n';
+        AddProgress(1.0 / static_cast<double>(targets.size()));
+    }
+    file.close();
+    mProgress.store(1.0);
+    if (!file)
+        SetStatus(kStatusFailure, kOpenError);
+    else
+        SetStatus(kStatusDone, "Successfully exported comments to text");
+}
+
+void SoundDesignerModeController::ExportArtists()
+{
+    SetStatus(kStatusDone, "Exporting artists to csv");
+    mProgress.store(0.0);
+    const std::vector<PresetDataId> targets = GetTargetPresets();
+    std::ofstream file(RefreshExportFolder() + "/" + mPackLabel + "_ARTISTS.csv", std::ios::trunc);
+    // A report that writes nothing says so.
+    if (!file)
+    {
+        TLOG_AT("preset", eLogError, "Could not generate artist file for pack");
+        SetStatus(kStatusFailure, kOpenError);
+        mProgress.store(1.0);
+        return;
+    }
+    for (const PresetDataId& id : targets)
+    {
+        file << id.mName << ';' << id.mArtist << '\n';
+        AddProgress(1.0 / static_cast<double>(targets.size()));
+    }
+    file.close();
+    mProgress.store(1.0);
+    if (!file)
+    {
+        TLOG_AT("preset", eLogError, "Could not generate artist file for pack");
+        SetStatus(kStatusFailure, kOpenError);
+    }
+}
+
+void SoundDesignerModeController::ExportSpellIssues()
+{
+    SetStatus(kStatusDone, "Exporting spell issues to text");
+    std::ofstream file(RefreshExportFolder() + "/preset_spell_issues.txt", std::ios::trunc);
+    if (!file)
+    {
+        SetStatus(kStatusFailure, kOpenError);
+        return;
+    }
+    // No validation yet, or none with spelling warnings: an empty file.
+    const auto found = mWarningReport.find(kIssueSpelling);
+    if (found != mWarningReport.end())
+        for (const ValidationIssue& issue : found->second)
+            file << issue.mMessage << '\n';
+    file.close();
+    mProgress.store(1.0);
+    if (!file)
+        SetStatus(kStatusFailure, kOpenError);
+    else
+        SetStatus(kStatusDone, "Successfully exported spell issues to text");
+}
+
+// --- Batch edits --------------------------------------------------------------------------------
+
+bool SoundDesignerModeController::RunBatch(
+    const BatchFrame& inFrame, const std::function<bool(PresetData&)>& inChange,
+    const std::function<void(const PresetData&)>& inAfterStore)
+{
+    const std::vector<PresetDataId> targets = GetTargetPresets();
+    for (const PresetDataId& id : targets)
+    {
+        if (inFrame.mCancelTest && mRunState.load() == kRunCancelRequested)
+            return false;
+        const std::string path = LookUpPresetFile(id);
+        PresetData record;
+        if (path.empty() || !PresetData::ReadPresetFile(path, record, kReadMigrate))
+        {
+            SetStatus(kStatusFailure, inFrame.mNameInReadFailure
+                                          ? "Error when loading preset " + record.mId.mName
+                                          : std::string("Error when loading preset"));
+            if (inFrame.mStopOnReadFailure)
+                return false;
+            continue;
+        }
+        if (!inChange(record))
+            continue;
+        if (inFrame.mReplace)
+        {
+            if (!ReplacePreset(path, record))
+                TLOG_AT("preset", eLogError, "Could not store " << record.mId.ToString());
+        }
+        else if (!PresetData::WritePresetFile(path, record))
+        {
+            SetStatus(kStatusFailure, "Error when saving preset " + record.mId.mName);
+            return false;
+        }
+        if (inAfterStore)
+            inAfterStore(record);
+        AddProgress(1.0 / static_cast<double>(targets.size()));
+    }
+    return true;
+}
+
+void SoundDesignerModeController::SetNameAffix(bool inPrefix, bool inAdd,
+                                               const std::string& inAffix)
+{
+    SetStatus(kStatusNotice, "Setting Affix");
+    const bool done = RunBatch({},
+                               [&](PresetData& ioPreset)
+                               {
+                                   std::string& name = ioPreset.mId.mName;
+                                   if (inAdd)
+                                       name = inPrefix ? inAffix + name : name + inAffix;
+                                   else if (const size_t at = name.find(inAffix);
+                                            !inAffix.empty() && at != std::string::npos)
+                                       name.erase(at, inAffix.size());
+                                   return true;
+                               });
+    if (done)
+        SetStatus(kStatusDone, "Affix Changed");
+}
+
+void SoundDesignerModeController::ConvertToMulti()
+{
+    SetStatus(kStatusNotice, "Converting to Multi");
+    BatchFrame frame;
+    frame.mStopOnReadFailure = true;
+    frame.mNameInReadFailure = true;
+    const bool done = RunBatch(frame,
+                               [](PresetData& ioPreset)
+                               {
+                                   if (ioPreset.mId.mInstrumentId == kHostInstrumentId)
+                                       return false;
+                                   return ioPreset.ConvertPresetToSolvarraSlot(1, kModeMulti);
+                               });
+    if (done)
+        SetStatus(kStatusDone, "Conversion Done");
+}
+
+void SoundDesignerModeController::RenameMacros(std::optional<uint32_t> inMacro)
+{
+    SetStatus(kStatusNotice,
+              "Renaming Macros " + (inMacro ? std::to_string(*inMacro + 1) : std::string("All")));
+    BatchFrame frame;
+    frame.mCancelTest = false;
+    frame.mReplace = false;
+    frame.mStopOnReadFailure = true;
+    frame.mNameInReadFailure = true;
+    const bool done = RunBatch(frame,
+                               [&](PresetData& ioPreset)
+                               {
+                                   ioPreset.SetDefaultMacroNames(inMacro);
+                                   return true;
+                               });
+    if (done)
+        SetStatus(kStatusDone, "Rename Macros Done");
+}
+
+void SoundDesignerModeController::ReformatMacros()
+{
+    SetStatus(kStatusNotice, "Reformat Macros Name");
+    BatchFrame frame;
+    frame.mCancelTest = false;
+    frame.mReplace = false;
+    frame.mStopOnReadFailure = true;
+    frame.mNameInReadFailure = true;
+    const bool done = RunBatch(frame,
+                               [](PresetData& ioPreset)
+                               {
+                                   ioPreset.NormalizeMacroNames();
+                                   return true;
+                               });
+    if (done)
+        SetStatus(kStatusDone, "Reformat Macros Done");
+}
+
+void SoundDesignerModeController::CapitalizeNames()
+{
+    SetStatus(kStatusNotice, "Setting AAA -> Aaa");
+    const bool done = RunBatch({},
+                               [](PresetData& ioPreset)
+                               {
+                                   ioPreset.mId.mName = CapitalizeWords(ioPreset.mId.mName);
+                                   return true;
+                               });
+    if (done)
+        SetStatus(kStatusDone, "Conversion Done");
+}
+
+void SoundDesignerModeController::SetInstrumentId(uint32_t inInstrumentId)
+{
+    // Identifier 0 is no instrument: every preset would lose its own.
+    if (inInstrumentId == 0 || inInstrumentId >= static_cast<uint32_t>(kInstrumentCount))
+    {
+        SetStatus(kStatusFailure, "Please select an instrument");
+        return;
+    }
+    BatchFrame frame;
+    frame.mCancelTest = false;
+    const std::string name = GetCatalogueName(static_cast<int32_t>(inInstrumentId));
+    RunBatch(
+        frame,
+        [&](PresetData& ioPreset)
+        {
+            ioPreset.mId.mInstrumentId = inInstrumentId;
+            return true;
+        },
+        [&](const PresetData&) {
+            SetStatus(kStatusDone,
+                      "Instrument ID changed to " + name + " - Please reload the bank");
+        });
+}
+} // namespace Talvesk::JuceTalveskLib::SoundDesignManager
