@@ -184,6 +184,8 @@ public:
     void ExportComments();
     void ExportArtists();
     void ExportSpellIssues();
+    // The YAML description of the source ("<source>_info.yml" in the export folder).
+    void ExportPackDescription();
     // The export folder from the preference, else the desktop; kept in mExportFolder.
     std::string RefreshExportFolder();
     const std::string& GetExportFolder() const { return mExportFolder; }
@@ -265,6 +267,8 @@ private:
 std::string TitleCase(const std::string& inText);
 // Whether every word TitleCase would change now begins with a capital.
 bool IsTitleCased(const std::string& inText);
+// A YAML scalar: the text as it stands where a reader takes it so, else double-quoted.
+std::string YamlScalar(const std::string& inText);
 // "DEEP BASS" to "Deep Bass": capitals after the first of a word become small letters.
 std::string CapitalizeWords(const std::string& inName);
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager

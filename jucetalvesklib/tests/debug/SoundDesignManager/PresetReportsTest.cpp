@@ -1,6 +1,7 @@
 // The reports and batch edits on a small pack, checked by the files they write.
 #include <gtest/gtest.h>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/tests/debug/SoundDesignManager/ToolsFixture.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
@@ -178,6 +179,101 @@ TEST_F(BatchEditsTest, AMacroRenameWritesInPlaceAndAReadFailureStopsIt)
     // The unreadable preset stores nothing; the other one moves to its new instrument.
     EXPECT_EQ(ReadText(Bank() / "Cold Pad"), "not a preset");
     EXPECT_FALSE(fs::exists(Bank() / "Warm Lead"));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
+
+namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
+{
+namespace
+{
+class PackDescriptionTest : public ToolsFixture
+{
+protected:
+    static std::string Slug(int32_t inId) { return GetCatalogueRow(inId)->mFamilyKey; }
+    static std::string Generation(int32_t inId)
+    {
+        return std::to_string(GetCatalogueRow(inId)->mGeneration);
+    }
+};
+
+TEST_F(PackDescriptionTest, TheYamlDescribesDesignersPresetsTypesAndHosts)
+{
+    PresetData first = CleanPreset("Warm Lead", "Night Pack");
+    first.mId.mSoundDesigner = "Ann";
+    Write(first);
+    PresetData second = CleanPreset("Cold: Lead", "Night Pack");
+    second.mId.mSoundDesigner = "Ann";
+    Write(second);
+    PresetData third = CleanPreset("Dark Pad", "Night Pack");
+    third.mId.mSoundDesigner = "Bob";
+    third.mId.mType = "Pad";
+    third.mId.mSubtype = "Warm Pad";
+    Write(third);
+    Open();
+    ASSERT_TRUE(mTools->LoadPack("Night Pack"));
+    RunInBackground([&] { mTools->ExportPackDescription(); });
+    EXPECT_EQ(mTools->GetStatusText(), "Successfully exported Night Pack to .YAML");
+    EXPECT_EQ(mTools->GetStatusKind(), kStatusDone);
+    EXPECT_DOUBLE_EQ(mTools->GetProgress(), 1.0);
+    const std::string text = ReadText(ExportFolder() / "Night Pack_info.yml");
+    const std::string designers = text.find("sound_designer: Ann , Bob , \n") != std::string::npos
+                                      ? "Ann , Bob , "
+                                      : "Bob , Ann , ";
+    EXPECT_EQ(text.substr(0, text.find("  all_presets: ")),
+              "---\n  product_id: TBD\n  slug: TBD\n  is_inapp: true\n  name: Night Pack\n"
+              "  baseline: TBD\n  intro_phrase: TBD\n  sound_designer: " +
+                  designers +
+                  "\n  preset_count: 3\n  price: 500\n  title_color: 0xFFFF0000\n"
+                  "  bg_color: 0xFFFF0000\n  description: TBD\n\n  previewable: \n"
+                  "    - \n    - \n    - \n    - \n    - \n\n  subgenres: \n"
+                  "    - genre: TBD\n      subgenre: TBD\n\n");
+    // A name a YAML reader would split is quoted.
+    EXPECT_NE(text.find("\n    - \"Cold: Lead\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n    - Warm Lead\n"), std::string::npos);
+    EXPECT_NE(text.find("  sounds_distribution: \n    - type: lead\n      nb: 2\n"
+                        "    - type: pad\n      nb: 1\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  plugins_distribution: \n    - slug: " + Slug(68) +
+                        "\n      version: " + Generation(68) + "\n      nb: 3\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("  hosts: \n    - slug: " + Slug(60) +
+                        "\n      version: " + Generation(60) +
+                        "\n    - slug: solvarra-intro\n      version: " + Generation(60) +
+                        "\n    - slug: solvarra-play\n      version: " + Generation(60) +
+                        "\n    - slug: drovane-61\n      version: " + Generation(60) +
+                        "\n\n  demo_songs: \n    - title:\n      file:\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(PackDescriptionTest, AFolderThatCannotBeWrittenGivesAFailureStatus)
+{
+    Write(CleanPreset("Warm Lead", "Night Pack"));
+    Open();
+    mManager.mTexts[SoundDesignerModeController::kExportFolderPreference] =
+        (mFolder.Path() / "missing").string();
+    ASSERT_TRUE(mTools->LoadPack("Night Pack"));
+    RunInBackground([&] { mTools->ExportPackDescription(); });
+    EXPECT_EQ(mTools->GetStatusKind(), kStatusFailure);
+}
+
+TEST(YamlScalarTest, PlainTextStaysAndWhatAReaderWouldSplitIsQuoted)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Warm Lead", "Warm Lead"},
+        {"Ann , Bob , ", "Ann , Bob , "},
+        {"a: b", "\"a: b\""},
+        {"#tag", "\"#tag\""},
+        {"say \"hi\"", "say \"hi\""},
+        {"\"hi\"", "\"\\\"hi\\\"\""},
+        {"line\nbreak", "\"line\\nbreak\""},
+        {"- item", "\"- item\""},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(YamlScalar(in), out) << in;
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
