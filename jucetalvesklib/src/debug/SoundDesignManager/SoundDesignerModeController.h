@@ -190,6 +190,10 @@ public:
     std::string RefreshExportFolder();
     const std::string& GetExportFolder() const { return mExportFolder; }
 
+    // --- Parameter export and diff -------------------------------------------------------------
+    // The presets selected in the browser's result list into the CSV file inFilePath.
+    void ExportParameters(const std::string& inFilePath, bool inDiff);
+
     // --- Batch edits ----------------------------------------------------------------------------
     void SetNameAffix(bool inPrefix, bool inAdd, const std::string& inAffix);
     void ConvertToMulti();
