@@ -159,7 +159,7 @@ void SoundDesignerModeController::ExportSpellIssues()
 // --- Batch edits --------------------------------------------------------------------------------
 
 bool SoundDesignerModeController::RunBatch(
-    const BatchFrame& inFrame, const std::function<bool(PresetData&)>& inChange,
+    const BatchFrame& inFrame, const std::function<BatchStep(PresetData&)>& inChange,
     const std::function<void(const PresetData&)>& inAfterStore)
 {
     const std::vector<PresetDataId> targets = GetTargetPresets();
@@ -178,7 +178,10 @@ bool SoundDesignerModeController::RunBatch(
                 return false;
             continue;
         }
-        if (!inChange(record))
+        const BatchStep step = inChange(record);
+        if (step == BatchStep::kStop)
+            return false;
+        if (step == BatchStep::kSkip)
             continue;
         if (inFrame.mReplace)
         {
@@ -210,7 +213,7 @@ void SoundDesignerModeController::SetNameAffix(bool inPrefix, bool inAdd,
                                    else if (const size_t at = name.find(inAffix);
                                             !inAffix.empty() && at != std::string::npos)
                                        name.erase(at, inAffix.size());
-                                   return true;
+                                   return BatchStep::kStore;
                                });
     if (done)
         SetStatus(kStatusDone, "Affix Changed");
@@ -225,12 +228,76 @@ void SoundDesignerModeController::ConvertToMulti()
     const bool done = RunBatch(frame,
                                [](PresetData& ioPreset)
                                {
-                                   if (ioPreset.mId.mInstrumentId == kHostInstrumentId)
-                                       return false;
-                                   return ioPreset.ConvertPresetToSolvarraSlot(1, kModeMulti);
+                                   if (ioPreset.mId.mInstrumentId == kHostInstrumentId ||
+                                       !ioPreset.ConvertPresetToSolvarraSlot(1, kModeMulti))
+                                       return BatchStep::kSkip;
+                                   return BatchStep::kStore;
                                });
     if (done)
         SetStatus(kStatusDone, "Conversion Done");
+}
+
+void SoundDesignerModeController::ResetMacros(std::optional<uint32_t> inMacro)
+{
+    SetStatus(kStatusNotice, "Reseting Macros");
+    BatchFrame frame;
+    frame.mCancelTest = false;
+    frame.mStopOnReadFailure = true;
+    frame.mNameInReadFailure = true;
+    const bool done =
+        RunBatch(frame,
+                 [&](PresetData& ioPreset)
+                 {
+                     const PresetDataId& id = ioPreset.mId;
+                     const bool twoPartMulti = id.mMode == kModeMulti &&
+                                               (id.mInstrumentId == 1 || id.mInstrumentId == 60) &&
+                                               id.mInstrumentPart1 != 0 && id.mInstrumentPart2 != 0;
+                     PresetData record = ioPreset;
+                     bool converted = false;
+                     if (record.mId.mInstrumentId != kHostInstrumentId && inMacro)
+                         converted = record.ConvertPresetToSolvarraSlot(1, kModeSingle);
+                     record.RemoveMacrosParameters(0, inMacro);
+                     if (!(twoPartMulti && inMacro))
+                     {
+                         record.RemoveMacrosParameters(1, inMacro);
+                         record.RemoveMacrosParameters(2, inMacro);
+                     }
+                     if (!twoPartMulti && !inMacro)
+                     {
+                         ioPreset = record;
+                         return BatchStep::kStore;
+                     }
+                     PresetLoadRequest request;
+                     request.mPath = LookUpPresetFile(ioPreset.mId);
+                     // A preset the instrument cannot take is stored as it was: nothing half reset.
+                     if (!mManager.LoadPreset(record, request))
+                     {
+                         SetStatus(kStatusFailure, "Error when loading preset " + record.mId.mName);
+                         return BatchStep::kStop;
+                     }
+                     if (twoPartMulti)
+                         for (const uint32_t part : {1u, 2u})
+                             mManager.GenerateMacros(static_cast<int32_t>(part), inMacro);
+                     else
+                         for (const uint32_t part : {0u, 1u, 2u})
+                             mManager.LoadMacroPage(part, inMacro);
+                     PresetData state = mManager.GetCurrentState(0);
+                     if (twoPartMulti && !inMacro)
+                     {
+                         state.RemoveMacrosParameters(1, inMacro);
+                         state.RemoveMacrosParameters(2, inMacro);
+                     }
+                     if (converted)
+                         state.ConvertSolvarraSlotToPluginSingle(1, false);
+                     ioPreset.mParamValues = state.mParamValues;
+                     ioPreset.mTextValues = state.mTextValues;
+                     ioPreset.mId = state.mId;
+                     ioPreset.mPartIds = state.mPartIds;
+                     ioPreset.mPartChildIds = state.mPartChildIds;
+                     return BatchStep::kStore;
+                 });
+    if (done)
+        SetStatus(kStatusDone, "Reset Macros Done");
 }
 
 void SoundDesignerModeController::RenameMacros(std::optional<uint32_t> inMacro)
@@ -246,7 +313,7 @@ void SoundDesignerModeController::RenameMacros(std::optional<uint32_t> inMacro)
                                [&](PresetData& ioPreset)
                                {
                                    ioPreset.SetDefaultMacroNames(inMacro);
-                                   return true;
+                                   return BatchStep::kStore;
                                });
     if (done)
         SetStatus(kStatusDone, "Rename Macros Done");
@@ -264,7 +331,7 @@ void SoundDesignerModeController::ReformatMacros()
                                [](PresetData& ioPreset)
                                {
                                    ioPreset.NormalizeMacroNames();
-                                   return true;
+                                   return BatchStep::kStore;
                                });
     if (done)
         SetStatus(kStatusDone, "Reformat Macros Done");
@@ -277,7 +344,7 @@ void SoundDesignerModeController::CapitalizeNames()
                                [](PresetData& ioPreset)
                                {
                                    ioPreset.mId.mName = CapitalizeWords(ioPreset.mId.mName);
-                                   return true;
+                                   return BatchStep::kStore;
                                });
     if (done)
         SetStatus(kStatusDone, "Conversion Done");
@@ -299,7 +366,7 @@ void SoundDesignerModeController::SetInstrumentId(uint32_t inInstrumentId)
         [&](PresetData& ioPreset)
         {
             ioPreset.mId.mInstrumentId = inInstrumentId;
-            return true;
+            return BatchStep::kStore;
         },
         [&](const PresetData&) {
             SetStatus(kStatusDone,

@@ -197,6 +197,8 @@ public:
     // --- Batch edits ----------------------------------------------------------------------------
     void SetNameAffix(bool inPrefix, bool inAdd, const std::string& inAffix);
     void ConvertToMulti();
+    // Runs the presets through the instrument (message thread); absent: all four macros.
+    void ResetMacros(std::optional<uint32_t> inMacro);
     void RenameMacros(std::optional<uint32_t> inMacro);
     void ReformatMacros();
     void CapitalizeNames();
@@ -233,8 +235,14 @@ private:
         bool mStopOnReadFailure = false;
         bool mNameInReadFailure = false;
     };
+    enum class BatchStep
+    {
+        kSkip,
+        kStore,
+        kStop,
+    };
     // False when the loop stopped on an error or a cancel request.
-    bool RunBatch(const BatchFrame& inFrame, const std::function<bool(PresetData&)>& inChange,
+    bool RunBatch(const BatchFrame& inFrame, const std::function<BatchStep(PresetData&)>& inChange,
                   const std::function<void(const PresetData&)>& inAfterStore = {});
 
     IPresetManager& mManager;

@@ -162,6 +162,35 @@ TEST_F(BatchEditsTest, AffixesAndCapitalsRenameThePresetFiles)
     EXPECT_EQ(mTools->GetTargetPresets().size(), 2u);
 }
 
+TEST_F(BatchEditsTest, AMacroResetThatTheInstrumentCannotLoadStoresNothing)
+{
+    PresetData preset = CleanPreset("Warm Lead", "Night Pack");
+    preset.mTextValues["Macro1_Name"] = "Brightness";
+    Write(preset);
+    Write(CleanPreset("Cold Pad", "Night Pack"));
+    Open();
+    ASSERT_TRUE(mTools->LoadPack("Night Pack"));
+    const std::string warm = ReadText(Bank() / "Warm Lead");
+    const std::string cold = ReadText(Bank() / "Cold Pad");
+    mManager.mLoadOk = false;
+    mTools->RunTask([&] { mTools->ResetMacros(0u); }, false);
+    EXPECT_EQ(mManager.mLoadedNames.size(), 1u);
+    EXPECT_EQ(mTools->GetStatusText(), "Error when loading preset " + mManager.mLoadedNames[0]);
+    EXPECT_EQ(mTools->GetStatusKind(), kStatusFailure);
+    EXPECT_EQ(ReadText(Bank() / "Warm Lead"), warm);
+    EXPECT_EQ(ReadText(Bank() / "Cold Pad"), cold);
+    EXPECT_EQ(mTools->GetRunState(), kRunIdle);
+
+    // Loaded: the instrument's state, back in single form, is stored.
+    mManager.mLoadOk = true;
+    mTools->RunTask([&] { mTools->ResetMacros(0u); }, false);
+    EXPECT_EQ(mTools->GetStatusText(), "Reset Macros Done");
+    EXPECT_EQ(mManager.mMacroPages, (std::vector<uint32_t>{0, 1, 2, 0, 1, 2}));
+    const PresetData stored = ReadBack(Bank() / "Warm Lead");
+    EXPECT_EQ(stored.mId.mInstrumentId, 68u);
+    EXPECT_EQ(stored.mParamValues.count("MacroDepth"), 1u);
+}
+
 TEST_F(BatchEditsTest, AMacroRenameWritesInPlaceAndAReadFailureStopsIt)
 {
     WritePack();

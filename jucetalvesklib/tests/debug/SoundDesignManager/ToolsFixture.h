@@ -32,7 +32,30 @@ struct ToolsManager : DatabaseTest::WithMessageManager, ::Talvesk::Test::Recordi
         outValue = found->second;
         return true;
     }
+    // The instrument: a load takes the record (or fails), its state is that record with one
+    // parameter the instrument added.
+    bool LoadPreset(const PresetData& inPreset, const PresetLoadRequest&) override
+    {
+        mLoadedNames.push_back(inPreset.mId.mName);
+        if (!mLoadOk)
+            return false;
+        mInstrumentState = inPreset;
+        mInstrumentState.mParamValues["_Slot1_MacroDepth"] = 0.25f;
+        return true;
+    }
+    using RecordingPresetManager::GetCurrentState;
+    PresetData GetCurrentState(uint32_t) override { return mInstrumentState; }
+    bool LoadMacroPage(uint32_t inPart, std::optional<uint32_t>) override
+    {
+        mMacroPages.push_back(inPart);
+        return true;
+    }
+
     std::map<std::string, std::string> mTexts;
+    bool mLoadOk = true;
+    std::vector<std::string> mLoadedNames;
+    PresetData mInstrumentState;
+    std::vector<uint32_t> mMacroPages;
 };
 
 struct RecordingObserver : ObserverSoundDesigner
