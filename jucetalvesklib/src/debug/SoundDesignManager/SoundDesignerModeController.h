@@ -190,6 +190,17 @@ public:
     std::string RefreshExportFolder();
     const std::string& GetExportFolder() const { return mExportFolder; }
 
+    // --- Imports --------------------------------------------------------------------------------
+    // The file chosen for an import, and the bank a factory import goes to.
+    void SetSelectedFile(const std::string& inPath) { mSelectedFile = inPath; }
+    void SetImportBankName(const std::string& inBank) { mImportBankName = inBank; }
+    // A bundle of exactly one preset becomes the instrument's "Default" factory preset.
+    void ImportAsDefaultBank();
+    // A bundle's presets become factory presets of the chosen bank.
+    void ImportAsFactoryBank();
+    // "relative preset path;comment" lines into the preset files below the presets root.
+    void ImportComments();
+
     // --- Parameter export and diff -------------------------------------------------------------
     // The presets selected in the browser's result list into the CSV file inFilePath.
     void ExportParameters(const std::string& inFilePath, bool inDiff);
@@ -226,6 +237,7 @@ private:
     void RemoveIssue(const ValidationIssue& inIssue, const std::string& inNewPath,
                      const PresetData& inFixed);
     void ValidateOne(const PresetDataId& inId);
+    bool ReadBundle(std::vector<PresetData>& outPresets);
     std::vector<PresetDataId> ReadIdentities(const std::vector<std::string>& inPaths);
     // The batch frame: each target read, changed by inChange (false: not stored), stored.
     struct BatchFrame
@@ -270,6 +282,8 @@ private:
     std::atomic<double> mProgress{0.0};
 
     std::string mExportFolder;
+    std::string mSelectedFile;
+    std::string mImportBankName;
     int32_t mCurrentTab = kTabValidation;
     std::unique_ptr<SpellChecker> mSpellChecker;
 };
