@@ -24,6 +24,7 @@
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/Preset/PresetPathMap.h"
 #include "jucetalvesklib/src/Preset/SpellChecker.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -190,6 +191,23 @@ public:
     std::string RefreshExportFolder();
     const std::string& GetExportFolder() const { return mExportFolder; }
 
+    // --- Search and setting -----------------------------------------------------------------
+    // Whether the targets share one instrument, and whether it is the host product.
+    void CheckSameInstrument();
+    bool AreAllSameInstrument() const { return mAllSameInstrument; }
+    bool AreAllHostPresets() const { return mAllHostPresets; }
+    // Every preset of the designer ("ALL": every preset) into the browser's result list.
+    void FilterBySoundDesigner(const std::string& inDesigner);
+    // The targets whose value passes the comparison (0 ==, 1 <=, 2 >=, 3 <, 4 >, 5 !=) into the
+    // result list and a CSV report.
+    void FilterByParameterValue(const std::string& inName, int32_t inKind, float inThreshold);
+    // A number from 0 to 1 sets a parameter (added with inCreate), other text a data value.
+    void SetParameterValue(const std::string& inName, const std::string& inValue, bool inCreate);
+    // The "FXBus" parameters of the base preset into every other host target preset.
+    void DuplicateFx(const std::string& inBaseName);
+    // Copies of the targets in the bank of one variation of this (effect) product.
+    void ConvertToVariation(const std::string& inVariation);
+
     // --- Imports --------------------------------------------------------------------------------
     // The file chosen for an import, and the bank a factory import goes to.
     void SetSelectedFile(const std::string& inPath) { mSelectedFile = inPath; }
@@ -238,6 +256,8 @@ private:
                      const PresetData& inFixed);
     void ValidateOne(const PresetDataId& inId);
     bool ReadBundle(std::vector<PresetData>& outPresets);
+    std::optional<PresetRow> MakeResultRow(const PresetDataId& inId);
+    void ShowResults(const std::vector<PresetRow>& inRows);
     std::vector<PresetDataId> ReadIdentities(const std::vector<std::string>& inPaths);
     // The batch frame: each target read, changed by inChange (false: not stored), stored.
     struct BatchFrame
@@ -283,6 +303,8 @@ private:
 
     std::string mExportFolder;
     std::string mSelectedFile;
+    bool mAllSameInstrument = false;
+    bool mAllHostPresets = false;
     std::string mImportBankName;
     int32_t mCurrentTab = kTabValidation;
     std::unique_ptr<SpellChecker> mSpellChecker;
@@ -293,6 +315,10 @@ private:
 std::string TitleCase(const std::string& inText);
 // Whether every word TitleCase would change now begins with a capital.
 bool IsTitleCased(const std::string& inText);
+// Whether inValue passes the comparison of kind inKind (0 ==, 1 <=, 2 >=, 3 <, 4 >, 5 !=).
+bool MatchesComparison(float inValue, int32_t inKind, float inThreshold);
+// "(Presets :c created, r replaced, l left)".
+std::string FormatVariationCounts(int32_t inCreated, int32_t inReplaced, size_t inTargets);
 // A YAML scalar: the text as it stands where a reader takes it so, else double-quoted.
 std::string YamlScalar(const std::string& inText);
 // "DEEP BASS" to "Deep Bass": capitals after the first of a word become small letters.
