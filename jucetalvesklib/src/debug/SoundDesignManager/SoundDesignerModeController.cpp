@@ -125,8 +125,9 @@ void SoundDesignerModeController::RunTask(Task inTask, bool inBackground)
         [this, runGuarded, task = std::move(inTask)]
         {
             runGuarded(task);
-            mRunState.store(kRunFinished);
+            // Not active first: a start seen after the finish is never refused as busy.
             mTaskActive.store(false);
+            mRunState.store(kRunFinished);
         });
 }
 

@@ -2,6 +2,7 @@
 // per-code corrections on preset copies.
 #include <gtest/gtest.h>
 
+#include "basictools/resources/Resources.h"
 #include "jucetalvesklib/tests/debug/SoundDesignManager/ToolsFixture.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
@@ -154,6 +155,37 @@ TEST_F(PackValidationTest, FixAllStopsBetweenPresetsOnCancel)
     EXPECT_DOUBLE_EQ(mTools->GetProgress(), 1.0);
     EXPECT_EQ(Issues(mTools->GetErrorReport(), 4).size(), 2u);
     EXPECT_EQ(mTools->GetRunState(), kRunIdle);
+}
+
+TEST_F(PackValidationTest, ASpellingIssueAloneMakesThePackInvalidAndReachesItsReport)
+{
+    PresetData preset = CleanPreset("Warm Lead", "Night Pack");
+    preset.mId.mComment = "A warm and brigth lead sound.";
+    Write(preset);
+    // The dictionaries are found in the resources folder when the tools are built.
+    const fs::path resources = mFolder.Path() / "resources";
+    fs::create_directories(resources / "dictionary");
+    std::ofstream(resources / "dictionary" / "en_US.aff")
+        << "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n";
+    std::ofstream(resources / "dictionary" / "en_US.dic")
+        << "7\nwarm\nlead\nsound\nbright\nand\na\nA\n";
+    Resources& finder = *Resources::GetInstance();
+    const std::string before = finder.GetResourcesFolder();
+    finder.SetResourcesFolder(resources.string());
+    Open();
+    finder.SetResourcesFolder(before);
+    ASSERT_NE(mTools->GetSpellChecker(), nullptr);
+
+    ASSERT_TRUE(mTools->LoadPack("Night Pack"));
+    RunInBackground([&] { mTools->ValidatePack(); });
+    EXPECT_EQ(mTools->GetStatusText(), "Night Pack is not valid");
+    EXPECT_TRUE(mTools->GetErrorReport().empty());
+    ASSERT_EQ(Issues(mTools->GetWarningReport(), 44).size(), 1u);
+    const std::string message = Issues(mTools->GetWarningReport(), 44).front().mMessage;
+    EXPECT_EQ(message.rfind("Warm Lead: brigth", 0), 0u) << message;
+
+    RunInBackground([&] { mTools->ExportSpellIssues(); });
+    EXPECT_EQ(ReadText(ExportFolder() / "preset_spell_issues.txt"), message + "\n");
 }
 
 // --- Corrections on preset copies ------------------------------------------------------------
