@@ -1,10 +1,15 @@
 // The text reports of the Export tab and the batch edits of the Utilities tab.
 #include <algorithm>
+#include <ctime>
 #include <fstream>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
+#include "constants/PresetVocabulary.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
 
@@ -372,5 +377,71 @@ void SoundDesignerModeController::SetInstrumentId(uint32_t inInstrumentId)
             SetStatus(kStatusDone,
                       "Instrument ID changed to " + name + " - Please reload the bank");
         });
+}
+} // namespace Talvesk::JuceTalveskLib::SoundDesignManager
+
+namespace Talvesk::JuceTalveskLib::SoundDesignManager
+{
+namespace
+{
+std::string WithoutCommas(std::string inText)
+{
+    inText.erase(std::remove(inText.begin(), inText.end(), ','), inText.end());
+    return inText;
+}
+
+void WriteIssueRows(std::ostream& ioOut, const IssueReport& inReport)
+{
+    for (const auto& [code, issues] : inReport)
+        for (const ValidationIssue& issue : issues)
+        {
+            const PresetDataId& id = issue.mPreset.mId;
+            ioOut << id.mName << ',' << id.mSoundDesigner << ',' << id.mPack << ','
+                  << ShortName(id.mInstrumentId) << ',' << id.mType << ','
+                  << WithoutCommas(id.mComment) << ','
+                  << WithoutCommas(PresetVocabulary::GetValidationTitle(code)) << ','
+                  << WithoutCommas(issue.mMessage);
+            for (const auto& [kind, values] : id.mCharacteristics)
+            {
+                ioOut << ", ";
+                for (size_t i = 0; i < values.size(); ++i)
+                    ioOut << (i == 0 ? "" : ", ") << values[i];
+            }
+            ioOut << '\n';
+        }
+    ioOut << '\n';
+}
+} // namespace
+
+bool SoundDesignerModeController::ExportValidationResults(const std::string& inFilePath)
+{
+    std::ofstream file(inFilePath, std::ios::trunc);
+    if (!file)
+    {
+        // The tab's export said nothing here: the user would look for a file never written.
+        TLOG_AT("preset", eLogError, "Could not write validation results to " << inFilePath);
+        SetStatus(kStatusFailure, kOpenError);
+        ShowStatus();
+        return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // "%c" of the classic locale, whatever the process's locale is.
+    std::ostringstream date;
+    date.imbue(std::locale::classic());
+    date << std::put_time(&local, "%c");
+    file << "Validation of bank " << mPackLabel << " on " << date.str() << "\n\n";
+    file << "Preset,Designer,Bank,Instrument,Type,Comment,Error Type,Error Message,Styles\n";
+    WriteIssueRows(file, mErrorReport);
+    WriteIssueRows(file, mWarningReport);
+    file.close();
+    if (!file)
+    {
+        SetStatus(kStatusFailure, kOpenError);
+        ShowStatus();
+        return false;
+    }
+    return true;
 }
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager

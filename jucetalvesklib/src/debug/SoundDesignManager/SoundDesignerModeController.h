@@ -185,6 +185,9 @@ public:
     void ExportComments();
     void ExportArtists();
     void ExportSpellIssues();
+    // Both reports of the last validation as CSV (the Validation tab's "Export"); false, with a
+    // failure status, when the file cannot be written.
+    bool ExportValidationResults(const std::string& inFilePath);
     // The YAML description of the source ("<source>_info.yml" in the export folder).
     void ExportPackDescription();
     // The export folder from the preference, else the desktop; kept in mExportFolder.

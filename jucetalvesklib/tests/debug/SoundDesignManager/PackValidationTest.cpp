@@ -188,6 +188,38 @@ TEST_F(PackValidationTest, ASpellingIssueAloneMakesThePackInvalidAndReachesItsRe
     EXPECT_EQ(ReadText(ExportFolder() / "preset_spell_issues.txt"), message + "\n");
 }
 
+TEST_F(PackValidationTest, TheResultsFileListsBothReportsAndAFolderItCannotUseIsReported)
+{
+    PresetData preset = CleanPreset("Cold_Pad", "Night Pack");
+    preset.mId.mComment = "dark, cold and wide pad sound";
+    Write(preset);
+    Open();
+    ASSERT_TRUE(mTools->LoadPack("Night Pack"));
+    RunInBackground([&] { mTools->ValidatePack(); });
+    const fs::path file = ExportFolder() / "results.csv";
+    ASSERT_TRUE(mTools->ExportValidationResults(file.string()));
+    std::istringstream lines(ReadText(file));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind("Validation of bank Night Pack on ", 0), 0u) << line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "");
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Preset,Designer,Bank,Instrument,Type,Comment,Error Type,Error Message,Styles");
+    std::getline(lines, line);
+    // The code-4 error; commas go from the comment and the texts.
+    EXPECT_EQ(
+        line.rfind("Cold_Pad,Talvesk,Night Pack,Kelvane,Lead,dark cold and wide pad sound,", 0), 0u)
+        << line;
+    EXPECT_EQ(line.substr(line.size() - 6), ", Warm") << line;
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("\n\nCold_Pad,"), std::string::npos) << text;
+
+    EXPECT_FALSE(mTools->ExportValidationResults((mFolder.Path() / "no" / "r.csv").string()));
+    EXPECT_EQ(mTools->GetStatusText(), "Error when trying to open file");
+    EXPECT_EQ(mTools->GetStatusKind(), kStatusFailure);
+}
+
 // --- Corrections on preset copies ------------------------------------------------------------
 
 struct FixCase
