@@ -2,15 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <rapidxml/rapidxml.hpp>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/xml/XMLParse.h"
 
@@ -110,15 +109,19 @@ bool GetSampleHelper(const uint32_t& inInstrumentId, SampleHelper& outHelper)
 {
     outHelper = {};
     const std::string path = GetSamplesParametersPath();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::string text;
+    const Platform::FileReadStatus status =
+        Platform::ReadRegularFile(path, Platform::kMaxSettingsFileBytes, text);
+    if (status == Platform::FileReadStatus::eMissing)
     {
         TLOG_AT("sample", eLogError, "SamplesParameters.xml file not existing.");
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return ReadSampleHelper(text.str(), inInstrumentId, outHelper);
+    if (status != Platform::FileReadStatus::eRead)
+    {
+        TLOG_AT("sample", eLogError, "SamplesParameters.xml cannot be read.");
+        return false;
+    }
+    return ReadSampleHelper(text, inInstrumentId, outHelper);
 }
 } // namespace Talvesk::JuceTalveskLib

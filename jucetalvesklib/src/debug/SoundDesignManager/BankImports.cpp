@@ -2,10 +2,11 @@
 // comments file into the preset files.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Preset/PresetBundle.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
@@ -169,13 +170,14 @@ void SoundDesignerModeController::ImportAsFactoryBank()
 void SoundDesignerModeController::ImportComments()
 {
     SetStatus(kStatusInformation, "Importing comments into presets");
-    std::error_code error;
-    if (!fs::is_regular_file(mSelectedFile, error))
+    std::string content;
+    if (Platform::ReadRegularFile(mSelectedFile, Platform::kMaxSettingsFileBytes, content) !=
+        Platform::FileReadStatus::eRead)
     {
         SetStatus(kStatusFailure, kImportOpenError);
         return;
     }
-    std::ifstream file(mSelectedFile);
+    std::istringstream file(content);
     const std::string root = mManager.GetPresetsRootFolderPath();
     std::string line;
     while (std::getline(file, line))

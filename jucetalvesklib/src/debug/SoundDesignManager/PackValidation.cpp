@@ -400,6 +400,13 @@ void SoundDesignerModeController::RemoveIssue(const ValidationIssue& inIssue,
 
 bool SoundDesignerModeController::SaveFixedPreset(const ValidationIssue& inIssue, bool inNotify)
 {
+    // A background task may be filling the reports this changes.
+    if (mTaskActive.load())
+    {
+        SetStatus(kStatusNotice, "A task is running. Wait or cancel it");
+        ShowStatus();
+        return false;
+    }
     bool saved = false;
     std::string newPath;
     try

@@ -247,6 +247,13 @@ void SoundDesignerModeController::ShowStatus()
 
 bool SoundDesignerModeController::LoadPack(const std::string& inChoice)
 {
+    // The running task reads the source: it changes only between tasks.
+    if (mTaskActive.load())
+    {
+        SetStatus(kStatusNotice, "A task is running. Wait or cancel it");
+        ShowStatus();
+        return false;
+    }
     SetStatus(kStatusDone, "Loading Pack " + inChoice);
     if (inChoice == kFullResultList || inChoice == kFromSelection)
     {

@@ -239,3 +239,34 @@ TEST_F(ValidationRunTest, ClosingTheToolsDuringAValidationStopsAndJoinsTheWorker
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
+
+namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
+{
+namespace
+{
+TEST_F(TaskRunnerFlowTest, TheSourceAndTheReportsDoNotChangeUnderARunningTask)
+{
+    Write(CleanPreset("Warm Lead", "Night Pack"));
+    Write(CleanPreset("Dark Bass", "Day Pack"));
+    Open();
+    ASSERT_TRUE(mTools->LoadPack("Night Pack"));
+    std::atomic<bool> release{false};
+    mTools->RunTask(
+        [&]
+        {
+            while (!release)
+                std::this_thread::yield();
+        },
+        true);
+    EXPECT_FALSE(mTools->LoadPack("Day Pack"));
+    EXPECT_EQ(mTools->GetPackLabel(), "Night Pack");
+    ValidationIssue issue;
+    issue.mPreset = CleanPreset("Warm Lead", "Night Pack");
+    EXPECT_FALSE(mTools->SaveFixedPreset(issue, true));
+    EXPECT_EQ(mTools->GetStatusText(), "A task is running. Wait or cancel it");
+    release = true;
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return mTools->ReportFinishedTask(); }));
+    EXPECT_TRUE(mTools->LoadPack("Day Pack"));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
