@@ -507,10 +507,10 @@ bool SoundDesignerModeController::FixAll(std::vector<ValidationIssue> inIssues)
         SetStatus(kStatusDone, "Fixed " + std::to_string(inIssues.size()) + " Presets");
     else
         SetStatus(kStatusNotice, "Some Fixes failed");
-    NotifyTaskEnded();
-    // The observers are told already: the state goes idle, not to finished, which would tell
-    // them twice or, without an info bar, block every later background task.
+    // Idle, not finished: the observers are told here, and finished would tell them twice or,
+    // without an info bar, block every later background task.
     mRunState.store(kRunIdle);
+    NotifyTaskEnded();
     return allFixed;
 }
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager

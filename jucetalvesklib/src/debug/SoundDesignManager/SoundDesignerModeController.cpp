@@ -108,8 +108,9 @@ void SoundDesignerModeController::RunTask(Task inTask, bool inBackground)
         ShowStatus();
         runGuarded(inTask);
         mTaskActive.store(false);
-        NotifyTaskEnded();
+        // Idle before the observers hear of it: one of them may start the next task.
         mRunState.store(kRunIdle);
+        NotifyTaskEnded();
         return;
     }
     // A finished task waits for the info bar to report it.
@@ -133,10 +134,10 @@ void SoundDesignerModeController::RunTask(Task inTask, bool inBackground)
 
 bool SoundDesignerModeController::ReportFinishedTask()
 {
-    if (mRunState.load() != kRunFinished)
+    int32_t finished = kRunFinished;
+    if (!mRunState.compare_exchange_strong(finished, kRunIdle))
         return false;
     NotifyTaskEnded();
-    mRunState.store(kRunIdle);
     return true;
 }
 

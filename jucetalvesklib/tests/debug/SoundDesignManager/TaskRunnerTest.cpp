@@ -270,3 +270,34 @@ TEST_F(TaskRunnerFlowTest, TheSourceAndTheReportsDoNotChangeUnderARunningTask)
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
+
+namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
+{
+namespace
+{
+TEST_F(TaskRunnerFlowTest, AnObserverMayStartTheNextTaskWhenOneEnded)
+{
+    Open();
+    struct Chaining : ObserverSoundDesigner
+    {
+        void OnPackChanged() override {}
+        void OnTaskEnded(const int32_t&) override
+        {
+            if (mStarts++ == 0)
+                mTools->RunTask([this] { ++mRuns; }, true);
+        }
+        SoundDesignerModeController* mTools = nullptr;
+        int32_t mStarts = 0;
+        std::atomic<int32_t> mRuns{0};
+    } chaining;
+    chaining.mTools = mTools.get();
+    mTools->AddObserver(&chaining);
+    RunInBackground([] {});
+    // The chained task was accepted and reports in turn.
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return mTools->ReportFinishedTask(); }));
+    EXPECT_EQ(chaining.mRuns.load(), 1);
+    EXPECT_EQ(chaining.mStarts, 2);
+    EXPECT_EQ(mTools->GetRunState(), kRunIdle);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
