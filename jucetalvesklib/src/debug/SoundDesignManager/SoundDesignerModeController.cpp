@@ -55,6 +55,11 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager& inManag
 
 SoundDesignerModeController::~SoundDesignerModeController()
 {
+    StopAndWait();
+}
+
+void SoundDesignerModeController::StopAndWait()
+{
     mClosing.store(true);
     mRunState.store(kRunCancelRequested);
     // A worker waiting for the message-manager lock would wait for this very thread.
@@ -94,6 +99,8 @@ void SoundDesignerModeController::RunTask(Task inTask, bool inBackground)
         }
     };
 
+    if (mClosing.load())
+        return;
     if (mTaskActive.load() || mRunState.load() == kRunRunning)
     {
         SetStatus(kStatusNotice, "A task is running. Wait or cancel it");

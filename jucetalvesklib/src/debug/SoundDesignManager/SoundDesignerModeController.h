@@ -125,6 +125,9 @@ public:
     // The info bar's cancel button.
     void RequestCancel() { mRunState.store(kRunCancelRequested); }
     bool IsTaskActive() const { return mTaskActive.load(); }
+    // Asks a running task to stop and waits for it; nothing starts afterwards. The destructor
+    // does it too; a derived class whose overrides the task calls does it first in its own.
+    void StopAndWait();
 
     // --- Status ---------------------------------------------------------------------------------
     void SetStatus(int32_t inKind, const std::string& inText);

@@ -71,6 +71,8 @@ class Tools : public SoundDesignerModeController
 {
 public:
     using SoundDesignerModeController::SoundDesignerModeController;
+    // The running validation calls the hook below.
+    ~Tools() override { StopAndWait(); }
     void CheckPresetForProduct(IssueReport&, IssueReport&, const PresetData& inPreset) override
     {
         mChecked.push_back(inPreset.mId.mName);
