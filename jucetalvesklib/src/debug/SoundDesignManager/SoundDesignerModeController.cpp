@@ -247,7 +247,9 @@ void SoundDesignerModeController::AddProgress(double inStep)
 
 void SoundDesignerModeController::ShowStatus()
 {
-    if (mInfoBar != nullptr)
+    // The bar is a component: only the message thread touches it.
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (mInfoBar != nullptr && manager != nullptr && manager->isThisTheMessageThread())
         mInfoBar->RestartStatusDisplay();
 }
 
