@@ -194,7 +194,7 @@ TEST_F(ValidationRunTest, AValidationRunsWhileAnotherThreadReadsStatusAndProgres
     std::atomic<bool> stop{false};
     std::atomic<size_t> reads{0};
     double lastProgress = 0.0;
-    bool monotonic = true;
+    bool consistent = true;
     std::thread reader(
         [&]
         {
@@ -204,13 +204,14 @@ TEST_F(ValidationRunTest, AValidationRunsWhileAnotherThreadReadsStatusAndProgres
                 const int32_t kind = mTools->GetStatusKind();
                 const double progress = mTools->GetProgress();
                 const int32_t state = *mTools->GetRunStateValue();
-                monotonic = monotonic && progress >= lastProgress - 1e-12;
+                consistent = consistent && progress >= lastProgress - 1e-12;
                 lastProgress = progress;
                 // A whole text, never a torn one.
                 if (text.find("Night Pack") == std::string::npos)
-                    monotonic = false;
-                (void)kind;
-                (void)state;
+                    consistent = false;
+                if (kind < kStatusFailure || kind > kStatusHelp || state < kRunIdle ||
+                    state > kRunFinished)
+                    consistent = false;
                 ++reads;
             }
         });
@@ -218,7 +219,7 @@ TEST_F(ValidationRunTest, AValidationRunsWhileAnotherThreadReadsStatusAndProgres
     stop = true;
     reader.join();
     EXPECT_GT(reads.load(), 0u);
-    EXPECT_TRUE(monotonic);
+    EXPECT_TRUE(consistent);
     EXPECT_EQ(mTools->GetStatusText(), "Night Pack is not valid");
     EXPECT_DOUBLE_EQ(mTools->GetProgress(), 1.0);
     EXPECT_EQ(mTools->mChecked.size(), 6u);
