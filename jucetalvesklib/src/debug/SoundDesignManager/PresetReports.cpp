@@ -227,10 +227,7 @@ void SoundDesignerModeController::SetNameAffix(bool inPrefix, bool inAdd,
 void SoundDesignerModeController::ConvertToMulti()
 {
     SetStatus(kStatusNotice, "Converting to Multi");
-    BatchFrame frame;
-    frame.mStopOnReadFailure = true;
-    frame.mNameInReadFailure = true;
-    const bool done = RunBatch(frame,
+    const bool done = RunBatch({.mStopOnReadFailure = true, .mNameInReadFailure = true},
                                [](PresetData& ioPreset)
                                {
                                    if (ioPreset.mId.mInstrumentId == kHostInstrumentId ||
@@ -245,12 +242,8 @@ void SoundDesignerModeController::ConvertToMulti()
 void SoundDesignerModeController::ResetMacros(std::optional<uint32_t> inMacro)
 {
     SetStatus(kStatusNotice, "Reseting Macros");
-    BatchFrame frame;
-    frame.mCancelTest = false;
-    frame.mStopOnReadFailure = true;
-    frame.mNameInReadFailure = true;
     const bool done =
-        RunBatch(frame,
+        RunBatch({.mCancelTest = false, .mStopOnReadFailure = true, .mNameInReadFailure = true},
                  [&](PresetData& ioPreset)
                  {
                      const PresetDataId& id = ioPreset.mId;
@@ -309,12 +302,7 @@ void SoundDesignerModeController::RenameMacros(std::optional<uint32_t> inMacro)
 {
     SetStatus(kStatusNotice,
               "Renaming Macros " + (inMacro ? std::to_string(*inMacro + 1) : std::string("All")));
-    BatchFrame frame;
-    frame.mCancelTest = false;
-    frame.mReplace = false;
-    frame.mStopOnReadFailure = true;
-    frame.mNameInReadFailure = true;
-    const bool done = RunBatch(frame,
+    const bool done = RunBatch(kInPlaceFrame,
                                [&](PresetData& ioPreset)
                                {
                                    ioPreset.SetDefaultMacroNames(inMacro);
@@ -327,12 +315,7 @@ void SoundDesignerModeController::RenameMacros(std::optional<uint32_t> inMacro)
 void SoundDesignerModeController::ReformatMacros()
 {
     SetStatus(kStatusNotice, "Reformat Macros Name");
-    BatchFrame frame;
-    frame.mCancelTest = false;
-    frame.mReplace = false;
-    frame.mStopOnReadFailure = true;
-    frame.mNameInReadFailure = true;
-    const bool done = RunBatch(frame,
+    const bool done = RunBatch(kInPlaceFrame,
                                [](PresetData& ioPreset)
                                {
                                    ioPreset.NormalizeMacroNames();
@@ -363,11 +346,9 @@ void SoundDesignerModeController::SetInstrumentId(uint32_t inInstrumentId)
         SetStatus(kStatusFailure, "Please select an instrument");
         return;
     }
-    BatchFrame frame;
-    frame.mCancelTest = false;
     const std::string name = GetCatalogueName(static_cast<int32_t>(inInstrumentId));
     RunBatch(
-        frame,
+        {.mCancelTest = false},
         [&](PresetData& ioPreset)
         {
             ioPreset.mId.mInstrumentId = inInstrumentId;

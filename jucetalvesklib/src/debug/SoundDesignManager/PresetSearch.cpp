@@ -176,9 +176,7 @@ void SoundDesignerModeController::SetParameterValue(const std::string& inName,
     const bool number = IsFloatString(inValue);
     const float value = number ? std::strtof(inValue.c_str(), nullptr) : 0.f;
     const std::string refused = "Can't set the value : " + inValue + " to parameter: " + inName;
-    BatchFrame frame;
-    frame.mCancelTest = false;
-    RunBatch(frame,
+    RunBatch({.mCancelTest = false},
              [&](PresetData& ioPreset)
              {
                  if (number)
@@ -227,10 +225,7 @@ void SoundDesignerModeController::DuplicateFx(const std::string& inBaseName)
         return;
     }
     SetStatus(kStatusNotice, "Duplicate FX from " + inBaseName);
-    BatchFrame frame;
-    frame.mStopOnReadFailure = true;
-    frame.mNameInReadFailure = true;
-    const bool done = RunBatch(frame,
+    const bool done = RunBatch({.mStopOnReadFailure = true, .mNameInReadFailure = true},
                                [&](PresetData& ioPreset)
                                {
                                    if (ioPreset.mId.mName == inBaseName)

@@ -345,18 +345,26 @@ std::vector<PresetDataId> SoundDesignerModeController::GetTargetPresets()
     }
     if (!mPackLabel.empty())
     {
-        PresetMenuFilter filter;
-        filter.mModeFilter = 2;
-        filter.mPack = mPackLabel;
-        filter.mFactoryFilter = 2;
-        filter.mInstrument = static_cast<int32_t>(
-            mInstrumentId == kHostInstrumentId ? kAnyInstrument : mInstrumentId);
+        const PresetMenuFilter filter = PackFilter(mPackLabel, 2);
         std::vector<PresetDataId> ids;
         WithMessageThread([&] { ids = browser.GetFilteredPresets(filter); });
         return ids;
     }
     SetStatus(kStatusFailure, "Please select a pack");
     return {};
+}
+
+PresetMenuFilter SoundDesignerModeController::PackFilter(const std::string& inPack,
+                                                         int32_t inFactory) const
+{
+    PresetMenuFilter filter;
+    filter.mModeFilter = 2;
+    filter.mPack = inPack;
+    filter.mFactoryFilter = inFactory;
+    // The tools of the host product cover every instrument.
+    filter.mInstrument =
+        static_cast<int32_t>(mInstrumentId == kHostInstrumentId ? kAnyInstrument : mInstrumentId);
+    return filter;
 }
 
 std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
@@ -366,12 +374,7 @@ std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
     std::vector<PresetDataId> all;
     for (const std::string& pack : GetPackNames())
     {
-        PresetMenuFilter filter;
-        filter.mModeFilter = 2;
-        filter.mPack = pack;
-        filter.mFactoryFilter = 0;
-        filter.mInstrument = static_cast<int32_t>(
-            mInstrumentId == kHostInstrumentId ? kAnyInstrument : mInstrumentId);
+        const PresetMenuFilter filter = PackFilter(pack, 0);
         WithMessageThread(
             [&]
             {

@@ -30,6 +30,7 @@ namespace Talvesk::JuceTalveskLib
 {
 class IPresetManager;
 class PresetBrowserController;
+struct PresetMenuFilter;
 } // namespace Talvesk::JuceTalveskLib
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager
@@ -263,6 +264,9 @@ private:
     void ValidateOne(const PresetDataId& inId);
     bool ReadBundle(std::vector<PresetData>& outPresets);
     std::optional<PresetRow> MakeResultRow(const PresetDataId& inId);
+    // The database query of one pack's presets of the tools' instrument (inFactory: 0 factory
+    // presets only, 2 both).
+    PresetMenuFilter PackFilter(const std::string& inPack, int32_t inFactory) const;
     void ShowResults(const std::vector<PresetRow>& inRows);
     std::vector<PresetDataId> ReadIdentities(const std::vector<std::string>& inPaths);
     // The batch frame: each target read, changed by inChange (false: not stored), stored.
@@ -279,6 +283,11 @@ private:
         kStore,
         kStop,
     };
+    // The macro renames: written in place, stopped by a file that does not read.
+    static constexpr BatchFrame kInPlaceFrame{.mCancelTest = false,
+                                              .mReplace = false,
+                                              .mStopOnReadFailure = true,
+                                              .mNameInReadFailure = true};
     // False when the loop stopped on an error or a cancel request.
     bool RunBatch(const BatchFrame& inFrame, const std::function<BatchStep(PresetData&)>& inChange,
                   const std::function<void(const PresetData&)>& inAfterStore = {});
