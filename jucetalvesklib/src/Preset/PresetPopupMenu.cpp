@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/Preset/PresetPopupMenu.h"
 
+#include "basictools/text/TextHelpers.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -18,16 +20,7 @@ constexpr const char* kNoBrowserController = "The preset Browser Controller hasn
 // The pieces of inText between inSeparator, empty ones dropped.
 std::vector<std::string> SplitNonEmpty(const std::string& inText, char inSeparator)
 {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= inText.size())
-    {
-        const size_t end = std::min(inText.find(inSeparator, start), inText.size());
-        if (end > start)
-            pieces.push_back(inText.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return SplitString(inText, std::string_view(&inSeparator, 1), false);
 }
 
 std::string PlusToBlank(std::string inText)

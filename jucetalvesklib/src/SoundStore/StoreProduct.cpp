@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/SoundStore/StoreProduct.h"
 
+#include "basictools/text/TextHelpers.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -49,16 +51,7 @@ namespace
 {
 std::vector<std::string> SplitSkippingEmpty(const std::string& inText, char inSeparator)
 {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= inText.size())
-    {
-        const size_t end = std::min(inText.find(inSeparator, start), inText.size());
-        if (end > start)
-            pieces.push_back(inText.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return SplitString(inText, std::string_view(&inSeparator, 1), false);
 }
 } // namespace
 

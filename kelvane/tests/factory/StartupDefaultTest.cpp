@@ -2,6 +2,7 @@
 // stereo init preset from the factory library, so a chord sounds at once through the VST3 and
 // the VST2 entries and falls silent after its release. Without the library the plug-in still
 // loads, stays silent and reports the missing default once.
+#include "basictools/platform/Platform.h"
 #include "kelvane/tests/factory/FactoryPresetSupport.h"
 #include "kelvane/tests/factory/InstalledCopy.h"
 
@@ -26,6 +27,9 @@ void ExpectChordThenSilence(std::span<const float> inHeld, std::span<const float
 
 TEST(StartupDefault, Vst3EntryPlaysTheInitPresetWithNoState)
 {
+    // The voices' start phases are drawn from the clock otherwise, and the chord's peak with
+    // them.
+    Platform::ScopedEnvironmentVariable seed{"TALVESK_ENGINE_SEED", std::string("1")};
     InstalledCopy install;
     BundleInstance bundle(install.Bundle().string());
     {
@@ -53,6 +57,7 @@ TEST(StartupDefault, Vst3EntryPlaysTheInitPresetWithNoState)
 
 TEST(StartupDefault, Vst2EntryPlaysTheInitPresetWithNoState)
 {
+    Platform::ScopedEnvironmentVariable seed{"TALVESK_ENGINE_SEED", std::string("1")};
     InstalledCopy install;
     Render::RenderJob job;
     job.rate = kRate;
