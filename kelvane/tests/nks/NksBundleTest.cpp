@@ -120,9 +120,7 @@ TEST(NksBundleTest, AnNksHostGetsKeyColoursAndTheMetadata)
     ASSERT_TRUE(Vst3Host::DescribeFactory(module->Factory(), description, error)) << error;
     ASSERT_TRUE(Vst3Host::FindAudioModuleClass(description, cidHex, name));
     TUID cid{};
-    for (int i = 0; i < 16; ++i)
-        cid[i] = static_cast<char>(
-            std::stoi(cidHex.substr(static_cast<size_t>(i) * 2, 2), nullptr, 16));
+    ASSERT_TRUE(Vst3Host::CidFromHex(cidHex, cid)) << cidHex;
     Vst::IComponent* rawComponent = nullptr;
     ASSERT_EQ(module->Factory()->createInstance(cid, Vst::IComponent::iid,
                                                 reinterpret_cast<void**>(&rawComponent)),
