@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
@@ -69,9 +70,19 @@ void MCBBrowserItem::ReadItemAttributes(const rapidxml::xml_node<char>& inNode)
 void MCBBrowserItem::LoadConversionFile()
 {
     Resources& resources = *Resources::GetInstance();
-    ReadItemConversionFile(
-        ResolveConversionFilePath(mConversionFile, GetSharedFolderPath(resources), resources),
-        mNames);
+    // Without a shared data folder the file's own name still works; the variables then stay.
+    std::string shared;
+    try
+    {
+        shared = GetSharedFolderPath(resources);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogError,
+             getName().toStdString() << ": no shared folder for the item conversion file: "
+                                     << inError.what());
+    }
+    ReadItemConversionFile(ResolveConversionFilePath(mConversionFile, shared, resources), mNames);
 }
 
 void MCBBrowserItem::UpdateAfterChildrenLoading()
