@@ -441,6 +441,71 @@ TEST_F(MCBBrowserTest, RowsAreMadeAroundTheVisiblePart)
     EXPECT_EQ(column.GetItem(1)->getY(), 22);
 }
 
+// The background a row shows, away from its text.
+juce::uint32 RowColour(IMCBBrowserItem& ioItem)
+{
+    juce::Image image(juce::Image::ARGB, ioItem.getWidth(), ioItem.getHeight(), true);
+    {
+        juce::Graphics graphics(image);
+        ioItem.paintEntireComponent(graphics, false);
+    }
+    return image.getPixelAt(8, 3).getARGB();
+}
+
+TEST_F(MCBBrowserTest, ARowShowsWhetherItIsSelectedPreSelectedOrBoth)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kStayOpen, 360, HundredLeaves, ""));
+    if (mBrowser == nullptr)
+        return;
+    MCBBrowserListContainer& column = mBrowser->GetOrCreateList(0);
+    column.SetItemCount(100);
+    // 120 pixels of rows of 22: five on screen, so fifteen made from the top.
+    EXPECT_NE(column.GetItem(14), nullptr);
+    EXPECT_EQ(column.GetItem(15), nullptr);
+    // Selecting a row not made yet makes the rows around it first.
+    column.SelectItem(60, true);
+    EXPECT_EQ(column.GetItem(54), nullptr);
+    for (uint64_t i = 55; i < 70; ++i)
+        EXPECT_NE(column.GetItem(i), nullptr) << i;
+
+    constexpr juce::uint32 kNormal = 0xFF202838u;
+    constexpr juce::uint32 kSelected = 0xFF3050A0u;
+    constexpr juce::uint32 kPreSelected = 0xFF806020u;
+    column.SelectItem(5, true);
+    EXPECT_EQ(RowColour(*column.GetItem(60)), kNormal);
+    EXPECT_EQ(RowColour(*column.GetItem(5)), kSelected);
+    column.PreSelectItem(6);
+    EXPECT_EQ(RowColour(*column.GetItem(5)), kSelected);
+    EXPECT_EQ(RowColour(*column.GetItem(6)), kPreSelected);
+    EXPECT_TRUE(column.GetItem(5)->IsSelected());
+    EXPECT_FALSE(column.GetItem(6)->IsSelected());
+    // Back onto the selected row; the other goes back to normal.
+    column.PreSelectItem(5);
+    EXPECT_EQ(RowColour(*column.GetItem(6)), kNormal);
+    EXPECT_EQ(RowColour(*column.GetItem(5)), kSelected);
+    // Out of range: ignored.
+    column.PreSelectItem(500);
+    column.SelectItem(500, false);
+    EXPECT_EQ(RowColour(*column.GetItem(5)), kNormal);
+}
+
+TEST(MCBBrowserGuardTest, AThrowInAKeyHandlerIsLoggedAndTheKeyIsNotUsed)
+{
+    UIBuilderRig rig;
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    ::Talvesk::Test::XmlSnippet node("<browser pre-selection=\"1\"/>");
+    TestBrowser browser(*node.Root(), &rig.mBuilder->GetShared(), ThreeLevels, "Bass/Deep/Sub 1");
+    browser.UpdateAfterChildrenLoading();
+    // No list template: the next column cannot be made.
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(log.Matching("New list for index 2 requested, but there is no list template (see "
+                           "attribute \"list-template\")")
+                  .size(),
+              1u);
+    // The browser still answers.
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress('a')));
+}
+
 TEST_F(MCBBrowserTest, TheColumnsScrollIntoViewWithAnAnimation)
 {
     ASSERT_NO_FATAL_FAILURE(
