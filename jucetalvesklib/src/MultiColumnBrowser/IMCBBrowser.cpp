@@ -45,18 +45,26 @@ std::unique_ptr<MCBSeparator> SeparatorCopy(const MCBSeparator& inSource)
     return copy;
 }
 
-// Every column component below inComponent, depth first in child order.
+// Every column component below inComponent, depth first in child order. A zoomable
+// component's scrolled content is held by its viewport rather than among its child records.
 void CollectColumns(UI::SmartComponent& inComponent, std::vector<MCBBrowserListContainer*>& outColumns)
 {
-    for (size_t i = 0; i < inComponent.GetChildCount(); ++i)
+    const auto visit = [&](UI::SmartComponent* inChild)
     {
-        UI::SmartComponent* child = inComponent.GetChildAt(i);
-        if (child == nullptr)
-            continue;
-        if (auto* column = dynamic_cast<MCBBrowserListContainer*>(child))
+        if (inChild == nullptr)
+            return;
+        if (auto* column = dynamic_cast<MCBBrowserListContainer*>(inChild))
+        {
             outColumns.push_back(column);
-        CollectColumns(*child, outColumns);
-    }
+            return;
+        }
+        CollectColumns(*inChild, outColumns);
+    };
+    for (size_t i = 0; i < inComponent.GetChildCount(); ++i)
+        visit(inComponent.GetChildAt(i));
+    if (auto* zoomable = dynamic_cast<Widgets::ZoomableComponent*>(&inComponent))
+        if (dynamic_cast<MCBBrowserListContainer*>(zoomable) == nullptr)
+            visit(zoomable->GetContentComponent());
 }
 } // namespace
 

@@ -188,12 +188,12 @@ void MCBBrowserListContainer::CreateItem(uint64_t inIndex, const std::string& in
                                          bool inFactory, bool inLeaf, bool inDeletable)
 {
     std::unique_ptr<IMCBBrowserItem> item = mItemTemplate->CloneAs(inName);
-    const std::pair<int32_t, int32_t> spacing =
-        mHorizontalSeparator
-            ? std::pair<int32_t, int32_t>(
-                  static_cast<int32_t>(Scaled(mHorizontalSeparator->getWidth(), GetScaleFactor())),
-                  static_cast<int32_t>(GetSeparatorHeight()))
-            : std::pair<int32_t, int32_t>(0, 0);
+    // Items of one row stand a vertical separator apart (a horizontal one spans the row);
+    // rows stand a horizontal separator apart.
+    const MCBColumnSizes sizes = GetSizes();
+    const std::pair<int32_t, int32_t> spacing(
+        static_cast<int32_t>(sizes.mVerticalSeparatorWidth),
+        static_cast<int32_t>(sizes.mSeparatorHeight));
     item->SetParentDrawable(GetParentDrawable());
     item->SetColumn(this);
     item->SetItemIndex(inIndex);

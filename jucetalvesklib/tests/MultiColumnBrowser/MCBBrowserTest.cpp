@@ -115,7 +115,9 @@ protected:
     // The browser's templates as the builder makes them, moved into a browser on the desktop.
     void Build(const std::string& inBrowserAttributes, int inViewWidth = 360,
                std::function<std::unique_ptr<MCBTreeNode>()> inTree = ThreeLevels,
-               const std::string& inInitial = "Bass/Deep/Sub 1", int inColumnHeight = 120)
+               const std::string& inInitial = "Bass/Deep/Sub 1", int inColumnHeight = 120,
+               const std::string& inStaticColumns = {}, const std::string& inSeparators = {},
+               const std::vector<std::string>& inMoreChildren = {})
     {
         if (!DesktopWindowsAllowed::HasDisplay())
             GTEST_SKIP() << "no display";
@@ -127,8 +129,8 @@ protected:
             "<zoomablecomponent title=\"Scroller\" x=\"0\" y=\"0\" w=\"" + w + "\" h=\"" + h +
             "\" attached_comp=\"Columns\" zooming=\"0\" check-bounds=\"0\">"
             "<smartcomponent title=\"Columns\" x=\"0\" y=\"0\" w=\"" + w + "\" h=\"" + h +
-            "\" check-bounds=\"0\"/>"
-            "</zoomablecomponent>"
+            "\" check-bounds=\"0\">" + inStaticColumns + "</smartcomponent>"
+            "</zoomablecomponent>" + inSeparators +
             "<MCBBrowserListContainer title=\"ListTemplate\" x=\"0\" y=\"0\" w=\"120\" h=\"" + h +
             "\" bg-color=\"0xFF101828\"/>"
             "<MCBBrowsertextitem title=\"ItemTemplate\" x=\"0\" y=\"0\" w=\"120\" h=\"20\" "
@@ -156,7 +158,9 @@ protected:
         DeclarativeUI::SmartComponent* holder = mRig.Find("Holder");
         ASSERT_NE(holder, nullptr);
         mBrowser->setBounds(0, 0, 400, 300);
-        for (const char* name : {"Scroller", "ListTemplate", "ItemTemplate", "Separator"})
+        std::vector<std::string> moved{"Scroller", "ListTemplate", "ItemTemplate", "Separator"};
+        moved.insert(moved.end(), inMoreChildren.begin(), inMoreChildren.end());
+        for (const std::string& name : moved)
         {
             DeclarativeUI::SmartComponent* child = holder->TakeChild(name, false);
             ASSERT_NE(child, nullptr) << name;
@@ -165,6 +169,8 @@ protected:
         }
         mBrowser->UpdateAfterChildrenLoading();
         mBrowser->InitAfterAllGUILoaded(shared);
+        for (MCBBrowserListContainer* column : mBrowser->GetColumns())
+            column->InitAfterAllGUILoaded(shared);
         mBrowser->addToDesktop(0);
         mBrowser->setVisible(true);
         mBrowser->Show();
@@ -487,6 +493,43 @@ TEST_F(MCBBrowserTest, ARowShowsWhetherItIsSelectedPreSelectedOrBoth)
     column.PreSelectItem(500);
     column.SelectItem(500, false);
     EXPECT_EQ(RowColour(*column.GetItem(5)), kNormal);
+}
+
+TEST_F(MCBBrowserTest, AStaticColumnOfTwoItemsARowTakesItsOwnSeparators)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(
+        kStayOpen, 360, HundredLeaves, "Item 3", 120,
+        "<MCBBrowserListContainer title=\"Grid\" x=\"0\" y=\"0\" w=\"242\" h=\"120\" "
+        "number-of-column=\"2\"/>",
+        "<MCBSeparator title=\"GridV\" x=\"0\" y=\"0\" w=\"2\" h=\"20\" is-vertical=\"1\" "
+        "list-names=\"Grid\"/>"
+        "<MCBSeparator title=\"GridH\" x=\"0\" y=\"0\" w=\"242\" h=\"2\" list-names=\"Grid\"/>",
+        {"GridV", "GridH"}));
+    if (mBrowser == nullptr)
+        return;
+    ASSERT_EQ(mBrowser->GetColumns().size(), 1u);
+    MCBBrowserListContainer& grid = Column(0);
+    EXPECT_EQ(grid.getName(), "Grid");
+    EXPECT_EQ(grid.GetItemsPerRow(), 2u);
+    // More than one item a row: the arrows would not match what is shown.
+    EXPECT_FALSE(mBrowser->IsKeyboardEnabled());
+    EXPECT_FALSE(Key(juce::KeyPress::downKey));
+    EXPECT_EQ(Shown(0).at(3), "Item 3*^");
+    // Between the items of a row a vertical separator, after a row a horizontal one; the
+    // declared separators left the browser's children.
+    DeclarativeUI::SmartComponent& content = *grid.GetContent();
+    EXPECT_NE(content.GetChild("GridV_0", false), nullptr);
+    EXPECT_EQ(content.GetChild("GridH_0", false), nullptr);
+    EXPECT_NE(content.GetChild("GridH_1", false), nullptr);
+    EXPECT_NE(content.GetChild("GridV_2", false), nullptr);
+    EXPECT_EQ(mBrowser->GetChild("GridV", false), nullptr);
+    // Two items a row: the second of each row stands right of the first and the vertical
+    // separator, and a second row lies a row and a separator lower (the second slot of a row
+    // sits a separator height / 2 lower still).
+    EXPECT_EQ(grid.GetItem(1)->getX(), 122);
+    EXPECT_EQ(grid.GetItem(2)->getX(), 0);
+    EXPECT_EQ(grid.GetItem(2)->getY(), 22);
+    EXPECT_EQ(grid.GetItem(3)->getY(), 23);
 }
 
 TEST(MCBBrowserGuardTest, AThrowInAKeyHandlerIsLoggedAndTheKeyIsNotUsed)
