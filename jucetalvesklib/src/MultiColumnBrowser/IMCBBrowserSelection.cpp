@@ -175,6 +175,8 @@ void IMCBBrowser::InitSelection()
     if (mSelectedNode == nullptr)
         return;
     const uint64_t depth = mSelectedNode->GetDepth();
+    // The current column follows the current node from the start.
+    mCurrentColumn = depth;
     TruncateColumns(mSelectedNode->IsLeaf() ? depth + 1 : depth + 2);
 }
 
@@ -195,6 +197,8 @@ void IMCBBrowser::SyncColumns()
             column.PreSelectItem(path[i]);
             node = ChildAt(node, path[i]);
         }
+        if (const MCBTreeNode* current = CurrentNode(mPreSelection))
+            mCurrentColumn = current->GetDepth();
     }
     else
         TruncateColumns(0);

@@ -4,6 +4,7 @@
 // picture of three columns with separators, a selected and a hovered row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -336,6 +337,33 @@ TEST_F(MCBBrowserTest, ClickOnALeafClosesTheBrowserWhenAsked)
     EXPECT_EQ(Selected(), "Sub 2");
     EXPECT_FALSE(mBrowser->isVisible());
     EXPECT_EQ(mBrowser->mHideRequests, 1);
+}
+
+TEST_F(MCBBrowserTest, ValidateEntersAFolderAndADoubleClickConfirmsAndCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(Build("close-on-click=\"0\" select-on-click=\"0\" "
+                                  "animation-duration-ms=\"0\""));
+    if (mBrowser == nullptr)
+        return;
+    // A pre-selected folder: "Validate" goes into it.
+    EXPECT_TRUE(Key(juce::KeyPress::leftKey));
+    EXPECT_EQ(mBrowser->GetPreSelectedNode()->GetDisplayName(), "Deep");
+    mBrowser->Validate();
+    EXPECT_EQ(mBrowser->GetPreSelectedNode()->GetDisplayName(), "Sub 1");
+    // Without select-on-click a click on a leaf only pre-selects it.
+    Click(2, 1);
+    EXPECT_EQ(Selected(), "Sub 1");
+    EXPECT_EQ(Shown(2), (Names{"Sub 1*", "Sub 2^"}));
+    EXPECT_TRUE(mBrowser->isVisible());
+    // The double click confirms it and closes the browser.
+    mBrowser->mSignals.clear();
+    MouseSynth(*Column(2).GetItem(1)).DoubleClick({2.0f, 2.0f});
+    EXPECT_EQ(Selected(), "Sub 2");
+    EXPECT_FALSE(mBrowser->isVisible());
+    EXPECT_EQ(mBrowser->mHideRequests, 1);
+    EXPECT_EQ(std::count(mBrowser->mSignals.begin(), mBrowser->mSignals.end(),
+                         "ItemNameChanged(Sub 2)"),
+              1);
 }
 
 TEST_F(MCBBrowserTest, RemovalHappensOnlyAfterOk)
