@@ -145,6 +145,10 @@ IMCBBrowser::~IMCBBrowser()
     mColumns.clear();
     mColumnsToRemove.clear();
     mOwnedColumns.clear();
+    // The columns' item templates point into the declared items; the columns go first.
+    removeAllChildren();
+    ClearChildren();
+    mDeclaredItems.clear();
 }
 
 void IMCBBrowser::UpdateAfterChildrenLoading()
@@ -233,7 +237,14 @@ void IMCBBrowser::ApplyTemplates()
             for (MCBBrowserListContainer* column : mColumns)
                 if (column->getName().toStdString() == listName)
                     column->SetItemTemplate(templateCopy(item));
-        DeleteChild(child);
+        // The copies point at the declared item's icon children: it leaves the browser's
+        // children but lives on with the browser.
+        std::unique_ptr<UI::SmartComponent> declared(TakeChild(child->getName().toStdString(), false));
+        if (declared != nullptr)
+        {
+            declared->setVisible(false);
+            mDeclaredItems.push_back(std::move(declared));
+        }
     }
     for (MCBBrowserListContainer* column : mColumns)
         if (column->GetItemTemplate() == nullptr)

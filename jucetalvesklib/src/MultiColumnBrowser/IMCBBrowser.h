@@ -197,6 +197,8 @@ private:
     uint64_t mCurrentColumn = 0;
     std::vector<MCBBrowserListContainer*> mColumns;
     std::vector<MCBBrowserListContainer*> mColumnsToRemove;
+    // The declared per-column items, kept for the icon children their copies point at.
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mDeclaredItems;
     // Columns made while there is no list container to own them.
     std::vector<std::unique_ptr<MCBBrowserListContainer>> mOwnedColumns;
     Widgets::ZoomableComponent* mZoomable = nullptr;

@@ -531,8 +531,12 @@ TEST_F(MCBBrowserTest, AStaticColumnOfTwoItemsARowTakesItsOwnSeparators)
         "number-of-column=\"2\"/>",
         "<MCBSeparator title=\"GridV\" x=\"0\" y=\"0\" w=\"2\" h=\"20\" is-vertical=\"1\" "
         "list-names=\"Grid\"/>"
-        "<MCBSeparator title=\"GridH\" x=\"0\" y=\"0\" w=\"242\" h=\"2\" list-names=\"Grid\"/>",
-        {"GridV", "GridH"}));
+        "<MCBSeparator title=\"GridH\" x=\"0\" y=\"0\" w=\"242\" h=\"2\" list-names=\"Grid\"/>"
+        "<MCBBrowsertextitem title=\"GridItem\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" "
+        "list-names=\"Grid\" bg-color=\"0xFF204020\">"
+        "<smartcomponent title=\"GridItem_SubMenuIcon\" x=\"2\" y=\"2\" w=\"4\" h=\"4\"/>"
+        "</MCBBrowsertextitem>",
+        {"GridV", "GridH", "GridItem"}));
     if (mBrowser == nullptr)
         return;
     ASSERT_EQ(mBrowser->GetColumns().size(), 1u);
@@ -554,7 +558,10 @@ TEST_F(MCBBrowserTest, AStaticColumnOfTwoItemsARowTakesItsOwnSeparators)
     // Two items a row: the second of each row stands right of the first and the vertical
     // separator, and a second row lies a row and a separator lower (the second slot of a row
     // sits a separator height / 2 lower still).
-    EXPECT_EQ(grid.GetItem(1)->getX(), 122);
+    // The column's own item, 100 wide.
+    EXPECT_EQ(grid.GetItem(1)->getX(), 102);
+    EXPECT_EQ(grid.GetItem(0)->getWidth(), 100);
+    EXPECT_EQ(mBrowser->GetChild("GridItem", false), nullptr);
     EXPECT_EQ(grid.GetItem(2)->getX(), 0);
     EXPECT_EQ(grid.GetItem(2)->getY(), 22);
     EXPECT_EQ(grid.GetItem(3)->getY(), 23);
