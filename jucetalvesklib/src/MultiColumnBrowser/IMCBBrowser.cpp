@@ -47,7 +47,8 @@ std::unique_ptr<MCBSeparator> SeparatorCopy(const MCBSeparator& inSource)
 
 // Every column component below inComponent, depth first in child order. A zoomable
 // component's scrolled content is held by its viewport rather than among its child records.
-void CollectColumns(UI::SmartComponent& inComponent, std::vector<MCBBrowserListContainer*>& outColumns)
+void CollectColumns(UI::SmartComponent& inComponent,
+                    std::vector<MCBBrowserListContainer*>& outColumns)
 {
     const auto visit = [&](UI::SmartComponent* inChild)
     {
@@ -70,7 +71,8 @@ void CollectColumns(UI::SmartComponent& inComponent, std::vector<MCBBrowserListC
 
 IMCBBrowser::IMCBBrowser(const rapidxml::xml_node<char>& inNode, const std::string& inName,
                          UI::SShared* inShared)
-    : SmartComponent(inName), ISmartComponentListener(inName + "_BrowserListener"), mShared(inShared)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_BrowserListener"),
+      mShared(inShared)
 {
     const auto* node = &inNode;
     const auto* style = inShared->GetStyleNode(node);
@@ -127,8 +129,7 @@ IMCBBrowser::IMCBBrowser(const rapidxml::xml_node<char>& inNode, const std::stri
     text("node-icon-text", mNodeIconText, true);
     text("node-icon-text-active", mNodeIconTextActive, true);
 
-    const auto entry = [this](const char* inSignal, std::unique_ptr<Signal>& inHolder)
-    {
+    const auto entry = [this](const char* inSignal, std::unique_ptr<Signal>& inHolder) {
         mSignalTable[inSignal] = [&inHolder](const std::string& inValue)
         { Emit(inHolder, inValue); };
     };
@@ -168,9 +169,10 @@ void IMCBBrowser::UpdateAfterChildrenLoading()
         // the child records a search walks.
         UI::SmartComponent* content =
             mZoomable != nullptr ? mZoomable->GetContentComponent() : nullptr;
-        mListContainer = content != nullptr && content->getName().toStdString() == mListContainerName
-                             ? content
-                             : GetChild(mListContainerName, true);
+        mListContainer =
+            content != nullptr && content->getName().toStdString() == mListContainerName
+                ? content
+                : GetChild(mListContainerName, true);
     }
     const auto detach = [this](const std::string& inName, const char* inWhat)
     {
@@ -239,7 +241,8 @@ void IMCBBrowser::ApplyTemplates()
                     column->SetItemTemplate(templateCopy(item));
         // The copies point at the declared item's icon children: it leaves the browser's
         // children but lives on with the browser.
-        std::unique_ptr<UI::SmartComponent> declared(TakeChild(child->getName().toStdString(), false));
+        std::unique_ptr<UI::SmartComponent> declared(
+            TakeChild(child->getName().toStdString(), false));
         if (declared != nullptr)
         {
             declared->setVisible(false);
@@ -547,8 +550,7 @@ bool IMCBBrowser::CreateSlot(const std::string& inName)
     {
         if (inName != inSlot)
             return false;
-        RegisterSlot<void()>(inName,
-                             [this, inSlot, body = std::move(inBody)]
+        RegisterSlot<void()>(inName, [this, inSlot, body = std::move(inBody)]
                              { Widgets::GuardUi(inSlot, [&] { body(); }); });
         return true;
     };

@@ -18,10 +18,8 @@ namespace UI = DeclarativeUI;
 
 IMCBBrowserItem::IMCBBrowserItem(const std::string& inName, UI::SShared* inShared,
                                  std::string inItemName)
-    : Button(inName, true),
-      ISmartComponentListener(inName + "_ItemListener"),
-      mItemName(std::move(inItemName)),
-      mShared(inShared)
+    : Button(inName, true), ISmartComponentListener(inName + "_ItemListener"),
+      mItemName(std::move(inItemName)), mShared(inShared)
 {
 }
 
@@ -310,7 +308,8 @@ void IMCBBrowserItem::onSmartComponentClicked(UI::SmartComponent& inComponent,
                          if (mColumn == nullptr || mColumn->GetBrowser() == nullptr)
                              return;
                          IMCBBrowser& browser = *mColumn->GetBrowser();
-                         browser.RemoveItem(browser.GetNodeAt(mColumn->GetColumnIndex(), mItemIndex));
+                         browser.RemoveItem(
+                             browser.GetNodeAt(mColumn->GetColumnIndex(), mItemIndex));
                      });
 }
 

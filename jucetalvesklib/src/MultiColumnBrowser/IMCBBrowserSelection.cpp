@@ -212,8 +212,8 @@ bool IMCBBrowser::StepSelection(int64_t inSteps, bool inPreSelect, bool inForceR
     MCBTreeNode* from = CurrentNode(inPreSelect);
     if (from == nullptr)
         return false;
-    const uint64_t steps = inSteps < 0 ? static_cast<uint64_t>(-(inSteps + 1)) + 1
-                                       : static_cast<uint64_t>(inSteps);
+    const uint64_t steps =
+        inSteps < 0 ? static_cast<uint64_t>(-(inSteps + 1)) + 1 : static_cast<uint64_t>(inSteps);
     MCBTreeNode* to = MCBTreeNode::Navigate(from, steps, inSteps >= 0 ? 1 : -1,
                                             mUseBrowsingRotation || inForceRotation, inToLeaf);
     if (to == nullptr)
@@ -222,8 +222,8 @@ bool IMCBBrowser::StepSelection(int64_t inSteps, bool inPreSelect, bool inForceR
     const std::vector<uint64_t> now = to->GetIndexPath();
     const std::vector<uint64_t> selected =
         mSelectedNode != nullptr ? mSelectedNode->GetIndexPath() : std::vector<uint64_t>{};
-    const bool changes = old.size() != now.size() || old.empty() ||
-                         !SamePrefix(old, now, old.size() - 1);
+    const bool changes =
+        old.size() != now.size() || old.empty() || !SamePrefix(old, now, old.size() - 1);
     const auto upwardsAt = [&](size_t inLevel)
     {
         if (inLevel < old.size() && inLevel < now.size())
@@ -245,9 +245,8 @@ bool IMCBBrowser::StepSelection(int64_t inSteps, bool inPreSelect, bool inForceR
             same.RefreshItems();
             same.repaint();
             // The selection as it stands now: without pre-selection ExpandNode has just moved it.
-            const std::vector<uint64_t> chosen = mSelectedNode != nullptr
-                                                     ? mSelectedNode->GetIndexPath()
-                                                     : std::vector<uint64_t>{};
+            const std::vector<uint64_t> chosen =
+                mSelectedNode != nullptr ? mSelectedNode->GetIndexPath() : std::vector<uint64_t>{};
             if (i < chosen.size() && SamePrefix(chosen, now, i))
                 same.SelectItem(chosen[i], !inPreSelect);
             parent = node;
@@ -432,8 +431,8 @@ MCBTreeNode* IMCBBrowser::GetNodeAt(uint64_t inColumn, uint64_t inItem) const
         const MCBBrowserListContainer* column = ColumnAt(i);
         if (column == nullptr)
             return nullptr;
-        node = ChildAt(node, mPreSelection ? column->GetPreSelectedIndex()
-                                           : column->GetSelectedIndex());
+        node = ChildAt(node,
+                       mPreSelection ? column->GetPreSelectedIndex() : column->GetSelectedIndex());
         if (node == nullptr)
             return nullptr;
     }
@@ -446,7 +445,8 @@ void IMCBBrowser::RemoveItem(MCBTreeNode* inNode)
         return;
     if (mMessagePopup == nullptr)
     {
-        TLOG("gui", eLogError, getName().toStdString() << ": no message popup to confirm a removal");
+        TLOG("gui", eLogError,
+             getName().toStdString() << ": no message popup to confirm a removal");
         return;
     }
     // The popup outlives this call and the tree may be rebuilt meanwhile: the node is found
@@ -466,20 +466,20 @@ void IMCBBrowser::RemoveItem(MCBTreeNode* inNode)
         {
             if (self == nullptr)
                 return true;
-            Widgets::GuardUi("IMCBBrowser removal",
-                             [&]
-                             {
-                                 MCBTreeNode* node = mRoot.get();
-                                 for (size_t i = 0; i < where.size() && node != nullptr; ++i)
-                                     node = ChildAt(node, where[i]);
-                                 if (node == nullptr || where.empty() || node->GetPath(true) != path)
-                                 {
-                                     TLOG("gui", eLogError,
-                                          "The item to remove is no longer listed: " << path);
-                                     return;
-                                 }
-                                 CompleteRemoval(node);
-                             });
+            Widgets::GuardUi(
+                "IMCBBrowser removal",
+                [&]
+                {
+                    MCBTreeNode* node = mRoot.get();
+                    for (size_t i = 0; i < where.size() && node != nullptr; ++i)
+                        node = ChildAt(node, where[i]);
+                    if (node == nullptr || where.empty() || node->GetPath(true) != path)
+                    {
+                        TLOG("gui", eLogError, "The item to remove is no longer listed: " << path);
+                        return;
+                    }
+                    CompleteRemoval(node);
+                });
             return true;
         },
         true);
@@ -487,7 +487,8 @@ void IMCBBrowser::RemoveItem(MCBTreeNode* inNode)
     {
         mMessagePopup->SetRowText(1, "Cancel");
         mMessagePopup->SetRowVisible(1, true);
-        mMessagePopup->SetRowCallback(1, [] { return true; }, true);
+        mMessagePopup->SetRowCallback(
+            1, [] { return true; }, true);
     }
     mMessagePopup->Show();
 }

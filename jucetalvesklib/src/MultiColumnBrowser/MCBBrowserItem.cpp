@@ -79,8 +79,8 @@ void MCBBrowserItem::LoadConversionFile()
     catch (const std::exception& inError)
     {
         TLOG("gui", eLogError,
-             getName().toStdString() << ": no shared folder for the item conversion file: "
-                                     << inError.what());
+             getName().toStdString()
+                 << ": no shared folder for the item conversion file: " << inError.what());
     }
     ReadItemConversionFile(ResolveConversionFilePath(mConversionFile, shared, resources), mNames);
 }
@@ -124,8 +124,7 @@ void MCBBrowserItem::SetItemText(const std::string& inText)
     UpdateIconLayout();
 }
 
-void MCBBrowserItem::CreateIcons(const IMCBBrowserItem& inTemplate, bool inIsLeaf,
-                                 bool inDeletable)
+void MCBBrowserItem::CreateIcons(const IMCBBrowserItem& inTemplate, bool inIsLeaf, bool inDeletable)
 {
     IMCBBrowserItem::CreateIcons(inTemplate, inIsLeaf, inDeletable);
     const std::string key = LowerItemName(GetItemName());
@@ -147,8 +146,7 @@ void MCBBrowserItem::CreateIcons(const IMCBBrowserItem& inTemplate, bool inIsLea
     {
         mItemIconTemplate = itemTemplate->mItemIconTemplate;
         mItemIcon = CloneIcon("_ItemIcon", *mItemIconTemplate);
-        const std::string icon =
-            ItemIconName(mNames, key, mUseDefaultFactoryIcon, IsFactory());
+        const std::string icon = ItemIconName(mNames, key, mUseDefaultFactoryIcon, IsFactory());
         mItemIcon->SetImage("bg-image", mIconFolder + "/" + icon + ".svg", false);
         mItemIcon->GetTextDrawable().SetTextColour(
             TextColourOf(mItemIconTemplate->GetDisabledDrawable()));

@@ -191,9 +191,8 @@ void MCBBrowserListContainer::CreateItem(uint64_t inIndex, const std::string& in
     // Items of one row stand a vertical separator apart (a horizontal one spans the row);
     // rows stand a horizontal separator apart.
     const MCBColumnSizes sizes = GetSizes();
-    const std::pair<int32_t, int32_t> spacing(
-        static_cast<int32_t>(sizes.mVerticalSeparatorWidth),
-        static_cast<int32_t>(sizes.mSeparatorHeight));
+    const std::pair<int32_t, int32_t> spacing(static_cast<int32_t>(sizes.mVerticalSeparatorWidth),
+                                              static_cast<int32_t>(sizes.mSeparatorHeight));
     item->SetParentDrawable(GetParentDrawable());
     item->SetColumn(this);
     item->SetItemIndex(inIndex);
@@ -300,8 +299,8 @@ void MCBBrowserListContainer::ScrollToCurrentItem(bool inCentre, bool inUpwards)
     if (!IsValid(mPreSelectedIndex) || mItems[mPreSelectedIndex] == nullptr || mContent == nullptr)
         return;
     const MCBColumnSizes sizes = GetSizes();
-    const int64_t steps = ScrollSteps(RowsOnScreen(getHeight(), sizes.RowHeight()), inCentre,
-                                      inUpwards);
+    const int64_t steps =
+        ScrollSteps(RowsOnScreen(getHeight(), sizes.RowHeight()), inCentre, inUpwards);
     const int targetY = static_cast<int>(steps * static_cast<int64_t>(sizes.RowHeight())) +
                         mItems[mPreSelectedIndex]->getY();
     AutoScroll(0, targetY, 0, mContent->getHeight());
@@ -373,8 +372,7 @@ void MCBBrowserListContainer::AutoScroll(int inX, int inY, int inBorderThickness
                              FirstRowAt(GetViewport().getViewPositionY(), unscaledRow);
                          EnsureItems(static_cast<uint64_t>(static_cast<float>(row) /
                                                            static_cast<float>(mItemsPerRow)));
-                         ZoomableComponent::AutoScroll(inX, inY, inBorderThickness,
-                                                       inMaximumSpeed);
+                         ZoomableComponent::AutoScroll(inX, inY, inBorderThickness, inMaximumSpeed);
                      });
 }
 
@@ -382,8 +380,8 @@ void MCBBrowserListContainer::OnVisibleAreaChanged(juce::Rectangle<int> inNewVis
 {
     // The base starts the 500 ms scrolling phase and emits "IsScrolling".
     ZoomableComponent::OnVisibleAreaChanged(inNewVisibleArea);
-    Widgets::GuardUi("MCBBrowserListContainer VisibleAreaChanged",
-                     [&] { EnsureItems(FirstRowAt(inNewVisibleArea.getY(), GetSizes().RowHeight())); });
+    Widgets::GuardUi("MCBBrowserListContainer VisibleAreaChanged", [&]
+                     { EnsureItems(FirstRowAt(inNewVisibleArea.getY(), GetSizes().RowHeight())); });
 }
 
 bool MCBBrowserListContainer::CreateSignal(const std::string& inName)

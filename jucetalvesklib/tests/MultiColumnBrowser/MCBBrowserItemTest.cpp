@@ -54,8 +54,8 @@ TEST_F(MCBBrowserItemTest, StateImagesAndIconsFollowTheNameAndTheConversionFile)
     for (const char* file : {"rows/pad lush_off.png", "rows/pad lush_on.png",
                              "rows/pad lush_hover_on.png", "rows/pads_on.png", "rows/pads_off.png"})
         ASSERT_NO_FATAL_FAILURE(WriteImage(file));
-    for (const char* icon : {"icons/padicon.svg", "icons/talvesk.svg", "icons/pad lush.svg",
-                             "icons/bass.svg"})
+    for (const char* icon :
+         {"icons/padicon.svg", "icons/talvesk.svg", "icons/pad lush.svg", "icons/bass.svg"})
         mRig.Write(icon, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
     // CR LF, a key in capitals (never matched), a line of two fields, a second line for a key.
     mRig.Write("conversion.txt", "pad strings;pads;padicon\r\nPad Lush;pads;padicon\r\n"
@@ -131,18 +131,20 @@ TEST_F(MCBBrowserItemTest, RowsAreLaidOutByIndexAndItemsPerRow)
     // One a row: index i at i x (H + v).
     EXPECT_EQ(IMCBBrowserItem::LaidOutBounds(templateBounds, 1.0f, 3, 1, {0, 2}), R(0, 66, 50, 20));
     // Four a row: index 5 in the second slot of the second row.
-    EXPECT_EQ(IMCBBrowserItem::LaidOutBounds(templateBounds, 1.0f, 5, 4, {4, 0}), R(54, 20, 50, 20));
-    EXPECT_EQ(IMCBBrowserItem::LaidOutBounds(templateBounds, 1.0f, 5, 4, {4, 8}), R(54, 30, 50, 20));
+    EXPECT_EQ(IMCBBrowserItem::LaidOutBounds(templateBounds, 1.0f, 5, 4, {4, 0}),
+              R(54, 20, 50, 20));
+    EXPECT_EQ(IMCBBrowserItem::LaidOutBounds(templateBounds, 1.0f, 5, 4, {4, 8}),
+              R(54, 30, 50, 20));
     EXPECT_EQ(IMCBBrowserItem::LaidOutBounds(templateBounds, 1.0f, 0, 1, {0, 2}), R(0, 0, 50, 20));
 }
 
 TEST_F(MCBBrowserItemTest, TheColumnElementGuardsItsCountAndItsItemsPerRow)
 {
-    ASSERT_TRUE(mRig.BuildText(Description(Components(
-        "<MCBBrowserListContainer title=\"Zero\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "
-        "number-of-column=\"0\"/>"
-        "<MCBBrowserListContainer title=\"Three\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "
-        "number-of-column=\"3\"/>"))))
+    ASSERT_TRUE(mRig.BuildText(Description(
+        Components("<MCBBrowserListContainer title=\"Zero\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "
+                   "number-of-column=\"0\"/>"
+                   "<MCBBrowserListContainer title=\"Three\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "
+                   "number-of-column=\"3\"/>"))))
         << mRig.mBuilder->GetLastError();
     auto* zero = dynamic_cast<MCBBrowserListContainer*>(mRig.Find("Zero"));
     auto* three = dynamic_cast<MCBBrowserListContainer*>(mRig.Find("Three"));
@@ -164,9 +166,9 @@ TEST_F(MCBBrowserItemTest, TheColumnElementGuardsItsCountAndItsItemsPerRow)
     EXPECT_EQ(zero->GetSelectedIndex(), 3u);
 
     UIBuilderRig tooBig;
-    EXPECT_FALSE(tooBig.BuildText(Description(Components(
-        "<MCBBrowserListContainer title=\"Big\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "
-        "number-of-column=\"2147483648\"/>"))));
+    EXPECT_FALSE(tooBig.BuildText(Description(
+        Components("<MCBBrowserListContainer title=\"Big\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "
+                   "number-of-column=\"2147483648\"/>"))));
     EXPECT_NE(tooBig.mBuilder->GetLastError().find(
                   "attribute number-of-column too big: 2147483648 (max 2147483647)"),
               std::string::npos)

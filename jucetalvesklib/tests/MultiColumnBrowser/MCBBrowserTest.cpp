@@ -71,8 +71,7 @@ class TestBrowser : public IMCBBrowser, public IMCBBrowser::Listener
 public:
     TestBrowser(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShared* inShared,
                 std::function<std::unique_ptr<MCBTreeNode>()> inTree, std::string inInitial)
-        : IMCBBrowser(inNode, "Browser", inShared),
-          mTree(std::move(inTree)),
+        : IMCBBrowser(inNode, "Browser", inShared), mTree(std::move(inTree)),
           mInitial(std::move(inInitial))
     {
         SetDispatcher(this);
@@ -127,11 +126,14 @@ protected:
         const std::string h = std::to_string(inColumnHeight);
         ASSERT_TRUE(mRig.BuildText(Description(Components(
             "<smartcomponent title=\"Holder\" x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
-            "<zoomablecomponent title=\"Scroller\" x=\"0\" y=\"0\" w=\"" + w + "\" h=\"" + h +
+            "<zoomablecomponent title=\"Scroller\" x=\"0\" y=\"0\" w=\"" +
+            w + "\" h=\"" + h +
             "\" attached_comp=\"Columns\" zooming=\"0\" check-bounds=\"0\">"
-            "<smartcomponent title=\"Columns\" x=\"0\" y=\"0\" w=\"" + w + "\" h=\"" + h +
-            "\" check-bounds=\"0\">" + inStaticColumns + "</smartcomponent>"
-            "</zoomablecomponent>" + inSeparators +
+            "<smartcomponent title=\"Columns\" x=\"0\" y=\"0\" w=\"" +
+            w + "\" h=\"" + h + "\" check-bounds=\"0\">" + inStaticColumns +
+            "</smartcomponent>"
+            "</zoomablecomponent>" +
+            inSeparators +
             "<MCBBrowserListContainer title=\"ListTemplate\" x=\"0\" y=\"0\" w=\"120\" h=\"" + h +
             "\" bg-color=\"0xFF101828\"/>"
             "<MCBBrowsertextitem title=\"ItemTemplate\" x=\"0\" y=\"0\" w=\"120\" h=\"20\" "
@@ -154,8 +156,8 @@ protected:
             inBrowserAttributes + "/>");
         DeclarativeUI::SShared& shared = mRig.mBuilder->GetShared();
         shared.mComponents["MessagePopup"] = &mPopup;
-        mBrowser = std::make_unique<TestBrowser>(*mNode->Root(), &shared, std::move(inTree),
-                                                 inInitial);
+        mBrowser =
+            std::make_unique<TestBrowser>(*mNode->Root(), &shared, std::move(inTree), inInitial);
         DeclarativeUI::SmartComponent* holder = mRig.Find("Holder");
         ASSERT_NE(holder, nullptr);
         mBrowser->setBounds(0, 0, 400, 300);
@@ -214,8 +216,9 @@ protected:
     }
     std::string Selected() const
     {
-        return mBrowser->GetSelectedNode() != nullptr ? mBrowser->GetSelectedNode()->GetDisplayName()
-                                                      : "none";
+        return mBrowser->GetSelectedNode() != nullptr
+                   ? mBrowser->GetSelectedNode()->GetDisplayName()
+                   : "none";
     }
 
     UIBuilderRig mRig;
@@ -242,7 +245,8 @@ TEST_F(MCBBrowserTest, KeysMoveThePreSelectionAndReturnConfirmsIt)
     EXPECT_TRUE(Key(juce::KeyPress::downKey));
     EXPECT_EQ(Shown(2), (Names{"Sub 1*", "Sub 2^"}));
     EXPECT_TRUE(mBrowser->mSignals.empty());
-    const std::string sub2 = MCBTreeNode::FindNode(mBrowser->GetRoot(), "Bass/Deep/Sub 2")->GetPath(true);
+    const std::string sub2 =
+        MCBTreeNode::FindNode(mBrowser->GetRoot(), "Bass/Deep/Sub 2")->GetPath(true);
     EXPECT_EQ(mBrowser->mParams, (Names{"1=" + sub2, "3=Sub 2"}));
     EXPECT_EQ(Selected(), "Sub 1");
 
@@ -361,9 +365,9 @@ TEST_F(MCBBrowserTest, ValidateEntersAFolderAndADoubleClickConfirmsAndCloses)
     EXPECT_EQ(Selected(), "Sub 2");
     EXPECT_FALSE(mBrowser->isVisible());
     EXPECT_EQ(mBrowser->mHideRequests, 1);
-    EXPECT_EQ(std::count(mBrowser->mSignals.begin(), mBrowser->mSignals.end(),
-                         "ItemNameChanged(Sub 2)"),
-              1);
+    EXPECT_EQ(
+        std::count(mBrowser->mSignals.begin(), mBrowser->mSignals.end(), "ItemNameChanged(Sub 2)"),
+        1);
 }
 
 TEST_F(MCBBrowserTest, RemovalHappensOnlyAfterOk)
@@ -622,7 +626,8 @@ TEST_F(MCBBrowserTest, PictureOfThreeColumnsWithSeparatorsASelectedAndAHoveredRo
     MouseSynth(hovered).Enter();
     ASSERT_NE(hovered.GetDeleteIcon(), nullptr);
     EXPECT_TRUE(hovered.GetDeleteIcon()->isVisible());
-    hovered.OnMouseEnter(*hovered.GetDeleteIcon(), MouseSynth(*hovered.GetDeleteIcon()).Make({2.0f, 2.0f}, 0));
+    hovered.OnMouseEnter(*hovered.GetDeleteIcon(),
+                         MouseSynth(*hovered.GetDeleteIcon()).Make({2.0f, 2.0f}, 0));
     juce::Image image(juce::Image::ARGB, 400, 140, true);
     {
         juce::Graphics graphics(image);
@@ -632,7 +637,8 @@ TEST_F(MCBBrowserTest, PictureOfThreeColumnsWithSeparatorsASelectedAndAHoveredRo
     ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "mcb-three-columns.png"));
     const auto pixel = [&](const juce::Component& inComponent, int inX, int inY)
     {
-        const juce::Point<int> at = mBrowser->getLocalPoint(&inComponent, juce::Point<int>(inX, inY));
+        const juce::Point<int> at =
+            mBrowser->getLocalPoint(&inComponent, juce::Point<int>(inX, inY));
         return image.getPixelAt(at.x, at.y).getARGB();
     };
     // Selected rows in every column, the hovered row, a plain row and a separator.
