@@ -8,6 +8,8 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/EasingNames.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
+#include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowserItem.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
@@ -67,12 +69,39 @@ void CollectColumns(UI::SmartComponent& inComponent,
         if (dynamic_cast<MCBBrowserListContainer*>(zoomable) == nullptr)
             visit(zoomable->GetContentComponent());
 }
+// The parameters the element binds, by the browser's role names.
+UI::ParamRoleDescription BrowserRoles(const rapidxml::xml_node<char>& inNode,
+                                      const std::string& inName, UI::SShared& ioShared)
+{
+    UI::ParametersAttributes params =
+        UI::GetParametersAttributes(&inNode, inName, ioShared, "param");
+    UI::ParamRoleDescription description;
+    description.mRoleNames = IMCBBrowser::RoleNames();
+    description.mIds = params.mIds;
+    description.mTitles = params.mTitles;
+    description.mGenerator = params.mGenerator;
+    return description;
+}
 } // namespace
+
+const std::vector<std::string>& IMCBBrowser::RoleNames()
+{
+    static const std::vector<std::string> sNames = {"selected-item", "pre-selected-item",
+                                                    "selected-item-name", "pre-selected-item-name",
+                                                    "legacy-activated"};
+    return sNames;
+}
 
 IMCBBrowser::IMCBBrowser(const rapidxml::xml_node<char>& inNode, const std::string& inName,
                          UI::SShared* inShared)
+    : IMCBBrowser(inNode, inName, inShared, BrowserRoles(inNode, inName, *inShared))
+{
+}
+
+IMCBBrowser::IMCBBrowser(const rapidxml::xml_node<char>& inNode, const std::string& inName,
+                         UI::SShared* inShared, UI::ParamRoleDescription&& inRoles)
     : SmartComponent(inName), ISmartComponentListener(inName + "_BrowserListener"),
-      mShared(inShared)
+      IViewControlledWithParamList(inRoles.mGenerator, this, std::move(inRoles)), mShared(inShared)
 {
     const auto* node = &inNode;
     const auto* style = inShared->GetStyleNode(node);
@@ -585,5 +614,29 @@ bool IMCBBrowser::CreateSlot(const std::string& inName)
         return true;
     }
     return SmartComponent::CreateSlot(inName);
+}
+} // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
+
+namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
+{
+void IMCBBrowser::WriteParameter(ParamRole inRole, const std::string& inText)
+{
+    const int32_t id = inRole < mIds.size() ? mIds[inRole] : -1;
+    if (id == -1 || FindParamController(id) == nullptr)
+        return;
+    SetParamText(id, inText, true);
+}
+
+void IMCBBrowser::UpdateViewFromModel(int32_t inParamId)
+{
+    Widgets::GuardUi("IMCBBrowser UpdateViewFromModel",
+                     [&]
+                     {
+                         if (inParamId == -1 || inParamId != mIds.at(kLegacyActivated))
+                             return;
+                         if (const UI::IParameterController* controller =
+                                 FindParamController(inParamId))
+                             mLegacy = controller->GetNormalizedValue() > 0.5f;
+                     });
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

@@ -18,6 +18,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlledWithParamList.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBDataPreparation.h"
@@ -37,6 +38,7 @@ class MCBSeparator;
 
 class IMCBBrowser : public DeclarativeUI::SmartComponent,
                     public DeclarativeUI::ISmartComponentListener,
+                    public DeclarativeUI::IViewControlledWithParamList,
                     public juce::Timer
 {
 public:
@@ -82,8 +84,19 @@ public:
     virtual MCBTreeNode* GetInitialSelection() = 0;
     // The root's depth is all ones, so that the nodes of column d have depth d.
     virtual std::unique_ptr<MCBTreeNode> CreateDataTree() = 0;
-    // Where a chosen leaf's path and name go (the bound parameters); nothing here.
-    virtual void WriteParameter(ParamRole, const std::string&) {}
+    // A chosen leaf's path or name into the parameter bound to the role, when there is one.
+    virtual void WriteParameter(ParamRole inRole, const std::string& inText);
+    // The role names of the bound parameters, in role order.
+    static const std::vector<std::string>& RoleNames();
+    void UpdateViewFromModel(int32_t inParamId) override;
+    bool CreateSignal(SmartComponent& inOwner, const std::string& inName) override
+    {
+        return IViewControlledWithParamList::CreateSignal(inOwner, inName);
+    }
+    bool CreateSlot(SmartComponent& inOwner, const std::string& inName) override
+    {
+        return IViewControlledWithParamList::CreateSlot(inOwner, inName);
+    }
 
     void mouseEnter(const juce::MouseEvent& inEvent) override;
     bool keyPressed(const juce::KeyPress& inKey) override;
@@ -147,6 +160,8 @@ public:
     int32_t GetScrollTarget() const { return mTargetPosition; }
 
 protected:
+    IMCBBrowser(const rapidxml::xml_node<char>& inNode, const std::string& inName,
+                DeclarativeUI::SShared* inShared, DeclarativeUI::ParamRoleDescription&& inRoles);
     MCBTreeNode* CurrentNode(bool inPreSelect) const
     {
         return inPreSelect ? mPreSelectedNode : mSelectedNode;

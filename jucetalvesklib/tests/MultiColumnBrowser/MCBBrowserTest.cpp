@@ -571,6 +571,53 @@ TEST_F(MCBBrowserTest, AStaticColumnOfTwoItemsARowTakesItsOwnSeparators)
     EXPECT_EQ(grid.GetItem(3)->getY(), 23);
 }
 
+// A browser whose parameter writes go to the bound parameters.
+class BoundBrowser : public TestBrowser
+{
+public:
+    using TestBrowser::TestBrowser;
+    void WriteParameter(ParamRole inRole, const std::string& inText) override
+    {
+        IMCBBrowser::WriteParameter(inRole, inText);
+    }
+};
+
+TEST(MCBBrowserParamTest, AChosenLeafIsWrittenToTheParametersBoundByRole)
+{
+    UIBuilderRig rig;
+    // Two data parameters, named by id.
+    rig.mGenerator.mParams[1] = {"Chosen", {}, 0, 0.0f, std::vector<uint8_t>(64, 0)};
+    rig.mGenerator.mParams[3] = {"Chosen Name", {}, 0, 0.0f, std::vector<uint8_t>(64, 0)};
+    DeclarativeUI::SShared& shared = rig.mBuilder->GetShared();
+    shared.mControllerGenerator = &rig.mGenerator;
+    ::Talvesk::Test::XmlSnippet node(
+        "<browser pre-selection=\"0\"><multiple_params param=\"1\" title=\"selected-item\"/>"
+        "<multiple_params param=\"3\" title=\"selected-item-name\"/></browser>");
+    BoundBrowser browser(*node.Root(), &shared, ThreeLevels, "");
+    const MCBTreeNode* none = nullptr;
+    EXPECT_EQ(browser.GetRoot(), none);
+    browser.UpdateAfterChildrenLoading();
+    ASSERT_NE(browser.GetRoot(), nullptr);
+    MCBTreeNode* lead = MCBTreeNode::FindNode(browser.GetRoot(), "Lead");
+    ASSERT_NE(lead, nullptr);
+    // Choosing needs a column; without templates the choice is refused before anything is
+    // written, so the parameters are written directly by role here.
+    browser.WriteParameter(IMCBBrowser::kSelectedItem, lead->GetPath(true));
+    browser.WriteParameter(IMCBBrowser::kSelectedItemName, "Lead");
+    browser.WriteParameter(IMCBBrowser::kPreSelectedItem, "ignored: no parameter");
+    // What reached the parameters, in order: the unbound role wrote nothing.
+    ASSERT_EQ(rig.mGenerator.mGuiData.size(), 2u);
+    const auto text = [&](size_t inIndex)
+    {
+        const auto& data = rig.mGenerator.mGuiData[inIndex].second;
+        return std::string(data.begin(), std::find(data.begin(), data.end(), uint8_t{0}));
+    };
+    EXPECT_EQ(rig.mGenerator.mGuiData[0].first, 1);
+    EXPECT_EQ(text(0), lead->GetPath(true));
+    EXPECT_EQ(rig.mGenerator.mGuiData[1].first, 3);
+    EXPECT_EQ(text(1), "Lead");
+}
+
 TEST(MCBBrowserGuardTest, AThrowInAKeyHandlerIsLoggedAndTheKeyIsNotUsed)
 {
     UIBuilderRig rig;
