@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -590,6 +591,7 @@ bool IMCBBrowser::CreateSlot(const std::string& inName)
         slot("NavigateToPrevious", [this] { StepSelection(-1, mPreSelection, false, false); }) ||
         slot("NavigateToNext", [this] { StepSelection(1, mPreSelection, false, false); }) ||
         slot("Validate", [this] { Validate(); }) ||
+        slot("SelectRandom", [this] { SelectRandom(); }) ||
         slot("Back",
              [this]
              {
@@ -638,5 +640,24 @@ void IMCBBrowser::UpdateViewFromModel(int32_t inParamId)
                                  FindParamController(inParamId))
                              mLegacy = controller->GetNormalizedValue() > 0.5f;
                      });
+}
+} // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
+
+namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
+{
+void IMCBBrowser::SelectRandom()
+{
+    MCBTreeNode* current = CurrentNode(mPreSelection);
+    if (current == nullptr || mRoot == nullptr)
+        return;
+    const MCBTreeNode& selected = mSelectedNode != nullptr ? *mSelectedNode : *current;
+    const std::vector<MCBTreeNode*> candidates =
+        RandomCandidates(*mRoot, selected, mRandomRestrictionFile);
+    MCBTreeNode* leaf = PickRandomLeaf(
+        candidates, mRandom ? mRandom : [] { return std::rand(); });
+    if (leaf == nullptr)
+        return;
+    ExpandNode(leaf, false);
+    ConfirmPreSelection();
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

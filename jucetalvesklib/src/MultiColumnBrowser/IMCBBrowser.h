@@ -131,6 +131,10 @@ public:
     bool OnItemClicked(uint64_t inColumn, uint64_t inItem);
     void OnItemDoubleClicked(bool inCloseAllowed);
     MCBTreeNode* GetNodeAt(uint64_t inColumn, uint64_t inItem) const;
+    // A leaf drawn among the candidates of the restriction file, chosen as a user would.
+    void SelectRandom();
+    // The numbers SelectRandom draws from (the C library's generator unless replaced).
+    void SetRandomSource(std::function<int()> inRandom) { mRandom = std::move(inRandom); }
     bool CompleteRemoval(MCBTreeNode* inNode);
     void DetachRemovedNode(MCBTreeNode* inNode);
 
@@ -242,6 +246,7 @@ private:
     Listener* mDispatcher = nullptr;
     std::unordered_map<std::string, std::function<void(const std::string&)>> mSignalTable;
     MCBTreeNode::Predicate mNodeFilter;
+    std::function<int()> mRandom;
     DeclarativeUI::SShared* mShared;
 };
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

@@ -370,6 +370,39 @@ TEST_F(MCBBrowserTest, ValidateEntersAFolderAndADoubleClickConfirmsAndCloses)
         1);
 }
 
+TEST_F(MCBBrowserTest, ARandomPickStaysAmongTheFoldersTheRestrictionFileGroups)
+{
+    mRig.Write("random.txt", "Keys;Lead\r\nBass");
+    ASSERT_NO_FATAL_FAILURE(Build(std::string(kStayOpen) + " random-restriction-file=\"" +
+                                      mRig.File("random.txt") + "\"",
+                                  360, ThreeLevels, "Keys/EP/Rhodes"));
+    if (mBrowser == nullptr)
+        return;
+    // The leaves under Keys and Lead, in order: Rhodes, Wurli, Lead.
+    int next = 0;
+    mBrowser->SetRandomSource([&] { return next; });
+    next = 4;
+    mBrowser->SelectRandom();
+    EXPECT_EQ(Selected(), "Wurli");
+    EXPECT_EQ(Shown(2), (Names{"Rhodes", "Wurli*^"}));
+    next = 2;
+    mBrowser->SelectRandom();
+    EXPECT_EQ(Selected(), "Lead");
+    EXPECT_EQ(mBrowser->GetColumns().size(), 1u);
+    // Lead's line names Keys as well; Bass alone stays alone.
+    next = 0;
+    mBrowser->SelectRandom();
+    EXPECT_EQ(Selected(), "Rhodes");
+    // Under Bass, whose line names it alone: Sub 1, Sub 2, Fat 1.
+    Click(0, 0);
+    Click(1, 0);
+    Click(2, 0);
+    EXPECT_EQ(Selected(), "Sub 1");
+    next = 5;
+    mBrowser->SelectRandom();
+    EXPECT_EQ(Selected(), "Fat 1");
+}
+
 TEST_F(MCBBrowserTest, RemovalHappensOnlyAfterOk)
 {
     ASSERT_NO_FATAL_FAILURE(Build(kStayOpen, 360, ThreeLevels, "Keys/EP/Wurli"));
