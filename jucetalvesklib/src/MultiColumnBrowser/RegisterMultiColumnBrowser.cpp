@@ -1,6 +1,8 @@
 #include "jucetalvesklib/src/MultiColumnBrowser/RegisterMultiColumnBrowser.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
@@ -8,5 +10,8 @@ namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 void RegisterMultiColumnBrowserCreators()
 {
     DeclarativeUI::RegisterWidgetCreator("MCBSeparator", &MCBSeparator::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBBrowsertextitem", &MCBBrowserItem::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer",
+                                         &MCBBrowserListContainer::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
