@@ -35,7 +35,7 @@ endfunction()
 set(KV_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
 include(TestCost)
 
-# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB] [LAUNCHER <command...>])
+# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB] [SERIAL] [LAUNCHER <command...>])
 # One test executable per library; each suite is one CTest test (kv_discover_suites). The cases of
 # suites that run threads are labelled "threads" (see ThreadedTests.cmake), the others not.
 # XVFB: the program's cases run on a virtual X server of their own (see Xvfb.cmake).
@@ -43,7 +43,7 @@ include(TestCost)
 # cannot add one yet: the discovery splits the ENVIRONMENT value at each ";", so a second
 # variable shifts the cases' other properties.)
 function(kv_add_gtest name)
-    cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;ENV;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;SERIAL" "" "SOURCES;LIBS;ENV;LAUNCHER" ${ARGN})
     kv_threaded_test_filter(_threaded ${ARG_SOURCES})
     set(_sources ${ARG_SOURCES})
     # The ThreadSanitizer build runs only the threaded suites: it compiles only their sources.
@@ -65,6 +65,11 @@ function(kv_add_gtest name)
     if(ARG_XVFB)
         kv_xvfb_fixture(${name} _fixture)
         set(_fixture_properties FIXTURES_REQUIRED ${_fixture})
+    endif()
+    # SERIAL: cases that play a whole editor through the server's pointer, and whose timing a
+    # loaded machine upsets, run with no other test beside them.
+    if(ARG_SERIAL)
+        list(APPEND _fixture_properties RUN_SERIAL TRUE)
     endif()
     if(ARG_LAUNCHER)
         get_property(_launcher TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)

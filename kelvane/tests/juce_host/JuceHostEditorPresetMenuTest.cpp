@@ -251,6 +251,10 @@ protected:
     // was (a submenu item, or no menu).
     std::optional<Listed> Choose(const std::vector<int>& inPath)
     {
+        // After a first failure the walk would wait out every later choice, holding the
+        // installed copy that other cases queue for.
+        if (::testing::Test::HasFailure())
+            return std::nullopt;
         const size_t shown = mScreen.ShownWindows().size();
         // The menu opens at the pointer, which leaves at once: no hover highlights an item or
         // opens a submenu before the keys.

@@ -40,9 +40,7 @@ const std::set<std::string_view> kAwaitingCreators = {
     // Multi-column browser.
     "MCBFileBrowser",
     "MCBDispatcher",
-    "MCBBrowsertextitem",
     "MCBToolbarBrowser",
-    "MCBBrowserListContainer",
     // Sound store.
     "soundstore",
     "storeresultlistheader",
