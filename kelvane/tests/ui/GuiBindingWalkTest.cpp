@@ -58,6 +58,8 @@ const std::vector<SectionGroups>& Sections()
           "PitchBendRange", "MasterTuneFactor", "MPE_", "MTS_", "Synth_Master_Volume"}},
         {"arp", {"Arp_", "ArpRateType", "ChordGenerator_"}},
         {"effects", {"FX_", "FX1_", "FX2_", "FX3_"}},
+        // The preset browser's panel edits no parameter.
+        {"browser", {}},
     };
     return sSections;
 }
@@ -365,7 +367,10 @@ TEST(GuiBindingWalkTest, TheBundlesEditorBuildsStrictlyAndBindsEachSettingOnce)
                 scope.insert(name);
                 ++members;
             }
-        EXPECT_GT(members, 0u) << "section " << section.mStem << " holds no parameter";
+        if (!section.mPrefixes.empty())
+        {
+            EXPECT_GT(members, 0u) << "section " << section.mStem << " holds no parameter";
+        }
     }
     EXPECT_EQ(known, present.size()) << "a section file of the root has no entry in the table";
     // With every section there, every host parameter is some section's: globals included.
@@ -485,7 +490,7 @@ TEST(GuiBindingWalkTest, TheRootsSectionFilesAreFoundByTheirGeneratedNames)
     for (const SectionGroups& section : Sections())
         stems.insert(section.mStem);
     EXPECT_EQ(stems, (std::set<std::string>{"presetbar", "oscillators", "filter", "envelopes", "lfo",
-                                            "modulation", "voice", "arp", "effects"}));
+                                            "modulation", "voice", "arp", "effects", "browser"}));
 }
 } // namespace
 } // namespace Talvesk::Kelvane
