@@ -32,6 +32,38 @@ void OpenToolkitErrorBox(const std::string& inTitle, const std::string& inMessag
                                          inReinstall();
                                  });
 }
+
+// Whether a GL-drawn widget shows in inComponent's subtree (itself included).
+bool HoldsGlWidget(const juce::Component& inComponent)
+{
+    if (const auto* smart = dynamic_cast<const SmartComponent*>(&inComponent);
+        smart != nullptr && smart->NeedsOpenGLRendering())
+        return true;
+    for (const juce::Component* child : inComponent.getChildren())
+        if (child->isVisible() && HoldsGlWidget(*child))
+            return true;
+    return false;
+}
+
+// What lies above the rest of the view and hides what is under it: showing components kept on
+// top (a pop-up panel, the search proposals) that fill their box opaquely and hold no GL-drawn
+// widget. The GL-drawn widgets are composed over the painted layer, so without this a live
+// display under an open pop-up would draw over it. In the view's coordinates.
+void CollectCovers(const juce::Component& inView, const juce::Component& inParent,
+                   juce::RectangleList<int>& ioCovers)
+{
+    for (const juce::Component* child : inParent.getChildren())
+    {
+        if (!child->isVisible())
+            continue;
+        const auto* smart = dynamic_cast<const SmartComponent*>(child);
+        if (child->isAlwaysOnTop() && smart != nullptr &&
+            smart->GetBackground().GetColour().isOpaque() && !HoldsGlWidget(*child))
+            ioCovers.add(inView.getLocalArea(child, child->getLocalBounds()));
+        else
+            CollectCovers(inView, *child, ioCovers);
+    }
+}
 } // namespace
 
 ViewComp::ViewComp(const std::string& inName)
@@ -365,9 +397,25 @@ void ViewComp::ComposeScene(juce::Rectangle<int> inContextArea)
         pixels = juce::RectangleList<int>(pixels.getBounds());
     if (!pixels.isEmpty())
     {
+        juce::RectangleList<int> coverPixels;
+        if (mDrawFrames)
+        {
+            juce::RectangleList<int> covers;
+            CollectCovers(*this, *this, covers);
+            for (const juce::Rectangle<int>& cover : covers)
+                coverPixels.add(cover.toFloat().transformedBy(toPixels).getSmallestIntegerContainer());
+        }
         for (const juce::Rectangle<int>& area : pixels)
         {
-            ComposeArea(context, area, inContextArea, scale);
+            // The covered parts of the area get the painted layer only.
+            juce::RectangleList<int> open(area);
+            open.subtract(coverPixels);
+            juce::RectangleList<int> covered(area);
+            covered.clipTo(coverPixels);
+            for (const juce::Rectangle<int>& part : open)
+                ComposeArea(context, part, inContextArea, scale, true);
+            for (const juce::Rectangle<int>& part : covered)
+                ComposeArea(context, part, inContextArea, scale, false);
             mComposedPixels += static_cast<uint64_t>(area.getWidth()) * static_cast<uint64_t>(area.getHeight());
         }
         ++mComposedFrames;
@@ -430,7 +478,7 @@ void ViewComp::Present(juce::OpenGLContext& inContext, const juce::RectangleList
 }
 
 void ViewComp::ComposeArea(juce::OpenGLContext& inContext, juce::Rectangle<int> inPixels,
-                           juce::Rectangle<int> inContextArea, float inScale)
+                           juce::Rectangle<int> inContextArea, float inScale, bool inWithWidgets)
 {
     using namespace juce::gl;
     const int height = inContextArea.getHeight();
@@ -448,7 +496,7 @@ void ViewComp::ComposeArea(juce::OpenGLContext& inContext, juce::Rectangle<int> 
     const juce::Point<int> at(juce::roundToInt(static_cast<float>(getX()) * inScale),
                               juce::roundToInt(static_cast<float>(getY()) * inScale));
     mFrameLayer.Draw(inContext, inPixels, at, inContextArea.withZeroOrigin());
-    if (!mDrawFrames)
+    if (!mDrawFrames || !inWithWidgets)
         return;
     // Every widget draws within the view's bounds, its ancestors' scissor boxes and this area.
     mRenderContext.PushViewport({0, 0, getWidth(), getHeight()});

@@ -8,8 +8,9 @@
 // without it is skipped, so the message thread's changes to the tree never race the walk.
 // A frame is asked only when something changed: an area the toolkit repaints, or a GL-drawn
 // widget asking to be drawn again. It composes only those areas of the kept scene (in order:
-// the "opengl-bg" background, the view's software-painted layer, the GL-drawn widgets) and puts
-// the scene on screen; the toolkit's own component image stays transparent over the view.
+// the "opengl-bg" background, the view's software-painted layer, the GL-drawn widgets, which are
+// left out where a shown pop-up lies over them) and puts the scene on screen; the toolkit's own
+// component image stays transparent over the view.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -156,8 +157,9 @@ private:
     void RemovePaintTracker();
     // Render thread, message-manager lock held: composes the damaged areas into the scene.
     void ComposeScene(juce::Rectangle<int> inContextArea);
+    // inWithWidgets false: the painted layer only (the area lies under a pop-up).
     void ComposeArea(juce::OpenGLContext& inContext, juce::Rectangle<int> inPixels,
-                     juce::Rectangle<int> inContextArea, float inScale);
+                     juce::Rectangle<int> inContextArea, float inScale, bool inWithWidgets);
     void Present(juce::OpenGLContext& inContext, const juce::RectangleList<int>& inComposed,
                  juce::Rectangle<int> inContextArea);
     // Where frames are composed: in the window's back buffer when it keeps the last frame

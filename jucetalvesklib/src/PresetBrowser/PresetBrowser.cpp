@@ -11,6 +11,8 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/PresetBrowser/SearchResultDialog.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
@@ -339,7 +341,7 @@ void PresetBrowser::BindChildren()
     mResultListHeader =
         dynamic_cast<Widgets::PresetBrowserResultListHeader*>(GetChild("PRL Header", true));
     mMessageButton = FindButton("PRL Message");
-    mSearchBar = dynamic_cast<TextBox*>(GetChild("searchbar", true));
+    mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(GetChild("searchbar", true));
     mLikedSoundsButton = FindButton("Liked Sounds Button");
     mAllSoundsButton = FindButton("All Sounds Button");
     mSoundBanksButton = FindButton("Browser Sound Banks Button");
@@ -519,7 +521,11 @@ void PresetBrowser::OnRowClicked(int32_t inRow, int32_t inClickType)
 
 void PresetBrowser::NotifySearchResultChosen()
 {
-    // The landed text box has no proposals to close; the browser's search bar hooks in here.
+    if (mSearchBar == nullptr)
+        return;
+    if (SearchResultDialog* dialog = mSearchBar->GetResultDialog();
+        dialog != nullptr && dialog->IsShowing())
+        dialog->Hide();
 }
 
 void PresetBrowser::OnRowsFlagged(const std::map<int32_t, Widgets::SBrowserRow>& inRows)

@@ -27,7 +27,7 @@ namespace DeclarativeUI
 struct WidgetRequest;
 }
 class Button;
-class TextBox;
+class SmartSearchBarPresetBrowser;
 namespace Widgets
 {
 class IMessagePopup;
@@ -71,8 +71,7 @@ public:
     virtual void ClosePanels();
     virtual void EmptyHook2() {}
     virtual void ShowBanksPanel(bool inShow);
-    // The search bar is told that a result was chosen (its proposals close). The search bar of
-    // the browser overrides nothing here yet: a subclass or the bar's own listener can.
+    // The search bar is told that a result was chosen: its proposals close.
     virtual void NotifySearchResultChosen();
 
     // --- SmartComponent --------------------------------------------------------------------------
@@ -109,7 +108,7 @@ public:
     PresetBrowserController& GetController() const { return *mController; }
     Widgets::PresetBrowserResultList* GetResultListComponent() const { return mResultList; }
     Widgets::PresetBrowserResultListHeader* GetHeader() const { return mResultListHeader; }
-    TextBox* GetSearchBar() const { return mSearchBar; }
+    SmartSearchBarPresetBrowser* GetSearchBar() const { return mSearchBar; }
 
     // --- Listener interfaces ---------------------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent,
@@ -164,7 +163,7 @@ private:
     Widgets::PresetBrowserResultList* mResultList = nullptr;
     Widgets::PresetBrowserResultListHeader* mResultListHeader = nullptr;
     Button* mClearSearchButton = nullptr;
-    TextBox* mSearchBar = nullptr;
+    SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     DeclarativeUI::SmartComponent* mTagsList = nullptr;
     DeclarativeUI::SmartComponent* mCurrentTagTitle = nullptr;
     DeclarativeUI::SmartComponent* mGridFilterPanel = nullptr;

@@ -310,6 +310,8 @@ void SearchResultDialog::Search(const std::string& inText, int32_t inX, int32_t 
         setBounds(inX, inY, width, mRowHeight * mVisibleZoneCount);
         UpdateResultsLook();
         setVisible(true);
+        // Above a pop-up opened since (it brought itself to the front): the browser's own panel.
+        toFront(false);
         mShowing = true;
     }
     repaint();

@@ -135,6 +135,59 @@ TEST_F(ViewCompLayersGLTest, SoftwareRepaintsReachTheScreenAfterTheFirstFrame)
     EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
 }
 
+// A pop-up shown above the view hides the GL drawing under it, and gives it back as it closes;
+// a component on top that is not opaque (an overlay with holes) leaves the GL drawing there.
+TEST_F(ViewCompLayersGLTest, AShownPopupLiesOverTheGlDrawingUnderIt)
+{
+    constexpr juce::uint32 kPopupColour = 0xFF8040A0u;
+    ASSERT_TRUE(mRoot.HasOpenGLContext());
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
+    const juce::Point<int> screenCentre(120, 90);
+    ASSERT_TRUE(NearColour(PixelBecomes(screenCentre, kScreenGlColour), kScreenGlColour));
+
+    // Over the screen's left half, kept on top as the pop-ups keep themselves; inside the panel
+    // (the walk finds it below the root's children).
+    SmartComponent popup("Popup");
+    popup.SetBackgroundColour(juce::Colour(kPopupColour));
+    popup.setBounds(60, 40, 60, 40);
+    popup.setAlwaysOnTop(true);
+    mPanel.addAndMakeVisible(popup);
+    popup.SetupRenderContext();
+    const juce::Point<int> underPopup(100, 80);
+    const juce::Point<int> besidePopup(160, 80);
+    const juce::uint32 covered = PixelBecomes(underPopup, kPopupColour);
+    EXPECT_TRUE(NearColour(covered, kPopupColour)) << "under the pop-up: " << HexColour(covered);
+    const juce::uint32 beside = PixelBecomes(besidePopup, kScreenGlColour);
+    EXPECT_TRUE(NearColour(beside, kScreenGlColour)) << "beside the pop-up: " << HexColour(beside);
+    // A GL widget asking to be drawn again does not draw through the pop-up.
+    mScreenWidget.TriggerOpenGLRepaint();
+    const int drawn = mScreenWidget.mDrawn.load();
+    ASSERT_TRUE(T::PumpUntil([&] { return mScreenWidget.mDrawn.load() > drawn; }, 10000));
+    EXPECT_TRUE(NearColour(mScreen.PixelAt(mHost.localPointToGlobal(underPopup)), kPopupColour));
+
+    popup.setVisible(false);
+    const juce::uint32 closed = PixelBecomes(underPopup, kScreenGlColour);
+    EXPECT_TRUE(NearColour(closed, kScreenGlColour)) << "after closing: " << HexColour(closed);
+
+    // See-through on top: the GL drawing stays.
+    popup.SetBackgroundColour(juce::Colour(0x60FFFFFFu));
+    popup.setVisible(true);
+    popup.repaint();
+    // The GL green under the veil, not the screen's painted red.
+    const auto greenShows = [&](juce::uint32 inPixel)
+    { return juce::Colour(inPixel).getGreen() > juce::Colour(inPixel).getRed() + 0x40; };
+    juce::uint32 through = 0;
+    T::PumpUntil(
+        [&]
+        {
+            through = mScreen.PixelAt(mHost.localPointToGlobal(underPopup));
+            return greenShows(through);
+        },
+        10000);
+    EXPECT_TRUE(greenShows(through)) << "under the veil: " << HexColour(through);
+    mPanel.removeChildComponent(&popup);
+}
+
 TEST_F(ViewCompLayersGLTest, WithoutOpenGLTheToolkitPaintsTheViewAgain)
 {
     ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";

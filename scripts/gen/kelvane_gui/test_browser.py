@@ -37,7 +37,7 @@ class BrowserSectionTest(unittest.TestCase):
         self.assertEqual(view.tag, "presetbrowser")
         self.assertIn(view, list(panel))
         expected = {"PRL Body": "presetbrowserresultlist", "PRL Header": "presetbrowserresultlistheader",
-                    "searchbar": "textbox", "List Types Filter": "smartfilledtypes",
+                    "searchbar": "smartsearchbarpresetbrowser", "List Types Filter": "smartfilledtypes",
                     "List Packs Filter": "smartfilledbanklist", "Types Filter Button": "button",
                     "Packs Filter Button": "button", "All Sounds Button": "button",
                     "Liked Sounds Button": "button", "Grid Filter Panel": "smartcomponent",
@@ -54,9 +54,21 @@ class BrowserSectionTest(unittest.TestCase):
                                      float(parent.get("w")), child.get("title"))
                 self.assertLessEqual(float(child.get("y")) + float(child.get("h")),
                                      float(parent.get("h")), child.get("title"))
-        connect = popups.find("actions/connect")
-        self.assertEqual((connect.get("src"), connect.get("slot"), connect.get("dest")),
-                         (browser.OPEN_BUTTON, "OpenComponentVoid", browser.PANEL))
+        # The search proposals: the shared dialog with a zone and a container for each category.
+        dialog = by_title[browser.SEARCH_DIALOG]
+        self.assertEqual(dialog.tag, "search-result-dialog")
+        for zone, _ in browser.SEARCH_ZONES:
+            frame = by_title["%s Filter Zone" % zone]
+            self.assertIn(frame, list(dialog.iter()), zone)
+            self.assertIn(by_title["%s Filter Result" % zone], list(frame), zone)
+        connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
+                    for c in popups.findall("actions/connect")]
+        self.assertEqual(connects, [("MouseDownVoid", browser.OPEN_BUTTON, "OpenComponentVoid", browser.PANEL),
+                                    ("SearchChanged", "searchbar", "UpdateSearchBar", browser.VIEW)])
+        # The header's toggles fit beside the name column's title: icons, not words.
+        for title in ("PRL Header Favorites Button", "PRL Header Featured Button"):
+            self.assertEqual(by_title[title].get("is-icon"), "1", title)
+            self.assertLessEqual(float(by_title[title].get("w")), 20, title)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The preset browser: a panel above the editor, opened by the preset bar's "Browse" button, that
-holds the browser view with its result list and header, the search bar, the tab buttons, the
-filter buttons and the filter panel with the columns.
+holds the browser view with its result list and header, the search bar with its floating
+proposals, the tab buttons, the filter buttons and the filter panel with the type and bank
+columns.
 
 The browser view binds the browser controller to the type and bank columns, which it requires:
 while no widget creator builds them, the panel is left out (a browser that cannot bind would
@@ -28,12 +29,27 @@ TYPES_COLUMN = "smartfilledtypes"
 PACKS_COLUMN = "smartfilledbanklist"
 REQUIRED_COLUMNS = (TYPES_COLUMN, PACKS_COLUMN)
 
+SEARCH_BAR = "searchbar"
+SEARCH_DIALOG = "SearchResultDialog"
+# The proposals' categories in the dialog's zone order: the dialog finds each zone and the
+# container of its proposals by these names; only types, sub-types, styles and banks are searched.
+SEARCH_ZONES = (("Instrument", "Instruments"), ("Type", "Types"), ("Subtype", "Sub-types"),
+                ("Style", "Styles"), ("Banks", "Banks"), ("SoundStore", "Store"),
+                ("Designer", "Designers"), ("Artist", "Artists"))
+ZONE_H = 45
+
 # Titles the browser view and its controller look up by fixed names.
 WIDGET_NAMED = {
     VIEW, "PRL Body", "PRL Header", "PRL Header Favorites Button", "PRL Header Featured Button",
-    "searchbar", "All Sounds Button", "Liked Sounds Button", "Types Filter Button",
+    SEARCH_BAR, SEARCH_DIALOG, "All Sounds Button", "Liked Sounds Button", "Types Filter Button",
     "Packs Filter Button", "Grid Filter Panel", "List Types Filter", "List Packs Filter",
-}
+} | {"%s Filter Zone" % z for z, _ in SEARCH_ZONES} | {"%s Filter Result" % z for z, _ in SEARCH_ZONES}
+
+# The header's liked and featured toggles: icons of the editor's icon font, which the header
+# centres over the rows' heart and star (heart outline, heart, star).
+ICON_FONT = "Talvesk.ttf"
+HEART_OUTLINE, HEART, STAR = "\ueaac", "\ueaad", "\ue900"
+ICON_BUTTON = 20
 
 
 def registered_elements(root=common.ROOT):
@@ -66,16 +82,50 @@ def tab_button(title, text, x):
 
 
 def column(tag, title, x, y, w, h):
+    # The items take clicks where they paint: their fills are opaque.
     return el(tag, title, x=x, y=y, w=w, h=h, item_h=24, bg_color="${SCREEN_BG}",
-              text_color="${TEXT}", text_selected_color="${ACCENT}", font=common.TEXT_FONT,
+              item_bg_color="${SCREEN_BG}", item_hover_color="${PANEL}",
+              item_active_color="${PANEL}", hover_active_color="${PANEL}", text_color="${TEXT}",
+              text_color_hover="${TEXT}", text_color_active="${ACCENT}", font=common.TEXT_FONT,
               fontsize=common.TEXT_SIZES["label"])
+
+
+def icon_button(title, icon, active_icon, header_h):
+    """A toggle of the header: its x is the header's to set, over the column of its glyph."""
+    y = (header_h - ICON_BUTTON) // 2
+    return el("button", title, predefined_style="popup-button", border="0", bg_color="00000000",
+              is_icon="1", icon_text=icon, icon_text_active=active_icon, icon_font=ICON_FONT,
+              icon_fontsize=common.TEXT_SIZES["label"], text_color="${TEXT_DIM}",
+              text_color_active="${ACCENT}", x=0, y=y, w=ICON_BUTTON, h=ICON_BUTTON)
+
+
+def search_dialog(w):
+    """The proposals under the search bar: one zone a row, each a label and a flowing row of
+    proposals; a zone shows only while it holds some. The bar moves the dialog to the editor's
+    root, over everything, and gives it its own width."""
+    dialog = el("search-result-dialog", SEARCH_DIALOG, x=0, y=0, w=w, h=ZONE_H * len(SEARCH_ZONES),
+                bg_color="${SCREEN_BG}", border="1", border_color="${ACCENT}",
+                hover_bg_color="${PANEL}", item_bg_color="${BACKGROUND}", item_text_color="${TEXT}",
+                item_text_color_active="${ACCENT}")
+    zones = el("flex-vertical", TITLE + " Search Result Zones", x=0, y=0, w=w,
+               h=ZONE_H * len(SEARCH_ZONES))
+    label_w = 64
+    for zone, text in SEARCH_ZONES:
+        frame = el("smartcomponent", "%s Filter Zone" % zone, x=0, y=0, w=w, h=ZONE_H)
+        frame.append(el("label", "%s %s Filter Zone Label" % (TITLE, zone), predefined_style="caption",
+                        text=text, x=4, y=0, w=label_w - 8, h=ZONE_H))
+        frame.append(el("flex-horizontal", "%s Filter Result" % zone, font=common.TEXT_FONT,
+                        x=label_w, y=0, w=w - label_w, h=ZONE_H))
+        zones.append(frame)
+    dialog.append(zones)
+    return dialog
 
 
 def browser_view(w, h):
     view = el("presetbrowser", VIEW, x=0, y=0, w=w, h=h)
     view.append(tab_button("All Sounds Button", "All sounds", 16))
     view.append(tab_button("Liked Sounds Button", "Liked", 136))
-    view.append(el("textbox", "searchbar", predefined_style="combo", editable="1",
+    view.append(el("smartsearchbarpresetbrowser", SEARCH_BAR, predefined_style="combo",
                    x=w - 336, y=16, w=320, h=28))
     filters_y = 56
     view.append(el("button", "Types Filter Button", predefined_style="popup-button", text="Types",
@@ -91,12 +141,11 @@ def browser_view(w, h):
     grid.append(column(TYPES_COLUMN, "List Types Filter", 8, 8, panel_w - 16, column_h))
     grid.append(column(PACKS_COLUMN, "List Packs Filter", 8, 16 + column_h, panel_w - 16, column_h))
     view.append(grid)
-    header = el("presetbrowserresultlistheader", "PRL Header", x=list_x, y=92, w=list_w, h=28,
-                **list_style())
-    header.append(el("button", "PRL Header Favorites Button", predefined_style="popup-button",
-                     text="Liked", x=list_w - 120, y=2, w=56, h=24))
-    header.append(el("button", "PRL Header Featured Button", predefined_style="popup-button",
-                     text="Featured", x=list_w - 60, y=2, w=56, h=24))
+    header_h = 28
+    header = el("presetbrowserresultlistheader", "PRL Header", x=list_x, y=92, w=list_w,
+                h=header_h, **list_style())
+    header.append(icon_button("PRL Header Favorites Button", HEART_OUTLINE, HEART, header_h))
+    header.append(icon_button("PRL Header Featured Button", STAR, STAR, header_h))
     view.append(header)
     view.append(el("presetbrowserresultlist", "PRL Body", x=list_x, y=122, w=list_w, h=h - 138,
                    **list_style()))
@@ -113,6 +162,10 @@ def build(params):
     panel = section.popup(el("toplevel", PANEL, predefined_style="popup", close_on_escape="1",
                              x=x, y=72, w=W, h=H))
     panel.append(browser_view(W, H))
+    panel.append(search_dialog(320))
     section.action(el("connect", signal="MouseDownVoid", src=OPEN_BUTTON,
                       slot="OpenComponentVoid", dest=PANEL))
+    # The typed text filters the list once typing pauses.
+    section.action(el("connect", signal="SearchChanged", src=SEARCH_BAR, slot="UpdateSearchBar",
+                      dest=VIEW))
     return section
