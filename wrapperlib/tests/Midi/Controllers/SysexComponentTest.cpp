@@ -20,6 +20,8 @@ public:
     Probe(std::string inName, std::vector<std::string>& ioLog, bool inHandles = false)
         : SysexComponent(inName), mLog(ioLog), mHandles(inHandles)
     {
+        // Its refresh timer is the toolkit's, whose thread needs a message manager to start.
+        juce::MessageManager::getInstance();
     }
     bool HandleEvent(const HardwareEvent&) override
     {

@@ -202,6 +202,10 @@ struct SysexRig
 {
     explicit SysexRig(const std::string& inController = "Meltrix mk3")
     {
+        // The components start the toolkit's timers, whose thread starts from a message posted
+        // to the message manager: without one the message is lost and no timer of the process
+        // ever runs again.
+        juce::MessageManager::getInstance();
         mWorld.mController.mName = inController;
         mManager = std::make_unique<OutputHWManager>(std::make_unique<SysexHost>(mWorld),
                                                      std::make_unique<SysexRigTimers>());

@@ -15,7 +15,12 @@ namespace
 {
 struct Built
 {
-    Built() : mHolder("Meltrix mk3"), mShared(nullptr, &mHolder) {}
+    Built() : mHolder("Meltrix mk3"), mShared(nullptr, &mHolder)
+    {
+        // The components' refresh timers are the toolkit's, whose thread needs a message
+        // manager to start.
+        juce::MessageManager::getInstance();
+    }
     bool Build(const std::string& inBody)
     {
         return SysexUIBuilder::BuildSysexBrowserFromXML(mShared, "<rootnode>" + inBody + "</rootnode>",
