@@ -580,7 +580,7 @@ bool IMCBBrowser::CreateSlot(const std::string& inName)
     {
         if (inName != inSlot)
             return false;
-        RegisterSlot<void()>(inName, [this, inSlot, body = std::move(inBody)]
+        RegisterSlot<void()>(inName, [inSlot, body = std::move(inBody)]
                              { Widgets::GuardUi(inSlot, [&] { body(); }); });
         return true;
     };
