@@ -117,6 +117,7 @@ public:
 
     // IPresetManager::IListener.
     void OnPresetManagerChanged() override { mEntries.clear(); }
+    // The entries list the library, not the current preset.
     void OnCurrentPresetChanged() override {}
 
 private:

@@ -43,6 +43,7 @@ public:
     void OnFocusLost(DeclarativeUI::SmartComponent& inSource) override;
 
     // --- IFilterColumnView ---------------------------------------------------------------------
+    // Filled by the controller's active-filters list, not by one filter column.
     void SetFilterController(SmartFilledController*) override {}
     void SetItems(const std::vector<std::string>& inNames, bool inRecordChanges,
                   bool inClearRecorded) override;

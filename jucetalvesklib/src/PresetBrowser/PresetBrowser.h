@@ -129,6 +129,8 @@ public:
     void OnPresetLoaded() override;
     void ShowLoadResult(int32_t inCode) override;
     void ClearSearch() override;
+    // The product's search bar shows its own state (text, proposals); the "Active Filters"
+    // column is refreshed through its own column view by the controller's list.
     void SetSearchState(bool /*inActive*/) override {}
     void RefreshActiveFilters() override {}
     bool IsHomePanelActive() const override;
@@ -141,6 +143,8 @@ public:
     void CloseFilterPanels() override { ClosePanels(); }
     void SetMessage(const std::string& inText) override;
     void SetMessageVisible(bool inVisible) override;
+    // The hardware browse indicator: the panel has no such light until the hardware browser
+    // views come (the hardware controllers issue).
     void SetIndicator(int32_t /*inValue*/) override {}
     void FlashMidiIndicator() override;
     IBrowseButton* FindBrowseButton(const std::string& inName) override;

@@ -79,6 +79,8 @@ public:
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
     void InitAsynchronouslyAtTheEnd() override;
     void OnTextEdited(DeclarativeUI::SmartComponent& inComponent, bool inAccepted) override;
+    // The viewer describes the browser's selection, not the loaded preset: only edits of the
+    // presets it shows change it.
     void OnPresetManagerChanged() override {}
     void OnCurrentPresetChanged() override {}
     void OnPresetLoadFinished() override {}

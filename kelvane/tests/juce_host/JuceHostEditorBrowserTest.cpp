@@ -100,18 +100,7 @@ private:
 // A picture of inBox once it has stopped changing.
 juce::Image Settled(KvTest::ScreenConnection& ioScreen, juce::Rectangle<int> inBox)
 {
-    juce::Image last = ioScreen.Capture(inBox);
-    KvTest::PumpUntil(
-        [&]
-        {
-            KvTest::PumpMessages(150);
-            juce::Image now = ioScreen.Capture(inBox);
-            const bool still = KvTest::DifferingPixels(last, now) == 0;
-            last = now;
-            return still;
-        },
-        kHangGuardMs);
-    return last;
+    return KvTest::SettledCapture(ioScreen, inBox, kHangGuardMs);
 }
 
 // The rows of a list's picture whose pixels are not all its background (text drawn on them).

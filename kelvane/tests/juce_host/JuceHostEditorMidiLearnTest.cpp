@@ -194,18 +194,7 @@ protected:
     // A picture of inBox once two pictures a moment apart are alike.
     juce::Image Settled(juce::Rectangle<int> inBox)
     {
-        juce::Image last = mScreen.Capture(inBox);
-        KvTest::PumpUntil(
-            [&]
-            {
-                KvTest::PumpMessages(150);
-                juce::Image now = mScreen.Capture(inBox);
-                const bool still = KvTest::DifferingPixels(last, now) == 0;
-                last = now;
-                return still;
-            },
-            kHangGuardMs);
-        return last;
+        return KvTest::SettledCapture(mScreen, inBox, kHangGuardMs);
     }
     // Waits until inSeen holds for the settled picture of inBox.
     bool WaitForPicture(juce::Rectangle<int> inBox, const std::function<bool(const juce::Image&)>& inSeen)

@@ -122,18 +122,7 @@ void ParkPointer(KvTest::ScreenConnection& ioScreen, const HostedEditor& inEdito
 // A picture of inBox once it has stopped changing (a frame may be on its way).
 juce::Image SettledPicture(KvTest::ScreenConnection& ioScreen, juce::Rectangle<int> inBox)
 {
-    juce::Image last = ioScreen.Capture(inBox);
-    KvTest::PumpUntil(
-        [&]
-        {
-            KvTest::PumpMessages(150);
-            juce::Image now = ioScreen.Capture(inBox);
-            const bool still = KvTest::DifferingPixels(last, now) == 0;
-            last = now;
-            return still;
-        },
-        kHangGuardMs);
-    return last;
+    return KvTest::SettledCapture(ioScreen, inBox, kHangGuardMs);
 }
 
 // The window a click on inBox opened: shown now, not before, and tall enough for inItems rows.

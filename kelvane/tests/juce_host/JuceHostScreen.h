@@ -288,6 +288,25 @@ inline int VisiblyDifferingPixels(const juce::Image& inA, const juce::Image& inB
     return differing;
 }
 
+// A picture of inBox once two pictures 150 ms apart are alike (a frame may be on its way);
+// the last one taken when inHangGuardMs runs out.
+inline juce::Image SettledCapture(ScreenConnection& ioScreen, juce::Rectangle<int> inBox,
+                                  int inHangGuardMs)
+{
+    juce::Image last = ioScreen.Capture(inBox);
+    PumpUntil(
+        [&]
+        {
+            PumpMessages(150);
+            juce::Image now = ioScreen.Capture(inBox);
+            const bool still = DifferingPixels(last, now) == 0;
+            last = now;
+            return still;
+        },
+        inHangGuardMs);
+    return last;
+}
+
 // Standard deviation of the luminance: 0 for a single colour.
 inline double LuminanceDeviation(const juce::Image& inImage)
 {
