@@ -293,7 +293,7 @@ void PresetBrowserController::PopulationTask()
     if (ownConnection)
         populateDatabase();
     else
-        EndPopulation();
+        EndPopulation(false);
     mPopulating = false;
     if (ownConnection)
         database.closeThreadConnection();

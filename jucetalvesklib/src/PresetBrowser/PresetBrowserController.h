@@ -629,8 +629,10 @@ private:
 
     void OpenModel(const std::function<std::unique_ptr<PresetBrowserModel>()>& inOpen);
     void PopulationTask();
-    // "DBUpdate" and "UpdateCounter" back to "0"; run on every way out of a population.
-    void EndPopulation();
+    // "DBUpdate" and "UpdateCounter" back to "0"; run on every way out of a population. A
+    // population that did not finish leaves no fresh mark: the next instance starts its own
+    // instead of taking this one as a population just done.
+    void EndPopulation(bool inFinished);
     // While this instance populates: "DBUpdate" stays "1" with a fresh timestamp.
     void RefreshPopulationMark();
     // A write of its own may take a transaction unless it runs inside the population (whose

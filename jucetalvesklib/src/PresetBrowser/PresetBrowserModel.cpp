@@ -150,10 +150,16 @@ void PresetBrowserModel::DeleteUnreferencedRows(const std::string& inTable,
 
 int32_t PresetBrowserModel::SetStatus(const std::string& inName, const std::string& inValue)
 {
+    return SetStatus(inName, inValue, static_cast<uint64_t>(Now()));
+}
+
+int32_t PresetBrowserModel::SetStatus(const std::string& inName, const std::string& inValue,
+                                      uint64_t inTimestamp)
+{
     SqlStatement statement("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (");
     statement.Bind(inName) << ", ";
     statement.Bind(inValue) << ", ";
-    statement.Bind(std::to_string(Now())) << ")";
+    statement.Bind(std::to_string(inTimestamp)) << ")";
     return mDatabase.execute(statement);
 }
 

@@ -158,6 +158,7 @@ public:
                                 const std::string& inExtraCondition,
                                 const std::string& inKeyColumn);
     int32_t SetStatus(const std::string& inName, const std::string& inValue);
+    int32_t SetStatus(const std::string& inName, const std::string& inValue, uint64_t inTimestamp);
     int32_t GetStatus(const std::string& inName, std::string& outValue, uint64_t& outTimestamp);
     // Stores ioValue as "DBUpdate" and hands back the previous value (empty when there was
     // none), in one transaction that holds the write lock from the read on. Non-zero, with

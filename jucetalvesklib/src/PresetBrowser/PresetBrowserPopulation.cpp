@@ -177,6 +177,7 @@ void PresetBrowserController::populateDatabase()
     mPopulationThread = std::this_thread::get_id();
     mOwnPopulationRunning = true;
     PresetBrowserModel& model = *mModel;
+    bool finished = false;
     try
     {
         if (!mStopPopulation)
@@ -259,6 +260,7 @@ void PresetBrowserController::populateDatabase()
                 OnPopulationStep();
             }
         }
+        finished = !mStopPopulation;
     }
     catch (const std::exception& inError)
     {
@@ -270,14 +272,22 @@ void PresetBrowserController::populateDatabase()
         TLOG(kDatabaseLogCategory, eLogError,
              "Unknown Exception caught in PresetBrowserController::populateDatabase");
     }
-    EndPopulation();
+    EndPopulation(finished);
 }
 
-void PresetBrowserController::EndPopulation()
+void PresetBrowserController::EndPopulation(bool inFinished)
 {
     PresetBrowserModel& model = *mModel;
     mOwnPopulationRunning = false;
-    model.SetStatus(std::string(kDBUpdateKey), "0");
+    if (inFinished)
+        model.SetStatus(std::string(kDBUpdateKey), "0");
+    else
+    {
+        // A host that creates an instance only to ask what it is stops it within moments.
+        TLOG(kDatabaseLogCategory, eLogNotice,
+             "Preset database population stopped before its end: the next instance populates");
+        model.SetStatus(std::string(kDBUpdateKey), "0", 0);
+    }
     model.SetStatus(std::string(kUpdateCounterKey), "0");
     model.GetDatabase().checkpoint(Database::kCheckpointPassive);
     mWaitingForUpdate = false;

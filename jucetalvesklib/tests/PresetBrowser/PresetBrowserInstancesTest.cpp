@@ -306,9 +306,17 @@ TEST_F(PresetBrowserInstances, DestroyingWaitsForThePopulationItStopped)
         EXPECT_TRUE(gate.mLeft);
     }
     // It ended as every population ends, and scanned nothing once stopped.
-    auto after = MakeController();
+    auto after = MakeAt(kStart + 1);
     EXPECT_EQ(Status(*after, "DBUpdate"), "0");
     EXPECT_EQ(Count(*after, "Preset_Id"), 0);
+    // A second later, well inside the window in which a finished population is trusted, the
+    // next instance still populates: this one was cut short, as by a host that creates an
+    // instance only to ask what it is.
+    after->Init(true);
+    EXPECT_TRUE(after->HasPopulationTask());
+    TickUntilCollected(*after);
+    EXPECT_GT(Count(*after, "Preset_Id"), 0);
+    EXPECT_EQ(UpdateRow(*after), (std::pair<std::string, uint64_t>{"0", kStart + 1}));
 }
 
 TEST_F(PresetBrowserInstances, OnFirstShowRunsOnce)

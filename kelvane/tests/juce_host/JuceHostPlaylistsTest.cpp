@@ -149,6 +149,16 @@ protected:
         return shown;
     }
 
+    // What the product logged of its database and tags, for a failure's message.
+    std::string DatabaseLog() const
+    {
+        std::string text = "\nthe product logged:\n";
+        for (const char* topic : {"DBUpdate", "Tag", "tag", "Preset path", "preset key"})
+            for (const std::string& line : mInstall.LogLinesWith(topic))
+                text += line + "\n";
+        return text;
+    }
+
     Talvesk::Kelvane::FactoryTest::InstalledCopy mInstall;
 };
 
@@ -193,7 +203,7 @@ TEST_F(JuceHostPlaylists, ATagOnAFactoryPresetSurvivesANewInstance)
             },
             kHangGuardMs);
         ASSERT_TRUE(rows.has_value());
-        EXPECT_EQ(*rows, std::vector<std::string>{expected});
+        EXPECT_EQ(*rows, std::vector<std::string>{expected}) << DatabaseLog();
         // The other default tags were written beside it, and its file still names the preset.
         for (const char* tag : {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"})
             EXPECT_TRUE(fs::is_regular_file(red.parent_path() / (std::string(tag) + ".json")))
