@@ -332,6 +332,7 @@ void GlContextDriver::renderOpenGL()
     // The components are read as the message thread leaves them: with it held.
     // The first frame shows the editor itself: it waits longer for a message thread that is
     // still finishing the opening.
+    const double asked = mClock();
     mWatchdog->Arm(*mFrameLock, mFrameCount == 0 ? kFirstFrameLockWaitMs : kLockWaitMs);
     const juce::MessageManager::Lock::ScopedTryLockType lock(*mFrameLock);
     mWatchdog->Disarm();
@@ -353,6 +354,7 @@ void GlContextDriver::renderOpenGL()
     GlFrameStatistics statistics;
     statistics.mFrameIndex = mFrameCount;
     statistics.mRenderMs = end - start;
+    statistics.mLockMs = start - asked;
     statistics.mIntervalMs = mFrameCount > 1 ? start - mLastFrameStart : 0.0;
     mLastFrameStart = start;
     if (mStatistics)

@@ -38,6 +38,7 @@ struct GlFrameStatistics
 {
     uint64_t mFrameIndex = 0;  // 1 for the first frame drawn
     double mRenderMs = 0.0;    // time spent in the frame
+    double mLockMs = 0.0;      // waiting for the message thread before it
     double mIntervalMs = 0.0;  // since the previous frame's start; 0 for the first
 };
 

@@ -209,7 +209,8 @@ TEST_F(GlContextDriverTest, TheFirstFrameReportsTheVersionAndTheImageLoadingTime
 TEST_F(GlContextDriverTest, FramesHonourShouldRenderAndReportStatistics)
 {
     double now = 1000.0;
-    mDriver->SetClock([&] { return now += 2.0; }); // each frame takes 2 ms
+    // Each reading is 2 ms after the last: the lock is taken in 2 ms, the frame takes 2 ms.
+    mDriver->SetClock([&] { return now += 2.0; });
     std::vector<GlFrameStatistics> frames;
     mDriver->SetStatisticsCallback([&](const GlFrameStatistics& inFrame) { frames.push_back(inFrame); });
 
@@ -229,8 +230,9 @@ TEST_F(GlContextDriverTest, FramesHonourShouldRenderAndReportStatistics)
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].mFrameIndex, 1u);
     EXPECT_DOUBLE_EQ(frames[0].mRenderMs, 2.0);
+    EXPECT_DOUBLE_EQ(frames[0].mLockMs, 2.0);
     EXPECT_DOUBLE_EQ(frames[0].mIntervalMs, 0.0);
     EXPECT_EQ(frames[1].mFrameIndex, 2u);
-    EXPECT_DOUBLE_EQ(frames[1].mIntervalMs, 4.0);
+    EXPECT_DOUBLE_EQ(frames[1].mIntervalMs, 6.0);
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -305,6 +305,11 @@ bool BaseController::BuildGUI(bool inCaseCheck)
     editor.mRoot = std::make_unique<ZudadViewComp>();
     editor.mRoot->SetMultisampling(editor.mRenderSettings.mAntiAliasing);
     editor.mRoot->SetFrameRate(editor.mRenderSettings.mFrameRate);
+    // The recorder outlives the editor's root, whose context stops rendering before it goes.
+    if (ControllerPerformance* performance = GetPerformance())
+        editor.mRoot->SetFrameStatisticsSink(
+            [performance](const UI::GlFrameStatistics& inFrame)
+            { performance->PushRenderFrame(inFrame.mLockMs, inFrame.mRenderMs); });
     editor.mBuildStatus = false;
     auto* builder = static_cast<ZudadUIBuilder*>(CreateUIBuilder(editor.mRoot.get(), 0));
     if (builder == nullptr)

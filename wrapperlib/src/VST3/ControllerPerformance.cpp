@@ -25,6 +25,17 @@ bool ControllerPerformance::PushMixerStatistics(const MixerStatistics& inStatist
     return mRecorder.PushAudioProcessingStats(stats);
 }
 
+bool ControllerPerformance::PushRenderFrame(double inLockMs, double inRenderMs)
+{
+    if (!mRecorder.IsActive())
+        return false;
+    JuceTalveskLib::Performance::RenderFrameStats stats;
+    stats.mFields[1] = static_cast<float>(inLockMs + inRenderMs);
+    stats.mFields[2] = static_cast<float>(inLockMs);
+    stats.mFields[4] = static_cast<float>(inRenderMs);
+    return mRecorder.PushRenderFrameStats(stats);
+}
+
 bool ControllerPerformance::Dump(const std::string& inPath, const DumpOptions& inOptions)
 {
     JuceTalveskLib::Performance::ReportOptions options;

@@ -27,6 +27,11 @@ public:
     bool IsRecording() override { return mRecorder.IsActive(); }
     bool PushMixerStatistics(const MixerStatistics& inStatistics) override;
 
+    // --- The editor's render thread: one drawn frame, while recording ---------------------
+    // What the frame measures: the wait for the message thread and the drawing; the whole
+    // frame is their sum. The buffer swap and the GPU time are not measured here (0).
+    bool PushRenderFrame(double inLockMs, double inRenderMs);
+
     // --- IConsolePerfRecorder --------------------------------------------------------------
     void StartRecording(const std::string& inName) override { mRecorder.StartRecording(inName); }
     void StopRecording() override { mRecorder.StopRecording(); }

@@ -88,6 +88,9 @@ TEST_F(ConsolePerf, RecordsFromTheMixerAndDumpsIntoTheLogFolder)
     block.mSampleRate = 48000.0f;
     ASSERT_TRUE(mixer.PushMixerStatistics(block));
     ASSERT_TRUE(mixer.PushMixerStatistics(block));
+    // Two editor frames: 1.5 ms waiting for the message thread, 4 ms drawing.
+    ASSERT_TRUE(mPerformance.PushRenderFrame(1.5, 4.0));
+    ASSERT_TRUE(mPerformance.PushRenderFrame(1.5, 4.0));
     while (mPerformance.GetRecorder().CopyLatestAudioProcessingStats(nullptr, 0) < 2 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -103,6 +106,11 @@ TEST_F(ConsolePerf, RecordsFromTheMixerAndDumpsIntoTheLogFolder)
     EXPECT_EQ(Find(report, "AudioProcessing:total time")->at("values"), json::parse("[1.25,1.25]"));
     EXPECT_EQ(Find(report, "AudioProcessing:MainSlot")->at("values"), json::parse("[0.5,0.5]"));
     EXPECT_EQ(Find(report, "AudioProcessing:NumSamples")->at("values"), json::parse("[480]"));
+    EXPECT_EQ(Find(report, "RenderFrame")->at("values"), json::parse("[5.5,5.5]"));
+    EXPECT_EQ(Find(report, "RenderFrame::MessageManagerLock")->at("values"),
+              json::parse("[1.5,1.5]"));
+    EXPECT_EQ(Find(report, "RenderFrame::RenderOpenGL")->at("values"), json::parse("[4,4]"));
+    EXPECT_EQ(Find(report, "RenderFrame::SwapBuffers")->at("values"), json::parse("[0,0]"));
     // Only the report is left: the temporary file was renamed over it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mLogs.Path()), {}), 1);
 
