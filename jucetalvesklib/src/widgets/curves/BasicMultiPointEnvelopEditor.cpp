@@ -640,9 +640,6 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int32_t inParamId)
     if (position < 0 || mPointX.empty())
         return;
     const bool busy = IsBusy();
-    const bool presetBusy = IsPresetBusy();
-    const int n = mNbActivePoints;
-    const bool level = WithLevel();
     if (position == mRoles.mActiveCount)
     {
         SetNbPoints(GetNbPoints());
@@ -651,62 +648,20 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int32_t inParamId)
     }
     if (position == mRoles.mEditedPoint)
     {
-        if (busy)
-            return;
-        const int k = DiscreteIndex(position);
-        if (k >= 0 && k < n)
-        {
-            SelectPoint(k, false);
-            mSavedEditedPoint = k;
-        }
-        else
-        {
-            const int fixed = k >= 2 ? k - 1 : 0;
-            SelectPoint(fixed, false);
-            mSavedEditedPoint = fixed;
-            WriteEditedPoint();
-        }
+        if (!busy)
+            OnEditedPointChanged(position);
         return;
     }
     if (position == mRoles.mEditedX)
     {
-        if (busy || !isShowing())
-            return;
-        float v = ReadXParamValue(inParamId);
-        const int s = mEditedPoint;
-        const auto u = static_cast<size_t>(s);
-        if (s == 0)
-            v = 0.0f;
-        else if (mSettings.mConstrainedLastPoint && s == n - 1)
-            v = 1.0f;
-        else if (!(mSettings.mXRelative && mSettings.mUsingRates))
-        {
-            const float high = s == n - 1 ? 1.0f : mPointX[u + 1];
-            const float clamped = std::clamp(v, mPointX[u - 1], std::max(high, mPointX[u - 1]));
-            if (clamped != v)
-                WriteAt(mRoles.mEditedX, mPointX[u]);
-            v = clamped;
-        }
-        mPointX[u] = v;
-        UpdatePointPosition(s);
-        NotifyPointMoved(s);
-        WriteAt(XPosition(s), mPointX[u]);
-        if (mSettings.mXRelative && mSettings.mUsingRates)
-            UpdatePointPositionsFrom(s);
+        if (!busy && isShowing())
+            OnEditedXChanged(inParamId);
         return;
     }
     if (position == mRoles.mEditedY)
     {
-        if (busy || !level || !isShowing())
-            return;
-        const int s = mEditedPoint;
-        float v = ReadYParamValue(inParamId);
-        if (mZeroFirstLast && (s == 0 || s == n - 1))
-            v = mSettings.mBipolar ? 0.5f : 0.0f;
-        mPointY[static_cast<size_t>(s)] = v;
-        UpdatePointPosition(s);
-        NotifyPointMoved(s);
-        WriteAt(YPosition(s), v);
+        if (!busy && WithLevel() && isShowing())
+            OnEditedYChanged(inParamId);
         return;
     }
     if (position == mRoles.mPlaybackSegment || position == mRoles.mPlaybackPosition)
@@ -726,19 +681,7 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int32_t inParamId)
     }
     if (position == mRoles.mLink)
     {
-        const bool was = mLinkFirstLast;
-        mLinkFirstLast = (ValueAt(position) > 0.0f) != mInvertLinkParam;
-        if (mLinkFirstLast && !was && n >= 2)
-        {
-            const auto last = static_cast<size_t>(n - 1);
-            if (mRandY[last] != mRandY[0])
-            {
-                mRandY[last] = mRandY[0];
-                WriteRandomness(n - 1);
-            }
-            if (mPointY[last] != mPointY[0])
-                CopyEndY(0, n - 1);
-        }
+        OnLinkChanged(position);
         return;
     }
     if (position == mRoles.mSnap)
@@ -761,85 +704,184 @@ void BasicMultiPointEnvelopEditor::UpdateViewFromModel(int32_t inParamId)
     for (size_t j = 0; j < mBendPositions.size() && j < mSegments.size(); ++j)
         if (mBendPositions[j] == position)
         {
-            const float value = ValueAt(position);
-            mSegmentBend[j] = value;
-            const float maxTension = std::fabs(mSettings.mMaxTension);
-            mSegments[j]->SetBend(std::clamp(mSettings.mMaxTension * (2.0f * value - 1.0f), -maxTension, maxTension));
-            UpdateSegment(static_cast<int>(j));
-            RebuildCurvePath();
+            OnBendChanged(j, position);
             return;
         }
     if (std::find(mPointPositions.begin(), mPointPositions.end(), position) != mPointPositions.end())
     {
-        const int d = level ? position / 2 : position;
-        const bool isY = level && position % 2 == 1;
-        if (d >= static_cast<int>(mPointX.size()))
-            return;
-        const auto u = static_cast<size_t>(d);
-        mPointX[u] = ReadXParamValue(GetParamIdFromIdx(XPosition(d)));
-        mPointY[u] = GetPointY(d);
-        if (!busy)
-        {
-            if (!(mSettings.mXRelative || mSettings.mUsingRates) && mSettings.mConstrainedLastPoint && d > 0 &&
-                d < n - 1 && mPointX[u] < mPointX[u - 1])
-            {
-                mPointX[u] = mPointX[u - 1];
-                WriteAt(XPosition(d), mPointX[u]);
-            }
-            if (level && mZeroLastY && d == n - 1 && mPointY[u] != 0.0f)
-            {
-                mPointY[u] = 0.0f;
-                WriteAt(YPosition(d), 0.0f);
-            }
-        }
-        if (mLinkFirstLast && isY && (d == 0 || d == n - 1))
-        {
-            const int other = d == 0 ? n - 1 : 0;
-            if (mPointY[static_cast<size_t>(other)] != mPointY[u])
-                CopyEndY(d, other);
-        }
-        UpdatePointPosition(d);
-        NotifyPointMoved(d);
-        if (mSettings.mUsingRates || mSettings.mXRelative)
-            UpdatePointPositionsFrom(d);
-        if (!mUpdatingParamBlock && d == mEditedPoint && !busy && !presetBusy)
-        {
-            if (!isY && ValueAt(mRoles.mEditedX) != mPointX[u])
-                WriteAt(mRoles.mEditedX, mPointX[u]);
-            if (isY && ValueAt(mRoles.mEditedY) != mPointY[u])
-                WriteAt(mRoles.mEditedY, mPointY[u]);
-        }
-        repaint();
+        OnPointChanged(position, busy);
         return;
     }
     for (size_t p = 0; p < mRandomness.size(); ++p)
         if (mRandomness[p] == position)
         {
-            const int d = level ? static_cast<int>(p / 2) : static_cast<int>(p);
-            const bool vertical = level && p % 2 == 1;
-            if (d >= static_cast<int>(mRandX.size()))
-                return;
-            const auto u = static_cast<size_t>(d);
-            mRandX[u] = GetRandX(d);
-            mRandY[u] = GetRandY(d);
-            if (vertical && mLinkFirstLast && (d == 0 || d == n - 1))
-            {
-                const int other = d == 0 ? n - 1 : 0;
-                if (other >= 0 && mRandY[static_cast<size_t>(other)] != mRandY[u])
-                {
-                    mRandY[static_cast<size_t>(other)] = mRandY[u];
-                    WriteRandomness(other);
-                    UpdatePointPosition(other);
-                }
-            }
-            if (!vertical && (d == 0 || (mSettings.mConstrainedLastPoint && d == n - 1)) && mRandX[u] != 0.0f)
-            {
-                mRandX[u] = 0.0f;
-                WriteRandomness(d);
-            }
-            UpdatePointPosition(d);
+            OnRandomnessChanged(p);
             return;
         }
+}
+
+// The edited point's index: a point that does not exist selects the last one before it.
+void BasicMultiPointEnvelopEditor::OnEditedPointChanged(int inPosition)
+{
+    const int n = mNbActivePoints;
+    const int k = DiscreteIndex(inPosition);
+    if (k >= 0 && k < n)
+    {
+        SelectPoint(k, false);
+        mSavedEditedPoint = k;
+    }
+    else
+    {
+        const int fixed = k >= 2 ? k - 1 : 0;
+        SelectPoint(fixed, false);
+        mSavedEditedPoint = fixed;
+        WriteEditedPoint();
+    }
+}
+
+// The edited point's x, kept between its neighbours unless x is a rate.
+void BasicMultiPointEnvelopEditor::OnEditedXChanged(int32_t inParamId)
+{
+    const int n = mNbActivePoints;
+    float v = ReadXParamValue(inParamId);
+    const int s = mEditedPoint;
+    const auto u = static_cast<size_t>(s);
+    if (s == 0)
+        v = 0.0f;
+    else if (mSettings.mConstrainedLastPoint && s == n - 1)
+        v = 1.0f;
+    else if (!(mSettings.mXRelative && mSettings.mUsingRates))
+    {
+        const float high = s == n - 1 ? 1.0f : mPointX[u + 1];
+        const float clamped = std::clamp(v, mPointX[u - 1], std::max(high, mPointX[u - 1]));
+        if (clamped != v)
+            WriteAt(mRoles.mEditedX, mPointX[u]);
+        v = clamped;
+    }
+    mPointX[u] = v;
+    UpdatePointPosition(s);
+    NotifyPointMoved(s);
+    WriteAt(XPosition(s), mPointX[u]);
+    if (mSettings.mXRelative && mSettings.mUsingRates)
+        UpdatePointPositionsFrom(s);
+}
+
+void BasicMultiPointEnvelopEditor::OnEditedYChanged(int32_t inParamId)
+{
+    const int n = mNbActivePoints;
+    const int s = mEditedPoint;
+    float v = ReadYParamValue(inParamId);
+    if (mZeroFirstLast && (s == 0 || s == n - 1))
+        v = mSettings.mBipolar ? 0.5f : 0.0f;
+    mPointY[static_cast<size_t>(s)] = v;
+    UpdatePointPosition(s);
+    NotifyPointMoved(s);
+    WriteAt(YPosition(s), v);
+}
+
+// Linking the ends copies the first point's level and randomness onto the last.
+void BasicMultiPointEnvelopEditor::OnLinkChanged(int inPosition)
+{
+    const int n = mNbActivePoints;
+    const bool was = mLinkFirstLast;
+    mLinkFirstLast = (ValueAt(inPosition) > 0.0f) != mInvertLinkParam;
+    if (mLinkFirstLast && !was && n >= 2)
+    {
+        const auto last = static_cast<size_t>(n - 1);
+        if (mRandY[last] != mRandY[0])
+        {
+            mRandY[last] = mRandY[0];
+            WriteRandomness(n - 1);
+        }
+        if (mPointY[last] != mPointY[0])
+            CopyEndY(0, n - 1);
+    }
+}
+
+void BasicMultiPointEnvelopEditor::OnBendChanged(size_t inSegment, int inPosition)
+{
+    const float value = ValueAt(inPosition);
+    mSegmentBend[inSegment] = value;
+    const float maxTension = std::fabs(mSettings.mMaxTension);
+    mSegments[inSegment]->SetBend(std::clamp(mSettings.mMaxTension * (2.0f * value - 1.0f), -maxTension, maxTension));
+    UpdateSegment(static_cast<int>(inSegment));
+    RebuildCurvePath();
+}
+
+// A point's x or y from its own parameter, with the constraints a model value may break.
+void BasicMultiPointEnvelopEditor::OnPointChanged(int inPosition, bool inBusy)
+{
+    const int n = mNbActivePoints;
+    const bool level = WithLevel();
+    const bool presetBusy = IsPresetBusy();
+    const int d = level ? inPosition / 2 : inPosition;
+    const bool isY = level && inPosition % 2 == 1;
+    if (d >= static_cast<int>(mPointX.size()))
+        return;
+    const auto u = static_cast<size_t>(d);
+    mPointX[u] = ReadXParamValue(GetParamIdFromIdx(XPosition(d)));
+    mPointY[u] = GetPointY(d);
+    if (!inBusy)
+    {
+        if (!(mSettings.mXRelative || mSettings.mUsingRates) && mSettings.mConstrainedLastPoint && d > 0 &&
+            d < n - 1 && mPointX[u] < mPointX[u - 1])
+        {
+            mPointX[u] = mPointX[u - 1];
+            WriteAt(XPosition(d), mPointX[u]);
+        }
+        if (level && mZeroLastY && d == n - 1 && mPointY[u] != 0.0f)
+        {
+            mPointY[u] = 0.0f;
+            WriteAt(YPosition(d), 0.0f);
+        }
+    }
+    if (mLinkFirstLast && isY && (d == 0 || d == n - 1))
+    {
+        const int other = d == 0 ? n - 1 : 0;
+        if (mPointY[static_cast<size_t>(other)] != mPointY[u])
+            CopyEndY(d, other);
+    }
+    UpdatePointPosition(d);
+    NotifyPointMoved(d);
+    if (mSettings.mUsingRates || mSettings.mXRelative)
+        UpdatePointPositionsFrom(d);
+    if (!mUpdatingParamBlock && d == mEditedPoint && !inBusy && !presetBusy)
+    {
+        if (!isY && ValueAt(mRoles.mEditedX) != mPointX[u])
+            WriteAt(mRoles.mEditedX, mPointX[u]);
+        if (isY && ValueAt(mRoles.mEditedY) != mPointY[u])
+            WriteAt(mRoles.mEditedY, mPointY[u]);
+    }
+    repaint();
+}
+
+void BasicMultiPointEnvelopEditor::OnRandomnessChanged(size_t inIndex)
+{
+    const int n = mNbActivePoints;
+    const bool level = WithLevel();
+    const int d = level ? static_cast<int>(inIndex / 2) : static_cast<int>(inIndex);
+    const bool vertical = level && inIndex % 2 == 1;
+    if (d >= static_cast<int>(mRandX.size()))
+        return;
+    const auto u = static_cast<size_t>(d);
+    mRandX[u] = GetRandX(d);
+    mRandY[u] = GetRandY(d);
+    if (vertical && mLinkFirstLast && (d == 0 || d == n - 1))
+    {
+        const int other = d == 0 ? n - 1 : 0;
+        if (other >= 0 && mRandY[static_cast<size_t>(other)] != mRandY[u])
+        {
+            mRandY[static_cast<size_t>(other)] = mRandY[u];
+            WriteRandomness(other);
+            UpdatePointPosition(other);
+        }
+    }
+    if (!vertical && (d == 0 || (mSettings.mConstrainedLastPoint && d == n - 1)) && mRandX[u] != 0.0f)
+    {
+        mRandX[u] = 0.0f;
+        WriteRandomness(d);
+    }
+    UpdatePointPosition(d);
 }
 
 // ---- status and drawing --------------------------------------------------------------------

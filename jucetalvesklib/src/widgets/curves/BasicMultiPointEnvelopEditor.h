@@ -128,6 +128,14 @@ public:
     juce::Rectangle<float> GetPlaybackMarkerBounds() const;
 
 protected:
+    // What a change of each kind of parameter does to the view (UpdateViewFromModel's cases).
+    void OnEditedPointChanged(int inPosition);
+    void OnEditedXChanged(int32_t inParamId);
+    void OnEditedYChanged(int32_t inParamId);
+    void OnLinkChanged(int inPosition);
+    void OnBendChanged(size_t inSegment, int inPosition);
+    void OnPointChanged(int inPosition, bool inBusy);
+    void OnRandomnessChanged(size_t inIndex);
     UI::IParameterController* ControllerAt(int inPosition) const;
     float ValueAt(int inPosition) const;
     void WriteAt(int inPosition, float inValue);

@@ -262,6 +262,12 @@ private:
     bool AdjustParam(std::vector<float>& ioGrid, float& ioBase, int32_t inRow, int32_t inStep,
                      float inDelta);
     void Drag(const juce::MouseEvent& inEvent);
+    // What a drag in each zone changes; true when there is something to repaint.
+    bool DragNoteStart(int32_t inStep);
+    bool DragNoteEnd(int32_t inStep, float inFractional);
+    bool DragNotes(const juce::MouseEvent& inEvent, int32_t inRow, int32_t inStep);
+    bool DragTrackLength(const juce::MouseEvent& inEvent);
+    bool DragOverGrid(int32_t inRow, int32_t inStep);
     void Release(const juce::MouseEvent& inEvent);
 
     UI::Signal<void(int)> mEditedNoteOn;

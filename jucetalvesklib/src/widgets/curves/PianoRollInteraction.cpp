@@ -203,9 +203,8 @@ void PianoRoll::Drag(const juce::MouseEvent& inEvent)
 {
     const juce::Point<int> d = getScreenPosition() - mScreenAtPress;
     const Cell cell = CellAt(inEvent.position.x - static_cast<float>(d.x), inEvent.position.y - static_cast<float>(d.y));
-    int32_t row = cell.mRow;
-    int32_t step = cell.mStep;
-    const float fractional = StepAtInHalfSteps(inEvent.position.x);
+    const int32_t row = cell.mRow;
+    const int32_t step = cell.mStep;
     if (inEvent.mods.isRightButtonDown())
     {
         if (RemoveNote(row, step, true))
@@ -223,120 +222,17 @@ void PianoRoll::Drag(const juce::MouseEvent& inEvent)
     switch (mZone)
     {
     case ZoneResizeStart:
-    {
-        if (!mSettings.mNotesResizing)
-            break;
-        int32_t delta = step - mEdited.mStep;
-        if (!mSelection.empty())
-        {
-            for (const Cell& note : mSelection)
-            {
-                const float length = LengthAt(note);
-                if (length - static_cast<float>(delta) < 1.0f)
-                    delta = static_cast<int32_t>(length - 1.0f);
-                if (note.mStep + delta < 0)
-                    delta = -note.mStep;
-            }
-            mColumnDelta = delta;
-            mCurrentLength = mInitialLength - static_cast<float>(delta);
-        }
-        else
-        {
-            float current = mInitialLength - static_cast<float>(delta);
-            const bool whole = std::floor(mInitialLength) == mInitialLength;
-            if (!mSettings.mHalfSteps && current < 1.0f)
-            {
-                delta = static_cast<int32_t>(mInitialLength) - 1;
-                current = 1.0f;
-            }
-            else if (mSettings.mHalfSteps && current < (whole ? 1.0f : 0.5f))
-            {
-                delta = static_cast<int32_t>(std::ceil(mInitialLength)) - 1;
-                current = mInitialLength - static_cast<float>(delta);
-            }
-            mColumnDelta = delta;
-            mCurrentLength = current;
-        }
-        changed = true;
+        changed = mSettings.mNotesResizing && DragNoteStart(step);
         break;
-    }
     case ZoneResizeEnd:
-    {
-        if (!mSettings.mNotesResizing)
-            break;
-        // The last step may move up to the grid's last step, whatever the note's length.
-        float upper = static_cast<float>(mSteps) - (static_cast<float>(mEdited.mStep) + mInitialLength);
-        float lower = 1.0f - mInitialLength;
-        if (!mSelection.empty())
-            for (const Cell& note : mSelection)
-            {
-                const float length = LengthAt(note);
-                upper = std::min(upper, static_cast<float>(mSteps) - (static_cast<float>(note.mStep) + length));
-                lower = std::max(lower, 1.0f - length);
-            }
-        float g = 0.0f;
-        if (!mSettings.mHalfSteps)
-        {
-            g = static_cast<float>(step - static_cast<int32_t>(mInitialLength) - mEdited.mStep + 1);
-            if (g < std::trunc(lower))
-                g = std::trunc(lower);
-            else
-                g = std::min(g, std::trunc(upper));
-        }
-        else
-        {
-            lower -= 0.5f;
-            g = fractional - (static_cast<float>(mEdited.mStep) + mInitialLength - 0.5f);
-            g = std::clamp(g, lower, std::max(lower, upper));
-        }
-        mCurrentLength = mInitialLength + g;
-        mEndDelta = static_cast<int32_t>(g);
-        changed = true;
+        changed = mSettings.mNotesResizing && DragNoteEnd(step, StepAtInHalfSteps(inEvent.position.x));
         break;
-    }
     case ZoneMove:
-    {
-        const Cell origin = CellAt(static_cast<float>(juce::roundToInt(inEvent.mouseDownPosition.x)),
-                                   static_cast<float>(juce::roundToInt(inEvent.mouseDownPosition.y)));
-        int32_t column = step - origin.mStep;
-        int32_t rows = row - origin.mRow;
-        if (!mSelection.empty())
-        {
-            int32_t low = -mEdited.mStep;
-            int32_t high = mSteps - static_cast<int32_t>(static_cast<float>(mEdited.mStep) + mInitialLength);
-            int32_t rowLow = -mEdited.mRow;
-            int32_t rowHigh = mRows - 1 - mEdited.mRow;
-            for (const Cell& note : mSelection)
-            {
-                const float length = LengthAt(note);
-                low = std::max(low, -note.mStep);
-                high = std::min(high, mSteps - static_cast<int32_t>(static_cast<float>(note.mStep) + length));
-                rowLow = std::max(rowLow, -note.mRow);
-                rowHigh = std::min(rowHigh, mRows - 1 - note.mRow);
-            }
-            column = std::clamp(column, low, std::max(low, high));
-            rows = std::clamp(rows, rowLow, std::max(rowLow, rowHigh));
-        }
-        else
-        {
-            const int32_t high = static_cast<int32_t>(static_cast<float>(mSteps) -
-                                                      (static_cast<float>(mEdited.mStep) + mInitialLength));
-            column = std::clamp(column, -mEdited.mStep, std::max(-mEdited.mStep, high));
-        }
-        mColumnDelta = column;
-        mRowDelta = rows;
-        changed = true;
+        changed = DragNotes(inEvent, row, step);
         break;
-    }
     case ZoneTrackLength:
-    {
-        const auto w = static_cast<float>(getWidth());
-        const float x = std::clamp(inEvent.position.x + static_cast<float>(getWidth() / mSteps) * 0.5f, 0.0f, w);
-        // A position that is not a number leaves the length as it is (clamp keeps a NaN).
-        changed = w > 0.0f && std::isfinite(x) &&
-                  SetTrackLength(mEdited.mRow, static_cast<int32_t>(x / w * static_cast<float>(mSteps)));
+        changed = DragTrackLength(inEvent);
         break;
-    }
     case ZoneParam1:
         AdjustParam1(mEdited.mRow, mEdited.mStep,
                      -static_cast<float>(juce::roundToInt(inEvent.position.y - inEvent.mouseDownPosition.y)) *
@@ -350,35 +246,158 @@ void PianoRoll::Drag(const juce::MouseEvent& inEvent)
         changed = !mSettings.mStepEdit;
         break;
     default:
-        if (mSettings.mMultiSelect && !(Cell{row, step} == mHovered))
-        {
-            mZone = ZoneRubberBand;
-            row = std::min(row, mRows - 1);
-            step = std::min(step, mSteps - 1);
-            const int32_t fromRow = std::max(mHovered.mRow, 0);
-            const int32_t fromStep = std::max(mHovered.mStep, 0);
-            mRubberBand = {std::min(step, fromStep), std::min(row, fromRow), std::abs(step - fromStep) + 1,
-                           std::abs(row - fromRow) + 1};
-            SelectRect(mRubberBand.getX(), mRubberBand.getY(), mRubberBand.getWidth(), mRubberBand.getHeight());
-            changed = true;
-        }
-        else if (mSettings.mFreeDraw)
-        {
-            mZone = ZoneFreeDraw;
-            row = std::clamp(row, 0, mRows - 1);
-            step = std::clamp(step, 0, mSteps - 1);
-            AddNote(row, step);
-            mEdited = {row, step};
-            WriteToModel();
-            changed = true;
-        }
-        else
-            mZone = ZoneNone;
+        changed = DragOverGrid(row, step);
         break;
     }
     EmitEditedStepInfo();
     if (changed)
         repaint();
+}
+
+// The note's (or the selection's) first step follows the pointer; the length shrinks to no less
+// than a step (half a step with half steps).
+bool PianoRoll::DragNoteStart(int32_t inStep)
+{
+    int32_t delta = inStep - mEdited.mStep;
+    if (!mSelection.empty())
+    {
+        for (const Cell& note : mSelection)
+        {
+            const float length = LengthAt(note);
+            if (length - static_cast<float>(delta) < 1.0f)
+                delta = static_cast<int32_t>(length - 1.0f);
+            if (note.mStep + delta < 0)
+                delta = -note.mStep;
+        }
+        mColumnDelta = delta;
+        mCurrentLength = mInitialLength - static_cast<float>(delta);
+    }
+    else
+    {
+        float current = mInitialLength - static_cast<float>(delta);
+        const bool whole = std::floor(mInitialLength) == mInitialLength;
+        if (!mSettings.mHalfSteps && current < 1.0f)
+        {
+            delta = static_cast<int32_t>(mInitialLength) - 1;
+            current = 1.0f;
+        }
+        else if (mSettings.mHalfSteps && current < (whole ? 1.0f : 0.5f))
+        {
+            delta = static_cast<int32_t>(std::ceil(mInitialLength)) - 1;
+            current = mInitialLength - static_cast<float>(delta);
+        }
+        mColumnDelta = delta;
+        mCurrentLength = current;
+    }
+    return true;
+}
+
+// The last step follows the pointer, up to the grid's end.
+bool PianoRoll::DragNoteEnd(int32_t inStep, float inFractional)
+{
+    // The last step may move up to the grid's last step, whatever the note's length.
+    float upper = static_cast<float>(mSteps) - (static_cast<float>(mEdited.mStep) + mInitialLength);
+    float lower = 1.0f - mInitialLength;
+    if (!mSelection.empty())
+        for (const Cell& note : mSelection)
+        {
+            const float length = LengthAt(note);
+            upper = std::min(upper, static_cast<float>(mSteps) - (static_cast<float>(note.mStep) + length));
+            lower = std::max(lower, 1.0f - length);
+        }
+    float g = 0.0f;
+    if (!mSettings.mHalfSteps)
+    {
+        g = static_cast<float>(inStep - static_cast<int32_t>(mInitialLength) - mEdited.mStep + 1);
+        if (g < std::trunc(lower))
+            g = std::trunc(lower);
+        else
+            g = std::min(g, std::trunc(upper));
+    }
+    else
+    {
+        lower -= 0.5f;
+        g = inFractional - (static_cast<float>(mEdited.mStep) + mInitialLength - 0.5f);
+        g = std::clamp(g, lower, std::max(lower, upper));
+    }
+    mCurrentLength = mInitialLength + g;
+    mEndDelta = static_cast<int32_t>(g);
+    return true;
+}
+
+// The note (or the selection) moves by whole steps and rows, kept inside the grid.
+bool PianoRoll::DragNotes(const juce::MouseEvent& inEvent, int32_t inRow, int32_t inStep)
+{
+    const Cell origin = CellAt(static_cast<float>(juce::roundToInt(inEvent.mouseDownPosition.x)),
+                               static_cast<float>(juce::roundToInt(inEvent.mouseDownPosition.y)));
+    int32_t column = inStep - origin.mStep;
+    int32_t rows = inRow - origin.mRow;
+    if (!mSelection.empty())
+    {
+        int32_t low = -mEdited.mStep;
+        int32_t high = mSteps - static_cast<int32_t>(static_cast<float>(mEdited.mStep) + mInitialLength);
+        int32_t rowLow = -mEdited.mRow;
+        int32_t rowHigh = mRows - 1 - mEdited.mRow;
+        for (const Cell& note : mSelection)
+        {
+            const float length = LengthAt(note);
+            low = std::max(low, -note.mStep);
+            high = std::min(high, mSteps - static_cast<int32_t>(static_cast<float>(note.mStep) + length));
+            rowLow = std::max(rowLow, -note.mRow);
+            rowHigh = std::min(rowHigh, mRows - 1 - note.mRow);
+        }
+        column = std::clamp(column, low, std::max(low, high));
+        rows = std::clamp(rows, rowLow, std::max(rowLow, rowHigh));
+    }
+    else
+    {
+        const int32_t high = static_cast<int32_t>(static_cast<float>(mSteps) -
+                                                  (static_cast<float>(mEdited.mStep) + mInitialLength));
+        column = std::clamp(column, -mEdited.mStep, std::max(-mEdited.mStep, high));
+    }
+    mColumnDelta = column;
+    mRowDelta = rows;
+    return true;
+}
+
+bool PianoRoll::DragTrackLength(const juce::MouseEvent& inEvent)
+{
+    const auto w = static_cast<float>(getWidth());
+    const float x = std::clamp(inEvent.position.x + static_cast<float>(getWidth() / mSteps) * 0.5f, 0.0f, w);
+    // A position that is not a number leaves the length as it is (clamp keeps a NaN).
+    return w > 0.0f && std::isfinite(x) &&
+           SetTrackLength(mEdited.mRow, static_cast<int32_t>(x / w * static_cast<float>(mSteps)));
+}
+
+// Outside any note: a rubber band with multiple selection, else free drawing when allowed.
+bool PianoRoll::DragOverGrid(int32_t inRow, int32_t inStep)
+{
+    int32_t row = inRow;
+    int32_t step = inStep;
+    if (mSettings.mMultiSelect && !(Cell{row, step} == mHovered))
+    {
+        mZone = ZoneRubberBand;
+        row = std::min(row, mRows - 1);
+        step = std::min(step, mSteps - 1);
+        const int32_t fromRow = std::max(mHovered.mRow, 0);
+        const int32_t fromStep = std::max(mHovered.mStep, 0);
+        mRubberBand = {std::min(step, fromStep), std::min(row, fromRow), std::abs(step - fromStep) + 1,
+                       std::abs(row - fromRow) + 1};
+        SelectRect(mRubberBand.getX(), mRubberBand.getY(), mRubberBand.getWidth(), mRubberBand.getHeight());
+        return true;
+    }
+    else if (mSettings.mFreeDraw)
+    {
+        mZone = ZoneFreeDraw;
+        row = std::clamp(row, 0, mRows - 1);
+        step = std::clamp(step, 0, mSteps - 1);
+        AddNote(row, step);
+        mEdited = {row, step};
+        WriteToModel();
+        return true;
+    }
+    mZone = ZoneNone;
+    return false;
 }
 
 void PianoRoll::mouseUp(const juce::MouseEvent& inEvent)
