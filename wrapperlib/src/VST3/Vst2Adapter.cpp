@@ -697,6 +697,46 @@ nks::INKS1Plugin* CVst2Adapter::FindNksPlugin()
     return nksPlugin;
 }
 
+void CVst2Adapter::SetProgramName(const char* inName)
+{
+    if (inName && mCurrentProgram < mProgramCount)
+        mProgramNames[static_cast<size_t>(mCurrentProgram.load())] =
+            std::string(inName, strnlen(inName, Vst2::kVstMaxProgNameLen - 1));
+}
+
+VstIntPtr CVst2Adapter::CanDo(const char* inWhat)
+{
+    if (!inWhat)
+        return 0;
+    const std::string what(inWhat, strnlen(inWhat, 64));
+    if (what == "receiveVstEvents" || what == "receiveVstMidiEvent")
+        return mHasEventInput ? 1 : -1;
+    if (what == "sendVstEvents" || what == "sendVstMidiEvent" || what == "offline")
+        return -1;
+    if (what == "NKSCallbacks")
+    {
+        nks::INKS1Plugin* nksPlugin = FindNksPlugin();
+        if (!nksPlugin)
+            return 0;
+        nksPlugin->release();
+        return 1;
+    }
+    return 0;
+}
+
+VstIntPtr CVst2Adapter::VendorSpecific(int32_t inIndex, VstIntPtr inValue, void* inPtr, float inOpt)
+{
+    // The SDK wrapper's own calls ("stCA", "stCa") are none of the NKS host's.
+    if (inIndex == 0x73744341 || inIndex == 0x73744361)
+        return 0;
+    nks::INKS1Plugin* nksPlugin = FindNksPlugin();
+    if (!nksPlugin)
+        return 0;
+    const int32 handled = nksPlugin->vendorSpecific(inIndex, inValue, inPtr, inOpt);
+    nksPlugin->release();
+    return handled;
+}
+
 VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr inValue, void* inPtr,
                                  float inOpt)
 {
@@ -724,10 +764,7 @@ VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr in
     case effGetProgram:
         return mCurrentProgram;
     case effSetProgramName:
-        if (inPtr && mCurrentProgram < mProgramCount)
-            mProgramNames[static_cast<size_t>(mCurrentProgram.load())] =
-                std::string(static_cast<const char*>(inPtr),
-                            strnlen(static_cast<const char*>(inPtr), kVstMaxProgNameLen - 1));
+        SetProgramName(static_cast<const char*>(inPtr));
         return 0;
     case effGetProgramName:
         CopyText(inPtr, ProgramName(mCurrentProgram), kVstMaxProgNameLen);
@@ -799,37 +836,9 @@ VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr in
     case effGetVendorVersion:
         return mVendorVersion;
     case effCanDo:
-    {
-        if (!inPtr)
-            return 0;
-        const std::string what(static_cast<const char*>(inPtr),
-                               strnlen(static_cast<const char*>(inPtr), 64));
-        if (what == "receiveVstEvents" || what == "receiveVstMidiEvent")
-            return mHasEventInput ? 1 : -1;
-        if (what == "sendVstEvents" || what == "sendVstMidiEvent" || what == "offline")
-            return -1;
-        if (what == "NKSCallbacks")
-        {
-            nks::INKS1Plugin* nksPlugin = FindNksPlugin();
-            if (!nksPlugin)
-                return 0;
-            nksPlugin->release();
-            return 1;
-        }
-        return 0;
-    }
+        return CanDo(static_cast<const char*>(inPtr));
     case effVendorSpecific:
-    {
-        // The SDK wrapper's own calls ("stCA", "stCa") are none of the NKS host's.
-        if (inIndex == 0x73744341 || inIndex == 0x73744361)
-            return 0;
-        nks::INKS1Plugin* nksPlugin = FindNksPlugin();
-        if (!nksPlugin)
-            return 0;
-        const int32 handled = nksPlugin->vendorSpecific(inIndex, inValue, inPtr, inOpt);
-        nksPlugin->release();
-        return handled;
-    }
+        return VendorSpecific(inIndex, inValue, inPtr, inOpt);
     case effGetTailSize:
     {
         const uint32 tail = mProcessor->getTailSamples();

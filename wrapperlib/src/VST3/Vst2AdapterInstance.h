@@ -238,6 +238,10 @@ private:
     friend class CVst2NksHost;
     // The controller's NKS part (a reference the caller releases), or null.
     nks::INKS1Plugin* FindNksPlugin();
+    // effSetProgramName, effCanDo and effVendorSpecific.
+    void SetProgramName(const char* inName);
+    VstIntPtr CanDo(const char* inWhat);
+    VstIntPtr VendorSpecific(int32_t inIndex, VstIntPtr inValue, void* inPtr, float inOpt);
     CVst2Adapter(Vst2::audioMasterCallback inHost, int32 inVst2Id);
     ~CVst2Adapter();
 
