@@ -1126,6 +1126,10 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
         { return dynamic_cast<const Button&>(inHolder); };
         const auto mut = [](AttributesHolder& ioHolder) -> Button&
         { return dynamic_cast<Button&>(ioHolder); };
+        for (const std::string_view role :
+             {V::kImgOnAttributeName, V::kImgOffAttributeName, V::kImgDisableAttributeName,
+              V::kImgHoverOnAttributeName, V::kImgHoverOffAttributeName})
+            t.AddImageAttribute<SmartComponent>(std::string(role));
         const auto boolEntry = [&](std::string_view inName, bool Button::*inMember, bool inInvert)
         {
             t.AddAttribute(
@@ -1194,6 +1198,89 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
                 button.mIcon.mText = inValue.AsString();
                 button.mIcon.mHasIcon = !button.mIcon.mText.empty();
                 button.UpdateIconLayout();
+            });
+        // The icon's font, size, margins and placement: the layout is redone with them.
+        t.AddAttribute(
+            std::string(V::kIconFontAttributeName), AttributeType::String,
+            std::string(IconAttributes().mFontName),
+            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.mFontName); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            {
+                Button& button = mut(ioHolder);
+                button.mIcon.mFontName = inValue.AsString();
+                button.mIcon.mFont = AFont::GetInstance()
+                                         ->GetFont(button.mIcon.mFontName)
+                                         .withHeight(button.mIcon.mFont.getHeight());
+                button.UpdateIconLayout();
+                button.repaint();
+            });
+        const auto iconFloat = [&](std::string_view inName, float IconAttributes::*inMember,
+                                   float inDefault)
+        {
+            t.AddAttribute(
+                std::string(inName), AttributeType::Double, static_cast<double>(inDefault),
+                [=](const AttributesHolder& inHolder)
+                { return Value(static_cast<double>(self(inHolder).mIcon.*inMember)); },
+                [=](AttributesHolder& ioHolder, const Value& inValue)
+                {
+                    Button& button = mut(ioHolder);
+                    button.mIcon.*inMember = inValue.AsFloat();
+                    if (inMember == &IconAttributes::mFontSize && button.mIcon.mFontSize > 0.0f)
+                        button.mIcon.mFont = button.mIcon.mFont.withHeight(button.mIcon.mFontSize);
+                    // Margins given at run time are in pixels, as in the description.
+                    if (inMember != &IconAttributes::mFontSize)
+                        button.mIcon.mMarginsAreFractions = false;
+                    button.UpdateIconLayout();
+                    button.repaint();
+                });
+        };
+        iconFloat(V::kIconFontsizeAttributeName, &IconAttributes::mFontSize, 0.0f);
+        iconFloat(V::kIconMarginBeforeAttributeName, &IconAttributes::mMarginBefore, -1.0f);
+        iconFloat(V::kIconMarginAfterAttributeName, &IconAttributes::mMarginAfter, -1.0f);
+        const auto iconBool = [&](std::string_view inName, bool IconAttributes::*inMember)
+        {
+            t.AddAttribute(
+                std::string(inName), AttributeType::Bool, false,
+                [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.*inMember); },
+                [=](AttributesHolder& ioHolder, const Value& inValue)
+                {
+                    Button& button = mut(ioHolder);
+                    button.mIcon.*inMember = inValue.AsBool();
+                    button.UpdateIconLayout();
+                    button.repaint();
+                });
+        };
+        iconBool(V::kVerticalIconAttributeName, &IconAttributes::mVertical);
+        iconBool(V::kTextBeforeIconAttributeName, &IconAttributes::mTextBeforeIcon);
+        // The switch's off colour and its border.
+        t.AddAttribute(
+            std::string(V::kSwitchInactiveColorAttributeName), AttributeType::Colour,
+            juce::Colour(kUnset),
+            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mSwitch.mInactiveColour); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            {
+                Button& button = mut(ioHolder);
+                button.mSwitch.mInactiveColour = inValue.AsColour();
+                button.mSwitch.mInactiveColourGiven = true;
+                button.repaint();
+            });
+        t.AddAttribute(
+            std::string(V::kSwitchBorderThicknessAttributeName), AttributeType::Double, 0.0,
+            [=](const AttributesHolder& inHolder)
+            { return Value(static_cast<double>(self(inHolder).mSwitch.mBorderThickness)); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            {
+                mut(ioHolder).mSwitch.mBorderThickness = inValue.AsFloat();
+                mut(ioHolder).repaint();
+            });
+        t.AddAttribute(
+            std::string(V::kSwitchBorderColorAttributeName), AttributeType::Colour,
+            juce::Colour(kUnset),
+            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mSwitch.mBorderColour); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            {
+                mut(ioHolder).mSwitch.mBorderColour = inValue.AsColour();
+                mut(ioHolder).repaint();
             });
         return t;
     }();

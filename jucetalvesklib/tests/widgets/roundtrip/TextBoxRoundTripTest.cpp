@@ -10,25 +10,17 @@
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/roundtrip/RoundTripRows.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
 using DeclarativeUI::AttributeValue;
+using RoundTrip::kUnset;
+using RoundTrip::Row;
 
-struct Row
-{
-    const char* mName;
-    // The attribute as written, and any other attribute the reading depends on.
-    std::string mWritten;
-    AttributeValue mRead;
-    AttributeValue mLeftOut;
-};
-
-const juce::Colour kUnset(0x00FFFFFFu);
-
-std::vector<Row> Rows()
+std::vector<Row> TextBoxRows()
 {
     return {
         {"editable", R"(editable="1")", AttributeValue(true), AttributeValue(false)},
@@ -56,21 +48,6 @@ std::vector<Row> Rows()
     };
 }
 
-std::string Text(const AttributeValue& inValue)
-{
-    switch (inValue.Type())
-    {
-    case DeclarativeUI::AttributeType::Bool:
-        return inValue.AsBool() ? "true" : "false";
-    case DeclarativeUI::AttributeType::Int:
-        return std::to_string(inValue.AsInt());
-    case DeclarativeUI::AttributeType::Colour:
-        return inValue.AsColour().toString().toStdString();
-    default:
-        return inValue.AsString();
-    }
-}
-
 class TextBoxRoundTripTest : public ::testing::TestWithParam<const char*>
 {
 protected:
@@ -84,7 +61,7 @@ protected:
 TEST_P(TextBoxRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
     const std::string element = GetParam();
-    for (const Row& row : Rows())
+    for (const Row& row : TextBoxRows())
     {
         SCOPED_TRACE(element + " " + row.mWritten);
         DeclarativeUI::UIBuilderRig rig;
@@ -99,13 +76,7 @@ TEST_P(TextBoxRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsD
             const auto* box = dynamic_cast<const TextBox*>(rig.Find(title));
             ASSERT_NE(box, nullptr) << title;
             EXPECT_EQ(box->GetAttributes().GetClassName(), element);
-            const DeclarativeUI::AttributeDescriptor* descriptor =
-                box->GetAttributes().FindAttribute(row.mName);
-            ASSERT_NE(descriptor, nullptr) << row.mName;
-            const AttributeValue& expected = std::string(title) == "W" ? row.mRead : row.mLeftOut;
-            const AttributeValue read = descriptor->getter(*box);
-            EXPECT_EQ(read.Type(), expected.Type()) << title;
-            EXPECT_EQ(Text(read), Text(expected)) << title;
+            RoundTrip::ExpectRead(*box, row, std::string(title) == "W");
         }
     }
 }
