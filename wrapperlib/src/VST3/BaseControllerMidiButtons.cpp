@@ -128,7 +128,7 @@ HardwareButtonRows::FindRow(uint32_t inParamId) const
 
 bool HardwareButtonRows::IsBrowsingBlocked(uint32_t inChangeSource)
 {
-    if (mHost.HasPresetManager() && mHost.Browser().IsToolbarPopupShown())
+    if (mHost.HasPresetManager() && mHost.RowsBrowser().IsToolbarPopupShown())
         return true;
     return inChangeSource != ChangeSource::kHostAutomation &&
            inChangeSource != ChangeSource::kMidiLearned &&
@@ -160,16 +160,16 @@ void HardwareButtonRows::SetParam(uint32_t inParamId, float inValue)
 void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, float inValue,
                                 uint32_t inChangeSource)
 {
-    IHardwareRowsDevice* hardware = mHost.Hardware();
+    IHardwareRowsDevice* hardware = mHost.RowsHardware();
     switch (inRow)
     {
     case kSelectPresetTimeout:
     {
-        mHost.Browser().WaitUntilReady();
+        mHost.RowsBrowser().WaitUntilReady();
         if (inValue == 0.f || inValue == 64.f / 127.f)
             return;
         const long step = std::clamp(std::lround(inValue * 127.f) - 64L, -1L, 1L);
-        mHost.Browser().LoadRelative(static_cast<int32_t>(step));
+        mHost.RowsBrowser().LoadRelative(static_cast<int32_t>(step));
         SetParam(inParamId, 64.f / 127.f);
         return;
     }
@@ -197,7 +197,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
         return;
     case kSelectMultiFilter:
     {
-        IHardwareRowsBrowser& browser = mHost.Browser();
+        IHardwareRowsBrowser& browser = mHost.RowsBrowser();
         browser.WaitUntilReady();
         const bool pressed = inValue >= 0.5f;
         if (!browser.SelectMultiFilter(pressed) && pressed)
@@ -206,7 +206,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
     }
     case kSelectSnapshotFilter:
     {
-        IHardwareRowsBrowser& browser = mHost.Browser();
+        IHardwareRowsBrowser& browser = mHost.RowsBrowser();
         browser.WaitUntilReady();
         // A 7-bit position read with a factor of 128: odd positions are snapshots 1, 2, 3...
         const int32_t position =
@@ -232,7 +232,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
         return;
     case kShift:
     {
-        IHardwareRowsBrowser& browser = mHost.Browser();
+        IHardwareRowsBrowser& browser = mHost.RowsBrowser();
         browser.WaitUntilReady();
         TLOG("midi", eLogWarning, "[MidiController] SHIFT " << inValue);
         if (inValue != 0.f)
@@ -262,7 +262,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
     }
     case kTabSelect:
     {
-        IHardwareRowsBrowser& browser = mHost.Browser();
+        IHardwareRowsBrowser& browser = mHost.RowsBrowser();
         browser.WaitUntilReady();
         const std::string name = kTabNames[inIndex];
         if (inValue > 0.f)
@@ -277,16 +277,16 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
         OnMapTab(inValue);
         return;
     case kClearFilters:
-        mHost.Browser().WaitUntilReady();
+        mHost.RowsBrowser().WaitUntilReady();
         if (inValue >= 0.5f)
         {
             mHost.RecordUsageEvent("Clear Filter", {});
-            mHost.Browser().ClearFilters();
+            mHost.RowsBrowser().ClearFilters();
         }
         return;
     case kActiveFilterPreset:
     {
-        IHardwareRowsBrowser& browser = mHost.Browser();
+        IHardwareRowsBrowser& browser = mHost.RowsBrowser();
         browser.WaitUntilReady();
         mActiveFilterPresetDown = inValue >= 0.5f;
         if (!mActiveFilterPresetDown)
@@ -300,7 +300,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
     }
     case kActiveFilterCategory:
     {
-        IHardwareRowsBrowser& browser = mHost.Browser();
+        IHardwareRowsBrowser& browser = mHost.RowsBrowser();
         browser.WaitUntilReady();
         mActiveFilterCategoryDown = inValue >= 0.5f;
         if (!mActiveFilterCategoryDown)
@@ -312,12 +312,12 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
         return;
     }
     case kBrowseBack:
-        mHost.Browser().WaitUntilReady();
+        mHost.RowsBrowser().WaitUntilReady();
         if (inValue >= 0.5f)
-            mHost.Browser().GoBack();
+            mHost.RowsBrowser().GoBack();
         return;
     case kDisplayControl:
-        mHost.Browser().WaitUntilReady();
+        mHost.RowsBrowser().WaitUntilReady();
         if (hardware != nullptr)
             hardware->OnDisplayButton(inIndex, inValue > 0.5f);
         return;
@@ -327,7 +327,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
         if (hardware != nullptr)
             hardware->UpdateSaveLED(pressed);
         if (inChangeSource == ChangeSource::kMidiLearned && pressed)
-            mHost.Browser().SaveCurrentPreset(0);
+            mHost.RowsBrowser().SaveCurrentPreset(0);
         return;
     }
     case kUndoControl:
@@ -348,7 +348,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
     case kSendValues:
         if (inValue >= 0.5f)
         {
-            mHost.Browser().WaitUntilReady();
+            mHost.RowsBrowser().WaitUntilReady();
             mHost.SendAllValuesToController();
         }
         return;
@@ -359,7 +359,7 @@ void HardwareButtonRows::RunRow(Row inRow, int32_t inIndex, uint32_t inParamId, 
 
 void HardwareButtonRows::StepPreviousNext(bool inNext, uint32_t inParamId, float inValue)
 {
-    IHardwareRowsBrowser& browser = mHost.Browser();
+    IHardwareRowsBrowser& browser = mHost.RowsBrowser();
     browser.WaitUntilReady();
     browser.SetPressed(inNext ? IHardwareRowsBrowser::kNextPressed
                               : IHardwareRowsBrowser::kPreviousPressed,
@@ -371,7 +371,7 @@ void HardwareButtonRows::StepPreviousNext(bool inNext, uint32_t inParamId, float
     if (filtering && browser.GetShift())
         SetParam(inParamId, 0.f);
     browser.StepPreset(inNext, !filtering);
-    if (IHardwareRowsDevice* hardware = mHost.Hardware())
+    if (IHardwareRowsDevice* hardware = mHost.RowsHardware())
         hardware->ShowBrowserItem(browser.GetListPosition());
 }
 
@@ -379,7 +379,7 @@ void HardwareButtonRows::ShiftTargetedParts(const std::string& inEvent, int32_t 
                                             bool inTranspose)
 {
     mHost.RecordUsageEvent(inEvent, {});
-    IHardwareRowsDevice* hardware = mHost.Hardware();
+    IHardwareRowsDevice* hardware = mHost.RowsHardware();
     const bool editing = hardware != nullptr && hardware->IsEditingPart();
     const int32_t edited = editing ? hardware->GetEditedPart() : -1;
     if (mHost.IsPartTransferSelected(1) || edited == 0)
@@ -404,7 +404,7 @@ void HardwareButtonRows::OnMapTab(float inValue)
     }
     // Every release stops the timer, also when what follows throws.
     mHost.StopTimer(kTimerMapTabLongPress);
-    IHardwareRowsDevice* hardware = mHost.Hardware();
+    IHardwareRowsDevice* hardware = mHost.RowsHardware();
     if (!mMapTabLongPressDone)
     {
         if (hardware != nullptr && hardware->IsZQE3() && !IsFullMulti())
@@ -431,7 +431,7 @@ void HardwareButtonRows::OnMapTabLongPress()
     Guarded("map tab long press",
             [&]
             {
-                IHardwareRowsDevice* hardware = mHost.Hardware();
+                IHardwareRowsDevice* hardware = mHost.RowsHardware();
                 if (IsFullMulti() && hardware != nullptr && hardware->IsZQE3())
                     hardware->EnterSplitPointSetting();
                 else
@@ -445,13 +445,13 @@ void HardwareButtonRows::CycleMapTab()
     const int32_t next = ((current + 1) % 3 + 3) % 3;
     if (IsFullMulti())
     {
-        mHost.Browser().ShowTab(next);
+        mHost.RowsBrowser().ShowTab(next);
         if (const auto tab = Id("MapControllerTab"))
             SetParam(*tab, static_cast<float>(next) / 3.f);
     }
     else
         mHost.MoveMappingTab(current, next);
-    if (IHardwareRowsDevice* hardware = mHost.Hardware())
+    if (IHardwareRowsDevice* hardware = mHost.RowsHardware())
         hardware->FollowMapTab();
 }
 
@@ -462,7 +462,7 @@ void HardwareButtonRows::OnValidateLongPress()
     Guarded("validate long press",
             [&]
             {
-                IHardwareRowsBrowser& browser = mHost.Browser();
+                IHardwareRowsBrowser& browser = mHost.RowsBrowser();
                 // While filters are browsed only the liked column takes a like.
                 if (browser.IsFilterBrowsing() && browser.GetActiveFilterKind() != 5)
                     return;
@@ -471,7 +471,7 @@ void HardwareButtonRows::OnValidateLongPress()
                 mValidateLongPressDone = true;
                 if (!liked || !selected)
                     return;
-                IHardwareRowsDevice* hardware = mHost.Hardware();
+                IHardwareRowsDevice* hardware = mHost.RowsHardware();
                 const bool shown =
                     hardware != nullptr &&
                     !mHost.CurrentControllerHasFlag("dont_display_like_animation") &&
@@ -485,7 +485,7 @@ void HardwareButtonRows::BrowsePresets(IHardwareButtonsHost::Step inStep)
 {
     if (!mHost.HasPresetManager())
         return;
-    IHardwareRowsBrowser& browser = mHost.Browser();
+    IHardwareRowsBrowser& browser = mHost.RowsBrowser();
     browser.WaitUntilReady();
     if (IsZeroStep(inStep))
         return;
@@ -513,7 +513,7 @@ void HardwareButtonRows::ValidatePreset(bool inPressed)
 {
     if (!mHost.HasPresetManager())
         return;
-    IHardwareRowsBrowser& browser = mHost.Browser();
+    IHardwareRowsBrowser& browser = mHost.RowsBrowser();
     browser.WaitUntilReady();
     browser.SetPressed(IHardwareRowsBrowser::kValidatePressed, inPressed);
     if (inPressed)
@@ -540,13 +540,13 @@ void HardwareButtonRows::BrowseFilters(IHardwareButtonsHost::Step inStep, bool i
 {
     if (IsZeroStep(inStep) || !mHost.HasPresetManager())
         return;
-    IHardwareRowsBrowser& browser = mHost.Browser();
+    IHardwareRowsBrowser& browser = mHost.RowsBrowser();
     browser.WaitUntilReady();
     mHost.RecordUsageEvent("Browse Filter", {});
     const HardwareBrowserItem item =
         browser.StepFilter(inStep.mStep, inStep.mFraction, inFlag || browser.IsStoreWithBothPages());
     browser.RefreshResultList();
-    if (IHardwareRowsDevice* hardware = mHost.Hardware())
+    if (IHardwareRowsDevice* hardware = mHost.RowsHardware())
         hardware->ShowBrowserItem(item);
 }
 
@@ -554,7 +554,7 @@ void HardwareButtonRows::ValidateFilter(bool inPressed)
 {
     if (!mHost.HasPresetManager())
         return;
-    IHardwareRowsBrowser& browser = mHost.Browser();
+    IHardwareRowsBrowser& browser = mHost.RowsBrowser();
     browser.WaitUntilReady();
     if (inPressed)
     {
@@ -568,7 +568,7 @@ void HardwareButtonRows::ValidateFilter(bool inPressed)
     mHost.RecordUsageEvent("Validate Filter", {});
     const HardwareBrowserItem item = browser.ValidateFilter();
     browser.SetCurrentFilterItem(item);
-    if (IHardwareRowsDevice* hardware = mHost.Hardware())
+    if (IHardwareRowsDevice* hardware = mHost.RowsHardware())
         hardware->ShowBrowserItem(item);
 }
 
@@ -576,12 +576,12 @@ void HardwareButtonRows::LikeBrowsedPreset()
 {
     if (!mHost.HasPresetManager())
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    IHardwareRowsBrowser& browser = mHost.Browser();
+    IHardwareRowsBrowser& browser = mHost.RowsBrowser();
     const std::optional<JuceTalveskLib::PresetData> selected = browser.GetSelected();
     const std::optional<bool> liked = browser.ToggleSelectedLiked();
     if (!selected || !liked)
         return;
-    IHardwareRowsDevice* hardware = mHost.Hardware();
+    IHardwareRowsDevice* hardware = mHost.RowsHardware();
     if (hardware == nullptr || !hardware->ShowLiked(*liked, selected->mId.mName))
         browser.Select(*selected);
 }
@@ -600,7 +600,7 @@ void HardwareButtonRows::ShiftPart(int32_t inPart, int32_t inStep, bool inTransp
     const int32_t index = PartItemIndex(names.size(), params.GetParamFloatValue(*id));
     const std::string item =
         index < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(index)] : "";
-    if (IHardwareRowsDevice* hardware = mHost.Hardware())
+    if (IHardwareRowsDevice* hardware = mHost.RowsHardware())
         hardware->ShowPartValue(inPart, item, inTranspose, inStep);
     mHost.Announce(std::string(inTranspose ? "Transpose" : "Octave") + " Part " +
                    std::to_string(inPart) + " " + item);
@@ -620,7 +620,7 @@ void HardwareButtonRows::StepPartMidiChannel(uint32_t inPart, int32_t inDelta)
     const int32_t k =
         std::clamp(PartItemIndex(names.size(), params.GetParamFloatValue(*id)) + inDelta, 0, last);
     SetParam(*id, PartItemValue(names.size(), k));
-    if (IHardwareRowsDevice* hardware = mHost.Hardware())
+    if (IHardwareRowsDevice* hardware = mHost.RowsHardware())
         hardware->ShowPartChannelText(static_cast<int32_t>(inPart),
                                       k < static_cast<int32_t>(names.size())
                                           ? names[static_cast<size_t>(k)]
@@ -629,7 +629,7 @@ void HardwareButtonRows::StepPartMidiChannel(uint32_t inPart, int32_t inDelta)
 
 void HardwareButtonRows::StepPartKeyRange(int32_t inDelta)
 {
-    IHardwareRowsDevice* hardware = mHost.Hardware();
+    IHardwareRowsDevice* hardware = mHost.RowsHardware();
     if (hardware == nullptr)
         return;
     mHost.SetPartSettingsChanged();
@@ -674,7 +674,7 @@ void HardwareButtonRows::MarkSlotTransfer(uint32_t inParamId, float /*inNewValue
         return;
     const std::string text = state == 1.f ? "On" : "Off";
     const std::string prefix = part1 && part2 ? "Part 1 & 2 : " : part1 ? "Part 1 " : "Part 2 ";
-    if (IHardwareRowsDevice* hardware = mHost.Hardware())
+    if (IHardwareRowsDevice* hardware = mHost.RowsHardware())
         hardware->ShowMessage(descriptor.mDisplayName + ":\n" + prefix + text);
     mHost.Announce(descriptor.mDisplayName + prefix + text);
 }
@@ -685,7 +685,7 @@ bool HardwareButtonRows::HandleSoftConnectRow(uint32_t inParamId, const ParamVal
     const auto id = Id("HardwareReceiveSoftConnect");
     if (!id || *id != inParamId)
         return false;
-    IHardwareRowsDevice* hardware = mHost.Hardware();
+    IHardwareRowsDevice* hardware = mHost.RowsHardware();
     if (inChangeSource != ChangeSource::kMidiLearned || !(inValue.GetFloat() < 0.5f) ||
         hardware == nullptr)
         return true;

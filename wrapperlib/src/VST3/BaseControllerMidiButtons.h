@@ -143,9 +143,9 @@ public:
     virtual bool HasPresetManager() = 0;
     // Throws the browser error when the preset manager has no browser controller; undefined
     // without a preset manager (callers ask HasPresetManager first where it matters).
-    virtual IHardwareRowsBrowser& Browser() = 0;
+    virtual IHardwareRowsBrowser& RowsBrowser() = 0;
     // Null without a hardware manager.
-    virtual IHardwareRowsDevice* Hardware() = 0;
+    virtual IHardwareRowsDevice* RowsHardware() = 0;
     // Category "HW", revision 1; an empty content is none.
     virtual void RecordUsageEvent(const std::string& inEvent, const std::string& inContent) = 0;
     virtual void Announce(const std::string& inText) = 0;

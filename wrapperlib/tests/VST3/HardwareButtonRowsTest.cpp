@@ -267,13 +267,13 @@ public:
         return it == mIds.end() ? std::nullopt : std::optional<uint32_t>(it->second);
     }
     bool HasPresetManager() override { return mPresetManager; }
-    IHardwareRowsBrowser& Browser() override
+    IHardwareRowsBrowser& RowsBrowser() override
     {
         if (!mHasBrowser)
             throw std::runtime_error("The preset Browser Controller hasn't been created yet");
         return mBrowser;
     }
-    IHardwareRowsDevice* Hardware() override { return mHasDevice ? &mDevice : nullptr; }
+    IHardwareRowsDevice* RowsHardware() override { return mHasDevice ? &mDevice : nullptr; }
     void RecordUsageEvent(const std::string& inEvent, const std::string& inContent) override
     {
         mLog.Add("Usage(" + inEvent + (inContent.empty() ? "" : "," + inContent) + ")");

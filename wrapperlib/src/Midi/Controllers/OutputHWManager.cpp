@@ -243,6 +243,12 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& inControllerName, boo
     return false;
 }
 
+void OutputHWManager::RebuildSysexBrowserForEditor()
+{
+    if (BuildSysexBrowser({}, true))
+        OnConnectionChanged(true);
+}
+
 bool OutputHWManager::DispatchToBrowser(const HardwareEvent& inEvent)
 {
     if (mControllerBrowser == nullptr || !mBrowserHolder)
@@ -443,6 +449,63 @@ void OutputHWManager::RefreshBrowseState(bool /*inFull*/)
     // Without a SysEx browser there is nothing to redraw; the default text stays on the screen.
     if (!mDefaultText.empty())
         SetHardwareDisplay(mDefaultText, false);
+}
+
+bool OutputHWManager::IsAttached() const
+{
+    return mStarted && mHost->GetCurrentController() != nullptr;
+}
+
+void OutputHWManager::OnConnectionChanged(bool inConnected)
+{
+    GuardedCall("hardware", "connection change",
+                [&]
+                {
+                    if (mControllerBrowser != nullptr)
+                        mControllerBrowser->RefreshHardware(inConnected);
+                    if (mHost->GetCurrentPreset() != nullptr)
+                        RefreshCurrentPreset(mHost->QueryTargetPart() == 0);
+                });
+}
+
+void OutputHWManager::OnControlledPartChanged()
+{
+    GuardedCall("hardware", "controlled part change",
+                [&]
+                {
+                    const int32_t part = std::clamp(mHost->GetControlledPart(), 0, 2);
+                    if (mControllerBrowser != nullptr)
+                        mControllerBrowser->OnControlledPartChanged(part);
+                    if (!IsZQE3())
+                        return;
+                    UpdatePartLEDState();
+                    mPresetModifiedCopy = mHost->IsPresetModified();
+                    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+                    if (part != 0 && mHost->QueryTargetPart() == 0 && current != nullptr &&
+                        IsTwoPartMulti(*current))
+                    {
+                        mZQE3->GoToControllingPart();
+                        ShowPreset(mShownPreset, false, false);
+                        SetHardwareDisplay(
+                            MakeMessagePayload(23, {{1, "Controlling P" + std::to_string(part)},
+                                                    {2, "Long press to edit"}}),
+                            true);
+                        return;
+                    }
+                    ShowPreset(mShownPreset, false, false);
+                });
+}
+
+void OutputHWManager::ShowTextMessage(const std::string& inText)
+{
+    if (IsZQE3())
+    {
+        const size_t split = inText.find('\n');
+        ShowPopup(inText.substr(0, split),
+                  split == std::string::npos ? std::string() : inText.substr(split + 1));
+        return;
+    }
+    SetHardwareDisplay(inText, true);
 }
 
 bool OutputHWManager::IsController(const char* inName) const
