@@ -757,6 +757,15 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         return mButtons.HandleSoftConnectRow(inParamId, inValue, inChangeSource);
     }
     void OnIdsResolved() override { mButtons.ResolveIds(); }
+    // An edit while a part is selected marks the edited parameter for that part's transfer;
+    // true when a part was selected.
+    bool MarkPartEdit(uint32_t inParamId, float inValue)
+    {
+        if (!IsPartTransferSelected(1) && !IsPartTransferSelected(2))
+            return false;
+        mButtons.MarkSlotTransfer(inParamId, inValue);
+        return true;
+    }
     void ShowControllerLockMode(int32_t inMode) override
     {
         if (auto* browser = Browser())

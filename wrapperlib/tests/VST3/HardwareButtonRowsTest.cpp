@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "testsupport/wrapper/FakeParamManager.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/VST3/BaseControllerMidiButtons.h"
@@ -837,3 +840,86 @@ TEST_F(HardwareButtonRowsTest, LikeBrowsedPreset)
 }
 } // namespace hardware_rows_test
 } // namespace Talvesk::WrapperLib
+
+// The rows inside a real controller core: the reactions reach them, the hardware manager's
+// part edits come back to them, and their changes land in the parameters.
+namespace Talvesk::WrapperLib::Test
+{
+namespace hardware_rows_test
+{
+std::string HardwareRowsDescription()
+{
+    std::string text = BaseControllerTestRig::kDescription;
+    std::string octaves;
+    for (const char* item : {"-2", "-1", "0", "+1", "+2"})
+        octaves += std::string("<item text=\"") + item + "\"/>";
+    std::string channels = "<item text=\"Omni\"/>";
+    for (int i = 1; i <= 16; ++i)
+        channels += "<item text=\"" + std::to_string(i) + "\"/>";
+    const std::string plain = "transmittedtoprocessor=\"false\" savedinstate=\"false\" "
+                              "savedinpreset=\"false\" defaultvalnorm=\"0\"";
+    text.insert(text.find("\t</internal>"),
+                "\t\t<param name=\"Slot1_TransposeOctave\" " + plain + ">" + octaves +
+                    "</param>\n"
+                    "\t\t<param name=\"Slot1_MidiChannel\" " + plain + ">" + channels +
+                    "</param>\n");
+    return text;
+}
+} // namespace hardware_rows_test
+
+using hardware_rows_test::HardwareRowsDescription;
+
+TEST(BaseControllerHardwareRowsTest, ManagerPartEditsStepTheParameters)
+{
+    const std::string description = HardwareRowsDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    BaseController& controller = rig.Initialize();
+    OutputHWManager* hardware = controller.GetHardwareManager();
+    ASSERT_NE(hardware, nullptr);
+
+    // Two channel items up from "Omni", then past the last item.
+    hardware->GetHost().ChangePartMidiChannel(1, 2);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Slot1_MidiChannel")), 2.f / 16.f);
+    hardware->GetHost().ChangePartMidiChannel(1, 40);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Slot1_MidiChannel")), 1.f);
+    // A part the instrument does not have is left alone.
+    hardware->GetHost().ChangePartMidiChannel(3, 1);
+
+    // One octave item up from the lowest, through the decoder side's relative step.
+    hardware->GetHost().ChangePartOctave(1, 1);
+    EXPECT_EQ(static_cast<int>(5.f * controller.GetParamFloatValue(rig.Id("Slot1_TransposeOctave"))),
+              1);
+}
+
+TEST(BaseControllerHardwareRowsTest, ButtonRowsRunFromTheReactions)
+{
+    const std::string description = HardwareRowsDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    BaseController& controller = rig.Initialize();
+
+    // An undoable edit, then the undo button: pressed does nothing, the release undoes.
+    controller.SetParamValue(ChangeSource::kHostAutomation, rig.Id("Cutoff"), ParamValue(0.25f));
+    controller.BeginEdit(ChangeSource::kUndoable, rig.Id("Cutoff"));
+    controller.SetParamValue(ChangeSource::kUndoable, rig.Id("Cutoff"), ParamValue(0.75f));
+    controller.EndEdit(ChangeSource::kUndoable, rig.Id("Cutoff"));
+    const float edited = controller.GetParamFloatValue(rig.Id("Cutoff"));
+
+    controller.SetParamValue(ChangeSource::kMidiLearned, rig.Id("HardwareUndoControl"),
+                             ParamValue(1.f));
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Cutoff")), edited);
+    // Not from the hardware: the LED follows, nothing is undone.
+    controller.SetParamValue(ChangeSource::kProgram, rig.Id("HardwareUndoControl"),
+                             ParamValue(0.f));
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Cutoff")), edited);
+    controller.SetParamValue(ChangeSource::kMidiLearned, rig.Id("HardwareUndoControl"),
+                             ParamValue(1.f));
+    controller.SetParamValue(ChangeSource::kMidiLearned, rig.Id("HardwareUndoControl"),
+                             ParamValue(0.f));
+    ASSERT_GT(controller.GetUndo().GetHistorySize(), 0);
+    EXPECT_NE(controller.GetParamFloatValue(rig.Id("Cutoff")), edited);
+
+    // "Oct Minus" with no part targeted changes no octave.
+    controller.SetParamValue(ChangeSource::kMidiLearned, rig.Id("Oct Minus"), ParamValue(1.f));
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Slot1_TransposeOctave")), 0.f);
+}
+} // namespace Talvesk::WrapperLib::Test
