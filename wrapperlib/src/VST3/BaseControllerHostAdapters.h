@@ -745,6 +745,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return outcome;
         if (StandaloneSideRow(inParamId, inValue))
             return ReactionRowOutcome::kTail;
+        if (MidiControllerRow(inParamId, inValue, inChangeSource))
+            return ReactionRowOutcome::kTail;
         const ReactionRowOutcome editor =
             mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
         if (editor != ReactionRowOutcome::kNotMatched)
@@ -798,6 +800,10 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (mNks.IsNksHost())
             mController.UpdateNKSKeyColours(static_cast<int32_t>(inParamId));
     }
+
+    // "MIDI Controller": the chosen controller becomes the output manager's, its MIDI
+    // configuration side and its browsing flags follow; true when the id was that parameter.
+    bool MidiControllerRow(uint32_t inParamId, const ParamValue& inValue, uint32_t inChangeSource);
 
     // --- IHardwareButtonsHost (BaseControllerMidiHardware.cpp) ---------------------------------
     IHardwareRowsBrowser& RowsBrowser() override;

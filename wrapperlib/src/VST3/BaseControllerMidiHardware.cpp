@@ -164,3 +164,103 @@ void BaseController::HostAdapters::SetControllerLockMode(int32_t inMode)
     mReactions.SetControllerLockMode(inMode);
 }
 } // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+// The definition flags the browser controller takes over.
+constexpr const char* kBrowsingFlags[] = {"can_select_filtering_mode",
+                                          "lock_in_category",
+                                          "add_back_button_in_category",
+                                          "select_first_preset_on_category_change",
+                                          "dont_display_like_animation",
+                                          "include_all_type_subtype",
+                                          "include_all_type_subtype_only_on_controller",
+                                          "singleinstance_link"};
+
+bool DefinitionHasFlag(const OutputMidiController& inDefinition, const char* inFlag)
+{
+    const uint32_t bit = OutputMidiControllerFlagBit(inFlag);
+    return bit != 0 && inDefinition.HasFlag(bit);
+}
+} // namespace
+
+bool BaseController::HostAdapters::MidiControllerRow(uint32_t inParamId, const ParamValue& inValue,
+                                                     uint32_t inChangeSource)
+{
+    const auto id = std::as_const(*this).FindSlot0ParamId(std::string("MIDI Controller"));
+    if (!id || *id != inParamId)
+        return false;
+    const ParameterDescriptor& descriptor =
+        static_cast<const BaseController&>(mController).GetDescriptor(inParamId);
+    const std::vector<std::string>& names = descriptor.GetItemList().mNames;
+    if (names.empty())
+        return true;
+    const std::string name =
+        names[static_cast<size_t>(InternalParamReactions::ItemIndex(descriptor, inValue.GetFloat()))];
+
+    mMidi.SetCurrentFallbackMidiConfigName(name);
+    const OutputMidiController* definition = nullptr;
+    if (mOutputMidi)
+    {
+        std::string input;
+        std::string output;
+        const int32_t result = mOutputMidi->SetCurrentController(
+            mOutputMidi->GetControllerByName(name), mOutputMidi->GetAvailableOutputDevices(), input,
+            output);
+        definition = &mOutputMidi->GetCurrentController();
+        if (result == OutputMidiManager::kPortFailed &&
+            DefinitionHasFlag(*definition, "singleinstance_link"))
+            TLOG("midi", eLogWarning,
+                 "the port of " << name << " is held by another instance; it opens again once freed");
+    }
+
+    if (const auto nameId = std::as_const(*this).FindSlot0ParamId(std::string("MidiControllerName")))
+    {
+        const uint64_t limit =
+            static_cast<const BaseController&>(mController).GetDescriptor(*nameId).mDefaultValue.GetSize();
+        const size_t size = limit > 0 ? std::min<size_t>(name.size(), static_cast<size_t>(limit))
+                                      : name.size();
+        mController.SetParamValue(inChangeSource, *nameId, ParamValue::FromData(name.data(), size));
+    }
+
+    const MidiAssignmentConfig& config = mMidi.GetCurrentMidiConfig(false);
+    if (inChangeSource == ChangeSource::kHostAutomation && config.mReadOnly && !config.mModified)
+        mMidi.SelectMidiConfigForController(name);
+
+    // The standalone application opens the controller's ports (the explicit device names,
+    // else the definition's first names).
+    StandaloneHostLink* link = mController.GetStandaloneLink();
+    if (link != nullptr && definition != nullptr && inChangeSource != ChangeSource::kHostAutomation)
+    {
+        std::string outputName = mOutputMidi->GetSelectedDeviceName();
+        if (outputName.empty() && !definition->mOutputNames.empty())
+            outputName = definition->mOutputNames.front();
+        const std::string inputName =
+            definition->mInputNames.empty() ? std::string() : definition->mInputNames.front();
+        if (!outputName.empty())
+            link->OpenMidiInput(outputName);
+        if (!inputName.empty() && inputName != outputName)
+            link->OpenMidiInput(inputName);
+    }
+
+    if (PresetManager* manager = mController.mPresetManager.get())
+    {
+        JuceTalveskLib::PresetBrowserController* browser = Browser();
+        if (browser == nullptr)
+            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        std::set<std::string> flags;
+        if (definition != nullptr)
+            for (const char* flag : kBrowsingFlags)
+                if (DefinitionHasFlag(*definition, flag))
+                    flags.insert(flag);
+        const bool filtering = flags.count("can_select_filtering_mode") != 0;
+        browser->SetBrowsingFlags(std::move(flags));
+        if (filtering)
+            manager->SetHardwareFilterMode(browser->GetShiftFlag() ? 0.f : 1.f);
+        browser->SetControllerName(name);
+    }
+    return true;
+}
+} // namespace Talvesk::WrapperLib

@@ -9,6 +9,7 @@
 
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
@@ -921,5 +922,36 @@ TEST(BaseControllerHardwareRowsTest, ButtonRowsRunFromTheReactions)
     // "Oct Minus" with no part targeted changes no octave.
     controller.SetParamValue(ChangeSource::kMidiLearned, rig.Id("Oct Minus"), ParamValue(1.f));
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Slot1_TransposeOctave")), 0.f);
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+TEST(BaseControllerHardwareRowsTest, ChoosingAMidiControllerSwitchesEverySide)
+{
+    BaseControllerTestRig rig(true, BaseControllerTestRig::kDescription);
+    rig.WriteResource(
+        "controllers/controllers.prefmidi.xml",
+        R"(<rootnode><defaultcontroller name="Meltrix"/><controller name="Meltrix" midiname="M"/><controller name="Wistral" midiname="W"><flags can_select_filtering_mode="true"/></controller></rootnode>)");
+    BaseController& controller = rig.Initialize();
+    OutputMidiManager* output = controller.GetOutputMidiManager();
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->GetCurrentControllerName(), "Meltrix");
+
+    // Items: the default controller, then every controller; the last is "Wistral".
+    const uint32_t choice = rig.Id("MIDI Controller");
+    const size_t items = controller.GetDescriptor(choice).GetItemList().GetItemCount();
+    ASSERT_GE(items, 2u);
+    controller.SetParamValue(ChangeSource::kMidiLearned, choice, ParamValue(1.f));
+    EXPECT_EQ(output->GetCurrentControllerName(), "Wistral");
+
+    const ParamValue stored = controller.GetInternalParamData(rig.Id("MidiControllerName"));
+    ASSERT_TRUE(stored.IsData());
+    const std::string name(reinterpret_cast<const char*>(stored.GetBytes()), stored.GetSize());
+    EXPECT_EQ(name.substr(0, name.find('\0')), "Wistral");
+
+    // Back to the first item.
+    controller.SetParamValue(ChangeSource::kMidiLearned, choice, ParamValue(0.f));
+    EXPECT_EQ(output->GetCurrentControllerName(), "Meltrix");
 }
 } // namespace Talvesk::WrapperLib::Test
