@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/MessagePump.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -839,6 +840,78 @@ TEST_F(HardwareButtonRowsTest, LikeBrowsedPreset)
     mHost.mPresetManager = false;
     EXPECT_THROW(mRows.LikeBrowsedPreset(), std::runtime_error);
 }
+// The long presses on the message loop's own timers, with time scaled down a hundredfold: a
+// 1000 ms press fires after 10 ms of the loop.
+class LoopRowsHost : public RowsHost, private juce::MultiTimer
+{
+public:
+    LoopRowsHost() { juce::MessageManager::getInstance(); }
+    ~LoopRowsHost() override
+    {
+        stopTimer(HardwareButtonRows::kTimerValidateLongPress);
+        stopTimer(HardwareButtonRows::kTimerMapTabLongPress);
+    }
+    void StartTimer(int32_t inId, int32_t inMs) override
+    {
+        RowsHost::StartTimer(inId, inMs);
+        startTimer(inId, std::max(1, inMs / 100));
+    }
+    void StopTimer(int32_t inId) override
+    {
+        RowsHost::StopTimer(inId);
+        stopTimer(inId);
+    }
+    HardwareButtonRows* mRows = nullptr;
+    std::map<int32_t, int> mFires;
+
+private:
+    void timerCallback(int inId) override
+    {
+        ++mFires[inId];
+        if (inId == HardwareButtonRows::kTimerValidateLongPress)
+            mRows->OnValidateLongPress();
+        else if (inId == HardwareButtonRows::kTimerMapTabLongPress)
+            mRows->OnMapTabLongPress();
+    }
+};
+
+TEST(HardwareButtonRowsLoopTest, LongPressesFireOnTheMessageLoop)
+{
+    LoopRowsHost host;
+    HardwareButtonRows rows(host);
+    host.mRows = &rows;
+    const auto change = [&](const char* inName, float inValue)
+    { rows.HandleRow(host.Id(inName), ParamValue(inValue), ChangeSource::kMidiLearned); };
+
+    // A short press: released before the timer fires, it loads and nothing fires later.
+    change("Validate Preset", 1.f);
+    change("Validate Preset", 0.f);
+    ::Talvesk::Test::PumpMessages(40);
+    EXPECT_EQ(host.mFires[1], 0);
+    EXPECT_TRUE(host.mLog.Has("LoadSelected"));
+
+    // Held: the like fires once, the timer stops, the release loads nothing.
+    host.mLog.mCalls.clear();
+    change("Validate Preset", 1.f);
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return rows.IsValidateLongPressDone(); }));
+    ::Talvesk::Test::PumpMessages(40);
+    EXPECT_EQ(host.mFires[1], 1);
+    EXPECT_EQ(host.mLog.Count("ToggleLiked(1)"), 1u);
+    change("Validate Preset", 0.f);
+    EXPECT_FALSE(host.mLog.Has("LoadSelected"));
+
+    // The map tab's timer runs until the release; the split point setting starts once.
+    host.mDevice.mZQE3 = true;
+    host.FullMulti();
+    change("MapControllerTab", 1.f);
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return host.mFires[3] >= 3; }));
+    EXPECT_EQ(host.mLog.Count("EnterSplitPointSetting"), 1u);
+    change("MapControllerTab", 0.f);
+    const int fired = host.mFires[3];
+    ::Talvesk::Test::PumpMessages(40);
+    EXPECT_EQ(host.mFires[3], fired);
+    EXPECT_TRUE(host.mLog.Has("LeaveSplitPointSetting"));
+}
 } // namespace hardware_rows_test
 } // namespace Talvesk::WrapperLib
 
@@ -866,6 +939,7 @@ std::string HardwareRowsDescription()
                     "</param>\n");
     return text;
 }
+
 } // namespace hardware_rows_test
 
 using hardware_rows_test::HardwareRowsDescription;
