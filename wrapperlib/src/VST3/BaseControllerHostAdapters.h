@@ -745,6 +745,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return outcome;
         if (StandaloneSideRow(inParamId, inValue))
             return ReactionRowOutcome::kTail;
+        if (MidiControllerLockRow(inParamId, inValue, inChangeSource))
+            return ReactionRowOutcome::kTail;
         if (MidiControllerRow(inParamId, inValue, inChangeSource))
             return ReactionRowOutcome::kTail;
         const ReactionRowOutcome editor =
@@ -804,6 +806,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     // "MIDI Controller": the chosen controller becomes the output manager's, its MIDI
     // configuration side and its browsing flags follow; true when the id was that parameter.
     bool MidiControllerRow(uint32_t inParamId, const ParamValue& inValue, uint32_t inChangeSource);
+    // "MIDI Controller Lock" from anywhere but the controller itself: on, the current output
+    // controller becomes the "MIDI Controller" choice and its port is locked; off, the port is
+    // unlocked 50 ms later.
+    bool MidiControllerLockRow(uint32_t inParamId, const ParamValue& inValue,
+                               uint32_t inChangeSource);
 
     // --- IHardwareButtonsHost (BaseControllerMidiHardware.cpp) ---------------------------------
     IHardwareRowsBrowser& RowsBrowser() override;

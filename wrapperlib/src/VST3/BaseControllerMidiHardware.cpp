@@ -2,6 +2,13 @@
 // manager, undo, MIDI input decoders and output port, and the message listener's timers.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <set>
+
+#include <juce_events/juce_events.h>
+
 #include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
@@ -261,6 +268,62 @@ bool BaseController::HostAdapters::MidiControllerRow(uint32_t inParamId, const P
             manager->SetHardwareFilterMode(browser->GetShiftFlag() ? 0.f : 1.f);
         browser->SetControllerName(name);
     }
+    return true;
+}
+} // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+bool BaseController::HostAdapters::MidiControllerLockRow(uint32_t inParamId,
+                                                         const ParamValue& inValue,
+                                                         uint32_t inChangeSource)
+{
+    const auto id = std::as_const(*this).FindSlot0ParamId(std::string("MIDI Controller Lock"));
+    if (!id || *id != inParamId || inChangeSource == ChangeSource::kProgram)
+        return false;
+    if (!mOutputMidi)
+        return true;
+    if (!(inValue.GetFloat() > 0.5f))
+    {
+        // Held by the task: the controller outlives the delay.
+        BaseController* controller = &mController;
+        controller->addRef();
+        juce::Timer::callAfterDelay(50,
+                                    [controller]
+                                    {
+                                        OutputMidiManager* output = controller->GetOutputMidiManager();
+                                        if (IMidiOutputPort* port = output ? output->GetOutputPort() : nullptr)
+                                            port->UnlockPort();
+                                        controller->release();
+                                    });
+        return true;
+    }
+    // Numbered model variants (" 49 ", " 61 ") share one entry of the choice.
+    std::string wanted = std::regex_replace(mOutputMidi->GetCurrentControllerName(),
+                                            std::regex("( [1-9][1-9] )"), " ");
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                   [](unsigned char inChar) { return static_cast<char>(std::toupper(inChar)); });
+    if (const auto choice = std::as_const(*this).FindSlot0ParamId(std::string("MIDI Controller")))
+    {
+        const std::vector<std::string> names =
+            static_cast<const BaseController&>(mController).GetDescriptor(*choice).GetItemList().mNames;
+        mController.SetParamValue(ChangeSource::kProgram, *choice, ParamValue(0.f));
+        for (size_t k = 0; k < names.size(); ++k)
+        {
+            std::string upper = names[k];
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](unsigned char inChar) { return static_cast<char>(std::toupper(inChar)); });
+            if (upper == wanted)
+                mController.SetParamValue(ChangeSource::kProgram, *choice,
+                                          ParamValue(PartItemValue(names.size(), static_cast<int32_t>(k))));
+        }
+    }
+    if (JuceTalveskLib::PresetBrowserController* browser = Browser())
+        browser->SetControllerName(mOutputMidi->GetCurrentControllerName());
+    IMidiOutputPort* port = mOutputMidi->GetOutputPort();
+    mReactions.SetControllerLockMode(port != nullptr && port->LockPort() ? 2 : 0);
+    if (IHardwareRowsDevice* hardware = RowsHardware())
+        hardware->ConnectSoftly();
     return true;
 }
 } // namespace Talvesk::WrapperLib

@@ -1003,7 +1003,11 @@ namespace Talvesk::WrapperLib::Test
 {
 TEST(BaseControllerHardwareRowsTest, ChoosingAMidiControllerSwitchesEverySide)
 {
-    BaseControllerTestRig rig(true, BaseControllerTestRig::kDescription);
+    std::string description = BaseControllerTestRig::kDescription;
+    description.insert(description.find("\t</internal>"),
+                       "\t\t<param name=\"MIDI Controller Lock\" transmittedtoprocessor=\"false\" "
+                       "savedinstate=\"false\" savedinpreset=\"false\" defaultvalnorm=\"0\"/>\n");
+    BaseControllerTestRig rig(true, description.c_str());
     rig.WriteResource(
         "controllers/controllers.prefmidi.xml",
         R"(<rootnode><defaultcontroller name="Meltrix"/><controller name="Meltrix" midiname="M"/><controller name="Wistral" midiname="W"><flags can_select_filtering_mode="true"/></controller></rootnode>)");
@@ -1027,5 +1031,15 @@ TEST(BaseControllerHardwareRowsTest, ChoosingAMidiControllerSwitchesEverySide)
     // Back to the first item.
     controller.SetParamValue(ChangeSource::kMidiLearned, choice, ParamValue(0.f));
     EXPECT_EQ(output->GetCurrentControllerName(), "Meltrix");
+
+    // The lock takes the output manager's controller as the choice; without a port to lock the
+    // lock mode is 0 and the lock parameter drops back.
+    controller.SetParamValue(ChangeSource::kMidiLearned, choice, ParamValue(1.f));
+    ASSERT_EQ(output->GetCurrentControllerName(), "Wistral");
+    const uint32_t lock = rig.Id("MIDI Controller Lock");
+    controller.SetParamValue(ChangeSource::kMidiLearned, lock, ParamValue(1.f));
+    EXPECT_EQ(output->GetCurrentControllerName(), "Wistral");
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(choice), 1.f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(lock), 0.f);
 }
 } // namespace Talvesk::WrapperLib::Test
