@@ -912,6 +912,66 @@ TEST(HardwareButtonRowsLoopTest, LongPressesFireOnTheMessageLoop)
     EXPECT_EQ(host.mFires[3], fired);
     EXPECT_TRUE(host.mLog.Has("LeaveSplitPointSetting"));
 }
+// The manager tells the editor what it shows of a parameter moved from hardware, and clears
+// it when the display ends.
+class InfoTextHost : public IHardwareHost
+{
+public:
+    InfoTextHost()
+    {
+        ParameterDescriptor descriptor;
+        descriptor.mName = "Cutoff";
+        descriptor.mDisplayName = "Cutoff";
+        descriptor.mDefaultValue = ParamValue(0.f);
+        descriptor.AttachNewItemList(mItemOwner).mNames = {"Low", "High"};
+        mParams.AddParam(kCutoff, descriptor);
+    }
+    IParamManager& GetParamManager() override { return mParams; }
+    std::optional<uint32_t> FindParamId(const std::string&) const override { return std::nullopt; }
+    std::optional<uint32_t> GetDisplayParamId() const override { return std::nullopt; }
+    const OutputMidiController* GetCurrentController() const override { return nullptr; }
+    IMidiOutputPort* GetOutputPort() override { return nullptr; }
+    IUndoSystem* GetUndoSystem() override { return nullptr; }
+    bool IsStandaloneHost() const override { return false; }
+    const JuceTalveskLib::PresetData* GetCurrentPreset() const override { return nullptr; }
+    bool IsPresetModified() const override { return false; }
+    bool CanSaveCurrentPreset() const override { return false; }
+    bool HasPendingSaveChanges() const override { return false; }
+    int32_t GetControlledPart() const override { return 0; }
+    std::optional<MappedControl> GetMappedControl(uint32_t) const override { return std::nullopt; }
+    void SetHardwareInfoText(const std::string& inText) override { mTexts.push_back(inText); }
+
+    static constexpr uint32_t kCutoff = kInternal | 7;
+    ::Talvesk::Test::FakeParamManager mParams;
+    InstrumentParamDesc mItemOwner;
+    std::vector<std::string> mTexts;
+};
+
+class ManualTimers : public IHardwareTimers
+{
+public:
+    void Start(int32_t inId, int32_t) override { mRunning[inId] = true; }
+    void Stop(int32_t inId) override { mRunning[inId] = false; }
+    bool IsRunning(int32_t inId) const override
+    {
+        const auto it = mRunning.find(inId);
+        return it != mRunning.end() && it->second;
+    }
+    std::map<int32_t, bool> mRunning;
+};
+
+TEST(HardwareButtonRowsInfoTest, ParameterDisplayReachesTheEditorText)
+{
+    auto host = std::make_unique<InfoTextHost>();
+    InfoTextHost& seen = *host;
+    OutputHWManager manager(std::move(host), std::make_unique<ManualTimers>());
+    manager.ShowParamChange(InfoTextHost::kCutoff, 1.f, 20, false, true);
+    manager.timerCallback(OutputHWManager::kTimerParamRefresh);
+    ASSERT_FALSE(seen.mTexts.empty());
+    EXPECT_EQ(seen.mTexts.back(), "Cutoff High");
+    manager.timerCallback(OutputHWManager::kTimerParamDisplayEnd);
+    EXPECT_EQ(seen.mTexts.back(), "");
+}
 } // namespace hardware_rows_test
 } // namespace Talvesk::WrapperLib
 

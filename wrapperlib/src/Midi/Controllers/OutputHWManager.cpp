@@ -1192,6 +1192,7 @@ void OutputHWManager::RefreshParam(int32_t inTimerId)
 {
     if (!IsPerformanceController())
         SendParamEventToBrowser();
+    mHost->SetHardwareInfoText(mParamName + " " + mParamValueText);
     if (inTimerId == kTimerParamRefresh)
         mTimers->Start(kTimerParamRefreshAgain, mScreenThrottleMs);
 }
@@ -1247,6 +1248,7 @@ void OutputHWManager::RunTimer(int32_t inId)
             SendScreenBlocks();
         else if (!mDefaultText.empty())
             SetHardwareDisplay(mDefaultText, false);
+        mHost->SetHardwareInfoText({});
         break;
     default:
         break;

@@ -117,6 +117,9 @@ public:
     // The full path of a file of the resources search paths; none when absent.
     virtual std::optional<std::string> FindResourceFile(const std::string& inRelativePath);
     virtual void RemoveSlotOnCurrentPreset(int32_t inSlot) { (void)inSlot; }
+    // The main editor's text of the parameter moved from hardware (name, a blank, its value);
+    // empty clears it.
+    virtual void SetHardwareInfoText(const std::string& inText) { (void)inText; }
     // The plug-in controller's part edits from the hardware.
     virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
     {
