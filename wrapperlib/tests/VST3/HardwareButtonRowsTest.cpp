@@ -10,6 +10,7 @@
 #include "testsupport/MessagePump.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiController.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
@@ -928,20 +929,49 @@ public:
     }
     IParamManager& GetParamManager() override { return mParams; }
     std::optional<uint32_t> FindParamId(const std::string&) const override { return std::nullopt; }
-    std::optional<uint32_t> GetDisplayParamId() const override { return std::nullopt; }
-    const OutputMidiController* GetCurrentController() const override { return nullptr; }
+    std::optional<uint32_t> GetDisplayParamId() const override
+    {
+        return mDisplay ? std::optional<uint32_t>(kDisplay) : std::nullopt;
+    }
+    const OutputMidiController* GetCurrentController() const override
+    {
+        return mController.mName.empty() ? nullptr : &mController;
+    }
     IMidiOutputPort* GetOutputPort() override { return nullptr; }
     IUndoSystem* GetUndoSystem() override { return nullptr; }
     bool IsStandaloneHost() const override { return false; }
-    const JuceTalveskLib::PresetData* GetCurrentPreset() const override { return nullptr; }
+    const JuceTalveskLib::PresetData* GetCurrentPreset() const override { return mCurrent; }
     bool IsPresetModified() const override { return false; }
     bool CanSaveCurrentPreset() const override { return false; }
     bool HasPendingSaveChanges() const override { return false; }
     int32_t GetControlledPart() const override { return 0; }
     std::optional<MappedControl> GetMappedControl(uint32_t) const override { return std::nullopt; }
+    const JuceTalveskLib::PresetData* mCurrent = nullptr;
     void SetHardwareInfoText(const std::string& inText) override { mTexts.push_back(inText); }
 
+    void AddDisplay()
+    {
+        ParameterDescriptor descriptor;
+        descriptor.mName = "Hardware Display";
+        descriptor.mDefaultValue = ParamValue::FromData(std::string(256, '\0').data(), 256);
+        mParams.AddParam(kDisplay, descriptor);
+        mDisplay = true;
+    }
+    // The payloads written into "Hardware Display", in order.
+    std::vector<std::string> Payloads() const
+    {
+        std::vector<std::string> payloads;
+        for (const auto& call : mParams.GetCalls("SetParamValue"))
+            if (call.mParamId == kDisplay && call.mValue.IsData())
+                payloads.emplace_back(reinterpret_cast<const char*>(call.mValue.GetBytes()),
+                                      call.mValue.GetSize());
+        return payloads;
+    }
+
     static constexpr uint32_t kCutoff = kInternal | 7;
+    static constexpr uint32_t kDisplay = kInternal | 8;
+    bool mDisplay = false;
+    OutputMidiController mController;
     ::Talvesk::Test::FakeParamManager mParams;
     InstrumentParamDesc mItemOwner;
     std::vector<std::string> mTexts;
@@ -971,6 +1001,41 @@ TEST(HardwareButtonRowsInfoTest, ParameterDisplayReachesTheEditorText)
     EXPECT_EQ(seen.mTexts.back(), "Cutoff High");
     manager.timerCallback(OutputHWManager::kTimerParamDisplayEnd);
     EXPECT_EQ(seen.mTexts.back(), "");
+}
+
+TEST(HardwareButtonRowsInfoTest, ZQE3PresetScreenAndLEDThrottle)
+{
+    auto host = std::make_unique<InfoTextHost>();
+    InfoTextHost& seen = *host;
+    seen.mController.mName = "Meltrix Essential mk3";
+    seen.AddDisplay();
+    auto timers = std::make_unique<ManualTimers>();
+    ManualTimers& running = *timers;
+    OutputHWManager manager(std::move(host), std::move(timers));
+
+    // A loaded preset: the LEDs refresh and their timer runs; the screen goes out at once.
+    JuceTalveskLib::PresetData nameless;
+    nameless.mId.mType = "Keys";
+    manager.ShowPreset(nameless, false, true);
+    EXPECT_TRUE(running.IsRunning(OutputHWManager::kTimerLEDs));
+    const std::vector<std::string> sent = seen.Payloads();
+    ASSERT_FALSE(sent.empty());
+    // Screen message first: type 31 (not the manager's current preset), field 1 the name shown.
+    const std::string& screen = sent.front();
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(screen[0]), 31);
+    EXPECT_EQ(static_cast<uint8_t>(screen[1]), 1);
+    EXPECT_EQ(screen.substr(2, screen.find('\0', 2) - 2), "Browse to load");
+
+    // A browsed preset other than the loaded one leaves the LED timer alone.
+    JuceTalveskLib::PresetData loaded;
+    loaded.mId.mName = "Loaded";
+    seen.mCurrent = &loaded;
+    running.Stop(OutputHWManager::kTimerLEDs);
+    JuceTalveskLib::PresetData browsed;
+    browsed.mId.mName = "Other";
+    manager.ShowPreset(browsed, false, false);
+    EXPECT_FALSE(running.IsRunning(OutputHWManager::kTimerLEDs));
 }
 } // namespace hardware_rows_test
 } // namespace Talvesk::WrapperLib

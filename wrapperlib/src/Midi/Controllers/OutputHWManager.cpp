@@ -327,7 +327,20 @@ void OutputHWManager::ShowPreset(const JuceTalveskLib::PresetData& inPreset, boo
             mControllerBrowser->NavigationHook1();
     }
     else if (IsZQE3())
+    {
+        // The LEDs follow the loaded preset, at most every 100 ms.
+        if (!mShownPresetDiffers)
+        {
+            if (mTimers->IsRunning(kTimerLEDs))
+                mLEDsPending = true;
+            else
+            {
+                RefreshLEDs();
+                mTimers->Start(kTimerLEDs, 100);
+            }
+        }
         ShowPresetZQE3Screen(mShownPreset, inResetBrowser);
+    }
     else
         ShowPresetDefaultScreen(mShownPreset, !mShownPresetDiffers);
 }
@@ -645,11 +658,16 @@ void OutputHWManager::ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inP
         target != 0 ? MakeHeaderMessage(42, mPartHeaderText) : MakeHeaderMessage(0, "");
     const std::string& type =
         inPreset.mId.mSubtype.empty() ? inPreset.mId.mType : inPreset.mId.mSubtype;
-    MessageFields fields{{1, inPreset.mId.mName.empty() ? "Browse to load" : inPreset.mId.mName}};
+    MessageFields fields{{1, GetPresetDisplayName(inPreset)}};
     if (target == 0 && mZQE3->GetState().GetId() == ZQE3Browser::kControllingPart)
     {
         fields[2] = "Controlling Part " + std::to_string(mPartLEDState - 1);
         fields[3] = "\t";
+    }
+    else if (mHost->IsPlaylistActive() || inPreset.mId.mPlaylistPreset != 0)
+    {
+        fields[2] = mHost->GetPlaylistSongText(mShownPresetDiffers);
+        fields[3] = "";
     }
     else
     {

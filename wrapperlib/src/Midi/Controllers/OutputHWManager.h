@@ -120,6 +120,12 @@ public:
     // The main editor's text of the parameter moved from hardware (name, a blank, its value);
     // empty clears it.
     virtual void SetHardwareInfoText(const std::string& inText) { (void)inText; }
+    // The song of the playlist's browsed (inBrowsing) or current position; empty without one.
+    virtual std::string GetPlaylistSongText(bool inBrowsing)
+    {
+        (void)inBrowsing;
+        return {};
+    }
     // The plug-in controller's part edits from the hardware.
     virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
     {
