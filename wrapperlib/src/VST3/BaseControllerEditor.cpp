@@ -29,6 +29,7 @@
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "wrapperlib/src/GUI/GuiParamSeams.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/GUI/NKSColorUpdaterTimer.h"
 #include "wrapperlib/src/GUI/SlotGuiGraft.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
@@ -382,6 +383,8 @@ bool BaseController::RebuildGUI()
         if (auto* aax = dynamic_cast<AAXZudadBaseView*>(mEditor->mPlugView))
             aax->ListenTo(mEditor->mRoot.get());
         BroadcastSlotParameters(0, ChangeSource::kProgram);
+        if (OutputHWManager* hardware = GetHardwareManager())
+            hardware->RebuildSysexBrowserForEditor();
     }
     catch (...)
     {

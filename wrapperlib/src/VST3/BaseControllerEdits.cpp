@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Params/UndoableChanges.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+#include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -411,7 +412,8 @@ bool BaseController::PerformEdit(uint32_t inChangeSource, uint32_t inParamId,
         inParam->SetValue(value, inChangeSource, BaseParameter::kAlwaysNotify);
 
     const bool mappingInProgress = mParamMappingMgr && mParamMappingMgr->mReloadInProgress;
-    if (value.IsFloat() && inChangeSource != ChangeSource::kNotifyOnly && !mappingInProgress)
+    if (value.IsFloat() && inChangeSource != ChangeSource::kNotifyOnly && !mappingInProgress &&
+        !(mHosts && mHosts->MarkPartEdit(inParamId, value.GetFloat())))
         for (const auto& [id, derived] : GetDerivedChanges(inSlot, inParamId, value.GetFloat()))
             SetParamValue(inChangeSource, id, ParamValue(derived));
 

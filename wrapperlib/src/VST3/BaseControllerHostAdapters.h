@@ -33,6 +33,7 @@
 #include "wrapperlib/src/VST3/ActionsFile.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/BaseControllerMidiHardware.h"
 #include "wrapperlib/src/VST3/ControllerAudio.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/ControllerMidi.h"
@@ -234,11 +235,12 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
                                       public IStateHost,
                                       public IMidiInputHost,
                                       public IInternalParamReactionsHost,
-                                      public IPresetUndoCaptureHost
+                                      public IPresetUndoCaptureHost,
+                                      public IHardwareButtonsHost
 {
     explicit HostAdapters(BaseController& inController)
         : mController(inController), mAudio(*this), mState(*this), mMidi(*this), mReactions(*this),
-          mUndoCapture(inController.mUndoSystem, *this)
+          mUndoCapture(inController.mUndoSystem, *this), mButtons(*this)
     {
     }
 
@@ -266,8 +268,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         mState.LoadMonoStereoDefaultPreset(inValue);
     }
     void HandleReleaseSwappedEngines() override { mAudio.ReleaseSwappedEngines(); }
-    void HandleValidateLongPress() override {}
-    void HandleMapTabLongPress() override {}
+    void HandleValidateLongPress() override { mButtons.OnValidateLongPress(); }
+    void HandleMapTabLongPress() override { mButtons.OnMapTabLongPress(); }
     juce::Component* GetFocusRequestComponent() override
     {
         return mController.GetKeyboardFocusTarget();
@@ -550,7 +552,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (auto* browser = Browser())
             browser->ShowStageView(inShow);
     }
-    void NotifyHardwarePresetLoaded(const JuceTalveskLib::PresetData& /*inRecord*/) override {}
+    void NotifyHardwarePresetLoaded(const JuceTalveskLib::PresetData& inRecord) override
+    {
+        if (mHardware)
+            mHardware->ShowPreset(inRecord, false, true);
+    }
     void RefreshHardwareBrowser() override { mController.RefreshHardwareBrowser(); }
     std::string GetMidiConfigXml() override { return mMidi.GetCurrentMidiConfigAsXml(); }
     bool HasUnstoredMidiConfigChanges() override
@@ -684,9 +690,19 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (auto* browser = Browser())
             browser->SelectPresetInSong(inIndex);
     }
-    int GetNrpnValueMode() override { return 0; }
+    int GetNrpnValueMode() override
+    {
+        return mHardware ? mHardware->GetNrpnValueMode() : OutputHWManager::kNrpnSignedPlain;
+    }
+    // The slot editors draw values from their parameters; they keep no value pop-up of their
+    // own to refresh.
     void RefreshValuePopups() override {}
-    void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
+    void ShowHardwareParamValue(uint32_t inId, float inValue, bool inKnobMode,
+                                bool inApplied) override
+    {
+        if (mHardware)
+            mHardware->ShowParamChange(inId, inValue, -1, inKnobMode, inApplied);
+    }
     bool IsMappingAssignMode() override
     {
         return mController.mParamMappingMgr && mController.mParamMappingMgr->mMappingMode;
@@ -729,7 +745,35 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return outcome;
         if (StandaloneSideRow(inParamId, inValue))
             return ReactionRowOutcome::kTail;
-        return mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
+        if (MidiControllerLockRow(inParamId, inValue, inChangeSource))
+            return ReactionRowOutcome::kTail;
+        if (MidiControllerRow(inParamId, inValue, inChangeSource))
+            return ReactionRowOutcome::kTail;
+        const ReactionRowOutcome editor =
+            mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
+        if (editor != ReactionRowOutcome::kNotMatched)
+            return editor;
+        return mButtons.HandleRow(inParamId, inValue, inChangeSource);
+    }
+    bool HandleLateRow(uint32_t inParamId, const ParamValue& inValue,
+                       uint32_t inChangeSource) override
+    {
+        return mButtons.HandleSoftConnectRow(inParamId, inValue, inChangeSource);
+    }
+    void OnIdsResolved() override { mButtons.ResolveIds(); }
+    // An edit while a part is selected marks the edited parameter for that part's transfer;
+    // true when a part was selected.
+    bool MarkPartEdit(uint32_t inParamId, float inValue)
+    {
+        if (!IsPartTransferSelected(1) && !IsPartTransferSelected(2))
+            return false;
+        mButtons.MarkSlotTransfer(inParamId, inValue);
+        return true;
+    }
+    void ShowControllerLockMode(int32_t inMode) override
+    {
+        if (auto* browser = Browser())
+            browser->SetControllerLockMode(inMode);
     }
     // The standalone application hears the global input channel (property 14).
     bool StandaloneSideRow(uint32_t inParamId, const ParamValue& inValue)
@@ -758,6 +802,39 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (mNks.IsNksHost())
             mController.UpdateNKSKeyColours(static_cast<int32_t>(inParamId));
     }
+
+    // "MIDI Controller": the chosen controller becomes the output manager's, its MIDI
+    // configuration side and its browsing flags follow; true when the id was that parameter.
+    bool MidiControllerRow(uint32_t inParamId, const ParamValue& inValue, uint32_t inChangeSource);
+    // "MIDI Controller Lock" from anywhere but the controller itself: on, the current output
+    // controller becomes the "MIDI Controller" choice and its port is locked; off, the port is
+    // unlocked 50 ms later.
+    bool MidiControllerLockRow(uint32_t inParamId, const ParamValue& inValue,
+                               uint32_t inChangeSource);
+
+    // --- IHardwareButtonsHost (BaseControllerMidiHardware.cpp) ---------------------------------
+    IHardwareRowsBrowser& RowsBrowser() override;
+    IHardwareRowsDevice* RowsHardware() override;
+    void RecordUsageEvent(const std::string& inEvent, const std::string& inContent) override;
+    void Announce(const std::string& inText) override;
+    Step DecodeEncoderStep(uint32_t inParamId, float inValue) override;
+    float DecodeButtonValue(uint32_t inParamId, float inValue) override;
+    void ApplyRelativeStep(uint32_t inParamId, float inStep, float inFraction) override;
+    void StartTimer(int32_t inId, int32_t inMs) override;
+    void StopTimer(int32_t inId) override;
+    bool IsPartTransferSelected(int32_t inPart) override;
+    void SetPartSettingsChanged() override;
+    bool TakeSlotTransferToggle(uint32_t inParamId) override;
+    int32_t GetMappingTab() override;
+    void MoveMappingTab(int32_t inFrom, int32_t inTo) override;
+    PresetShape GetPresetShape() override;
+    bool CanSaveNow() override;
+    void Undo() override;
+    void Redo() override;
+    void SendAllValuesToController() override;
+    int32_t GetPortLockState() override;
+    bool LockPort() override;
+    void SetControllerLockMode(int32_t inMode) override;
 
     // --- IPresetUndoCaptureHost ---------------------------------------------------------------
     bool IsInitialized() const override { return mController.mInitialized.load(); }
@@ -819,6 +896,10 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     PresetUndoCapture mUndoCapture;
     std::unique_ptr<OutputMidiManager> mOutputMidi;
     std::unique_ptr<OutputHWManager> mHardware;
+    // The rows' view of the browser and of the manager; the device view follows mHardware.
+    BrowserRowsAdapter mRowsBrowser;
+    std::unique_ptr<DeviceRowsAdapter> mRowsDevice;
+    HardwareButtonRows mButtons;
     std::unique_ptr<RemoteController> mRemote;
     std::unique_ptr<NksHostLink> mNksLink;
     NKSHostNotifier mNks;

@@ -61,7 +61,12 @@ public:
     {
         return RequireBrowser().IsCurrentSlot(inSlot);
     }
-    void RefreshHardwarePartSelection() override {}
+    // The tab moved: the hardware shows the part it now controls.
+    void RefreshHardwarePartSelection() override
+    {
+        if (OutputHWManager* hardware = mController.GetHardwareManager())
+            hardware->OnControlledPartChanged();
+    }
 
     // The user's current MIDI configuration (defined below the adapters that own it).
     std::vector<std::pair<int32_t, int32_t>>

@@ -82,9 +82,8 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
         {
             if (!mController.mHosts)
                 return;
+            // The reactions tell the browser controller too.
             mController.mHosts->mReactions.SetControllerLockMode(inMode);
-            if (auto* browser = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(Browser()))
-                browser->SetControllerLockMode(inMode);
         }
         void QueueMissingFilesNotice() override
         {
@@ -109,6 +108,16 @@ std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
             if (mController.mHosts && mController.mHosts->mHardware &&
                 inCurrentName == "Brisklet 3")
                 mController.mHosts->mHardware->SendText("_Q");
+        }
+        bool BuildHardwareBrowser(const OutputMidiController& inController) override
+        {
+            OutputHWManager* hardware = mController.GetHardwareManager();
+            return hardware != nullptr && hardware->BuildSysexBrowser(inController.mName, false);
+        }
+        void OnHardwareConnectionChanged(bool inConnected) override
+        {
+            if (OutputHWManager* hardware = mController.GetHardwareManager())
+                hardware->OnConnectionChanged(inConnected);
         }
         void LeaveActivePlaylist() override
         {
@@ -202,7 +211,51 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
             return control;
         }
 
+        // The manager's calls back into the controller: browsing, the like action and the part
+        // edits of the hardware rows.
+        bool IsPlaylistActive() override
+        {
+            JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser();
+            return browser != nullptr && browser->IsPlaylistActive();
+        }
+        void LikeBrowsedPreset() override { Buttons().LikeBrowsedPreset(); }
+        std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps) override
+        {
+            JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser();
+            return browser ? PresetOfId(browser->PickRelativePreset({inSteps, 0.f}))
+                           : std::nullopt;
+        }
+        void LoadBrowsedPreset() override
+        {
+            if (JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser())
+                browser->LoadPickedPreset();
+        }
+        void ValidatePresetFromHardware(bool inPressed) override
+        {
+            Buttons().ValidatePreset(inPressed);
+        }
+        void OnBrowseFilter(int32_t inSteps, float inAmount, int32_t inMode) override
+        {
+            Buttons().BrowseFilters({inSteps, inAmount}, inMode != 0);
+        }
+        void OnValidateFilterButton(bool inPressed) override { Buttons().ValidateFilter(inPressed); }
+        void ChangePartNote(int32_t /*inItem*/, int32_t inSteps) override
+        {
+            // The item is the manager's part-range selection, which the step reads itself.
+            Buttons().StepPartKeyRange(inSteps);
+        }
+        void ChangePartOctave(int32_t inPart, int32_t inSteps) override
+        {
+            Buttons().ShiftPart(inPart, inSteps, false);
+        }
+        void ChangePartMidiChannel(int32_t inPart, int32_t inSteps) override
+        {
+            if (inPart > 0)
+                Buttons().StepPartMidiChannel(static_cast<uint32_t>(inPart), inSteps);
+        }
+
     private:
+        HardwareButtonRows& Buttons() { return mController.mHosts->mButtons; }
         BaseController& mController;
     };
     return std::make_unique<OutputHWManager>(std::make_unique<Host>(*this));

@@ -30,6 +30,7 @@ void InternalParamReactions::ResolveIds()
     mIds.mMono = find("Mono");
     mIds.mMonoInput = find("MonoInput");
     mIds.mMonoOutput = find("MonoOutput");
+    mHost.OnIdsResolved();
 }
 
 int32_t InternalParamReactions::ItemIndex(const ParameterDescriptor& inDescriptor, float inValue)

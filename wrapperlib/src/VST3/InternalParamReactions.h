@@ -78,6 +78,8 @@ public:
     }
     // The NKS key colours for a parameter that no row took.
     virtual void UpdateNksKeyColours(uint32_t /*inParamId*/) {}
+    // The sides look their own names up again with the reactions.
+    virtual void OnIdsResolved() {}
 };
 
 class InternalParamReactions

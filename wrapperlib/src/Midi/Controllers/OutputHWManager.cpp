@@ -243,6 +243,12 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& inControllerName, boo
     return false;
 }
 
+void OutputHWManager::RebuildSysexBrowserForEditor()
+{
+    if (BuildSysexBrowser({}, true))
+        OnConnectionChanged(true);
+}
+
 bool OutputHWManager::DispatchToBrowser(const HardwareEvent& inEvent)
 {
     if (mControllerBrowser == nullptr || !mBrowserHolder)
@@ -321,7 +327,20 @@ void OutputHWManager::ShowPreset(const JuceTalveskLib::PresetData& inPreset, boo
             mControllerBrowser->NavigationHook1();
     }
     else if (IsZQE3())
+    {
+        // The LEDs follow the loaded preset, at most every 100 ms.
+        if (!mShownPresetDiffers)
+        {
+            if (mTimers->IsRunning(kTimerLEDs))
+                mLEDsPending = true;
+            else
+            {
+                RefreshLEDs();
+                mTimers->Start(kTimerLEDs, 100);
+            }
+        }
         ShowPresetZQE3Screen(mShownPreset, inResetBrowser);
+    }
     else
         ShowPresetDefaultScreen(mShownPreset, !mShownPresetDiffers);
 }
@@ -443,6 +462,63 @@ void OutputHWManager::RefreshBrowseState(bool /*inFull*/)
     // Without a SysEx browser there is nothing to redraw; the default text stays on the screen.
     if (!mDefaultText.empty())
         SetHardwareDisplay(mDefaultText, false);
+}
+
+bool OutputHWManager::IsAttached() const
+{
+    return mStarted && mHost->GetCurrentController() != nullptr;
+}
+
+void OutputHWManager::OnConnectionChanged(bool inConnected)
+{
+    GuardedCall("hardware", "connection change",
+                [&]
+                {
+                    if (mControllerBrowser != nullptr)
+                        mControllerBrowser->RefreshHardware(inConnected);
+                    if (mHost->GetCurrentPreset() != nullptr)
+                        RefreshCurrentPreset(mHost->QueryTargetPart() == 0);
+                });
+}
+
+void OutputHWManager::OnControlledPartChanged()
+{
+    GuardedCall("hardware", "controlled part change",
+                [&]
+                {
+                    const int32_t part = std::clamp(mHost->GetControlledPart(), 0, 2);
+                    if (mControllerBrowser != nullptr)
+                        mControllerBrowser->OnControlledPartChanged(part);
+                    if (!IsZQE3())
+                        return;
+                    UpdatePartLEDState();
+                    mPresetModifiedCopy = mHost->IsPresetModified();
+                    const JuceTalveskLib::PresetData* current = mHost->GetCurrentPreset();
+                    if (part != 0 && mHost->QueryTargetPart() == 0 && current != nullptr &&
+                        IsTwoPartMulti(*current))
+                    {
+                        mZQE3->GoToControllingPart();
+                        ShowPreset(mShownPreset, false, false);
+                        SetHardwareDisplay(
+                            MakeMessagePayload(23, {{1, "Controlling P" + std::to_string(part)},
+                                                    {2, "Long press to edit"}}),
+                            true);
+                        return;
+                    }
+                    ShowPreset(mShownPreset, false, false);
+                });
+}
+
+void OutputHWManager::ShowTextMessage(const std::string& inText)
+{
+    if (IsZQE3())
+    {
+        const size_t split = inText.find('\n');
+        ShowPopup(inText.substr(0, split),
+                  split == std::string::npos ? std::string() : inText.substr(split + 1));
+        return;
+    }
+    SetHardwareDisplay(inText, true);
 }
 
 bool OutputHWManager::IsController(const char* inName) const
@@ -582,11 +658,16 @@ void OutputHWManager::ShowPresetZQE3Screen(const JuceTalveskLib::PresetData& inP
         target != 0 ? MakeHeaderMessage(42, mPartHeaderText) : MakeHeaderMessage(0, "");
     const std::string& type =
         inPreset.mId.mSubtype.empty() ? inPreset.mId.mType : inPreset.mId.mSubtype;
-    MessageFields fields{{1, inPreset.mId.mName.empty() ? "Browse to load" : inPreset.mId.mName}};
+    MessageFields fields{{1, GetPresetDisplayName(inPreset)}};
     if (target == 0 && mZQE3->GetState().GetId() == ZQE3Browser::kControllingPart)
     {
         fields[2] = "Controlling Part " + std::to_string(mPartLEDState - 1);
         fields[3] = "\t";
+    }
+    else if (mHost->IsPlaylistActive() || inPreset.mId.mPlaylistPreset != 0)
+    {
+        fields[2] = mHost->GetPlaylistSongText(mShownPresetDiffers);
+        fields[3] = "";
     }
     else
     {
@@ -1129,6 +1210,7 @@ void OutputHWManager::RefreshParam(int32_t inTimerId)
 {
     if (!IsPerformanceController())
         SendParamEventToBrowser();
+    mHost->SetHardwareInfoText(mParamName + " " + mParamValueText);
     if (inTimerId == kTimerParamRefresh)
         mTimers->Start(kTimerParamRefreshAgain, mScreenThrottleMs);
 }
@@ -1184,6 +1266,7 @@ void OutputHWManager::RunTimer(int32_t inId)
             SendScreenBlocks();
         else if (!mDefaultText.empty())
             SetHardwareDisplay(mDefaultText, false);
+        mHost->SetHardwareInfoText({});
         break;
     default:
         break;

@@ -117,6 +117,15 @@ public:
     // The full path of a file of the resources search paths; none when absent.
     virtual std::optional<std::string> FindResourceFile(const std::string& inRelativePath);
     virtual void RemoveSlotOnCurrentPreset(int32_t inSlot) { (void)inSlot; }
+    // The main editor's text of the parameter moved from hardware (name, a blank, its value);
+    // empty clears it.
+    virtual void SetHardwareInfoText(const std::string& inText) { (void)inText; }
+    // The song of the playlist's browsed (inBrowsing) or current position; empty without one.
+    virtual std::string GetPlaylistSongText(bool inBrowsing)
+    {
+        (void)inBrowsing;
+        return {};
+    }
     // The plug-in controller's part edits from the hardware.
     virtual void ChangePartNote(int32_t inItem, int32_t inSteps)
     {
@@ -191,6 +200,14 @@ public:
     // A command payload for the connected controller ("_Q" when the plug-in goes).
     void SendText(const std::string& inText);
     void RefreshBrowseState(bool inFull);
+    // Started for a chosen controller that the MIDI output manager has current.
+    bool IsAttached() const;
+    // After a successful build of the SysEx browser and when the controller lock engages.
+    void OnConnectionChanged(bool inConnected);
+    // "MapControllerTab" moved: the hardware now controls another part.
+    void OnControlledPartChanged();
+    // A message on the controller's display, kept as its default text.
+    void ShowTextMessage(const std::string& inText);
     void SetNrpnValueMode(int32_t inMode) { mNrpnMode = inMode; }
     int32_t GetNrpnValueMode() const { return mNrpnMode; }
 
@@ -201,6 +218,9 @@ public:
     // inRebuild the current one again. True when there is nothing to build; false, with no
     // browser left, when the build failed.
     bool BuildSysexBrowser(const std::string& inControllerName, bool inRebuild);
+    // The editor was set up again: the current SysEx browser is rebuilt and, when that
+    // succeeded, the connection refreshed.
+    void RebuildSysexBrowserForEditor();
     SysexComponent* GetBrowserHolder() const { return mBrowserHolder.get(); }
     SysexShared* GetSysexShared() const { return mSysexShared.get(); }
     // Offers an event to the SysEx UI; false without one or when nobody handled it.
@@ -240,6 +260,8 @@ public:
     void SetEditingPart(bool inEditing) { mEditingPart = inEditing; }
     bool IsEditingPart() const { return mEditingPart; }
     int32_t GetEditedPart() const { return mEditedPart; }
+    // The part-range item the encoder changes (0..3 the two parts' low and high notes).
+    int32_t GetPartRangeSelection() const { return mPartRangeSelection; }
     // What the ZQ3 filter page keeps across its mode changes: whether a remembered value is to
     // be restored, and the last validated value of each hardware filter category 0 to 4.
     static constexpr int32_t kFilterCategoryCount = 5;
