@@ -175,6 +175,12 @@ protected:
     void SetMessagePopup(Widgets::IMessagePopup* inPopup) { mMessagePopup = inPopup; }
     // Builds the tree (CreateDataTree, then the reshaping settings) and tells the derived class.
     void BuildData();
+    // Sets both marks without touching the columns.
+    void SetSelection(MCBTreeNode* inSelected, MCBTreeNode* inPreSelected)
+    {
+        mSelectedNode = inSelected;
+        mPreSelectedNode = inPreSelected;
+    }
 
 private:
     using Signal = DeclarativeUI::Signal<void(const std::string&)>;

@@ -2,6 +2,8 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
 
@@ -13,5 +15,7 @@ void RegisterMultiColumnBrowserCreators()
     DeclarativeUI::RegisterWidgetCreator("MCBBrowsertextitem", &MCBBrowserItem::Create);
     DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer",
                                          &MCBBrowserListContainer::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBFileBrowser", &MCBFileBrowser::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBDispatcher", &MCBDispatcher::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
