@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/ParamDataText.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
@@ -238,11 +239,7 @@ void MCBDispatcher::UpdateViewFromModel(int32_t inParamId)
         {
             if (inParamId == -1 || inParamId != mIds.at(0))
                 return;
-            const UI::IParameterController* controller = FindParamController(inParamId);
-            if (controller == nullptr)
-                return;
-            std::string text = controller->GetDataAsString();
-            text = text.substr(0, text.find('\0'));
+            const std::string text = ParamDataText(FindParamController(inParamId));
             if (text.empty())
                 return;
             const auto matches = [&](const MCBTreeNode& inNode)

@@ -20,6 +20,7 @@
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/ParamDataText.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "wrapperlib/src/actions/ISamplesManager.h"
@@ -572,10 +573,7 @@ std::string MCBFileBrowser::SelectedItemText() const
     const int32_t id = mIds.at(kSelectedItem);
     const DeclarativeUI::IParameterController* controller =
         id == -1 ? nullptr : FindParamController(id);
-    if (controller == nullptr)
-        return {};
-    std::string text = controller->GetDataAsString();
-    return text.substr(0, text.find('\0'));
+    return ParamDataText(controller);
 }
 
 MCBTreeNode* MCBFileBrowser::GetInitialSelection()
@@ -627,8 +625,7 @@ MCBTreeNode* MCBFileBrowser::GetInitialSelection()
     if (bound(kSelectedItemName))
     {
         const int32_t id = mIds.at(kSelectedItemName);
-        std::string name = FindParamController(id)->GetDataAsString();
-        name = name.substr(0, name.find('\0'));
+        const std::string name = ParamDataText(FindParamController(id));
         if (root == nullptr)
             return nullptr;
         if (MCBTreeNode* leaf = root->FindLeafByDisplayName(name))

@@ -1,0 +1,251 @@
+// The dispatcher over three browsers: which one is active after loading, by slot, by a bound
+// parameter and by a click; what it relays of the active browser's signals; and the slots,
+// keys and hide requests it passes on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowser.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/WidgetHarness.h"
+
+namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
+{
+namespace
+{
+using DeclarativeUI::UIBuilderRig;
+using Names = std::vector<std::string>;
+
+// A browser over Folder/Leaf whose folder is named after the browser; it counts what it is
+// asked to do.
+class CountingBrowser : public IMCBBrowser
+{
+public:
+    CountingBrowser(const rapidxml::xml_node<char>& inNode, const std::string& inName,
+                    DeclarativeUI::SShared* inShared)
+        : IMCBBrowser(inNode, inName, inShared)
+    {
+    }
+    bool RemoveNode(MCBTreeNode&) override { return false; }
+    void UseSelection() override {}
+    MCBTreeNode* GetInitialSelection() override { return nullptr; }
+    std::unique_ptr<MCBTreeNode> CreateDataTree() override
+    {
+        auto root = std::make_unique<MCBTreeNode>("", false);
+        root->SetDepth(UINT64_MAX);
+        MCBTreeNode* folder =
+            root->AddChild(std::make_unique<MCBTreeNode>(getName().toStdString() + "/", false));
+        folder->AddChild(std::make_unique<MCBTreeNode>("Leaf", true));
+        return root;
+    }
+    bool keyPressed(const juce::KeyPress&) override
+    {
+        ++mKeys;
+        return true;
+    }
+    void Show() override
+    {
+        ++mShows;
+        IMCBBrowser::Show();
+    }
+    void Hide() override
+    {
+        ++mHides;
+        IMCBBrowser::Hide();
+    }
+    int mKeys = 0;
+    int mShows = 0;
+    int mHides = 0;
+};
+
+class MCBDispatcherTest : public ::testing::Test
+{
+protected:
+    void Build(const std::string& inAttributes, bool inAskForChanges = false,
+               const std::string& inParams = {})
+    {
+        DeclarativeUI::SShared& shared = mRig.mBuilder->GetShared();
+        shared.mControllerGenerator = &mRig.mGenerator;
+        mNode = std::make_unique<::Talvesk::Test::XmlSnippet>("<MCBDispatcher " + inAttributes +
+                                                              ">" + inParams + "</MCBDispatcher>");
+        mBrowserNode = std::make_unique<::Talvesk::Test::XmlSnippet>("<browser/>");
+        mDispatcher = std::make_unique<MCBDispatcher>(*mNode->Root(), "Dispatcher", &shared);
+        mDispatcher->setVisible(true);
+        for (const char* name : {"One", "Two", "Three"})
+        {
+            auto* browser = new CountingBrowser(*mBrowserNode->Root(), name, &shared);
+            mBrowsers.push_back(browser);
+            mDispatcher->addAndMakeVisible(browser);
+            mDispatcher->AddChild(browser);
+            browser->UpdateAfterChildrenLoading();
+        }
+        // A child that is no browser is left out.
+        auto* other = new DeclarativeUI::SmartComponent("Other");
+        mDispatcher->addAndMakeVisible(other);
+        mDispatcher->AddChild(other);
+        if (inAskForChanges)
+            Connect();
+        mDispatcher->UpdateAfterChildrenLoading();
+    }
+    void Connect()
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(mDispatcher->GetSignal("ActiveBrowserChanged", entry));
+        boost::any_cast<DeclarativeUI::Signal<void(int)>*>(entry.mValue)
+            ->connect([this](int inIndex) { mChanges.push_back(inIndex); });
+        for (const char* name : {"ItemNameChanged", "ItemPathChanged"})
+        {
+            ASSERT_TRUE(mDispatcher->GetSignal(name, entry));
+            boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(entry.mValue)
+                ->connect([this, name](const std::string& inText)
+                          { mRelayed.push_back(std::string(name) + "(" + inText + ")"); });
+        }
+    }
+    void Call(const std::string& inSlot)
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(mDispatcher->GetSlot(inSlot, entry)) << inSlot;
+        boost::any_cast<DeclarativeUI::SlotFunction<void()>>(entry.mValue)();
+    }
+    std::string Visible() const
+    {
+        std::string text;
+        for (const CountingBrowser* browser : mBrowsers)
+            text += browser->isVisible() ? "1" : "0";
+        return text;
+    }
+
+    UIBuilderRig mRig;
+    std::unique_ptr<::Talvesk::Test::XmlSnippet> mNode;
+    std::unique_ptr<::Talvesk::Test::XmlSnippet> mBrowserNode;
+    std::unique_ptr<MCBDispatcher> mDispatcher;
+    std::vector<CountingBrowser*> mBrowsers;
+    std::vector<int> mChanges;
+    Names mRelayed;
+};
+
+TEST_F(MCBDispatcherTest, TheDefaultBrowserIsTheOnlyOneShownAfterLoading)
+{
+    Build("default-browser=\"Two\"");
+    EXPECT_EQ(mDispatcher->GetBrowsers().size(), 3u);
+    EXPECT_EQ(Visible(), "010");
+    EXPECT_EQ(mDispatcher->GetActiveBrowser(), mBrowsers[1]);
+    for (const CountingBrowser* browser : mBrowsers)
+        EXPECT_EQ(browser->GetDispatcher(), mDispatcher.get());
+    // Asked for before loading, the change is told.
+    mBrowsers.clear();
+    Build("default-browser=\"Two\"", true);
+    EXPECT_EQ(mChanges, std::vector<int>{1});
+    // Activating the active browser again does nothing.
+    const int shows = mBrowsers[1]->mShows;
+    mDispatcher->ActivateBrowser(1);
+    EXPECT_EQ(mChanges, std::vector<int>{1});
+    EXPECT_EQ(mBrowsers[1]->mShows, shows);
+    // Made invisible, never hidden: no hide request reaches the dispatcher.
+    mDispatcher->ActivateBrowser(2);
+    EXPECT_EQ(Visible(), "001");
+    EXPECT_EQ(mBrowsers[1]->mHides, 0);
+    EXPECT_TRUE(mDispatcher->isVisible());
+    EXPECT_EQ(mChanges, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MCBDispatcherTest, SlotsActOnTheActiveBrowserAndNeedOne)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    Build("", true);
+    // None active yet: logged, nothing done.
+    Call("OpenBrowser");
+    EXPECT_EQ(log.Matching("Dispatcher has no active browser.").size(), 1u);
+    EXPECT_FALSE(mDispatcher->keyPressed(juce::KeyPress('a')));
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(mDispatcher->GetSlot("ChangeActiveBrowserString", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)("Three");
+    EXPECT_EQ(Visible(), "001");
+    EXPECT_TRUE(mDispatcher->keyPressed(juce::KeyPress('a')));
+    EXPECT_EQ(mBrowsers[2]->mKeys, 1);
+    const int shows = mBrowsers[2]->mShows;
+    Call("ToggleVisibleBrowser");
+    EXPECT_EQ(mBrowsers[2]->mHides, 1);
+    Call("ToggleVisibleBrowser");
+    EXPECT_EQ(mBrowsers[2]->mShows, shows + 1);
+    // An index beyond the browsers hides them all and is told.
+    ASSERT_TRUE(mDispatcher->GetSlot("ChangeActiveBrowserIndex", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(int)>>(entry.mValue)(7);
+    EXPECT_EQ(Visible(), "000");
+    EXPECT_EQ(mChanges, (std::vector<int>{2, 7}));
+    EXPECT_EQ(mDispatcher->GetActiveBrowser(), nullptr);
+    for (const char* slot : {"Next", "Previous", "Validate", "Back", "SelectRandom", "RefreshData",
+                             "NavigateToNext", "NavigateToPrevious", "CloseBrowser"})
+        Call(slot);
+    EXPECT_EQ(log.Matching("Dispatcher has no active browser.").size(), 12u);
+}
+
+TEST_F(MCBDispatcherTest, WithoutBrowsersEverySlotIsSilent)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    DeclarativeUI::SShared& shared = mRig.mBuilder->GetShared();
+    mNode = std::make_unique<::Talvesk::Test::XmlSnippet>("<MCBDispatcher/>");
+    mDispatcher = std::make_unique<MCBDispatcher>(*mNode->Root(), "Dispatcher", &shared);
+    mDispatcher->UpdateAfterChildrenLoading();
+    Call("OpenBrowser");
+    Call("Next");
+    EXPECT_FALSE(mDispatcher->keyPressed(juce::KeyPress('a')));
+    EXPECT_TRUE(log.Matching("has no active browser").empty());
+}
+
+TEST_F(MCBDispatcherTest, OnlyTheActiveBrowsersSignalsAreRelayed)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    Build("default-browser=\"One\"", true);
+    mBrowsers[1]->EmitSignal("ItemNameChanged", "from two");
+    mBrowsers[0]->EmitSignal("ItemNameChanged", "from one");
+    mBrowsers[0]->EmitSignal("ItemPathChanged", "One/Leaf");
+    mBrowsers[0]->EmitSignal("SaveFile", "x");
+    EXPECT_EQ(mRelayed, (Names{"ItemNameChanged(from one)", "ItemPathChanged(One/Leaf)"}));
+    EXPECT_EQ(log.Matching("Signal not found for browser Dispatcher : SaveFile").size(), 1u);
+}
+
+TEST_F(MCBDispatcherTest, AClickOnAnInactiveBrowserMakesItActiveAndOnlyTheActiveOneHidesAll)
+{
+    Build("default-browser=\"One\"", true);
+    mDispatcher->OnBrowserUsed(*mBrowsers[0]);
+    EXPECT_EQ(mChanges, std::vector<int>{0});
+    mDispatcher->OnBrowserUsed(*mBrowsers[2]);
+    EXPECT_EQ(Visible(), "001");
+    EXPECT_EQ(mChanges, (std::vector<int>{0, 2}));
+    mDispatcher->OnBrowserHideRequest(*mBrowsers[0]);
+    EXPECT_TRUE(mDispatcher->isVisible());
+    mBrowsers[2]->Hide();
+    EXPECT_FALSE(mDispatcher->isVisible());
+}
+
+TEST_F(MCBDispatcherTest, ASelectedItemParameterActivatesTheBrowserHoldingThatPath)
+{
+    const std::string path = "Three/Leaf";
+    std::vector<uint8_t> data(64, 0);
+    std::copy(path.begin(), path.end(), data.begin());
+    mRig.mGenerator.mParams[4] = {"Chosen", {}, 0, 0.0f, data};
+    Build("default-browser=\"One\"", true,
+          "<multiple_params param=\"4\" title=\"selected-item\"/>");
+    mDispatcher->UpdateViewFromModel(4);
+    EXPECT_EQ(mChanges, (std::vector<int>{0, 2}));
+    EXPECT_EQ(Visible(), "001");
+    // A folder path matches too; an empty text or an unbound id changes nothing.
+    mRig.mGenerator.mParams[4].mData.assign(64, 0);
+    std::string folder = "Two/";
+    std::copy(folder.begin(), folder.end(), mRig.mGenerator.mParams[4].mData.begin());
+    mDispatcher->UpdateViewFromModel(-1);
+    EXPECT_EQ(Visible(), "001");
+    mDispatcher->UpdateViewFromModel(4);
+    EXPECT_EQ(Visible(), "010");
+    mRig.mGenerator.mParams[4].mData.assign(64, 0);
+    mDispatcher->UpdateViewFromModel(4);
+    EXPECT_EQ(mChanges, (std::vector<int>{0, 2, 1}));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
