@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 {
@@ -17,5 +18,6 @@ void RegisterMultiColumnBrowserCreators()
                                          &MCBBrowserListContainer::Create);
     DeclarativeUI::RegisterWidgetCreator("MCBFileBrowser", &MCBFileBrowser::Create);
     DeclarativeUI::RegisterWidgetCreator("MCBDispatcher", &MCBDispatcher::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBToolbarBrowser", &MCBToolbarBrowser::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

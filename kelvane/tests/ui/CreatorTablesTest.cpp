@@ -38,7 +38,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "playlistsmenu",
     "newplaylistbutton",
     // Multi-column browser.
-    "MCBToolbarBrowser",
     // Sound store.
     "soundstore",
     "storeresultlistheader",
