@@ -12,7 +12,10 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/platform/Platform.h"
+#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/MultiColumnBrowser/MCBTreeChecks.h"
@@ -375,6 +378,132 @@ TEST_F(MCBFileBrowserTest, SaveAsAsksBeforeReplacingAndNeedsAUserDirectory)
     EXPECT_FALSE(mPopup.mShown);
     EXPECT_EQ(saved.back(), (Content() / "User/User/Fresh Take.wav").string());
     EXPECT_EQ(names, std::vector<std::string>{"Fresh Take"});
+}
+
+// Built by the builder with its columns, the text input popup and a bound "selected-item".
+class MCBFileBrowserBuiltTest : public MCBFileBrowserTest
+{
+protected:
+    MCBFileBrowser* BuildWithColumns(const std::string& inAttributes)
+    {
+        DeclarativeUI::RegisterLibraryCreators();
+        mRig.mGenerator.mParams[5] = {"Chosen", {}, 0, 0.0f, std::vector<uint8_t>(256, 0)};
+        DeclarativeUI::SShared& shared = mRig.mBuilder->GetShared();
+        shared.mControllerGenerator = &mRig.mGenerator;
+        shared.mComponents["MessagePopup"] = &mPopup;
+        const bool built = mRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+            "<text-input-popup title=\"TextInputPopup\" x=\"0\" y=\"0\" w=\"200\" h=\"120\">"
+            "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"200\" h=\"20\"/>"
+            "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"30\" w=\"200\" h=\"20\"/>"
+            "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"60\" w=\"180\" h=\"20\" "
+            "editable=\"1\"/>"
+            "<ibutton title=\"TextInputPopup Buttons 1\" x=\"10\" y=\"90\" w=\"50\" h=\"20\"/>"
+            "<ibutton title=\"TextInputPopup Buttons 2\" x=\"70\" y=\"90\" w=\"50\" h=\"20\"/>"
+            "</text-input-popup>"
+            "<MCBFileBrowser title=\"Files\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" "
+            "root-folder=\"Sounds\" list-template=\"ListTemplate\" item-template=\"ItemTemplate\" " +
+            inAttributes +
+            ">"
+            "<multiple_params param=\"5\" title=\"selected-item\"/>"
+            "<MCBBrowserListContainer title=\"ListTemplate\" x=\"0\" y=\"0\" w=\"120\" h=\"200\"/>"
+            "<MCBBrowsertextitem title=\"ItemTemplate\" x=\"0\" y=\"0\" w=\"120\" h=\"20\"/>"
+            "</MCBFileBrowser>")));
+        EXPECT_TRUE(built) << mRig.mBuilder->GetLastError();
+        auto* browser = dynamic_cast<MCBFileBrowser*>(mRig.Find("Files"));
+        if (browser != nullptr)
+            for (const char* name : {"ItemPathChanged", "ItemNameChanged", "ParentItemNameChanged",
+                                     "FirstColumnItemNameChanged"})
+            {
+                DeclarativeUI::SignalSlotEntry entry;
+                EXPECT_TRUE(browser->GetSignal(name, entry));
+                boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(entry.mValue)
+                    ->connect([this, name](const std::string& inText)
+                              { mSignals.push_back(std::string(name) + "(" + inText + ")"); });
+            }
+        return browser;
+    }
+    void SetChosen(const std::string& inText)
+    {
+        std::vector<uint8_t>& data = mRig.mGenerator.mParams[5].mData;
+        data.assign(256, 0);
+        std::copy(inText.begin(), inText.end(), data.begin());
+    }
+
+    std::vector<std::string> mSignals;
+};
+
+TEST_F(MCBFileBrowserBuiltTest, TheBoundPathSelectsItsNodeOrSaysItIsNotFound)
+{
+    MakeContent();
+    MCBFileBrowser* browser = BuildWithColumns("extensions=\".wav\"");
+    ASSERT_NE(browser, nullptr);
+    // Nothing bound yet: the first leaf, not found.
+    ASSERT_NE(browser->GetSelectedNode(), nullptr);
+    EXPECT_TRUE(browser->IsSelectionNotFound());
+
+    const std::string snare = (Content() / "Factory/Drums/Deep/snare.wav").string();
+    SetChosen(snare);
+    mSignals.clear();
+    browser->UpdateViewFromModel(5);
+    ASSERT_NE(browser->GetSelectedNode(), nullptr);
+    EXPECT_EQ(browser->GetSelectedNode()->GetPath(false), snare);
+    EXPECT_FALSE(browser->IsSelectionNotFound());
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"ItemPathChanged(snare.wav)", "ItemNameChanged(snare)",
+                                                  "ParentItemNameChanged(Deep)",
+                                                  "FirstColumnItemNameChanged(Drums)"}));
+    EXPECT_EQ(browser->GetCurrentColumn(), 2u);
+
+    // Written with the other separator and a redundant step, the same file.
+    SetChosen((Content() / "Factory/Drums/Deep").string() + "\\.\\snare.wav");
+    browser->UpdateViewFromModel(5);
+    EXPECT_FALSE(browser->IsSelectionNotFound());
+
+    mSignals.clear();
+    SetChosen((Content() / "Factory/Gone Away.wav").string());
+    browser->UpdateViewFromModel(5);
+    EXPECT_TRUE(browser->IsSelectionNotFound());
+    EXPECT_EQ(mSignals, (std::vector<std::string>{"ItemPathChanged()", "ItemNameChanged(Gone Away)",
+                                                  "ParentItemNameChanged()",
+                                                  "FirstColumnItemNameChanged()"}));
+}
+
+TEST_F(MCBFileBrowserBuiltTest, AnEmptyBoundPathTakesTheDefaultItem)
+{
+    MakeContent();
+    MCBFileBrowser* browser =
+        BuildWithColumns("extensions=\".wav\" default-item=\"Sounds/Factory/Kick 10.wav\"");
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->GetSelectedNode(), nullptr);
+    EXPECT_EQ(browser->GetSelectedNode()->GetDisplayName(), "Kick 10");
+    EXPECT_FALSE(browser->IsSelectionNotFound());
+}
+
+TEST_F(MCBFileBrowserBuiltTest, SaveAsOpensTheTextPopupWithTheSelectedName)
+{
+    MakeContent();
+    MCBFileBrowser* browser =
+        BuildWithColumns("extensions=\".wav\" create-user-directory=\"1\" "
+                         "default-item=\"Sounds/User/User/mine.wav\"");
+    ASSERT_NE(browser, nullptr);
+    auto* popup = dynamic_cast<Dialogs::TextInputPopup*>(mRig.Find("TextInputPopup"));
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> saved;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser->GetSignal("SaveFile", entry));
+    boost::any_cast<DeclarativeUI::Signal<void(const std::string&)>*>(entry.mValue)
+        ->connect([&](const std::string& inPath) { saved.push_back(inPath); });
+    ASSERT_TRUE(browser->GetSlot("SaveAs", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void()>>(entry.mValue)();
+    EXPECT_EQ(popup->GetTitleText(), "Save As");
+    ASSERT_NE(popup->GetTextBox(), nullptr);
+    EXPECT_EQ(popup->GetTextBox()->GetEditor().getText().toStdString(), "mine");
+    ASSERT_TRUE(popup->mAcceptCallback);
+    EXPECT_TRUE(popup->mAcceptCallback("Second"));
+    EXPECT_EQ(saved, std::vector<std::string>{(Content() / "User/User/Second.wav").string()});
+    // "Save" hands out the selected file's own path.
+    ASSERT_TRUE(browser->GetSlot("Save", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void()>>(entry.mValue)();
+    EXPECT_EQ(saved.back(), (Content() / "User/User/mine.wav").string());
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
