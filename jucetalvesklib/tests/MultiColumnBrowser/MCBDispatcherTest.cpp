@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
+#include "testsupport/widgets/DesktopWindows.h"
+#include "testsupport/widgets/FakeMessagePopup.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBDispatcher.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -246,6 +251,93 @@ TEST_F(MCBDispatcherTest, ASelectedItemParameterActivatesTheBrowserHoldingThatPa
     mRig.mGenerator.mParams[4].mData.assign(64, 0);
     mDispatcher->UpdateViewFromModel(4);
     EXPECT_EQ(mChanges, (std::vector<int>{0, 2, 1}));
+}
+
+// Two file browsers in a dispatcher, built by the builder and shown on the desktop.
+class MCBDispatcherPictureTest : public ::testing::Test, private ::Talvesk::Test::DesktopWindowsAllowed
+{
+protected:
+    std::string Browser(const std::string& inName, const std::string& inFolder,
+                        const std::string& inColour)
+    {
+        return "<MCBFileBrowser title=\"" + inName +
+               "\" x=\"0\" y=\"0\" w=\"240\" h=\"100\" root-folder=\"" + inFolder +
+               "\" uses-factory-user-path=\"0\" extensions=\".wav\" list-template=\"" + inName +
+               " List\" item-template=\"" + inName + " Item\" list-container=\"" + inName +
+               " Columns\"><smartcomponent title=\"" + inName +
+               " Columns\" x=\"0\" y=\"0\" w=\"240\" h=\"100\"/>"
+               "<MCBBrowserListContainer title=\"" + inName +
+               " List\" x=\"0\" y=\"0\" w=\"120\" h=\"100\" bg-color=\"0xFF101010\"/>"
+               "<MCBBrowsertextitem title=\"" + inName +
+               " Item\" x=\"0\" y=\"0\" w=\"120\" h=\"20\" bg-color=\"" + inColour +
+               "\" bg-active-color=\"" + inColour + "\" bg-color-pre-selected=\"" + inColour +
+               "\" text-color=\"" + inColour + "\" text-color-active=\"" + inColour + "\"/>"
+               "</MCBFileBrowser>";
+    }
+};
+
+TEST_F(MCBDispatcherPictureTest, PictureOfTheDispatcherSwitchingBrowsers)
+{
+    if (!::Talvesk::Test::DesktopWindowsAllowed::HasDisplay())
+        GTEST_SKIP() << "no display";
+    DeclarativeUI::RegisterLibraryCreators();
+    UIBuilderRig rig;
+    ::Talvesk::Test::FakeMessagePopup popup;
+    DeclarativeUI::SShared& shared = rig.mBuilder->GetShared();
+    shared.mComponents["MessagePopup"] = &popup;
+    rig.Write("A/Alpha one.wav", "x");
+    rig.Write("B/Beta one.wav", "x");
+    rig.Write("B/Beta two.wav", "x");
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<text-input-popup title=\"TextInputPopup\" x=\"0\" y=\"0\" w=\"10\" h=\"10\">"
+        "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+        "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+        "<textbox title=\"TextInputPopup Text Entry\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+        "<ibutton title=\"TextInputPopup Buttons 1\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+        "</text-input-popup>"
+        "<MCBDispatcher title=\"Browsers\" x=\"0\" y=\"0\" w=\"240\" h=\"100\" "
+        "default-browser=\"Alpha\">" +
+        Browser("Alpha", "A", "0xFF3050A0") + Browser("Beta", "B", "0xFFA05030") +
+        "</MCBDispatcher>"))))
+        << rig.mBuilder->GetLastError();
+    auto* dispatcher = dynamic_cast<MCBDispatcher*>(rig.Find("Browsers"));
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_EQ(dispatcher->GetBrowsers().size(), 2u);
+    rig.mRoot.setBounds(0, 0, 240, 100);
+    rig.mRoot.addToDesktop(0);
+    rig.mRoot.setVisible(true);
+    dispatcher->Show();
+    const auto picture = [&](const std::string& inName)
+    {
+        juce::Image image(juce::Image::ARGB, 240, 100, true);
+        {
+            juce::Graphics graphics(image);
+            graphics.fillAll(juce::Colours::black);
+            dispatcher->paintEntireComponent(graphics, false);
+        }
+        EXPECT_TRUE(::Talvesk::Test::WritePicture(image, inName));
+        return image;
+    };
+    const auto rows = [](IMCBBrowser& inBrowser)
+    {
+        return inBrowser.GetColumns().empty() ? size_t{0}
+                                              : inBrowser.GetColumns()[0]->GetItems().size();
+    };
+    juce::Image alpha = picture("mcb-dispatcher-alpha.png");
+    EXPECT_EQ(rows(*dispatcher->GetBrowsers()[0]), 1u);
+    // A row of the active browser; below its one row, the empty column.
+    EXPECT_EQ(alpha.getPixelAt(110, 2).getARGB(), 0xFF3050A0u);
+    EXPECT_EQ(alpha.getPixelAt(110, 30).getARGB(), 0xFF101010u);
+
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(dispatcher->GetSlot("ChangeActiveBrowserString", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)("Beta");
+    juce::Image beta = picture("mcb-dispatcher-beta.png");
+    EXPECT_FALSE(dispatcher->GetBrowsers()[0]->isVisible());
+    EXPECT_EQ(rows(*dispatcher->GetBrowsers()[1]), 2u);
+    EXPECT_EQ(beta.getPixelAt(110, 2).getARGB(), 0xFFA05030u);
+    EXPECT_EQ(beta.getPixelAt(110, 30).getARGB(), 0xFFA05030u);
+    rig.mRoot.removeFromDesktop();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
