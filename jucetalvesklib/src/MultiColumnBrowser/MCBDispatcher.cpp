@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ParamListRoleNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -28,7 +29,8 @@ UI::ParamRoleDescription DispatcherRoles(const rapidxml::xml_node<char>& inNode,
     UI::ParametersAttributes params =
         UI::GetParametersAttributes(&inNode, inName, ioShared, "param");
     UI::ParamRoleDescription description;
-    description.mRoleNames = {"selected-item"};
+    for (std::string_view role : ParamListRoleNames::kMCBDispatcherParamNames)
+        description.mRoleNames.emplace_back(role);
     description.mIds = params.mIds;
     description.mTitles = params.mTitles;
     description.mGenerator = params.mGenerator;
