@@ -22,6 +22,7 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
+#include "testsupport/widgets/FakeSamplesManager.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
@@ -200,6 +201,26 @@ TEST_F(MCBFileBrowserTest, ADescriptionItCannotUseStopsTheBuild)
                            " not found on disk. Cannot create data tree")
                   .size(),
               1u);
+}
+
+TEST_F(MCBFileBrowserTest, TheSampleFolderPutsFactoryAndUserBeforeTheContentFolder)
+{
+    ::Talvesk::Test::TempDir samples("kv-mcb-samples");
+    Touch(samples.Path() / "Factory/Sounds/kick.wav");
+    Touch(samples.Path() / "User/Sounds/mine.wav");
+    Touch(samples.Path() / "User/Sounds/User/saved.wav");
+    ::Talvesk::Test::FakeSamplesManager manager;
+    manager.mRoot = samples.Path().string();
+    mRig.mBuilder->GetShared().mSamplesManager = &manager;
+    auto browser =
+        Built("extensions=\".wav\" uses-sample-folder=\"1\" "
+              "create-user-directory=\"1\"");
+    EXPECT_EQ(browser->GetContentFolders(), (std::vector<std::string>{"Factory/Sounds", "User/Sounds"}));
+    EXPECT_EQ(Print(browser->GetRoot()), "kick\nmine\nUser/\n  saved\n");
+    EXPECT_EQ(browser->GetUserDirectory(), (samples.Path() / "User/Sounds/User").string());
+    mRig.mBuilder->GetShared().mSamplesManager = nullptr;
+    // Without a samples manager the description cannot be used.
+    EXPECT_THROW(Make("uses-sample-folder=\"1\""), CException);
 }
 
 TEST_F(MCBFileBrowserTest, UserFoldersAreAddedOnceShownAfterTheContentAndRemovedFromTheListOnly)
