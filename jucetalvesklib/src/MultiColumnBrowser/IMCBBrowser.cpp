@@ -300,7 +300,14 @@ void IMCBBrowser::ApplyTemplates()
                     else
                         column->SetHorizontalSeparator(SeparatorCopy(separator));
                 }
-        DeleteChild(child);
+        // The builder still knows the declared separator by name: it stays alive, hidden.
+        std::unique_ptr<UI::SmartComponent> declared(
+            TakeChild(child->getName().toStdString(), false));
+        if (declared != nullptr)
+        {
+            declared->setVisible(false);
+            mDeclaredItems.push_back(std::move(declared));
+        }
     }
     for (MCBBrowserListContainer* column : mColumns)
         if (column->GetItemTemplate() == nullptr)

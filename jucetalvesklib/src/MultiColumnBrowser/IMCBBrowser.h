@@ -175,6 +175,12 @@ protected:
     void SetMessagePopup(Widgets::IMessagePopup* inPopup) { mMessagePopup = inPopup; }
     // Builds the tree (CreateDataTree, then the reshaping settings) and tells the derived class.
     void BuildData();
+    // Sets both marks without touching the columns.
+    void SetSelection(MCBTreeNode* inSelected, MCBTreeNode* inPreSelected)
+    {
+        mSelectedNode = inSelected;
+        mPreSelectedNode = inPreSelected;
+    }
 
 private:
     using Signal = DeclarativeUI::Signal<void(const std::string&)>;
@@ -216,7 +222,8 @@ private:
     uint64_t mCurrentColumn = 0;
     std::vector<MCBBrowserListContainer*> mColumns;
     std::vector<MCBBrowserListContainer*> mColumnsToRemove;
-    // The declared per-column items, kept for the icon children their copies point at.
+    // The declared per-column items (kept for the icon children their copies point at) and
+    // separators, which the builder still knows by name.
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mDeclaredItems;
     // Columns made while there is no list container to own them.
     std::vector<std::unique_ptr<MCBBrowserListContainer>> mOwnedColumns;

@@ -264,6 +264,32 @@ void MCBTreeNode::DropEmptyEntries()
     mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), nullptr), mChildren.end());
 }
 
+void MCBTreeNode::ReorderChildren(const std::vector<MCBTreeNode*>& inOrder)
+{
+    DropEmptyEntries();
+    if (inOrder.size() != mChildren.size())
+        return;
+    std::unordered_map<const MCBTreeNode*, size_t> positions;
+    for (size_t i = 0; i < mChildren.size(); ++i)
+        positions.emplace(mChildren[i].get(), i);
+    std::vector<size_t> from;
+    for (MCBTreeNode* wanted : inOrder)
+    {
+        const auto it = positions.find(wanted);
+        if (it == positions.end())
+            return;
+        from.push_back(it->second);
+        positions.erase(it);
+    }
+    std::vector<std::unique_ptr<MCBTreeNode>> ordered;
+    ordered.reserve(mChildren.size());
+    for (size_t index : from)
+        ordered.push_back(std::move(mChildren[index]));
+    mChildren = std::move(ordered);
+    for (size_t i = 0; i < mChildren.size(); ++i)
+        mChildren[i]->mIndexInParent = i;
+}
+
 std::unique_ptr<MCBTreeNode> MCBTreeNode::DetachChild(MCBTreeNode& inChild)
 {
     for (auto& entry : mChildren)

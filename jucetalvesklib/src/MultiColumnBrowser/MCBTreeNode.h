@@ -90,6 +90,9 @@ public:
     void RemoveEmptyChildren();
     // Erases empty entries; the others keep their index values.
     void DropEmptyEntries();
+    // Puts the children in the given order (every child once) and numbers them 0, 1, 2 ...;
+    // a list that is not a permutation of the children changes nothing.
+    void ReorderChildren(const std::vector<MCBTreeNode*>& inOrder);
     // Takes the child out of its entry (which becomes empty) and out of the name index.
     std::unique_ptr<MCBTreeNode> DetachChild(MCBTreeNode& inChild);
 

@@ -2,8 +2,11 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 {
@@ -13,5 +16,8 @@ void RegisterMultiColumnBrowserCreators()
     DeclarativeUI::RegisterWidgetCreator("MCBBrowsertextitem", &MCBBrowserItem::Create);
     DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer",
                                          &MCBBrowserListContainer::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBFileBrowser", &MCBFileBrowser::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBDispatcher", &MCBDispatcher::Create);
+    DeclarativeUI::RegisterWidgetCreator("MCBToolbarBrowser", &MCBToolbarBrowser::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

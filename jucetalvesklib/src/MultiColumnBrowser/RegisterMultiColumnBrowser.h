@@ -2,6 +2,6 @@
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 {
-// The builder's creators for the multi-column browser's elements that exist so far.
+// The builder's creators for the multi-column browser's elements.
 void RegisterMultiColumnBrowserCreators();
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

@@ -38,9 +38,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "playlistsmenu",
     "newplaylistbutton",
     // Multi-column browser.
-    "MCBFileBrowser",
-    "MCBDispatcher",
-    "MCBToolbarBrowser",
     // Sound store.
     "soundstore",
     "storeresultlistheader",
