@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/RegisterPresetBrowserWidgets.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/PresetBrowser/BrowserCombobox.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowser.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -8,5 +9,6 @@ namespace Talvesk::JuceTalveskLib::Widgets
 void RegisterPresetBrowserWidgets()
 {
     DeclarativeUI::RegisterWidgetCreator("presetbrowser", &PresetBrowser::Create);
+    DeclarativeUI::RegisterWidgetCreator("browsercombobox", &BrowserCombobox::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets
