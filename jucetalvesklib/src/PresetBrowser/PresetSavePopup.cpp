@@ -80,6 +80,49 @@ uint64_t SaveNowInSeconds()
 }
 } // namespace
 
+void CurrentPresetSaver::PopupSaveOk(const PresetDataId& inId, bool)
+{
+    mLastOk = false;
+    try
+    {
+        PresetData request = mManager.GetCurrentPreset();
+        request.mId = inId;
+        mLastOk = mManager.SaveCurrentPreset(request, 0, true);
+    }
+    catch (const std::exception& e)
+    {
+        PRESET_LOG(eLogError, "could not save preset " << inId.ToString() << ": " << e.what());
+        return;
+    }
+    if (!mLastOk)
+        PRESET_LOG(eLogError, "could not save preset " << inId.ToString());
+}
+
+PresetSavePopup* OpenSavePopupForCurrentPreset(DeclarativeUI::SShared& inShared,
+                                               IPresetManager& inManager, SavePopupListener& inSaver)
+{
+    const auto found = inShared.mComponents.find("PresetSavePopup");
+    auto* popup = found != inShared.mComponents.end()
+                      ? dynamic_cast<PresetSavePopup*>(found->second)
+                      : nullptr;
+    if (popup == nullptr)
+    {
+        PRESET_LOG(eLogError, "[PresetSavePopup] no save popup in this GUI");
+        return nullptr;
+    }
+    try
+    {
+        popup->SetPresetToSave(inManager.GetCurrentPreset().mId, &inSaver, 0);
+    }
+    catch (const std::exception& e)
+    {
+        PRESET_LOG(eLogError, "[PresetSavePopup] could not prepare the save: " << e.what());
+        return nullptr;
+    }
+    popup->Show();
+    return popup;
+}
+
 PresetDataId PresetSaveAsHelper::GetPresetToSave()
 {
     PresetDataId id = mRemembered;

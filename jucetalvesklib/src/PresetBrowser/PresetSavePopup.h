@@ -20,6 +20,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace DeclarativeUI
 {
+class SShared;
 struct WidgetRequest;
 }
 class BrowserCombobox;
@@ -37,6 +38,27 @@ public:
     virtual void PopupSaveOk(const PresetDataId& inId, bool inFromPopup) = 0;
     virtual void PopupSaveClosed() {}
 };
+
+// Saves the confirmed description as the current preset through the manager (the editor's own
+// save, before a toolbar takes the popup's answers).
+class CurrentPresetSaver : public SavePopupListener
+{
+public:
+    explicit CurrentPresetSaver(IPresetManager& inManager) : mManager(inManager) {}
+    void PopupSaveOk(const PresetDataId& inId, bool inFromPopup) override;
+    // The last outcome (false before any save).
+    bool LastSaveSucceeded() const { return mLastOk; }
+
+private:
+    IPresetManager& mManager;
+    bool mLastOk = false;
+};
+
+// Fills the shared "PresetSavePopup" of inShared's components with the current preset and shows
+// it, told to inSaver; null (logged) without the popup.
+class PresetSavePopup;
+PresetSavePopup* OpenSavePopupForCurrentPreset(DeclarativeUI::SShared& inShared, IPresetManager& inManager,
+                                   SavePopupListener& inSaver);
 
 // The checks of a save, over the remembered description.
 class PresetSaveAsHelper
