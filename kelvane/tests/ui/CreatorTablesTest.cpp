@@ -31,7 +31,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "simplefilledcomponent",
     // User-preset views: playlists and tags.
     "tagslistcomponent",
-    "playlistcomponent",
     "liveplaylistpanel",
     "liveplaylistcomponent",
     "playlistsmenu",
