@@ -153,8 +153,28 @@ TEST_F(PlaylistComponentTest, RowsFollowTheItemsWithTheirNamesAndHeights)
     const float font = mView->GetCurrentDrawable().GetTextDrawable().GetFontSize();
     EXPECT_FLOAT_EQ(mView->GetItems()[0]->GetCurrentDrawable().GetTextDrawable().GetFontSize(), font * 1.3f);
     EXPECT_FLOAT_EQ(mView->GetItems()[1]->GetCurrentDrawable().GetTextDrawable().GetFontSize(), font);
+    // Drawn on black with white names and green indices and types: a preset row paints its
+    // index and type in the grey colour and its name in the text colour, a song row its name.
+    mView->GetCurrentDrawable().SetBackgroundColour(juce::Colours::black);
+    mView->GetCurrentDrawable().GetTextDrawable().SetTextColour(juce::Colours::white);
+    const ::Talvesk::Test::XmlSnippet grey("<playlistcomponent text-color-grey='FF00FF00'/>");
+    ::Talvesk::Test::HarnessBuilder builder;
+    UserPresetsViewBase::ReadAttributes(*mView, *grey.Root(), builder.GetShared());
+    mView->RebuildItems();
     const juce::Image image = mView->createComponentSnapshot(mView->getLocalBounds(), true, 1.0f);
     EXPECT_TRUE(::Talvesk::Test::WritePicture(image, "PlaylistComponentRows.png"));
+    const auto count = [&](juce::Rectangle<int> inArea, juce::Colour inColour)
+    {
+        int found = 0;
+        for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+            for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+                found += image.getPixelAt(x, y) == inColour ? 1 : 0;
+        return found;
+    };
+    const int first = 60; // "9999" and 20 pixels fit within it at this font
+    EXPECT_GT(count({0, 85, first - 10, 85}, juce::Colours::lime), 0) << "the index in grey";
+    EXPECT_GT(count({first, 85, 80, 85}, juce::Colours::white), 0) << "the name";
+    EXPECT_EQ(count({0, 0, 300, 85}, juce::Colours::lime), 0) << "a song row has no grey text";
 
     // No current playlist: no rows, and the list is 10 pixels high.
     mPlaylists->SetCurrentPlaylistName("");
