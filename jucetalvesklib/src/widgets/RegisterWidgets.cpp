@@ -95,6 +95,7 @@
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetSavePopup.h"
+#include "jucetalvesklib/src/UserPresets/NewPlaylistButton.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistComponent.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
@@ -163,6 +164,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);
     DeclarativeUI::RegisterWidgetCreator("playlistcomponent", &UserPresets::PlaylistComponent::Create);
+    DeclarativeUI::RegisterWidgetCreator("newplaylistbutton", &UserPresets::NewPlaylistButton::Create);
     Widgets::RegisterSmartFilledWidgets();
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);

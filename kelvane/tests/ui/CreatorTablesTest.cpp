@@ -34,7 +34,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "liveplaylistpanel",
     "liveplaylistcomponent",
     "playlistsmenu",
-    "newplaylistbutton",
     // Multi-column browser.
     "MCBFileBrowser",
     "MCBDispatcher",
