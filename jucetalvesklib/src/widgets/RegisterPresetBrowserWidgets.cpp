@@ -2,6 +2,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/PresetBrowser/BrowserCombobox.h"
+#include "jucetalvesklib/src/PresetBrowser/DropPresetComponent.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowser.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -10,5 +11,6 @@ void RegisterPresetBrowserWidgets()
 {
     DeclarativeUI::RegisterWidgetCreator("presetbrowser", &PresetBrowser::Create);
     DeclarativeUI::RegisterWidgetCreator("browsercombobox", &BrowserCombobox::Create);
+    DeclarativeUI::RegisterWidgetCreator("droppresetcomponent", &DropPresetComponent::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets
