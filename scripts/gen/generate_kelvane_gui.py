@@ -187,9 +187,41 @@ def popups(factory_elements) -> list[ET.Element]:
     about.append(content)
     made.append(about)
     if "preset-save-popup" in factory_elements:
-        made.append(el("preset-save-popup", "PresetSavePopup", predefined_style="popup",
-                       x=(common.GRID_W - 480) / 2, y=(common.GRID_H - 320) / 2, w=480, h=320))
+        made.append(preset_save_popup(factory_elements))
     return made
+
+
+def preset_save_popup(factory_elements, w=480, h=320) -> ET.Element:
+    """The save form: the popup finds its fields by its own title followed by their suffixes;
+    the bank and type fields are comboboxes of a text part and a menu button."""
+    title = "PresetSavePopup"
+    popup = el("preset-save-popup", title, predefined_style="popup", x=(common.GRID_W - w) / 2,
+               y=(common.GRID_H - h) / 2, w=w, h=h)
+    popup.append(el("label", title + " Toolbar_Save Title", predefined_style="heading", text="Save As",
+                    x=16, y=12, w=w - 32, h=20))
+    rows = (("Name", " Save Preset Name Editor", None), ("Author", " Save Author Name Editor", None),
+            ("Artist", " Save Artist Name Editor", None), ("Bank", " Save Pack Selector", "Packs"),
+            ("Type", " Save Type Selector", "Types"), ("Comment", " Save Comment Name Editor", None))
+    field_x, field_w = 110, w - 126
+    for row, (caption, suffix, item_type) in enumerate(rows):
+        y = 44 + row * 36
+        popup.append(el("label", title + " Caption " + caption, predefined_style="label", text=caption,
+                        x=16, y=y + 3, w=field_x - 24, h=20))
+        if item_type is None:
+            popup.append(el("textbox", title + suffix, predefined_style="combo", editable="1",
+                            x=field_x, y=y, w=field_w, h=26))
+            continue
+        combo = el("browsercombobox", title + suffix, item_type=item_type, x=field_x, y=y, w=field_w, h=26)
+        combo.append(el("textbox", title + suffix + " text", predefined_style="combo", editable="1",
+                        x=0, y=0, w=field_w - 26, h=26))
+        combo.append(el("ibutton", title + suffix + " button", predefined_style="popup-button", text="v",
+                        x=field_w - 26, y=0, w=26, h=26))
+        popup.append(combo)
+    popup.append(el("ibutton", title + " Save Buttons Cancel", predefined_style="popup-button", text="Cancel",
+                    x=w - 236, y=h - 42, w=100, h=26))
+    popup.append(el("ibutton", title + " Save Buttons Ok", predefined_style="popup-button", text="Save",
+                    x=w - 126, y=h - 42, w=100, h=26))
+    return popup
 
 
 def factory_elements() -> set[str]:

@@ -192,7 +192,7 @@ void PresetMultiLoaderComponent::OpenSavePopup(int32_t inVoice)
     mSavePopup->Show();
 }
 
-void PresetMultiLoaderComponent::OnSaveConfirmed(const PresetDataId& inId)
+void PresetMultiLoaderComponent::PopupSaveOk(const PresetDataId& inId, bool)
 {
     const int32_t voice = mSavedVoice;
     if (voice < 0 || static_cast<size_t>(voice) >= mVoices.size())

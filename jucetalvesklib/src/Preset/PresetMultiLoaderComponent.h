@@ -99,7 +99,7 @@ public:
     // The loader's shown identity; a default identity outside the voices.
     PresetDataId GetVoicePresetId(int32_t inVoice) const;
     // SavePopupListener: saves the voice whose popup was opened as a preset of its own.
-    void OnSaveConfirmed(const PresetDataId& inId) override;
+    void PopupSaveOk(const PresetDataId& inId, bool inFromPopup) override;
     // The "Assign To" menu of a voice's group label.
     MenuModel BuildAssignMenu() const;
 

@@ -228,6 +228,7 @@ public:
     // Why there is no database (empty when it is open or none was asked for).
     const std::string& GetDatabaseError() const { return mDatabaseError; }
     const std::vector<std::string>& GetInstrumentNames() const { return mInstrumentNames; }
+    uint32_t GetInstrumentId() const { return mInstrumentId; }
 
     // The playlists and tags code plugs in here (null: none).
     void SetPopulationHooks(std::unique_ptr<IPopulationHooks> inHooks);

@@ -95,6 +95,9 @@
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetSavePopup.h"
+#include "jucetalvesklib/src/UserPresets/NewPlaylistButton.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistComponent.h"
+#include "jucetalvesklib/src/UserPresets/TagsListComponent.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/RegisterSmartFilledWidgets.h"
@@ -161,6 +164,9 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);
+    DeclarativeUI::RegisterWidgetCreator("playlistcomponent", &UserPresets::PlaylistComponent::Create);
+    DeclarativeUI::RegisterWidgetCreator("newplaylistbutton", &UserPresets::NewPlaylistButton::Create);
+    DeclarativeUI::RegisterWidgetCreator("tagslistcomponent", &UserPresets::TagsListComponent::Create);
     Widgets::RegisterSmartFilledWidgets();
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);

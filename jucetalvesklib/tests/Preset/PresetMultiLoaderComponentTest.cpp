@@ -508,7 +508,7 @@ TEST_F(PresetMultiLoaderTest, ASaveButtonSavesItsVoiceAsAPresetOfItsOwn)
     confirmed.mName = "Deep Bass";
     confirmed.mPack = "Mine";
     mManager.mLoads.clear();
-    mPanel->OnSaveConfirmed(confirmed);
+    mPanel->PopupSaveOk(confirmed, true);
 
     const std::vector<std::string> files = FilesBelow(root.Path());
     ASSERT_EQ(files.size(), 1u);
@@ -528,7 +528,7 @@ TEST_F(PresetMultiLoaderTest, ASaveButtonSavesItsVoiceAsAPresetOfItsOwn)
     for (const PresetDataId& unnamed : {PresetDataId("", "Mine"), PresetDataId("Other", "")})
     {
         mManager.mLoads.clear();
-        mPanel->OnSaveConfirmed(unnamed);
+        mPanel->PopupSaveOk(unnamed, true);
         EXPECT_EQ(FilesBelow(root.Path()).size(), 1u);
         EXPECT_TRUE(mManager.mLoads.empty());
     }

@@ -24,19 +24,14 @@ const std::set<std::string_view> kAwaitingCreators = {
     // Preset browser views.
     "simple_browser_toolbar_preset",
     "browser_toolbar_preset",
-    "browsercombobox",
-    "droppresetcomponent",
     "localpresetcombobrowser",
     "localpresetcombobrowsercontrolled",
     "msegpresetbrowser",
     "simplefilledcomponent",
     // User-preset views: playlists and tags.
-    "tagslistcomponent",
-    "playlistcomponent",
     "liveplaylistpanel",
     "liveplaylistcomponent",
     "playlistsmenu",
-    "newplaylistbutton",
     // Multi-column browser.
     // Sound store.
     "soundstore",

@@ -41,7 +41,22 @@ EditorHostView::EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHo
     setWantsKeyboardFocus(true);
 }
 
-EditorHostView::~EditorHostView() = default;
+EditorHostView::~EditorHostView()
+{
+    if (mSavePopup != nullptr && mSaver)
+        mSavePopup->ForgetListener(mSaver.get());
+}
+
+void EditorHostView::SaveCurrentPreset(bool)
+{
+    ZudadUIBuilder* builder = mHost.GetMainBuilder();
+    JuceTalveskLib::IPresetManager* manager = builder ? builder->GetPresetManager() : nullptr;
+    if (manager == nullptr)
+        return;
+    if (!mSaver)
+        mSaver = std::make_unique<JuceTalveskLib::CurrentPresetSaver>(*manager);
+    mSavePopup = JuceTalveskLib::OpenSavePopupForCurrentPreset(builder->GetShared(), *manager, *mSaver);
+}
 
 void EditorHostView::WatchWindow()
 {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetSavePopup.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 #include "wrapperlib/src/GUI/EditorShortcuts.h"
 #include "wrapperlib/src/GUI/IZudadHostView.h"
@@ -85,7 +86,8 @@ public:
     void FocusBrowserSearch() override;
     void ShowLikedSounds() override;
     void ShowTag(int32_t inIndex) override;
-    void SaveCurrentPreset(bool) override {}
+    // Opens the save form for the current preset; a confirmed form saves it as the current one.
+    void SaveCurrentPreset(bool inSaveAs) override;
     // Restarts the logger into the log folder.
     void ActivateLogs() override;
     void StartDeveloperReload() override { BaseView::StartDeveloperReload(); }
@@ -116,6 +118,8 @@ private:
 
     ZudadBaseView& mEditor;
     IEditorContentHost& mHost;
+    std::unique_ptr<JuceTalveskLib::CurrentPresetSaver> mSaver;
+    juce::Component::SafePointer<JuceTalveskLib::PresetSavePopup> mSavePopup;
     ComputerKeyboard mKeyboard;
     ViewVisibilityX11 mVisibility;
 };
