@@ -10,6 +10,8 @@
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
+#include "basictools/platform/Platform.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -174,6 +176,9 @@ void SoundStoreController::InitStore()
 {
     mCart.SetOrdering(" name ASC ");
     mStagingFolder = MakeStagingFolderPath();
+    const std::string common = Platform::GetKnownFolder(Platform::EKnownFolder::CommonAppData);
+    if (!common.empty())
+        mPackIconsRoot = (fs::path(common) / "Talvesk" / "SoundStore").generic_string();
 }
 
 SoundStoreController::~SoundStoreController()
@@ -406,11 +411,15 @@ void SoundStoreController::PurchasablePackSelected(StorePackList& ioList)
             SetPackPageState(CurrentPackState::Selected);
         mInstallRequested = false;
         FillStoreResultList();
+        if (mPackInfoViewer != nullptr)
+            mPackInfoViewer->SetPackInfo(mCurrentPack);
         UpdateCurrentPackDemoSong();
         AdvanceCurrentPack();
         return;
     }
     FillStoreResultList();
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->SetPackInfo(mCurrentPack);
     UpdateCurrentPackDemoSong();
 }
 
@@ -490,12 +499,16 @@ void SoundStoreController::SetPackPageState(CurrentPackState inState)
         mCurrentPack = StoreProduct();
         mCurrentPackName.clear();
     }
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
 }
 
 void SoundStoreController::SetPageStateNotified(CurrentPackState inState, bool inClearRequest)
 {
     mPageState = inState;
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
     if (inClearRequest)
         mInstallRequested = false;
@@ -698,7 +711,11 @@ void SoundStoreController::SetPackActionState(int32_t inProductId, PackActionSta
     const auto previous = GetPackActionState(inProductId);
     mActionStates[inProductId] = inState;
     if (inProductId == mCurrentPack.product_id && previous != inState)
+    {
         mCurrentPack.state = static_cast<int32_t>(inState);
+        if (mPackInfoViewer != nullptr)
+            mPackInfoViewer->SetActionState(inState);
+    }
 }
 
 PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) const
@@ -782,6 +799,8 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     }
     else
         mInstallError.clear();
+    if (mPackInfoViewer != nullptr && inProductId == mCurrentPack.product_id)
+        mPackInfoViewer->ShowInstallError(mInstallError);
     TLOG("timing", eLogNotice, "[SoundStore] Install pack " << inName << (ok ? "OK" : "NOK"));
 }
 

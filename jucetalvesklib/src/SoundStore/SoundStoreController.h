@@ -21,6 +21,8 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+class PackInfoViewer;
+
 enum class PackListMode : int32_t
 {
     AllPacks = 0,
@@ -196,6 +198,19 @@ public:
     // The error the last failed install left for the pack page; empty after a success.
     const std::string& GetInstallError() const { return mInstallError; }
 
+    // --- Views --------------------------------------------------------------------------------
+    // The pack page; it follows the current pack, its action and page states from then on.
+    void SetPackInfoViewer(PackInfoViewer* inViewer) { mPackInfoViewer = inViewer; }
+    PackInfoViewer* GetPackInfoViewer() const { return mPackInfoViewer; }
+    void ForgetPackInfoViewer(const PackInfoViewer* inViewer)
+    {
+        if (mPackInfoViewer == inViewer)
+            mPackInfoViewer = nullptr;
+    }
+    // The folder the catalogue's icon folders lie in.
+    const std::string& GetPackIconsRoot() const { return mPackIconsRoot; }
+    void SetPackIconsRoot(std::string inRoot) { mPackIconsRoot = std::move(inRoot); }
+
     // --- Stepping -----------------------------------------------------------------------------
     int32_t SelectNextResult(bool inWrap) override;
     int32_t SelectPreviousResult(bool inWrap) override;
@@ -257,5 +272,7 @@ private:
     std::vector<StoreResultRow> mResults;
     int32_t mSelectedResult = -1;
     std::string mInstallError;
+    PackInfoViewer* mPackInfoViewer = nullptr;
+    std::string mPackIconsRoot;
 };
 } // namespace Talvesk::JuceTalveskLib

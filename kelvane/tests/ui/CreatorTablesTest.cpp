@@ -45,7 +45,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "soundstore",
     "storeresultlistheader",
     "storeresultlist",
-    "pack-info-viewer",
     "purchasablepacksfilter",
     // Authoring tools.
     "tuto_zone_selection",
