@@ -2,11 +2,14 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
+#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 void RegisterStoreWidgets()
 {
     DeclarativeUI::RegisterWidgetCreator("pack-info-viewer", &PackInfoViewer::Create);
+    DeclarativeUI::RegisterWidgetCreator("storeresultlistheader", &StoreResultListHeader::Create);
+    DeclarativeUI::RegisterWidgetCreator("storeresultlist", &StoreResultList::Create);
 }
 } // namespace Talvesk::JuceTalveskLib

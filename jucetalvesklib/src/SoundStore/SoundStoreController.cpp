@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
+#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "basictools/platform/Platform.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -336,10 +337,24 @@ SqlStatement SoundStoreController::GetHiddenPresetCondition(bool inFlag) const
     return condition;
 }
 
+void SoundStoreController::SetStoreResultList(StoreResultList* inList)
+{
+    mResultListView = inList;
+    if (mResultListView != nullptr)
+        mResultListView->SetRows(mResults);
+}
+
 void SoundStoreController::FillStoreResultList()
 {
     if (IsPopulating())
         return;
+    QueryStoreResults();
+    if (mResultListView != nullptr)
+        mResultListView->SetRows(mResults);
+}
+
+void SoundStoreController::QueryStoreResults()
+{
     mResults.clear();
     mSelectedResult = -1;
     if (!mCurrentList->HasSelection())
@@ -347,7 +362,8 @@ void SoundStoreController::FillStoreResultList()
     static const char* const kSortColumns[] = {"pi.name", "sd.name", "i.name", "t.name"};
     const char* sort = kSortColumns[(mSortColumn >= 0 && mSortColumn < 4) ? mSortColumn : 0];
     SqlStatement query(
-        "SELECT DISTINCT pi.key_id, pi.name, p.name, pi.file_path FROM Preset_Id pi JOIN Packs p "
+        "SELECT DISTINCT pi.key_id, pi.name, p.name, pi.file_path, t.name, sd.name, i.name FROM "
+        "Preset_Id pi JOIN Packs p "
         "ON pi.pack = p.key_id LEFT JOIN Sound_Designers sd ON pi.sound_designer = sd.key_id "
         "LEFT JOIN Instruments i ON pi.instrument_key = i.key_id LEFT JOIN Types_V2 t ON "
         "pi.type_v2 = t.key_id WHERE p.name IN (");
@@ -365,6 +381,12 @@ void SoundStoreController::FillStoreResultList()
                               row.mName = inValues[1];
                               row.mBank = inValues[2] ? inValues[2] : "";
                               row.mPath = inValues[3] ? inValues[3] : "";
+                              if (inColumns >= 7)
+                              {
+                                  row.mType = inValues[4] ? inValues[4] : "";
+                                  row.mDesigner = inValues[5] ? inValues[5] : "";
+                                  row.mInstrument = inValues[6] ? inValues[6] : "";
+                              }
                               mResults.push_back(std::move(row));
                               return 0;
                           });

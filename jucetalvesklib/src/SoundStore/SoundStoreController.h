@@ -22,6 +22,7 @@
 namespace Talvesk::JuceTalveskLib
 {
 class PackInfoViewer;
+class StoreResultList;
 
 enum class PackListMode : int32_t
 {
@@ -87,6 +88,9 @@ struct StoreResultRow
     std::string mBank;
     std::string mPath;
     int64_t mKey = 0;
+    std::string mType;
+    std::string mDesigner;
+    std::string mInstrument;
 };
 
 class SoundStoreController : public PresetBrowserController
@@ -207,6 +211,14 @@ public:
         if (mPackInfoViewer == inViewer)
             mPackInfoViewer = nullptr;
     }
+    // The preset list of the pack page; it gets the rows of every FillStoreResultList.
+    void SetStoreResultList(StoreResultList* inList);
+    StoreResultList* GetStoreResultList() const { return mResultListView; }
+    void ForgetStoreResultList(const StoreResultList* inList)
+    {
+        if (mResultListView == inList)
+            mResultListView = nullptr;
+    }
     // The folder the catalogue's icon folders lie in.
     const std::string& GetPackIconsRoot() const { return mPackIconsRoot; }
     void SetPackIconsRoot(std::string inRoot) { mPackIconsRoot = std::move(inRoot); }
@@ -241,6 +253,7 @@ private:
     Database& GetDatabase() { return GetModel().GetDatabase(); }
     uint32_t InstrumentId() const { return mCatalogue.GetInstrumentId(); }
     void CloseNow();
+    void QueryStoreResults();
     void LoadSteppedPreset();
 
     StoreCatalogue mCatalogue;
@@ -273,6 +286,7 @@ private:
     int32_t mSelectedResult = -1;
     std::string mInstallError;
     PackInfoViewer* mPackInfoViewer = nullptr;
+    StoreResultList* mResultListView = nullptr;
     std::string mPackIconsRoot;
 };
 } // namespace Talvesk::JuceTalveskLib
