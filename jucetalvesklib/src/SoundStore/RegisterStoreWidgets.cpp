@@ -3,6 +3,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
 #include "jucetalvesklib/src/SoundStore/StoreResultList.h"
+#include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -11,5 +12,6 @@ void RegisterStoreWidgets()
     DeclarativeUI::RegisterWidgetCreator("pack-info-viewer", &PackInfoViewer::Create);
     DeclarativeUI::RegisterWidgetCreator("storeresultlistheader", &StoreResultListHeader::Create);
     DeclarativeUI::RegisterWidgetCreator("storeresultlist", &StoreResultList::Create);
+    DeclarativeUI::RegisterWidgetCreator("purchasablepacksfilter", &PurchasablePacksFilter::Create);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -12,6 +12,8 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
 #include "jucetalvesklib/src/SoundStore/StoreResultList.h"
+#include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
 #include "basictools/platform/Platform.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -127,15 +129,41 @@ void StorePackList::LoadItems(Database& ioDatabase, const SqlStatement& inQuery,
                            return 0;
                        });
     if (!inKeepSelection)
-    {
         mSelection.clear();
-        return;
+    else
+    {
+        std::vector<std::string> kept;
+        for (const std::string& name : mSelection)
+            if (Contains(name))
+                kept.push_back(name);
+        mSelection = std::move(kept);
     }
-    std::vector<std::string> kept;
-    for (const std::string& name : mSelection)
-        if (Contains(name))
-            kept.push_back(name);
-    mSelection = std::move(kept);
+    ShowItems();
+}
+
+void StorePackList::AddView(IStorePackListView* inView)
+{
+    if (inView == nullptr || std::find(mViews.begin(), mViews.end(), inView) != mViews.end())
+        return;
+    mViews.push_back(inView);
+    inView->ShowPackItems(mItems, mSelection);
+}
+
+void StorePackList::RemoveView(IStorePackListView* inView)
+{
+    mViews.erase(std::remove(mViews.begin(), mViews.end(), inView), mViews.end());
+}
+
+void StorePackList::ShowItems() const
+{
+    for (IStorePackListView* view : std::vector<IStorePackListView*>(mViews))
+        view->ShowPackItems(mItems, mSelection);
+}
+
+void StorePackList::ShowSelection() const
+{
+    for (IStorePackListView* view : std::vector<IStorePackListView*>(mViews))
+        view->ShowPackSelection(mSelection);
 }
 
 bool StorePackList::Contains(const std::string& inName) const
@@ -262,6 +290,9 @@ void SoundStoreController::RefreshStore(bool inForce)
         if (found != mActionStates.end())
             info.state = static_cast<int32_t>(found->second);
     }
+    for (IStorePackListView* view : mFree.GetViews())
+        if (auto* tiles = dynamic_cast<PurchasablePacksFilter*>(view))
+            tiles->SetFreeLabel(false);
     const std::string ordering = mSearchText.empty() ? "" : " search_found ASC";
     mSoundBanks.SetOrdering(ordering);
     mFree.SetOrdering(ordering);
@@ -732,6 +763,11 @@ void SoundStoreController::SetPackActionState(int32_t inProductId, PackActionSta
 {
     const auto previous = GetPackActionState(inProductId);
     mActionStates[inProductId] = inState;
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : GetPackLists())
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->SetPackState(name, inState);
     if (inProductId == mCurrentPack.product_id && previous != inState)
     {
         mCurrentPack.state = static_cast<int32_t>(inState);
@@ -749,6 +785,65 @@ PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) co
 void SoundStoreController::SetPackInProgress(int32_t inProductId, bool inInProgress)
 {
     mInProgress[inProductId] = inInProgress;
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : GetPackLists())
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->RefreshDownloadButtons(name);
+}
+
+std::string SoundStoreController::FindPackName(int32_t inProductId) const
+{
+    if (mCatalogue.IsReloading())
+        return {};
+    for (const auto& [name, info] : mCatalogue.GetShortInfos())
+        if (info.product_id == inProductId)
+            return name;
+    return {};
+}
+
+void SoundStoreController::SetPackProgress(int32_t inProductId, double inFraction)
+{
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : {&mSoundBanks, &mPromos, &mFree})
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->SetPackProgress(name, inFraction);
+    if (inProductId != mCurrentPack.product_id || mPackInfoViewer == nullptr)
+        return;
+    if (Widgets::IStatusBar* bar = mPackInfoViewer->GetStatusBar())
+    {
+        if (inFraction == 0.0)
+            bar->Stop();
+        bar->SetProgress(inFraction);
+    }
+}
+
+void SoundStoreController::BindPackListView(StorePackList& ioList, PurchasablePacksFilter& ioView)
+{
+    if (StorePackList* previous = ioView.GetPackList())
+        previous->RemoveView(&ioView);
+    ioView.SetPackList(&ioList);
+    ioList.AddView(&ioView);
+}
+
+void SoundStoreController::OnPackTileClicked(StorePackList& ioList, const std::string& inName,
+                                             bool inSelected)
+{
+    if (inSelected)
+        ioList.SetSelection({inName});
+    else
+        ioList.ClearSelection();
+    if (&ioList != &mCart)
+        PurchasablePackSelected(ioList);
+}
+
+void SoundStoreController::FilterPackListByName(StorePackList& ioList, const std::string& inText)
+{
+    SqlStatement query("SELECT name FROM Purchasable_Packs WHERE name LIKE ");
+    query.Bind("%" + inText + "%");
+    query << " ORDER BY product_id DESC";
+    ioList.LoadItems(GetDatabase(), query, true);
 }
 
 bool SoundStoreController::IsPackInProgress(int32_t inProductId) const

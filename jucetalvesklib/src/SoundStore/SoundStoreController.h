@@ -23,6 +23,7 @@ namespace Talvesk::JuceTalveskLib
 {
 class PackInfoViewer;
 class StoreResultList;
+class PurchasablePacksFilter;
 
 enum class PackListMode : int32_t
 {
@@ -51,6 +52,19 @@ struct CartSummary
 // From the price texts of the cart's packs ("12,50 €", "$ 9.99").
 CartSummary ComputeCartSummary(const std::vector<std::string>& inPrices);
 
+// A view of one pack list (its tiles); the list pushes what changes.
+class IStorePackListView
+{
+public:
+    virtual ~IStorePackListView() = default;
+    virtual void ShowPackItems(const std::vector<std::string>& inItems,
+                               const std::vector<std::string>& inSelection) = 0;
+    virtual void ShowPackSelection(const std::vector<std::string>& inSelection) = 0;
+    virtual void SetPackState(const std::string& inPack, PackActionState inState) = 0;
+    virtual void SetPackProgress(const std::string& inPack, double inValue) = 0;
+    virtual void RefreshDownloadButtons(const std::string& inPack) = 0;
+};
+
 // One of the store's pack lists: the pack names of its mode and the selection.
 class StorePackList
 {
@@ -70,10 +84,28 @@ public:
     bool Contains(const std::string& inName) const;
     const std::vector<std::string>& GetSelection() const { return mSelection; }
     bool HasSelection() const { return !mSelection.empty(); }
-    void SetSelection(std::vector<std::string> inNames) { mSelection = std::move(inNames); }
-    void ClearSelection() { mSelection.clear(); }
+    void SetSelection(std::vector<std::string> inNames)
+    {
+        mSelection = std::move(inNames);
+        ShowSelection();
+    }
+    void ClearSelection()
+    {
+        mSelection.clear();
+        ShowSelection();
+    }
+
+    // Views show the items and selection from their binding on.
+    void AddView(IStorePackListView* inView);
+    void RemoveView(IStorePackListView* inView);
+    void RemoveAllViews() { mViews.clear(); }
+    const std::vector<IStorePackListView*>& GetViews() const { return mViews; }
+    void ShowItems() const;
 
 private:
+    void ShowSelection() const;
+    std::vector<IStorePackListView*> mViews;
+
     PackListMode mMode;
     uint32_t mInstrumentId;
     std::string mOrdering;
@@ -211,6 +243,18 @@ public:
         if (mPackInfoViewer == inViewer)
             mPackInfoViewer = nullptr;
     }
+    // inView shows ioList from now on (its clicks act on it).
+    void BindPackListView(StorePackList& ioList, PurchasablePacksFilter& ioView);
+    // A click on a pack tile of inList: the pack alone selected (inSelected) or none, then the
+    // selection handled as the list's.
+    void OnPackTileClicked(StorePackList& ioList, const std::string& inName, bool inSelected);
+    // The packs whose names contain inText (LIKE, the user's wildcards kept), highest product id
+    // first, into ioList, keeping the selection that is still listed.
+    void FilterPackListByName(StorePackList& ioList, const std::string& inText);
+    // The install progress of a pack on its tiles and, for the current pack, the pack page.
+    void SetPackProgress(int32_t inProductId, double inFraction);
+    // Every pack list and its views.
+    std::vector<StorePackList*> GetPackLists() { return {&mPromos, &mSoundBanks, &mCart, &mFree}; }
     // The preset list of the pack page; it gets the rows of every FillStoreResultList.
     void SetStoreResultList(StoreResultList* inList);
     StoreResultList* GetStoreResultList() const { return mResultListView; }
@@ -254,6 +298,8 @@ private:
     uint32_t InstrumentId() const { return mCatalogue.GetInstrumentId(); }
     void CloseNow();
     void QueryStoreResults();
+    // The catalogue's name of a product, without logging a miss; empty when none.
+    std::string FindPackName(int32_t inProductId) const;
     void LoadSteppedPreset();
 
     StoreCatalogue mCatalogue;

@@ -117,6 +117,13 @@ protected:
         std::unique_ptr<UI::SmartComponent> made(
             mBuilder->CreateComponent(*xml.Root(), xml.Root()->name(), "made", children));
     }
+    template <typename Sig, typename... A>
+    static void CallSlot(UI::Slots& ioOwner, const std::string& inName, A&&... inArgs)
+    {
+        UI::SignalSlotEntry entry;
+        ASSERT_TRUE(ioOwner.GetSlot(inName, entry)) << inName;
+        boost::any_cast<UI::SlotFunction<Sig>>(entry.mValue)(std::forward<A>(inArgs)...);
+    }
     static void WriteImage(const fs::path& inPath, juce::Colour inColour)
     {
         fs::create_directories(inPath.parent_path());

@@ -43,7 +43,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "MCBToolbarBrowser",
     // Sound store.
     "soundstore",
-    "purchasablepacksfilter",
     // Authoring tools.
     "tuto_zone_selection",
 };
