@@ -13,6 +13,8 @@
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
 #include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
+#include "jucetalvesklib/src/SoundStore/SoundStore.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucetalvesklib/src/widgets/StatusBars.h"
 #include "basictools/platform/Platform.h"
 
@@ -267,6 +269,8 @@ void SoundStoreController::SetStoreOpen(bool inOpen)
     if (GetBrowserView())
         manager.SetNumberPreference("Pref_SoundStore_PacksViewedCount", static_cast<float>(packs),
                                     0);
+    if (mStoreView != nullptr)
+        mStoreView->EmitStoreInitializing(packs == 0);
     if (mCurrentList->HasSelection())
     {
         mCurrentList->ClearSelection();
@@ -290,6 +294,8 @@ void SoundStoreController::RefreshStore(bool inForce)
         if (found != mActionStates.end())
             info.state = static_cast<int32_t>(found->second);
     }
+    if (mStoreView != nullptr)
+        mStoreView->EmitStoreInitializing(IsPopulating());
     for (IStorePackListView* view : mFree.GetViews())
         if (auto* tiles = dynamic_cast<PurchasablePacksFilter*>(view))
             tiles->SetFreeLabel(false);
@@ -303,14 +309,44 @@ void SoundStoreController::RefreshStore(bool inForce)
     Database& database = GetDatabase();
     mSoundBanks.LoadItems(database, mSoundBanks.BuildListQuery(condition, search.mColumn), true);
     if (IsPopulating())
+    {
+        if (mStoreView != nullptr)
+        {
+            mStoreView->EmitShowPromos(false);
+            mStoreView->ShowCollectionTitle(false, false);
+        }
         return;
+    }
+    if (!mOpenedOnce && mStoreView != nullptr)
+        mStoreView->UpdateNewPackCounters();
     if (mStoreOpen || inForce)
     {
         mPromos.LoadItems(database, mPromos.BuildListQuery(condition, search.mColumn), true);
         mFree.LoadItems(database, mFree.BuildListQuery(condition, search.mColumn), true);
         UpdateCartSummary();
+        if (mStoreView != nullptr)
+            ShowStoreAreas();
     }
     FillStoreResultList();
+}
+
+void SoundStoreController::ShowStoreAreas()
+{
+    const bool searching = !mSearchText.empty();
+    const bool banks = !mSoundBanks.GetItems().empty();
+    // Without genre columns nothing filters beyond the search.
+    const bool filtered = false;
+    if (searching || filtered || mPromos.GetItems().empty())
+    {
+        mStoreView->EmitShowPromos(false);
+        mStoreView->ShowCollectionTitle((!searching && filtered) || banks, searching);
+    }
+    else
+    {
+        mStoreView->EmitShowPromos(true);
+        mStoreView->ShowCollectionTitle(banks, searching);
+    }
+    mStoreView->ShowNoResults(searching && !banks, mSearchText);
 }
 
 void SoundStoreController::UpdateCartSummary()
@@ -329,11 +365,15 @@ void SoundStoreController::UpdateCartSummary()
                          return 0;
                      });
     mCartSummary = ComputeCartSummary(prices);
+    if (mStoreView != nullptr)
+        mStoreView->SetCartSummary(mCartSummary.mCount, mCartSummary.mText);
 }
 
 bool SoundStoreController::ShowOnlyFilterItem(const std::string& inName)
 {
     RefreshStore(false);
+    if (mStoreView != nullptr)
+        mStoreView->EmitOpenStore();
     for (StorePackList* list : {&mSoundBanks, &mPromos, &mFree})
         if (list->Contains(inName))
         {
@@ -466,6 +506,8 @@ void SoundStoreController::PurchasablePackSelected(StorePackList& ioList)
         FillStoreResultList();
         if (mPackInfoViewer != nullptr)
             mPackInfoViewer->SetPackInfo(mCurrentPack);
+        if (mStoreView != nullptr)
+            mStoreView->ResetPackPage();
         UpdateCurrentPackDemoSong();
         AdvanceCurrentPack();
         return;
@@ -546,6 +588,9 @@ void SoundStoreController::SetPackPageState(CurrentPackState inState)
 {
     if (inState == mPageState)
         return;
+    if (mStoreView != nullptr &&
+        (mPageState == CurrentPackState::StagedFull || mPageState == CurrentPackState::StagedPreview))
+        mStoreView->EmitPackDownloading(false);
     mPageState = inState;
     if (inState == CurrentPackState::None)
     {
@@ -816,6 +861,43 @@ void SoundStoreController::SetPackProgress(int32_t inProductId, double inFractio
         if (inFraction == 0.0)
             bar->Stop();
         bar->SetProgress(inFraction);
+    }
+}
+
+void SoundStoreController::SetStoreComponent(SoundStore* inView,
+                                             DeclarativeUI::SmartComponent* inCartList)
+{
+    mStoreView = inView;
+    if (inView == nullptr)
+        return;
+    const std::pair<const char*, StorePackList*> bindings[] = {
+        {"Sound Banks Promos List", &mPromos},
+        {"Sound Banks List", &mSoundBanks},
+        {"Free Banks List", &mFree},
+    };
+    for (const auto& [name, list] : bindings)
+        if (auto* view = dynamic_cast<PurchasablePacksFilter*>(inView->GetChild(name, true)))
+            BindPackListView(*list, *view);
+    if (auto* cart = dynamic_cast<PurchasablePacksFilter*>(inCartList))
+        BindPackListView(mCart, *cart);
+    SetStoreResultList(inView->GetResultList());
+    UpdateCartSummary();
+}
+
+void SoundStoreController::ForgetStoreComponent(const SoundStore* inView)
+{
+    if (mStoreView != inView)
+        return;
+    mStoreView = nullptr;
+    mViewsBound = false;
+    mPackInfoViewer = nullptr;
+    mResultListView = nullptr;
+    for (StorePackList* list : GetPackLists())
+    {
+        for (IStorePackListView* view : list->GetViews())
+            if (auto* tiles = dynamic_cast<PurchasablePacksFilter*>(view))
+                tiles->SetPackList(nullptr);
+        list->RemoveAllViews();
     }
 }
 
@@ -1118,6 +1200,8 @@ void SoundStoreController::CloseNow()
     SetPackPageState(CurrentPackState::None);
     mStoreOpen = false;
     mSearchText.clear();
+    if (mStoreView != nullptr && mStoreView->GetSearchBar() != nullptr)
+        mStoreView->GetSearchBar()->SetTextBoxText("");
     if (mCurrentList->HasSelection())
     {
         mCurrentList->ClearSelection();

@@ -24,6 +24,11 @@ namespace Talvesk::JuceTalveskLib
 class PackInfoViewer;
 class StoreResultList;
 class PurchasablePacksFilter;
+class SoundStore;
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
 
 enum class PackListMode : int32_t
 {
@@ -243,6 +248,15 @@ public:
         if (mPackInfoViewer == inViewer)
             mPackInfoViewer = nullptr;
     }
+    // The store view binds once per controller.
+    bool AreViewsBound() const { return mViewsBound; }
+    void SetViewsBound(bool inBound) { mViewsBound = inBound; }
+    // Keeps the view and binds the pack lists found under it by name (inCartList: the cart's
+    // list, found by the view in its popup).
+    void SetStoreComponent(SoundStore* inView, DeclarativeUI::SmartComponent* inCartList);
+    SoundStore* GetStoreComponent() const { return mStoreView; }
+    // The view goes: the next one binds again.
+    void ForgetStoreComponent(const SoundStore* inView);
     // inView shows ioList from now on (its clicks act on it).
     void BindPackListView(StorePackList& ioList, PurchasablePacksFilter& ioView);
     // A click on a pack tile of inList: the pack alone selected (inSelected) or none, then the
@@ -298,6 +312,8 @@ private:
     uint32_t InstrumentId() const { return mCatalogue.GetInstrumentId(); }
     void CloseNow();
     void QueryStoreResults();
+    // The promotion, collection and no-result areas of the view after a refresh.
+    void ShowStoreAreas();
     // The catalogue's name of a product, without logging a miss; empty when none.
     std::string FindPackName(int32_t inProductId) const;
     void LoadSteppedPreset();
@@ -332,6 +348,8 @@ private:
     int32_t mSelectedResult = -1;
     std::string mInstallError;
     PackInfoViewer* mPackInfoViewer = nullptr;
+    SoundStore* mStoreView = nullptr;
+    bool mViewsBound = false;
     StoreResultList* mResultListView = nullptr;
     std::string mPackIconsRoot;
 };

@@ -76,23 +76,29 @@ protected:
     }
     TestStore& Store() { return *mHeld; }
 
-    // One element made by the builder's factory with its attributes, and each child element
-    // below it the same way (one level), inside a root of the given size.
+    // One element made by the builder's factory with its attributes, and its child elements
+    // below it the same way, inside a root of the given size.
     template <class T> T& Build(const std::string& inXml, int inWidth, int inHeight)
     {
         mXml = std::make_unique<::Talvesk::Test::XmlSnippet>(inXml);
         mRoot = std::make_unique<UI::SmartComponent>("root");
         mRoot->setSize(inWidth, inHeight);
-        UI::SmartComponent& made = Make(*mRoot, *mXml->Root());
-        for (const auto* child = mXml->Root()->first_node(); child != nullptr;
-             child = child->next_sibling())
-            Make(made, *child).UpdateAfterChildrenLoading();
-        made.UpdateAfterChildrenLoading();
+        UI::SmartComponent& made = MakeTree(*mRoot, *mXml->Root());
         made.InitAfterAllGUILoaded(mBuilder->GetShared());
         T* typed = dynamic_cast<T*>(&made);
         if (typed == nullptr)
             throw std::runtime_error("built element has another class");
         return *typed;
+    }
+    UI::SmartComponent& MakeTree(UI::SmartComponent& ioParent,
+                                 const rapidxml::xml_node<char>& inNode)
+    {
+        UI::SmartComponent& made = Make(ioParent, inNode);
+        for (const auto* child = inNode.first_node(); child != nullptr;
+             child = child->next_sibling())
+            MakeTree(made, *child);
+        made.UpdateAfterChildrenLoading();
+        return made;
     }
     UI::SmartComponent& Make(UI::SmartComponent& ioParent, const rapidxml::xml_node<char>& inNode)
     {

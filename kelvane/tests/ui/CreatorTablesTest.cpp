@@ -41,8 +41,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "MCBFileBrowser",
     "MCBDispatcher",
     "MCBToolbarBrowser",
-    // Sound store.
-    "soundstore",
     // Authoring tools.
     "tuto_zone_selection",
 };
