@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
 #include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
@@ -86,14 +87,24 @@ CartSummary ComputeCartSummary(const std::vector<std::string>& inPrices)
 
 SqlStatement StorePackList::BuildListQuery(const SqlStatement& inCondition,
                                            const SqlStatement& inSearchColumn,
-                                           const std::string& inExtraColumns) const
+                                           const std::string& inExtraColumns,
+                                           const SqlStatement& inGenreCondition) const
 {
-    SqlStatement query("SELECT name");
+    const bool genres = !inGenreCondition.IsEmpty();
+    SqlStatement query(genres ? "SELECT DISTINCT name" : "SELECT name");
     query << inExtraColumns << " FROM (SELECT pp.name AS name, pp.price AS price, "
           << "pp.issued_on AS issued_on";
     query.Append(inSearchColumn);
-    query << " FROM Purchasable_Packs pp WHERE pp.instrument_id = "
-          << std::to_string(mInstrumentId);
+    query << " FROM Purchasable_Packs pp";
+    if (genres)
+        query << " LEFT JOIN Purchasable_Packs_SubGenres ppg ON ppg.product_id = pp.product_id "
+                 "LEFT JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id";
+    query << " WHERE pp.instrument_id = " << std::to_string(mInstrumentId);
+    if (genres)
+    {
+        query << " AND ";
+        query.Append(inGenreCondition);
+    }
     switch (mMode)
     {
     case PackListMode::AllPacks:
@@ -206,6 +217,20 @@ SoundStoreController::SoundStoreController(std::string inDatabasePath,
 void SoundStoreController::InitStore()
 {
     mCart.SetOrdering(" name ASC ");
+    SmartFilledControllerConfig genres;
+    genres.mTableName = "Genres";
+    genres.mPresetColumn = "sg.genre_id";
+    genres.mDisplayName = "Genres";
+    genres.mTableAlias = "g";
+    mGenres.Init(genres, this);
+    SmartFilledControllerConfig subgenres;
+    subgenres.mTableName = "SubGenres";
+    subgenres.mPresetColumn = "ppg.subgenre_id";
+    subgenres.mDisplayName = "Sub-Genres";
+    subgenres.mTableAlias = "sg";
+    mSubgenres.Init(subgenres, this);
+    mGenres.SetSubgenres(&mSubgenres);
+    mSubgenres.SetGenres(&mGenres);
     mStagingFolder = MakeStagingFolderPath();
     const std::string common = Platform::GetKnownFolder(Platform::EKnownFolder::CommonAppData);
     if (!common.empty())
@@ -306,8 +331,12 @@ void SoundStoreController::RefreshStore(bool inForce)
     if (!mSearchText.empty())
         search = BuildStoreSearchClauses(mSearchText, "pp");
     const SqlStatement condition(search.mCondition);
+    SqlStatement genres;
+    std::string joins;
+    mGenres.BuildWhereFragment(" OR ", genres, joins);
     Database& database = GetDatabase();
-    mSoundBanks.LoadItems(database, mSoundBanks.BuildListQuery(condition, search.mColumn), true);
+    mSoundBanks.LoadItems(database, mSoundBanks.BuildListQuery(condition, search.mColumn, {}, genres),
+                          true);
     if (IsPopulating())
     {
         if (mStoreView != nullptr)
@@ -321,8 +350,19 @@ void SoundStoreController::RefreshStore(bool inForce)
         mStoreView->UpdateNewPackCounters();
     if (mStoreOpen || inForce)
     {
-        mPromos.LoadItems(database, mPromos.BuildListQuery(condition, search.mColumn), true);
+        mPromos.LoadItems(database, mPromos.BuildListQuery(condition, search.mColumn, {}, genres),
+                          true);
         mFree.LoadItems(database, mFree.BuildListQuery(condition, search.mColumn), true);
+        for (SmartFilledController* column :
+             {static_cast<SmartFilledController*>(&mGenres),
+              static_cast<SmartFilledController*>(&mSubgenres)})
+        {
+            column->LoadItems(column->BuildListQuery("", condition,
+                                                     column == &mGenres ? "g" : "sg",
+                                                     search.mColumn, ""),
+                              true);
+        }
+        mGenres.RefreshViews();
         UpdateCartSummary();
         if (mStoreView != nullptr)
             ShowStoreAreas();
@@ -334,8 +374,8 @@ void SoundStoreController::ShowStoreAreas()
 {
     const bool searching = !mSearchText.empty();
     const bool banks = !mSoundBanks.GetItems().empty();
-    // Without genre columns nothing filters beyond the search.
-    const bool filtered = false;
+    const bool filtered = !mGenres.GetSelectedItems().empty() ||
+                          !mSubgenres.GetSelectedItems().empty();
     if (searching || filtered || mPromos.GetItems().empty())
     {
         mStoreView->EmitShowPromos(false);
@@ -880,6 +920,15 @@ void SoundStoreController::SetStoreComponent(SoundStore* inView,
             BindPackListView(*list, *view);
     if (auto* cart = dynamic_cast<PurchasablePacksFilter*>(inCartList))
         BindPackListView(mCart, *cart);
+    const std::pair<const char*, SmartFilledController*> columns[] = {
+        {"Store Genres Filter", &mGenres}, {"Store Subgenres Filter", &mSubgenres}};
+    for (const auto& [name, column] : columns)
+        if (auto* view = dynamic_cast<IFilterColumnView*>(inView->GetChild(name, true)))
+        {
+            view->SetFilterController(column);
+            column->AddView(view);
+        }
+    mGenres.RefreshViews();
     SetStoreResultList(inView->GetResultList());
     UpdateCartSummary();
 }
@@ -892,6 +941,15 @@ void SoundStoreController::ForgetStoreComponent(const SoundStore* inView)
     mViewsBound = false;
     mPackInfoViewer = nullptr;
     mResultListView = nullptr;
+    for (SmartFilledController* column :
+         {static_cast<SmartFilledController*>(&mGenres),
+          static_cast<SmartFilledController*>(&mSubgenres)})
+    {
+        for (IFilterColumnView* view : column->GetViews())
+            if (view != nullptr)
+                view->SetFilterController(nullptr);
+        column->DetachAllViews();
+    }
     for (StorePackList* list : GetPackLists())
     {
         for (IStorePackListView* view : list->GetViews())

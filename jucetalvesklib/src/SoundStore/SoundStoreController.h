@@ -18,6 +18,7 @@
 #include "jucetalvesklib/src/SoundStore/PackFiles.h"
 #include "jucetalvesklib/src/SoundStore/StoreCatalogue.h"
 #include "jucetalvesklib/src/SoundStore/StoreCatalogueSource.h"
+#include "jucetalvesklib/src/SoundStore/StoreFilterColumns.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -82,8 +83,11 @@ public:
     void SetOrdering(std::string inOrdering) { mOrdering = std::move(inOrdering); }
     // Names, then inExtraColumns, of the mode's packs passing inCondition (applied to the outer
     // select, where "search_found" is a column).
+    // inGenreCondition (on "sg.genre_id" and "ppg.subgenre_id") keeps the packs of the chosen
+    // genres and sub-genres.
     SqlStatement BuildListQuery(const SqlStatement& inCondition, const SqlStatement& inSearchColumn,
-                                const std::string& inExtraColumns = {}) const;
+                                const std::string& inExtraColumns = {},
+                                const SqlStatement& inGenreCondition = SqlStatement()) const;
     void LoadItems(Database& ioDatabase, const SqlStatement& inQuery, bool inKeepSelection);
     const std::vector<std::string>& GetItems() const { return mItems; }
     bool Contains(const std::string& inName) const;
@@ -185,6 +189,8 @@ public:
     StorePackList& GetSoundBanksList() { return mSoundBanks; }
     StorePackList& GetCartList() { return mCart; }
     StorePackList& GetFreeList() { return mFree; }
+    FilterGenresController& GetGenreColumn() { return mGenres; }
+    FilterSubgenresController& GetSubgenreColumn() { return mSubgenres; }
     const StoreProduct& GetCurrentPack() const { return mCurrentPack; }
     const std::string& GetRememberedPresetPath() const { return mRememberedPath; }
     // Bound condition admitting the staged presets while the store is open.
@@ -324,6 +330,8 @@ private:
     StorePackList mSoundBanks;
     StorePackList mCart;
     StorePackList mFree;
+    FilterGenresController mGenres;
+    FilterSubgenresController mSubgenres;
     StorePackList* mCurrentList = &mSoundBanks;
     bool mStoreOpen = false;
     bool mOpenedOnce = false;
