@@ -10,6 +10,14 @@
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
+#include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
+#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
+#include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
+#include "jucetalvesklib/src/SoundStore/SoundStore.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
+#include "basictools/platform/Platform.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -79,14 +87,24 @@ CartSummary ComputeCartSummary(const std::vector<std::string>& inPrices)
 
 SqlStatement StorePackList::BuildListQuery(const SqlStatement& inCondition,
                                            const SqlStatement& inSearchColumn,
-                                           const std::string& inExtraColumns) const
+                                           const std::string& inExtraColumns,
+                                           const SqlStatement& inGenreCondition) const
 {
-    SqlStatement query("SELECT name");
+    const bool genres = !inGenreCondition.IsEmpty();
+    SqlStatement query(genres ? "SELECT DISTINCT name" : "SELECT name");
     query << inExtraColumns << " FROM (SELECT pp.name AS name, pp.price AS price, "
           << "pp.issued_on AS issued_on";
     query.Append(inSearchColumn);
-    query << " FROM Purchasable_Packs pp WHERE pp.instrument_id = "
-          << std::to_string(mInstrumentId);
+    query << " FROM Purchasable_Packs pp";
+    if (genres)
+        query << " LEFT JOIN Purchasable_Packs_SubGenres ppg ON ppg.product_id = pp.product_id "
+                 "LEFT JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id";
+    query << " WHERE pp.instrument_id = " << std::to_string(mInstrumentId);
+    if (genres)
+    {
+        query << " AND ";
+        query.Append(inGenreCondition);
+    }
     switch (mMode)
     {
     case PackListMode::AllPacks:
@@ -124,15 +142,41 @@ void StorePackList::LoadItems(Database& ioDatabase, const SqlStatement& inQuery,
                            return 0;
                        });
     if (!inKeepSelection)
-    {
         mSelection.clear();
-        return;
+    else
+    {
+        std::vector<std::string> kept;
+        for (const std::string& name : mSelection)
+            if (Contains(name))
+                kept.push_back(name);
+        mSelection = std::move(kept);
     }
-    std::vector<std::string> kept;
-    for (const std::string& name : mSelection)
-        if (Contains(name))
-            kept.push_back(name);
-    mSelection = std::move(kept);
+    ShowItems();
+}
+
+void StorePackList::AddView(IStorePackListView* inView)
+{
+    if (inView == nullptr || std::find(mViews.begin(), mViews.end(), inView) != mViews.end())
+        return;
+    mViews.push_back(inView);
+    inView->ShowPackItems(mItems, mSelection);
+}
+
+void StorePackList::RemoveView(IStorePackListView* inView)
+{
+    mViews.erase(std::remove(mViews.begin(), mViews.end(), inView), mViews.end());
+}
+
+void StorePackList::ShowItems() const
+{
+    for (IStorePackListView* view : std::vector<IStorePackListView*>(mViews))
+        view->ShowPackItems(mItems, mSelection);
+}
+
+void StorePackList::ShowSelection() const
+{
+    for (IStorePackListView* view : std::vector<IStorePackListView*>(mViews))
+        view->ShowPackSelection(mSelection);
 }
 
 bool StorePackList::Contains(const std::string& inName) const
@@ -173,7 +217,24 @@ SoundStoreController::SoundStoreController(std::string inDatabasePath,
 void SoundStoreController::InitStore()
 {
     mCart.SetOrdering(" name ASC ");
+    SmartFilledControllerConfig genres;
+    genres.mTableName = "Genres";
+    genres.mPresetColumn = "sg.genre_id";
+    genres.mDisplayName = "Genres";
+    genres.mTableAlias = "g";
+    mGenres.Init(genres, this);
+    SmartFilledControllerConfig subgenres;
+    subgenres.mTableName = "SubGenres";
+    subgenres.mPresetColumn = "ppg.subgenre_id";
+    subgenres.mDisplayName = "Sub-Genres";
+    subgenres.mTableAlias = "sg";
+    mSubgenres.Init(subgenres, this);
+    mGenres.SetSubgenres(&mSubgenres);
+    mSubgenres.SetGenres(&mGenres);
     mStagingFolder = MakeStagingFolderPath();
+    const std::string common = Platform::GetKnownFolder(Platform::EKnownFolder::CommonAppData);
+    if (!common.empty())
+        mPackIconsRoot = (fs::path(common) / "Talvesk" / "SoundStore").generic_string();
 }
 
 SoundStoreController::~SoundStoreController()
@@ -233,6 +294,8 @@ void SoundStoreController::SetStoreOpen(bool inOpen)
     if (GetBrowserView())
         manager.SetNumberPreference("Pref_SoundStore_PacksViewedCount", static_cast<float>(packs),
                                     0);
+    if (mStoreView != nullptr)
+        mStoreView->EmitStoreInitializing(packs == 0);
     if (mCurrentList->HasSelection())
     {
         mCurrentList->ClearSelection();
@@ -256,6 +319,11 @@ void SoundStoreController::RefreshStore(bool inForce)
         if (found != mActionStates.end())
             info.state = static_cast<int32_t>(found->second);
     }
+    if (mStoreView != nullptr)
+        mStoreView->EmitStoreInitializing(IsPopulating());
+    for (IStorePackListView* view : mFree.GetViews())
+        if (auto* tiles = dynamic_cast<PurchasablePacksFilter*>(view))
+            tiles->SetFreeLabel(false);
     const std::string ordering = mSearchText.empty() ? "" : " search_found ASC";
     mSoundBanks.SetOrdering(ordering);
     mFree.SetOrdering(ordering);
@@ -263,17 +331,62 @@ void SoundStoreController::RefreshStore(bool inForce)
     if (!mSearchText.empty())
         search = BuildStoreSearchClauses(mSearchText, "pp");
     const SqlStatement condition(search.mCondition);
+    SqlStatement genres;
+    std::string joins;
+    mGenres.BuildWhereFragment(" OR ", genres, joins);
     Database& database = GetDatabase();
-    mSoundBanks.LoadItems(database, mSoundBanks.BuildListQuery(condition, search.mColumn), true);
+    mSoundBanks.LoadItems(database, mSoundBanks.BuildListQuery(condition, search.mColumn, {}, genres),
+                          true);
     if (IsPopulating())
+    {
+        if (mStoreView != nullptr)
+        {
+            mStoreView->EmitShowPromos(false);
+            mStoreView->ShowCollectionTitle(false, false);
+        }
         return;
+    }
+    if (!mOpenedOnce && mStoreView != nullptr)
+        mStoreView->UpdateNewPackCounters();
     if (mStoreOpen || inForce)
     {
-        mPromos.LoadItems(database, mPromos.BuildListQuery(condition, search.mColumn), true);
+        mPromos.LoadItems(database, mPromos.BuildListQuery(condition, search.mColumn, {}, genres),
+                          true);
         mFree.LoadItems(database, mFree.BuildListQuery(condition, search.mColumn), true);
+        for (SmartFilledController* column :
+             {static_cast<SmartFilledController*>(&mGenres),
+              static_cast<SmartFilledController*>(&mSubgenres)})
+        {
+            column->LoadItems(column->BuildListQuery("", condition,
+                                                     column == &mGenres ? "g" : "sg",
+                                                     search.mColumn, ""),
+                              true);
+        }
+        mGenres.RefreshViews();
         UpdateCartSummary();
+        if (mStoreView != nullptr)
+            ShowStoreAreas();
     }
     FillStoreResultList();
+}
+
+void SoundStoreController::ShowStoreAreas()
+{
+    const bool searching = !mSearchText.empty();
+    const bool banks = !mSoundBanks.GetItems().empty();
+    const bool filtered = !mGenres.GetSelectedItems().empty() ||
+                          !mSubgenres.GetSelectedItems().empty();
+    if (searching || filtered || mPromos.GetItems().empty())
+    {
+        mStoreView->EmitShowPromos(false);
+        mStoreView->ShowCollectionTitle((!searching && filtered) || banks, searching);
+    }
+    else
+    {
+        mStoreView->EmitShowPromos(true);
+        mStoreView->ShowCollectionTitle(banks, searching);
+    }
+    mStoreView->ShowNoResults(searching && !banks, mSearchText);
 }
 
 void SoundStoreController::UpdateCartSummary()
@@ -292,11 +405,15 @@ void SoundStoreController::UpdateCartSummary()
                          return 0;
                      });
     mCartSummary = ComputeCartSummary(prices);
+    if (mStoreView != nullptr)
+        mStoreView->SetCartSummary(mCartSummary.mCount, mCartSummary.mText);
 }
 
 bool SoundStoreController::ShowOnlyFilterItem(const std::string& inName)
 {
     RefreshStore(false);
+    if (mStoreView != nullptr)
+        mStoreView->EmitOpenStore();
     for (StorePackList* list : {&mSoundBanks, &mPromos, &mFree})
         if (list->Contains(inName))
         {
@@ -331,10 +448,24 @@ SqlStatement SoundStoreController::GetHiddenPresetCondition(bool inFlag) const
     return condition;
 }
 
+void SoundStoreController::SetStoreResultList(StoreResultList* inList)
+{
+    mResultListView = inList;
+    if (mResultListView != nullptr)
+        mResultListView->SetRows(mResults);
+}
+
 void SoundStoreController::FillStoreResultList()
 {
     if (IsPopulating())
         return;
+    QueryStoreResults();
+    if (mResultListView != nullptr)
+        mResultListView->SetRows(mResults);
+}
+
+void SoundStoreController::QueryStoreResults()
+{
     mResults.clear();
     mSelectedResult = -1;
     if (!mCurrentList->HasSelection())
@@ -342,7 +473,8 @@ void SoundStoreController::FillStoreResultList()
     static const char* const kSortColumns[] = {"pi.name", "sd.name", "i.name", "t.name"};
     const char* sort = kSortColumns[(mSortColumn >= 0 && mSortColumn < 4) ? mSortColumn : 0];
     SqlStatement query(
-        "SELECT DISTINCT pi.key_id, pi.name, p.name, pi.file_path FROM Preset_Id pi JOIN Packs p "
+        "SELECT DISTINCT pi.key_id, pi.name, p.name, pi.file_path, t.name, sd.name, i.name FROM "
+        "Preset_Id pi JOIN Packs p "
         "ON pi.pack = p.key_id LEFT JOIN Sound_Designers sd ON pi.sound_designer = sd.key_id "
         "LEFT JOIN Instruments i ON pi.instrument_key = i.key_id LEFT JOIN Types_V2 t ON "
         "pi.type_v2 = t.key_id WHERE p.name IN (");
@@ -360,6 +492,12 @@ void SoundStoreController::FillStoreResultList()
                               row.mName = inValues[1];
                               row.mBank = inValues[2] ? inValues[2] : "";
                               row.mPath = inValues[3] ? inValues[3] : "";
+                              if (inColumns >= 7)
+                              {
+                                  row.mType = inValues[4] ? inValues[4] : "";
+                                  row.mDesigner = inValues[5] ? inValues[5] : "";
+                                  row.mInstrument = inValues[6] ? inValues[6] : "";
+                              }
                               mResults.push_back(std::move(row));
                               return 0;
                           });
@@ -406,11 +544,17 @@ void SoundStoreController::PurchasablePackSelected(StorePackList& ioList)
             SetPackPageState(CurrentPackState::Selected);
         mInstallRequested = false;
         FillStoreResultList();
+        if (mPackInfoViewer != nullptr)
+            mPackInfoViewer->SetPackInfo(mCurrentPack);
+        if (mStoreView != nullptr)
+            mStoreView->ResetPackPage();
         UpdateCurrentPackDemoSong();
         AdvanceCurrentPack();
         return;
     }
     FillStoreResultList();
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->SetPackInfo(mCurrentPack);
     UpdateCurrentPackDemoSong();
 }
 
@@ -484,18 +628,25 @@ void SoundStoreController::SetPackPageState(CurrentPackState inState)
 {
     if (inState == mPageState)
         return;
+    if (mStoreView != nullptr &&
+        (mPageState == CurrentPackState::StagedFull || mPageState == CurrentPackState::StagedPreview))
+        mStoreView->EmitPackDownloading(false);
     mPageState = inState;
     if (inState == CurrentPackState::None)
     {
         mCurrentPack = StoreProduct();
         mCurrentPackName.clear();
     }
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
 }
 
 void SoundStoreController::SetPageStateNotified(CurrentPackState inState, bool inClearRequest)
 {
     mPageState = inState;
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
     if (inClearRequest)
         mInstallRequested = false;
@@ -697,8 +848,17 @@ void SoundStoreController::SetPackActionState(int32_t inProductId, PackActionSta
 {
     const auto previous = GetPackActionState(inProductId);
     mActionStates[inProductId] = inState;
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : GetPackLists())
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->SetPackState(name, inState);
     if (inProductId == mCurrentPack.product_id && previous != inState)
+    {
         mCurrentPack.state = static_cast<int32_t>(inState);
+        if (mPackInfoViewer != nullptr)
+            mPackInfoViewer->SetActionState(inState);
+    }
 }
 
 PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) const
@@ -710,6 +870,120 @@ PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) co
 void SoundStoreController::SetPackInProgress(int32_t inProductId, bool inInProgress)
 {
     mInProgress[inProductId] = inInProgress;
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : GetPackLists())
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->RefreshDownloadButtons(name);
+}
+
+std::string SoundStoreController::FindPackName(int32_t inProductId) const
+{
+    if (mCatalogue.IsReloading())
+        return {};
+    for (const auto& [name, info] : mCatalogue.GetShortInfos())
+        if (info.product_id == inProductId)
+            return name;
+    return {};
+}
+
+void SoundStoreController::SetPackProgress(int32_t inProductId, double inFraction)
+{
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : {&mSoundBanks, &mPromos, &mFree})
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->SetPackProgress(name, inFraction);
+    if (inProductId != mCurrentPack.product_id || mPackInfoViewer == nullptr)
+        return;
+    if (Widgets::IStatusBar* bar = mPackInfoViewer->GetStatusBar())
+    {
+        if (inFraction == 0.0)
+            bar->Stop();
+        bar->SetProgress(inFraction);
+    }
+}
+
+void SoundStoreController::SetStoreComponent(SoundStore* inView,
+                                             DeclarativeUI::SmartComponent* inCartList)
+{
+    mStoreView = inView;
+    if (inView == nullptr)
+        return;
+    const std::pair<const char*, StorePackList*> bindings[] = {
+        {"Sound Banks Promos List", &mPromos},
+        {"Sound Banks List", &mSoundBanks},
+        {"Free Banks List", &mFree},
+    };
+    for (const auto& [name, list] : bindings)
+        if (auto* view = dynamic_cast<PurchasablePacksFilter*>(inView->GetChild(name, true)))
+            BindPackListView(*list, *view);
+    if (auto* cart = dynamic_cast<PurchasablePacksFilter*>(inCartList))
+        BindPackListView(mCart, *cart);
+    const std::pair<const char*, SmartFilledController*> columns[] = {
+        {"Store Genres Filter", &mGenres}, {"Store Subgenres Filter", &mSubgenres}};
+    for (const auto& [name, column] : columns)
+        if (auto* view = dynamic_cast<IFilterColumnView*>(inView->GetChild(name, true)))
+        {
+            view->SetFilterController(column);
+            column->AddView(view);
+        }
+    mGenres.RefreshViews();
+    SetStoreResultList(inView->GetResultList());
+    UpdateCartSummary();
+}
+
+void SoundStoreController::ForgetStoreComponent(const SoundStore* inView)
+{
+    if (mStoreView != inView)
+        return;
+    mStoreView = nullptr;
+    mViewsBound = false;
+    mPackInfoViewer = nullptr;
+    mResultListView = nullptr;
+    for (SmartFilledController* column :
+         {static_cast<SmartFilledController*>(&mGenres),
+          static_cast<SmartFilledController*>(&mSubgenres)})
+    {
+        for (IFilterColumnView* view : column->GetViews())
+            if (view != nullptr)
+                view->SetFilterController(nullptr);
+        column->DetachAllViews();
+    }
+    for (StorePackList* list : GetPackLists())
+    {
+        for (IStorePackListView* view : list->GetViews())
+            if (auto* tiles = dynamic_cast<PurchasablePacksFilter*>(view))
+                tiles->SetPackList(nullptr);
+        list->RemoveAllViews();
+    }
+}
+
+void SoundStoreController::BindPackListView(StorePackList& ioList, PurchasablePacksFilter& ioView)
+{
+    if (StorePackList* previous = ioView.GetPackList())
+        previous->RemoveView(&ioView);
+    ioView.SetPackList(&ioList);
+    ioList.AddView(&ioView);
+}
+
+void SoundStoreController::OnPackTileClicked(StorePackList& ioList, const std::string& inName,
+                                             bool inSelected)
+{
+    if (inSelected)
+        ioList.SetSelection({inName});
+    else
+        ioList.ClearSelection();
+    if (&ioList != &mCart)
+        PurchasablePackSelected(ioList);
+}
+
+void SoundStoreController::FilterPackListByName(StorePackList& ioList, const std::string& inText)
+{
+    SqlStatement query("SELECT name FROM Purchasable_Packs WHERE name LIKE ");
+    query.Bind("%" + inText + "%");
+    query << " ORDER BY product_id DESC";
+    ioList.LoadItems(GetDatabase(), query, true);
 }
 
 bool SoundStoreController::IsPackInProgress(int32_t inProductId) const
@@ -782,6 +1056,8 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     }
     else
         mInstallError.clear();
+    if (mPackInfoViewer != nullptr && inProductId == mCurrentPack.product_id)
+        mPackInfoViewer->ShowInstallError(mInstallError);
     TLOG("timing", eLogNotice, "[SoundStore] Install pack " << inName << (ok ? "OK" : "NOK"));
 }
 
@@ -982,6 +1258,8 @@ void SoundStoreController::CloseNow()
     SetPackPageState(CurrentPackState::None);
     mStoreOpen = false;
     mSearchText.clear();
+    if (mStoreView != nullptr && mStoreView->GetSearchBar() != nullptr)
+        mStoreView->GetSearchBar()->SetTextBoxText("");
     if (mCurrentList->HasSelection())
     {
         mCurrentList->ClearSelection();

@@ -18,9 +18,19 @@
 #include "jucetalvesklib/src/SoundStore/PackFiles.h"
 #include "jucetalvesklib/src/SoundStore/StoreCatalogue.h"
 #include "jucetalvesklib/src/SoundStore/StoreCatalogueSource.h"
+#include "jucetalvesklib/src/SoundStore/StoreFilterColumns.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+class PackInfoViewer;
+class StoreResultList;
+class PurchasablePacksFilter;
+class SoundStore;
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
+
 enum class PackListMode : int32_t
 {
     AllPacks = 0,
@@ -48,6 +58,19 @@ struct CartSummary
 // From the price texts of the cart's packs ("12,50 €", "$ 9.99").
 CartSummary ComputeCartSummary(const std::vector<std::string>& inPrices);
 
+// A view of one pack list (its tiles); the list pushes what changes.
+class IStorePackListView
+{
+public:
+    virtual ~IStorePackListView() = default;
+    virtual void ShowPackItems(const std::vector<std::string>& inItems,
+                               const std::vector<std::string>& inSelection) = 0;
+    virtual void ShowPackSelection(const std::vector<std::string>& inSelection) = 0;
+    virtual void SetPackState(const std::string& inPack, PackActionState inState) = 0;
+    virtual void SetPackProgress(const std::string& inPack, double inValue) = 0;
+    virtual void RefreshDownloadButtons(const std::string& inPack) = 0;
+};
+
 // One of the store's pack lists: the pack names of its mode and the selection.
 class StorePackList
 {
@@ -60,17 +83,38 @@ public:
     void SetOrdering(std::string inOrdering) { mOrdering = std::move(inOrdering); }
     // Names, then inExtraColumns, of the mode's packs passing inCondition (applied to the outer
     // select, where "search_found" is a column).
+    // inGenreCondition (on "sg.genre_id" and "ppg.subgenre_id") keeps the packs of the chosen
+    // genres and sub-genres.
     SqlStatement BuildListQuery(const SqlStatement& inCondition, const SqlStatement& inSearchColumn,
-                                const std::string& inExtraColumns = {}) const;
+                                const std::string& inExtraColumns = {},
+                                const SqlStatement& inGenreCondition = SqlStatement()) const;
     void LoadItems(Database& ioDatabase, const SqlStatement& inQuery, bool inKeepSelection);
     const std::vector<std::string>& GetItems() const { return mItems; }
     bool Contains(const std::string& inName) const;
     const std::vector<std::string>& GetSelection() const { return mSelection; }
     bool HasSelection() const { return !mSelection.empty(); }
-    void SetSelection(std::vector<std::string> inNames) { mSelection = std::move(inNames); }
-    void ClearSelection() { mSelection.clear(); }
+    void SetSelection(std::vector<std::string> inNames)
+    {
+        mSelection = std::move(inNames);
+        ShowSelection();
+    }
+    void ClearSelection()
+    {
+        mSelection.clear();
+        ShowSelection();
+    }
+
+    // Views show the items and selection from their binding on.
+    void AddView(IStorePackListView* inView);
+    void RemoveView(IStorePackListView* inView);
+    void RemoveAllViews() { mViews.clear(); }
+    const std::vector<IStorePackListView*>& GetViews() const { return mViews; }
+    void ShowItems() const;
 
 private:
+    void ShowSelection() const;
+    std::vector<IStorePackListView*> mViews;
+
     PackListMode mMode;
     uint32_t mInstrumentId;
     std::string mOrdering;
@@ -85,6 +129,9 @@ struct StoreResultRow
     std::string mBank;
     std::string mPath;
     int64_t mKey = 0;
+    std::string mType;
+    std::string mDesigner;
+    std::string mInstrument;
 };
 
 class SoundStoreController : public PresetBrowserController
@@ -142,6 +189,8 @@ public:
     StorePackList& GetSoundBanksList() { return mSoundBanks; }
     StorePackList& GetCartList() { return mCart; }
     StorePackList& GetFreeList() { return mFree; }
+    FilterGenresController& GetGenreColumn() { return mGenres; }
+    FilterSubgenresController& GetSubgenreColumn() { return mSubgenres; }
     const StoreProduct& GetCurrentPack() const { return mCurrentPack; }
     const std::string& GetRememberedPresetPath() const { return mRememberedPath; }
     // Bound condition admitting the staged presets while the store is open.
@@ -196,6 +245,48 @@ public:
     // The error the last failed install left for the pack page; empty after a success.
     const std::string& GetInstallError() const { return mInstallError; }
 
+    // --- Views --------------------------------------------------------------------------------
+    // The pack page; it follows the current pack, its action and page states from then on.
+    void SetPackInfoViewer(PackInfoViewer* inViewer) { mPackInfoViewer = inViewer; }
+    PackInfoViewer* GetPackInfoViewer() const { return mPackInfoViewer; }
+    void ForgetPackInfoViewer(const PackInfoViewer* inViewer)
+    {
+        if (mPackInfoViewer == inViewer)
+            mPackInfoViewer = nullptr;
+    }
+    // The store view binds once per controller.
+    bool AreViewsBound() const { return mViewsBound; }
+    void SetViewsBound(bool inBound) { mViewsBound = inBound; }
+    // Keeps the view and binds the pack lists found under it by name (inCartList: the cart's
+    // list, found by the view in its popup).
+    void SetStoreComponent(SoundStore* inView, DeclarativeUI::SmartComponent* inCartList);
+    SoundStore* GetStoreComponent() const { return mStoreView; }
+    // The view goes: the next one binds again.
+    void ForgetStoreComponent(const SoundStore* inView);
+    // inView shows ioList from now on (its clicks act on it).
+    void BindPackListView(StorePackList& ioList, PurchasablePacksFilter& ioView);
+    // A click on a pack tile of inList: the pack alone selected (inSelected) or none, then the
+    // selection handled as the list's.
+    void OnPackTileClicked(StorePackList& ioList, const std::string& inName, bool inSelected);
+    // The packs whose names contain inText (LIKE, the user's wildcards kept), highest product id
+    // first, into ioList, keeping the selection that is still listed.
+    void FilterPackListByName(StorePackList& ioList, const std::string& inText);
+    // The install progress of a pack on its tiles and, for the current pack, the pack page.
+    void SetPackProgress(int32_t inProductId, double inFraction);
+    // Every pack list and its views.
+    std::vector<StorePackList*> GetPackLists() { return {&mPromos, &mSoundBanks, &mCart, &mFree}; }
+    // The preset list of the pack page; it gets the rows of every FillStoreResultList.
+    void SetStoreResultList(StoreResultList* inList);
+    StoreResultList* GetStoreResultList() const { return mResultListView; }
+    void ForgetStoreResultList(const StoreResultList* inList)
+    {
+        if (mResultListView == inList)
+            mResultListView = nullptr;
+    }
+    // The folder the catalogue's icon folders lie in.
+    const std::string& GetPackIconsRoot() const { return mPackIconsRoot; }
+    void SetPackIconsRoot(std::string inRoot) { mPackIconsRoot = std::move(inRoot); }
+
     // --- Stepping -----------------------------------------------------------------------------
     int32_t SelectNextResult(bool inWrap) override;
     int32_t SelectPreviousResult(bool inWrap) override;
@@ -226,6 +317,11 @@ private:
     Database& GetDatabase() { return GetModel().GetDatabase(); }
     uint32_t InstrumentId() const { return mCatalogue.GetInstrumentId(); }
     void CloseNow();
+    void QueryStoreResults();
+    // The promotion, collection and no-result areas of the view after a refresh.
+    void ShowStoreAreas();
+    // The catalogue's name of a product, without logging a miss; empty when none.
+    std::string FindPackName(int32_t inProductId) const;
     void LoadSteppedPreset();
 
     StoreCatalogue mCatalogue;
@@ -234,6 +330,8 @@ private:
     StorePackList mSoundBanks;
     StorePackList mCart;
     StorePackList mFree;
+    FilterGenresController mGenres;
+    FilterSubgenresController mSubgenres;
     StorePackList* mCurrentList = &mSoundBanks;
     bool mStoreOpen = false;
     bool mOpenedOnce = false;
@@ -257,5 +355,10 @@ private:
     std::vector<StoreResultRow> mResults;
     int32_t mSelectedResult = -1;
     std::string mInstallError;
+    PackInfoViewer* mPackInfoViewer = nullptr;
+    SoundStore* mStoreView = nullptr;
+    bool mViewsBound = false;
+    StoreResultList* mResultListView = nullptr;
+    std::string mPackIconsRoot;
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -112,6 +112,7 @@
 #include "jucetalvesklib/src/widgets/samples/NewSampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleBrowser.h"
 #include "jucetalvesklib/src/widgets/samples/SampleColumns.h"
+#include "jucetalvesklib/src/SoundStore/RegisterStoreWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -250,5 +251,6 @@ void RegisterWidgets()
     Widgets::RegisterSampleBrowserCreator();
     Widgets::RegisterPresetInfoWidgets();
     RegisterBrowserSearchWidgets();
+    RegisterStoreWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -146,7 +146,9 @@ protected:
         mStore->SetSamplesFolder(Samples().string());
         return *mStore;
     }
-    Database& Db() { return mStore->GetModel().GetDatabase(); }
+    // The fixture's store, or the one handed to the preset manager.
+    TestStore& Live() { return mStore ? *mStore : *mHeldStore; }
+    Database& Db() { return Live().GetModel().GetDatabase(); }
     Rows Query(const std::string& inSql) { return QueryRows(Db(), inSql); }
 
     // A preset file of pack inPack below inFolder / "Kelvane V" / "Factory" / inPack.
@@ -169,7 +171,7 @@ protected:
     void Stage(const std::string& inPack, bool inPreview, const std::vector<std::string>& inPresets,
                bool inSamples = false, bool inShared = false)
     {
-        const fs::path pack = fs::path(mStore->GetStagingFolder()) / inPack;
+        const fs::path pack = fs::path(Live().GetStagingFolder()) / inPack;
         fs::create_directories(pack / "Presets");
         for (const std::string& name : inPresets)
             WritePackPreset(pack / "Presets", inPack, name);
@@ -191,5 +193,6 @@ protected:
     std::string mOldData;
     Manager mManager;
     std::unique_ptr<TestStore> mStore;
+    TestStore* mHeldStore = nullptr;
 };
 } // namespace Talvesk::JuceTalveskLib::StoreTest

@@ -32,13 +32,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "liveplaylistpanel",
     "liveplaylistcomponent",
     "playlistsmenu",
-    // Multi-column browser.
-    // Sound store.
-    "soundstore",
-    "storeresultlistheader",
-    "storeresultlist",
-    "pack-info-viewer",
-    "purchasablepacksfilter",
     // Authoring tools.
     "tuto_zone_selection",
 };

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/SoundStore/SoundStoreController.h"
+#include "wrapperlib/src/actions/SampleExportHelper.h"
 #include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
@@ -75,7 +77,16 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
         database = root + "/" + JuceTalveskLib::PresetBrowserController::kDatabaseFileName;
     std::error_code error;
     const bool existed = !database.empty() && std::filesystem::exists(database, error);
-    auto browser = std::make_unique<JuceTalveskLib::PresetBrowserController>(database, inNames,
+    std::unique_ptr<JuceTalveskLib::PresetBrowserController> browser;
+    if (IsStoreBrowser())
+    {
+        auto store = std::make_unique<JuceTalveskLib::SoundStoreController>(database, inNames,
+                                                                            *mPresetManager);
+        store->SetSamplesFolder(GetSamplesFolder("").string());
+        browser = std::move(store);
+    }
+    else
+        browser = std::make_unique<JuceTalveskLib::PresetBrowserController>(database, inNames,
                                                                              *mPresetManager);
     JuceTalveskLib::PresetBrowserController& created = *browser;
     created.SetDatabaseExisted(existed);
