@@ -90,6 +90,10 @@ void DebugController::onSmartComponentClicked(SmartComponent& inComponent,
 void DebugController::Select(SmartComponent& inComponent)
 {
     mSelected = &inComponent;
+    // Its deletion must reach the tool even when no builder made the tool its listener.
+    mListensToSelected = GetFollowedComponents().count(&inComponent) == 0;
+    if (mListensToSelected)
+        inComponent.AddListener(this);
     SetDebugSelected(inComponent, true);
     inComponent.mHighlight = true;
     inComponent.repaint();
@@ -119,6 +123,9 @@ void DebugController::ForgetSelection()
 {
     mParamEditor->SetEditedComponent(nullptr);
     mMover->SetEditedComponent(nullptr);
+    if (mListensToSelected)
+        mSelected->RemoveListener(this);
+    mListensToSelected = false;
     mSelected = nullptr;
 }
 

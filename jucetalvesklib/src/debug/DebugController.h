@@ -58,6 +58,7 @@ private:
     void ForgetSelection();
 
     SmartComponent* mSelected = nullptr;
+    bool mListensToSelected = false;
     juce::Component::SafePointer<DeclarativeUI::BaseView> mEditorView;
     std::unique_ptr<SmartComponentMover> mMover;
     std::unique_ptr<SmartComponentParamEditor> mParamEditor;
