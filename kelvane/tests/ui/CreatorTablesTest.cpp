@@ -47,8 +47,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "storeresultlist",
     "pack-info-viewer",
     "purchasablepacksfilter",
-    // Authoring tools.
-    "tuto_zone_selection",
 };
 
 template <typename Find>
