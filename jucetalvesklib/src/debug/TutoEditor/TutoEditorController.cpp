@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/LoadXmlDocument.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Tutorials/TutoZoneSelection.h"
 #include "jucetalvesklib/src/Tutorials/TutorialAction.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -17,6 +19,9 @@ namespace Talvesk::JuceTalveskLib::TutoEditor
 {
 namespace
 {
+// The product whose tutorials the editor writes.
+constexpr int32_t kTutorialProductId = 68;
+
 bool Exists(const std::string& inPath)
 {
     std::error_code error;
@@ -47,6 +52,10 @@ TutoEditorController::TutoEditorController(IPresetManager& inPresetManager,
       mTutoAction(inTutoAction), mZoneSelection(inZoneSelection), mCurrentStep(mSteps.end()),
       mShared(inShared), mDebugMode(inDebugMode)
 {
+    mTutoPresetsSubPath = "\\" + GetInstrumentFullName(kTutorialProductId, true) + "\\Tutorials";
+    // On disk the folders are joined with "/"; the step's preset keeps the stored form.
+    mTutoPresetsFolder = inPresetManager.GetPresetsRootFolderPath() + "/" +
+                         GetInstrumentFullName(kTutorialProductId, true) + "/Tutorials";
     // Its deletion must reach the editor, which then stops using it.
     if (mZoneSelection != nullptr)
         mZoneSelection->AddListener(this);

@@ -89,6 +89,21 @@ public:
     void SetHighlight(EditMode inKind, bool inOn);
     void SetSignalSlot(const std::string& inName, int32_t inSlot);
     SmartComponent* GetSignalComponent(int32_t inRow) const;
+
+    // Whole tutorial files. A file-system failure ends the operation with the library's error
+    // (std::filesystem::filesystem_error); what was written or moved before it stays.
+    // False when something exists at the new tutorial's path or there is no tutorials folder.
+    bool CreateTuto(const std::string& inName, bool inDuplicate);
+    void DeleteTuto();
+    // Moves every file of the tutorials folder into a new "tutorials_backup_<time>" beside it.
+    void BackupTutos();
+    // The open tutorial into inoutDestination (which gets "/<name>.xml" appended), or every
+    // tutorial and the preloaded presets into "export_tutorials_<time>" and its zip beside it.
+    // False when the export is incomplete (the error is logged).
+    bool ExportTutos(std::string& ioDestination, bool inAll);
+    // "%d-%B_%H-%M-%S" of the local time, in English month names.
+    static std::string MakeTimestamp();
+    const std::string& GetTutoPresetsFolder() const { return mTutoPresetsFolder; }
     void NotifyObservers();
     void AddObserver(TutoCompObserver* inObserver) { mObservers.push_back(inObserver); }
 
@@ -129,6 +144,8 @@ private:
     std::map<int32_t, std::unique_ptr<SignalTarget>> mSignalTargets;
     std::list<StepController>::iterator mCurrentStep;
     std::string mTutoPath;
+    std::string mTutoPresetsSubPath;
+    std::string mTutoPresetsFolder;
     uint8_t mTutoIndex = 0;
     bool mTutoLoaded = false;
     std::vector<TutoCompObserver*> mObservers;
