@@ -5,6 +5,7 @@
 #include "jucetalvesklib/src/Tutorials/TutoFocusComponent.h"
 #include "jucetalvesklib/src/Tutorials/TutoListComponent.h"
 #include "jucetalvesklib/src/Tutorials/TutoTextDisplay.h"
+#include "jucetalvesklib/src/Tutorials/TutoZoneSelection.h"
 #include "jucetalvesklib/src/Tutorials/TutorialAction.h"
 
 namespace Talvesk::JuceTalveskLib::Tutorials
@@ -23,6 +24,7 @@ void RegisterTutorials()
     DeclarativeUI::RegisterWidgetCreator("tuto_focus_component", &TutoFocusComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("tuto-list", &TutoListComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("tuto_text_display", &TutoTextDisplay::Create);
+    DeclarativeUI::RegisterWidgetCreator("tuto_zone_selection", &TutoZoneSelection::Create);
     DeclarativeUI::RegisterActionCreator("tuto_action", &CreateRunner);
 }
 } // namespace Talvesk::JuceTalveskLib::Tutorials

@@ -110,6 +110,7 @@ public:
 
     // Reads.
     const std::vector<TutoData>& GetTutorials() const { return mTutorials; }
+    const Setup& GetSetup() const { return mSetup; }
     int32_t GetCurrentIndex() const { return mCurrentIndex; }
     const TutoStep* GetCurrentStep() const { return mCurrentStep; }
     size_t GetStepIndex() const { return mStepIndex; }

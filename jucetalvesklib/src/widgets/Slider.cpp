@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/debug/DebugSelection.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 #include "jucetalvesklib/src/widgets/sliders/PrecisionRemainder.h"
@@ -542,7 +543,8 @@ void Slider::mouseDrag(const juce::MouseEvent& inEvent)
 {
     if (IsIgnoringMouse())
         return;
-    if (mDragDisabled || !mEditOpen || IsAssigning())
+    if (mDragDisabled || !mEditOpen || IsAssigning() ||
+        Debug::IsDebugMoveGesture(*this, inEvent))
     {
         SmartComponent::mouseDrag(inEvent);
         return;

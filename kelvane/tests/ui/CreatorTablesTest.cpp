@@ -32,8 +32,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "liveplaylistpanel",
     "liveplaylistcomponent",
     "playlistsmenu",
-    // Authoring tools.
-    "tuto_zone_selection",
 };
 
 template <typename Find>

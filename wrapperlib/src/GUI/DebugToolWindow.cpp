@@ -1,78 +1,52 @@
 #include "wrapperlib/src/GUI/DebugToolWindow.h"
 
-#include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 
 namespace Talvesk::WrapperLib
 {
-DebugController::DebugController(JuceTalveskLib::IPresetManager* inPresetManager, bool inFlag)
-    : juce::Component("DebugController"), mPresetManager(inPresetManager), mFlag(inFlag)
+namespace UI = JuceTalveskLib::DeclarativeUI;
+
+DebugController::DebugController(JuceTalveskLib::Debug::DebugController& ioTool, bool inFlag)
+    : mTool(ioTool), mFlag(inFlag)
 {
-    mRebuildButton.setName(kRebuildButtonName);
-    mRebuildButton.onClick = [this] { Rebuild(); };
-    addAndMakeVisible(mRebuildButton);
-    mComponentLabel.setColour(juce::Label::textColourId, juce::Colours::white);
-    addAndMakeVisible(mComponentLabel);
 }
 
-void DebugController::SetBaseView(JuceTalveskLib::DeclarativeUI::BaseView* inView)
+void DebugController::SetBaseView(UI::BaseView* inView)
 {
-    mBaseView = inView;
+    mTool.SetEditorView(inView);
 }
 
-JuceTalveskLib::DeclarativeUI::BaseView* DebugController::GetBaseView() const
+UI::BaseView* DebugController::GetBaseView() const
 {
-    return mBaseView.getComponent();
+    return mTool.GetEditorView();
 }
 
-bool DebugController::Rebuild()
+bool DebugController::IsInsideTool(const juce::Component* inComponent) const
 {
-    if (mBaseView == nullptr)
-    {
-        TLOG("gui", eLogWarning, "debug tool: no editor view to rebuild");
-        return false;
-    }
-    mBaseView->StartDeveloperReload();
-    return true;
+    return inComponent == nullptr || inComponent == &mTool || mTool.isParentOf(inComponent);
 }
 
 void DebugController::mouseDown(const juce::MouseEvent& inEvent)
 {
-    // Presses inside the tool itself are the tool's own business.
-    if (inEvent.eventComponent == nullptr || inEvent.eventComponent == this ||
-        isParentOf(inEvent.eventComponent))
+    if (IsInsideTool(inEvent.eventComponent))
         return;
     mLastComponent = inEvent.eventComponent->getName().toStdString();
-    mComponentLabel.setText(mLastComponent, juce::dontSendNotification);
 }
 
-void DebugController::resized()
+void DebugController::mouseUp(const juce::MouseEvent& inEvent)
 {
-    mRebuildButton.setBounds(10, 10, 120, 28);
-    mComponentLabel.setBounds(10, 48, std::max(0, getWidth() - 20), 24);
+    auto* component = dynamic_cast<UI::SmartComponent*>(inEvent.eventComponent);
+    // A component the tool listens to itself has told it already.
+    if (component == nullptr || IsInsideTool(component) ||
+        mTool.GetFollowedComponents().count(component) != 0)
+        return;
+    mTool.onSmartComponentClicked(*component, inEvent);
 }
 
 DebugToolWindow::DebugToolWindow(JuceTalveskLib::IPresetManager* inPresetManager, bool inFlag,
                                  std::function<void()> inOnClose)
-    : juce::DocumentWindow(kTitle, juce::Colour(kBackground),
-                           juce::DocumentWindow::minimiseButton |
-                               juce::DocumentWindow::maximiseButton |
-                               juce::DocumentWindow::closeButton,
-                           true),
-      mController(inPresetManager, inFlag), mOnClose(std::move(inOnClose))
+    : DebugWindow(inPresetManager, inFlag), mListener(DebugWindow::GetController(), inFlag)
 {
-    setContentNonOwned(&mController, false);
-}
-
-DebugToolWindow::~DebugToolWindow()
-{
-    clearContentComponent();
-}
-
-void DebugToolWindow::closeButtonPressed()
-{
-    // The callback may delete this window: run a copy.
-    if (auto onClose = mOnClose)
-        onClose();
+    SetCloseCallback(std::move(inOnClose));
 }
 } // namespace Talvesk::WrapperLib

@@ -2,8 +2,10 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/widgets/FakeMidiAssignmentManager.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 
@@ -52,17 +54,22 @@ protected:
     }
     ~DebugToolWindowTest() override { mRoot.removeFromDesktop(); }
 
-    void Press(int inX)
+    void Press(int inX, int inModifiers = 0)
     {
         juce::ComponentPeer* peer = mRoot.getPeer();
         ASSERT_NE(peer, nullptr);
         const juce::Point<float> at(static_cast<float>(inX), 50.0f);
         mTime += 1000;
+        // The toolkit takes the keyboard modifiers from its current state, not from the event.
+        const juce::ModifierKeys keys = juce::ModifierKeys::currentModifiers;
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys(inModifiers);
         for (const auto& modifiers :
-             {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+             {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | inModifiers),
+              juce::ModifierKeys(inModifiers)})
             peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
                                    juce::MouseInputSource::defaultPressure,
                                    juce::MouseInputSource::defaultOrientation, mTime);
+        juce::ModifierKeys::currentModifiers = keys;
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
@@ -94,7 +101,7 @@ TEST_F(DebugToolWindowTest, OpensOnceAsTheDeveloperToolAndListensToTheBuiltCompo
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isAlwaysOnTop());
     EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(100, 100, 500, 680));
-    EXPECT_EQ(window->getContentComponent(), &window->GetController());
+    EXPECT_EQ(window->getContentComponent(), &window->GetController().GetTool());
     EXPECT_TRUE(window->GetController().GetFlag());
     EXPECT_EQ(mBuilder.GetDebugListener(), &window->GetController());
 
@@ -115,6 +122,27 @@ TEST_F(DebugToolWindowTest, OpensOnceAsTheDeveloperToolAndListensToTheBuiltCompo
     EXPECT_EQ(window->GetController().GetLastComponentName(), "Knob A");
 }
 
+TEST_F(DebugToolWindowTest, AnAltClickOnABuiltComponentPicksItForTheMover)
+{
+    mBuilder.OpenDebugToolWindow(false);
+    ASSERT_NE(mBuilder.GetDebugToolWindow(), nullptr);
+    auto& tool = mBuilder.GetDebugToolWindow()->GetController().GetTool();
+    Press(150);
+    EXPECT_EQ(tool.GetSelectedComponent(), nullptr) << "no Alt";
+    Press(150, juce::ModifierKeys::altModifier);
+    EXPECT_EQ(tool.GetSelectedComponent(), &mKnobB);
+    EXPECT_TRUE(mKnobB.mHighlight);
+    EXPECT_EQ(tool.GetMover().GetRow("x")->GetEditor().getText(), "100");
+    Press(250, juce::ModifierKeys::altModifier);
+    EXPECT_EQ(tool.GetSelectedComponent(), &mKnobB) << "not a built component";
+    Press(50, juce::ModifierKeys::altModifier);
+    EXPECT_EQ(tool.GetSelectedComponent(), &mKnobA);
+    EXPECT_FALSE(mKnobB.mHighlight);
+    // Closing drops the pick.
+    mBuilder.CloseDebugToolWindow();
+    EXPECT_FALSE(mKnobA.mHighlight);
+}
+
 TEST_F(DebugToolWindowTest, TheCloseButtonDetachesAndDeletesTheWindow)
 {
     mBuilder.OpenDebugToolWindow(false);
@@ -131,16 +159,15 @@ TEST_F(DebugToolWindowTest, RebuildReloadsTheViewAndTheWindowComesBackWhereItWas
 {
     mBuilder.OpenDebugToolWindow(false);
     ASSERT_NE(mBuilder.GetDebugToolWindow(), nullptr);
-    EXPECT_FALSE(mBuilder.GetDebugToolWindow()->GetController().Rebuild()) << "no view yet";
-
     CountingView view(&mBuilder);
     ASSERT_EQ(mBuilder.GetBaseView(), &view);
     DebugController& controller = mBuilder.GetDebugToolWindow()->GetController();
     EXPECT_EQ(controller.GetBaseView(), &view) << "the listener follows the builder's view";
-    EXPECT_EQ(controller.GetRebuildButton().getName(), "Rebuild_Button");
-    EXPECT_EQ(controller.GetRebuildButton().getButtonText(), "Rebuild");
+    auto& rebuild = controller.GetTool().GetRebuildButton();
+    EXPECT_EQ(rebuild.getName(), "Rebuild_Button");
+    EXPECT_EQ(rebuild.GetText(), "Rebuild");
     mBuilder.GetDebugToolWindow()->setBounds(300, 200, 450, 600);
-    controller.GetRebuildButton().triggerClick();
+    T::MouseSynth(rebuild).Click({5.0f, 5.0f});
     ASSERT_TRUE(T::PumpUntil([&] { return view.mRebuilds == 1; })) << "hang guard";
     T::PumpMessages(50);
     // The rebuild timer closed the window and opened it again at its bounds.

@@ -11,6 +11,7 @@
 #include "constants/ButtonVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/debug/DebugSelection.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
@@ -721,7 +722,8 @@ void Button::mouseUp(const juce::MouseEvent& inEvent)
     const bool over = getLocalBounds().contains(inEvent.getPosition());
     if (!over && !inEvent.source.isTouch())
         return;
-    if (!GetClickOnPress() && mToggle && PassesButtonFilter(inEvent))
+    if (!GetClickOnPress() && mToggle && PassesButtonFilter(inEvent) &&
+        !Debug::IsDebugMoveGesture(*this, inEvent))
         SetToggleState(!mState);
     ButtonBase::mouseUp(inEvent);
 }

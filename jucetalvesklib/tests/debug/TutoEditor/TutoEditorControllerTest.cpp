@@ -1,0 +1,257 @@
+// The tutorial editor's controller over a tutorial file in a temporary folder and a few named
+// components: loading (a bad step left out), adding, selecting and deleting steps in the list
+// and in the file, components and signal buttons picked by clicks, the zone overlay following
+// the current step, and saving (refused without a file, the file untouched when it cannot be
+// written).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/Tutorials/TutoZoneSelection.h"
+#include "jucetalvesklib/src/debug/TutoEditor/TutoEditorController.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
+#include "testsupport/widgets/FakeTutorialNeighbours.h"
+#include "testsupport/widgets/MouseSynth.h"
+
+namespace Talvesk::JuceTalveskLib::TutoEditor
+{
+namespace
+{
+using ::Talvesk::Test::MouseSynth;
+
+const char* const kTutorial =
+    R"(<?xml version="1.0" encoding="utf-8"?>)"
+    "\n"
+    R"(<rootnode><screen title="One" components="Knob;Missing" listeners="Label">)"
+    R"(<zone x="10" y="20" w="30" h="40" id="1"/></screen>)"
+    R"(<screen title="Two"><zone x="abc" y="1" w="1" h="1"/></screen>)"
+    R"(<screen title="Three" cond="next"><signal dest="ButtonB" slot="SwitchOff"/></screen>)"
+    R"(</rootnode>)";
+
+std::string Read(const std::filesystem::path& inPath)
+{
+    std::ifstream stream(inPath);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Titles(TutoEditorController& inController)
+{
+    std::vector<std::string> titles;
+    for (const StepController& step : inController.GetSteps())
+        titles.push_back(step.mTitle + "#" + std::to_string(step.mIndex));
+    return titles;
+}
+
+class TutoEditorControllerTest : public ::testing::Test, public TutoCompObserver
+{
+protected:
+    TutoEditorControllerTest()
+    {
+        mPath = mDir.WriteFile("Intro.xml", kTutorial);
+        for (SmartComponent* component : {&mKnob, &mLabel})
+            mShared.mComponents[component->getName().toStdString()] = component;
+        mShared.mComponents["ButtonA"] = &mButtonA;
+        mShared.mComponents["ButtonB"] = &mButtonB;
+        mShared.mRootComponent = &mRoot;
+        mController.InitAfterAllGUILoaded(mShared);
+        mController.AddObserver(this);
+    }
+    void OnTutoChanged() override { ++mChanges; }
+    void Click(SmartComponent& inComponent)
+    {
+        mController.onSmartComponentClicked(inComponent, MouseSynth(inComponent).Make({1, 1}, 0));
+    }
+    // The titles of the file's screens, read back from disk.
+    std::vector<std::string> FileTitles()
+    {
+        std::vector<std::string> titles;
+        const std::string text = Read(mPath);
+        for (size_t at = text.find("<screen"); at != std::string::npos;
+             at = text.find("<screen", at + 1))
+        {
+            const size_t title = text.find("title=\"", at) + 7;
+            titles.push_back(text.substr(title, text.find('"', title) - title));
+        }
+        return titles;
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    ::Talvesk::Test::TempDir mDir{"kv-tutoeditor"};
+    std::filesystem::path mPath;
+    SmartComponent mRoot{"root"};
+    SmartComponent mKnob{"Knob"};
+    SmartComponent mLabel{"Label"};
+    Button mButtonA{"ButtonA", false};
+    Button mButtonB{"ButtonB", false};
+    TutoZoneSelection mZones{"Zones"};
+    DeclarativeUI::SShared mShared;
+    ::Talvesk::Test::FakeTutoPresetManager mPresets;
+    TutoEditorController mController{mPresets, nullptr, &mZones, mShared, false};
+    int mChanges = 0;
+};
+
+TEST_F(TutoEditorControllerTest, LoadingLeavesOutAStepThatDoesNotReadAndShowsTheFirst)
+{
+    ::Talvesk::Test::LogCapture log;
+    EXPECT_FALSE(mController.SaveTuto()) << "nothing open";
+    mController.LoadTutoFromPath(mPath.string());
+    ASSERT_TRUE(mController.IsTutoLoaded());
+    EXPECT_EQ(Titles(mController), (std::vector<std::string>{"One#0", "Three#2"}));
+    EXPECT_EQ(log.Matching("[LoadTutoFromPath] Failed to load tutorial" + mPath.string() +
+                           " : invalid stoi argument")
+                  .size(),
+              1u);
+    EXPECT_EQ(mController.GetTutoIndex(), TutoEditorController::kNotListed);
+    ASSERT_EQ(mZones.GetZones().size(), 1u);
+    EXPECT_EQ(mZones.GetZones()[0].mScaledRect, juce::Rectangle<int>(10, 20, 30, 40));
+    // Named components that exist, components first, no duplicates; "Missing" has none.
+    EXPECT_EQ(mController.GetHighlighted(), (std::vector<SmartComponent*>{&mKnob, &mLabel}));
+    EXPECT_GE(mChanges, 1);
+
+    // A path where nothing is keeps the open tutorial.
+    mController.LoadTutoFromPath((mDir.Path() / "none.xml").string());
+    EXPECT_EQ(Titles(mController).size(), 2u);
+    EXPECT_FALSE(mController.SaveTuto());
+    // A file that does not parse keeps it too.
+    mController.LoadTutoFromPath(mDir.WriteFile("broken.xml", "<rootnode><screen").string());
+    EXPECT_EQ(Titles(mController).size(), 2u);
+}
+
+TEST_F(TutoEditorControllerTest, AddedStepsGoAfterTheCurrentOneInTheListAndTheFile)
+{
+    mController.LoadTutoFromPath(mPath.string());
+    mController.SelectStep(2);
+    mController.SelectStep(0);
+    mController.AddStep();
+    EXPECT_EQ(Titles(mController), (std::vector<std::string>{"One#0", "No Title#2", "Three#2"}));
+    EXPECT_EQ(mController.GetCurrentStep()->mIndex, 2);
+    EXPECT_TRUE(mZones.GetZones().empty());
+    ASSERT_TRUE(mController.SaveTuto());
+    EXPECT_EQ(FileTitles(), (std::vector<std::string>{"One", "Two", "No Title", "Three"}));
+
+    // Step numbers repeat after an addition: the first of a number is the one found.
+    mController.DeleteStep(2);
+    EXPECT_EQ(Titles(mController), (std::vector<std::string>{"One#0", "Three#2"}));
+    EXPECT_EQ(mController.GetCurrentStep()->mTitle, "One") << "the previous step";
+    mController.DeleteStep(0);
+    EXPECT_EQ(mController.GetCurrentStep()->mTitle, "Three") << "the next step";
+    mController.DeleteStep(2);
+    EXPECT_EQ(mController.GetCurrentStep(), nullptr);
+    ASSERT_TRUE(mController.SaveTuto());
+    EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Two"})) << "the unread step stays";
+}
+
+TEST_F(TutoEditorControllerTest, ZoneEditsReachTheStepThatIsLeft)
+{
+    mController.LoadTutoFromPath(mPath.string());
+    auto zones = mZones.GetZones();
+    zones[0].mScaledRect = {50, 60, 70, 80};
+    mZones.SetZones(zones);
+    mController.SelectStep(2);
+    EXPECT_TRUE(mZones.GetZones().empty());
+    mController.SelectStep(0);
+    ASSERT_EQ(mZones.GetZones().size(), 1u);
+    EXPECT_EQ(mZones.GetZones()[0].mScaledRect, juce::Rectangle<int>(50, 60, 70, 80));
+    ASSERT_TRUE(mController.SaveTuto());
+    EXPECT_NE(Read(mPath).find(R"(<zone x="50" y="60" w="70" h="80" id="1"/>)"), std::string::npos)
+        << Read(mPath);
+}
+
+TEST_F(TutoEditorControllerTest, ClicksPickComponentsForTheCurrentStep)
+{
+    mController.LoadTutoFromPath(mPath.string());
+    Click(mKnob);
+    EXPECT_TRUE(mController.GetCurrentStep()->mComponents.size() == 2) << "mode None: nothing";
+    mController.mMode = kModeComponents;
+    mController.UpdateHighlights();
+    EXPECT_TRUE(mKnob.mHighlight);
+    EXPECT_TRUE(mLabel.mHighlight);
+    EXPECT_FALSE(mZones.isVisible());
+
+    // A listener is highlighted again without being added; a second click removes it.
+    Click(mLabel);
+    EXPECT_FALSE(mLabel.mHighlight);
+    EXPECT_TRUE(mController.GetCurrentStep()->mListeners.empty());
+    Click(mLabel);
+    EXPECT_TRUE(mLabel.mHighlight);
+    EXPECT_EQ(mController.GetCurrentStep()->mComponents,
+              (std::vector<std::string>{"Knob", "Missing", "Label"}));
+    Click(mButtonA);
+    EXPECT_EQ(mController.GetCurrentStep()->mComponents.back(), "ButtonA");
+    ASSERT_TRUE(mController.SaveTuto());
+    EXPECT_NE(Read(mPath).find(R"(components="Knob;Missing;Label;ButtonA")"), std::string::npos);
+
+    mController.mMode = kModeZones;
+    mController.UpdateHighlights();
+    EXPECT_TRUE(mZones.isVisible());
+    EXPECT_FALSE(mKnob.mHighlight);
+}
+
+TEST_F(TutoEditorControllerTest, SignalRowsLinkAndUnlinkButtons)
+{
+    mController.LoadTutoFromPath(mPath.string());
+    mController.SelectStep(2);
+    ASSERT_EQ(mController.GetSignalComponent(0), &mButtonB);
+    mController.mMode = kModeSignals;
+    mController.mSelectedSignalRow = 1;
+    mController.UpdateHighlights();
+    EXPECT_FALSE(mButtonB.mHighlight) << "not the selected row";
+
+    Click(mKnob); // not a button
+    EXPECT_EQ(mController.GetSignalComponent(1), nullptr);
+    Click(mButtonB); // already shown by row 0
+    EXPECT_EQ(mController.GetSignalComponent(1), nullptr);
+    Click(mButtonA);
+    EXPECT_EQ(mController.GetSignalComponent(1), &mButtonA);
+    EXPECT_TRUE(mButtonA.mHighlight);
+    EXPECT_EQ(mController.GetCurrentStep()->mSignals,
+              (std::map<std::string, int32_t>{{"ButtonA", 1}, {"ButtonB", 2}}));
+    mController.SetSignalSlot("ButtonA", 2);
+    EXPECT_EQ(mController.GetSignalTargets().at(1)->slot, 2);
+    Click(mButtonA);
+    EXPECT_EQ(mController.GetSignalComponent(1), nullptr);
+    EXPECT_FALSE(mButtonA.mHighlight);
+    EXPECT_EQ(mController.GetCurrentStep()->mSignals.count("ButtonA"), 0u);
+}
+
+TEST_F(TutoEditorControllerTest, AFileThatCannotBeWrittenStaysAsItWas)
+{
+    // A name so long that no temporary file can be made beside it.
+    const std::filesystem::path path = mDir.WriteFile(std::string(245, 'a') + ".xml", kTutorial);
+    mController.LoadTutoFromPath(path.string());
+    ASSERT_TRUE(mController.IsTutoLoaded());
+    mController.GetCurrentStep()->mComponents = {"Other"};
+    ::Talvesk::Test::LogCapture log;
+    EXPECT_FALSE(mController.SaveTuto());
+    EXPECT_EQ(Read(path), kTutorial);
+    EXPECT_FALSE(log.Matching("[SaveTuto] could not write").empty());
+}
+
+TEST_F(TutoEditorControllerTest, ADeletedComponentLeavesNoRowOrHighlight)
+{
+    mController.LoadTutoFromPath(mPath.string());
+    mController.SelectStep(2);
+    {
+        Button temporary("Temporary", false);
+        mShared.mComponents["Temporary"] = &temporary;
+        temporary.AddListener(&mController);
+        mController.mMode = kModeSignals;
+        mController.mSelectedSignalRow = 3;
+        Click(temporary);
+        ASSERT_EQ(mController.GetSignalComponent(3), &temporary);
+        mShared.mComponents.erase("Temporary");
+    }
+    EXPECT_EQ(mController.GetSignalComponent(3), nullptr);
+    mController.UpdateHighlights();
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::TutoEditor
