@@ -3,7 +3,8 @@
 // display redrawn underneath leaves the browser as it was), a click on a row loads that preset
 // (the loader shows its name, the parameters change), a click on a type in the type column keeps
 // only that type's rows, and Ctrl+F puts the keyboard focus into the browser's search field, whose
-// proposals then show under it. A picture of the hosted browser is written for review.
+// proposals then show under it. The info viewer beside the list describes the clicked preset. A
+// picture of the hosted browser is written for review.
 #include "kelvane/tests/factory/InstalledCopy.h"
 #include "kelvane/tests/juce_host/JuceHostLibrary.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
@@ -195,7 +196,9 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
     const auto searchBox = editor.Titled("searchbar");
     const auto typesBox = editor.Titled("List Types Filter");
     const auto filterScreen = editor.Titled("Filter Screen");
-    ASSERT_TRUE(button && panel && listBox && name && searchBox && typesBox && filterScreen);
+    const auto viewerNameBox = editor.Titled("Preset Name Editor");
+    ASSERT_TRUE(button && panel && listBox && name && searchBox && typesBox && filterScreen &&
+                viewerNameBox);
 
     const juce::Rectangle<int> window = editor.Window();
     const juce::Image closed = Settled(mScreen, window);
@@ -212,6 +215,7 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
     const juce::Rectangle<int> list = onPanel(*listBox);
     const juce::Rectangle<int> search = onPanel(*searchBox);
     const juce::Rectangle<int> types = onPanel(*typesBox);
+    const juce::Rectangle<int> viewerName = onPanel(*viewerNameBox);
     const juce::Image opened = Settled(mScreen, shown);
     EXPECT_TRUE(KvTest::WriteShot(opened, "browser-hosted.png"));
     // Rows of 24 reference units: the list is full (67 rows are more than it shows).
@@ -242,6 +246,9 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
     // A click on the third row loads that preset: the loader shows another name, the
     // parameters change.
     const juce::Image nameBefore = Settled(mScreen, *name);
+    // The viewer shows the loaded preset's name before the click.
+    const juce::Image described = Settled(mScreen, viewerName);
+    EXPECT_GT(KvTest::LuminanceDeviation(described), 4.0) << "the viewer shows no name";
     const std::vector<float> before = Values(*editor.Instance());
     const juce::Point<int> third{list.getX() + list.getWidth() / 3,
                                  list.getY() + juce::roundToInt(rowHeight * 5 / 2)};
@@ -253,6 +260,11 @@ TEST_F(JuceHostEditorBrowser, BrowseOpensTheFactoryRowsAClickLoadsAndCtrlFFocuse
     EXPECT_TRUE(
         KvTest::PumpUntil([&] { return Values(*editor.Instance()) != before; }, kHangGuardMs))
         << "no parameter changed";
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&] { return KvTest::VisiblyDifferingPixels(described, mScreen.Capture(viewerName)) > 0; },
+        kHangGuardMs))
+        << "the viewer did not describe the clicked preset";
+    EXPECT_TRUE(KvTest::WriteShot(Settled(mScreen, shown), "browser-hosted-viewer.png"));
 
     // A click on the type column's first type keeps that type's rows only; a second click
     // gives every row back.

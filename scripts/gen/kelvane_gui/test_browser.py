@@ -27,7 +27,8 @@ class BrowserSectionTest(unittest.TestCase):
         self.assertIn("presetbrowserresultlist", names)
 
     def test_the_panel_holds_the_view_and_its_named_children(self):
-        with mock.patch.object(browser, "available", return_value=True):
+        with mock.patch.object(browser, "available", return_value=True), \
+                mock.patch.object(browser, "viewer_available", return_value=False):
             section = browser.build(common.load_params())
         popups = ET.fromstring(section.popups_xml())
         by_title = {e.get("title"): e for e in popups.iter() if e.get("title")}
@@ -69,6 +70,43 @@ class BrowserSectionTest(unittest.TestCase):
         for title in ("PRL Header Favorites Button", "PRL Header Featured Button"):
             self.assertEqual(by_title[title].get("is-icon"), "1", title)
             self.assertLessEqual(float(by_title[title].get("w")), 20, title)
+
+    def test_the_viewer_widens_the_panel_and_holds_what_it_looks_up(self):
+        self.assertFalse(browser.viewer_available({"preset-viewer"}))
+        self.assertTrue(browser.viewer_available({"preset-viewer", "browsercombobox"}))
+        built = {}
+        for with_viewer in (False, True):
+            with mock.patch.object(browser, "available", return_value=True), \
+                    mock.patch.object(browser, "viewer_available", return_value=with_viewer):
+                popups = ET.fromstring(browser.build(common.load_params()).popups_xml())
+            built[with_viewer] = {e.get("title"): e for e in popups.iter() if e.get("title")}
+            connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
+                        for c in popups.findall("actions/connect")]
+        without, with_ = built[False], built[True]
+        self.assertNotIn(browser.INFO_VIEWER, without)
+        self.assertEqual(float(with_[browser.PANEL].get("w")), 900 + 260 + 16)
+        self.assertEqual(with_["PRL Body"].get("w"), without["PRL Body"].get("w"))
+        viewer = with_[browser.INFO_VIEWER]
+        self.assertEqual(viewer.tag, "preset-viewer")
+        self.assertIn(viewer, list(with_[browser.VIEW]))
+        inside = list(viewer.iter())
+        expected = {"Preset Name Editor": "textbox", "Preset Sound Designer Editor": "textbox",
+                    "Preset Artist Editor": "textbox", "Preset Comments Editor": "textbox",
+                    "Preset Type Selector": "browsercombobox", "Preset Pack Selector": "browsercombobox",
+                    "preset_viewer_characteristics": "smartfilledcomponent",
+                    "Characteristics Set Styles": "smartfilledcomponent",
+                    "Characteristics Set Genres": "smartfilledcomponent",
+                    "Characteristics Set Characteristics": "smartfilledcomponent"}
+        for title, tag in expected.items():
+            self.assertEqual(with_[title].tag, tag, title)
+            self.assertIn(with_[title], inside, title)
+        # Beside the list, not over it.
+        body = with_["PRL Body"]
+        self.assertGreaterEqual(float(viewer.get("x")), float(body.get("x")) + float(body.get("w")))
+        for title in ("Preset Type Selector", "Preset Pack Selector"):
+            self.assertEqual([c.tag for c in with_[title]], ["textbox", "ibutton"], title)
+        self.assertIn(("NewPresetToDisplay", browser.VIEW, "component-event", browser.INFO_VIEWER),
+                      connects)
 
 
 if __name__ == "__main__":

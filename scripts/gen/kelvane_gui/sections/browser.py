@@ -1,7 +1,7 @@
 """The preset browser: a panel above the editor, opened by the preset bar's "Browse" button, that
 holds the browser view with its result list and header, the search bar with its floating
 proposals, the tab buttons, the filter buttons and the filter panel with the type and bank
-columns.
+columns, and, once its selectors can be built, the info viewer describing the selected presets.
 
 The browser view binds the browser controller to the type and bank columns, which it requires:
 while no widget creator builds them, the panel is left out (a browser that cannot bind would
@@ -29,6 +29,13 @@ TYPES_COLUMN = "smartfilledtypes"
 PACKS_COLUMN = "smartfilledbanklist"
 REQUIRED_COLUMNS = (TYPES_COLUMN, PACKS_COLUMN)
 
+# The info viewer: its type and bank selectors are comboboxes of the browser.
+INFO_VIEWER = TITLE + " Info Viewer"
+VIEWER_ELEMENTS = ("preset-viewer", "browsercombobox")
+VIEWER_W = 260
+# The shared lists the viewer edits a preset's styles, genres and characteristics in.
+CHARACTERISTIC_SETS = ("Styles", "Genres", "Characteristics")
+
 SEARCH_BAR = "searchbar"
 SEARCH_DIALOG = "SearchResultDialog"
 # The proposals' categories in the dialog's zone order: the dialog finds each zone and the
@@ -43,7 +50,12 @@ WIDGET_NAMED = {
     VIEW, "PRL Body", "PRL Header", "PRL Header Favorites Button", "PRL Header Featured Button",
     SEARCH_BAR, SEARCH_DIALOG, "All Sounds Button", "Liked Sounds Button", "Types Filter Button",
     "Packs Filter Button", "Grid Filter Panel", "List Types Filter", "List Packs Filter",
-} | {"%s Filter Zone" % z for z, _ in SEARCH_ZONES} | {"%s Filter Result" % z for z, _ in SEARCH_ZONES}
+} | {"%s Filter Zone" % z for z, _ in SEARCH_ZONES} | {"%s Filter Result" % z for z, _ in SEARCH_ZONES} | {
+    "Preset Name Editor", "Preset Sound Designer Editor", "Preset Artist Editor",
+    "Preset Comments Editor", "preset_viewer_characteristics"
+} | {"Characteristics Set " + kind for kind in CHARACTERISTIC_SETS} | {
+    "%s%s" % (selector, part) for selector in ("Preset Type Selector", "Preset Pack Selector")
+    for part in ("", " text", " button")}
 
 # The header's liked and featured toggles: icons of the editor's icon font, which the header
 # centres over the rows' heart and star (heart outline, heart, star).
@@ -66,6 +78,12 @@ def available(elements=None):
     """Whether the columns the browser requires can be built."""
     elements = registered_elements() if elements is None else elements
     return all(name in elements for name in REQUIRED_COLUMNS)
+
+
+def viewer_available(elements=None):
+    """Whether the info viewer and its selectors can be built."""
+    elements = registered_elements() if elements is None else elements
+    return all(name in elements for name in VIEWER_ELEMENTS)
 
 
 def list_style():
@@ -121,7 +139,47 @@ def search_dialog(w):
     return dialog
 
 
-def browser_view(w, h):
+def selector(title, item_type, x, y, w):
+    """A combobox of the viewer: a text part and the button that opens its menu."""
+    combo = el("browsercombobox", title, item_type=item_type, x=x, y=y, w=w, h=26)
+    combo.append(el("textbox", title + " text", predefined_style="combo", editable="1", x=0, y=0,
+                    w=w - 26, h=26))
+    combo.append(el("ibutton", title + " button", predefined_style="popup-button", text="v",
+                    x=w - 26, y=0, w=26, h=26))
+    return combo
+
+
+def info_viewer(x, y, w, h):
+    """The selected presets' description, edited in place: the viewer finds its editors, its
+    selectors and its characteristics list by these names; the three sets are shared lists it
+    looks up by name."""
+    viewer = el("preset-viewer", INFO_VIEWER, predefined_style="screen", x=x, y=y, w=w, h=h)
+    inner = w - 16
+    fields = (("textbox", "Preset Name Editor"), ("textbox", "Preset Sound Designer Editor"),
+              ("textbox", "Preset Artist Editor"), ("selector", "Preset Type Selector", "Types"),
+              ("selector", "Preset Pack Selector", "Packs"))
+    row_y = 8
+    for field in fields:
+        if field[0] == "textbox":
+            viewer.append(el("textbox", field[1], predefined_style="combo", editable="1", x=8,
+                             y=row_y, w=inner, h=26))
+        else:
+            viewer.append(selector(field[1], field[2], 8, row_y, inner))
+        row_y += 34
+    viewer.append(el("textbox", "Preset Comments Editor", predefined_style="combo", editable="1",
+                     x=8, y=row_y, w=inner, h=52))
+    row_y += 60
+    viewer.append(column("smartfilledcomponent", "preset_viewer_characteristics", 8, row_y, inner, 56))
+    row_y += 64
+    set_h = (h - row_y - 8 - 8 * (len(CHARACTERISTIC_SETS) - 1)) // len(CHARACTERISTIC_SETS)
+    for kind in CHARACTERISTIC_SETS:
+        viewer.append(column("smartfilledcomponent", "Characteristics Set " + kind, 8, row_y, inner,
+                             set_h))
+        row_y += set_h + 8
+    return viewer
+
+
+def browser_view(w, h, with_viewer=False):
     view = el("presetbrowser", VIEW, x=0, y=0, w=w, h=h)
     view.append(tab_button("All Sounds Button", "All sounds", 16))
     view.append(tab_button("Liked Sounds Button", "Liked", 136))
@@ -134,7 +192,7 @@ def browser_view(w, h):
                    x=116, y=filters_y, w=90, h=24))
     panel_w = 260
     list_x = 16 + panel_w + 16
-    list_w = w - list_x - 16
+    list_w = w - list_x - 16 - (VIEWER_W + 16 if with_viewer else 0)
     grid = el("smartcomponent", "Grid Filter Panel", predefined_style="screen", x=16, y=92,
               w=panel_w, h=h - 108)
     column_h = (h - 108 - 24) // 2
@@ -149,6 +207,8 @@ def browser_view(w, h):
     view.append(header)
     view.append(el("presetbrowserresultlist", "PRL Body", x=list_x, y=122, w=list_w, h=h - 138,
                    **list_style()))
+    if with_viewer:
+        view.append(info_viewer(w - 16 - VIEWER_W, 92, VIEWER_W, h - 108))
     return view
 
 
@@ -158,14 +218,22 @@ def included():
 
 def build(params):
     section = common.Section(STEM, TITLE, BOX)
-    x = (common.GRID_W - W) / 2
+    # The viewer widens the panel: the list keeps its width.
+    with_viewer = viewer_available()
+    w = W + (VIEWER_W + 16 if with_viewer else 0)
+    x = (common.GRID_W - w) / 2
     panel = section.popup(el("toplevel", PANEL, predefined_style="popup", close_on_escape="1",
-                             x=x, y=72, w=W, h=H))
-    panel.append(browser_view(W, H))
+                             x=x, y=72, w=w, h=H))
+    panel.append(browser_view(w, H, with_viewer))
     panel.append(search_dialog(320))
     section.action(el("connect", signal="MouseDownVoid", src=OPEN_BUTTON,
                       slot="OpenComponentVoid", dest=PANEL))
     # The typed text filters the list once typing pauses.
     section.action(el("connect", signal="SearchChanged", src=SEARCH_BAR, slot="UpdateSearchBar",
                       dest=VIEW))
+    if with_viewer:
+        # After each selection change and each load the view names no preset: the viewer
+        # describes the selection, or the loaded preset.
+        section.action(el("connect", signal="NewPresetToDisplay", src=VIEW, slot="component-event",
+                          dest=INFO_VIEWER))
     return section
