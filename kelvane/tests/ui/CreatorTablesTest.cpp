@@ -29,7 +29,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "localpresetcombobrowser",
     "localpresetcombobrowsercontrolled",
     "msegpresetbrowser",
-    "simplefilledcomponent",
     // User-preset views: playlists and tags.
     "tagslistcomponent",
     "playlistcomponent",
