@@ -19,6 +19,10 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace DeclarativeUI
+{
+struct WidgetRequest;
+}
 namespace Dialogs
 {
 class TextInputPopup;
@@ -101,6 +105,10 @@ public:
     // Four numbers "x,y,w,h"; empty for another count; a piece without a number throws
     // std::invalid_argument (std::out_of_range beyond 32 bits).
     static std::vector<int32_t> ParseBounds(const std::string& inText);
+
+    // The factory's creator for "simplefilledcomponent": a column no filter controller fills.
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
 
     SimpleFilledComponent(const std::string& inName,
                           const SimpleFilledComponentAttributes& inAttributes);

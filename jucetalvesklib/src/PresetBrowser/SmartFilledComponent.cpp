@@ -66,6 +66,13 @@ bool IconFileExists(const std::string& inPath)
 }
 } // namespace
 
+std::unique_ptr<UI::SmartComponent> SimpleFilledComponent::Create(UI::WidgetRequest& ioRequest)
+{
+    return std::make_unique<SimpleFilledComponent>(
+        ioRequest.mTitle,
+        ReadAttributesFromXML(ioRequest.mNode, ioRequest.mBuilder.GetShared()));
+}
+
 // ---- SmartFilledComponent ---------------------------------------------------------------------
 
 SmartFilledComponent::SmartFilledComponent(const std::string& inName,

@@ -9,6 +9,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 void RegisterSmartFilledWidgets()
 {
+    DeclarativeUI::RegisterWidgetCreator("simplefilledcomponent", &SimpleFilledComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("smartfilledcomponent", &SmartFilledComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("smartfilledicon", &SmartFilledIcon::Create);
     DeclarativeUI::RegisterWidgetCreator("smartfilledtypes", &SmartFilledTypes::Create);

@@ -650,6 +650,7 @@ TEST(SmartFilledRegistration, EveryColumnElementHasItsCreator)
         const char* mElement;
         DeclarativeUI::WidgetCreator mCreator;
     } cases[] = {
+        {"simplefilledcomponent", &SimpleFilledComponent::Create},
         {"smartfilledcomponent", &SmartFilledComponent::Create},
         {"smartfilledicon", &SmartFilledIcon::Create},
         {"smartfilledtypes", &SmartFilledTypes::Create},

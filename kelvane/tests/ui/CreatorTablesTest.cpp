@@ -27,7 +27,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "localpresetcombobrowser",
     "localpresetcombobrowsercontrolled",
     "msegpresetbrowser",
-    "simplefilledcomponent",
     // User-preset views: playlists and tags.
     "liveplaylistpanel",
     "liveplaylistcomponent",
