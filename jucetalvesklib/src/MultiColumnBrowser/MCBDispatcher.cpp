@@ -157,7 +157,8 @@ bool MCBDispatcher::CreateSignal(const std::string& inName)
 {
     if (CreateNamedSignal(inName, kDispatcherItemNameChanged, mItemNameChanged) ||
         CreateNamedSignal(inName, kDispatcherParentItemNameChanged, mParentItemNameChanged) ||
-        CreateNamedSignal(inName, kDispatcherFirstColumnItemNameChanged, mFirstColumnItemNameChanged) ||
+        CreateNamedSignal(inName, kDispatcherFirstColumnItemNameChanged,
+                          mFirstColumnItemNameChanged) ||
         CreateNamedSignal(inName, kDispatcherItemPathChanged, mItemPathChanged) ||
         CreateNamedSignal(inName, kDispatcherActiveBrowserChanged, mActiveBrowserChanged))
         return true;
@@ -224,10 +225,12 @@ bool MCBDispatcher::CreateSlot(const std::string& inName)
     }
     if (inName == "ChangeActiveBrowserString")
     {
-        RegisterSlot<void(const std::string&)>(
-            inName,
-            [this](const std::string& inText)
-            { Widgets::GuardUi("ChangeActiveBrowserString", [&] { ActivateBrowserByName(inText); }); });
+        RegisterSlot<void(const std::string&)>(inName,
+                                               [this](const std::string& inText) {
+                                                   Widgets::GuardUi(
+                                                       "ChangeActiveBrowserString",
+                                                       [&] { ActivateBrowserByName(inText); });
+                                               });
         return true;
     }
     return SmartComponent::CreateSlot(inName);
@@ -235,30 +238,29 @@ bool MCBDispatcher::CreateSlot(const std::string& inName)
 
 void MCBDispatcher::UpdateViewFromModel(int32_t inParamId)
 {
-    Widgets::GuardUi(
-        "MCBDispatcher UpdateViewFromModel",
-        [&]
-        {
-            if (inParamId == -1 || inParamId != mIds.at(0))
-                return;
-            const std::string text = ParamDataText(FindParamController(inParamId));
-            if (text.empty())
-                return;
-            const auto matches = [&](const MCBTreeNode& inNode)
-            { return inNode.GetPath(false) == text; };
-            for (size_t i = 0; i < mBrowsers.size(); ++i)
-            {
-                const MCBTreeNode* root = mBrowsers[i]->GetRoot();
-                if (root == nullptr)
-                    continue;
-                for (const auto& child : root->GetChildren())
-                    if (child != nullptr && (matches(*child) || child->AnyOf(matches)))
-                    {
-                        ActivateBrowser(i);
-                        return;
-                    }
-            }
-        });
+    Widgets::GuardUi("MCBDispatcher UpdateViewFromModel",
+                     [&]
+                     {
+                         if (inParamId == -1 || inParamId != mIds.at(0))
+                             return;
+                         const std::string text = ParamDataText(FindParamController(inParamId));
+                         if (text.empty())
+                             return;
+                         const auto matches = [&](const MCBTreeNode& inNode)
+                         { return inNode.GetPath(false) == text; };
+                         for (size_t i = 0; i < mBrowsers.size(); ++i)
+                         {
+                             const MCBTreeNode* root = mBrowsers[i]->GetRoot();
+                             if (root == nullptr)
+                                 continue;
+                             for (const auto& child : root->GetChildren())
+                                 if (child != nullptr && (matches(*child) || child->AnyOf(matches)))
+                                 {
+                                     ActivateBrowser(i);
+                                     return;
+                                 }
+                         }
+                     });
 }
 
 void MCBDispatcher::OnBrowserSignal(IMCBBrowser& inBrowser, std::string_view inSignal,

@@ -117,8 +117,7 @@ std::string MCBFileBrowserTreeNode::GetPath(bool) const
 
 MCBFileBrowser::MCBFileBrowser(const rapidxml::xml_node<char>& inNode, const std::string& inName,
                                DeclarativeUI::SShared* inShared)
-    : IMCBBrowser(inNode, inName, inShared),
-      mUserFolderList({}, {}, {})
+    : IMCBBrowser(inNode, inName, inShared), mUserFolderList({}, {}, {})
 {
     const auto* node = &inNode;
     const auto* style = inShared->GetStyleNode(node);
@@ -230,7 +229,7 @@ void MCBFileBrowser::AddUserFolder(const std::string& inText)
     {
         TLOG(kFs, eLogError,
              "Tried to add unsupported user path to MCB : " << getName().toStdString()
-                                                             << ". Error path is : " << inText);
+                                                            << ". Error path is : " << inText);
         if (Widgets::IMessagePopup* popup = GetMessagePopup())
         {
             const std::string message = "Hard drives cannot be added as a user folder.\n"
@@ -241,7 +240,8 @@ void MCBFileBrowser::AddUserFolder(const std::string& inText)
             popup->SetMessageTextVisible(true);
             popup->FitToMessage(message);
             popup->SetRowText(0, "Ok");
-            popup->SetRowCallback(0, [] { return true; }, true);
+            popup->SetRowCallback(
+                0, [] { return true; }, true);
             popup->Show();
         }
     }
@@ -279,7 +279,7 @@ void MCBFileBrowser::RemoveUserFolder(const std::string& inText, bool inRefresh)
     {
         TLOG(kFs, eLogError,
              "Tried to delete unsupported user path to MCB : " << getName().toStdString()
-                                                                << ". Error path is : " << inText);
+                                                               << ". Error path is : " << inText);
     }
 }
 
@@ -314,14 +314,16 @@ std::unique_ptr<MCBTreeNode> MCBFileBrowser::CreateDataTree()
             level.insert(level.end(), added.begin(), added.end());
         }
         else
-            TLOG(kFs, eLogError, "Folder " << folder << " not found on disk. Cannot create data tree");
+            TLOG(kFs, eLogError,
+                 "Folder " << folder << " not found on disk. Cannot create data tree");
     }
     for (const boost::filesystem::path& user : mUserFolders)
     {
         if (!fs::is_directory(user.string(), error))
         {
             TLOG(kFs, eLogWarning,
-                 "Folder " << user.string() << " not found on disk. Did not add it to the data-tree.");
+                 "Folder " << user.string()
+                           << " not found on disk. Did not add it to the data-tree.");
             continue;
         }
         auto node = std::make_unique<MCBFileBrowserTreeNode>(user.string(), user.string(), false);
@@ -364,16 +366,15 @@ MCBFileBrowser::AddFolderContent(MCBFileBrowserTreeNode& ioParent, const std::st
         std::error_code kindError;
         const bool isLink = entry.is_symlink(kindError);
         const bool isFolder = entry.is_directory(kindError);
-        const bool folderAccepted =
-            isFolder &&
-            std::find(mIgnoredFolders.begin(), mIgnoredFolders.end(), name) ==
-                mIgnoredFolders.end() &&
-            (name.empty() || name.front() != '.') &&
-            !(mIgnoreAllSubFolders && ioParent.GetParent() != nullptr);
+        const bool folderAccepted = isFolder &&
+                                    std::find(mIgnoredFolders.begin(), mIgnoredFolders.end(),
+                                              name) == mIgnoredFolders.end() &&
+                                    (name.empty() || name.front() != '.') &&
+                                    !(mIgnoreAllSubFolders && ioParent.GetParent() != nullptr);
         const std::string ending = Upper(Ending(name));
-        const bool endingMatched =
-            std::any_of(mExtensions.begin(), mExtensions.end(),
-                        [&](const std::string& inExtension) { return Upper(inExtension) == ending; });
+        const bool endingMatched = std::any_of(mExtensions.begin(), mExtensions.end(),
+                                               [&](const std::string& inExtension)
+                                               { return Upper(inExtension) == ending; });
         if (isLink || !(endingMatched || folderAccepted || mExtensions.empty()))
             continue;
         auto node = std::make_unique<MCBFileBrowserTreeNode>(
@@ -435,10 +436,10 @@ IMCBBrowser::ItemInfo MCBFileBrowser::GetItemInfo(uint64_t inList, uint64_t inIt
         return {true, true, true, {}};
     bool deletable = true;
     if (const MCBFileBrowserTreeNode* file = AsFileNode(node))
-        deletable = (inList == 0 && file->IsUserFolder()) ||
-                    (!file->IsUserFolder() &&
-                     (!file->IsFactory() ||
-                      IPresetManager::ReadAuthoringModeFiles().mSoundDesignMode));
+        deletable =
+            (inList == 0 && file->IsUserFolder()) ||
+            (!file->IsUserFolder() &&
+             (!file->IsFactory() || IPresetManager::ReadAuthoringModeFiles().mSoundDesignMode));
     return {node->IsFactory(), node->IsLeaf(), deletable, node->GetDisplayName()};
 }
 
@@ -491,7 +492,8 @@ void MCBFileBrowser::RemoveItem(MCBTreeNode* inNode)
     {
         popup->SetRowText(1, "Cancel");
         popup->SetRowVisible(1, true);
-        popup->SetRowCallback(1, [] { return true; }, true);
+        popup->SetRowCallback(
+            1, [] { return true; }, true);
     }
     popup->Show();
 }
@@ -537,14 +539,16 @@ bool MCBFileBrowser::RemoveNode(MCBTreeNode& inNode)
     if (file == nullptr || !MayDelete(path))
     {
         TLOG("MCBFileBrowser", eLogError,
-             "Failed to remove file" << path << "Error code:" << "outside the browsed folders");
+             "Failed to remove file" << path << "Error code:"
+                                     << "outside the browsed folders");
         return false;
     }
     if (file->IsFactory() && !file->IsUserFolder() &&
         !IPresetManager::ReadAuthoringModeFiles().mSoundDesignMode)
     {
         TLOG("MCBFileBrowser", eLogError,
-             "Failed to remove file" << path << "Error code:" << "factory content");
+             "Failed to remove file" << path << "Error code:"
+                                     << "factory content");
         return false;
     }
     std::error_code error;
@@ -600,9 +604,9 @@ MCBTreeNode* MCBFileBrowser::GetInitialSelection()
     };
     const std::string dummy = [&]
     {
-        const MCBTreeNode* node =
-            root != nullptr ? root->FindFirst([](const MCBTreeNode& inNode) { return inNode.IsDummy(); })
-                            : nullptr;
+        const MCBTreeNode* node = root != nullptr ? root->FindFirst([](const MCBTreeNode& inNode)
+                                                                    { return inNode.IsDummy(); })
+                                                  : nullptr;
         return node != nullptr ? std::string("dummy") : std::string();
     }();
     if (bound(kSelectedItem))
@@ -780,7 +784,8 @@ bool MCBFileBrowser::ValidateSaveAsName(const std::string& inName)
         {
             popup->SetRowText(1, "Cancel");
             popup->SetRowVisible(1, true);
-            popup->SetRowCallback(1, [] { return true; }, true);
+            popup->SetRowCallback(
+                1, [] { return true; }, true);
         }
         popup->Show();
         return true;
@@ -805,8 +810,8 @@ bool MCBFileBrowser::CreateSlot(const std::string& inName)
                              { Widgets::GuardUi(inSlot, [&] { body(); }); });
         return true;
     };
-    const auto textArgument = [&](const char* inSlot,
-                                  std::function<void(const std::string&)> inBody)
+    const auto textArgument =
+        [&](const char* inSlot, std::function<void(const std::string&)> inBody)
     {
         if (inName != inSlot)
             return false;
@@ -818,7 +823,8 @@ bool MCBFileBrowser::CreateSlot(const std::string& inName)
     return noArgument("SaveAs", [this] { OpenSaveAsPopup(); }) ||
            noArgument("Save", [this] { UseSelection(); }) ||
            noArgument("DeletePreSelected", [] {}) ||
-           textArgument("AddUserFolder", [this](const std::string& inText) { AddUserFolder(inText); }) ||
+           textArgument("AddUserFolder",
+                        [this](const std::string& inText) { AddUserFolder(inText); }) ||
            textArgument("RemoveUserFolder",
                         [this](const std::string& inText) { RemoveUserFolder(inText, true); }) ||
            IMCBBrowser::CreateSlot(inName);

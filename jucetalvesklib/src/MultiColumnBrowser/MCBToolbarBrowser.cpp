@@ -73,8 +73,8 @@ PresetBrowserController& MCBToolbarBrowser::Controller() const
 
 const std::map<std::string, std::vector<std::string>>& MCBToolbarBrowser::Subtypes() const
 {
-    return PresetVocabulary::GetTypeSubtypes(mInstrumentId < 105 &&
-                           IsEffectInstrument(static_cast<uint32_t>(mInstrumentId)));
+    return PresetVocabulary::GetTypeSubtypes(
+        mInstrumentId < 105 && IsEffectInstrument(static_cast<uint32_t>(mInstrumentId)));
 }
 
 std::vector<std::string> MCBToolbarBrowser::FolderNames(PresetBrowserController& ioController) const
@@ -255,7 +255,8 @@ void MCBToolbarBrowser::Choose(MCBTreeNode& ioLeaf)
             for (const auto& child : root->GetChildren())
                 if (child != nullptr && child->GetIndexInParent() == 1u)
                     second = child.get();
-            if (second != nullptr && second->GetDisplayName() == kFilter && second != ioLeaf.GetParent())
+            if (second != nullptr && second->GetDisplayName() == kFilter &&
+                second != ioLeaf.GetParent())
             {
                 second->ClearChildren();
                 if (controller.GetBrowseMode() != 0 || follow)

@@ -29,8 +29,8 @@ std::optional<fs::path> RelativeFile(std::string inName)
 }
 } // namespace
 
-MCBUserFolderList::MCBUserFolderList(std::string inRelativeName,
-                                     const fs::path& inResourcesFolder, const fs::path& inDataRoot)
+MCBUserFolderList::MCBUserFolderList(std::string inRelativeName, const fs::path& inResourcesFolder,
+                                     const fs::path& inDataRoot)
     : mRelativeName(std::move(inRelativeName))
 {
     const std::optional<fs::path> relative = RelativeFile(mRelativeName);

@@ -2,9 +2,9 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBDispatcher.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
-#include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 

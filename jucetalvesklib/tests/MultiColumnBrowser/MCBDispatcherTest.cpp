@@ -9,14 +9,14 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
-#include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
-#include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
-#include "testsupport/widgets/DesktopWindows.h"
-#include "testsupport/widgets/FakeMessagePopup.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowser.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/DesktopWindows.h"
+#include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
@@ -254,7 +254,8 @@ TEST_F(MCBDispatcherTest, ASelectedItemParameterActivatesTheBrowserHoldingThatPa
 }
 
 // Two file browsers in a dispatcher, built by the builder and shown on the desktop.
-class MCBDispatcherPictureTest : public ::testing::Test, private ::Talvesk::Test::DesktopWindowsAllowed
+class MCBDispatcherPictureTest : public ::testing::Test,
+                                 private ::Talvesk::Test::DesktopWindowsAllowed
 {
 protected:
     std::string Browser(const std::string& inName, const std::string& inFolder,
@@ -266,12 +267,14 @@ protected:
                " List\" item-template=\"" + inName + " Item\" list-container=\"" + inName +
                " Columns\"><smartcomponent title=\"" + inName +
                " Columns\" x=\"0\" y=\"0\" w=\"240\" h=\"100\"/>"
-               "<MCBBrowserListContainer title=\"" + inName +
+               "<MCBBrowserListContainer title=\"" +
+               inName +
                " List\" x=\"0\" y=\"0\" w=\"120\" h=\"100\" bg-color=\"0xFF101010\"/>"
-               "<MCBBrowsertextitem title=\"" + inName +
-               " Item\" x=\"0\" y=\"0\" w=\"120\" h=\"20\" bg-color=\"" + inColour +
+               "<MCBBrowsertextitem title=\"" +
+               inName + " Item\" x=\"0\" y=\"0\" w=\"120\" h=\"20\" bg-color=\"" + inColour +
                "\" bg-active-color=\"" + inColour + "\" bg-color-pre-selected=\"" + inColour +
-               "\" text-color=\"" + inColour + "\" text-color-active=\"" + inColour + "\"/>"
+               "\" text-color=\"" + inColour + "\" text-color-active=\"" + inColour +
+               "\"/>"
                "</MCBFileBrowser>";
     }
 };

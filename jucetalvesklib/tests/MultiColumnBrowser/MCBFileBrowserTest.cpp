@@ -14,9 +14,9 @@
 #include "basictools/platform/Platform.h"
 #include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
-#include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/MultiColumnBrowser/MCBTreeChecks.h"
 #include "testsupport/src/LogCapture.h"
@@ -35,8 +35,8 @@ using DeclarativeUI::UIBuilderRig;
 class TestFileBrowser : public MCBFileBrowser
 {
 public:
-    using MCBFileBrowser::MCBFileBrowser;
     using IMCBBrowser::SetMessagePopup;
+    using MCBFileBrowser::MCBFileBrowser;
 };
 
 // Display names, two spaces per level, folders ending with "/".
@@ -109,8 +109,8 @@ protected:
         mNode = std::make_unique<::Talvesk::Test::XmlSnippet>(
             "<MCBFileBrowser root-folder=\"Sounds\" user-folders-file=\"lists/user.json\" " +
             inAttributes + "/>");
-        auto browser = std::make_unique<TestFileBrowser>(*mNode->Root(), "Files",
-                                                         &mRig.mBuilder->GetShared());
+        auto browser =
+            std::make_unique<TestFileBrowser>(*mNode->Root(), "Files", &mRig.mBuilder->GetShared());
         browser->SetMessagePopup(&mPopup);
         return browser;
     }
@@ -134,19 +134,18 @@ TEST_F(MCBFileBrowserTest, FactoryAndUserMergeSortedWithEndingsLinksAndIgnoredNa
 {
     MakeContent();
     auto browser = Built("extensions=\".wav;.aif\" ignore-folder=\"Ignored\"");
-    EXPECT_EQ(Print(browser->GetRoot()),
-              "Drums/\n"
-              "  Deep/\n"
-              "    snare\n"
-              "Loops/\n"
-              "  loop\n"
-              "bass\n"
-              "Bass 2\n"
-              "c\n"
-              "Kick 2\n"
-              "Kick 10\n"
-              "User/\n"
-              "  mine\n");
+    EXPECT_EQ(Print(browser->GetRoot()), "Drums/\n"
+                                         "  Deep/\n"
+                                         "    snare\n"
+                                         "Loops/\n"
+                                         "  loop\n"
+                                         "bass\n"
+                                         "Bass 2\n"
+                                         "c\n"
+                                         "Kick 2\n"
+                                         "Kick 10\n"
+                                         "User/\n"
+                                         "  mine\n");
     EXPECT_EQ(MultiColumnBrowser::Test::CheckTree(*browser->GetRoot()), "");
     // Factory content is factory, the User folder's is not.
     const MCBTreeNode* kick = MCBTreeNode::FindNode(browser->GetRoot(), "Kick 2.wav");
@@ -172,7 +171,8 @@ TEST_F(MCBFileBrowserTest, TheEndingSettingsDecideWhatIsShown)
          "Factory/\n  notes\n  README\n"},
         {"ignored names, a folder named with an ending kept",
          "extensions=\".wav\" uses-factory-user-path=\"0\" ignore-folder=\"User;;Drums\"",
-         "Factory/\n  Ignored/\n    skip\n  Loops/\n    loop\n  bass\n  Bass 2\n  Kick 2\n  Kick 10\n"},
+         "Factory/\n  Ignored/\n    skip\n  Loops/\n    loop\n  bass\n  Bass 2\n  Kick 2\n  Kick "
+         "10\n"},
         {"all hides folders below the first level", "extensions=\".wav\" ignore-folder=\"all\"",
          "Ignored/\n  skip\nLoops/\n  loop\nbass\nBass 2\nKick 2\nKick 10\nUser/\n  mine\n"},
     };
@@ -212,10 +212,10 @@ TEST_F(MCBFileBrowserTest, TheSampleFolderPutsFactoryAndUserBeforeTheContentFold
     ::Talvesk::Test::FakeSamplesManager manager;
     manager.mRoot = samples.Path().string();
     mRig.mBuilder->GetShared().mSamplesManager = &manager;
-    auto browser =
-        Built("extensions=\".wav\" uses-sample-folder=\"1\" "
-              "create-user-directory=\"1\"");
-    EXPECT_EQ(browser->GetContentFolders(), (std::vector<std::string>{"Factory/Sounds", "User/Sounds"}));
+    auto browser = Built("extensions=\".wav\" uses-sample-folder=\"1\" "
+                         "create-user-directory=\"1\"");
+    EXPECT_EQ(browser->GetContentFolders(),
+              (std::vector<std::string>{"Factory/Sounds", "User/Sounds"}));
     EXPECT_EQ(Print(browser->GetRoot()), "kick\nmine\nUser/\n  saved\n");
     EXPECT_EQ(browser->GetUserDirectory(), (samples.Path() / "User/Sounds/User").string());
     mRig.mBuilder->GetShared().mSamplesManager = nullptr;
@@ -252,8 +252,9 @@ TEST_F(MCBFileBrowserTest, UserFoldersAreAddedOnceShownAfterTheContentAndRemoved
     browser->RemoveItem(row);
     ASSERT_TRUE(mPopup.mShown);
     EXPECT_EQ(mPopup.mTitle, "Remove Folder");
-    EXPECT_EQ(mPopup.mMessage,
-              "Are you sure you want to remove this folder (it will not be deleted from the disk) ?");
+    EXPECT_EQ(
+        mPopup.mMessage,
+        "Are you sure you want to remove this folder (it will not be deleted from the disk) ?");
     mPopup.Press(1);
     EXPECT_EQ(browser->GetUserFolders().size(), 1u);
     browser->RemoveItem(TopLevel(browser->GetRoot(), outside));
@@ -344,9 +345,9 @@ TEST_F(MCBFileBrowserTest, RemovalDeletesExactlyTheNodesPathInsideTheBrowsedFold
     EXPECT_TRUE(fs::exists(Content() / "Factory/Kick 2.wav"));
 
     // A node naming a path outside the browsed folders, or one reached through a link.
-    for (const fs::path& path : {mOutside.Path() / "Outside/o.wav",
-                                 Content() / "User/LinkedDrums/Deep/snare.wav", Content() / "User",
-                                 Content() / "User/../../Sounds"})
+    for (const fs::path& path :
+         {mOutside.Path() / "Outside/o.wav", Content() / "User/LinkedDrums/Deep/snare.wav",
+          Content() / "User", Content() / "User/../../Sounds"})
     {
         MCBFileBrowserTreeNode stray(path.string(), path.string(), true);
         stray.SetFactory(false);
@@ -422,7 +423,8 @@ protected:
             "<ibutton title=\"TextInputPopup Buttons 2\" x=\"70\" y=\"90\" w=\"50\" h=\"20\"/>"
             "</text-input-popup>"
             "<MCBFileBrowser title=\"Files\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" "
-            "root-folder=\"Sounds\" list-template=\"ListTemplate\" item-template=\"ItemTemplate\" " +
+            "root-folder=\"Sounds\" list-template=\"ListTemplate\" "
+            "item-template=\"ItemTemplate\" " +
             inAttributes +
             ">"
             "<multiple_params param=\"5\" title=\"selected-item\"/>"
@@ -469,9 +471,9 @@ TEST_F(MCBFileBrowserBuiltTest, TheBoundPathSelectsItsNodeOrSaysItIsNotFound)
     ASSERT_NE(browser->GetSelectedNode(), nullptr);
     EXPECT_EQ(browser->GetSelectedNode()->GetPath(false), snare);
     EXPECT_FALSE(browser->IsSelectionNotFound());
-    EXPECT_EQ(mSignals, (std::vector<std::string>{"ItemPathChanged(snare.wav)", "ItemNameChanged(snare)",
-                                                  "ParentItemNameChanged(Deep)",
-                                                  "FirstColumnItemNameChanged(Drums)"}));
+    EXPECT_EQ(mSignals, (std::vector<std::string>{
+                            "ItemPathChanged(snare.wav)", "ItemNameChanged(snare)",
+                            "ParentItemNameChanged(Deep)", "FirstColumnItemNameChanged(Drums)"}));
     EXPECT_EQ(browser->GetCurrentColumn(), 2u);
 
     // Written with the other separator and a redundant step, the same file.
@@ -502,9 +504,8 @@ TEST_F(MCBFileBrowserBuiltTest, AnEmptyBoundPathTakesTheDefaultItem)
 TEST_F(MCBFileBrowserBuiltTest, SaveAsOpensTheTextPopupWithTheSelectedName)
 {
     MakeContent();
-    MCBFileBrowser* browser =
-        BuildWithColumns("extensions=\".wav\" create-user-directory=\"1\" "
-                         "default-item=\"Sounds/User/User/mine.wav\"");
+    MCBFileBrowser* browser = BuildWithColumns("extensions=\".wav\" create-user-directory=\"1\" "
+                                               "default-item=\"Sounds/User/User/mine.wav\"");
     ASSERT_NE(browser, nullptr);
     auto* popup = dynamic_cast<Dialogs::TextInputPopup*>(mRig.Find("TextInputPopup"));
     ASSERT_NE(popup, nullptr);

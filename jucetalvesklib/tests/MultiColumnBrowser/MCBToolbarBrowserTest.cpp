@@ -100,7 +100,8 @@ TEST_F(MCBToolbarBrowserTest, TheFirstColumnHoldsAllAndTheTypeFoldersThatHavePre
     MCBToolbarBrowser* subtypes = Build("show-subtypes-for-types=\"Bass;;Nope\"");
     ASSERT_NE(subtypes, nullptr);
     EXPECT_EQ(subtypes->GetSubtypeFolderTypes(), (Names{"Bass", "", "Nope"}));
-    EXPECT_EQ(Children(subtypes->GetRoot()), (Names{"All", "Bass Line", "Sub Bass", "Lead", "Pad", "Unknown"}));
+    EXPECT_EQ(Children(subtypes->GetRoot()),
+              (Names{"All", "Bass Line", "Sub Bass", "Lead", "Pad", "Unknown"}));
 }
 
 TEST_F(MCBToolbarBrowserTest, AChoiceDrivesTheTypeOrSubtypeFilterAndLoadsThePreset)
@@ -155,7 +156,8 @@ TEST_F(MCBToolbarBrowserTest, WithFiltersInUseTheInitialSelectionIsInFilter)
     mRaw->RefreshPresetList(true, true);
     MCBToolbarBrowser* browser = Build("");
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(Children(browser->GetRoot()), (Names{"All", "Filter", "Bass", "Lead", "Pad", "Unknown"}));
+    EXPECT_EQ(Children(browser->GetRoot()),
+              (Names{"All", "Filter", "Bass", "Lead", "Pad", "Unknown"}));
     ASSERT_NE(browser->GetSelectedNode(), nullptr);
     EXPECT_EQ(browser->GetSelectedNode()->GetPath(true), "FilterWarm Pad");
     EXPECT_EQ(browser->GetRememberedCategory(), "Filter");

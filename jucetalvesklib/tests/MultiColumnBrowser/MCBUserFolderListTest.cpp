@@ -36,11 +36,13 @@ TEST(MCBUserFolderListTest, TheReaderTakesTheStringsOfUserFoldersOnly)
         Entries expected;
     };
     const std::vector<Case> cases = {
-        {"two strings around a number", R"({"user-folders": ["/a", 3, "/b"]})", Strings{"/a", "/b"}},
+        {"two strings around a number", R"({"user-folders": ["/a", 3, "/b"]})",
+         Strings{"/a", "/b"}},
         {"other members ignored", R"({"x": 1, "user-folders": ["/a"], "y": [2]})", Strings{"/a"}},
         {"nested values skipped", R"({"user-folders": [["/n"], {"p": "/o"}, null, "/c"]})",
          Strings{"/c"}},
-        {"unicode", "{\"user-folders\": [\"/Sons/\\u00e9t\\u00e9\"]}", Strings{"/Sons/\xc3\xa9t\xc3\xa9"}},
+        {"unicode", "{\"user-folders\": [\"/Sons/\\u00e9t\\u00e9\"]}",
+         Strings{"/Sons/\xc3\xa9t\xc3\xa9"}},
         {"top level array", R"(["/a"])", Strings{}},
         {"member is a string", R"({"user-folders": "/a"})", Strings{}},
         {"member missing", R"({"folders": ["/a"]})", Strings{}},
@@ -80,7 +82,8 @@ TEST(MCBUserFolderListTest, TheBundleGivesTheStartAndTheDataRootKeepsTheList)
     EXPECT_EQ(ReadList(resources / "lists/folders.json"), start);
     EXPECT_EQ(list.Load(), (MCBUserFolderList::Folders{"/start", "/added"}));
     ASSERT_TRUE(list.Save({}));
-    EXPECT_EQ(MCBUserFolderList::ParseEntries(ReadList(data / "lists/folders.json")), Entries{Strings{}});
+    EXPECT_EQ(MCBUserFolderList::ParseEntries(ReadList(data / "lists/folders.json")),
+              Entries{Strings{}});
     EXPECT_EQ(list.Load(), MCBUserFolderList::Folders{});
 }
 
@@ -96,7 +99,9 @@ TEST(MCBUserFolderListTest, AFileThatDoesNotParseIsLeftAsItIs)
     EXPECT_FALSE(list.Save({"/other"}));
     EXPECT_EQ(ReadList(dir.Path() / "data/folders.json"), broken);
     EXPECT_EQ(log.Matching("does not parse: it is left as it is").size(), 1u);
-    EXPECT_EQ(log.Matching("Could not open user folder list JSON file folders.json for saving").size(), 1u);
+    EXPECT_EQ(
+        log.Matching("Could not open user folder list JSON file folders.json for saving").size(),
+        1u);
 
     // A broken starting list is not the user's: the first save goes below the data root.
     dir.WriteFile("bundle/start.json", broken);
