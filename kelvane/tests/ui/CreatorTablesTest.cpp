@@ -31,7 +31,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     // User-preset views: playlists and tags.
     "liveplaylistpanel",
     "liveplaylistcomponent",
-    "playlistsmenu",
     // Multi-column browser.
     "MCBFileBrowser",
     "MCBDispatcher",
