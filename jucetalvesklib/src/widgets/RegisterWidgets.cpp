@@ -97,6 +97,7 @@
 #include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "jucetalvesklib/src/UserPresets/NewPlaylistButton.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistComponent.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistsMenu.h"
 #include "jucetalvesklib/src/UserPresets/TagsListComponent.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
@@ -168,6 +169,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("playlistcomponent", &UserPresets::PlaylistComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("newplaylistbutton", &UserPresets::NewPlaylistButton::Create);
     DeclarativeUI::RegisterWidgetCreator("tagslistcomponent", &UserPresets::TagsListComponent::Create);
+    DeclarativeUI::RegisterWidgetCreator("playlistsmenu", &UserPresets::PlaylistsMenu::Create);
     Widgets::RegisterSmartFilledWidgets();
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);

@@ -30,7 +30,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     // User-preset views: playlists and tags.
     "liveplaylistpanel",
     "liveplaylistcomponent",
-    "playlistsmenu",
 };
 
 template <typename Find>
