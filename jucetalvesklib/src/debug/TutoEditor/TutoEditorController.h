@@ -84,6 +84,12 @@ public:
     // False, logged, when nothing exists at the tutorial's path or the file cannot be written
     // (the file on disk is then unchanged).
     bool SaveTuto();
+    // Gives the overlay's zones without a parent component the component they move with and
+    // their offset to it, then commits the zones to the current step.
+    void UpdateZoneAnchors();
+    // Rewrites, from inFrom on, the k-th zone element of the text for the k-th overlay zone that
+    // got a parent component without a parent name.
+    void RewriteZoneElements(std::string& ioXmlText, size_t inFrom);
     void RefreshStepComponents();
     void UpdateHighlights();
     void SetHighlight(EditMode inKind, bool inOn);
