@@ -5,6 +5,8 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 #include "jucetalvesklib/src/debug/DebugController.h"
 #include "jucetalvesklib/src/debug/DebugSelection.h"
 #include "jucetalvesklib/src/widgets/Slider.h"
@@ -330,6 +332,35 @@ TEST_F(DebugToolTest, ToolButtonsWithoutAnEditorViewChangeOnlyThemselves)
     EXPECT_TRUE(repaint.GetToggleState());
     EXPECT_FALSE(controller.GetRebuildButton().IsToggle());
     EXPECT_EQ(controller.GetSelectedComponent(), nullptr);
+}
+
+TEST_F(DebugToolTest, WithAnEditorViewTheButtonsRebuildAndShowTheRepaintedAreas)
+{
+    DeclarativeUI::ViewComp root("ZUDAD_VIEW_COMP");
+    root.setBounds(0, 0, 60, 40);
+    DeclarativeUI::BaseView view(nullptr, &root, true);
+    DebugController controller(nullptr, false);
+    controller.setBounds(0, 0, 500, 680);
+    controller.SetEditorView(&view);
+    ASSERT_EQ(controller.GetEditorView(), &view);
+
+    MouseSynth(controller.GetRebuildButton()).Click({5.0f, 5.0f});
+    EXPECT_TRUE(view.IsRebuildPending());
+    EXPECT_EQ(view.GetRebuildDelayMs(), 200);
+
+    const auto painted = [&]
+    {
+        const juce::Image picture = root.createComponentSnapshot(root.getLocalBounds(), true, 1.0f);
+        return picture.getPixelAt(30, 20);
+    };
+    const juce::Colour plain = painted();
+    MouseSynth(controller.GetRepaintZonesButton()).Click({5.0f, 5.0f});
+    ASSERT_TRUE(controller.GetRepaintZonesButton().GetToggleState());
+    // Each repaint fills the repainted area in a translucent colour over the view.
+    EXPECT_NE(painted(), plain);
+    MouseSynth(controller.GetRepaintZonesButton()).Click({5.0f, 5.0f});
+    EXPECT_FALSE(controller.GetRepaintZonesButton().GetToggleState());
+    EXPECT_EQ(painted(), plain);
 }
 
 TEST_F(DebugToolTest, ControllerLaysItsPanelsAndButtonsOut)

@@ -254,7 +254,9 @@ bool TutoEditorController::SaveTuto()
         TLOG("gui", eLogError, "[SaveTuto] no tutorial file at " << mTutoPath);
         return false;
     }
-    if (mZoneSelection != nullptr && mCurrentStep != mSteps.end())
+    UpdateZoneAnchors();
+    // Without the editor's root no anchor is found, yet the zone edits are kept.
+    if (mRootComponent == nullptr && mZoneSelection != nullptr && mCurrentStep != mSteps.end())
         mCurrentStep->mZones = mZoneSelection->GetZones();
     for (StepController& step : mSteps)
         step.WriteComponentsAndListeners(mTutoDocument->mDocument);
@@ -265,6 +267,78 @@ bool TutoEditorController::SaveTuto()
         return false;
     }
     return true;
+}
+
+void TutoEditorController::UpdateZoneAnchors()
+{
+    if (mZoneSelection == nullptr || mRootComponent == nullptr)
+        return;
+    const float scale = mRootComponent->GetScaleFactor();
+    const auto boundsOf = [](const SmartComponent* inComponent)
+    { return inComponent->getBoundsInParent(); };
+    for (Tutorials::TutoZone& zone : mZoneSelection->GetZones())
+    {
+        if (zone.mParentComponent != nullptr)
+            continue;
+        const auto top = static_cast<float>(zone.mScaledRect.getY());
+        const auto height = static_cast<float>(zone.mScaledRect.getHeight());
+        const float bottom = top + height;
+        SmartComponent* parent = nullptr;
+        if (!zone.mParent.empty())
+            parent = mRootComponent->GetChild(zone.mParent, true);
+        else if (mToolbarContainer != nullptr &&
+                 top <= 0.5f * static_cast<float>(boundsOf(mToolbarContainer).getBottom()))
+            parent = mToolbarContainer;
+        else if (const float limit =
+                     mToolbarBottom != nullptr
+                         ? static_cast<float>(boundsOf(mToolbarBottom).getHeight()) + 10.0f * scale
+                         : 0.0f;
+                 mToolbarBottom != nullptr && height <= limit &&
+                 bottom >= static_cast<float>(boundsOf(mRootComponent).getBottom()) - limit)
+            parent = mToolbarBottom;
+        else
+            parent = mMainViewport;
+        zone.mParentComponent = parent;
+        if (parent == nullptr)
+            continue;
+        const juce::Point<int> position = boundsOf(parent).getPosition();
+        const juce::Point<int> inRoot =
+            mRootComponent->getLocalPoint(parent->getParentComponent(), position);
+        zone.mOffsetY = static_cast<int32_t>((static_cast<double>(top) - inRoot.y) /
+                                             static_cast<double>(scale));
+    }
+    if (mCurrentStep != mSteps.end())
+        mCurrentStep->mZones = mZoneSelection->GetZones();
+}
+
+void TutoEditorController::RewriteZoneElements(std::string& ioXmlText, size_t inFrom)
+{
+    if (ioXmlText.empty() || mZoneSelection == nullptr)
+        return;
+    static const std::string kOpening = "<zone ";
+    size_t position = ioXmlText.find(kOpening, inFrom);
+    for (const Tutorials::TutoZone& zone : mZoneSelection->GetZones())
+    {
+        if (position == std::string::npos)
+            return;
+        if (zone.mParentComponent != nullptr && zone.mParent.empty())
+        {
+            const size_t end = ioXmlText.find("/>", position);
+            if (end == std::string::npos)
+                return;
+            const auto quoted = [](const char* inName, const std::string& inValue)
+            { return std::string(inName) + "=\"" + inValue + "\" "; };
+            const std::string head =
+                kOpening + quoted("x", std::to_string(zone.mRect.getX())) +
+                quoted("y", std::to_string(zone.mRect.getY())) +
+                quoted("w", std::to_string(zone.mRect.getWidth())) +
+                quoted("h", std::to_string(zone.mRect.getHeight())) + quoted("id", zone.mId) +
+                quoted("parent", zone.mParentComponent->getName().toStdString()) +
+                quoted("offset-y", std::to_string(zone.mOffsetY)) + "/";
+            ioXmlText.replace(position, end + 1 - position, head);
+        }
+        position = ioXmlText.find(kOpening, position + kOpening.size());
+    }
 }
 
 void TutoEditorController::RefreshStepComponents()

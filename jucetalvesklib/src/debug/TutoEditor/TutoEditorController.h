@@ -6,6 +6,7 @@
 // component from the current step, in mode Signals a click on a button links it to the selected
 // signal row. The zone overlay shows and edits the current step's zones. Message thread only.
 #include <cstdint>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -84,22 +85,28 @@ public:
     // False, logged, when nothing exists at the tutorial's path or the file cannot be written
     // (the file on disk is then unchanged).
     bool SaveTuto();
+    // Gives the overlay's zones without a parent component the component they move with and
+    // their offset to it, then commits the zones to the current step.
+    void UpdateZoneAnchors();
+    // Rewrites, from inFrom on, the k-th zone element of the text for the k-th overlay zone that
+    // got a parent component without a parent name.
+    void RewriteZoneElements(std::string& ioXmlText, size_t inFrom);
     void RefreshStepComponents();
     void UpdateHighlights();
     void SetHighlight(EditMode inKind, bool inOn);
     void SetSignalSlot(const std::string& inName, int32_t inSlot);
     SmartComponent* GetSignalComponent(int32_t inRow) const;
 
-    // Whole tutorial files. A file-system failure ends the operation with the library's error
-    // (std::filesystem::filesystem_error); what was written or moved before it stays.
+    // Whole tutorial files. A file-system failure ends the operation, logged, with false; what
+    // was written or moved before it stays.
     // False when something exists at the new tutorial's path or there is no tutorials folder.
     bool CreateTuto(const std::string& inName, bool inDuplicate);
-    void DeleteTuto();
+    // The open tutorial closes once its file is gone.
+    bool DeleteTuto();
     // Moves every file of the tutorials folder into a new "tutorials_backup_<time>" beside it.
-    void BackupTutos();
-    // The open tutorial into inoutDestination (which gets "/<name>.xml" appended), or every
+    bool BackupTutos();
+    // The open tutorial into ioDestination (which gets "/<name>.xml" appended), or every
     // tutorial and the preloaded presets into "export_tutorials_<time>" and its zip beside it.
-    // False when the export is incomplete (the error is logged).
     bool ExportTutos(std::string& ioDestination, bool inAll);
     // "%d-%B_%H-%M-%S" of the local time, in English month names.
     static std::string MakeTimestamp();
@@ -131,6 +138,9 @@ public:
 
 private:
     SmartComponent* FindComponent(const std::string& inName) const;
+    // The file operations' bodies; they throw std::filesystem::filesystem_error.
+    bool BackupFolder(const std::filesystem::path& inFolder);
+    bool ExportAll(const std::string& inDestination);
     void ShowZonesOfCurrentStep();
     void SetFlag(SmartComponent* ioComponent, bool inOn);
 

@@ -20,6 +20,20 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// Runs a file operation; its file-system error is logged and gives false.
+template <typename Operation> bool Guarded(const char* inName, Operation&& inOperation)
+{
+    try
+    {
+        return inOperation();
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogError, "[" << inName << "] " << inError.what());
+        return false;
+    }
+}
+
 constexpr const char* kNewTutorial =
     "<rootnode>\n\t<screen cond=\"next\" title=\"Empty Title\">\n\t</screen>\n</rootnode>";
 } // namespace
@@ -82,10 +96,14 @@ bool TutoEditorController::CreateTuto(const std::string& inName, bool inDuplicat
     return true;
 }
 
-void TutoEditorController::DeleteTuto()
+bool TutoEditorController::DeleteTuto()
 {
-    if (!mTutoPath.empty())
-        fs::remove(mTutoPath);
+    std::error_code error;
+    if (!mTutoPath.empty() && !fs::remove(mTutoPath, error) && error)
+    {
+        TLOG("gui", eLogError, "[DeleteTuto] " << mTutoPath << ": " << error.message());
+        return false;
+    }
     mSteps.clear();
     mCurrentStep = mSteps.end();
     mHighlighted.clear();
@@ -96,33 +114,43 @@ void TutoEditorController::DeleteTuto()
     mRootNode = nullptr;
     mTutoLoaded = false;
     NotifyObservers();
+    return true;
 }
 
-void TutoEditorController::BackupTutos()
+bool TutoEditorController::BackupTutos()
 {
     if (mTutoAction == nullptr)
-        return;
+        return false;
     const fs::path folder(mTutoAction->GetSetup().mTutorialFolder);
-    if (!fs::is_directory(folder))
+    return Guarded("BackupTutos", [&] { return BackupFolder(folder); });
+}
+
+bool TutoEditorController::BackupFolder(const std::filesystem::path& inFolder)
+{
+    if (!fs::is_directory(inFolder))
     {
-        fs::create_directory(folder);
-        return;
+        fs::create_directory(inFolder);
+        return true;
     }
     bool any = false;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder))
         any = any || (entry.is_regular_file() && entry.path().extension() == ".xml");
     if (!any)
-        return;
-    const fs::path backup =
-        folder.lexically_normal().parent_path() / ("tutorials_backup_" + MakeTimestamp());
+        return true;
+    // Beside the tutorials folder, also when its path ends in a separator.
+    fs::path folder = inFolder.lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    const fs::path backup = folder.parent_path() / ("tutorials_backup_" + MakeTimestamp());
     fs::create_directory(backup);
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder))
     {
         if (entry.is_directory())
             continue;
         fs::copy_file(entry.path(), backup / entry.path().filename());
         fs::remove(entry.path());
     }
+    return true;
 }
 
 bool TutoEditorController::ExportTutos(std::string& ioDestination, bool inAll)
@@ -142,10 +170,18 @@ bool TutoEditorController::ExportTutos(std::string& ioDestination, bool inAll)
             return false;
         }
         ioDestination += "/" + names[mTutoIndex] + ".xml";
-        fs::copy_file(mTutoPath, ioDestination, fs::copy_options::overwrite_existing);
-        return true;
+        return Guarded("ExportTutos",
+                       [&] {
+                           return fs::copy_file(mTutoPath, ioDestination,
+                                                fs::copy_options::overwrite_existing);
+                       });
     }
-    const fs::path exportFolder = fs::path(ioDestination) / ("export_tutorials_" + MakeTimestamp());
+    return Guarded("ExportTutos", [&] { return ExportAll(ioDestination); });
+}
+
+bool TutoEditorController::ExportAll(const std::string& inDestination)
+{
+    const fs::path exportFolder = fs::path(inDestination) / ("export_tutorials_" + MakeTimestamp());
     fs::create_directory(exportFolder);
     const fs::path presets = exportFolder / "presets";
     fs::create_directory(presets);

@@ -253,5 +253,70 @@ TEST_F(TutoEditorControllerTest, ADeletedComponentLeavesNoRowOrHighlight)
     EXPECT_EQ(mController.GetSignalComponent(3), nullptr);
     mController.UpdateHighlights();
 }
+TEST_F(TutoEditorControllerTest, ZonesAreAnchoredToTheComponentsTheyMoveWith)
+{
+    mRoot.setBounds(0, 0, 800, 600);
+    // Recorded children of the root, which owns them.
+    auto* toolbar = new SmartComponent("Toolbar_Container");
+    auto* bottom = new SmartComponent("Toolbar_bottom_BG");
+    auto* viewport = new SmartComponent("Main Viewport");
+    auto* knob = new SmartComponent("Knob Inside");
+    for (auto [component, bounds] : {std::pair{toolbar, juce::Rectangle<int>(0, 0, 800, 60)},
+                                     std::pair{bottom, juce::Rectangle<int>(0, 550, 800, 50)},
+                                     std::pair{viewport, juce::Rectangle<int>(0, 60, 800, 490)}})
+    {
+        mRoot.addAndMakeVisible(component);
+        mRoot.AddChild(component);
+        component->setBounds(bounds);
+        mShared.mComponents[component->getName().toStdString()] = component;
+    }
+    viewport->addAndMakeVisible(knob);
+    viewport->AddChild(knob);
+    knob->setBounds(5, 5, 20, 20);
+    mController.InitAfterAllGUILoaded(mShared);
+    mController.LoadTutoFromPath(mPath.string());
+
+    const auto zone = [](juce::Rectangle<int> inRect, const std::string& inParent = {})
+    {
+        Tutorials::TutoZone z;
+        z.mRect = z.mScaledRect = inRect;
+        z.mParent = inParent;
+        return z;
+    };
+    mZones.SetZones({zone({10, 20, 50, 30}), zone({10, 560, 50, 40}), zone({10, 200, 50, 50}),
+                     zone({10, 100, 50, 50}, "Knob Inside"), zone({10, 545, 50, 70})});
+    mController.UpdateZoneAnchors();
+    struct Expected
+    {
+        SmartComponent* mParent;
+        int32_t mOffset;
+    };
+    // Near the top: the toolbar; low and short: the bottom toolbar; too tall for it: the
+    // viewport; a named parent is found below the root.
+    const Expected expected[] = {
+        {toolbar, 20}, {bottom, 10}, {viewport, 140}, {knob, 35}, {viewport, 485}};
+    const auto& zones = mController.GetCurrentStep()->mZones;
+    ASSERT_EQ(zones.size(), 5u);
+    for (size_t i = 0; i < zones.size(); ++i)
+    {
+        EXPECT_EQ(zones[i].mParentComponent, expected[i].mParent) << i;
+        EXPECT_EQ(zones[i].mOffsetY, expected[i].mOffset) << i;
+    }
+
+    // Only zones that got a component and have no parent name are rewritten in the text.
+    std::string text =
+        R"(<a/><zone x="1" y="1" w="1" h="1"/><zone x="2" y="2" w="2" h="2" id="9"/>)"
+        R"(<zone x="3" y="3" w="3" h="3"/>)";
+    mZones.SetZones({zone({10, 20, 50, 30}, "Named"), zone({10, 20, 50, 30})});
+    mZones.GetZones()[0].mParentComponent = toolbar;
+    mZones.GetZones()[1].mParentComponent = toolbar;
+    mZones.GetZones()[1].mId = "4";
+    mZones.GetZones()[1].mOffsetY = 7;
+    mController.RewriteZoneElements(text, 3);
+    EXPECT_EQ(text, R"(<a/><zone x="1" y="1" w="1" h="1"/><zone x="10" y="20" w="50" h="30" )"
+                    R"(id="4" parent="Toolbar_Container" offset-y="7" />)"
+                    R"(<zone x="3" y="3" w="3" h="3"/>)");
+}
+
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::TutoEditor

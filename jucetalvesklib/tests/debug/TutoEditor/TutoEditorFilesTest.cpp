@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/Tutorials/TutorialAction.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistArchive.h"
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorController.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeTutorialNeighbours.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -123,7 +124,7 @@ TEST_F(TutoEditorFilesTest, DeletingClosesTheTutorialAndRemovesItsFile)
     EXPECT_TRUE(mController->GetSteps().empty());
     EXPECT_EQ(mController->GetTutoPath(), "");
     EXPECT_FALSE(mController->SaveTuto());
-    mController->DeleteTuto(); // nothing open: nothing removed
+    EXPECT_TRUE(mController->DeleteTuto()); // nothing open: nothing removed
 }
 
 TEST_F(TutoEditorFilesTest, TheBackupMovesTheFilesAndLeavesTheSubFolders)
@@ -131,7 +132,7 @@ TEST_F(TutoEditorFilesTest, TheBackupMovesTheFilesAndLeavesTheSubFolders)
     mDir.WriteFile("gui_xml/tutorials/b.xml", "<rootnode/>");
     mDir.WriteFile("gui_xml/tutorials/notes.txt", "n");
     fs::create_directory(mTutorials / "images");
-    mController->BackupTutos();
+    EXPECT_TRUE(mController->BackupTutos());
     EXPECT_EQ(Names(mTutorials), std::set<std::string>{"images"});
     std::vector<fs::path> backups;
     for (const auto& entry : fs::directory_iterator(mTutorials.parent_path()))
@@ -184,6 +185,14 @@ TEST_F(TutoEditorFilesTest, ExportsOfTheOpenTutorialAndOfAll)
         << error;
     EXPECT_EQ(entries, (std::vector<std::string>{"Intro.xml=<rootn", "presets/",
                                                  "presets/Intro_Step1=preset"}));
+
+    // A destination that is not there: logged, false, nothing thrown.
+    ::Talvesk::Test::LogCapture log;
+    std::string missing = (mDir.Path() / "nowhere").string();
+    EXPECT_FALSE(mController->ExportTutos(missing, true));
+    std::string missingSingle = (mDir.Path() / "nowhere").string();
+    EXPECT_FALSE(mController->ExportTutos(missingSingle, false));
+    EXPECT_EQ(log.Matching("[ExportTutos]").size(), 2u);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::TutoEditor
