@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/xml/LoadXmlDocument.h"
 #include "jucetalvesklib/src/Tutorials/TutorialAction.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistArchive.h"
@@ -73,14 +74,21 @@ bool TutoEditorController::CreateTuto(const std::string& inName, bool inDuplicat
     const std::string path = folder + "/" + inName + ".xml";
     if (fs::exists(path, error))
         return false;
+    std::string source;
+    if (inDuplicate && mTutoLoaded)
+    {
+        SaveTuto();
+        if (Platform::ReadRegularFile(mTutoPath, Platform::kMaxSettingsFileBytes, source) !=
+            Platform::FileReadStatus::eRead)
+        {
+            TLOG("gui", eLogError, "[CreateTuto] " << mTutoPath << " not readable: no copy made");
+            return false;
+        }
+    }
     {
         std::ofstream file(path, std::ios::trunc);
         if (inDuplicate && mTutoLoaded)
-        {
-            SaveTuto();
-            std::ifstream source(mTutoPath, std::ios::binary);
-            file << source.rdbuf();
-        }
+            file << source;
         else
             file << kNewTutorial;
         file.flush();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 
 namespace Talvesk::JuceTalveskLib::Debug
 {
@@ -83,16 +84,15 @@ WidgetCatalogue ReadWidgetCatalogue(const std::string& inTemplateFolder)
         bool overview = false;
         for (const std::string& name : names)
         {
-            std::ifstream stream(folder / name, std::ios::binary);
-            std::stringstream text;
-            text << stream.rdbuf();
-            if (!stream)
+            std::string text;
+            if (Platform::ReadRegularFile((folder / name).string(), Platform::kMaxSettingsFileBytes,
+                                          text) != Platform::FileReadStatus::eRead)
             {
                 TLOG("gui", eLogWarning,
                      "Widget templates: cannot read " << (folder / name).string());
                 continue;
             }
-            WidgetTemplateText split = SplitWidgetTemplate(text.str());
+            WidgetTemplateText split = SplitWidgetTemplate(text);
             if (split.mComponent.empty())
                 continue;
             if (!overview)
