@@ -32,7 +32,7 @@ PlaylistDetailComponent::PlaylistDetailComponent(const std::string& inName, cons
 
 PlaylistsMenu::PlaylistsMenu(const std::string& inName, IPresetManager* inManager,
                              IPlaylistController* inController, IClock& inClock)
-    : UserPresetsViewBase(inName), mManager(inManager)
+    : UserPresetsViewBase(inName)
 {
     SetDrawSeparators(false);
     RegisterSignal("OpenPlaylistsView", &mOpenPlaylistsView);

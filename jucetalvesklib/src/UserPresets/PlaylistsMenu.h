@@ -85,7 +85,6 @@ public:
 private:
     int32_t RowOf(const DeclarativeUI::SmartComponent& inComponent) const;
 
-    IPresetManager* mManager = nullptr;
     Button::IconAttributes mRowIcon;
     bool mHasRowIcon = false;
     juce::Component* mDragSourceComponent = nullptr;
