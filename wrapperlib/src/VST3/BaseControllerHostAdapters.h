@@ -745,20 +745,30 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return outcome;
         if (StandaloneSideRow(inParamId, inValue))
             return ReactionRowOutcome::kTail;
-        if (MidiControllerLockRow(inParamId, inValue, inChangeSource))
+        try
+        {
+            if (MidiControllerLockRow(inParamId, inValue, inChangeSource))
+                return ReactionRowOutcome::kTail;
+            if (MidiControllerRow(inParamId, inValue, inChangeSource))
+                return ReactionRowOutcome::kTail;
+        }
+        catch (const std::exception& inError)
+        {
+            // The choice itself stands; what failed after it is logged, never thrown at the
+            // parameter's notifier.
+            TLOG("midi", eLogError, "MIDI controller choice: " << inError.what());
             return ReactionRowOutcome::kTail;
-        if (MidiControllerRow(inParamId, inValue, inChangeSource))
-            return ReactionRowOutcome::kTail;
+        }
         const ReactionRowOutcome editor =
             mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
         if (editor != ReactionRowOutcome::kNotMatched)
             return editor;
-        return mButtons.HandleRow(inParamId, inValue, inChangeSource);
+        return mButtons.HandleRowGuarded(inParamId, inValue, inChangeSource);
     }
     bool HandleLateRow(uint32_t inParamId, const ParamValue& inValue,
                        uint32_t inChangeSource) override
     {
-        return mButtons.HandleSoftConnectRow(inParamId, inValue, inChangeSource);
+        return mButtons.HandleSoftConnectRowGuarded(inParamId, inValue, inChangeSource);
     }
     void OnIdsResolved() override { mButtons.ResolveIds(); }
     // An edit while a part is selected marks the edited parameter for that part's transfer;

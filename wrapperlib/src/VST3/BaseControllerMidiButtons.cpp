@@ -152,6 +152,35 @@ ReactionRowOutcome HardwareButtonRows::HandleRow(uint32_t inParamId, const Param
     return ReactionRowOutcome::kReturn;
 }
 
+ReactionRowOutcome HardwareButtonRows::HandleRowGuarded(uint32_t inParamId,
+                                                        const ParamValue& inValue,
+                                                        uint32_t inChangeSource)
+{
+    try
+    {
+        return HandleRow(inParamId, inValue, inChangeSource);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "hardware button " << inParamId << ": " << inError.what());
+        return ReactionRowOutcome::kReturn;
+    }
+}
+
+bool HardwareButtonRows::HandleSoftConnectRowGuarded(uint32_t inParamId, const ParamValue& inValue,
+                                                     uint32_t inChangeSource)
+{
+    try
+    {
+        return HandleSoftConnectRow(inParamId, inValue, inChangeSource);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("controllers", eLogError, "soft connect: " << inError.what());
+        return true;
+    }
+}
+
 void HardwareButtonRows::SetParam(uint32_t inParamId, float inValue)
 {
     mHost.GetParams().SetParamValue(ChangeSource::kProgram, inParamId, ParamValue(inValue));

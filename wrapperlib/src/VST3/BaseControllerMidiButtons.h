@@ -206,6 +206,12 @@ public:
     bool HandleSoftConnectRow(uint32_t inParamId, const ParamValue& inValue,
                               uint32_t inChangeSource);
     bool IsBrowsingBlocked(uint32_t inChangeSource);
+    // The entry points the controller calls: what a row throws (a missing browser controller)
+    // is logged and ends the row, so that it never reaches the parameter's notifier.
+    ReactionRowOutcome HandleRowGuarded(uint32_t inParamId, const ParamValue& inValue,
+                                        uint32_t inChangeSource);
+    bool HandleSoftConnectRowGuarded(uint32_t inParamId, const ParamValue& inValue,
+                                     uint32_t inChangeSource);
 
     // Timer expiry of the long presses.
     void OnValidateLongPress();

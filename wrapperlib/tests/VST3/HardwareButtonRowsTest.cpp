@@ -554,6 +554,10 @@ TEST_F(HardwareButtonRowsTest, MissingBrowserLeavesTheHandler)
     mHost.mHasBrowser = false;
     EXPECT_THROW(Change("Browse Back", 1.f), std::runtime_error);
     EXPECT_THROW(Change("Clear Filters", 1.f), std::runtime_error);
+    // What the controller calls keeps the error from the parameter's notifier.
+    EXPECT_EQ(mRows.HandleRowGuarded(mHost.Id("Clear Filters"), ParamValue(1.f),
+                                     ChangeSource::kMidiLearned),
+              ReactionRowOutcome::kReturn);
     // Without a preset manager the browse operations do nothing at all.
     mHost.mPresetManager = false;
     EXPECT_NO_THROW(mRows.BrowsePresets({1, 0.f}));
