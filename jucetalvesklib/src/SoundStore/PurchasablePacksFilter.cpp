@@ -198,7 +198,6 @@ void PurchasablePacksFilter::AddCardParts(EditableButton& ioCard)
             juce::AffineTransform::scale(zoom)).getSmallestIntegerContainer());
         copy->SetReferenceBounds(copy->getLocalBounds().toFloat());
         copy->CopyLookFrom(*source);
-        copy->UpdateDrawableBounds();
         if (source->HasImage("bg-image"))
             copy->SetImage("bg-image", source->GetImagePath("bg-image"), false);
         copy->setInterceptsMouseClicks(false, false);

@@ -347,6 +347,34 @@ TEST_F(PurchasablePacksFilterTest, FilterBanksSlotKeepsTheUsersWildcardsAndQuote
     EXPECT_TRUE(tiles.GetItems().empty());
 }
 
+// Cards in their states side by side: installed, discounted and installing, free.
+TEST_F(PurchasablePacksFilterTest, PictureOfCardsInEachState)
+{
+    Stage("Wave Machine", false, {"Wave One"});
+    Store().InstallPack(1, "Wave Machine");
+    ASSERT_TRUE(Store().IsPackInstalled("Wave Machine"));
+    PurchasablePacksFilter& tiles = Tiles();
+    Store().RefreshStore(true);
+    Store().SetPackInProgress(2, true);
+    Store().SetPackProgress(2, 0.6);
+    EditableButton& wave = Card(tiles, "Wave Machine");
+    EditableButton& keys = Card(tiles, "Keys");
+    EXPECT_TRUE(Own(wave, " downloaded").isVisible());
+    EXPECT_EQ(Child(wave, "Sound Bank Price 2").GetText(), "");
+    EXPECT_TRUE(Own(keys, " progress").isVisible());
+    EXPECT_EQ(Child(keys, "Sound Bank Price 2").GetText(), "9,00 €");
+    EXPECT_EQ(Child(Card(tiles, "Free Pads"), "Sound Bank Price 2").GetText(), "Free");
+
+    const juce::Image image = tiles.createComponentSnapshot(tiles.getLocalBounds(), true, 1.0f);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "store-pack-tiles-states.png"));
+    const juce::Point<int> done =
+        wave.getPosition() + Own(wave, " downloaded").getBounds().getCentre();
+    EXPECT_EQ(image.getPixelAt(done.x, done.y).getARGB(), 0xFF20C040u);
+    UI::SmartComponent& strike = Child(keys, "Sound Bank Price Strikethrough");
+    const juce::Point<int> line = keys.getPosition() + strike.getBounds().getCentre();
+    EXPECT_EQ(image.getPixelAt(line.x, line.y).getARGB(), 0xFFFFD040u);
+}
+
 TEST_F(PurchasablePacksFilterTest, HoverShowsThePlaySymbol)
 {
     PurchasablePacksFilter& tiles = Tiles();

@@ -136,9 +136,11 @@ TEST_F(StoreFilterColumnsTest, ViewsBoundByTheStoreView)
     SoundStore& view = Build<SoundStore>(
         "<soundstore title='Sound Store' x='0' y='0' w='600' h='300'>"
         "<smartfilledcomponent title='Store Genres Filter' x='0' y='0' w='600' h='30' "
-        "item-h='24' elem-by-row='4'/>"
+        "item-h='24' elem-by-row='4' item-active-color='FF3A7BD5' item-bg-color='FF2A2E36' "
+        "text-color='FFE0E0E0'/>"
         "<smartfilledcomponent title='Store Subgenres Filter' x='0' y='40' w='600' h='30' "
-        "item-h='24' elem-by-row='4'/>"
+        "item-h='24' elem-by-row='4' item-active-color='FF3A7BD5' item-bg-color='FF2A2E36' "
+        "text-color='FFE0E0E0'/>"
         "<purchasablepacksfilter title='Sound Banks List' x='0' y='80' w='600' h='200' "
         "item-h='60' elem-by-row='4'/>"
         "</soundstore>",
@@ -162,6 +164,7 @@ TEST_F(StoreFilterColumnsTest, ViewsBoundByTheStoreView)
         shown.push_back(subgenres.GetItemButtons()[i]->GetText());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (Names{"House", "Techno"}));
+    EXPECT_TRUE(electronic->GetToggleState());
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::StoreTest
