@@ -5,19 +5,19 @@
 #include <sstream>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/Platform.h"
 #include "basictools/timing/CTiming.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
-#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
-#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
 #include "jucetalvesklib/src/SoundStore/SoundStore.h"
-#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
+#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "jucetalvesklib/src/widgets/StatusBars.h"
-#include "basictools/platform/Platform.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -335,8 +335,8 @@ void SoundStoreController::RefreshStore(bool inForce)
     std::string joins;
     mGenres.BuildWhereFragment(" OR ", genres, joins);
     Database& database = GetDatabase();
-    mSoundBanks.LoadItems(database, mSoundBanks.BuildListQuery(condition, search.mColumn, {}, genres),
-                          true);
+    mSoundBanks.LoadItems(database,
+                          mSoundBanks.BuildListQuery(condition, search.mColumn, {}, genres), true);
     if (IsPopulating())
     {
         if (mStoreView != nullptr)
@@ -353,12 +353,10 @@ void SoundStoreController::RefreshStore(bool inForce)
         mPromos.LoadItems(database, mPromos.BuildListQuery(condition, search.mColumn, {}, genres),
                           true);
         mFree.LoadItems(database, mFree.BuildListQuery(condition, search.mColumn), true);
-        for (SmartFilledController* column :
-             {static_cast<SmartFilledController*>(&mGenres),
-              static_cast<SmartFilledController*>(&mSubgenres)})
+        for (SmartFilledController* column : {static_cast<SmartFilledController*>(&mGenres),
+                                              static_cast<SmartFilledController*>(&mSubgenres)})
         {
-            column->LoadItems(column->BuildListQuery("", condition,
-                                                     column == &mGenres ? "g" : "sg",
+            column->LoadItems(column->BuildListQuery("", condition, column == &mGenres ? "g" : "sg",
                                                      search.mColumn, ""),
                               true);
         }
@@ -374,8 +372,8 @@ void SoundStoreController::ShowStoreAreas()
 {
     const bool searching = !mSearchText.empty();
     const bool banks = !mSoundBanks.GetItems().empty();
-    const bool filtered = !mGenres.GetSelectedItems().empty() ||
-                          !mSubgenres.GetSelectedItems().empty();
+    const bool filtered =
+        !mGenres.GetSelectedItems().empty() || !mSubgenres.GetSelectedItems().empty();
     if (searching || filtered || mPromos.GetItems().empty())
     {
         mStoreView->EmitShowPromos(false);
@@ -628,8 +626,8 @@ void SoundStoreController::SetPackPageState(CurrentPackState inState)
 {
     if (inState == mPageState)
         return;
-    if (mStoreView != nullptr &&
-        (mPageState == CurrentPackState::StagedFull || mPageState == CurrentPackState::StagedPreview))
+    if (mStoreView != nullptr && (mPageState == CurrentPackState::StagedFull ||
+                                  mPageState == CurrentPackState::StagedPreview))
         mStoreView->EmitPackDownloading(false);
     mPageState = inState;
     if (inState == CurrentPackState::None)
@@ -941,9 +939,8 @@ void SoundStoreController::ForgetStoreComponent(const SoundStore* inView)
     mViewsBound = false;
     mPackInfoViewer = nullptr;
     mResultListView = nullptr;
-    for (SmartFilledController* column :
-         {static_cast<SmartFilledController*>(&mGenres),
-          static_cast<SmartFilledController*>(&mSubgenres)})
+    for (SmartFilledController* column : {static_cast<SmartFilledController*>(&mGenres),
+                                          static_cast<SmartFilledController*>(&mSubgenres)})
     {
         for (IFilterColumnView* view : column->GetViews())
             if (view != nullptr)

@@ -308,7 +308,7 @@ private:
     // The catalogue's entry of a product; null (logged under inCaller) while it reloads or
     // when no pack has that id.
     const StoreCatalogue::ShortInfos::value_type* FindPackById(const char* inCaller,
-                                                                int32_t inProductId) const;
+                                                               int32_t inProductId) const;
     void InitStore();
     void SetPageStateNotified(CurrentPackState inState, bool inClearRequest);
     fs::path StagedPackFolder(const std::string& inName) const;

@@ -12,7 +12,8 @@ namespace Talvesk::JuceTalveskLib::StoreTest
 {
 namespace
 {
-const char* const kPage = R"(<pack-info-viewer title="Pack Info Viewer" x="0" y="0" w="480" h="240" bg-color="FF1C2026">
+const char* const kPage =
+    R"(<pack-info-viewer title="Pack Info Viewer" x="0" y="0" w="480" h="240" bg-color="FF1C2026">
   <label title="Pack Info Icon" x="10" y="10" w="96" h="96"/>
   <label title="Pack Info Name" x="120" y="10" w="340" h="28" text-color="FFFFFFFF"/>
   <label title="Pack Info Baseline" x="120" y="40" w="340" h="20" text-color="FFB0B0B0"/>
@@ -107,8 +108,7 @@ TEST_F(PackInfoViewerTest, SelectedPackFillsThePage)
     // Parents are kept sorted by name.
     EXPECT_EQ(Text(page, "Pack Info Instruments"), "Kelvane V, Other Synth");
     auto& icons = dynamic_cast<SmartFilledComponent&>(Part(page, "Pack Info Inst Icons"));
-    EXPECT_EQ(icons.GetItems(),
-              (std::vector<std::string>{"icons_1/68.png", "icons_1/12.png"}));
+    EXPECT_EQ(icons.GetItems(), (std::vector<std::string>{"icons_1/68.png", "icons_1/12.png"}));
     EXPECT_EQ(Text(page, "Pack Info Price"), "10,00 €");
     EXPECT_EQ(Text(page, "Pack Info Count"), "\xE2\x80\xA2 12 Sounds");
     EXPECT_EQ(Text(page, "Pack Action Button"), "Install");
@@ -234,8 +234,7 @@ TEST_F(PackInfoViewerTest, ActionButtonInstallsAndOtherClicksDoNothing)
     EXPECT_FALSE(button.isEnabled());
     EXPECT_EQ(Text(page, "Pack Info Price"), "");
     EXPECT_EQ(Text(page, "Pack Info Count"), "12 Sounds");
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Wave %'"),
-              (Rows{{"2"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Wave %'"), (Rows{{"2"}}));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::StoreTest

@@ -15,7 +15,8 @@ namespace
 {
 using Names = std::vector<std::string>;
 
-const char* const kList = R"(<purchasablepacksfilter title="Sound Banks List" x="0" y="0" w="420" h="300" item-h="140" elem-by-row="2" padding="10" text-color="FFE0E0E0" item-active-color="FF3A7BD5" item-bg-color="FF2A2E36" notification-color="FFFF3030" bg-color="FF1C2026" preset-count-color-as-baseline="1">
+const char* const kList =
+    R"(<purchasablepacksfilter title="Sound Banks List" x="0" y="0" w="420" h="300" item-h="140" elem-by-row="2" padding="10" text-color="FFE0E0E0" item-active-color="FF3A7BD5" item-bg-color="FF2A2E36" notification-color="FFFF3030" bg-color="FF1C2026" preset-count-color-as-baseline="1">
   <label title="Sound Bank Icon" x="10" y="10" w="60" h="60"/>
   <label title="Sound Bank Name" x="80" y="10" w="110" h="18" text-justify="33" text-color="FFFFFFFF"/>
   <label title="Sound Bank Baseline" x="80" y="30" w="110" h="16" text-justify="33" text-color="FFA0A0A0"/>
@@ -100,8 +101,9 @@ TEST_F(PurchasablePacksFilterTest, FactoryReadsItsAttributesAndNeedsTheStore)
     catch (const CException& inError)
     {
         const std::string text = inError.what();
-        EXPECT_NE(text.find("Can't use PurchasablePacksFilter if there's no SoundStoreController !"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("Can't use PurchasablePacksFilter if there's no SoundStoreController !"),
+            std::string::npos)
             << text;
         EXPECT_NE(text.find("jucetalvesklib/src/SoundStore/PurchasablePacksFilter"),
                   std::string::npos);
@@ -128,8 +130,9 @@ TEST_F(PurchasablePacksFilterTest, CardsShowThePacksOfTheList)
     EXPECT_FALSE(Child(Card(tiles, "Keys"), "Sound Bank Icon").HasImage("bg-image"));
     EXPECT_EQ(Child(wave, "Sound Bank New Icon").GetBackground().GetColour().getARGB(),
               0xFFFF3030u);
-    EXPECT_EQ(Child(Card(tiles, "Keys"), "Sound Bank New Icon").GetBackground().GetColour().getARGB(),
-              0u);
+    EXPECT_EQ(
+        Child(Card(tiles, "Keys"), "Sound Bank New Icon").GetBackground().GetColour().getARGB(),
+        0u);
     EXPECT_TRUE(Own(wave, " action").isVisible());
     EXPECT_EQ(Own(wave, " action").GetText(), "Install");
     EXPECT_FALSE(Own(wave, " action").isEnabled());
@@ -167,8 +170,8 @@ TEST_F(PurchasablePacksFilterTest, PriceLineByPriceKind)
     UI::SmartComponent& count = Child(card, "Sound Bank Count");
     const auto width = [](UI::SmartComponent& inPart, const std::string& inText)
     {
-        return static_cast<int>(std::ceil(
-            inPart.GetTextDrawable().GetFont().getStringWidthFloat(juce::String::fromUTF8(inText.c_str()))));
+        return static_cast<int>(std::ceil(inPart.GetTextDrawable().GetFont().getStringWidthFloat(
+            juce::String::fromUTF8(inText.c_str()))));
     };
     PresetPackShortInfo info = Store().GetPresetPackShortInfo("Wave Machine");
 

@@ -82,9 +82,11 @@ TEST_F(StoreFilterColumnsTest, ChosenGenresAndSubgenresMakeOneCondition)
     const Case cases[] = {
         {{}, {}, ""},
         {{"Electronic"}, {}, "(sg.genre_id=" + electronic + ")"},
-        {{"Ambient", "Electronic"}, {},
+        {{"Ambient", "Electronic"},
+         {},
          "(sg.genre_id=" + ambient + " OR sg.genre_id=" + electronic + ")"},
-        {{"Ambient", "Electronic"}, {"Techno"},
+        {{"Ambient", "Electronic"},
+         {"Techno"},
          "(sg.genre_id=" + ambient + " OR ppg.subgenre_id=" + techno + ")"},
         {{}, {"Techno"}, "(ppg.subgenre_id=" + techno + ")"},
         {{"Rock'n'Roll"}, {}, "(sg.genre_id=" + rock + ")"},
@@ -145,7 +147,8 @@ TEST_F(StoreFilterColumnsTest, ViewsBoundByTheStoreView)
         "item-h='60' elem-by-row='4'/>"
         "</soundstore>",
         600, 300);
-    auto& genres = dynamic_cast<SmartFilledComponent&>(view.GetRequiredChild("Store Genres Filter", true));
+    auto& genres =
+        dynamic_cast<SmartFilledComponent&>(view.GetRequiredChild("Store Genres Filter", true));
     auto& subgenres =
         dynamic_cast<SmartFilledComponent&>(view.GetRequiredChild("Store Subgenres Filter", true));
     EXPECT_EQ(genres.GetController(), &Genres());
