@@ -198,6 +198,8 @@ void PurchasablePacksFilter::AddCardParts(EditableButton& ioCard)
                             .getSmallestIntegerContainer());
         copy->SetReferenceBounds(copy->getLocalBounds().toFloat());
         copy->CopyLookFrom(*source);
+        // The text fills the part, as it fills the template.
+        copy->GetTextDrawable().SetBounds(copy->getLocalBounds().toFloat());
         if (source->HasImage("bg-image"))
             copy->SetImage("bg-image", source->GetImagePath("bg-image"), false);
         copy->setInterceptsMouseClicks(false, false);
@@ -260,6 +262,7 @@ void PurchasablePacksFilter::DecorateItem(size_t inIndex)
                                  .getSmallestIntegerContainer());
         component->SetReferenceBounds(component->getLocalBounds().toFloat());
         component->CopyLookFrom(*entry.mTemplate);
+        component->GetTextDrawable().SetBounds(component->getLocalBounds().toFloat());
         if (auto* button = dynamic_cast<Button*>(component.get()))
             button->SetInactiveColour(static_cast<Button*>(entry.mTemplate)->GetInactiveColour());
         component->SetLayoutMode(UI::kLayoutScaled);

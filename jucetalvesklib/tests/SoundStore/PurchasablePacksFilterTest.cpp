@@ -367,6 +367,9 @@ TEST_F(PurchasablePacksFilterTest, PictureOfCardsInEachState)
     EXPECT_TRUE(Own(keys, " progress").isVisible());
     EXPECT_EQ(Child(keys, "Sound Bank Price 2").GetText(), "9,00 €");
     EXPECT_EQ(Child(Card(tiles, "Free Pads"), "Sound Bank Price 2").GetText(), "Free");
+    // A part's text fills the part, as on its template.
+    UI::SmartComponent& name = Child(wave, "Sound Bank Name");
+    EXPECT_EQ(name.GetTextDrawable().GetBounds(), name.getLocalBounds().toFloat());
 
     const juce::Image image = tiles.createComponentSnapshot(tiles.getLocalBounds(), true, 1.0f);
     ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "store-pack-tiles-states.png"));
