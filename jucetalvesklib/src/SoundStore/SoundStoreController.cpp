@@ -635,14 +635,25 @@ void SoundStoreController::SetPackPageState(CurrentPackState inState)
         mCurrentPack = StoreProduct();
         mCurrentPackName.clear();
     }
+    if (inState == CurrentPackState::None || inState == CurrentPackState::Installed)
+        ClearInstallError();
     if (mPackInfoViewer != nullptr)
         mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
 }
 
+void SoundStoreController::ClearInstallError()
+{
+    mInstallError.clear();
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->ShowInstallError("");
+}
+
 void SoundStoreController::SetPageStateNotified(CurrentPackState inState, bool inClearRequest)
 {
     mPageState = inState;
+    if (inState == CurrentPackState::Installed)
+        ClearInstallError();
     if (mPackInfoViewer != nullptr)
         mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
@@ -1012,6 +1023,10 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     CTiming timing("[SoundStore] InstallPack", eLogInfo, "timing");
     if (IsPackInstalled(inName) || !IsPackStaged(inName))
         return;
+    // The page may show another record once the store refreshed.
+    const bool onPage = inProductId == mCurrentPack.product_id;
+    std::error_code sideError;
+    const bool hadSideFile = fs::exists(InstalledSideFile(inName), sideError);
     SetPackActionState(inProductId, PackActionState::Installing);
     bool ok = false;
     try
@@ -1047,13 +1062,19 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     }
     if (!ok)
     {
-        // Offered again; the page shows why.
+        // Offered again; the page shows why. A side file this attempt copied would make the
+        // half-copied pack count as installed, and the next attempt would copy nothing.
+        if (!hadSideFile)
+        {
+            std::error_code error;
+            fs::remove(InstalledSideFile(inName), error);
+        }
         SetPackActionState(inProductId, PackActionState::Install);
         mInstallError = "The pack " + inName + " could not be installed.";
     }
     else
         mInstallError.clear();
-    if (mPackInfoViewer != nullptr && inProductId == mCurrentPack.product_id)
+    if (mPackInfoViewer != nullptr && onPage)
         mPackInfoViewer->ShowInstallError(mInstallError);
     TLOG("timing", eLogNotice, "[SoundStore] Install pack " << inName << (ok ? "OK" : "NOK"));
 }

@@ -311,6 +311,8 @@ private:
                                                                int32_t inProductId) const;
     void InitStore();
     void SetPageStateNotified(CurrentPackState inState, bool inClearRequest);
+    // An installed or closed page shows no install error.
+    void ClearInstallError();
     fs::path StagedPackFolder(const std::string& inName) const;
     fs::path StagedSideFile(const std::string& inName) const;
     fs::path InstalledSideFile(const std::string& inName) const;

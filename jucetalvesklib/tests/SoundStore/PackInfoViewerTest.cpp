@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
 
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/tests/SoundStore/StoreViewFixture.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -24,6 +25,7 @@ const char* const kPage =
   <label title="Pack Info Error" x="10" y="172" w="300" h="20" text-color="FFFF4040"/>
   <smartfilledcomponent title="Pack Info Inst Icons" x="0" y="0" w="100" h="24" item-h="24"/>
   <label title="Pack Action Busy" x="20" y="200" w="30" h="30"/>
+  <circularstatusbar title="Pack Status Bar" x="300" y="196" w="30" h="30" radius="12" thickness="3"/>
   <button title="Pack Action Button" x="340" y="196" w="120" h="30" bg-color="FF3A7BD5" text-color="FFFFFFFF"/>
 </pack-info-viewer>)";
 
@@ -235,6 +237,39 @@ TEST_F(PackInfoViewerTest, ActionButtonInstallsAndOtherClicksDoNothing)
     EXPECT_EQ(Text(page, "Pack Info Price"), "");
     EXPECT_EQ(Text(page, "Pack Info Count"), "12 Sounds");
     EXPECT_EQ(Query("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Wave %'"), (Rows{{"2"}}));
+}
+// A failed copy offers the install again and says so on the page; the next install copies what
+// was missing and clears it.
+// The page's ring shows the current pack's progress.
+TEST_F(PackInfoViewerTest, FailedInstallIsShownOnThePage)
+{
+    PackInfoViewer& page = Page();
+    Stage("Wave Machine", false, {"Wave One"}, true);
+    ASSERT_TRUE(Store().ShowOnlyFilterItem("Wave Machine"));
+    UI::SmartComponent& error = Part(page, "Pack Info Error");
+    UI::SmartComponent& button = Part(page, "Pack Action Button");
+    // A folder no one may create, whatever the permissions of the test's user.
+    Store().SetSamplesFolder("/proc/kv-store-read-only/Samples");
+    ::Talvesk::Test::MouseSynth(button).Click(::Talvesk::Test::MouseSynth(button).Centre());
+    EXPECT_EQ(error.GetText(), "The pack Wave Machine could not be installed.");
+    EXPECT_TRUE(error.isVisible());
+    EXPECT_EQ(button.GetText(), "Install");
+    EXPECT_TRUE(button.isEnabled());
+    // The half-copied pack does not count as installed.
+    EXPECT_FALSE(Store().IsPackInstalled("Wave Machine"));
+
+    Store().SetSamplesFolder(Samples().string());
+    ::Talvesk::Test::MouseSynth(button).Click(::Talvesk::Test::MouseSynth(button).Centre());
+    EXPECT_EQ(error.GetText(), "");
+    EXPECT_FALSE(error.isVisible());
+    EXPECT_EQ(button.GetText(), "Installed");
+    EXPECT_TRUE(fs::exists(Samples() / "Wave Machine" / "kick.wav"));
+
+    ASSERT_NE(page.GetStatusBar(), nullptr);
+    Store().SetPackProgress(1, 0.25);
+    EXPECT_DOUBLE_EQ(page.GetStatusBar()->GetProgress(), 0.25);
+    Store().SetPackProgress(2, 0.75);
+    EXPECT_DOUBLE_EQ(page.GetStatusBar()->GetProgress(), 0.25) << "another pack";
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::StoreTest
