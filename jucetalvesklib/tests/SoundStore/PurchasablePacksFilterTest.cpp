@@ -323,6 +323,35 @@ TEST_F(PurchasablePacksFilterTest, ClicksSelectAndActOnThePack)
     EXPECT_FALSE(Own(wave, " download").isVisible());
 }
 
+// The created buttons know their card and kind and take clicks over their whole area; an
+// enabled action button acts on its card's pack.
+TEST_F(PurchasablePacksFilterTest, IndexedButtonsActOnTheirCardsPack)
+{
+    PurchasablePacksFilter& tiles = Tiles();
+    EditableButton& keys = Card(tiles, "Keys");
+    const struct
+    {
+        const char* mSuffix;
+        int32_t mKind;
+    } buttons[] = {{" action", PurchasablePacksFilter::IndexedButton::kAction},
+                   {" delete", PurchasablePacksFilter::IndexedButton::kDelete},
+                   {" download", PurchasablePacksFilter::IndexedButton::kDownload}};
+    for (const auto& b : buttons)
+    {
+        auto& button = dynamic_cast<PurchasablePacksFilter::IndexedButton&>(Own(keys, b.mSuffix));
+        EXPECT_EQ(button.GetIndex(), 1u) << b.mSuffix;
+        EXPECT_EQ(button.GetKind(), b.mKind) << b.mSuffix;
+        EXPECT_FALSE(button.GetAttributes().GetAttribute("alpha-hit-test").getter(button).AsBool())
+            << b.mSuffix;
+    }
+    Stage("Keys", false, {"Key One"});
+    Store().SetPackActionState(2, PackActionState::AddToCart);
+    UI::SmartComponent& action = Own(keys, " action");
+    ASSERT_TRUE(action.isEnabled());
+    ::Talvesk::Test::MouseSynth(action).Click({2.0f, 2.0f});
+    EXPECT_TRUE(Store().IsPackInstalled("Keys"));
+}
+
 TEST_F(PurchasablePacksFilterTest, DeleteInTheCartListRemovesThePack)
 {
     PurchasablePacksFilter& cart = Build<PurchasablePacksFilter>(kList, 420, 300);
