@@ -119,7 +119,7 @@ TEST_F(PackInfoViewerTest, SelectedPackFillsThePage)
               (mFolder.Path() / "icons" / "icons_1" / "1.png").generic_string());
     // The instrument icons stand 10 pixels above the busy display, at its x.
     EXPECT_EQ(icons.getX(), 20);
-    EXPECT_EQ(icons.getY(), 200 - 24 - 10);
+    EXPECT_EQ(icons.getY(), 200 - icons.getHeight() - 10);
 
     const juce::Image image = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
     ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "store-pack-page.png"));

@@ -168,6 +168,14 @@ TEST_F(StoreFilterColumnsTest, ViewsBoundByTheStoreView)
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (Names{"House", "Techno"}));
     EXPECT_TRUE(electronic->GetToggleState());
+
+    const juce::Image image = view.createComponentSnapshot({0, 0, 600, 80}, true, 1.0f);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "store-filter-columns.png"));
+    // The chosen genre in the active colour, the others in the item colour.
+    const juce::Point<int> chosen = electronic->getBounds().getTopLeft() + juce::Point<int>(2, 2);
+    EXPECT_EQ(image.getPixelAt(chosen.x, chosen.y).getARGB(), 0xFF3A7BD5u);
+    const juce::Point<int> other = items[1]->getBounds().getTopLeft() + juce::Point<int>(2, 2);
+    EXPECT_EQ(image.getPixelAt(other.x, other.y).getARGB(), 0xFF2A2E36u);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::StoreTest
