@@ -39,11 +39,11 @@ PackInfoViewer::PackInfoViewer(const std::string& inName, SoundStoreController& 
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mStore(ioStore),
       mFonts(std::move(inFonts)), mColours(std::move(inColours))
 {
-    RegisterSlot<void(int)>("UpdatePackInfo", UI::SlotFunction<void(int)>(
-                                                  [this](int) { ShowCurrentPack(); }));
-    RegisterSlot<void()>("PackStateChanged",
-                         UI::SlotFunction<void()>(
-                             [this] { UpdatePriceAndCount(mStore.GetPackPageState()); }));
+    RegisterSlot<void(int)>("UpdatePackInfo",
+                            UI::SlotFunction<void(int)>([this](int) { ShowCurrentPack(); }));
+    RegisterSlot<void()>(
+        "PackStateChanged",
+        UI::SlotFunction<void()>([this] { UpdatePriceAndCount(mStore.GetPackPageState()); }));
 }
 
 PackInfoViewer::~PackInfoViewer()

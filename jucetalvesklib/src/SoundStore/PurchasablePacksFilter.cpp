@@ -31,8 +31,8 @@ constexpr const char* kPlay = "Sound Bank Play";
 
 int32_t TextWidth(UI::SmartComponent& inPart, const std::string& inText)
 {
-    return static_cast<int32_t>(std::ceil(
-        inPart.GetTextDrawable().GetFont().getStringWidthFloat(juce::String::fromUTF8(inText.c_str()))));
+    return static_cast<int32_t>(std::ceil(inPart.GetTextDrawable().GetFont().getStringWidthFloat(
+        juce::String::fromUTF8(inText.c_str()))));
 }
 
 void SetPartText(UI::SmartComponent* ioPart, const std::string& inText)
@@ -68,9 +68,8 @@ void DisableAlphaHitTest(Button& ioButton)
 }
 } // namespace
 
-const char* const PurchasablePacksFilter::kPartNames[] = {kName,   kCount,  kBaseline, kIcon,
-                                                          kNewIcon, kPrice1, kPrice2,   kStrike,
-                                                          kDelimiter, kPlay};
+const char* const PurchasablePacksFilter::kPartNames[] = {
+    kName, kCount, kBaseline, kIcon, kNewIcon, kPrice1, kPrice2, kStrike, kDelimiter, kPlay};
 
 PurchasablePacksFilter::IndexedButton::IndexedButton(const std::string& inName, uint64_t inIndex,
                                                      int32_t inKind)
@@ -118,8 +117,7 @@ PurchasablePacksFilter::PurchasablePacksFilter(const std::string& inName,
                                                 {
                                                     if (mPackList == nullptr)
                                                         return;
-                                                    mStore.FilterPackListByName(*mPackList,
-                                                                                inText);
+                                                    mStore.FilterPackListByName(*mPackList, inText);
                                                     repaint();
                                                 });
                            }));
@@ -194,11 +192,14 @@ void PurchasablePacksFilter::AddCardParts(EditableButton& ioCard)
         if (source == nullptr || CardChild(ioCard, part) != nullptr)
             continue;
         auto* copy = new UI::SmartComponent(part);
-        copy->setBounds(source->GetDeclaredBounds().toFloat().transformedBy(
-            juce::AffineTransform::scale(zoom)).getSmallestIntegerContainer());
+        copy->setBounds(source->GetDeclaredBounds()
+                            .toFloat()
+                            .transformedBy(juce::AffineTransform::scale(zoom))
+                            .getSmallestIntegerContainer());
         copy->SetReferenceBounds(copy->getLocalBounds().toFloat());
         copy->CopyLookFrom(*source);
-        copy->UpdateDrawableBounds();
+        // The text fills the part, as it fills the template.
+        copy->GetTextDrawable().SetBounds(copy->getLocalBounds().toFloat());
         if (source->HasImage("bg-image"))
             copy->SetImage("bg-image", source->GetImagePath("bg-image"), false);
         copy->setInterceptsMouseClicks(false, false);
@@ -248,9 +249,8 @@ void PurchasablePacksFilter::DecorateItem(size_t inIndex)
         else if (entry.mKind == -1)
             component = std::make_unique<UI::SmartComponent>(name);
         else
-            component = std::make_unique<Widgets::CircularStatusBar>(name,
-                                                                     mStatusBarTemplate->GetRadius(),
-                                                                     mStatusBarTemplate->GetThickness());
+            component = std::make_unique<Widgets::CircularStatusBar>(
+                name, mStatusBarTemplate->GetRadius(), mStatusBarTemplate->GetThickness());
         float factor = zoom;
         if (entry.mKind == IndexedButton::kDelete && mDeleteTemplateWidth > 0 &&
             mDeleteTemplate->getWidth() != mDeleteTemplateWidth)
@@ -262,9 +262,9 @@ void PurchasablePacksFilter::DecorateItem(size_t inIndex)
                                  .getSmallestIntegerContainer());
         component->SetReferenceBounds(component->getLocalBounds().toFloat());
         component->CopyLookFrom(*entry.mTemplate);
+        component->GetTextDrawable().SetBounds(component->getLocalBounds().toFloat());
         if (auto* button = dynamic_cast<Button*>(component.get()))
-            button->SetInactiveColour(
-                static_cast<Button*>(entry.mTemplate)->GetInactiveColour());
+            button->SetInactiveColour(static_cast<Button*>(entry.mTemplate)->GetInactiveColour());
         component->SetLayoutMode(UI::kLayoutScaled);
         component->setVisible(entry.mKind != -2);
         UI::SmartComponent* raw = component.release();

@@ -77,7 +77,7 @@ public:
     // A part or created child of a card: inSuffix " action", " delete", " download",
     // " downloaded", " progress" after the card's name, or a part's name.
     static DeclarativeUI::SmartComponent* CardChild(DeclarativeUI::SmartComponent& inCard,
-                                                     const std::string& inName);
+                                                    const std::string& inName);
 
     // --- IStorePackListView ------------------------------------------------------------------
     void ShowPackItems(const std::vector<std::string>& inItems,

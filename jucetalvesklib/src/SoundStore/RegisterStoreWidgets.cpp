@@ -2,9 +2,9 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
-#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
 #include "jucetalvesklib/src/SoundStore/SoundStore.h"
+#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 
 namespace Talvesk::JuceTalveskLib
 {

@@ -62,15 +62,13 @@ SoundStore::SoundStore(const std::string& inName, SoundStoreController& ioStore)
     RegisterSlot<void()>("SoundStoreFreeTabOpened", None([this] { HideIfVisible(mFreeBadge); }));
     RegisterSlot<void(const std::string&)>(
         "FilterBanks", Text(
-                           [this](const std::string& inText)
-                           {
+                           [this](const std::string& inText) {
                                Widgets::GuardUi("SoundStore FilterBanks",
                                                 [&] { mStore.SetStoreSearchText(inText); });
                            }));
     RegisterSlot<void(const std::string&)>(
         "OpenPackPage", Text(
-                            [this](const std::string& inPack)
-                            {
+                            [this](const std::string& inPack) {
                                 Widgets::GuardUi("SoundStore OpenPackPage",
                                                  [&] { mStore.ShowOnlyFilterItem(inPack); });
                             }));
@@ -267,8 +265,8 @@ void SoundStore::HandleRowClicked(int32_t inRow, bool inLoad)
 
 void SoundStore::OnRowClicked(int32_t inRow, int32_t inClickType)
 {
-    Widgets::GuardUi("SoundStore row click",
-                     [&] { HandleRowClicked(inRow, inClickType != Widgets::ResultList::kRightClick); });
+    Widgets::GuardUi("SoundStore row click", [&]
+                     { HandleRowClicked(inRow, inClickType != Widgets::ResultList::kRightClick); });
 }
 
 void SoundStore::OnSelectionChanged(const std::vector<int32_t>& inRows)
@@ -281,8 +279,8 @@ void SoundStore::OnSelectionChanged(const std::vector<int32_t>& inRows)
                          if (inRows.empty())
                              ShowPresetComment("");
                          else
-                             ShowPresetComment(
-                                 mStore.GetPresetComment(mPresetList->GetRow(inRows.front()).mPath));
+                             ShowPresetComment(mStore.GetPresetComment(
+                                 mPresetList->GetRow(inRows.front()).mPath));
                      });
 }
 

@@ -5,19 +5,19 @@
 #include <sstream>
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/Platform.h"
 #include "basictools/timing/CTiming.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
-#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
-#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
 #include "jucetalvesklib/src/SoundStore/SoundStore.h"
-#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
+#include "jucetalvesklib/src/SoundStore/StoreResultList.h"
 #include "jucetalvesklib/src/widgets/StatusBars.h"
-#include "basictools/platform/Platform.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -335,8 +335,8 @@ void SoundStoreController::RefreshStore(bool inForce)
     std::string joins;
     mGenres.BuildWhereFragment(" OR ", genres, joins);
     Database& database = GetDatabase();
-    mSoundBanks.LoadItems(database, mSoundBanks.BuildListQuery(condition, search.mColumn, {}, genres),
-                          true);
+    mSoundBanks.LoadItems(database,
+                          mSoundBanks.BuildListQuery(condition, search.mColumn, {}, genres), true);
     if (IsPopulating())
     {
         if (mStoreView != nullptr)
@@ -353,12 +353,10 @@ void SoundStoreController::RefreshStore(bool inForce)
         mPromos.LoadItems(database, mPromos.BuildListQuery(condition, search.mColumn, {}, genres),
                           true);
         mFree.LoadItems(database, mFree.BuildListQuery(condition, search.mColumn), true);
-        for (SmartFilledController* column :
-             {static_cast<SmartFilledController*>(&mGenres),
-              static_cast<SmartFilledController*>(&mSubgenres)})
+        for (SmartFilledController* column : {static_cast<SmartFilledController*>(&mGenres),
+                                              static_cast<SmartFilledController*>(&mSubgenres)})
         {
-            column->LoadItems(column->BuildListQuery("", condition,
-                                                     column == &mGenres ? "g" : "sg",
+            column->LoadItems(column->BuildListQuery("", condition, column == &mGenres ? "g" : "sg",
                                                      search.mColumn, ""),
                               true);
         }
@@ -374,8 +372,8 @@ void SoundStoreController::ShowStoreAreas()
 {
     const bool searching = !mSearchText.empty();
     const bool banks = !mSoundBanks.GetItems().empty();
-    const bool filtered = !mGenres.GetSelectedItems().empty() ||
-                          !mSubgenres.GetSelectedItems().empty();
+    const bool filtered =
+        !mGenres.GetSelectedItems().empty() || !mSubgenres.GetSelectedItems().empty();
     if (searching || filtered || mPromos.GetItems().empty())
     {
         mStoreView->EmitShowPromos(false);
@@ -628,8 +626,8 @@ void SoundStoreController::SetPackPageState(CurrentPackState inState)
 {
     if (inState == mPageState)
         return;
-    if (mStoreView != nullptr &&
-        (mPageState == CurrentPackState::StagedFull || mPageState == CurrentPackState::StagedPreview))
+    if (mStoreView != nullptr && (mPageState == CurrentPackState::StagedFull ||
+                                  mPageState == CurrentPackState::StagedPreview))
         mStoreView->EmitPackDownloading(false);
     mPageState = inState;
     if (inState == CurrentPackState::None)
@@ -637,14 +635,25 @@ void SoundStoreController::SetPackPageState(CurrentPackState inState)
         mCurrentPack = StoreProduct();
         mCurrentPackName.clear();
     }
+    if (inState == CurrentPackState::None || inState == CurrentPackState::Installed)
+        ClearInstallError();
     if (mPackInfoViewer != nullptr)
         mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
 }
 
+void SoundStoreController::ClearInstallError()
+{
+    mInstallError.clear();
+    if (mPackInfoViewer != nullptr)
+        mPackInfoViewer->ShowInstallError("");
+}
+
 void SoundStoreController::SetPageStateNotified(CurrentPackState inState, bool inClearRequest)
 {
     mPageState = inState;
+    if (inState == CurrentPackState::Installed)
+        ClearInstallError();
     if (mPackInfoViewer != nullptr)
         mPackInfoViewer->UpdatePriceAndCount(inState);
     UpdateCurrentPackState();
@@ -941,9 +950,8 @@ void SoundStoreController::ForgetStoreComponent(const SoundStore* inView)
     mViewsBound = false;
     mPackInfoViewer = nullptr;
     mResultListView = nullptr;
-    for (SmartFilledController* column :
-         {static_cast<SmartFilledController*>(&mGenres),
-          static_cast<SmartFilledController*>(&mSubgenres)})
+    for (SmartFilledController* column : {static_cast<SmartFilledController*>(&mGenres),
+                                          static_cast<SmartFilledController*>(&mSubgenres)})
     {
         for (IFilterColumnView* view : column->GetViews())
             if (view != nullptr)
@@ -1015,6 +1023,10 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     CTiming timing("[SoundStore] InstallPack", eLogInfo, "timing");
     if (IsPackInstalled(inName) || !IsPackStaged(inName))
         return;
+    // The page may show another record once the store refreshed.
+    const bool onPage = inProductId == mCurrentPack.product_id;
+    std::error_code sideError;
+    const bool hadSideFile = fs::exists(InstalledSideFile(inName), sideError);
     SetPackActionState(inProductId, PackActionState::Installing);
     bool ok = false;
     try
@@ -1050,13 +1062,19 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     }
     if (!ok)
     {
-        // Offered again; the page shows why.
+        // Offered again; the page shows why. A side file this attempt copied would make the
+        // half-copied pack count as installed, and the next attempt would copy nothing.
+        if (!hadSideFile)
+        {
+            std::error_code error;
+            fs::remove(InstalledSideFile(inName), error);
+        }
         SetPackActionState(inProductId, PackActionState::Install);
         mInstallError = "The pack " + inName + " could not be installed.";
     }
     else
         mInstallError.clear();
-    if (mPackInfoViewer != nullptr && inProductId == mCurrentPack.product_id)
+    if (mPackInfoViewer != nullptr && onPage)
         mPackInfoViewer->ShowInstallError(mInstallError);
     TLOG("timing", eLogNotice, "[SoundStore] Install pack " << inName << (ok ? "OK" : "NOK"));
 }

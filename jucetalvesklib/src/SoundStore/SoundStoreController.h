@@ -308,9 +308,11 @@ private:
     // The catalogue's entry of a product; null (logged under inCaller) while it reloads or
     // when no pack has that id.
     const StoreCatalogue::ShortInfos::value_type* FindPackById(const char* inCaller,
-                                                                int32_t inProductId) const;
+                                                               int32_t inProductId) const;
     void InitStore();
     void SetPageStateNotified(CurrentPackState inState, bool inClearRequest);
+    // An installed or closed page shows no install error.
+    void ClearInstallError();
     fs::path StagedPackFolder(const std::string& inName) const;
     fs::path StagedSideFile(const std::string& inName) const;
     fs::path InstalledSideFile(const std::string& inName) const;

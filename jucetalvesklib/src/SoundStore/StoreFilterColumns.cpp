@@ -45,8 +45,8 @@ SqlStatement FilterGenresController::BuildListQuery(const std::string& inJoins,
                                                     const std::string& inPrefix)
 {
     SqlStatement query = PackSubquery(inJoins, inWhere, inExtraColumns, inPrefix, inAlias);
-    query << "JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id JOIN Genres " << inAlias << " ON sg.genre_id = "
-          << inAlias << ".key_id ";
+    query << "JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id JOIN Genres " << inAlias
+          << " ON sg.genre_id = " << inAlias << ".key_id ";
     return query;
 }
 
@@ -75,8 +75,8 @@ void FilterGenresController::BuildWhereFragment(const std::string& inSeparator,
 {
     outFragment = SqlStatement();
     std::vector<std::string> genres = GetSelectedItems();
-    const bool narrowed = mStore != nullptr && mSubgenres != nullptr &&
-                          !mSubgenres->GetSelectedItems().empty();
+    const bool narrowed =
+        mStore != nullptr && mSubgenres != nullptr && !mSubgenres->GetSelectedItems().empty();
     if (narrowed)
         genres.erase(std::remove_if(genres.begin(), genres.end(),
                                     [&](const std::string& inGenre)

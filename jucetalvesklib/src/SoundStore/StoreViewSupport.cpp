@@ -31,8 +31,8 @@ std::string PackIconPath(const std::string& inRoot, const PresetPackShortInfo& i
         base /= inPack.icons_folder;
     }
     std::error_code error;
-    for (const std::string& file : {std::to_string(inPack.product_id) + ".png",
-                                    std::string("default.png")})
+    for (const std::string& file :
+         {std::to_string(inPack.product_id) + ".png", std::string("default.png")})
     {
         const fs::path candidate = base / file;
         if (fs::is_regular_file(candidate, error))

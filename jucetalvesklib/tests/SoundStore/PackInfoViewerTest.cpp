@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
 
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/tests/SoundStore/StoreViewFixture.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -12,7 +13,8 @@ namespace Talvesk::JuceTalveskLib::StoreTest
 {
 namespace
 {
-const char* const kPage = R"(<pack-info-viewer title="Pack Info Viewer" x="0" y="0" w="480" h="240" bg-color="FF1C2026">
+const char* const kPage =
+    R"(<pack-info-viewer title="Pack Info Viewer" x="0" y="0" w="480" h="240" bg-color="FF1C2026">
   <label title="Pack Info Icon" x="10" y="10" w="96" h="96"/>
   <label title="Pack Info Name" x="120" y="10" w="340" h="28" text-color="FFFFFFFF"/>
   <label title="Pack Info Baseline" x="120" y="40" w="340" h="20" text-color="FFB0B0B0"/>
@@ -23,6 +25,7 @@ const char* const kPage = R"(<pack-info-viewer title="Pack Info Viewer" x="0" y=
   <label title="Pack Info Error" x="10" y="172" w="300" h="20" text-color="FFFF4040"/>
   <smartfilledcomponent title="Pack Info Inst Icons" x="0" y="0" w="100" h="24" item-h="24"/>
   <label title="Pack Action Busy" x="20" y="200" w="30" h="30"/>
+  <circularstatusbar title="Pack Status Bar" x="300" y="196" w="30" h="30" radius="12" thickness="3"/>
   <button title="Pack Action Button" x="340" y="196" w="120" h="30" bg-color="FF3A7BD5" text-color="FFFFFFFF"/>
 </pack-info-viewer>)";
 
@@ -107,8 +110,7 @@ TEST_F(PackInfoViewerTest, SelectedPackFillsThePage)
     // Parents are kept sorted by name.
     EXPECT_EQ(Text(page, "Pack Info Instruments"), "Kelvane V, Other Synth");
     auto& icons = dynamic_cast<SmartFilledComponent&>(Part(page, "Pack Info Inst Icons"));
-    EXPECT_EQ(icons.GetItems(),
-              (std::vector<std::string>{"icons_1/68.png", "icons_1/12.png"}));
+    EXPECT_EQ(icons.GetItems(), (std::vector<std::string>{"icons_1/68.png", "icons_1/12.png"}));
     EXPECT_EQ(Text(page, "Pack Info Price"), "10,00 €");
     EXPECT_EQ(Text(page, "Pack Info Count"), "\xE2\x80\xA2 12 Sounds");
     EXPECT_EQ(Text(page, "Pack Action Button"), "Install");
@@ -117,7 +119,7 @@ TEST_F(PackInfoViewerTest, SelectedPackFillsThePage)
               (mFolder.Path() / "icons" / "icons_1" / "1.png").generic_string());
     // The instrument icons stand 10 pixels above the busy display, at its x.
     EXPECT_EQ(icons.getX(), 20);
-    EXPECT_EQ(icons.getY(), 200 - 24 - 10);
+    EXPECT_EQ(icons.getY(), 200 - icons.getHeight() - 10);
 
     const juce::Image image = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
     ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "store-pack-page.png"));
@@ -234,8 +236,40 @@ TEST_F(PackInfoViewerTest, ActionButtonInstallsAndOtherClicksDoNothing)
     EXPECT_FALSE(button.isEnabled());
     EXPECT_EQ(Text(page, "Pack Info Price"), "");
     EXPECT_EQ(Text(page, "Pack Info Count"), "12 Sounds");
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Wave %'"),
-              (Rows{{"2"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM Preset_Id WHERE name LIKE 'Wave %'"), (Rows{{"2"}}));
+}
+// A failed copy offers the install again and says so on the page; the next install copies what
+// was missing and clears it.
+// The page's ring shows the current pack's progress.
+TEST_F(PackInfoViewerTest, FailedInstallIsShownOnThePage)
+{
+    PackInfoViewer& page = Page();
+    Stage("Wave Machine", false, {"Wave One"}, true);
+    ASSERT_TRUE(Store().ShowOnlyFilterItem("Wave Machine"));
+    UI::SmartComponent& error = Part(page, "Pack Info Error");
+    UI::SmartComponent& button = Part(page, "Pack Action Button");
+    // A folder no one may create, whatever the permissions of the test's user.
+    Store().SetSamplesFolder("/proc/kv-store-read-only/Samples");
+    ::Talvesk::Test::MouseSynth(button).Click(::Talvesk::Test::MouseSynth(button).Centre());
+    EXPECT_EQ(error.GetText(), "The pack Wave Machine could not be installed.");
+    EXPECT_TRUE(error.isVisible());
+    EXPECT_EQ(button.GetText(), "Install");
+    EXPECT_TRUE(button.isEnabled());
+    // The half-copied pack does not count as installed.
+    EXPECT_FALSE(Store().IsPackInstalled("Wave Machine"));
+
+    Store().SetSamplesFolder(Samples().string());
+    ::Talvesk::Test::MouseSynth(button).Click(::Talvesk::Test::MouseSynth(button).Centre());
+    EXPECT_EQ(error.GetText(), "");
+    EXPECT_FALSE(error.isVisible());
+    EXPECT_EQ(button.GetText(), "Installed");
+    EXPECT_TRUE(fs::exists(Samples() / "Wave Machine" / "kick.wav"));
+
+    ASSERT_NE(page.GetStatusBar(), nullptr);
+    Store().SetPackProgress(1, 0.25);
+    EXPECT_DOUBLE_EQ(page.GetStatusBar()->GetProgress(), 0.25);
+    Store().SetPackProgress(2, 0.75);
+    EXPECT_DOUBLE_EQ(page.GetStatusBar()->GetProgress(), 0.25) << "another pack";
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::StoreTest

@@ -15,7 +15,8 @@ namespace
 {
 using Names = std::vector<std::string>;
 
-const char* const kList = R"(<purchasablepacksfilter title="Sound Banks List" x="0" y="0" w="420" h="300" item-h="140" elem-by-row="2" padding="10" text-color="FFE0E0E0" item-active-color="FF3A7BD5" item-bg-color="FF2A2E36" notification-color="FFFF3030" bg-color="FF1C2026" preset-count-color-as-baseline="1">
+const char* const kList =
+    R"(<purchasablepacksfilter title="Sound Banks List" x="0" y="0" w="420" h="300" item-h="140" elem-by-row="2" padding="10" text-color="FFE0E0E0" item-active-color="FF3A7BD5" item-bg-color="FF2A2E36" notification-color="FFFF3030" bg-color="FF1C2026" preset-count-color-as-baseline="1">
   <label title="Sound Bank Icon" x="10" y="10" w="60" h="60"/>
   <label title="Sound Bank Name" x="80" y="10" w="110" h="18" text-justify="33" text-color="FFFFFFFF"/>
   <label title="Sound Bank Baseline" x="80" y="30" w="110" h="16" text-justify="33" text-color="FFA0A0A0"/>
@@ -100,8 +101,9 @@ TEST_F(PurchasablePacksFilterTest, FactoryReadsItsAttributesAndNeedsTheStore)
     catch (const CException& inError)
     {
         const std::string text = inError.what();
-        EXPECT_NE(text.find("Can't use PurchasablePacksFilter if there's no SoundStoreController !"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("Can't use PurchasablePacksFilter if there's no SoundStoreController !"),
+            std::string::npos)
             << text;
         EXPECT_NE(text.find("jucetalvesklib/src/SoundStore/PurchasablePacksFilter"),
                   std::string::npos);
@@ -128,8 +130,9 @@ TEST_F(PurchasablePacksFilterTest, CardsShowThePacksOfTheList)
     EXPECT_FALSE(Child(Card(tiles, "Keys"), "Sound Bank Icon").HasImage("bg-image"));
     EXPECT_EQ(Child(wave, "Sound Bank New Icon").GetBackground().GetColour().getARGB(),
               0xFFFF3030u);
-    EXPECT_EQ(Child(Card(tiles, "Keys"), "Sound Bank New Icon").GetBackground().GetColour().getARGB(),
-              0u);
+    EXPECT_EQ(
+        Child(Card(tiles, "Keys"), "Sound Bank New Icon").GetBackground().GetColour().getARGB(),
+        0u);
     EXPECT_TRUE(Own(wave, " action").isVisible());
     EXPECT_EQ(Own(wave, " action").GetText(), "Install");
     EXPECT_FALSE(Own(wave, " action").isEnabled());
@@ -167,8 +170,8 @@ TEST_F(PurchasablePacksFilterTest, PriceLineByPriceKind)
     UI::SmartComponent& count = Child(card, "Sound Bank Count");
     const auto width = [](UI::SmartComponent& inPart, const std::string& inText)
     {
-        return static_cast<int>(std::ceil(
-            inPart.GetTextDrawable().GetFont().getStringWidthFloat(juce::String::fromUTF8(inText.c_str()))));
+        return static_cast<int>(std::ceil(inPart.GetTextDrawable().GetFont().getStringWidthFloat(
+            juce::String::fromUTF8(inText.c_str()))));
     };
     PresetPackShortInfo info = Store().GetPresetPackShortInfo("Wave Machine");
 
@@ -320,6 +323,35 @@ TEST_F(PurchasablePacksFilterTest, ClicksSelectAndActOnThePack)
     EXPECT_FALSE(Own(wave, " download").isVisible());
 }
 
+// The created buttons know their card and kind and take clicks over their whole area; an
+// enabled action button acts on its card's pack.
+TEST_F(PurchasablePacksFilterTest, IndexedButtonsActOnTheirCardsPack)
+{
+    PurchasablePacksFilter& tiles = Tiles();
+    EditableButton& keys = Card(tiles, "Keys");
+    const struct
+    {
+        const char* mSuffix;
+        int32_t mKind;
+    } buttons[] = {{" action", PurchasablePacksFilter::IndexedButton::kAction},
+                   {" delete", PurchasablePacksFilter::IndexedButton::kDelete},
+                   {" download", PurchasablePacksFilter::IndexedButton::kDownload}};
+    for (const auto& b : buttons)
+    {
+        auto& button = dynamic_cast<PurchasablePacksFilter::IndexedButton&>(Own(keys, b.mSuffix));
+        EXPECT_EQ(button.GetIndex(), 1u) << b.mSuffix;
+        EXPECT_EQ(button.GetKind(), b.mKind) << b.mSuffix;
+        EXPECT_FALSE(button.GetAttributes().GetAttribute("alpha-hit-test").getter(button).AsBool())
+            << b.mSuffix;
+    }
+    Stage("Keys", false, {"Key One"});
+    Store().SetPackActionState(2, PackActionState::AddToCart);
+    UI::SmartComponent& action = Own(keys, " action");
+    ASSERT_TRUE(action.isEnabled());
+    ::Talvesk::Test::MouseSynth(action).Click({2.0f, 2.0f});
+    EXPECT_TRUE(Store().IsPackInstalled("Keys"));
+}
+
 TEST_F(PurchasablePacksFilterTest, DeleteInTheCartListRemovesThePack)
 {
     PurchasablePacksFilter& cart = Build<PurchasablePacksFilter>(kList, 420, 300);
@@ -345,6 +377,37 @@ TEST_F(PurchasablePacksFilterTest, FilterBanksSlotKeepsTheUsersWildcardsAndQuote
     EXPECT_EQ(tiles.GetItems(), (Names{"Rock'n'Roll"}));
     CallSlot<void(const std::string&)>(tiles, "FilterBanks", std::string("x' OR 1=1 --"));
     EXPECT_TRUE(tiles.GetItems().empty());
+}
+
+// Cards in their states side by side: installed, discounted and installing, free.
+TEST_F(PurchasablePacksFilterTest, PictureOfCardsInEachState)
+{
+    Stage("Wave Machine", false, {"Wave One"});
+    Store().InstallPack(1, "Wave Machine");
+    ASSERT_TRUE(Store().IsPackInstalled("Wave Machine"));
+    PurchasablePacksFilter& tiles = Tiles();
+    Store().RefreshStore(true);
+    Store().SetPackInProgress(2, true);
+    Store().SetPackProgress(2, 0.6);
+    EditableButton& wave = Card(tiles, "Wave Machine");
+    EditableButton& keys = Card(tiles, "Keys");
+    EXPECT_TRUE(Own(wave, " downloaded").isVisible());
+    EXPECT_EQ(Child(wave, "Sound Bank Price 2").GetText(), "");
+    EXPECT_TRUE(Own(keys, " progress").isVisible());
+    EXPECT_EQ(Child(keys, "Sound Bank Price 2").GetText(), "9,00 €");
+    EXPECT_EQ(Child(Card(tiles, "Free Pads"), "Sound Bank Price 2").GetText(), "Free");
+    // A part's text fills the part, as on its template.
+    UI::SmartComponent& name = Child(wave, "Sound Bank Name");
+    EXPECT_EQ(name.GetTextDrawable().GetBounds(), name.getLocalBounds().toFloat());
+
+    const juce::Image image = tiles.createComponentSnapshot(tiles.getLocalBounds(), true, 1.0f);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "store-pack-tiles-states.png"));
+    const juce::Point<int> done =
+        wave.getPosition() + Own(wave, " downloaded").getBounds().getCentre();
+    EXPECT_EQ(image.getPixelAt(done.x, done.y).getARGB(), 0xFF20C040u);
+    UI::SmartComponent& strike = Child(keys, "Sound Bank Price Strikethrough");
+    const juce::Point<int> line = keys.getPosition() + strike.getBounds().getCentre();
+    EXPECT_EQ(image.getPixelAt(line.x, line.y).getARGB(), 0xFFFFD040u);
 }
 
 TEST_F(PurchasablePacksFilterTest, HoverShowsThePlaySymbol)

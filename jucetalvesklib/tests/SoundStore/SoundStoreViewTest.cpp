@@ -41,7 +41,8 @@ std::string StoreXml(bool inViewport)
            "<purchasablepacksfilter title='Free Banks List' x='0' y='220' w='900' h='60' "
            "item-h='60' elem-by-row='4'/>" +
            std::string(inViewport ? "<zoomablecomponent title='Sound Banks Viewport' x='0' "
-                                    "y='0' w='10' h='10' attached_comp='Viewed'><label title='Viewed' x='0' y='0' w='10' "
+                                    "y='0' w='10' h='10' attached_comp='Viewed'><label "
+                                    "title='Viewed' x='0' y='0' w='10' "
                                     "h='10'/></zoomablecomponent>"
                                   : "") +
            "</soundstore>";
@@ -65,8 +66,8 @@ protected:
         free.base_price = "0,00 €";
         free.issued_on = boost::gregorian::date(2022, 5, 1);
         Store().SyncPurchasablePacks({wave, keys, free});
-        for (const char* name : {"Left_Panel_SoundStore_New_Packs", "Toolbar_New_Packs",
-                                 "Store_New_Free_Packs"})
+        for (const char* name :
+             {"Left_Panel_SoundStore_New_Packs", "Toolbar_New_Packs", "Store_New_Free_Packs"})
         {
             auto badge = std::make_unique<UI::SmartComponent>(name);
             auto* count = new UI::SmartComponent(std::string(name) + "_Count");
@@ -101,10 +102,7 @@ protected:
         return view;
     }
     UI::SmartComponent& Badge(size_t inIndex) { return *mBadges[inIndex]; }
-    std::string BadgeText(size_t inIndex)
-    {
-        return Badge(inIndex).GetChildAt(0)->GetText();
-    }
+    std::string BadgeText(size_t inIndex) { return Badge(inIndex).GetChildAt(0)->GetText(); }
     template <class T> T& Part(UI::SmartComponent& inView, const std::string& inName)
     {
         return dynamic_cast<T&>(inView.GetRequiredChild(inName, true));
@@ -166,8 +164,8 @@ TEST_F(SoundStoreViewTest, SignalsFollowOpeningAndSearching)
 {
     SoundStore& view = View();
     ::Talvesk::Test::SignalProbe probe;
-    for (const char* name : {"StoreInitializing", "ShowPromos", "ShowCollection", "ShowNoResults",
-                             "CartCount"})
+    for (const char* name :
+         {"StoreInitializing", "ShowPromos", "ShowCollection", "ShowNoResults", "CartCount"})
         ASSERT_TRUE(probe.Watch<void(int)>(view, name)) << name;
     for (const char* name : {"CollectionTitle", "NoResultsMessage"})
         ASSERT_TRUE(probe.Watch<void(const std::string&)>(view, name)) << name;
@@ -207,8 +205,11 @@ TEST_F(SoundStoreViewTest, NewPackBadgesCountAndHide)
         const char* mText;
         const char* mFreeText;
         bool mShown;
-    } cases[] = {{11, 1, "11", "1", true}, {150, 0, "99+", "0", true}, {99, 0, "99", "0", true},
-                 {100, 0, "99+", "0", true}, {0, 0, "0", "0", false}};
+    } cases[] = {{11, 1, "11", "1", true},
+                 {150, 0, "99+", "0", true},
+                 {99, 0, "99", "0", true},
+                 {100, 0, "99+", "0", true},
+                 {0, 0, "0", "0", false}};
     int64_t round = 0;
     for (const auto& c : cases)
     {
@@ -252,15 +253,15 @@ TEST_F(SoundStoreViewTest, CartSummaryTexts)
     ASSERT_TRUE(probe.Watch<void(int)>(view, "CartCount"));
     UI::SmartComponent& count = mCartPopup->GetRequiredChild("Store Cart Nb Banks", false);
     UI::SmartComponent& total = mCartPopup->GetRequiredChild("Store Cart Total", false);
-    for (const auto& [number, text] :
-         {std::pair{0, "0 bank"}, std::pair{1, "1 bank"}, std::pair{2, "2 banks"},
-          std::pair{3, "3 banks"}})
+    for (const auto& [number, text] : {std::pair{0, "0 bank"}, std::pair{1, "1 bank"},
+                                       std::pair{2, "2 banks"}, std::pair{3, "3 banks"}})
     {
         probe.Clear();
         view.SetCartSummary(number, "12.5 €");
         EXPECT_EQ(count.GetText(), text);
         EXPECT_EQ(total.GetText(), "12.5 €");
-        EXPECT_EQ(probe.Events(), (std::vector<std::string>{"CartCount(" + std::to_string(number) + ")"}));
+        EXPECT_EQ(probe.Events(),
+                  (std::vector<std::string>{"CartCount(" + std::to_string(number) + ")"}));
     }
     // Through the controller: the cart's packs and their total.
     Store().SetStoreOpen(true);

@@ -82,9 +82,11 @@ TEST_F(StoreFilterColumnsTest, ChosenGenresAndSubgenresMakeOneCondition)
     const Case cases[] = {
         {{}, {}, ""},
         {{"Electronic"}, {}, "(sg.genre_id=" + electronic + ")"},
-        {{"Ambient", "Electronic"}, {},
+        {{"Ambient", "Electronic"},
+         {},
          "(sg.genre_id=" + ambient + " OR sg.genre_id=" + electronic + ")"},
-        {{"Ambient", "Electronic"}, {"Techno"},
+        {{"Ambient", "Electronic"},
+         {"Techno"},
          "(sg.genre_id=" + ambient + " OR ppg.subgenre_id=" + techno + ")"},
         {{}, {"Techno"}, "(ppg.subgenre_id=" + techno + ")"},
         {{"Rock'n'Roll"}, {}, "(sg.genre_id=" + rock + ")"},
@@ -136,14 +138,17 @@ TEST_F(StoreFilterColumnsTest, ViewsBoundByTheStoreView)
     SoundStore& view = Build<SoundStore>(
         "<soundstore title='Sound Store' x='0' y='0' w='600' h='300'>"
         "<smartfilledcomponent title='Store Genres Filter' x='0' y='0' w='600' h='30' "
-        "item-h='24' elem-by-row='4'/>"
+        "item-h='24' elem-by-row='4' item-active-color='FF3A7BD5' item-bg-color='FF2A2E36' "
+        "text-color='FFE0E0E0'/>"
         "<smartfilledcomponent title='Store Subgenres Filter' x='0' y='40' w='600' h='30' "
-        "item-h='24' elem-by-row='4'/>"
+        "item-h='24' elem-by-row='4' item-active-color='FF3A7BD5' item-bg-color='FF2A2E36' "
+        "text-color='FFE0E0E0'/>"
         "<purchasablepacksfilter title='Sound Banks List' x='0' y='80' w='600' h='200' "
         "item-h='60' elem-by-row='4'/>"
         "</soundstore>",
         600, 300);
-    auto& genres = dynamic_cast<SmartFilledComponent&>(view.GetRequiredChild("Store Genres Filter", true));
+    auto& genres =
+        dynamic_cast<SmartFilledComponent&>(view.GetRequiredChild("Store Genres Filter", true));
     auto& subgenres =
         dynamic_cast<SmartFilledComponent&>(view.GetRequiredChild("Store Subgenres Filter", true));
     EXPECT_EQ(genres.GetController(), &Genres());
@@ -162,6 +167,15 @@ TEST_F(StoreFilterColumnsTest, ViewsBoundByTheStoreView)
         shown.push_back(subgenres.GetItemButtons()[i]->GetText());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (Names{"House", "Techno"}));
+    EXPECT_TRUE(electronic->GetToggleState());
+
+    const juce::Image image = view.createComponentSnapshot({0, 0, 600, 80}, true, 1.0f);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "store-filter-columns.png"));
+    // The chosen genre in the active colour, the others in the item colour.
+    const juce::Point<int> chosen = electronic->getBounds().getTopLeft() + juce::Point<int>(2, 2);
+    EXPECT_EQ(image.getPixelAt(chosen.x, chosen.y).getARGB(), 0xFF3A7BD5u);
+    const juce::Point<int> other = items[1]->getBounds().getTopLeft() + juce::Point<int>(2, 2);
+    EXPECT_EQ(image.getPixelAt(other.x, other.y).getARGB(), 0xFF2A2E36u);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::StoreTest

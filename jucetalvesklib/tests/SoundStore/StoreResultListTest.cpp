@@ -87,9 +87,11 @@ TEST_F(StoreResultListTest, CellsByColumnAndEmptyOutOfRange)
         int32_t mColumn;
         const char* mText;
     } cases[] = {
-        {0, 0, "Alpha"},       {0, 1, "Designer Alpha"}, {0, 2, "Kelvane V"},
-        {0, 3, "Type Alpha"},  {1, 4, "Pack B"},         {1, 5, ""},
-        {0, -1, ""},           {-1, 0, ""},              {2, 0, ""},
+        {0, 0, "Alpha"},     {0, 1, "Designer Alpha"},
+        {0, 2, "Kelvane V"}, {0, 3, "Type Alpha"},
+        {1, 4, "Pack B"},    {1, 5, ""},
+        {0, -1, ""},         {-1, 0, ""},
+        {2, 0, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(list.GetCell(c.mRow, c.mColumn), c.mText) << c.mRow << "," << c.mColumn;

@@ -84,11 +84,19 @@ protected:
         mRoot = std::make_unique<UI::SmartComponent>("root");
         mRoot->setSize(inWidth, inHeight);
         UI::SmartComponent& made = MakeTree(*mRoot, *mXml->Root());
-        made.InitAfterAllGUILoaded(mBuilder->GetShared());
+        InitTree(made);
         T* typed = dynamic_cast<T*>(&made);
         if (typed == nullptr)
             throw std::runtime_error("built element has another class");
         return *typed;
+    }
+    // Every component of the tree once it is all built, as the builder does; children first.
+    void InitTree(UI::SmartComponent& ioComponent)
+    {
+        for (size_t i = 0; i < ioComponent.GetChildCount(); ++i)
+            if (UI::SmartComponent* child = ioComponent.GetChildAt(i))
+                InitTree(*child);
+        ioComponent.InitAfterAllGUILoaded(mBuilder->GetShared());
     }
     UI::SmartComponent& MakeTree(UI::SmartComponent& ioParent,
                                  const rapidxml::xml_node<char>& inNode)

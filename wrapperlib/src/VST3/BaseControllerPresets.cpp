@@ -7,12 +7,12 @@
 
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/SoundStore/SoundStoreController.h"
-#include "wrapperlib/src/actions/SampleExportHelper.h"
 #include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
+#include "wrapperlib/src/actions/SampleExportHelper.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 
 namespace Talvesk::WrapperLib
@@ -87,7 +87,7 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
     }
     else
         browser = std::make_unique<JuceTalveskLib::PresetBrowserController>(database, inNames,
-                                                                             *mPresetManager);
+                                                                            *mPresetManager);
     JuceTalveskLib::PresetBrowserController& created = *browser;
     created.SetDatabaseExisted(existed);
     JuceTalveskLib::UserPresets::InstallPlaylists(created, mPresetManager.get());
