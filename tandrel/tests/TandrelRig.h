@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +119,9 @@ private:
 };
 
 // The module's own logger, switched on through the "log.conf" of its data folder (it reads the
-// file at each description and instance), and its file read back.
+// file at each description and instance), and its file read back. The folder is one per module
+// name for every process: an exclusive lock on a file beside it keeps the suites that run at
+// once from writing, reading or removing each other's configuration.
 class ModuleLog
 {
 public:
@@ -127,7 +133,15 @@ public:
         const char* root = std::getenv("TALVESK_PROGRAMDATA");
         mFolder = fs::path(root ? root : "/tmp") / "Talvesk" / inModuleName;
         fs::create_directories(mFolder);
+        const fs::path lock = mFolder.parent_path() / (inModuleName + ".log.lock");
+        mLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_GE(mLock, 0) << "cannot open " << lock;
+        while (mLock >= 0 && ::flock(mLock, LOCK_EX) != 0)
+        {
+        }
         mFile = mFolder / "tandrel.log";
+        std::error_code ignored;
+        fs::remove(mFile, ignored);
         std::ofstream(mFolder / "log.conf")
             << "ExtendedFilename 0\nOutputFile " << mFile.string() << "\n"
             << inLevels;
@@ -136,7 +150,11 @@ public:
     {
         std::error_code error;
         fs::remove(mFolder / "log.conf", error);
+        if (mLock >= 0)
+            ::close(mLock);
     }
+    ModuleLog(const ModuleLog&) = delete;
+    ModuleLog& operator=(const ModuleLog&) = delete;
     std::vector<std::string> Lines() const
     {
         std::ifstream in(mFile);
@@ -165,6 +183,7 @@ public:
 private:
     fs::path mFolder;
     fs::path mFile;
+    int mLock = -1;
 };
 
 // A module loaded by our AAX host and described.
