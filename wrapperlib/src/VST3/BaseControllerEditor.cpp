@@ -356,9 +356,7 @@ void BaseController::FocusFirstStartPopup()
 {
     if (!mEditor || mEditor->mPlugView == nullptr || !mEditor->mRoot)
         return;
-    juce::Component* popup = mEditor->mRoot->GetChild("First Start MessagePopup", true);
-    if (popup != nullptr && popup->isShowing())
-        popup->grabKeyboardFocus();
+    FocusFirstStartPopupIn(*mEditor->mRoot);
 }
 
 bool BaseController::RebuildGUI()

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
 
 namespace Talvesk::WrapperLib
@@ -170,5 +171,13 @@ void StandaloneHostLink::OnTransport(const void* inData, size_t inSize)
     const std::optional<float> currentSync = mLinkHost.GetNormalized(kExternalSyncParam);
     if (currentSync && *currentSync != sync)
         mLinkHost.SetNormalized(kExternalSyncParam, sync);
+}
+bool FocusFirstStartPopupIn(JuceTalveskLib::DeclarativeUI::SmartComponent& ioRoot)
+{
+    juce::Component* popup = ioRoot.GetChild("First Start MessagePopup", true);
+    if (popup == nullptr || !popup->isShowing())
+        return false;
+    popup->grabKeyboardFocus();
+    return true;
 }
 } // namespace Talvesk::WrapperLib

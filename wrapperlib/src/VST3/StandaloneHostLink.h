@@ -15,6 +15,11 @@
 
 #include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
 
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class SmartComponent;
+}
+
 namespace Talvesk::WrapperLib
 {
 struct OutputMidiStandaloneOptions;
@@ -92,4 +97,7 @@ private:
 // The device name of an event's data: zero-terminated within inSize bytes; nullopt for
 // missing, short or unterminated data.
 std::optional<std::string> ReadStandaloneDeviceName(const void* inData, size_t inSize);
+// Event 4 in an open editor: its "First Start MessagePopup", when it shows, takes the keyboard
+// focus. True when there was one showing.
+bool FocusFirstStartPopupIn(JuceTalveskLib::DeclarativeUI::SmartComponent& ioRoot);
 } // namespace Talvesk::WrapperLib

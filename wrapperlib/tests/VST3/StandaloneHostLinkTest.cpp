@@ -4,6 +4,7 @@
 
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -408,6 +409,60 @@ TEST(StandaloneHostLinkTest, TransportSetsTempoAndSyncOnlyWhenChanged)
             EXPECT_TRUE(!log.Matching("Standalone transport event with").empty());
         }
     }
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+namespace UI = JuceTalveskLib::DeclarativeUI;
+
+// Event 4 on an editor's root on the test's X server: the first-start popup takes the keyboard
+// focus only while it shows; hidden, or absent, the focus stays where it was.
+TEST(StandaloneFirstStartFocusTest, ThePopupTakesTheFocusOnlyWhileItShows)
+{
+    // The root owns the children it is given, as a built editor's root does.
+    UI::SmartComponent root("root");
+    auto* other = new UI::SmartComponent("other");
+    auto* panel = new UI::SmartComponent("panel");
+    auto* popup = new UI::SmartComponent("First Start MessagePopup");
+    root.setBounds(0, 0, 400, 300);
+    other->setBounds(0, 0, 100, 100);
+    panel->setBounds(100, 100, 300, 200);
+    popup->setBounds(0, 0, 200, 100);
+    other->setWantsKeyboardFocus(true);
+    popup->setWantsKeyboardFocus(true);
+    root.addAndMakeVisible(other);
+    root.addAndMakeVisible(panel);
+    root.AddChild(other);
+    root.AddChild(panel);
+    // Nested, as the description puts it inside the editor.
+    panel->addAndMakeVisible(popup);
+    panel->AddChild(popup);
+    root.addToDesktop(0);
+    root.setVisible(true);
+    ASSERT_TRUE(root.isShowing()) << "no X server";
+
+    other->grabKeyboardFocus();
+    popup->setVisible(false);
+    EXPECT_FALSE(FocusFirstStartPopupIn(root));
+    EXPECT_TRUE(other->hasKeyboardFocus(false));
+
+    popup->setVisible(true);
+    EXPECT_TRUE(FocusFirstStartPopupIn(root));
+    EXPECT_TRUE(popup->hasKeyboardFocus(false));
+
+    // A hidden parent hides the popup too.
+    other->grabKeyboardFocus();
+    panel->setVisible(false);
+    EXPECT_FALSE(FocusFirstStartPopupIn(root));
+    EXPECT_TRUE(other->hasKeyboardFocus(false));
+
+    UI::SmartComponent bare("bare");
+    EXPECT_FALSE(FocusFirstStartPopupIn(bare));
+    root.removeFromDesktop();
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
