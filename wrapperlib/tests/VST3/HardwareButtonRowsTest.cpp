@@ -11,6 +11,7 @@
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiController.h"
+#include "wrapperlib/src/VST3/StandaloneHostLink.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
@@ -1160,6 +1161,26 @@ TEST(BaseControllerHardwareRowsTest, ChoosingAMidiControllerSwitchesEverySide)
     // Back to the first item.
     controller.SetParamValue(ChangeSource::kMidiLearned, choice, ParamValue(0.f));
     EXPECT_EQ(output->GetCurrentControllerName(), "Meltrix");
+
+    // The standalone application is asked to open the chosen controller's port (key 1); a host
+    // automating the choice opens nothing.
+    struct PortHost : IStandaloneHost
+    {
+        void Notify(int32_t inCode, const void* inPayload) override
+        {
+            if (inCode == 1)
+                mPorts.emplace_back(inPayload ? static_cast<const char*>(inPayload) : "");
+        }
+        std::vector<std::string> mPorts;
+    } standalone;
+    ASSERT_NE(controller.GetStandaloneLink(), nullptr);
+    controller.GetStandaloneLink()->SetHost(&standalone);
+    standalone.mPorts.clear();
+    controller.SetParamValue(ChangeSource::kMidiLearned, choice, ParamValue(1.f));
+    EXPECT_EQ(standalone.mPorts, std::vector<std::string>{"W"});
+    controller.SetParamValue(ChangeSource::kHostAutomation, choice, ParamValue(0.f));
+    EXPECT_EQ(standalone.mPorts, std::vector<std::string>{"W"});
+    controller.GetStandaloneLink()->ClearHost();
 
     // The lock takes the output manager's controller as the choice; without a port to lock the
     // lock mode is 0 and the lock parameter drops back.
