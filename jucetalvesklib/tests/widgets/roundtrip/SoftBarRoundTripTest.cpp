@@ -138,6 +138,17 @@ TEST_F(SoftBarRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsD
     }
 }
 
+// On a built bar left plain, each written value set through the table reads back.
+TEST_F(SoftBarRoundTripTest, EachSetterStoresWhatTheGetterReads)
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildBars(rig, "")) << rig.mBuilder->GetLastError();
+    DeclarativeUI::SmartComponent* widget = rig.Find("L");
+    ASSERT_NE(widget, nullptr);
+    for (const Row& row : SoftBarRows())
+        RoundTrip::ExpectSetterStores(*widget, row);
+}
+
 TEST_F(SoftBarRoundTripTest, RefusedDescriptionsSayWhatIsWrong)
 {
     const std::string prefix = "[XML] Error on parse file test_gui.xml : ";

@@ -243,6 +243,17 @@ TEST_F(SoftKnobRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasIts
         }
     }
 }
+// On a built knob left plain, each written value set through the table reads back.
+TEST_F(SoftKnobRoundTripTest, EachSetterStoresWhatTheGetterReads)
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildKnobs(rig, "")) << rig.mBuilder->GetLastError();
+    DeclarativeUI::SmartComponent* widget = rig.Find("L");
+    ASSERT_NE(widget, nullptr);
+    for (const Row& row : SoftKnobRows())
+        RoundTrip::ExpectSetterStores(*widget, row);
+}
+
 TEST_F(SoftKnobRoundTripTest, RefusedDescriptionsSayWhatIsWrong)
 {
     const std::string prefix = "[XML] Error on parse file test_gui.xml : ";
