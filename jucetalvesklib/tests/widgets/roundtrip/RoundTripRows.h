@@ -33,6 +33,8 @@ inline std::string Text(const DeclarativeUI::AttributeValue& inValue)
         return inValue.AsBool() ? "true" : "false";
     case DeclarativeUI::AttributeType::Int:
         return std::to_string(inValue.AsInt());
+    case DeclarativeUI::AttributeType::UInt:
+        return std::to_string(inValue.AsUInt64());
     case DeclarativeUI::AttributeType::Double:
         return std::to_string(inValue.AsDouble());
     case DeclarativeUI::AttributeType::Colour:
