@@ -33,6 +33,8 @@ inline std::string Text(const DeclarativeUI::AttributeValue& inValue)
         return inValue.AsBool() ? "true" : "false";
     case DeclarativeUI::AttributeType::Int:
         return std::to_string(inValue.AsInt());
+    case DeclarativeUI::AttributeType::UInt:
+        return std::to_string(inValue.AsUInt64());
     case DeclarativeUI::AttributeType::Double:
         return std::to_string(inValue.AsDouble());
     case DeclarativeUI::AttributeType::Colour:
@@ -53,7 +55,19 @@ inline void ExpectRead(const DeclarativeUI::AttributesHolder& inWidget, const Ro
         return;
     const DeclarativeUI::AttributeValue& expected = inWritten ? inRow.mRead : *inRow.mLeftOut;
     const DeclarativeUI::AttributeValue read = descriptor->getter(inWidget);
+    // The declared kind is what a running GUI parses texts by.
+    EXPECT_EQ(descriptor->type, read.Type()) << inRow.mName << " declared";
     EXPECT_EQ(read.Type(), expected.Type()) << (inWritten ? "written" : "left out");
     EXPECT_EQ(Text(read), Text(expected)) << (inWritten ? "written" : "left out");
+}
+
+// inRow's written value set through the table's setter on ioWidget reads back through its getter.
+inline void ExpectSetterStores(DeclarativeUI::AttributesHolder& ioWidget, const Row& inRow)
+{
+    const DeclarativeUI::AttributeDescriptor* descriptor =
+        ioWidget.GetAttributes().FindAttribute(inRow.mName);
+    ASSERT_NE(descriptor, nullptr) << inRow.mName;
+    descriptor->setter(ioWidget, inRow.mRead);
+    EXPECT_EQ(Text(descriptor->getter(ioWidget)), Text(inRow.mRead)) << inRow.mName << " set";
 }
 } // namespace Talvesk::JuceTalveskLib::RoundTrip

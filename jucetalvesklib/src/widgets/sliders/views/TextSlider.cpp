@@ -87,7 +87,24 @@ const UI::AttributesTable& TextSlider::GetAttributes() const
         t.AddMemberAttribute<TextSlider>("display-mapping", &TextSlider::mDisplayMapping, true);
         t.AddMemberAttribute<TextSlider>("display-unit", &TextSlider::mDisplayUnit, false);
         t.AddMemberAttribute<TextSlider>("unit", &TextSlider::mUnit);
-        t.AddMemberAttribute<TextSlider>("precision-displayed", &TextSlider::mPrecision, 3);
+        // A count of decimals: unsigned in the table, so a negative one is refused.
+        t.AddAttribute(
+            "precision-displayed", UI::AttributeType::UInt, UI::AttributeValue(uint32_t{3}),
+            [](const UI::AttributesHolder& inHolder)
+            {
+                const auto& slider = dynamic_cast<const TextSlider&>(inHolder);
+                return UI::AttributeValue(static_cast<uint32_t>(std::max(slider.mPrecision, 0)));
+            },
+            [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+            {
+                const auto value = static_cast<int32_t>(
+                    std::min<uint32_t>(inValue.AsUnsigned(), static_cast<uint32_t>(INT_MAX)));
+                auto& slider = dynamic_cast<TextSlider&>(ioHolder);
+                if (slider.mPrecision == value)
+                    return;
+                slider.mPrecision = value;
+                slider.repaint();
+            });
         t.AddMemberAttribute<TextSlider>("adapt-precision", &TextSlider::mAdaptPrecision, false);
         t.AddMemberAttribute<TextSlider>("span-height", &TextSlider::mSpanHeight, 0.2f);
         t.AddMemberAttribute<TextSlider>("rounded-span", &TextSlider::mRoundedSpan, false);

@@ -1,0 +1,148 @@
+// The sample marker overlay through the real builder, bound by title to its four positions: the
+// run-time table holds its four colours; each written on the element reads back through the
+// table's getter, and a left-out one has the overlay's default.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/SampleMarker.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/roundtrip/RoundTripRows.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using DeclarativeUI::AttributeValue;
+using RoundTrip::kUnset;
+using RoundTrip::Row;
+
+const char* const kSampleMarkerTableNames[] = {"sample-marker-color", "loop-marker-color",
+                                               "marker-hover-color", "loop-fill-color"};
+
+std::vector<Row> SampleMarkerRows()
+{
+    const AttributeValue white(juce::Colour(0xFFFFFFFFu));
+    return {
+        {"sample-marker-color", R"(sample-marker-color="FF102030")",
+         AttributeValue(juce::Colour(0xFF102030u)), white},
+        {"loop-marker-color", R"(loop-marker-color="80405060")",
+         AttributeValue(juce::Colour(0x80405060u)), white},
+        {"marker-hover-color", R"(marker-hover-color="FF708090")",
+         AttributeValue(juce::Colour(0xFF708090u)), AttributeValue(kUnset)},
+        {"loop-fill-color", R"(loop-fill-color="40A0B0C0")",
+         AttributeValue(juce::Colour(0x40A0B0C0u)), AttributeValue(kUnset)},
+    };
+}
+
+class SampleMarkerRoundTripTest : public ::testing::Test
+{
+protected:
+    SampleMarkerRoundTripTest() { Widgets::RegisterSampleMarkerCreator(); }
+
+    // Builds a written overlay "W" and a plain one "L" over the four positions, or over none.
+    static bool BuildMarkers(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten,
+                             bool inWithParams = true)
+    {
+        std::string params;
+        int32_t id = 1;
+        for (const char* role : {"Sample Start", "Sample End", "Loop Start", "Loop End"})
+        {
+            ioRig.mGenerator.mParams[id] = {"M" + std::to_string(id), {}, 0, 0.5f};
+            params += R"(<multiple_params title=")" + std::string(role) + R"(" param="M)" +
+                      std::to_string(id) + R"("/>)";
+            ++id;
+        }
+        if (!inWithParams)
+            params.clear();
+        const auto marker = [&params](const char* inTitle, int inY, const std::string& inMore)
+        {
+            return std::string(R"(<samplemarker title=")") + inTitle + R"(" x="0" y=")" +
+                   std::to_string(inY) + R"(" w="300" h="100" )" + inMore + ">" + params +
+                   "</samplemarker>";
+        };
+        return ioRig.BuildText(DeclarativeUI::Description(
+            DeclarativeUI::Components(marker("W", 0, inWritten) + marker("L", 150, ""))));
+    }
+
+    const juce::ScopedJuceInitialiser_GUI mJuce;
+    const DeclarativeUI::ScopedCreatorTables mTables{
+        DeclarativeUI::ScopedCreatorTables::kBuiltInOnly};
+};
+
+TEST_F(SampleMarkerRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildMarkers(rig, "")) << rig.mBuilder->GetLastError();
+    const auto* marker = dynamic_cast<const Widgets::SampleMarker*>(rig.Find("W"));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetAttributes().GetClassName(), "samplemarker");
+    for (const char* name : kSampleMarkerTableNames)
+        EXPECT_NE(marker->GetAttributes().FindAttribute(name), nullptr) << name;
+}
+
+TEST_F(SampleMarkerRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
+{
+    for (const Row& row : SampleMarkerRows())
+    {
+        SCOPED_TRACE(row.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(BuildMarkers(rig, row.mWritten)) << rig.mBuilder->GetLastError();
+        for (const char* title : {"W", "L"})
+        {
+            const auto* marker = dynamic_cast<const Widgets::SampleMarker*>(rig.Find(title));
+            ASSERT_NE(marker, nullptr) << title;
+            RoundTrip::ExpectRead(*marker, row, std::string(title) == "W");
+        }
+    }
+}
+
+// The two marker colours set at run time also colour their pair of markers.
+TEST_F(SampleMarkerRoundTripTest, EachSetterStoresWhatTheGetterReads)
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildMarkers(rig, "")) << rig.mBuilder->GetLastError();
+    auto* marker = dynamic_cast<Widgets::SampleMarker*>(rig.Find("W"));
+    ASSERT_NE(marker, nullptr);
+    const std::pair<const char*, juce::uint32> sets[] = {
+        {"sample-marker-color", 0xFF010203u},
+        {"loop-marker-color", 0xFF040506u},
+        {"marker-hover-color", 0xFF070809u},
+        {"loop-fill-color", 0x800A0B0Cu},
+    };
+    for (const auto& [name, argb] : sets)
+    {
+        const DeclarativeUI::AttributeDescriptor* descriptor =
+            marker->GetAttributes().FindAttribute(name);
+        ASSERT_NE(descriptor, nullptr) << name;
+        descriptor->setter(*marker, AttributeValue(juce::Colour(argb)));
+        EXPECT_EQ(descriptor->getter(*marker).AsColour(), juce::Colour(argb)) << name;
+    }
+    EXPECT_EQ(marker->GetMarkerColour(0), juce::Colour(0xFF010203u));
+    EXPECT_EQ(marker->GetMarkerColour(1), juce::Colour(0xFF010203u));
+    EXPECT_EQ(marker->GetMarkerColour(2), juce::Colour(0xFF040506u));
+    EXPECT_EQ(marker->GetMarkerColour(3), juce::Colour(0xFF040506u));
+}
+
+TEST_F(SampleMarkerRoundTripTest, RefusedDescriptionsSayWhatIsWrong)
+{
+    const std::string prefix = "[XML] Error on parse file test_gui.xml : ";
+    {
+        DeclarativeUI::UIBuilderRig rig;
+        EXPECT_FALSE(BuildMarkers(rig, R"(min-loop-w="10" min-loop-w-in-ms="5")"));
+        EXPECT_EQ(rig.ErrorMessage().rfind(prefix + "[SampleMarker] Attributes min-loop-w and "
+                                                    "min-loop-w-in-ms are exclusive for component W",
+                                           0),
+                  0u)
+            << rig.ErrorMessage();
+    }
+    DeclarativeUI::UIBuilderRig rig;
+    EXPECT_FALSE(BuildMarkers(rig, "", false));
+    EXPECT_EQ(rig.ErrorMessage().rfind(prefix + "Missing parameters for component 'W' ", 0), 0u)
+        << rig.ErrorMessage();
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
