@@ -883,6 +883,9 @@ private:
 
 TEST(HardwareButtonRowsLoopTest, LongPressesFireOnTheMessageLoop)
 {
+    // The toolkit for this case only: its timer thread is stopped and the message manager
+    // deleted before the process ends, not left running into the static destructors.
+    const juce::ScopedJuceInitialiser_GUI toolkit;
     LoopRowsHost host;
     HardwareButtonRows rows(host);
     host.mRows = &rows;
