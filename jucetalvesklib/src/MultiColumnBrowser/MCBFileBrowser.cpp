@@ -96,6 +96,18 @@ std::string DataRoot()
     const std::string common = Platform::GetKnownFolder(Platform::EKnownFolder::CommonAppData);
     return common.empty() ? std::string() : Join(common, "Talvesk");
 }
+// Shows a question whose second row, when the popup has one, cancels.
+void ShowWithCancel(Widgets::IMessagePopup& ioPopup)
+{
+    if (ioPopup.HasRow(1))
+    {
+        ioPopup.SetRowText(1, "Cancel");
+        ioPopup.SetRowVisible(1, true);
+        ioPopup.SetRowCallback(
+            1, [] { return true; }, true);
+    }
+    ioPopup.Show();
+}
 } // namespace
 
 std::string MCBFileBrowserTreeNode::GetDisplayName() const
@@ -488,14 +500,7 @@ void MCBFileBrowser::RemoveItem(MCBTreeNode* inNode)
             return removed;
         },
         true);
-    if (popup->HasRow(1))
-    {
-        popup->SetRowText(1, "Cancel");
-        popup->SetRowVisible(1, true);
-        popup->SetRowCallback(
-            1, [] { return true; }, true);
-    }
-    popup->Show();
+    ShowWithCancel(*popup);
 }
 
 bool MCBFileBrowser::MayDelete(const std::string& inPath) const
@@ -780,14 +785,7 @@ bool MCBFileBrowser::ValidateSaveAsName(const std::string& inName)
                 return true;
             },
             true);
-        if (popup->HasRow(1))
-        {
-            popup->SetRowText(1, "Cancel");
-            popup->SetRowVisible(1, true);
-            popup->SetRowCallback(
-                1, [] { return true; }, true);
-        }
-        popup->Show();
+        ShowWithCancel(*popup);
         return true;
     }
     SaveImpl(path);

@@ -38,6 +38,7 @@ public:
 
     bool RemoveNode(MCBTreeNode&) override { return false; }
     void SelectNode(MCBTreeNode* inNode, bool inPreSelect, bool inUnused = false) override;
+    // Selecting a preset already loads it: there is nothing left to use.
     void UseSelection() override {}
     MCBTreeNode* GetInitialSelection() override;
     std::unique_ptr<MCBTreeNode> CreateDataTree() override;

@@ -43,6 +43,7 @@ public:
 
     bool isInterestedInDragSource(const SourceDetails& inDetails) override;
     void itemDragEnter(const SourceDetails& inDetails) override;
+    // The highlight set on entering stays while the drag moves over the target.
     void itemDragMove(const SourceDetails&) override {}
     void itemDragExit(const SourceDetails& inDetails) override;
     void itemDropped(const SourceDetails& inDetails) override;

@@ -72,8 +72,8 @@ public:
     void OnSelectionChanged(const std::vector<int32_t>& inRows) override;
     void OnSortOrderChanged(int32_t inColumn, int32_t inOption, bool inAscending) override;
 
-    // Row clicked with the flag of Part 0.30's click kinds set: loads the row's preset and shows
-    // its comment.
+    // A click on a row that loads (any click but a right click, inLoad): the row's preset is
+    // loaded and its comment shown; otherwise nothing.
     void HandleRowClicked(int32_t inRow, bool inLoad);
 
 private:

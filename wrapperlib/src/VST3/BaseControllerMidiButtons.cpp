@@ -23,7 +23,7 @@ enum class Gate
     kLearnedMidi // source 5 only
 };
 
-struct RowSpec
+struct RowRule
 {
     const char* mName;
     int32_t mRun; // consecutive ids handled by the row
@@ -31,7 +31,7 @@ struct RowSpec
 };
 
 // In test order.
-constexpr std::array<RowSpec, 26> kRows = {{
+constexpr std::array<RowRule, 26> kRows = {{
     {"Select Preset Timeout", 1, Gate::kBrowsing},
     {"Browse Preset", 1, Gate::kBrowsing},
     {"Validate Preset", 1, Gate::kBrowsing},
@@ -109,7 +109,7 @@ float PartItemValue(size_t inItems, int32_t inIndex)
 void HardwareButtonRows::ResolveIds()
 {
     mRowIds.clear();
-    for (const RowSpec& row : kRows)
+    for (const RowRule& row : kRows)
         mRowIds.push_back(Id(row.mName));
 }
 
@@ -143,10 +143,10 @@ ReactionRowOutcome HardwareButtonRows::HandleRow(uint32_t inParamId, const Param
     const auto row = FindRow(inParamId);
     if (!row)
         return ReactionRowOutcome::kNotMatched;
-    const RowSpec& spec = kRows[static_cast<size_t>(row->first)];
-    if (spec.mGate == Gate::kLearnedMidi && inChangeSource != ChangeSource::kMidiLearned)
+    const RowRule& rule = kRows[static_cast<size_t>(row->first)];
+    if (rule.mGate == Gate::kLearnedMidi && inChangeSource != ChangeSource::kMidiLearned)
         return ReactionRowOutcome::kReturn;
-    if (spec.mGate == Gate::kBrowsing && IsBrowsingBlocked(inChangeSource))
+    if (rule.mGate == Gate::kBrowsing && IsBrowsingBlocked(inChangeSource))
         return ReactionRowOutcome::kReturn;
     RunRow(row->first, row->second, inParamId, inValue.GetFloat(), inChangeSource);
     return ReactionRowOutcome::kReturn;
