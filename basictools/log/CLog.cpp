@@ -516,7 +516,9 @@ bool CLog::PopPending(PendingLine& outLine)
     PendingCell& cell = mPending[pos % kPendingCapacity];
     if (cell.mSequence.load(std::memory_order_acquire) != pos + 1)
         return false;
-    outLine.mText = std::move(cell.mLine.mText);
+    // Through a temporary: a move assignment between two long strings swaps their buffers, and
+    // the cell would keep the previous line's buffer, which a module's unload leaves behind.
+    outLine.mText = std::string(std::move(cell.mLine.mText));
     outLine.mLevel = cell.mLine.mLevel;
     cell.mLine.mText.clear();
     cell.mSequence.store(pos + kPendingCapacity, std::memory_order_release);

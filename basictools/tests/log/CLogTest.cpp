@@ -10,9 +10,17 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <regex>
+#include <sstream>
+#include <streambuf>
+#include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/SpecialFiles.h"
@@ -541,6 +549,79 @@ TEST(ProcessLogTest, LoggingAcrossKillIsSafe)
     EXPECT_TRUE(CSingleton<CLog>::Exists());
     EXPECT_FALSE(CLog::Get().IsEnabled("worker", eLogAssert));
     TLOG("worker", eLogError, "after kill");
+}
+
+// The process logger's storage goes with its module, its destructor never runs: after Reset it
+// must hold no heap memory, even after one drain wrote several long lines that others queued.
+TEST(ProcessLogTest, AfterResetTheLoggerHoldsNoLineMemory)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak checker sees what an abandoned logger still holds";
+#else
+    // A console that holds the first line written to it until released.
+    class HoldingBuffer : public std::streambuf
+    {
+    public:
+        void Hold()
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mHold = true;
+        }
+        void WaitUntilHeld()
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mChanged.wait(lock, [this] { return mHolding; });
+        }
+        void Release()
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mHold = false;
+            mChanged.notify_all();
+        }
+
+    protected:
+        std::streamsize xsputn(const char*, std::streamsize inCount) override
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (mHold)
+            {
+                mHolding = true;
+                mChanged.notify_all();
+                mChanged.wait(lock, [this] { return !mHold; });
+            }
+            return inCount;
+        }
+        int overflow(int inChar) override { return traits_type::not_eof(inChar); }
+
+    private:
+        std::mutex mMutex;
+        std::condition_variable mChanged;
+        bool mHold = false;
+        bool mHolding = false;
+    };
+    HoldingBuffer buffer;
+    std::ostream console(&buffer);
+    ::Talvesk::Test::TempDir dir;
+    const std::string conf = dir.WriteFile("log.conf", "LogInRelease 1\n").string();
+
+    void* storage = ::operator new(sizeof(CLog), std::align_val_t{alignof(CLog)});
+    CLog* log = new (storage) CLog(console);
+    {
+        std::lock_guard<std::mutex> lock(log->GetMutex());
+        log->Init(conf, {}, true);
+    }
+    buffer.Hold();
+    std::thread writer([log] { log->WriteLine("gui", eLogWarning, std::string(300, 'a')); });
+    buffer.WaitUntilHeld();
+    // Queued while the writer holds the output: its drain writes them one after another.
+    for (std::size_t length : {280u, 320u, 260u})
+        log->WriteLine("gui", eLogWarning, std::string(length, 'b'));
+    buffer.Release();
+    writer.join();
+    log->Reset();
+    ::operator delete(storage, std::align_val_t{alignof(CLog)});
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 } // namespace
 } // namespace Talvesk
