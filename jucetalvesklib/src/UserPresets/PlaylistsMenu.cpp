@@ -193,9 +193,10 @@ void PlaylistsMenu::OnMouseDrag(DeclarativeUI::SmartComponent& inComponent, cons
     mFocusedIndex = index;
     UserPresetsViewBase::RefreshItemStates();
     const juce::Point<int> at = inEvent.getPosition();
+    // The container copies the offset: a local, not a block it would never free.
+    const juce::Point<int> offset(-at.x, -(row->getHeight() + at.y));
     container->startDragging(juce::String(std::string(PlaylistDebugExportVocabulary::kDragPlaylistsInMenuName)),
-                             this, juce::ScaledImage(MakeDragImage(*row)), false,
-                             new juce::Point<int>(-at.x, -(row->getHeight() + at.y)));
+                             this, juce::ScaledImage(MakeDragImage(*row)), false, &offset);
 }
 
 bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& inDetails)
