@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/PresetBrowser/ActiveFiltersComponent.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/SearchResultDialog.h"
+#include "jucetalvesklib/src/SoundStore/SoundStoreController.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "jucetalvesklib/src/widgets/ResultList.h"
@@ -27,6 +28,12 @@ constexpr const char* kNoBarController = "The preset Browser Controller hasn't b
 bool IsPlainBar(const juce::KeyPress& inKey, int inCode)
 {
     return inKey.getKeyCode() == inCode && !inKey.getModifiers().isAnyModifierKeyDown();
+}
+
+bool IsStoreCategory(SearchFilters::FiltersCategories inCategory)
+{
+    return inCategory == SearchFilters::FiltersCategories::StoreBank ||
+           inCategory == SearchFilters::FiltersCategories::StorePreset;
 }
 } // namespace
 
@@ -269,8 +276,18 @@ bool SmartSearchBarPresetBrowser::ApplyResultAt(int32_t inIndex)
     // A copy: the proposal may go with the next search.
     const ActiveFilter filter = result->GetFilter();
     ApplyResult(filter);
-    FocusResultList();
+    // A store result shows its pack page: the browser's first row would load over its preset.
+    if (!IsStoreCategory(filter.category))
+        FocusResultList();
     return true;
+}
+
+SoundStoreController*
+SmartSearchBarPresetBrowser::GetStoreController(const ActiveFilter& inResult) const
+{
+    if (inResult.storeController != nullptr)
+        return inResult.storeController;
+    return dynamic_cast<SoundStoreController*>(mController);
 }
 
 void SmartSearchBarPresetBrowser::ApplyResult(const ActiveFilter& inResult)
@@ -282,8 +299,13 @@ void SmartSearchBarPresetBrowser::ApplyResult(const ActiveFilter& inResult)
         mResultDialog->Hide();
     }
     EmitFilterValidated();
-    if (inResult.action)
-        inResult.action(inResult.name, mController, nullptr);
+    SoundStoreController* store = GetStoreController(inResult);
+    if (store != nullptr && inResult.category == SearchFilters::FiltersCategories::StoreBank)
+        store->ShowOnlyFilterItem(inResult.name);
+    else if (store != nullptr && inResult.category == SearchFilters::FiltersCategories::StorePreset)
+        store->ShowStorePreset(inResult.name);
+    else if (inResult.action)
+        inResult.action(inResult.name, mController, store);
     SetTextBoxText("");
     EmitIsEmpty(true);
     timerCallback(kSearchTimer);

@@ -21,6 +21,7 @@ namespace Talvesk::JuceTalveskLib
 class ActiveFiltersComponent;
 class PresetBrowserController;
 class SearchResultDialog;
+class SoundStoreController;
 struct ActiveFilter;
 namespace DeclarativeUI
 {
@@ -84,6 +85,8 @@ public:
 
     // The proposal at inIndex of the dialog applied; false for an index outside its results.
     bool ApplyResultAt(int32_t inIndex);
+    // A filter toggled in its column; with the store's controller, a store bank opens its pack
+    // page and a store preset its pack page with the preset selected.
     void ApplyResult(const ActiveFilter& inResult);
     // "Currently no active filters." or "Currently N Active filters : A, B, ".
     std::string ActiveFiltersText() const;
@@ -111,6 +114,8 @@ protected:
     virtual void Announce(const std::string& inText);
 
 private:
+    // The result's store controller, else the browser controller when it is the store's.
+    SoundStoreController* GetStoreController(const ActiveFilter& inResult) const;
     void ShowProposals();
     void EmitFilterValidated();
     void FocusResultList();

@@ -422,6 +422,38 @@ bool SoundStoreController::ShowOnlyFilterItem(const std::string& inName)
     return false;
 }
 
+std::string SoundStoreController::FindPackOfPreset(const std::string& inPresetName)
+{
+    if (inPresetName.empty())
+        return {};
+    SqlStatement query("SELECT pp.name FROM Purchasable_Packs pp WHERE pp.instrument_id = ");
+    query << std::to_string(InstrumentId())
+          << " AND (EXISTS (SELECT 1 FROM Purchasable_Packs_Presets ppp WHERE ppp.product_id = "
+             "pp.product_id AND ppp.name = ";
+    query.Bind(inPresetName);
+    query << ") OR EXISTS (SELECT 1 FROM Purchasable_Packs_Preview ppv WHERE ppv.product_id = "
+             "pp.product_id AND ppv.instrument_id = pp.instrument_id AND ppv.name = ";
+    query.Bind(inPresetName);
+    query << ")) ORDER BY pp.product_id ASC LIMIT 1";
+    return GetDatabase().queryText(query);
+}
+
+bool SoundStoreController::ShowStorePreset(const std::string& inPresetName)
+{
+    const std::string pack = FindPackOfPreset(inPresetName);
+    if (pack.empty())
+    {
+        TLOG("soundstore", eLogWarning,
+             "SoundStoreController: no store pack lists the preset '" << inPresetName << "'");
+        return false;
+    }
+    if (!ShowOnlyFilterItem(pack))
+        return false;
+    if (mStoreView != nullptr)
+        mStoreView->SelectPresetByName(inPresetName);
+    return true;
+}
+
 SqlStatement SoundStoreController::GetHiddenPresetCondition(bool inFlag) const
 {
     SqlStatement plain("(pi.hide_in_browser = 0)");
@@ -927,6 +959,7 @@ void SoundStoreController::SetStoreComponent(SoundStore* inView,
     for (const auto& [name, list] : bindings)
         if (auto* view = dynamic_cast<PurchasablePacksFilter*>(inView->GetChild(name, true)))
             BindPackListView(*list, *view);
+    BindHomePreviewList();
     if (auto* cart = dynamic_cast<PurchasablePacksFilter*>(inCartList))
         BindPackListView(mCart, *cart);
     const std::pair<const char*, SmartFilledController*> columns[] = {
@@ -940,6 +973,23 @@ void SoundStoreController::SetStoreComponent(SoundStore* inView,
     mGenres.RefreshViews();
     SetStoreResultList(inView->GetResultList());
     UpdateCartSummary();
+}
+
+void SoundStoreController::setBrowserComponent(SmartComponent* inComponent)
+{
+    PresetBrowserController::setBrowserComponent(inComponent);
+    if (mStoreView != nullptr)
+        BindHomePreviewList();
+}
+
+void SoundStoreController::BindHomePreviewList()
+{
+    SmartComponent* browser = GetBrowserComponent();
+    if (browser == nullptr)
+        return;
+    if (auto* view = dynamic_cast<PurchasablePacksFilter*>(
+            browser->GetChild("Home Store Preview Banks List", true)))
+        BindPackListView(mSoundBanks, *view);
 }
 
 void SoundStoreController::ForgetStoreComponent(const SoundStore* inView)

@@ -175,6 +175,12 @@ public:
     void UpdateCartSummary();
     const CartSummary& GetCartSummary() const { return mCartSummary; }
     bool ShowOnlyFilterItem(const std::string& inName);
+    // The catalogue pack of this instrument listing inPresetName among its presets or previews
+    // (the lowest product id when several do); empty when none.
+    std::string FindPackOfPreset(const std::string& inPresetName);
+    // A store preset chosen in the preset browser's search: its pack opened alone, then the
+    // preset selected in the store's preset list. False when no pack lists it.
+    bool ShowStorePreset(const std::string& inPresetName);
     void FillStoreResultList();
     const std::vector<StoreResultRow>& GetStoreResults() const { return mResults; }
     void SetResultSort(int32_t inColumn, bool inAscending)
@@ -263,6 +269,9 @@ public:
     SoundStore* GetStoreComponent() const { return mStoreView; }
     // The view goes: the next one binds again.
     void ForgetStoreComponent(const SoundStore* inView);
+    // The preset browser's view: once a store view is bound, its "Home Store Preview Banks List"
+    // shows the Sound Banks list, whichever of the two views came first.
+    void setBrowserComponent(SmartComponent* inComponent) override;
     // inView shows ioList from now on (its clicks act on it).
     void BindPackListView(StorePackList& ioList, PurchasablePacksFilter& ioView);
     // A click on a pack tile of inList: the pack alone selected (inSelected) or none, then the
@@ -325,6 +334,8 @@ private:
     // The catalogue's name of a product, without logging a miss; empty when none.
     std::string FindPackName(int32_t inProductId) const;
     void LoadSteppedPreset();
+    // The preset browser's home list of store packs bound to the Sound Banks list.
+    void BindHomePreviewList();
 
     StoreCatalogue mCatalogue;
     std::unique_ptr<IStoreCatalogueSource> mSource;

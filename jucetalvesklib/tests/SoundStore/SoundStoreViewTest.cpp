@@ -4,6 +4,8 @@
 // cart summary and the preset comment.
 #include "jucetalvesklib/src/SoundStore/SoundStore.h"
 
+#include "jucetalvesklib/src/PresetBrowser/ActiveFilter.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
 #include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
 #include "jucetalvesklib/src/SoundStore/StoreResultList.h"
@@ -315,6 +317,124 @@ TEST_F(SoundStoreViewTest, PackPageAndPresetComments)
     view.OnSelectionChanged({1});
     EXPECT_EQ(comment.GetText(), "");
     EXPECT_FALSE(container.isVisible());
+}
+
+// The preset browser's view with its required columns and the store's home list of packs.
+class HomeListTest : public SoundStoreViewTest
+{
+protected:
+    void TearDown() override
+    {
+        Store().ClearBrowserComponent();
+        mBrowser.reset();
+    }
+    void MakeBrowser()
+    {
+        mBrowser = std::make_unique<::Talvesk::Test::FakeBrowserView>();
+        mBrowser->setSize(900, 200);
+        for (const std::string& name : ::Talvesk::Test::BrowserColumnViewNames())
+            mBrowser->AddColumnView(name);
+        mHomeXml = std::make_unique<::Talvesk::Test::XmlSnippet>(
+            "<purchasablepacksfilter title='Home Store Preview Banks List' x='0' y='0' w='900' "
+            "h='140' item-h='60' elem-by-row='4'/>");
+        mHome = dynamic_cast<PurchasablePacksFilter*>(&Make(*mBrowser, *mHomeXml->Root()));
+        ASSERT_NE(mHome, nullptr);
+    }
+
+    // Whichever of the browser and the store binds first, the home list shows the Sound Banks
+    // list and its selection, and leaves it when the browser's view goes.
+    void CheckHomeList(bool inBrowserFirst)
+    {
+        MakeBrowser();
+        if (inBrowserFirst)
+        {
+            Store().setBrowserComponent(mBrowser.get());
+            EXPECT_EQ(mHome->GetPackList(), nullptr) << "no store view bound yet";
+            View();
+        }
+        else
+        {
+            View();
+            EXPECT_EQ(mHome->GetPackList(), nullptr);
+            Store().setBrowserComponent(mBrowser.get());
+        }
+        ASSERT_EQ(mHome->GetPackList(), &Store().GetSoundBanksList());
+        Store().SetStoreOpen(true);
+        EXPECT_EQ(mHome->GetItems(), (Names{"Wave Machine", "Keys", "Free Pads"}));
+        ASSERT_TRUE(Store().ShowOnlyFilterItem("Keys"));
+        EXPECT_EQ(Store().GetSoundBanksList().GetSelection(), (Names{"Keys"}));
+        EXPECT_EQ(Store().GetCurrentPack().name, "Keys");
+
+        Store().ClearBrowserComponent();
+        mBrowser.reset();
+        EXPECT_EQ(Store().GetSoundBanksList().GetViews().size(), 1u)
+            << "the store's own Sound Banks List alone";
+    }
+
+    std::unique_ptr<::Talvesk::Test::FakeBrowserView> mBrowser;
+    std::unique_ptr<::Talvesk::Test::XmlSnippet> mHomeXml;
+    PurchasablePacksFilter* mHome = nullptr;
+};
+
+TEST_F(HomeListTest, BrowserBoundBeforeTheStoreView)
+{
+    CheckHomeList(true);
+}
+
+TEST_F(HomeListTest, StoreViewBoundBeforeTheBrowser)
+{
+    CheckHomeList(false);
+}
+
+// The preset browser's search bar over the store's controller: a store bank opens its pack page,
+// a store preset its pack page with that preset selected and loaded.
+TEST_F(SoundStoreViewTest, SearchBarOpensStoreBanksAndPresets)
+{
+    SoundStore& view = View();
+    Store().SetStoreOpen(true);
+    Stage("Wave Machine", true, {"Wave Machine one", "Wave Machine two"});
+    TextBoxAttributes attributes;
+    attributes.mEditable = true;
+    SmartSearchBarPresetBrowser bar("searchbar", attributes, nullptr, &Store());
+    ::Talvesk::Test::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void()>(view, "OpenStore"));
+    ASSERT_TRUE(probe.Watch<void()>(view, "ShowPackPage"));
+    ASSERT_TRUE(probe.Watch<void(int)>(bar, "IsEmpty"));
+    using Category = SearchFilters::FiltersCategories;
+
+    bar.GetEditor().setText("Keys", false);
+    bar.ApplyResult(ActiveFilter(Category::StoreBank, "Keys", &Store(), &Store()));
+    EXPECT_EQ(Store().GetSoundBanksList().GetSelection(), (Names{"Keys"}));
+    EXPECT_EQ(Store().GetCurrentPack().name, "Keys");
+    EXPECT_EQ(probe.Events(), (Names{"OpenStore", "ShowPackPage", "IsEmpty(1)"}));
+    EXPECT_EQ(bar.GetText(), "");
+
+    // Without the store pointer in the result the bar finds the store in its controller.
+    probe.Clear();
+    const size_t loads = mManager.mLoads.size();
+    bar.ApplyResult(ActiveFilter(Category::StorePreset, "Wave Machine two", &Store(), nullptr));
+    EXPECT_EQ(Store().GetSoundBanksList().GetSelection(), (Names{"Wave Machine"}));
+    auto& list = Part<StoreResultList>(view, "Store PRL Body");
+    ASSERT_EQ(list.GetRowCount(), 2);
+    ASSERT_EQ(list.GetSelection().size(), 1u);
+    const int32_t row = list.GetSelection().front();
+    EXPECT_EQ(list.GetRow(row).mName, "Wave Machine two");
+    ASSERT_EQ(mManager.mLoads.size(), loads + 1);
+    EXPECT_EQ(mManager.mLoads.back(), list.GetRow(row).mPath);
+    EXPECT_EQ(view.GetRequiredChild("Sound Store Preset Comments", true).GetText(),
+              "Comment of Wave Machine two");
+
+    // A preset no pack lists (or one of another pack's name only) changes nothing but the text.
+    ::Talvesk::Test::LogCapture log("soundstore warning\n");
+    probe.Clear();
+    for (const char* name : {"Nobody", "Keys", "Wave Machine one'--"})
+        EXPECT_EQ(Store().FindPackOfPreset(name), "") << name;
+    bar.ApplyResult(ActiveFilter(Category::StorePreset, "Nobody", &Store(), &Store()));
+    EXPECT_EQ(Store().GetSoundBanksList().GetSelection(), (Names{"Wave Machine"}));
+    EXPECT_EQ(probe.Events(), (Names{"IsEmpty(1)"}));
+    EXPECT_EQ(log.Matching("no store pack lists the preset 'Nobody'").size(), 1u);
+    EXPECT_EQ(Store().FindPackOfPreset("Keys three"), "Keys");
+    EXPECT_EQ(Store().FindPackOfPreset("Free Pads one"), "Free Pads");
 }
 
 TEST_F(SoundStoreViewTest, GoingAwayWhileOpenMarksPacksSeenAndUnbinds)

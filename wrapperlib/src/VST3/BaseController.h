@@ -442,6 +442,7 @@ public:
 
     // --- IPresetController (BaseControllerEngines.cpp, BaseControllerPresets.cpp) ---------------
     IParamManager& GetParams() override { return *this; }
+    void SetAudioStreamerUrl(const std::string& inUrl) override { SetPreviewUrl(inUrl); }
     uint32_t GetSlotInstrument(uint32_t inSlot, bool inLoadingRecord) const override;
     const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override;
     bool IsRestoringState() const override { return mRestoringState; }
