@@ -674,9 +674,10 @@ void PlaylistComponent::OnMouseDrag(DeclarativeUI::SmartComponent& inComponent, 
                  int offset = 0;
                  const juce::Image image = MakeDragImage(row, offset);
                  const juce::Point<int> at = inEvent.getPosition();
+                 // The container copies the offset.
+                 const juce::Point<int> grab(-at.x, -(offset + at.y));
                  container->startDragging(juce::String(std::string(PlaylistStoreVocabulary::kDragPresetsFromPlaylistsName)),
-                                          this, juce::ScaledImage(image), false,
-                                          new juce::Point<int>(-at.x, -(offset + at.y)));
+                                          this, juce::ScaledImage(image), false, &grab);
              });
 }
 

@@ -25,8 +25,6 @@ namespace
 namespace LiveNames = ::Talvesk::PlaylistStoreVocabulary;
 constexpr const char* kLiveNoController = "The preset Browser Controller hasn't been created yet";
 constexpr const char* kLiveCaller = "liveplaylistpanel";
-// Transparent white: the drawables' "no colour".
-constexpr juce::uint32 kNoColour = 0x00FFFFFFu;
 
 void LiveCatchAll(const char* inWhere, const std::function<void()>& inWork)
 {
@@ -101,7 +99,8 @@ void PlaylistLiveItemAttributes::ApplyTo(Button& ioButton, float inScale) const
 {
     ioButton.SetToggleTextColours(mTextColourOff, mTextColourOn, mTextColourOff);
     ioButton.ApplyToggleTextColours(ioButton.GetToggleState());
-    ioButton.SetHoverColour(mHoverBackground.getARGB() == kNoColour ? juce::Colour(kNoColour) : mHoverBackground);
+    // Transparent white takes the hover background away.
+    ioButton.SetHoverColour(mHoverBackground);
     ioButton.SetToggleColour(mBackgroundOn);
     TextDrawable& text = ioButton.GetCurrentDrawable().GetTextDrawable();
     text.SetJustification(juce::Justification::centredLeft);
@@ -396,8 +395,8 @@ void PlaylistLivePanel::OnFocusedItemChanged(int32_t inFocusedItem)
     if (entry >= 0 && static_cast<size_t>(entry) < buttons.size())
     {
         PresetLiveComponent& button = *buttons[static_cast<size_t>(entry)];
-        const juce::Colour hover = mHoverBackground.getARGB() == kNoColour ? juce::Colour(kNoColour) : mHoverBackground;
-        button.GetCurrentDrawable().SetBackgroundColour(button.GetToggleState() ? mBackgroundOn : hover);
+        // Without a hover background (transparent white) the drawables paint no fill.
+        button.GetCurrentDrawable().SetBackgroundColour(button.GetToggleState() ? mBackgroundOn : mHoverBackground);
         button.repaint();
     }
 }

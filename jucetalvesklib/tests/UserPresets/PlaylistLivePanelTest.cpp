@@ -249,11 +249,13 @@ TEST_F(PlaylistLivePanelTest, WorkPostedForAPanelThatWentIsDropped)
 TEST_F(PlaylistLivePanelTest, APictureOfTheTwoColumns)
 {
     const T::XmlSnippet look("<liveplaylistpanel item-text-color-active='FFFFFFFF' item-text-color-inactive='FF808080' "
-                             "item-bg-color-active='FF2060C0' item-hover-color='00FFFFFF' item-height='40'/>");
+                             "item-bg-color-active='FF2060C0' item-hover-color='00FFFFFF' item-height='40' "
+                             "item-text-x-pos='30'/>");
     T::HarnessBuilder builder;
     mPanel->PlaylistLiveItemAttributes::InitFromXML(*look.Root(), builder.GetShared());
     mColumn->PlaylistLiveItemAttributes::InitFromXML(*look.Root(), builder.GetShared());
     EXPECT_EQ(mPanel->mItemHeight, 40);
+    EXPECT_EQ(mPanel->mTextX, 30);
     EXPECT_EQ(mPanel->mBackgroundOn, juce::Colour(0xFF2060C0u));
     mPanel->GetCurrentDrawable().SetBackgroundColour(juce::Colours::black);
     mColumn->GetCurrentDrawable().SetBackgroundColour(juce::Colour(0xFF202020u));
@@ -275,6 +277,17 @@ TEST_F(PlaylistLivePanelTest, APictureOfTheTwoColumns)
     EXPECT_EQ(image.getPixelAt(195, 45), juce::Colours::black);
     EXPECT_EQ(image.getPixelAt(395, 45), juce::Colour(0xFF2060C0u));
     EXPECT_EQ(image.getPixelAt(395, 5), juce::Colour(0xFF202020u));
+    // The names start item-text-x-pos in.
+    const auto whiteIn = [&](int inLeft, int inRight)
+    {
+        int found = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = inLeft; x < inRight; ++x)
+                found += image.getPixelAt(x, y) == juce::Colours::white ? 1 : 0;
+        return found;
+    };
+    EXPECT_EQ(whiteIn(0, 30), 0);
+    EXPECT_GT(whiteIn(30, 120), 0) << "the shown song's name in the on colour";
     stage.removeAllChildren();
 }
 } // namespace
