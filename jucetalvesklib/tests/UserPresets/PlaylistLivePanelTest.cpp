@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistLivePanel.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/tests/UserPresets/PlaylistFixture.h"
@@ -244,6 +245,33 @@ TEST_F(PlaylistLivePanelTest, WorkPostedForAPanelThatWentIsDropped)
     EXPECT_EQ(mPlaylists->GetCurrentItem(), current);
     EXPECT_EQ(mPlaylists->GetCurrentPlaylistName(), "Live");
     EXPECT_TRUE(mPlaylists->GetViews().empty()) << "the panel left the controller";
+}
+
+TEST_F(PlaylistLivePanelTest, MissingPiecesFailTheBuild)
+{
+    try
+    {
+        PlaylistLivePanel panel("P", &mManager, nullptr);
+        ADD_FAILURE() << "a panel without a browser controller";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "The preset Browser Controller hasn't been created yet");
+    }
+    T::HarnessBuilder builder;
+    PlaylistLiveComponent column("Column");
+    try
+    {
+        column.InitAfterAllGUILoaded(builder.GetShared());
+        ADD_FAILURE() << "a preset column outside its viewport";
+    }
+    catch (const CException& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Cannot find zoomable parent of PlaylistLiveComponent(Column) named "
+                                             "Playlist Content Viewport"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(PlaylistLivePanelTest, APictureOfTheTwoColumns)
