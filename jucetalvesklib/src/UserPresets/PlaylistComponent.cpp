@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "constants/PlaylistStoreVocabulary.h"
 #include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -312,8 +313,13 @@ void PlaylistComponent::OnMouseExit(DeclarativeUI::SmartComponent& inComponent, 
 MenuModel PlaylistComponent::BuildItemMenu(int32_t inRow, int32_t& outPastePosition) const
 {
     const bool clipboard = mController != nullptr && !mController->GetCopiedItems().empty();
-    // Pasting goes after the clicked row (before the next song when it is a song's last).
-    outPastePosition = clipboard ? inRow + 1 : -2;
+    // As a drop of the copied rows on the clicked row's last pixel line: after that row.
+    outPastePosition = -2;
+    if (clipboard && inRow >= 0 && static_cast<size_t>(inRow) < mItems.size())
+    {
+        const Button& row = *mItems[static_cast<size_t>(inRow)];
+        outPastePosition = MakeDropLogic().GetDropIndex({row.getX(), row.getBottom() - 1}, mSelection.GetKind(), false);
+    }
     const bool presets = mSelection.GetKind() == PlaylistSelection::kPresetRows;
     const bool any = !mSelection.GetRows().empty();
     MenuModel menu;
@@ -631,5 +637,274 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& inKey)
                  }
              });
     return used || SmartComponent::keyPressed(inKey);
+}
+// --- Drag and drop ----------------------------------------------------------------------------
+
+PlaylistDropLogic PlaylistComponent::MakeDropLogic() const
+{
+    std::vector<PlaylistDropRow> rows;
+    for (const auto& item : mItems)
+        rows.push_back({item->getBounds(), item->isVisible(), dynamic_cast<const SongDetailComponent*>(item.get()) != nullptr});
+    return PlaylistDropLogic(std::move(rows), getHeight());
+}
+
+void PlaylistComponent::OnMouseDrag(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+{
+    if (!PlaylistDropLogic::PassesDragThreshold(inEvent.getMouseDownPosition(), inEvent.getPosition()))
+        return;
+    auto* button = dynamic_cast<Button*>(&inComponent);
+    juce::DragAndDropContainer* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    const int32_t row = GetRowIndex(inComponent);
+    if (button == nullptr || container == nullptr || container->isDragAndDropActive() || row < 0 || mController == nullptr)
+        return;
+    CatchAll("drag", [&]
+             {
+                 if (!mSelection.IsSelected(row))
+                 {
+                     // With ctrl the row joins the selection; a row of the other kind starts a
+                     // new one, so that the selection keeps one kind.
+                     if (inEvent.mods.isCommandDown())
+                         mSelection.ApplyClick(RowKinds(), row, PlaylistSelection::Click{false, true, false});
+                     else
+                         mSelection.Focus(RowKinds(), row);
+                     UpdateSelectionDisplay();
+                 }
+                 mController->CopyItems(mSelection.GetRows());
+                 mDragSourcePlaylist = mController->GetCurrentPlaylistName();
+                 int offset = 0;
+                 const juce::Image image = MakeDragImage(row, offset);
+                 const juce::Point<int> at = inEvent.getPosition();
+                 // The container copies the offset.
+                 const juce::Point<int> grab(-at.x, -(offset + at.y));
+                 container->startDragging(juce::String(std::string(PlaylistStoreVocabulary::kDragPresetsFromPlaylistsName)),
+                                          this, juce::ScaledImage(image), false, &grab);
+             });
+}
+
+juce::Image PlaylistComponent::MakeDragImage(int32_t inRow, int& outOffset)
+{
+    outOffset = 0;
+    int height = 0;
+    for (const int32_t index : mSelection.GetRows())
+        if (index >= 0 && static_cast<size_t>(index) < mItems.size())
+            height += mItems[static_cast<size_t>(index)]->getHeight();
+    const int width = inRow >= 0 && static_cast<size_t>(inRow) < mItems.size() ? mItems[static_cast<size_t>(inRow)]->getWidth() : 0;
+    juce::Image image(juce::Image::ARGB, std::max(width, 1), std::max(height, 1), true);
+    {
+        juce::Graphics graphics(image);
+        int y = 0;
+        for (const int32_t index : mSelection.GetRows())
+        {
+            if (index < 0 || static_cast<size_t>(index) >= mItems.size())
+                continue;
+            Button& item = *mItems[static_cast<size_t>(index)];
+            if (index == inRow)
+                outOffset = y;
+            const juce::Graphics::ScopedSaveState state(graphics);
+            graphics.setOrigin(0, y);
+            graphics.reduceClipRegion(0, 0, item.getWidth(), item.getHeight());
+            item.paintEntireComponent(graphics, false);
+            y += item.getHeight();
+        }
+    }
+    image.multiplyAllAlphas(kDragImageAlpha);
+    return image;
+}
+
+bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& inDetails)
+{
+    if (inDetails.sourceComponent.get() == this)
+        return true;
+    // Rows of another playlist editor are refused; presets of any other source are taken.
+    return dynamic_cast<IPresetDragSource*>(inDetails.sourceComponent.get()) != nullptr &&
+           inDetails.description.toString().toStdString() != PlaylistStoreVocabulary::kDragPresetsFromPlaylistsName;
+}
+
+bool PlaylistComponent::IsInternalDrag(const SourceDetails& inDetails) const
+{
+    return inDetails.sourceComponent.get() == this;
+}
+
+int32_t PlaylistComponent::GetItemIndexAt(const SourceDetails& inDetails, bool inAdjust)
+{
+    return MakeDropLogic().GetItemIndexAt(inDetails.localPosition, mSelection.GetKind(), inAdjust);
+}
+
+int32_t PlaylistComponent::GetDropIndex(const SourceDetails& inDetails)
+{
+    return MakeDropLogic().GetDropIndex(inDetails.localPosition, mSelection.GetKind(), mDraggingOver);
+}
+
+void PlaylistComponent::itemDragMove(const SourceDetails& inDetails)
+{
+    CatchAll("drag move", [&]
+             {
+                 mDraggingOver = true;
+                 if (!IsInternalDrag(inDetails))
+                     ShowExternalDropTarget(inDetails);
+                 else
+                 {
+                     const int32_t r = GetDropIndex(inDetails);
+                     if (r < -1)
+                         HideDraggingLine();
+                     else if (r == -1)
+                         ShowDraggingLine(0);
+                     else if (static_cast<size_t>(r) < mItems.size())
+                         ShowDraggingLine(mItems[static_cast<size_t>(r)]->getBottom());
+                 }
+                 if (mZoomable != nullptr)
+                     mZoomable->ChildDraggedY(mZoomable->getLocalPoint(this, inDetails.localPosition).y);
+             });
+}
+
+void PlaylistComponent::ShowExternalDropTarget(const SourceDetails& inDetails)
+{
+    const PlaylistDropLogic logic = MakeDropLogic();
+    const int32_t r = logic.GetItemIndexAt(inDetails.localPosition, mSelection.GetKind(), true);
+    mDropHeaderIndex = r >= 0 ? logic.HeaderOf(r) : -1;
+    UpdateSelectionDisplay();
+    if (r < 0)
+    {
+        mDropHeaderIndex = -1;
+        HideDraggingLine();
+    }
+    else if (static_cast<size_t>(r) + 1 < mItems.size())
+        ShowDraggingLine(mItems[static_cast<size_t>(r) + 1]->getY());
+    else
+        ShowDraggingLine(mItems.back()->getBottom());
+    repaint();
+}
+
+void PlaylistComponent::EndDragOver()
+{
+    mDropHeaderIndex = -1;
+    UpdateSelectionDisplay();
+    HideDraggingLine();
+    mDraggingOver = false;
+    repaint();
+}
+
+void PlaylistComponent::itemDragExit(const SourceDetails&)
+{
+    EndDragOver();
+}
+
+void PlaylistComponent::itemDropped(const SourceDetails& inDetails)
+{
+    // The drop rebuilds the list through the controller, which may end this view's life: the
+    // steps after it run only while it lives.
+    juce::Component::SafePointer<PlaylistComponent> self(this);
+    mDropping = true;
+    CatchAll("drop", [&]
+             {
+                 mItemDropped();
+                 if (self == nullptr)
+                     return;
+                 if (!IsInternalDrag(inDetails))
+                 {
+                     if (auto* source = dynamic_cast<IPresetDragSource*>(inDetails.sourceComponent.get()))
+                         DropExternalPresets(inDetails, *source);
+                 }
+                 else
+                 {
+                     const int32_t r = GetDropIndex(inDetails);
+                     if (r >= -1)
+                         MoveDraggedItems(r);
+                 }
+             });
+    if (self == nullptr)
+        return;
+    EndDragOver();
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+    mDropping = false;
+}
+
+void PlaylistComponent::MoveDraggedItems(int32_t inDropIndex)
+{
+    if (inDropIndex < -1 || mController == nullptr)
+        return;
+    const std::string playlist = mController->GetCurrentPlaylistName();
+    if (mSelection.GetKind() == PlaylistSelection::kPresetRows)
+    {
+        if (playlist != mDragSourcePlaylist)
+            mController->PasteCopiedElements(inDropIndex, "");
+        else
+        {
+            std::vector<PlaylistPresetInfo> moved;
+            for (const PlaylistItem& item : mController->GetCopiedItems())
+                if (!item.isSongHeader)
+                    moved.push_back(item.preset);
+            std::vector<PlaylistItem> items = mController->GetItems();
+            mController->MovePresets(playlist, items, moved, inDropIndex);
+        }
+    }
+    else
+    {
+        const int32_t target = mController->GetSongOfItem(inDropIndex).index;
+        const std::vector<PlaylistSong> moved = mController->GetSongsOfItems(mSelection.GetRows());
+        std::vector<PlaylistSong> songs = mController->GetSongsOfCurrent();
+        mController->MoveSongs(playlist, songs, moved, target);
+    }
+    mController->RefreshIfCurrentListed();
+}
+
+void PlaylistComponent::DropExternalPresets(const SourceDetails& inDetails, IPresetDragSource& inSource)
+{
+    if (mController == nullptr)
+        return;
+    const int32_t r = GetDropIndex(inDetails);
+    if (r < -1)
+        return;
+    const auto entries = [this]
+    {
+        int32_t count = 0;
+        for (const PlaylistItem& item : mController->GetItems())
+            count += item.isSongHeader ? 0 : 1;
+        return count;
+    };
+    const std::string playlist = mController->GetCurrentPlaylistName();
+    const DraggedPresets presets = inSource.GetDraggedPresets();
+    const int32_t before = entries();
+    mController->AddPresets(presets, playlist, -1);
+    // The playlist skips presets it cannot read: only what it appended moves.
+    const int32_t added = entries() - before;
+    if (added > 0)
+        mController->MoveLastItems(playlist, added, r);
+}
+
+std::string PlaylistComponent::GetDraggedPresetPath() const
+{
+    if (GetDraggedPresetCount() == 0 || mSelection.GetRows().empty())
+        return {};
+    const int32_t first = *mSelection.GetRows().begin();
+    const std::vector<PlaylistItem>& items = mController->GetItems();
+    return first > 0 && static_cast<size_t>(first) < items.size() ? items[static_cast<size_t>(first)].preset.filePath
+                                                                  : std::string();
+}
+
+IPresetDragSource::DraggedPresetList PlaylistComponent::GetDraggedPresets() const
+{
+    DraggedPresetList presets;
+    if (mController == nullptr || mSelection.GetKind() != PlaylistSelection::kPresetRows)
+        return presets;
+    const std::vector<PlaylistItem>& items = mController->GetItems();
+    for (const int32_t index : mSelection.GetRows())
+    {
+        const PlaylistPresetInfo entry =
+            index > 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)].preset : PlaylistPresetInfo();
+        PresetData preset;
+        if (!entry.filePath.empty() && PresetData::ReadPresetFile(entry.filePath, preset, kReadCheckAgainstFileSystem | kReadMigrate))
+            presets.emplace_back(std::move(preset), entry.filePath);
+        else
+            TLOG("playlists", eLogError, "Preset " << entry.filePath << " could not be read");
+    }
+    return presets;
+}
+
+int32_t PlaylistComponent::GetDraggedPresetCount() const
+{
+    if (mController == nullptr || mSelection.GetKind() != PlaylistSelection::kPresetRows)
+        return 0;
+    return static_cast<int32_t>(mController->GetCopiedItems().size());
 }
 } // namespace Talvesk::JuceTalveskLib::UserPresets

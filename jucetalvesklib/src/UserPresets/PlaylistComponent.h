@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/PresetBrowser/IPresetDragSource.h"
 #include "jucetalvesklib/src/UserPresets/IPlaylistController.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistDropLogic.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistRecords.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistSelection.h"
 #include "jucetalvesklib/src/UserPresets/UserPresetsDialogs.h"
@@ -53,11 +55,12 @@ private:
     juce::Colour mGrey;
 };
 
-class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView
+class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView, public IPresetDragSource
 {
 public:
     static constexpr float kSongFontScale = 1.3f;
     static constexpr int32_t kEmptyListHeight = 10;
+    static constexpr float kDragImageAlpha = 0.7f;
 
     PlaylistComponent(const std::string& inName, IPlaylistController* inController);
     ~PlaylistComponent() override;
@@ -107,9 +110,33 @@ public:
     void OnMouseEnter(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
     void OnMouseExit(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
 
-    // juce::DragAndDropTarget: the drops of rows and presets are not taken yet.
-    bool isInterestedInDragSource(const SourceDetails&) override { return false; }
-    void itemDropped(const SourceDetails&) override {}
+    // A row dragged further than the threshold starts a drag of the selection.
+    void OnMouseDrag(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    // The dragged rows stacked, in index order, at 0.7 alpha; outOffset: the top of inRow in it.
+    juce::Image MakeDragImage(int32_t inRow, int& outOffset);
+
+    // juce::DragAndDropTarget.
+    bool isInterestedInDragSource(const SourceDetails& inDetails) override;
+    void itemDragMove(const SourceDetails& inDetails) override;
+    void itemDragExit(const SourceDetails& inDetails) override;
+    void itemDropped(const SourceDetails& inDetails) override;
+
+    virtual int32_t GetItemIndexAt(const SourceDetails& inDetails, bool inAdjust);
+    virtual void MoveDraggedItems(int32_t inDropIndex);
+    virtual void DropExternalPresets(const SourceDetails& inDetails, IPresetDragSource& inSource);
+    int32_t GetDropIndex(const SourceDetails& inDetails);
+    void ShowExternalDropTarget(const SourceDetails& inDetails);
+    // The rows as the drop positions see them.
+    PlaylistDropLogic MakeDropLogic() const;
+
+    // IPresetDragSource: the selected preset entries, for other drop targets.
+    std::string GetDraggedPresetPath() const override;
+    DraggedPresetList GetDraggedPresets() const override;
+    int32_t GetDraggedPresetCount() const override;
+
+    int32_t GetDropHeaderIndex() const { return mDropHeaderIndex; }
+    bool IsDraggingOver() const { return mDraggingOver; }
+    const std::string& GetDragSourcePlaylist() const { return mDragSourcePlaylist; }
 
     const PlaylistSelection& GetSelection() const { return mSelection; }
     IPlaylistController* GetController() const { return mController; }
@@ -117,6 +144,8 @@ public:
 
 private:
     std::vector<int32_t> RowKinds() const;
+    bool IsInternalDrag(const SourceDetails& inDetails) const;
+    void EndDragOver();
     void Post(std::function<void()> inTask);
     void Prompt(const std::string& inTitle, const char* inIcon, const std::string& inText,
                 std::function<bool(const std::string&, std::string&)> inOperation);
@@ -125,6 +154,7 @@ private:
     DeclarativeUI::SmartComponent* mPlaylistNameLabel = nullptr;
     DeclarativeUI::SmartComponent* mPlaylistInfoLabel = nullptr;
     PlaylistSelection mSelection;
+    std::string mDragSourcePlaylist;
     int32_t mDropHeaderIndex = -1;
     bool mDraggingOver = false;
     bool mDropping = false;

@@ -97,6 +97,7 @@
 #include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "jucetalvesklib/src/UserPresets/NewPlaylistButton.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistComponent.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistLivePanel.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistsMenu.h"
 #include "jucetalvesklib/src/UserPresets/TagsListComponent.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
@@ -170,6 +171,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("newplaylistbutton", &UserPresets::NewPlaylistButton::Create);
     DeclarativeUI::RegisterWidgetCreator("tagslistcomponent", &UserPresets::TagsListComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("playlistsmenu", &UserPresets::PlaylistsMenu::Create);
+    DeclarativeUI::RegisterWidgetCreator("liveplaylistpanel", &UserPresets::PlaylistLivePanel::Create);
+    DeclarativeUI::RegisterWidgetCreator("liveplaylistcomponent", &UserPresets::PlaylistLiveComponent::Create);
     Widgets::RegisterSmartFilledWidgets();
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);

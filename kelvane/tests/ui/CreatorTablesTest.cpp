@@ -27,9 +27,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     "localpresetcombobrowser",
     "localpresetcombobrowsercontrolled",
     "msegpresetbrowser",
-    // User-preset views: playlists and tags.
-    "liveplaylistpanel",
-    "liveplaylistcomponent",
 };
 
 template <typename Find>
