@@ -72,6 +72,29 @@ IPresetBrowserController& RequireBrowser(IPresetManager& inManager,
 }
 } // namespace
 
+bool WriteOpeningPreset(IPresetManager& inManager, Widgets::IMessagePopup& inPopup,
+                        const std::string& inPath)
+{
+    try
+    {
+        PresetData preset = inManager.GetCurrentState(0);
+        // WritePresetFile goes through a temporary file renamed over the old one.
+        if (PresetData::WritePresetFile(inPath, preset))
+            return true;
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG(eLogError, "Opening preset not written to " << inPath << ": " << error.what());
+    }
+    const std::string message = "The opening preset could not be saved.";
+    inPopup.SetType(kErrorKind);
+    inPopup.SetMessageText(message);
+    inPopup.SetMessageTextVisible(true);
+    inPopup.FitToMessage(message);
+    inPopup.Show();
+    return false;
+}
+
 PresetExportImport::PresetExportImport(IPresetManager& inManager, Widgets::IMessagePopup& inPopup,
                                        juce::Component& inOwner,
                                        PresetExportImportSettings inSettings,

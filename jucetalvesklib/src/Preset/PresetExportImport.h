@@ -51,6 +51,12 @@ struct PresetExportImportHooks
     std::function<std::tm()> mNow;
 };
 
+// The menu's "Overwrite" of the opening preset: the current preset with its current values is
+// written to inPath by replacement (a failed write keeps the old file); a failure is shown in
+// inPopup as an error. True when written.
+bool WriteOpeningPreset(IPresetManager& inManager, Widgets::IMessagePopup& inPopup,
+                        const std::string& inPath);
+
 class PresetExportImport
 {
 public:

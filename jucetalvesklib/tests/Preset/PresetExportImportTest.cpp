@@ -38,6 +38,8 @@ struct Manager : DatabaseTest::WithMessageManager, ::Talvesk::Test::RecordingPre
     {
         mRequests.push_back(inRequest);
     }
+    using RecordingPresetManager::GetCurrentState;
+    PresetData GetCurrentState(uint32_t) override { return mCurrentPreset; }
     std::vector<PresetLoadRequest> mRequests;
 };
 
@@ -367,6 +369,26 @@ TEST_F(PresetExportImportTest, AChooserAnswerAfterTheOwnerWentIsDropped)
     EXPECT_THROW(none.ExportCurrentPreset(), std::runtime_error);
     EXPECT_FALSE(bare.mPopup.mShown);
     EXPECT_THROW(none.Import(target.string()), std::runtime_error);
+}
+TEST_F(PresetExportImportTest, AFailedOpeningPresetWriteIsShown)
+{
+    World world("kv-opening");
+    world.mManager.MakeCurrent(Preset("Pad", "Mine", 0.5f), "");
+    const fs::path file = world.mDir.Path() / "tmp" / "defaultpreset.pref";
+    ASSERT_TRUE(WriteOpeningPreset(world.mManager, world.mPopup, file.string()));
+    PresetData read;
+    ASSERT_TRUE(PresetData::ReadPresetFile(file.string(), read, 0));
+    EXPECT_EQ(read.mId.mName, "Pad");
+    EXPECT_FALSE(world.mPopup.mShown);
+
+    // A folder where the file should be: nothing can replace it, and the failure is shown.
+    const fs::path blocked = world.mDir.Path() / "blocked";
+    fs::create_directories(blocked / "inside");
+    EXPECT_FALSE(WriteOpeningPreset(world.mManager, world.mPopup, blocked.string()));
+    EXPECT_TRUE(world.mPopup.mShown);
+    EXPECT_EQ(world.mPopup.mTitle, "Error");
+    EXPECT_EQ(world.mPopup.mMessage, "The opening preset could not be saved.");
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::ExportImportTests
