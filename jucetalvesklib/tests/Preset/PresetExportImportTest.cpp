@@ -335,7 +335,8 @@ TEST_F(PresetExportImportTest, HostileBundlesWriteNothingOutsideThePresetsRoot)
     {
         const std::string path =
             Bundle(world.mDir.Path() / ("h" + std::to_string(i) + ".zip"), bundles[i]);
-        world.mOps->Import(path);
+        EXPECT_FALSE(world.mOps->Import(path)) << path;
+        EXPECT_EQ(world.mPopup.mTitle, "Error") << path;
         EXPECT_TRUE(fs::is_empty(outside)) << path;
     }
     for (const std::string& entry : Tree(world.mDir.Path()))
