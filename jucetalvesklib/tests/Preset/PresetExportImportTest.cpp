@@ -313,6 +313,12 @@ TEST_F(PresetExportImportTest, EachKindOfImportedFile)
     World sysex("kv-sysex");
     sysex.Open({.mSysexImport = true});
     EXPECT_EQ(sysex.mOps->ImportPatterns("*.tpreset"), "*.tplst;*.tpreset;;*.syx");
+    // Several files at once in sound-design mode only.
+    sysex.mManager.mSoundDesign = true;
+    sysex.mOps->ShowImportDialog("*.tpreset");
+    EXPECT_EQ(mChooser.Shown().back().mFlags, 21);
+    EXPECT_TRUE(mChooser.Cancel());
+    EXPECT_FALSE(sysex.mPopup.mShown);
 }
 
 TEST_F(PresetExportImportTest, HostileBundlesWriteNothingOutsideThePresetsRoot)
