@@ -419,7 +419,7 @@ void PresetExportImport::DropPresetsLeavingTheRoot(std::vector<PresetData>& ioPr
     {
         const std::filesystem::path target =
             root / GetInstrumentFullName(static_cast<int32_t>(preset.mId.mInstrumentId), true) /
-            "User" / bank / preset.mId.mName;
+            (mManager.IsSoundDesignMode() ? "Factory" : "User") / bank / preset.mId.mName;
         if (IsSingleFileNameComponent(bank) && IsSingleFileNameComponent(preset.mId.mName) &&
             ResolvesInside(target, root))
         {
