@@ -446,7 +446,16 @@ bool PresetExportImport::ImportBundle(const std::string& inPath)
         DropPresetsLeavingTheRoot(imported, failed);
         // A file that held no preset imported nothing.
         ok = ok && !imported.empty();
-        if (ok)
+        // The database import moves a bank it already holds presets of to a new name: the
+        // preset loaded below is the one just written there.
+        if (ok && imported.size() == 1 &&
+            mManager.GetPresetBrowserController().IsPresetInDatabase(imported.front().mId, false))
+        {
+            std::vector<PresetData> stored = imported;
+            imported.front().mId.mPack = mManager.MakeUniqueBankName(imported.front().mId.mPack);
+            mManager.AddPresetsToDataBase(std::move(stored), true);
+        }
+        else if (ok)
             mManager.AddPresetsToDataBase(imported, true);
         if (!imported.empty() && mSettings.mUpdateFiltersAfterImport && mHooks.mSelectImportedBanks)
         {

@@ -281,7 +281,7 @@ TEST_F(PresetExportImportTest, EachKindOfImportedFile)
     }
     EXPECT_EQ(world.mExtraHooks, (std::vector<std::string>{(dir / "old.TBAK").string()}));
     ASSERT_EQ(world.mManager.mRequests.size(), 1u) << "only the preset of this instrument loads";
-    const PresetLoadRequest& load = world.mManager.mRequests[0];
+    const PresetLoadRequest load = world.mManager.mRequests[0];
     EXPECT_EQ(load.mPath, (world.Root() / "Kelvane V" / "User" / "Solo" / "Ours").string());
     EXPECT_TRUE(fs::is_regular_file(load.mPath));
     EXPECT_EQ(load.mPart, 0u);
@@ -289,6 +289,13 @@ TEST_F(PresetExportImportTest, EachKindOfImportedFile)
     EXPECT_EQ(load.mReadFlags, 1u);
     EXPECT_EQ(load.mAsync, 0);
     EXPECT_FALSE(load.mMarkModified);
+    // The same bundle again lands in a new bank, and that copy is the one loaded.
+    EXPECT_TRUE(world.mOps->Import(ours));
+    ASSERT_EQ(world.mManager.mRequests.size(), 2u);
+    EXPECT_NE(world.mManager.mRequests[1].mPath, load.mPath);
+    EXPECT_TRUE(fs::is_regular_file(world.mManager.mRequests[1].mPath))
+        << world.mManager.mRequests[1].mPath;
+
     const std::vector<std::string> stored = Tree(world.Root());
     EXPECT_EQ(std::count_if(stored.begin(), stored.end(),
                             [](const std::string& inPath) {
