@@ -82,6 +82,8 @@ struct World
         hooks.mImportSuccessful = [this] { ++mSuccessSignals; };
         hooks.mExtraHook = [this](const std::string& inPath) { mExtraHooks.push_back(inPath); };
         hooks.mImportPlaylist = [](const std::string&) { return false; };
+        hooks.mSelectImportedBanks = [this](const std::vector<std::string>& inBanks)
+        { mSelectedBanks = inBanks; };
         inSettings.mExtension = "tpreset";
         inSettings.mPlaylistExtension = ".tplst";
         mOps = std::make_unique<PresetExportImport>(mManager, mPopup, mOwner, inSettings, hooks);
@@ -107,6 +109,7 @@ struct World
     std::unique_ptr<PresetExportImport> mOps;
     int32_t mSuccessSignals = 0;
     std::vector<std::string> mExtraHooks;
+    std::vector<std::string> mSelectedBanks;
 };
 
 PresetData Preset(const std::string& inName, const std::string& inBank, float inCutoff,
@@ -238,7 +241,7 @@ TEST_F(PresetExportImportTest, ThePresetExportNamesItsFileAndACancelWritesNothin
 TEST_F(PresetExportImportTest, EachKindOfImportedFile)
 {
     World world("kv-kinds");
-    world.Open({.mBackupExtension = "tbak"});
+    world.Open({.mBackupExtension = "tbak", .mUpdateFiltersAfterImport = true});
     world.mManager.MakeCurrent(Preset("Init", "Factory", 0.f, kKelvane), "");
     const fs::path dir = world.mDir.Path();
     const std::string ours =
@@ -314,6 +317,7 @@ TEST_F(PresetExportImportTest, EachKindOfImportedFile)
         {juce::File(ours), juce::File((dir / "dump.syx").string()), juce::File(more)}));
     EXPECT_EQ(world.mPopup.mMessage, "The Sysex file could not be converted.");
     EXPECT_EQ(world.Stored("More"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(world.mSelectedBanks, (std::vector<std::string>{"More", "More"}));
 
     // The SysEx filter only where SysEx is read.
     EXPECT_EQ(world.mOps->ImportPatterns("*.tpreset"), "*.tplst;*.tpreset;");
