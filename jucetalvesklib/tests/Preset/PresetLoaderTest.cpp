@@ -266,6 +266,52 @@ TEST_F(PresetLoaderTest, PlaylistPresetsOfTheHostAreConvertedForASingleProduct)
     EXPECT_EQ(log.Matching("Preset converted coming from instrument Duvessa").size(), 1u);
 }
 
+TEST_F(PresetLoaderTest, LoadPresetPicksTheLoadModeBeforeRefusingAnIncompleteRecord)
+{
+    struct ModeWrapper : ::Talvesk::Test::MapParamWrapper
+    {
+        using MapParamWrapper::MapParamWrapper;
+        void SelectStateParams() override { mModes += "state "; }
+        void SelectPresetParams() override { mModes += "preset "; }
+        std::string mModes;
+    };
+    struct Case
+    {
+        const char* mName;
+        const char* mBank;
+        bool mRestoring;
+        bool mResult;
+        const char* mModes;
+    };
+    const Case cases[] = {
+        {"Named", "", false, false, "preset "},
+        {"", "Bank", true, false, "state "},
+        {"Named", "Bank", true, true, "state "},
+        {"Named", "Bank", false, true, "preset "},
+    };
+    for (const Case& c : cases)
+    {
+        ::Talvesk::Test::LogCapture log("preset error\n");
+        ModeWrapper wrapper(mManager);
+        PresetData preset = Single(c.mName, kKelvane, "");
+        preset.mId.mPack = c.mBank;
+        EXPECT_EQ(PresetLoader::LoadPreset(preset, 0, wrapper, c.mRestoring, false), c.mResult)
+            << c.mName << "/" << c.mBank;
+        EXPECT_EQ(wrapper.mModes, c.mModes) << c.mName << "/" << c.mBank;
+        EXPECT_EQ(log.Matching("can not load a preset that has no bank nor preset name : ").size(),
+                  c.mResult ? 0u : 1u)
+            << c.mName << "/" << c.mBank;
+    }
+
+    // A request marked modified leaves the applied preset modified.
+    mManager.SetModified(false);
+    PresetLoadRequest request = Request(Write(Single("Marked", kKelvane, "")), 0, kKelvane);
+    request.mMarkModified = true;
+    PresetData read;
+    EXPECT_EQ(Load(request, read), 0);
+    EXPECT_TRUE(mManager.IsModified());
+}
+
 TEST(PresetLoaderNames, DescribeInstrumentsNamesEveryInstrument)
 {
     PresetData preset;
