@@ -15,6 +15,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/actions/LocalPresetCombobox.h"
 #include "jucetalvesklib/src/actions/MsegPresetBrowser.h"
+#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
@@ -546,6 +547,122 @@ TEST_F(MsegPresetBrowserTest, PictureOfTheStripAfterAScroll)
     for (int s = 0; s < 3; ++s)
         EXPECT_EQ(picture.getPixelAt(30 + 20 * s, 10), juce::Colour::fromHSV((2 + s) / 8.0f, 1.0f, 1.0f, 1.0f)) << s;
     EXPECT_EQ(picture.getPixelAt(10, 10), juce::Colour(juce::Colours::grey));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::LocalPresetPickerTests
+
+// ---- Through the builder's creators ----------------------------------------------------------------
+
+namespace Talvesk::JuceTalveskLib::LocalPresetPickerTests
+{
+namespace
+{
+class LocalPresetPickersBuiltTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Reset(); }
+    // A fresh builder and folders: the builder keeps its components' names between builds.
+    void Reset()
+    {
+        DeclarativeUI::RegisterLibraryCreators();
+        mRig.reset();
+        mRig = std::make_unique<UI::UIBuilderRig>();
+        mRig->mGenerator.mParams[5] = {"Chooser", {"off", "one", "two"}, 1, 0.5f, {}};
+        mRig->mGenerator.mParams[6] = {"Level", {}, 0, 0.5f, {}};
+        UI::SShared& shared = mRig->mBuilder->GetShared();
+        shared.mControllerGenerator = &mRig->mGenerator;
+        shared.mComponents["MessagePopup"] = &mPopup;
+        shared.mResourcesFolder = mRig->File("bundle/Resources");
+        mFolder = fs::path(mRig->File("bundle/resources/shapes"));
+    }
+    bool Build(const std::string& inComponents, const std::string& inHandlers)
+    {
+        return mRig->BuildText(UI::Description(
+            UI::Components(
+                "<text-input-popup title=\"TextInputPopup\" x=\"0\" y=\"0\" w=\"200\" h=\"120\">"
+                "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"200\" h=\"20\"/>"
+                "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"30\" w=\"200\" h=\"20\"/>"
+                "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"60\" w=\"180\" h=\"20\" editable=\"1\"/>"
+                "<ibutton title=\"TextInputPopup Buttons 1\" x=\"10\" y=\"90\" w=\"50\" h=\"20\"/>"
+                "<ibutton title=\"TextInputPopup Buttons 2\" x=\"70\" y=\"90\" w=\"50\" h=\"20\"/>"
+                "</text-input-popup>" +
+                inComponents) +
+            "<actions><localpresetmanager title=\"shapes\" path=\"shapes\" extension=\"shp\"" + inHandlers +
+            "><controlled-block><controlled param=\"Level\"/></controlled-block>"
+            "<controlled-block><controlled param=\"Level\"/></controlled-block></localpresetmanager></actions>"));
+    }
+    void PutFactory(const std::string& inName)
+    {
+        fs::create_directories(mFolder / "Factory");
+        std::ofstream(mFolder / "Factory" / (inName + ".shp")) << File("Factory", "0.250000");
+    }
+
+    std::unique_ptr<UI::UIBuilderRig> mRig;
+    FakeMessagePopup mPopup;
+    fs::path mFolder;
+};
+
+TEST_F(LocalPresetPickersBuiltTest, TheElementsBuildLinkAndRefuseBadDeclarations)
+{
+    PutFactory("a");
+    PutFactory("b");
+    const std::string strip =
+        "<msegpresetbrowser title=\"Strip\" x=\"0\" y=\"40\" w=\"100\" h=\"20\" param=\"Chooser\" scroll-step=\"2\">"
+        "<smartcomponent title=\"Strip_ScrollLeft\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>"
+        "<smartcomponent title=\"Strip_ScrollRight\" x=\"80\" y=\"0\" w=\"20\" h=\"20\"/>"
+        "<smartcomponent title=\"Strip_Slot1\" x=\"20\" y=\"0\" w=\"20\" h=\"20\"/>"
+        "<smartcomponent title=\"Strip_Preset1\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+        "<smartcomponent title=\"Strip_Preset2\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+        "</msegpresetbrowser>";
+    ASSERT_TRUE(Build("<localpresetcombobrowser title=\"Picker\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" "
+                      "target-id=\"2 - 1\" show-save=\"1\" show-preset-name=\"1\" none-text=\"Empty\"/>"
+                      "<localpresetcombobrowsercontrolled title=\"Follower\" x=\"0\" y=\"20\" w=\"100\" "
+                      "h=\"20\" param=\"Chooser\" target-id-offset=\"1\"/>" +
+                          strip,
+                      " handler=\"Picker,Follower\" handler=\"Strip\""))
+        << mRig->mBuilder->GetLastError();
+    auto* picker = dynamic_cast<LocalPresetComboboxBrowser*>(mRig->Find("Picker"));
+    auto* follower = dynamic_cast<LocalPresetComboboxBrowserControlled*>(mRig->Find("Follower"));
+    auto* browser = dynamic_cast<MsegPresetBrowser*>(mRig->Find("Strip"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(follower, nullptr);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_NE(picker->mLocalPresetManager, nullptr);
+    EXPECT_EQ(follower->mLocalPresetManager, picker->mLocalPresetManager);
+    EXPECT_EQ(browser->mLocalPresetManager, picker->mLocalPresetManager);
+    EXPECT_EQ(picker->GetTarget(), 1);
+    EXPECT_EQ(picker->GetNoneText(), "Empty");
+    EXPECT_EQ(browser->GetScrollStep(), 2u);
+    EXPECT_EQ(browser->GetPresetButtons().size(), 2u);
+    EXPECT_EQ(browser->GetSlots().size(), 1u);
+    EXPECT_TRUE(browser->GetRightButton()->isEnabled());
+    EXPECT_EQ(browser->GetTarget(), 0u) << "item 1, the index starting at one";
+
+    const struct
+    {
+        std::string mComponents;
+        std::string mHandlers;
+        std::string mError;
+    } cases[] = {
+        {"<localpresetcombobrowser title=\"Lonely\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>", "",
+         "Local Preset Combo Browser : no manager linked."},
+        {"<localpresetcombobrowsercontrolled title=\"F\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\"Level\"/>",
+         " handler=\"F\"", "Local Preset Combo Browser Controlled: parameter must be discrete."},
+        {"<msegpresetbrowser title=\"S\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\"Chooser\"/>", " handler=\"S\"",
+         "Mseg Preset Browser : No left scroll button defined"},
+        {"<msegpresetbrowser title=\"S\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\"Chooser\">"
+         "<smartcomponent title=\"S_ScrollLeft\" x=\"0\" y=\"0\" w=\"2\" h=\"2\"/>"
+         "<smartcomponent title=\"S_ScrollRight\" x=\"0\" y=\"0\" w=\"2\" h=\"2\"/>"
+         "<smartcomponent title=\"S_Preset1\" x=\"0\" y=\"0\" w=\"2\" h=\"2\"/></msegpresetbrowser>",
+         " handler=\"S\"", "Mseg Preset Browser : Number of buttons and presets don't match."},
+    };
+    for (const auto& c : cases)
+    {
+        Reset();
+        EXPECT_FALSE(Build(c.mComponents, c.mHandlers)) << c.mError;
+        EXPECT_NE(mRig->mBuilder->GetLastError().find(c.mError), std::string::npos)
+            << mRig->mBuilder->GetLastError();
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::LocalPresetPickerTests
