@@ -408,6 +408,8 @@ LocalPresetComboboxBrowser::MenuContents LocalPresetComboboxBrowser::BuildMenu()
 
 void LocalPresetComboboxBrowser::mouseDown(const juce::MouseEvent& inEvent)
 {
+    if (!AcceptsMouse())
+        return;
     ComboboxView::mouseDown(inEvent);
     OpenMenu();
     mouseExit(inEvent);

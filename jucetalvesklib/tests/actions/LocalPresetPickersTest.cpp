@@ -163,7 +163,7 @@ protected:
 
 TEST_F(LocalPresetComboboxTest, TheMenuListsSectionsMarksAndSaveEntries)
 {
-    mPicker->OpenMenu();
+    ::Talvesk::Test::MouseSynth(*mPicker).Down({10.0f, 10.0f});
     ASSERT_EQ(mMenu.OpenCount(), 1u);
     std::vector<std::string> texts;
     for (const MenuItem& item : mMenu.Last().mItems)
