@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/actions/LocalPresetCombobox.h"
 #include "jucetalvesklib/src/actions/MsegPresetBrowser.h"
 #include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
@@ -637,6 +638,27 @@ TEST_F(LocalPresetPickersBuiltTest, TheElementsBuildLinkAndRefuseBadDeclarations
     EXPECT_EQ(browser->GetSlots().size(), 1u);
     EXPECT_TRUE(browser->GetRightButton()->isEnabled());
     EXPECT_EQ(browser->GetTarget(), 0u) << "item 1, the index starting at one";
+
+    // "Save As" fills the shared text popup; its accept saves a new user preset of target 1.
+    ScriptedMenu menu;
+    picker->OpenMenu();
+    int32_t saveAs = 0;
+    for (const MenuItem& item : menu.Last().mItems)
+        if (item.mText == "Save As")
+            saveAs = item.mId;
+    ASSERT_NE(saveAs, 0);
+    menu.Choose(saveAs);
+    auto* popup = dynamic_cast<Dialogs::TextInputPopup*>(mRig->Find("TextInputPopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetTitleText(), "Save As");
+    ASSERT_TRUE(popup->mAcceptCallback);
+    EXPECT_TRUE(popup->mAcceptCallback("Pad"));
+    EXPECT_TRUE(fs::exists(mFolder / "User" / "Pad.shp"));
+    EXPECT_EQ(picker->mLocalPresetManager->GetCurrentNames()[1], "Pad");
+    EXPECT_EQ(Face(*picker), "Pad");
+    EXPECT_TRUE(popup->mAcceptCallback("Pad")) << "the popup closes; the error popup says why";
+    EXPECT_EQ(mPopup.mMessage, "Preset already existing. Please choose another name.");
 
     const struct
     {
