@@ -51,7 +51,8 @@ juce::Font GlyphFont()
 class PresetMenuEntry : public juce::PopupMenu::CustomComponent
 {
 public:
-    explicit PresetMenuEntry(std::unique_ptr<LocalPresetPopupItem> inItem) : mItem(std::move(inItem))
+    explicit PresetMenuEntry(std::unique_ptr<LocalPresetPopupItem> inItem)
+        : mItem(std::move(inItem))
     {
         addAndMakeVisible(mItem.get());
     }
@@ -129,9 +130,10 @@ void LocalPresetPopupItem::Draw(juce::Graphics& ioGraphics)
     ioGraphics.setColour(mHighlighted || mCurrent ? mContext->mHighlightedTextColour
                                                   : mContext->mTextColour);
     ioGraphics.setFont(mContext->mFont);
-    ioGraphics.drawText(juce::String::fromUTF8(mItemText.c_str()),
-                        juce::Rectangle<int>(lead + 1, 1, std::max(innerW - lead - mark, 0), innerH),
-                        juce::Justification::centredLeft, true);
+    ioGraphics.drawText(
+        juce::String::fromUTF8(mItemText.c_str()),
+        juce::Rectangle<int>(lead + 1, 1, std::max(innerW - lead - mark, 0), innerH),
+        juce::Justification::centredLeft, true);
     if (mRemovable)
     {
         ioGraphics.setFont(mGlyphFont.withHeight(0.75f * static_cast<float>(h)));
@@ -143,14 +145,16 @@ void LocalPresetPopupItem::Draw(juce::Graphics& ioGraphics)
 
 // ---- LocalPresetComboboxBrowser ----------------------------------------------------------------
 
-LocalPresetComboboxBrowser::LocalPresetComboboxBrowser(const std::string& inName) : ComboboxView(inName)
+LocalPresetComboboxBrowser::LocalPresetComboboxBrowser(const std::string& inName)
+    : ComboboxView(inName)
 {
     RegisterSlot<void()>(PickerV::kUnselectPresetSlotName,
                          [this]
                          {
                              mCurrentIndex = -1;
                              if (mLocalPresetManager != nullptr)
-                                 mLocalPresetManager->SetCurrentPresetName(static_cast<size_t>(mTarget), "");
+                                 mLocalPresetManager->SetCurrentPresetName(
+                                     static_cast<size_t>(mTarget), "");
                              RefreshFace(false);
                          });
     RegisterSlot<void()>(PickerV::kCloseSavePopupSlotName,
@@ -171,41 +175,44 @@ LocalPresetComboboxBrowser::LocalPresetComboboxBrowser(const std::string& inName
                          {
                              if (!mUseGlobal || mLocalPresetManager == nullptr)
                                  return;
-                             const bool listed =
-                                 LPD::IndexOf(mLocalPresetManager->GetUserNames(), LPD::kGlobalName) != -1;
+                             const bool listed = LPD::IndexOf(mLocalPresetManager->GetUserNames(),
+                                                              LPD::kGlobalName) != -1;
                              Save(LPD::kGlobalName, !listed);
                          });
-    RegisterSlot<void()>("LoadGlobal",
-                         [this]
-                         {
-                             if (!mUseGlobal || mLocalPresetManager == nullptr)
-                                 return;
-                             const int32_t user =
-                                 LPD::IndexOf(mLocalPresetManager->GetUserNames(), LPD::kGlobalName);
-                             if (user != -1)
-                                 mLocalPresetManager->LoadPreset(
-                                     mLocalPresetManager->GetFactoryNames().size() + static_cast<size_t>(user),
-                                     static_cast<size_t>(mTarget));
-                         });
+    RegisterSlot<void()>(
+        "LoadGlobal",
+        [this]
+        {
+            if (!mUseGlobal || mLocalPresetManager == nullptr)
+                return;
+            const int32_t user =
+                LPD::IndexOf(mLocalPresetManager->GetUserNames(), LPD::kGlobalName);
+            if (user != -1)
+                mLocalPresetManager->LoadPreset(mLocalPresetManager->GetFactoryNames().size() +
+                                                    static_cast<size_t>(user),
+                                                static_cast<size_t>(mTarget));
+        });
     RegisterSlot<void()>("SetNextItem",
                          [this]
                          {
                              if (mLocalPresetManager == nullptr)
                                  return;
-                             const auto n = static_cast<int32_t>(mLocalPresetManager->GetPresetCount());
+                             const auto n =
+                                 static_cast<int32_t>(mLocalPresetManager->GetPresetCount());
                              if (n > 0)
                                  LoadFromSlot((mCurrentIndex + 1) % n);
                          });
     // From no preset, "previous" starts at the last one.
-    RegisterSlot<void()>("SetPreviousItem",
-                         [this]
-                         {
-                             if (mLocalPresetManager == nullptr)
-                                 return;
-                             const auto n = static_cast<int32_t>(mLocalPresetManager->GetPresetCount());
-                             if (n > 0)
-                                 LoadFromSlot(mCurrentIndex < 0 ? n - 1 : (mCurrentIndex - 1 + n) % n);
-                         });
+    RegisterSlot<void()>(
+        "SetPreviousItem",
+        [this]
+        {
+            if (mLocalPresetManager == nullptr)
+                return;
+            const auto n = static_cast<int32_t>(mLocalPresetManager->GetPresetCount());
+            if (n > 0)
+                LoadFromSlot(mCurrentIndex < 0 ? n - 1 : (mCurrentIndex - 1 + n) % n);
+        });
 }
 
 LocalPresetComboboxBrowser::~LocalPresetComboboxBrowser() = default;
@@ -229,11 +236,13 @@ void LocalPresetComboboxBrowser::InitPickerFromXML(const Node& inNode, SShared& 
 {
     InitViewFromXML(inNode, ioShared);
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto find = [&](std::string_view inName) { return XMLUtils::FindAttribute(inName, &inNode, style); };
+    const auto find = [&](std::string_view inName)
+    { return XMLUtils::FindAttribute(inName, &inNode, style); };
     const auto text = [&](std::string_view inName, std::string& ioMember)
     {
         if (const auto* attribute = find(inName))
-            ioMember = ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+            ioMember =
+                ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
     };
     const auto flag = [&](std::string_view inName, bool& ioMember)
     {
@@ -252,9 +261,9 @@ void LocalPresetComboboxBrowser::InitPickerFromXML(const Node& inNode, SShared& 
     flag(PickerV::kShowPresetNameAttributeName, mShowPresetName);
     flag(PickerV::kShowSaveAttributeName, mShowSave);
     text(PickerV::kCustomItemAttributeName, mCustomItem);
-    mTarget = XMLUtils::GetIntAttributeWithVariables(PickerV::kTargetIdAttributeName, &inNode, style, 0,
-                                                     ExpressionVariables(ioShared.mDoubleConstants),
-                                                     std::numeric_limits<int32_t>::max());
+    mTarget = XMLUtils::GetIntAttributeWithVariables(
+        PickerV::kTargetIdAttributeName, &inNode, style, 0,
+        ExpressionVariables(ioShared.mDoubleConstants), std::numeric_limits<int32_t>::max());
     flag("use-global", mUseGlobal);
 }
 
@@ -302,7 +311,8 @@ void LocalPresetComboboxBrowser::OnPresetNameChanged(size_t inTarget, const std:
     const auto& factory = mLocalPresetManager->GetFactoryNames();
     mCurrentIndex = LPD::IndexOf(factory, inName);
     if (mCurrentIndex == -1)
-        if (const int32_t user = LPD::IndexOf(mLocalPresetManager->GetUserNames(), inName); user != -1)
+        if (const int32_t user = LPD::IndexOf(mLocalPresetManager->GetUserNames(), inName);
+            user != -1)
             mCurrentIndex = static_cast<int32_t>(factory.size()) + user;
     if (mShowPresetName)
         SetDisplayedText(inName.empty() ? mNoneText : inName);
@@ -332,9 +342,10 @@ LocalPresetComboboxBrowser::MenuContents LocalPresetComboboxBrowser::BuildMenu()
     context->mFont = look.getPopupMenuFont();
     context->mItemHeight = juce::roundToInt(1.4f * context->mFont.getHeight());
     context->mTextColour = look.findColour(juce::PopupMenu::textColourId);
-    context->mHighlightedTextColour = mMenuTextColour.getARGB() != kNoColour
-                                          ? mMenuTextColour
-                                          : look.findColour(juce::PopupMenu::highlightedTextColourId);
+    context->mHighlightedTextColour =
+        mMenuTextColour.getARGB() != kNoColour
+            ? mMenuTextColour
+            : look.findColour(juce::PopupMenu::highlightedTextColourId);
     context->mHoverColour = mMenuHoverColour.getARGB() != kNoColour
                                 ? mMenuHoverColour
                                 : look.findColour(juce::PopupMenu::highlightedBackgroundColourId);
@@ -355,7 +366,8 @@ LocalPresetComboboxBrowser::MenuContents LocalPresetComboboxBrowser::BuildMenu()
     MenuModel& menu = contents.mMenu;
     if (!mHeader.empty())
         menu.AddHeader(mHeader);
-    const auto addList = [&](const std::vector<std::string>& inNames, size_t inFirstIndex, bool inUser)
+    const auto addList =
+        [&](const std::vector<std::string>& inNames, size_t inFirstIndex, bool inUser)
     {
         std::string folder;
         for (size_t k = 0; k < inNames.size(); ++k)
@@ -376,7 +388,8 @@ LocalPresetComboboxBrowser::MenuContents LocalPresetComboboxBrowser::BuildMenu()
             const bool current = id == mCurrentIndex + 1;
             menu.AddCustom(
                 id,
-                [shown, context, removable, current]() -> std::unique_ptr<juce::PopupMenu::CustomComponent>
+                [shown, context, removable,
+                 current]() -> std::unique_ptr<juce::PopupMenu::CustomComponent>
                 {
                     return std::make_unique<LPD::PresetMenuEntry>(
                         std::make_unique<LocalPresetPopupItem>(shown, context, removable, current));
@@ -479,7 +492,8 @@ void LocalPresetComboboxBrowser::ApplyMenuChoice(const MenuContents& inContents,
     };
     if (!listed())
     {
-        TLOG("gui", eLogError, "Local preset " << inContents.mNames[index] << " is no longer listed");
+        TLOG("gui", eLogError,
+             "Local preset " << inContents.mNames[index] << " is no longer listed");
         return;
     }
     if (inContents.mContext->mDeleteRequest)
@@ -506,7 +520,8 @@ void LocalPresetComboboxBrowser::ApplyMenuChoice(const MenuContents& inContents,
             true);
         popup.SetRowText(1, "Cancel");
         popup.SetRowVisible(1, true);
-        popup.SetRowCallback(1, [] { return true; }, true);
+        popup.SetRowCallback(
+            1, [] { return true; }, true);
         mPendingDeletion = static_cast<int32_t>(index);
         popup.Show();
         return;
@@ -574,14 +589,16 @@ void LocalPresetComboboxBrowser::ShowError()
         popup.FitToMessage(message);
     popup.SetRowText(0, "Ok");
     popup.SetRowVisible(0, true);
-    popup.SetRowCallback(0, [] { return true; }, true);
+    popup.SetRowCallback(
+        0, [] { return true; }, true);
     popup.Show();
 }
 
 // ---- LocalPresetComboboxBrowserControlled -------------------------------------------------------
 
 LocalPresetComboboxBrowserControlled::LocalPresetComboboxBrowserControlled(
-    const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId)
+    const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+    int32_t inParamId)
     : LocalPresetComboboxBrowser(inName), IViewControlled(inGenerator, inParamId, this)
 {
     const DeclarativeUI::IParameterController* controller = FindParamController(-1);
@@ -598,11 +615,13 @@ LocalPresetComboboxBrowserControlled::Create(DeclarativeUI::WidgetRequest& ioReq
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     auto picker = std::make_unique<LocalPresetComboboxBrowserControlled>(
-        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : &ioRequest.mBuilder, params.mId);
+        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : &ioRequest.mBuilder,
+        params.mId);
     DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *picker, false);
     picker->InitPickerFromXML(ioRequest.mNode, shared);
-    if (const auto* offset = XMLUtils::FindAttribute(PickerV::kTargetIdOffsetAttributeName, &ioRequest.mNode,
-                                                     shared.GetStyleNode(&ioRequest.mNode)))
+    if (const auto* offset =
+            XMLUtils::FindAttribute(PickerV::kTargetIdOffsetAttributeName, &ioRequest.mNode,
+                                    shared.GetStyleNode(&ioRequest.mNode)))
         picker->mTargetOffset = std::atoi(offset->value());
     return picker;
 }

@@ -51,8 +51,9 @@ class LocalPresetPopupItem : public DeclarativeUI::SmartComponent
 public:
     static constexpr juce::juce_wchar kDeleteGlyph = 0xE905;
 
-    LocalPresetPopupItem(const std::string& inText, std::shared_ptr<LocalPresetMenuContext> inContext,
-                         bool inRemovable, bool inCurrent);
+    LocalPresetPopupItem(const std::string& inText,
+                         std::shared_ptr<LocalPresetMenuContext> inContext, bool inRemovable,
+                         bool inCurrent);
     ~LocalPresetPopupItem() override;
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
@@ -84,7 +85,8 @@ public:
     ~LocalPresetComboboxBrowser() override;
 
     // "localpresetcombobrowser".
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
     // Reads the face and picker attributes. Throws CException.
     void InitPickerFromXML(const Node& inNode, DeclarativeUI::SShared& ioShared);
 
@@ -168,11 +170,15 @@ public:
     ~LocalPresetComboboxBrowserControlled() override;
 
     // "localpresetcombobrowsercontrolled".
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
     void UpdateViewFromModel(int32_t inParamId) override;
-    bool CreateSignal(const std::string& inName) override { return LocalPresetComboboxBrowser::CreateSignal(inName); }
-    using LocalPresetComboboxBrowser::CreateSignal;
+    bool CreateSignal(const std::string& inName) override
+    {
+        return LocalPresetComboboxBrowser::CreateSignal(inName);
+    }
     using DeclarativeUI::IViewControlled::CreateSlot;
+    using LocalPresetComboboxBrowser::CreateSignal;
 
     void SetTargetOffset(int32_t inOffset) { mTargetOffset = inOffset; }
 

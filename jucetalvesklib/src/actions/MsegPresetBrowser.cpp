@@ -22,8 +22,10 @@ namespace MsegV = ButtonHighlightVocabulary;
 using DeclarativeUI::SmartComponent;
 
 MsegPresetBrowser::MsegPresetBrowser(const std::string& inName,
-                                     DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId)
-    : SmartComponent(inName), IViewControlled(inGenerator, inParamId, this), ISmartComponentListener(inName)
+                                     DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                     int32_t inParamId)
+    : SmartComponent(inName), IViewControlled(inGenerator, inParamId, this),
+      ISmartComponentListener(inName)
 {
     RegisterSignal<void()>(MsegV::kPresetLoadedSignalName, &mPresetLoaded);
     auto* builder = dynamic_cast<DeclarativeUI::UIBuilder*>(inGenerator);
@@ -55,11 +57,14 @@ std::unique_ptr<SmartComponent> MsegPresetBrowser::Create(DeclarativeUI::WidgetR
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     auto browser = std::make_unique<MsegPresetBrowser>(
-        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : &ioRequest.mBuilder, params.mId);
+        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : &ioRequest.mBuilder,
+        params.mId);
     DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *browser, false);
-    if (const auto* step = XMLUtils::FindAttribute(MsegV::kScrollStepAttributeName, &ioRequest.mNode, nullptr))
+    if (const auto* step =
+            XMLUtils::FindAttribute(MsegV::kScrollStepAttributeName, &ioRequest.mNode, nullptr))
         browser->mScrollStep = static_cast<size_t>(std::max(std::atoi(step->value()), 0));
-    if (const auto* zero = XMLUtils::FindAttribute(MsegV::kIndexAtZeroAttributeName, &ioRequest.mNode, nullptr))
+    if (const auto* zero =
+            XMLUtils::FindAttribute(MsegV::kIndexAtZeroAttributeName, &ioRequest.mNode, nullptr))
         browser->mIndexAtZero = xml_tools::GetBoolAttribute(zero, ioRequest.mNode.name());
     return browser;
 }
@@ -104,7 +109,8 @@ void MsegPresetBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
         THROW_EXCEPTION("Mseg Preset Browser : no manager linked.");
     if (mPresetButtons.size() != mLocalPresetManager->GetFactoryNames().size())
         THROW_EXCEPTION("Mseg Preset Browser : Number of buttons and presets don't match.");
-    InitWithPopup(&ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>("MessagePopup", "msegpresetbrowser"));
+    InitWithPopup(&ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>("MessagePopup",
+                                                                           "msegpresetbrowser"));
 }
 
 void MsegPresetBrowser::InitWithPopup(Widgets::IMessagePopup* inPopup)
@@ -130,7 +136,8 @@ void MsegPresetBrowser::PlaceButtons()
             juce::Rectangle<int> bounds = slot.getBounds();
             if (button.getParentComponent() != nullptr && slot.getParentComponent() != nullptr &&
                 button.getParentComponent() != slot.getParentComponent())
-                bounds = button.getParentComponent()->getLocalArea(slot.getParentComponent(), bounds);
+                bounds =
+                    button.getParentComponent()->getLocalArea(slot.getParentComponent(), bounds);
             button.setVisible(true);
             button.toFront(false);
             button.setBounds(bounds);
@@ -205,14 +212,16 @@ void MsegPresetBrowser::LoadFromButton(size_t inIndex)
             popup.FitToMessage(message);
         popup.SetRowText(0, "Ok");
         popup.SetRowVisible(0, true);
-        popup.SetRowCallback(0, [] { return true; }, true);
+        popup.SetRowCallback(
+            0, [] { return true; }, true);
         popup.Show();
     }
     if (opened)
         undo->EndTransaction(true);
 }
 
-void MsegPresetBrowser::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
+void MsegPresetBrowser::onSmartComponentClicked(SmartComponent& inComponent,
+                                                const juce::MouseEvent&)
 {
     if (&inComponent == mLeft)
     {

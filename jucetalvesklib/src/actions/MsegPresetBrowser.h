@@ -39,12 +39,13 @@ class MsegPresetBrowser : public DeclarativeUI::SmartComponent,
 public:
     static constexpr const char* kUndoName = "MSEG Envelope : Preset Load";
 
-    MsegPresetBrowser(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                      int32_t inParamId);
+    MsegPresetBrowser(const std::string& inName,
+                      DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId);
     ~MsegPresetBrowser() override;
 
     // "msegpresetbrowser".
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
 
     // Finds the scroll buttons (CException when one is missing), the slots and the buttons.
     void UpdateAfterChildrenLoading() override;
@@ -73,7 +74,10 @@ public:
     void SetScrollStep(size_t inStep) { mScrollStep = inStep; }
     void SetIndexAtZero(bool inOn) { mIndexAtZero = inOn; }
     const std::vector<DeclarativeUI::SmartComponent*>& GetSlots() const { return mSlots; }
-    const std::vector<DeclarativeUI::SmartComponent*>& GetPresetButtons() const { return mPresetButtons; }
+    const std::vector<DeclarativeUI::SmartComponent*>& GetPresetButtons() const
+    {
+        return mPresetButtons;
+    }
     DeclarativeUI::SmartComponent* GetLeftButton() const { return mLeft; }
     DeclarativeUI::SmartComponent* GetRightButton() const { return mRight; }
     DeclarativeUI::Signal<void()>& GetPresetLoadedSignal() { return mPresetLoaded; }

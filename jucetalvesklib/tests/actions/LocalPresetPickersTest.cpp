@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/actions/LocalPresetCombobox.h"
 #include "jucetalvesklib/src/actions/MsegPresetBrowser.h"
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/TempDir.h"
@@ -41,7 +41,8 @@ constexpr int32_t kChooser = 5;
 class Generator : public UI::IParameterControllerGenerator
 {
 public:
-    UI::IParameterController* CreateController(int32_t inId, UI::SmartComponent*, UI::IViewControlled*) override
+    UI::IParameterController* CreateController(int32_t inId, UI::SmartComponent*,
+                                               UI::IViewControlled*) override
     {
         auto* param = new ::Talvesk::Test::FakeParameterController(inId, nullptr);
         param->mDefault = 0.5f;
@@ -56,8 +57,9 @@ public:
 
 std::string File(const std::string& inFlag, const std::string& inValue)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n\t<protection flag=\"" + inFlag +
-           "\"/>\n\t<size nb-params=\"1\"/>\n\t<param id=\"0\" value=\"" + inValue + "\"/>\n</rootnode>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n\t<protection flag=\"" +
+           inFlag + "\"/>\n\t<size nb-params=\"1\"/>\n\t<param id=\"0\" value=\"" + inValue +
+           "\"/>\n</rootnode>\n";
 }
 
 class LocalPresetPickerFixture : public ::testing::Test
@@ -88,10 +90,14 @@ protected:
             targets[t].push_back({nullptr, kLevel + static_cast<int32_t>(t) * 10});
             bound.push_back(kLevel + static_cast<int32_t>(t) * 10);
         }
-        mManager = std::make_unique<LocalPresetManager>("shapes", &mGenerator, bound, std::move(targets),
-                                                        std::vector<int32_t>(inTargets, -1), options, context);
+        mManager = std::make_unique<LocalPresetManager>(
+            "shapes", &mGenerator, bound, std::move(targets), std::vector<int32_t>(inTargets, -1),
+            options, context);
     }
-    float Level(size_t inTarget = 0) { return mGenerator.mParams.at(kLevel + static_cast<int32_t>(inTarget) * 10)->mValue; }
+    float Level(size_t inTarget = 0)
+    {
+        return mGenerator.mParams.at(kLevel + static_cast<int32_t>(inTarget) * 10)->mValue;
+    }
 
     ::Talvesk::Test::TempDir mRoot{"kv-localpickers"};
     Generator mGenerator;
@@ -115,7 +121,7 @@ void Call(UI::Slots& inOwner, const std::string& inSlot)
 
 // The preset item a menu entry's factory makes.
 std::unique_ptr<juce::PopupMenu::CustomComponent> Entry(const MenuModel& inMenu, int32_t inId,
-                                                       LocalPresetPopupItem*& outItem)
+                                                        LocalPresetPopupItem*& outItem)
 {
     const MenuItem* item = inMenu.FindItem(inId);
     EXPECT_NE(item, nullptr) << inId;
@@ -171,9 +177,9 @@ TEST_F(LocalPresetComboboxTest, TheMenuListsSectionsMarksAndSaveEntries)
         texts.push_back(item.mKind == MenuItem::Kind::kSeparator ? "--"
                         : item.mKind == MenuItem::Kind::kHeader  ? "[" + item.mText + "]"
                                                                  : item.mText);
-    EXPECT_EQ(texts, (std::vector<std::string>{"[Shapes]", "Default", "a", "b", "[Pads]", "Soft", "Warm", "--",
-                                               "Global", "locked", "mine", "--", "Save", "Save As", "--",
-                                               "More..."}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"[Shapes]", "Default", "a", "b", "[Pads]", "Soft",
+                                               "Warm", "--", "Global", "locked", "mine", "--",
+                                               "Save", "Save As", "--", "More..."}));
     // Ids are the index space plus one: factory 0..4, user 5..7.
     EXPECT_EQ(IdOf("Soft"), 4);
     EXPECT_EQ(IdOf("mine"), 8);
@@ -326,8 +332,8 @@ TEST_F(LocalPresetComboboxTest, PictureOfTheMenuEntriesWithDeleteMarks)
 {
     UI::UIBuilderRig rig;
     fs::create_directories(fs::path(rig.File("fonts")));
-    fs::copy_file(::Talvesk::Test::SourceDir() / "kelvane/resources/fonts/Talvesk.ttf", rig.File("fonts/Talvesk.ttf"),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(::Talvesk::Test::SourceDir() / "kelvane/resources/fonts/Talvesk.ttf",
+                  rig.File("fonts/Talvesk.ttf"), fs::copy_options::overwrite_existing);
     mPicker->OpenMenu();
     mMenu.Choose(IdOf("Soft"));
     mPicker->OpenMenu();
@@ -388,12 +394,16 @@ TEST(LocalPresetPopupItem, TheCurrentFillBrightensEachChannel)
               juce::Colour(0x802A8EFFu));
 }
 
-// ---- MSEG strip ----------------------------------------------------------------------------------
+// ---- MSEG strip
+// ----------------------------------------------------------------------------------
 
 class Tile : public UI::SmartComponent
 {
 public:
-    Tile(const std::string& inName, juce::Colour inColour) : SmartComponent(inName), mColour(inColour) {}
+    Tile(const std::string& inName, juce::Colour inColour)
+        : SmartComponent(inName), mColour(inColour)
+    {
+    }
     void Draw(juce::Graphics& ioGraphics) override { ioGraphics.fillAll(mColour); }
     juce::Colour mColour;
 };
@@ -405,7 +415,8 @@ protected:
     void Build(size_t inButtons, size_t inSlots, size_t inStep, size_t inPresets = 0)
     {
         for (size_t i = 0; i < (inPresets != 0 ? inPresets : inButtons); ++i)
-            Put("Factory", "p" + std::to_string(i) + ".shp", File("Factory", std::to_string(0.1 * i)));
+            Put("Factory", "p" + std::to_string(i) + ".shp",
+                File("Factory", std::to_string(0.1 * i)));
         MakeManager();
         mBrowser = std::make_unique<MsegPresetBrowser>("strip", &mGenerator, kChooser);
         mBrowser->setBounds(0, 0, 40 + 20 * static_cast<int>(inSlots), 20);
@@ -414,9 +425,11 @@ protected:
         Add("strip_ScrollLeft", 0, juce::Colours::grey);
         Add("strip_ScrollRight", 20 + 20 * static_cast<int>(inSlots), juce::Colours::grey);
         for (size_t s = 0; s < inSlots; ++s)
-            Add("strip_Slot" + std::to_string(s + 1), 20 + 20 * static_cast<int>(s), juce::Colours::black);
+            Add("strip_Slot" + std::to_string(s + 1), 20 + 20 * static_cast<int>(s),
+                juce::Colours::black);
         for (size_t b = 0; b < inButtons; ++b)
-            Add("strip_Preset" + std::to_string(b + 1), 300, juce::Colour::fromHSV(b / 8.0f, 1.0f, 1.0f, 1.0f));
+            Add("strip_Preset" + std::to_string(b + 1), 300,
+                juce::Colour::fromHSV(b / 8.0f, 1.0f, 1.0f, 1.0f));
         mBrowser->UpdateAfterChildrenLoading();
         mManager->LinkHandler(*mBrowser);
         mBrowser->GetPresetLoadedSignal().connect([this] { ++mLoaded; });
@@ -498,7 +511,8 @@ TEST_F(MsegPresetBrowserTest, AButtonLoadsAsOneUndoStepAnnouncedAgainOnUndoAndRe
     mBrowser->UpdateViewFromModel(kChooser);
     EXPECT_EQ(mBrowser->GetTarget(), 0u);
     ::Talvesk::Test::MouseSynth synth(*mBrowser->GetPresetButtons()[1]);
-    mBrowser->onSmartComponentClicked(*mBrowser->GetPresetButtons()[1], synth.Make({1.0f, 1.0f}, 0));
+    mBrowser->onSmartComponentClicked(*mBrowser->GetPresetButtons()[1],
+                                      synth.Make({1.0f, 1.0f}, 0));
     EXPECT_FLOAT_EQ(Level(), 0.1f);
     EXPECT_EQ(mLoaded, 1);
     ASSERT_EQ(mUndo.GetHistorySize(), 1);
@@ -532,7 +546,8 @@ TEST_F(MsegPresetBrowserTest, CountsOfButtonsAndPresetsMustMatch)
     }
     catch (const CException& error)
     {
-        EXPECT_NE(std::string(error.what()).find("Mseg Preset Browser : Number of buttons and presets don't match."),
+        EXPECT_NE(std::string(error.what())
+                      .find("Mseg Preset Browser : Number of buttons and presets don't match."),
                   std::string::npos);
     }
 }
@@ -542,17 +557,21 @@ TEST_F(MsegPresetBrowserTest, PictureOfTheStripAfterAScroll)
     Build(8, 3, 2);
     mBrowser->InitWithPopup(&mPopup);
     mBrowser->ScrollRight();
-    const juce::Image picture = mBrowser->createComponentSnapshot(mBrowser->getLocalBounds(), true, 1.0f);
+    const juce::Image picture =
+        mBrowser->createComponentSnapshot(mBrowser->getLocalBounds(), true, 1.0f);
     EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "mseg_strip_scrolled.png"));
     // Buttons 2, 3, 4 in the three slots.
     for (int s = 0; s < 3; ++s)
-        EXPECT_EQ(picture.getPixelAt(30 + 20 * s, 10), juce::Colour::fromHSV((2 + s) / 8.0f, 1.0f, 1.0f, 1.0f)) << s;
+        EXPECT_EQ(picture.getPixelAt(30 + 20 * s, 10),
+                  juce::Colour::fromHSV((2 + s) / 8.0f, 1.0f, 1.0f, 1.0f))
+            << s;
     EXPECT_EQ(picture.getPixelAt(10, 10), juce::Colour(juce::Colours::grey));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::LocalPresetPickerTests
 
-// ---- Through the builder's creators ----------------------------------------------------------------
+// ---- Through the builder's creators
+// ----------------------------------------------------------------
 
 namespace Talvesk::JuceTalveskLib::LocalPresetPickerTests
 {
@@ -581,16 +600,21 @@ protected:
         return mRig->BuildText(UI::Description(
             UI::Components(
                 "<text-input-popup title=\"TextInputPopup\" x=\"0\" y=\"0\" w=\"200\" h=\"120\">"
-                "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"200\" h=\"20\"/>"
-                "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"30\" w=\"200\" h=\"20\"/>"
-                "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"60\" w=\"180\" h=\"20\" editable=\"1\"/>"
+                "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"200\" "
+                "h=\"20\"/>"
+                "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"30\" w=\"200\" "
+                "h=\"20\"/>"
+                "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"60\" w=\"180\" h=\"20\" "
+                "editable=\"1\"/>"
                 "<ibutton title=\"TextInputPopup Buttons 1\" x=\"10\" y=\"90\" w=\"50\" h=\"20\"/>"
                 "<ibutton title=\"TextInputPopup Buttons 2\" x=\"70\" y=\"90\" w=\"50\" h=\"20\"/>"
                 "</text-input-popup>" +
                 inComponents) +
-            "<actions><localpresetmanager title=\"shapes\" path=\"shapes\" extension=\"shp\"" + inHandlers +
+            "<actions><localpresetmanager title=\"shapes\" path=\"shapes\" extension=\"shp\"" +
+            inHandlers +
             "><controlled-block><controlled param=\"Level\"/></controlled-block>"
-            "<controlled-block><controlled param=\"Level\"/></controlled-block></localpresetmanager></actions>"));
+            "<controlled-block><controlled "
+            "param=\"Level\"/></controlled-block></localpresetmanager></actions>"));
     }
     void PutFactory(const std::string& inName)
     {
@@ -608,19 +632,21 @@ TEST_F(LocalPresetPickersBuiltTest, TheElementsBuildLinkAndRefuseBadDeclarations
     PutFactory("a");
     PutFactory("b");
     const std::string strip =
-        "<msegpresetbrowser title=\"Strip\" x=\"0\" y=\"40\" w=\"100\" h=\"20\" param=\"Chooser\" scroll-step=\"2\">"
+        "<msegpresetbrowser title=\"Strip\" x=\"0\" y=\"40\" w=\"100\" h=\"20\" param=\"Chooser\" "
+        "scroll-step=\"2\">"
         "<smartcomponent title=\"Strip_ScrollLeft\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>"
         "<smartcomponent title=\"Strip_ScrollRight\" x=\"80\" y=\"0\" w=\"20\" h=\"20\"/>"
         "<smartcomponent title=\"Strip_Slot1\" x=\"20\" y=\"0\" w=\"20\" h=\"20\"/>"
         "<smartcomponent title=\"Strip_Preset1\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
         "<smartcomponent title=\"Strip_Preset2\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
         "</msegpresetbrowser>";
-    ASSERT_TRUE(Build("<localpresetcombobrowser title=\"Picker\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" "
-                      "target-id=\"2 - 1\" show-save=\"1\" show-preset-name=\"1\" none-text=\"Empty\"/>"
-                      "<localpresetcombobrowsercontrolled title=\"Follower\" x=\"0\" y=\"20\" w=\"100\" "
-                      "h=\"20\" param=\"Chooser\" target-id-offset=\"1\"/>" +
-                          strip,
-                      " handler=\"Picker,Follower\" handler=\"Strip\""))
+    ASSERT_TRUE(
+        Build("<localpresetcombobrowser title=\"Picker\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" "
+              "target-id=\"2 - 1\" show-save=\"1\" show-preset-name=\"1\" none-text=\"Empty\"/>"
+              "<localpresetcombobrowsercontrolled title=\"Follower\" x=\"0\" y=\"20\" w=\"100\" "
+              "h=\"20\" param=\"Chooser\" target-id-offset=\"1\"/>" +
+                  strip,
+              " handler=\"Picker,Follower\" handler=\"Strip\""))
         << mRig->mBuilder->GetLastError();
     auto* picker = dynamic_cast<LocalPresetComboboxBrowser*>(mRig->Find("Picker"));
     auto* follower = dynamic_cast<LocalPresetComboboxBrowserControlled*>(mRig->Find("Follower"));
@@ -668,14 +694,16 @@ TEST_F(LocalPresetPickersBuiltTest, TheElementsBuildLinkAndRefuseBadDeclarations
     } cases[] = {
         {"<localpresetcombobrowser title=\"Lonely\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>", "",
          "Local Preset Combo Browser : no manager linked."},
-        {"<localpresetcombobrowsercontrolled title=\"F\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\"Level\"/>",
+        {"<localpresetcombobrowsercontrolled title=\"F\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" "
+         "param=\"Level\"/>",
          " handler=\"F\"", "Local Preset Combo Browser Controlled: parameter must be discrete."},
-        {"<msegpresetbrowser title=\"S\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\"Chooser\"/>", " handler=\"S\"",
-         "Mseg Preset Browser : No left scroll button defined"},
+        {"<msegpresetbrowser title=\"S\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\"Chooser\"/>",
+         " handler=\"S\"", "Mseg Preset Browser : No left scroll button defined"},
         {"<msegpresetbrowser title=\"S\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" param=\"Chooser\">"
          "<smartcomponent title=\"S_ScrollLeft\" x=\"0\" y=\"0\" w=\"2\" h=\"2\"/>"
          "<smartcomponent title=\"S_ScrollRight\" x=\"0\" y=\"0\" w=\"2\" h=\"2\"/>"
-         "<smartcomponent title=\"S_Preset1\" x=\"0\" y=\"0\" w=\"2\" h=\"2\"/></msegpresetbrowser>",
+         "<smartcomponent title=\"S_Preset1\" x=\"0\" y=\"0\" w=\"2\" "
+         "h=\"2\"/></msegpresetbrowser>",
          " handler=\"S\"", "Mseg Preset Browser : Number of buttons and presets don't match."},
     };
     for (const auto& c : cases)
