@@ -266,10 +266,12 @@ TEST_F(LocalPresetComboboxTest, AnswersAfterThePickerDiedAreDropped)
     item->setBounds(0, 0, 200, 20);
     ::Talvesk::Test::MouseSynth(*item).Down({190.0f, 10.0f});
     const int32_t mine = IdOf("mine");
-    mMenu.Choose(mine - 0); // answered by the first menu: a load of "mine"
-    EXPECT_FLOAT_EQ(Level(), 0.75f);
+    // The first menu answers first: no mark of its own entries was pressed, so a load.
     mMenu.Choose(mine);
-    ASSERT_TRUE(mPopup.mShown) << "the deletion question is pending";
+    EXPECT_FLOAT_EQ(Level(), 0.75f);
+    EXPECT_FALSE(mPopup.mShown);
+    mMenu.Choose(mine);
+    ASSERT_TRUE(mPopup.mShown) << "the second menu's mark: the deletion question is pending";
 
     mPicker->OpenMenu();
     mPicker.reset();
