@@ -14,6 +14,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/text/TextHelpers.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/LocalPresetVocabulary.h"
@@ -794,14 +795,19 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::CreateFromXML(
                                                         std::move(nameIds), std::move(options),
                                                         std::move(context));
     manager->mOptions.mShowSubfolders = showSubfolders;
-    for (const std::string& handler :
-         ioShared.GetStringListAttribute(V::kHandlerAttributeName, &inNode, nullptr, ","))
-    {
-        if (handler.empty())
-            continue;
-        manager->LinkHandler(ioShared.GetRequiredComponentAs<GuiHandler>(
-            handler, "Local Preset Manager", "Must be a GuiHandler."));
-    }
+    // "handler" may be given several times, each a list of names.
+    const std::string_view handlerName = V::kHandlerAttributeName;
+    for (const auto* attribute = inNode.first_attribute(handlerName.data(), handlerName.size());
+         attribute != nullptr; attribute = attribute->next_attribute(handlerName.data(), handlerName.size()))
+        for (const std::string& handler :
+             SplitString(ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size())), ",",
+                         false))
+        {
+            if (handler.empty())
+                continue;
+            manager->LinkHandler(ioShared.GetRequiredComponentAs<GuiHandler>(
+                handler, "Local Preset Manager", "Must be a GuiHandler."));
+        }
     return manager;
 }
 

@@ -1,6 +1,8 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 
 #include "jucetalvesklib/src/widgets/ParamLabel.h"
+#include "jucetalvesklib/src/actions/LocalPresetCombobox.h"
+#include "jucetalvesklib/src/actions/MsegPresetBrowser.h"
 #include "jucetalvesklib/src/widgets/Glower.h"
 #include "jucetalvesklib/src/widgets/ResizableCornerComponent.h"
 #include "jucetalvesklib/src/widgets/ScaleCornerComponent.h"
@@ -159,6 +161,9 @@ void RegisterWidgets()
                                          &Widgets::PresetBrowserResultListHeader::Create);
     DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlist", &Widgets::PresetBrowserResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("editablebutton", &EditableButton::Create);
+    DeclarativeUI::RegisterWidgetCreator("localpresetcombobrowser", &LocalPresetComboboxBrowser::Create);
+    DeclarativeUI::RegisterWidgetCreator("localpresetcombobrowsercontrolled", &LocalPresetComboboxBrowserControlled::Create);
+    DeclarativeUI::RegisterWidgetCreator("msegpresetbrowser", &MsegPresetBrowser::Create);
     Widgets::RegisterPresetBrowserWidgets();
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",

@@ -241,6 +241,8 @@ TEST_F(LocalPresetManagerTest, BrokenFilesAreRefusedBeforeAnyParameterChanges)
         {"nocount", "<rootnode><size/></rootnode>", "Corrupted file."},
         {"novalue", File("User", 2, one + "\t<param id=\"1\"/>\n"), "Could not read file."},
         {"empty", "", "Could not open file."},
+        // Beyond the reader's limit: refused unread.
+        {"huge", File("User", 1, one + std::string(LocalPresetFile::kMaxFileBytes, ' ')), "Could not open file."},
     };
     for (const Case& c : cases)
         Put("User", std::string(c.mName) + ".lfo", c.mText);

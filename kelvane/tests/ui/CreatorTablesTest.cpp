@@ -24,9 +24,6 @@ const std::set<std::string_view> kAwaitingCreators = {
     // Preset browser views.
     "simple_browser_toolbar_preset",
     "browser_toolbar_preset",
-    "localpresetcombobrowser",
-    "localpresetcombobrowsercontrolled",
-    "msegpresetbrowser",
 };
 
 template <typename Find>
