@@ -289,8 +289,9 @@ void TutoEditorToolbar::buttonClicked(juce::Button* inButton)
         }
         else if (inButton == &mYesButton)
         {
-            mController->DeleteTuto();
-            mNameLabel.setText({}, juce::dontSendNotification);
+            // A file that could not be removed stays open under its name.
+            if (mController->DeleteTuto())
+                mNameLabel.setText({}, juce::dontSendNotification);
             SetMode(kModeNormal);
         }
         else if (inButton == &mNoButton)

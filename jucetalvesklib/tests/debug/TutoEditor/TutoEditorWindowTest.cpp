@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/Preset/SpellChecker.h"
 #include "jucetalvesklib/src/Tutorials/TutoZoneSelection.h"
 #include "jucetalvesklib/src/Tutorials/TutorialAction.h"
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
@@ -477,6 +478,65 @@ TEST_F(TutoEditorWindowTest, TheOpenerNeedsTheMarkerAndHearsTheGuisClicks)
     EXPECT_FALSE(mKnob.mHighlight);
     MouseSynth(mKnob).Click({5, 5});
     EXPECT_FALSE(mKnob.mHighlight);
+}
+
+TEST_F(TutoEditorWindowTest, RunTutoSavesAndStartsTheEditedTutorial)
+{
+    LoadIntroFromMenu();
+    Controller().GetCurrentStep()->mComponents = {"Knob"};
+    Toolbar().OnMenuChosen(TutoEditorToolbar::kItemRun);
+    EXPECT_NE(ReadWindowFile(mIntro).find(R"(components="Knob")"), std::string::npos);
+    // The player read the saved file again and started it.
+    ASSERT_EQ(mAction->GetTutorials().size(), 1u);
+    EXPECT_EQ(mAction->GetTutorials()[0].mSteps.at(0).mScreen.mComponents, "Knob");
+    EXPECT_EQ(mAction->GetCurrentIndex(), 0);
+}
+
+TEST_F(TutoEditorWindowTest, CheckSpellListsTheWarningsOfEveryTextBlock)
+{
+    const auto aff = mDir.WriteFile("en.aff", "SET UTF-8\n");
+    const auto dic = mDir.WriteFile("en.dic", "3\nturn\nthe\nknob\n");
+    Controller().SetSpellChecker(SpellChecker::Create(aff.string(), dic.string()));
+    LoadIntroFromMenu();
+    Press(Editor().GetSpellButton());
+    EXPECT_EQ(Editor().GetWarningsContainer().getNumChildComponents(), 0);
+    Controller().GetCurrentStep()->mTexts = {{"turn the knbo", Tutorials::kStyleBody},
+                                             {"the knob", Tutorials::kStyleBody},
+                                             {"zzq", Tutorials::kStyleTips}};
+    Editor().OnTutoChanged();
+    Press(Editor().GetSpellButton());
+    juce::Component& warnings = Editor().GetWarningsContainer();
+    ASSERT_EQ(warnings.getNumChildComponents(), 2);
+    auto* first = dynamic_cast<juce::Label*>(warnings.getChildComponent(0));
+    auto* second = dynamic_cast<juce::Label*>(warnings.getChildComponent(1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->getText().startsWith("knbo -> ")) << first->getText();
+    EXPECT_TRUE(second->getText().startsWith("zzq -> ")) << second->getText();
+    EXPECT_EQ(second->getBounds().getY(), 16);
+}
+
+TEST_F(TutoEditorWindowTest, ButtonsAreRoundedOnlyWhereTheyJoinANeighbour)
+{
+    TELookAndFeel look;
+    juce::TextButton button("B");
+    button.setSize(40, 20);
+    button.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xFFFF0000u));
+    const auto draw = [&](int inFlags)
+    {
+        button.setConnectedEdges(inFlags);
+        juce::Image image(juce::Image::ARGB, 40, 20, true);
+        juce::Graphics graphics(image);
+        look.drawButtonBackground(graphics, button, juce::Colour(0xFF00008Bu), false, false);
+        return image;
+    };
+    // Connected on its top edge only: a plain rectangle, its corner filled.
+    EXPECT_EQ(draw(juce::Button::ConnectedOnTop).getPixelAt(1, 1).getAlpha(), 255);
+    // Connected on its left: square left corners, rounded right ones.
+    const juce::Image left = draw(juce::Button::ConnectedOnLeft);
+    EXPECT_EQ(left.getPixelAt(1, 1).getAlpha(), 255);
+    EXPECT_LT(left.getPixelAt(38, 1).getAlpha(), 128);
+    EXPECT_EQ(left.getPixelAt(20, 10).getBlue(), draw(0).getPixelAt(20, 10).getBlue());
 }
 
 TEST_F(TutoEditorWindowTest, APictureOfTheWindow)
