@@ -331,15 +331,24 @@ bool TutoEditorToolbar::OnParseClicked(Dialogs::TalveskDialog* ioDialog)
     request.mParserFolder = mParserFolder;
     request.mOutputFolder = GetOutputFolder();
     request.mTimeoutMs = mParserTimeoutMs;
-    request.mBeforeRun = [this] { mController->BackupTutos(); };
+    // The open tutorial's edits are saved before its file goes into the backup; saved after
+    // the run, they would overwrite the parsed file of the same name.
+    request.mBeforeRun = [this]
+    {
+        if (mController->IsTutoLoaded())
+            mController->SaveTuto();
+        mController->BackupTutos();
+    };
     std::string message;
     const TutoParseResult result = RunTutoParser(request, message);
     ioDialog->SetDescription(juce::String::fromUTF8(message.c_str()), -1);
     if (result != TutoParseResult::eParsed)
         return false;
-    mController->SaveTuto();
     if (Tutorials::TutorialAction* player = mController->GetTutoAction())
         player->ReloadTutos();
+    // The editor shows the parsed form of the tutorial it had open.
+    if (mController->IsTutoLoaded())
+        mController->LoadTutoFromPath(mController->GetTutoPath());
     return true;
 }
 

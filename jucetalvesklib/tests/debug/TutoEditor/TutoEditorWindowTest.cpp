@@ -398,17 +398,31 @@ TEST_F(TutoEditorWindowTest, TheParseDialogRunsTheParserAndReloadsTheTutorials)
               juce::String("The parser hasn't been found in : " + parser.string() + "/"));
     EXPECT_TRUE(fs::exists(mIntro)); // no backup made
 
-    // The fake parser writes one tutorial named after the id into the output folder ($4).
+    // The fake parser writes the tutorial Intro again and one named after the id into the
+    // output folder ($4).
     fs::create_directories(parser);
     std::ofstream(parser / "parse_tuto")
-        << "#!/bin/sh\nprintf '<rootnode><screen cond=\"next\" title=\"P\"/></rootnode>' > \"$4/$2.xml\"\n";
+        << "#!/bin/sh\nfor name in Intro \"$2\"; do\n"
+           "printf '<rootnode><screen cond=\"next\" title=\"P\"/></rootnode>' > \"$4/$name.xml\"\n"
+           "done\n";
     fs::permissions(parser / "parse_tuto", fs::perms::owner_all);
+    LoadIntroFromMenu();
+    Controller().GetCurrentStep()->mComponents = {"Knob"};
     EXPECT_TRUE(Toolbar().OnParseClicked(dialog));
     EXPECT_EQ(dialog->GetDescription().getText(), "Tutorials successfully parsed");
-    // The earlier tutorials went into the backup; the player lists the parsed one only.
-    EXPECT_FALSE(fs::exists(mIntro));
-    EXPECT_TRUE(fs::exists(mTutorials / "Doc_42.xml"));
-    EXPECT_EQ(mAction->GetTutoNames(), (std::vector<std::string>{"Doc_42"}));
+    // The player lists the parsed tutorials; the editor shows the parsed Intro.
+    EXPECT_EQ(mAction->GetTutoNames(), (std::vector<std::string>{"Doc_42", "Intro"}));
+    EXPECT_EQ(WindowFileTitles(mIntro), (std::vector<std::string>{"P"}));
+    ASSERT_EQ(Controller().GetSteps().size(), 1u);
+    EXPECT_EQ(Controller().GetCurrentStep()->mTitle, "P");
+    // The backup beside the tutorials folder holds the edited Intro, saved before it moved.
+    std::vector<fs::path> backups;
+    for (const auto& entry : fs::directory_iterator(mTutorials.parent_path()))
+        if (entry.path().filename().string().rfind("tutorials_backup_", 0) == 0)
+            backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_NE(ReadWindowFile(backups[0] / "Intro.xml").find(R"(components="Knob")"),
+              std::string::npos);
     // A parser that others may change is not run.
     fs::permissions(parser / "parse_tuto", fs::perms::group_write, fs::perm_options::add);
     EXPECT_FALSE(Toolbar().OnParseClicked(dialog));
