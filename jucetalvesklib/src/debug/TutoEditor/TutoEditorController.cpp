@@ -453,8 +453,22 @@ void TutoEditorController::RewriteZoneElements(std::string& ioXmlText, size_t in
             const size_t end = ioXmlText.find("/>", position);
             if (end == std::string::npos)
                 return;
+            // Ids come from the file decoded and names from the GUI: both are escaped, so
+            // that a quote in them cannot break the element.
             const auto quoted = [](const char* inName, const std::string& inValue)
-            { return std::string(inName) + "=\"" + inValue + "\" "; };
+            {
+                std::string text = std::string(inName) + "=\"";
+                for (const char character : inValue)
+                    switch (character)
+                    {
+                    case '&': text += "&amp;"; break;
+                    case '<': text += "&lt;"; break;
+                    case '>': text += "&gt;"; break;
+                    case '"': text += "&quot;"; break;
+                    default: text += character; break;
+                    }
+                return text + "\" ";
+            };
             const std::string head =
                 kOpening + quoted("x", std::to_string(zone.mRect.getX())) +
                 quoted("y", std::to_string(zone.mRect.getY())) +

@@ -317,6 +317,14 @@ TEST_F(TutoEditorControllerTest, ZonesAreAnchoredToTheComponentsTheyMoveWith)
     EXPECT_EQ(text, R"(<a/><zone x="1" y="1" w="1" h="1"/><zone x="10" y="20" w="50" h="30" )"
                     R"(id="4" parent="Toolbar_Container" offset-y="7" />)"
                     R"(<zone x="3" y="3" w="3" h="3"/>)");
+
+    // An id read from "a&quot;b&lt;" is written back escaped: the element stays well formed.
+    text = R"(<zone x="1" y="1" w="1" h="1"/>)";
+    mZones.SetZones({zone({1, 2, 3, 4})});
+    mZones.GetZones()[0].mParentComponent = toolbar;
+    mZones.GetZones()[0].mId = "a\"b<";
+    mController.RewriteZoneElements(text, 0);
+    EXPECT_EQ(text, R"(<zone x="1" y="2" w="3" h="4" id="a&quot;b&lt;" parent="Toolbar_Container" offset-y="0" />)");
 }
 
 } // namespace
