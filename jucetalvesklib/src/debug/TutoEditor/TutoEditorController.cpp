@@ -624,6 +624,11 @@ void TutoEditorController::OnDeleted(SmartComponent& inComponent)
 {
     if (&inComponent == mZoneSelection)
         mZoneSelection = nullptr;
+    // A rebuilt GUI deletes the components the anchors are measured against.
+    for (SmartComponent** cached : {&mRootComponent, &mToolbarContainer, &mMainViewport,
+                                    &mToolbarBottom})
+        if (*cached == &inComponent)
+            *cached = nullptr;
     for (auto row = mSignalTargets.begin(); row != mSignalTargets.end();)
         row = row->second->component == &inComponent ? mSignalTargets.erase(row) : std::next(row);
     std::erase(mHighlighted, &inComponent);

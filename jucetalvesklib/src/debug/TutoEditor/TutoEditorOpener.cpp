@@ -68,6 +68,9 @@ bool TutoEditorOpener::Open(IPresetManager& ioPresetManager, DeclarativeUI::SSha
     for (const auto& [name, component] : ioShared.mComponents)
         if (component != nullptr)
             component->AddListener(&controller);
+    // Its deletion (a rebuilt GUI) must reach the controller, which measures zones against it.
+    if (ioShared.mRootComponent != nullptr)
+        ioShared.mRootComponent->AddListener(&controller);
     controller.InitAfterAllGUILoaded(ioShared);
     return true;
 }

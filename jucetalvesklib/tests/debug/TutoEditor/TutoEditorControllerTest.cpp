@@ -253,6 +253,27 @@ TEST_F(TutoEditorControllerTest, ADeletedComponentLeavesNoRowOrHighlight)
     }
     EXPECT_EQ(mController.GetSignalComponent(3), nullptr);
     mController.UpdateHighlights();
+
+    // A rebuilt GUI: the root and viewport the zones were anchored to go away.
+    {
+        SmartComponent root("New Root");
+        auto* viewport = new SmartComponent("Main Viewport");
+        root.addAndMakeVisible(viewport);
+        root.AddChild(viewport);
+        mShared.mRootComponent = &root;
+        mShared.mComponents["Main Viewport"] = viewport;
+        root.AddListener(&mController);
+        viewport->AddListener(&mController);
+        mController.InitAfterAllGUILoaded(mShared);
+        mShared.mComponents.erase("Main Viewport");
+    }
+    mShared.mRootComponent = &mRoot;
+    Tutorials::TutoZone zone;
+    zone.mRect = zone.mScaledRect = {1, 200, 5, 5};
+    mZones.SetZones({zone});
+    mController.UpdateZoneAnchors();
+    EXPECT_EQ(mZones.GetZones()[0].mParentComponent, nullptr);
+    EXPECT_TRUE(mController.SaveTuto());
 }
 TEST_F(TutoEditorControllerTest, ZonesAreAnchoredToTheComponentsTheyMoveWith)
 {
