@@ -264,9 +264,13 @@ void TutoEditorController::ShowZonesOfCurrentStep()
 
 void TutoEditorController::LoadTutoFromPath(const std::string& inPath)
 {
+    const std::string previousPath = mTutoPath;
     mTutoPath = inPath;
     if (!Exists(inPath))
         return;
+    // The open tutorial stays, on its own path: saved onto the file that did not read, it
+    // would replace that tutorial.
+    const auto keepOpen = [&] { mTutoPath = previousPath; };
     std::unique_ptr<XmlDocument> document;
     StepController::Node* root = nullptr;
     try
@@ -278,6 +282,7 @@ void TutoEditorController::LoadTutoFromPath(const std::string& inPath)
     {
         TLOG("gui", eLogError,
              "[LoadTutoFromPath] Failed to load tutorial" << inPath << " : " << inError.what());
+        keepOpen();
         return;
     }
     if (root == nullptr)
@@ -285,6 +290,7 @@ void TutoEditorController::LoadTutoFromPath(const std::string& inPath)
         // The open tutorial stays: nothing of it is lost to a file that cannot be edited.
         TLOG("gui", eLogError,
              "[LoadTutoFromPath] Failed to load tutorial" << inPath << " : no rootnode element");
+        keepOpen();
         return;
     }
     mSteps.clear();

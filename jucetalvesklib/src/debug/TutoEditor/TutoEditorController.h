@@ -78,7 +78,7 @@ public:
 
     void LoadTutoFromName(const std::string& inName);
     // A path where nothing exists is only recorded; a file that does not read or parse is
-    // logged and the open tutorial stays.
+    // logged and the open tutorial stays, with its own path.
     void LoadTutoFromPath(const std::string& inPath);
     void AddStep();
     void SelectStep(int32_t inNumber);

@@ -216,7 +216,11 @@ void TutoEditorToolbar::OnMenuChosen(int32_t inId)
         return;
     }
     mController->LoadTutoFromName(names[index]);
-    mNameLabel.setText(juce::String::fromUTF8(names[index].c_str()), juce::dontSendNotification);
+    // A file that no longer reads leaves the open tutorial, and its name, in place.
+    const auto& tutorials = mController->GetTutoAction()->GetTutorials();
+    if (index < tutorials.size() && mController->GetTutoPath() == tutorials[index].mPath)
+        mNameLabel.setText(juce::String::fromUTF8(names[index].c_str()),
+                           juce::dontSendNotification);
     mSaveButton.setVisible(true);
     mMigrationButton.setVisible(false);
 }

@@ -122,9 +122,19 @@ TEST_F(TutoEditorControllerTest, LoadingLeavesOutAStepThatDoesNotReadAndShowsThe
     mController.LoadTutoFromPath((mDir.Path() / "none.xml").string());
     EXPECT_EQ(Titles(mController).size(), 2u);
     EXPECT_FALSE(mController.SaveTuto());
-    // A file that does not parse keeps it too.
-    mController.LoadTutoFromPath(mDir.WriteFile("broken.xml", "<rootnode><screen").string());
+    // A file that does not parse keeps it too, on its own path: a save leaves that file as it
+    // was.
+    mController.LoadTutoFromPath(mPath.string());
+    const auto broken = mDir.WriteFile("broken.xml", "<rootnode><screen");
+    mController.LoadTutoFromPath(broken.string());
     EXPECT_EQ(Titles(mController).size(), 2u);
+    EXPECT_EQ(mController.GetTutoPath(), mPath.string());
+    const auto noRoot = mDir.WriteFile("noroot.xml", "<other/>");
+    mController.LoadTutoFromPath(noRoot.string());
+    EXPECT_EQ(mController.GetTutoPath(), mPath.string());
+    EXPECT_TRUE(mController.SaveTuto());
+    EXPECT_EQ(Read(broken), "<rootnode><screen");
+    EXPECT_EQ(Read(noRoot), "<other/>");
 }
 
 TEST_F(TutoEditorControllerTest, AddedStepsGoAfterTheCurrentOneInTheListAndTheFile)
