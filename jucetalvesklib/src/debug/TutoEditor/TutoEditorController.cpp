@@ -1,16 +1,19 @@
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
 #include "basictools/xml/LoadXmlDocument.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/Preset/SpellChecker.h"
 #include "jucetalvesklib/src/Tutorials/TutoZoneSelection.h"
 #include "jucetalvesklib/src/Tutorials/TutorialAction.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -41,6 +44,23 @@ bool Contains(const std::vector<std::string>& inNames, const std::string& inName
 {
     return std::find(inNames.begin(), inNames.end(), inName) != inNames.end();
 }
+
+// The resource's path, empty unless it is a regular file.
+std::string FindDictionaryFile(const std::string& inName)
+{
+    std::string folder;
+    if (!Resources::GetInstance()->FindFile(inName, folder, false))
+        return {};
+    std::error_code error;
+    const std::string path = folder + inName;
+    return std::filesystem::is_regular_file(path, error) ? path : std::string();
+}
+
+bool IsWordCharacter(char inCharacter)
+{
+    const auto byte = static_cast<unsigned char>(inCharacter);
+    return std::isalpha(byte) != 0 || byte >= 0x80 || inCharacter == '\'';
+}
 } // namespace
 
 TutoEditorController::TutoEditorController(IPresetManager& inPresetManager,
@@ -59,6 +79,113 @@ TutoEditorController::TutoEditorController(IPresetManager& inPresetManager,
     // Its deletion must reach the editor, which then stops using it.
     if (mZoneSelection != nullptr)
         mZoneSelection->AddListener(this);
+    const std::string aff = FindDictionaryFile("dictionary/en_US.aff");
+    const std::string dic = FindDictionaryFile("dictionary/en_US.dic");
+    if (!aff.empty() && !dic.empty())
+        mSpellChecker = SpellChecker::Create(aff, dic);
+}
+
+void TutoEditorController::SetSpellChecker(std::unique_ptr<SpellChecker> inChecker)
+{
+    mSpellChecker = std::move(inChecker);
+}
+
+void TutoEditorController::CheckSpelling(const std::string& inText)
+{
+    if (mSpellChecker == nullptr)
+        return;
+    size_t at = 0;
+    while (at < inText.size())
+    {
+        while (at < inText.size() && !IsWordCharacter(inText[at]))
+            ++at;
+        size_t end = at;
+        while (end < inText.size() && IsWordCharacter(inText[end]))
+            ++end;
+        // Quotes around a word are not part of it.
+        size_t first = at;
+        size_t last = end;
+        while (first < last && inText[first] == '\'')
+            ++first;
+        while (last > first && inText[last - 1] == '\'')
+            --last;
+        const std::string word = inText.substr(first, last - first);
+        if (!word.empty() && !mSpellChecker->IsCorrect(word))
+        {
+            std::string line = word + " -> ";
+            for (const std::string& suggestion : mSpellChecker->Suggest(word))
+                line += suggestion + " ";
+            mSpellWarnings.push_back(line);
+        }
+        at = end;
+    }
+}
+
+bool TutoEditorController::SavePreloadedPreset()
+{
+    StepController* step = GetCurrentStep();
+    if (!mTutoLoaded || step == nullptr)
+        return false;
+    const std::string written = WriteCurrentPresetToTmpFile();
+    if (written.empty() || !Exists(written))
+    {
+        TLOG("gui", eLogError, "[SavePreloadedPreset] the current preset was not written");
+        return false;
+    }
+    namespace fs = std::filesystem;
+    const auto position = std::distance(mSteps.begin(), mCurrentStep) + 1;
+    const std::string name =
+        fs::path(mTutoPath).stem().string() + "_Step" + std::to_string(position);
+    const fs::path target = fs::path(mTutoPresetsFolder) / name;
+    try
+    {
+        if (!fs::exists(mTutoPresetsFolder))
+            fs::create_directory(mTutoPresetsFolder);
+        fs::remove_all(target);
+        try
+        {
+            fs::rename(written, target);
+        }
+        catch (const fs::filesystem_error&)
+        {
+            // Across volumes the file is copied.
+            fs::copy_file(written, target, fs::copy_options::overwrite_existing);
+        }
+        std::error_code ignored;
+        fs::remove(written, ignored);
+    }
+    catch (const fs::filesystem_error& inError)
+    {
+        TLOG("gui", eLogError, "[SavePreloadedPreset] " << inError.what());
+        return false;
+    }
+    step->SetPreset(mTutoPresetsSubPath + "\\" + name, mTutoDocument->mDocument);
+    return true;
+}
+
+bool TutoEditorController::MoveCurrentStep(bool inUp)
+{
+    if (!mTutoLoaded || mCurrentStep == mSteps.end())
+        return false;
+    if (inUp ? mCurrentStep == mSteps.begin() : std::next(mCurrentStep) == mSteps.end())
+        return false;
+    // The step and the one it passes swap places, in the file as in the list.
+    const auto other = inUp ? std::prev(mCurrentStep) : std::next(mCurrentStep);
+    StepController::Node* earlier = inUp ? other->mNode : mCurrentStep->mNode;
+    StepController::Node* later = inUp ? mCurrentStep->mNode : other->mNode;
+    if (earlier != nullptr && later != nullptr && earlier->parent() == mRootNode &&
+        later->parent() == mRootNode)
+    {
+        mRootNode->remove_node(later);
+        mRootNode->insert_node(earlier, later);
+    }
+    if (inUp)
+        mSteps.splice(other, mSteps, mCurrentStep);
+    else
+        mSteps.splice(mCurrentStep, mSteps, other);
+    NotifyObservers();
+    RefreshStepComponents();
+    return true;
 }
 
 TutoEditorController::~TutoEditorController()
@@ -137,9 +264,13 @@ void TutoEditorController::ShowZonesOfCurrentStep()
 
 void TutoEditorController::LoadTutoFromPath(const std::string& inPath)
 {
+    const std::string previousPath = mTutoPath;
     mTutoPath = inPath;
     if (!Exists(inPath))
         return;
+    // The open tutorial stays, on its own path: saved onto the file that did not read, it
+    // would replace that tutorial.
+    const auto keepOpen = [&] { mTutoPath = previousPath; };
     std::unique_ptr<XmlDocument> document;
     StepController::Node* root = nullptr;
     try
@@ -151,6 +282,7 @@ void TutoEditorController::LoadTutoFromPath(const std::string& inPath)
     {
         TLOG("gui", eLogError,
              "[LoadTutoFromPath] Failed to load tutorial" << inPath << " : " << inError.what());
+        keepOpen();
         return;
     }
     if (root == nullptr)
@@ -158,6 +290,7 @@ void TutoEditorController::LoadTutoFromPath(const std::string& inPath)
         // The open tutorial stays: nothing of it is lost to a file that cannot be edited.
         TLOG("gui", eLogError,
              "[LoadTutoFromPath] Failed to load tutorial" << inPath << " : no rootnode element");
+        keepOpen();
         return;
     }
     mSteps.clear();
@@ -326,8 +459,22 @@ void TutoEditorController::RewriteZoneElements(std::string& ioXmlText, size_t in
             const size_t end = ioXmlText.find("/>", position);
             if (end == std::string::npos)
                 return;
+            // Ids come from the file decoded and names from the GUI: both are escaped, so
+            // that a quote in them cannot break the element.
             const auto quoted = [](const char* inName, const std::string& inValue)
-            { return std::string(inName) + "=\"" + inValue + "\" "; };
+            {
+                std::string text = std::string(inName) + "=\"";
+                for (const char character : inValue)
+                    switch (character)
+                    {
+                    case '&': text += "&amp;"; break;
+                    case '<': text += "&lt;"; break;
+                    case '>': text += "&gt;"; break;
+                    case '"': text += "&quot;"; break;
+                    default: text += character; break;
+                    }
+                return text + "\" ";
+            };
             const std::string head =
                 kOpening + quoted("x", std::to_string(zone.mRect.getX())) +
                 quoted("y", std::to_string(zone.mRect.getY())) +
@@ -483,6 +630,11 @@ void TutoEditorController::OnDeleted(SmartComponent& inComponent)
 {
     if (&inComponent == mZoneSelection)
         mZoneSelection = nullptr;
+    // A rebuilt GUI deletes the components the anchors are measured against.
+    for (SmartComponent** cached : {&mRootComponent, &mToolbarContainer, &mMainViewport,
+                                    &mToolbarBottom})
+        if (*cached == &inComponent)
+            *cached = nullptr;
     for (auto row = mSignalTargets.begin(); row != mSignalTargets.end();)
         row = row->second->component == &inComponent ? mSignalTargets.erase(row) : std::next(row);
     std::erase(mHighlighted, &inComponent);

@@ -24,6 +24,7 @@ struct XmlDocument;
 namespace Talvesk::JuceTalveskLib
 {
 class IPresetManager;
+class SpellChecker;
 class TutoZoneSelection;
 namespace DeclarativeUI
 {
@@ -77,7 +78,7 @@ public:
 
     void LoadTutoFromName(const std::string& inName);
     // A path where nothing exists is only recorded; a file that does not read or parse is
-    // logged and the open tutorial stays.
+    // logged and the open tutorial stays, with its own path.
     void LoadTutoFromPath(const std::string& inPath);
     void AddStep();
     void SelectStep(int32_t inNumber);
@@ -92,6 +93,17 @@ public:
     // got a parent component without a parent name.
     void RewriteZoneElements(std::string& ioXmlText, size_t inFrom);
     void RefreshStepComponents();
+    // The current step one place earlier (inUp) or later, in the list and among the file's
+    // elements alike; false, nobody told, when it is the first (last) step or there is none.
+    bool MoveCurrentStep(bool inUp);
+    // Appends a line "<word> -> <suggestion> <suggestion> " to the spelling warnings for every
+    // word of inText the dictionary rejects; nothing without dictionaries.
+    void CheckSpelling(const std::string& inText);
+    std::vector<std::string> mSpellWarnings;
+    // Moves the current sound, written to a temporary preset file, into the tutorial presets
+    // folder as "<tutorial>_Step<n>" and makes it the current step's preset. False, logged, when
+    // nothing was written or the move fails; the step's preset is then unchanged.
+    bool SavePreloadedPreset();
     void UpdateHighlights();
     void SetHighlight(EditMode inKind, bool inOn);
     void SetSignalSlot(const std::string& inName, int32_t inSlot);
@@ -135,6 +147,16 @@ public:
     }
     TutoZoneSelection* GetZoneSelection() const { return mZoneSelection; }
     bool IsDebugMode() const { return mDebugMode; }
+    Tutorials::TutorialAction* GetTutoAction() const { return mTutoAction; }
+    DeclarativeUI::SShared& GetShared() const { return mShared; }
+    bool HasSpellChecker() const { return mSpellChecker != nullptr; }
+    // Replaces the dictionaries found in the resources (tests).
+    void SetSpellChecker(std::unique_ptr<SpellChecker> inChecker);
+
+protected:
+    // The current sound as a preset file in a temporary folder; empty when none was written.
+    // The preset manager offers no such writer yet.
+    virtual std::string WriteCurrentPresetToTmpFile() { return {}; }
 
 private:
     SmartComponent* FindComponent(const std::string& inName) const;
@@ -165,5 +187,6 @@ private:
     SmartComponent* mMainViewport = nullptr;
     SmartComponent* mToolbarBottom = nullptr;
     bool mDebugMode;
+    std::unique_ptr<SpellChecker> mSpellChecker;
 };
 } // namespace Talvesk::JuceTalveskLib::TutoEditor

@@ -23,9 +23,12 @@ bool IsNameCharacter(char inCharacter)
 // Writable by its owner only: a program others could replace is not started.
 bool IsTrustedProgram(const fs::path& inPath)
 {
+    std::error_code error;
+    // A link could be pointed at another program after the check.
+    if (fs::is_symlink(fs::symlink_status(inPath, error)))
+        return false;
     if (!Platform::IsRegularFileOwnedByUserOrRoot(inPath.string()))
         return false;
-    std::error_code error;
     const fs::perms perms = fs::status(inPath, error).permissions();
     if (error)
         return false;

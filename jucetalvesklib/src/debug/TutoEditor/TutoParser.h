@@ -2,7 +2,8 @@
 // Runs the outside tutorial parser ("parse_tuto" in its folder under the maker's data folder),
 // which writes tutorial files from their online documents into the tutorials folder. The
 // program is started directly with an argument vector, never through a command interpreter;
-// only a regular file owned by the user (or root) and writable by nobody else is started; the
+// only a regular file (not a link) owned by the user (or root) and writable by nobody else is
+// started; the
 // tutorial id may hold name characters only; a run that does not end in time is stopped.
 #include <cstdint>
 #include <functional>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/Preset/SpellChecker.h"
 #include "jucetalvesklib/src/Tutorials/TutoZoneSelection.h"
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorController.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -121,9 +122,19 @@ TEST_F(TutoEditorControllerTest, LoadingLeavesOutAStepThatDoesNotReadAndShowsThe
     mController.LoadTutoFromPath((mDir.Path() / "none.xml").string());
     EXPECT_EQ(Titles(mController).size(), 2u);
     EXPECT_FALSE(mController.SaveTuto());
-    // A file that does not parse keeps it too.
-    mController.LoadTutoFromPath(mDir.WriteFile("broken.xml", "<rootnode><screen").string());
+    // A file that does not parse keeps it too, on its own path: a save leaves that file as it
+    // was.
+    mController.LoadTutoFromPath(mPath.string());
+    const auto broken = mDir.WriteFile("broken.xml", "<rootnode><screen");
+    mController.LoadTutoFromPath(broken.string());
     EXPECT_EQ(Titles(mController).size(), 2u);
+    EXPECT_EQ(mController.GetTutoPath(), mPath.string());
+    const auto noRoot = mDir.WriteFile("noroot.xml", "<other/>");
+    mController.LoadTutoFromPath(noRoot.string());
+    EXPECT_EQ(mController.GetTutoPath(), mPath.string());
+    EXPECT_TRUE(mController.SaveTuto());
+    EXPECT_EQ(Read(broken), "<rootnode><screen");
+    EXPECT_EQ(Read(noRoot), "<other/>");
 }
 
 TEST_F(TutoEditorControllerTest, AddedStepsGoAfterTheCurrentOneInTheListAndTheFile)
@@ -252,6 +263,27 @@ TEST_F(TutoEditorControllerTest, ADeletedComponentLeavesNoRowOrHighlight)
     }
     EXPECT_EQ(mController.GetSignalComponent(3), nullptr);
     mController.UpdateHighlights();
+
+    // A rebuilt GUI: the root and viewport the zones were anchored to go away.
+    {
+        SmartComponent root("New Root");
+        auto* viewport = new SmartComponent("Main Viewport");
+        root.addAndMakeVisible(viewport);
+        root.AddChild(viewport);
+        mShared.mRootComponent = &root;
+        mShared.mComponents["Main Viewport"] = viewport;
+        root.AddListener(&mController);
+        viewport->AddListener(&mController);
+        mController.InitAfterAllGUILoaded(mShared);
+        mShared.mComponents.erase("Main Viewport");
+    }
+    mShared.mRootComponent = &mRoot;
+    Tutorials::TutoZone zone;
+    zone.mRect = zone.mScaledRect = {1, 200, 5, 5};
+    mZones.SetZones({zone});
+    mController.UpdateZoneAnchors();
+    EXPECT_EQ(mZones.GetZones()[0].mParentComponent, nullptr);
+    EXPECT_TRUE(mController.SaveTuto());
 }
 TEST_F(TutoEditorControllerTest, ZonesAreAnchoredToTheComponentsTheyMoveWith)
 {
@@ -316,7 +348,97 @@ TEST_F(TutoEditorControllerTest, ZonesAreAnchoredToTheComponentsTheyMoveWith)
     EXPECT_EQ(text, R"(<a/><zone x="1" y="1" w="1" h="1"/><zone x="10" y="20" w="50" h="30" )"
                     R"(id="4" parent="Toolbar_Container" offset-y="7" />)"
                     R"(<zone x="3" y="3" w="3" h="3"/>)");
+
+    // An id read from "a&quot;b&lt;" is written back escaped: the element stays well formed.
+    text = R"(<zone x="1" y="1" w="1" h="1"/>)";
+    mZones.SetZones({zone({1, 2, 3, 4})});
+    mZones.GetZones()[0].mParentComponent = toolbar;
+    mZones.GetZones()[0].mId = "a\"b<";
+    mController.RewriteZoneElements(text, 0);
+    EXPECT_EQ(text, R"(<zone x="1" y="2" w="3" h="4" id="a&quot;b&lt;" parent="Toolbar_Container" offset-y="0" />)");
 }
 
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::TutoEditor
+
+namespace Talvesk::JuceTalveskLib::TutoEditor
+{
+namespace
+{
+// The sound written to a temporary preset file, as the preset manager would.
+class PresetWritingController : public TutoEditorController
+{
+public:
+    using TutoEditorController::TutoEditorController;
+    std::string mWritten;
+
+protected:
+    std::string WriteCurrentPresetToTmpFile() override { return mWritten; }
+};
+
+TEST_F(TutoEditorControllerTest, StepsMoveUpAndDownInTheListAndTheFile)
+{
+    EXPECT_FALSE(mController.MoveCurrentStep(true)) << "nothing open";
+    mController.LoadTutoFromPath(mPath.string());
+    const int changes = mChanges;
+    EXPECT_FALSE(mController.MoveCurrentStep(true)) << "the first step";
+    EXPECT_EQ(mChanges, changes) << "nobody told";
+    EXPECT_TRUE(mController.MoveCurrentStep(false));
+    EXPECT_EQ(Titles(mController), (std::vector<std::string>{"Three#2", "One#0"}));
+    EXPECT_GT(mChanges, changes);
+    EXPECT_FALSE(mController.MoveCurrentStep(false)) << "the last step";
+    ASSERT_TRUE(mController.SaveTuto());
+    // The passed step's element goes right before the moved one's; the unread step's stays.
+    EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Three", "One", "Two"}));
+    EXPECT_TRUE(mController.MoveCurrentStep(true));
+    ASSERT_TRUE(mController.SaveTuto());
+    EXPECT_EQ(FileTitles(), (std::vector<std::string>{"One", "Three", "Two"}));
+}
+
+TEST_F(TutoEditorControllerTest, TheCurrentSoundBecomesTheStepsPreloadedPreset)
+{
+    mPresets.SetPresetsRootFolder((mDir.Path() / "presets").string());
+    PresetWritingController rooted{mPresets, nullptr, &mZones, mShared, false};
+    // The product's folder of the presets root exists; its "Tutorials" is made when needed.
+    std::filesystem::create_directories(
+        std::filesystem::path(rooted.GetTutoPresetsFolder()).parent_path());
+    rooted.LoadTutoFromPath(mPath.string());
+    ::Talvesk::Test::LogCapture log;
+    EXPECT_FALSE(rooted.SavePreloadedPreset()) << "nothing written";
+    EXPECT_FALSE(log.Matching("[SavePreloadedPreset] the current preset was not written").empty());
+    EXPECT_EQ(rooted.GetCurrentStep()->mPreset, "");
+
+    rooted.SelectStep(2);
+    rooted.mWritten = mDir.WriteFile("tmp/current.preset", "sound").string();
+    ASSERT_TRUE(rooted.SavePreloadedPreset());
+    // The second step of the list (the unread one left out): "Intro_Step2", no extension.
+    const std::filesystem::path target =
+        std::filesystem::path(rooted.GetTutoPresetsFolder()) / "Intro_Step2";
+    EXPECT_EQ(Read(target), "sound");
+    EXPECT_FALSE(std::filesystem::exists(rooted.mWritten));
+    const std::string preset = rooted.GetCurrentStep()->mPreset;
+    EXPECT_EQ(preset.substr(0, 1), "\\");
+    EXPECT_EQ(preset.substr(preset.size() - std::string("\\Tutorials\\Intro_Step2").size()),
+              "\\Tutorials\\Intro_Step2");
+    ASSERT_TRUE(rooted.SaveTuto());
+    EXPECT_NE(Read(mPath).find("preset=\"" + preset + "\""), std::string::npos) << Read(mPath);
+
+    // Again: the earlier file is replaced.
+    rooted.mWritten = mDir.WriteFile("tmp/current.preset", "louder").string();
+    ASSERT_TRUE(rooted.SavePreloadedPreset());
+    EXPECT_EQ(Read(target), "louder");
+}
+
+TEST_F(TutoEditorControllerTest, SpellingWarningsNameTheWordAndItsSuggestions)
+{
+    mController.CheckSpelling("Anything at all");
+    EXPECT_TRUE(mController.mSpellWarnings.empty()) << "no dictionary, no check";
+    const auto aff = mDir.WriteFile("en.aff", "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz'\n");
+    const auto dic = mDir.WriteFile("en.dic", "4\nturn\nthe\nknob\ndon't\n");
+    mController.SetSpellChecker(SpellChecker::Create(aff.string(), dic.string()));
+    ASSERT_TRUE(mController.HasSpellChecker());
+    mController.CheckSpelling("Turn the knbo, don't 'turn' the knob");
+    EXPECT_EQ(mController.mSpellWarnings, (std::vector<std::string>{"knbo -> knob "}));
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::TutoEditor

@@ -1,5 +1,5 @@
 // The outside tutorial parser run with a fake parser script: its arguments arrive one by one
-// whatever they hold, a program others may change or an id outside the name characters is not
+// whatever they hold, a program others may change, a link or an id outside the name characters is not
 // started, a run that hangs is stopped, and the dialog's texts for each outcome.
 #include <gtest/gtest.h>
 
@@ -100,6 +100,16 @@ TEST_F(TutoParserTest, EachRefusalHasItsMessageAndStartsNothing)
         EXPECT_FALSE(backedUp);
         EXPECT_FALSE(fs::exists(fs::path(mRequest.mOutputFolder) / "ran.xml"));
     }
+    // A link to a trusted script: the link could be turned elsewhere after the check.
+    fs::remove_all(mRequest.mParserFolder);
+    fs::create_directories(mRequest.mParserFolder);
+    const fs::path real = mDir.Path() / "real_parser";
+    std::ofstream(real) << "#!/bin/sh\ntouch \"$4/ran.xml\"\n";
+    fs::permissions(real, fs::perms::owner_all);
+    fs::create_symlink(real, fs::path(mRequest.mParserFolder) / "parse_tuto");
+    mRequest.mId = "a";
+    EXPECT_EQ(RunTutoParser(mRequest, mMessage), TutoParseResult::eUntrustedParser);
+    EXPECT_FALSE(fs::exists(fs::path(mRequest.mOutputFolder) / "ran.xml"));
     // A folder in place of the program.
     fs::remove_all(mRequest.mParserFolder);
     fs::create_directories(fs::path(mRequest.mParserFolder) / "parse_tuto");
