@@ -22,8 +22,6 @@ namespace UI = JuceTalveskLib::DeclarativeUI;
 // By the open work that will build them.
 const std::set<std::string_view> kAwaitingCreators = {
     // Preset browser views.
-    "simple_browser_toolbar_preset",
-    "browser_toolbar_preset",
     "localpresetcombobrowser",
     "localpresetcombobrowsercontrolled",
     "msegpresetbrowser",
