@@ -50,6 +50,22 @@ std::string JoinFolder(std::string inBase, const std::string& inPart)
     return joined;
 }
 
+// What the controller holds once its toolbar went (it refuses none): the editor closes long
+// before the controller, which must not call into the toolbar's memory then.
+class InertToolbar : public IPresetToolbar
+{
+public:
+    void Update() override {}
+    void Save(int32_t, int32_t) override {}
+    bool IsPopupShowing() const override { return false; }
+};
+
+IPresetToolbar& DetachedToolbar()
+{
+    static InertToolbar sToolbar;
+    return sToolbar;
+}
+
 int32_t TextWidth(const juce::Font& inFont, const std::string& inText)
 {
     return static_cast<int32_t>(std::ceil(inFont.getStringWidthFloat(juce::String::fromUTF8(inText.c_str()))));
@@ -80,7 +96,7 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
     if (mSavePopup != nullptr)
         mSavePopup->ForgetListener(this);
     if (!IsSlotToolbar() && HasController() && GetController().GetToolbar() == this)
-        GetController().SetToolbar(nullptr);
+        GetController().SetToolbar(&DetachedToolbar());
     mManager.RemoveListener(this);
 }
 

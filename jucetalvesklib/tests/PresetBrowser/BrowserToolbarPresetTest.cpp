@@ -24,6 +24,7 @@
 #include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/ScriptedMenu.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::ToolbarTest
 {
@@ -246,6 +247,51 @@ TEST_F(BrowserToolbarPresetTest, ALongNameIsCutToFitTheButton)
     // The longest start that fits: one more character does not.
     EXPECT_LE(width(cut), 160);
     EXPECT_GT(width(record.mName.substr(0, start.size() + 1) + "*..."), 160);
+}
+
+TEST_F(BrowserToolbarPresetTest, PictureOfALongNameCutWithTheFavouriteOn)
+{
+    BrowserToolbarPreset& toolbar = Make();
+    toolbar.GetBackground().SetColour(juce::Colour(0xFF182028u));
+    Button& name = *toolbar.GetPresetButton();
+    name.GetBackground().SetColour(juce::Colour(0xFF182028u));
+    name.GetTextDrawable().SetTextColour(juce::Colours::white);
+    Button& favourite = *toolbar.GetFavoriteButton();
+    favourite.GetBackground().SetColour(juce::Colour(0xFF404040u));
+    favourite.SetToggleColour(juce::Colour(0xFFE0A000u));
+
+    PresetData current;
+    current.mId = PresetDataId("A Very Long Preset Name For The Toolbar", "Mine");
+    current.mId.mIsFavorite = true;
+    mManager.MakeCurrent(current, "");
+    mManager.SetModified(true);
+    toolbar.OnCurrentPresetChanged();
+    toolbar.UpdateFavoriteButton();
+    const std::string shown = name.GetText();
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown.substr(shown.size() - 4), "*...");
+    EXPECT_TRUE(favourite.GetToggleState());
+
+    const juce::Image image = toolbar.createComponentSnapshot(toolbar.getLocalBounds(), true, 1.0f);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "toolbar-name-cut.png"));
+    // Light text pixels in the name's button, none right of it; the favourite shows its on colour.
+    const auto lightColumns = [&](int inFrom, int inTo)
+    {
+        int count = 0;
+        for (int x = inFrom; x < inTo; ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt(x, y).getBrightness() > 0.6f)
+                {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+    EXPECT_GT(lightColumns(0, 80), 20);
+    EXPECT_GT(lightColumns(80, 160), 10);
+    const juce::Rectangle<int> star = favourite.getBounds();
+    EXPECT_EQ(lightColumns(160, star.getX()), 0);
+    EXPECT_EQ(image.getPixelAt(star.getCentreX(), star.getCentreY()).getARGB(), 0xFFE0A000u);
 }
 
 TEST_F(BrowserToolbarPresetTest, BackgroundsPickTheSameNumberedFolderForTheSameName)
