@@ -9,6 +9,10 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistController.h"
+#include "jucetalvesklib/src/UserPresets/TagsModel.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 
@@ -22,6 +26,28 @@ namespace
 // The host codes whose zoom keys the menu names.
 constexpr int32_t kHostWithZoomKeys = 1;
 constexpr int32_t kHostWithoutOpeningPreset = 7;
+const char* const kPlaylistInstrumentKey = "68";
+
+UserPresets::BrowserPlaylists* PlaylistsOf(PresetBrowserController& inController)
+{
+    return dynamic_cast<UserPresets::BrowserPlaylists*>(inController.GetPlaylists());
+}
+
+// The presets a tag or playlist entry acts on: the selected rows when there are several, else
+// the record itself (stored paths, as the database keeps them).
+std::vector<std::string> TargetPresetPaths(PresetBrowserController& inController, const PresetDataId& inRecord)
+{
+    std::vector<std::string> paths;
+    IPresetBrowserView* view = inController.GetBrowserView();
+    IResultListView* list = view != nullptr ? view->GetResultList() : nullptr;
+    const std::vector<int32_t> rows = list != nullptr ? list->GetSelectedRows() : std::vector<int32_t>();
+    if (rows.size() > 1)
+        return inController.GetModel().GetPresetPathsFromIndices(rows);
+    const std::string path = inController.GetPresetFilePath(inRecord, true);
+    if (!path.empty())
+        paths.push_back(MakeComparablePath(path, true));
+    return paths;
+}
 } // namespace
 
 ToolbarMenu BrowserToolbarPreset::BuildSettingsMenu()
@@ -265,8 +291,57 @@ void BrowserToolbarPreset::AddDiscoverSimilarSection(ToolbarMenu& ioMenu)
     ioMenu.AddItem("Discover Similar Presets", true, false, [this] { mDiscoverSimilarPresets(); });
 }
 
-// Tags and playlists reach the user-preset stores, which the toolbar is not bound to yet.
-void BrowserToolbarPreset::AddTagsSection(ToolbarMenu& /*ioMenu*/, const PresetDataId& /*inRecord*/) {}
+void BrowserToolbarPreset::AddTagsSection(ToolbarMenu& ioMenu, const PresetDataId& inRecord)
+{
+    if (inRecord.mPlaylistPreset != 0)
+        return;
+    PresetBrowserController& controller = GetController();
+    PresetBrowserModel& model = controller.GetModel();
+    const std::vector<std::string> paths = TargetPresetPaths(controller, inRecord);
+    const std::set<std::string> held = model.GetPresetsTags(paths);
+    ioMenu.AddSeparator();
+    for (const TagListEntry& tag : model.GetTags(false))
+    {
+        const bool ticked = held.count(tag.mName) != 0;
+        ioMenu.AddItem(tag.mDisplayName, true, ticked,
+                       [this, paths, name = tag.mName, ticked]
+                       {
+                           UserPresets::BrowserPlaylists* playlists = PlaylistsOf(GetController());
+                           if (playlists == nullptr || paths.empty())
+                           {
+                               TLOG("preset", eLogError, "Tag " << name << " not changed: the browser has no tags");
+                               return;
+                           }
+                           const UserPresets::TagEntry entry{name, {}, {}, true};
+                           UserPresets::TagsModel& tags = playlists->GetTagsModel();
+                           if (ticked)
+                               tags.RemovePresetsFromTag(paths, entry);
+                           else
+                               tags.AddPresetsToTag(paths, entry);
+                       });
+    }
+}
 
-void BrowserToolbarPreset::AddPlaylistsSection(ToolbarMenu& /*ioMenu*/, const PresetDataId& /*inRecord*/) {}
+void BrowserToolbarPreset::AddPlaylistsSection(ToolbarMenu& ioMenu, const PresetDataId& inRecord)
+{
+    if (!mPlaylistsEnabled || inRecord.mPlaylistPreset != 0)
+        return;
+    PresetBrowserController& controller = GetController();
+    const std::vector<std::string> paths = TargetPresetPaths(controller, inRecord);
+    const std::vector<std::string> names = controller.GetModel().GetPlaylistNames(kPlaylistInstrumentKey);
+    ToolbarMenu sub = ioMenu.MakeSubMenu();
+    for (const std::string& name : names)
+        sub.AddItem(name, true, false,
+                    [this, paths, name]
+                    {
+                        if (UserPresets::BrowserPlaylists* playlists = PlaylistsOf(GetController()))
+                            playlists->GetController().AddPresetsToPlaylist(paths, name);
+                        else
+                            TLOG("preset", eLogError, "Playlist " << name << " not changed: the browser has no playlists");
+                    });
+    sub.AddSeparator();
+    sub.AddItem("+ New Playlist", true, false, [this] { mCreateNewPlaylist(); });
+    ioMenu.AddSeparator();
+    ioMenu.AddSubMenu("Add To Playlist", std::move(sub));
+}
 } // namespace Talvesk::JuceTalveskLib

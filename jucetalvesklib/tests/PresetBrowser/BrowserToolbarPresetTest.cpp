@@ -418,6 +418,20 @@ TEST_F(BrowserToolbarPresetTest, ContextMenuDeletesByThePresetItWasOpenedFor)
     ASSERT_TRUE(menu.Choose("Delete Preset"));
     EXPECT_EQ(playlistDeletes, 1);
     EXPECT_EQ(deletes, 0);
+    // A playlist's preset gets neither tags nor playlists.
+    EXPECT_EQ(menu.FindByText("Add To Playlist"), nullptr);
+
+    // A user preset: every tag of the model, and the playlists with "+ New Playlist".
+    menu = toolbar.BuildPresetContextMenu();
+    EXPECT_NE(menu.FindByText("Delete Preset"), nullptr);
+    for (const TagListEntry& tag : mController->GetModel().GetTags(false))
+        EXPECT_NE(menu.FindByText(tag.mDisplayName), nullptr) << tag.mDisplayName;
+    int newPlaylists = 0;
+    ASSERT_TRUE(toolbar.GetSignal("CreateNewPlaylist", entry));
+    boost::any_cast<UI::Signal<void()>*>(entry.mValue)->connect([&] { ++newPlaylists; });
+    ASSERT_NE(menu.FindByText("Add To Playlist"), nullptr);
+    ASSERT_TRUE(menu.Choose("+ New Playlist"));
+    EXPECT_EQ(newPlaylists, 1);
 }
 
 TEST_F(SimpleBrowserToolbarPresetTest, FilterMenuNarrowsByBankOrTypeAndTicksByMode)
