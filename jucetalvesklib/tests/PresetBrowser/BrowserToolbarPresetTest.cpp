@@ -199,6 +199,45 @@ TEST_F(BrowserToolbarPresetTest, NewPresetToLoadTakesSlotsZeroToTwoOnly)
     }
 }
 
+TEST_F(BrowserToolbarPresetTest, CtrlLTogglesTheFavouriteInTheFileAndAFactorySaveAsksForANewName)
+{
+    BrowserToolbarPreset& toolbar = Make();
+    const ::Talvesk::Test::GeneratedPreset* user = nullptr;
+    const ::Talvesk::Test::GeneratedPreset* factory = nullptr;
+    for (const auto& preset : mLibrary.mPresets)
+        if (preset.mId.mInstrumentId == 68 && !preset.mInPlaylistTree && !preset.mId.mIsFavorite)
+            (preset.mId.mIsFactory ? factory : user) = &preset;
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(factory, nullptr);
+    PresetData current;
+    ASSERT_TRUE(PresetData::ReadPresetFile(user->mPath, current, kReadCheckAgainstFileSystem | kReadMigrate));
+    mManager.MakeCurrent(current, user->mPath);
+    toolbar.UpdateFavoriteButton();
+    ASSERT_FALSE(toolbar.GetFavoriteButton()->GetToggleState());
+
+    // Ctrl+Alt+L is not the shortcut; Ctrl+L is.
+    toolbar.keyPressed(juce::KeyPress('l', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier, 'l'));
+    EXPECT_FALSE(toolbar.GetFavoriteButton()->GetToggleState());
+    EXPECT_TRUE(toolbar.keyPressed(juce::KeyPress('l', juce::ModifierKeys::ctrlModifier, 'l')));
+    EXPECT_TRUE(toolbar.GetFavoriteButton()->GetToggleState());
+    PresetData written;
+    ASSERT_TRUE(PresetData::ReadPresetFile(user->mPath, written, 0));
+    EXPECT_TRUE(written.mId.mIsFavorite);
+
+    // A plain save of a factory preset outside sound-design mode becomes a save-as.
+    PresetData factoryRecord;
+    factoryRecord.mId = factory->mId;
+    mManager.MakeCurrent(factoryRecord, factory->mPath);
+    int saves = 0;
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(toolbar.GetSignal("SaveDone", entry));
+    boost::any_cast<UI::Signal<void()>*>(entry.mValue)->connect([&] { ++saves; });
+    toolbar.Save(BrowserToolbarPreset::SaveRequest{false, 0});
+    EXPECT_EQ(mSavePopup.GetListener(), &toolbar);
+    EXPECT_EQ(mSavePopup.GetRememberedPreset().mName, factory->mId.mName);
+    EXPECT_EQ(saves, 0);
+}
+
 TEST_F(BrowserToolbarPresetTest, LoadStatesShowTheirPopups)
 {
     BrowserToolbarPreset& toolbar = Make();
