@@ -17,6 +17,7 @@
 #include "jucetalvesklib/src/Midi/MidiAssignmentResultList.h"
 #include "jucetalvesklib/src/Midi/TalveskToolbarMidiConfig.h"
 #include "jucetalvesklib/src/PresetBrowser/EditableButton.h"
+#include "jucetalvesklib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
@@ -165,6 +166,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("localpresetcombobrowsercontrolled", &LocalPresetComboboxBrowserControlled::Create);
     DeclarativeUI::RegisterWidgetCreator("msegpresetbrowser", &MsegPresetBrowser::Create);
     Widgets::RegisterPresetBrowserWidgets();
+    DeclarativeUI::RegisterWidgetCreator("browser_toolbar_preset", &BrowserToolbarPreset::Create);
+    DeclarativeUI::RegisterWidgetCreator("simple_browser_toolbar_preset", &SimpleBrowserToolbarPreset::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
     DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",
                                          &MidiAssignmentResultListHeader::Create);

@@ -19,12 +19,8 @@ namespace
 {
 namespace UI = JuceTalveskLib::DeclarativeUI;
 
-// By the open work that will build them.
-const std::set<std::string_view> kAwaitingCreators = {
-    // Preset browser views.
-    "simple_browser_toolbar_preset",
-    "browser_toolbar_preset",
-};
+// By the open work that will build them: every element has its creator now.
+const std::set<std::string_view> kAwaitingCreators = {};
 
 template <typename Find>
 std::vector<std::string> RulesWithoutCreators(const std::vector<UI::ElementRule>& inRules,

@@ -134,6 +134,21 @@ class PresetBarTest(unittest.TestCase):
         self.assertEqual(presetbar.WIDGET_NAMED - set(titles), set())
 
 
+    def test_the_toolbar_shows_save_favourite_and_settings_over_its_hidden_parts(self):
+        toolbar = self.by_title["Preset Bar Toolbar"]
+        self.assertEqual(toolbar.tag, "browser_toolbar_preset")
+        parts = {c.get("title"): c for c in toolbar}
+        for hidden in ("Toolbar_Preset_Preset", "Toolbar_Preset_Previous", "Toolbar_Preset_Next"):
+            self.assertEqual((parts[hidden].tag, parts[hidden].get("hide")), ("button", "1"), hidden)
+        for shown in ("Preset Bar Save", "Toolbar_Preset_Favorite", "Toolbar_Settings_Button"):
+            self.assertEqual((parts[shown].tag, parts[shown].get("hide")), ("button", None), shown)
+        # The favourite and the settings button stay on while their state or menu lasts.
+        self.assertNotEqual(parts["Toolbar_Preset_Favorite"].get("monostable"), "1")
+        self.assertNotEqual(parts["Toolbar_Settings_Button"].get("monostable"), "1")
+        connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
+                    for c in self.popups.iter("connect")]
+        self.assertIn(("MouseDownVoid", "Preset Bar Save", "Save", "Preset Bar Toolbar"), connects)
+
     def test_the_learn_switch_drives_the_midi_learn_parameter(self):
         learn = self.by_title["Preset Bar MIDI Learn"]
         self.assertEqual((learn.tag, learn.get("param")), ("buttoncontrolled", "MIDI Assign"))

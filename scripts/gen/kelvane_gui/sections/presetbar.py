@@ -1,5 +1,5 @@
-"""The preset bar: the logo, the preset loader with previous and next, the browser entry (not yet
-available), the four macros with their names and the panel of their destinations, and MIDI
+"""The preset bar: the logo, the preset loader with previous and next, the preset toolbar's save,
+favourite and settings menu, the browser entry (not yet available), the four macros with their names and the panel of their destinations, and MIDI
 learn: the learn switch, the menu of MIDI configurations with the current one's name, and the
 page of the assignments."""
 
@@ -21,6 +21,18 @@ LOADER_TITLE = TITLE + " Preset Loader"
 LOADER_PART = "PresetMultiLoader_Preset_Single1"
 PREVIOUS_PART = "PresetMultiLoader_Button_previous1"
 NEXT_PART = "PresetMultiLoader_Button_next1"
+# The preset toolbar finds its five buttons by these names; it shows only its favourite and its
+# settings menu here (the loader shows the name and steps), with a save button beside them that
+# calls its "Save" slot.
+TOOLBAR = TITLE + " Toolbar"
+TOOLBAR_SAVE = TITLE + " Save"
+TOOLBAR_NAME_PART = "Toolbar_Preset_Preset"
+TOOLBAR_SETTINGS_PART = "Toolbar_Settings_Button"
+TOOLBAR_NEXT_PART = "Toolbar_Preset_Next"
+TOOLBAR_PREVIOUS_PART = "Toolbar_Preset_Previous"
+TOOLBAR_FAVORITE_PART = "Toolbar_Preset_Favorite"
+TOOLBAR_PARTS = (TOOLBAR_NAME_PART, TOOLBAR_SETTINGS_PART, TOOLBAR_NEXT_PART, TOOLBAR_PREVIOUS_PART,
+                 TOOLBAR_FAVORITE_PART)
 MACRO_PANEL = TITLE + " Macro Panel"
 MACRO_CONTENT = TITLE + " Macro Content"
 ADD_DESTINATION = "Panel Macro Add Destination"
@@ -66,15 +78,18 @@ WIDGET_NAMED = (
     | {MIDI_MENU_PART, MIDI_NAME_PART, MIDI_SAVE_POPUP, MIDI_SAVE_TITLE, MIDI_SAVE_EDITOR,
        MIDI_SAVE_HINT}
     | set(MIDI_SAVE_BUTTONS)
+    | set(TOOLBAR_PARTS)
 )
 
 # The bar from left to right: logo, loader, browser entry, size menu, the macros, then a block of
 # two rows: the MIDI configuration over the learn switch, the assignment page's entry and the
 # macro panel's entry.
-LOADER_X, LOADER_W = 216, 300
-BROWSER_X, BROWSER_W = 528, 76
-SIZE_X, SIZE_W = 616, 76
-MACROS_X, MACRO_PITCH = 706, 136
+LOADER_X, LOADER_W = 216, 250
+TOOLBAR_X, TOOLBAR_W = 472, 110
+BROWSER_X, BROWSER_W = 588, 70
+SIZE_X, SIZE_W = 664, 66
+MACROS_X, MACRO_PITCH = 736, 128
+MACRO_NAME_W = 84
 BLOCK_X, BLOCK_W = 1260, 224
 ROW_H = 28
 ROWS_Y = (5, 37)
@@ -109,6 +124,24 @@ def preset_loader(section):
     return loader
 
 
+def preset_toolbar(section):
+    """The toolbar with its save button, favourite switch and settings menu; the name and step
+    buttons it requires stay hidden, since the loader beside it shows the name and steps."""
+    toolbar = section.add(el("browser_toolbar_preset", TOOLBAR, x=TOOLBAR_X, y=17, w=TOOLBAR_W,
+                             h=36))
+    for part in (TOOLBAR_NAME_PART, TOOLBAR_PREVIOUS_PART, TOOLBAR_NEXT_PART):
+        toolbar.append(el("button", part, hide="1", x=0, y=0, w=TOOLBAR_W, h=36))
+    toolbar.append(el("button", TOOLBAR_SAVE, predefined_style="popup-button", text="Save",
+                      monostable="1", tooltip="Save the preset", x=0, y=0, w=46, h=36))
+    toolbar.append(el("button", TOOLBAR_FAVORITE_PART, predefined_style="popup-button", text="Fav",
+                      tooltip="Favourite", x=50, y=0, w=28, h=36))
+    toolbar.append(el("button", TOOLBAR_SETTINGS_PART, predefined_style="popup-button", text="...",
+                      tooltip="Preset and editor settings", x=82, y=0, w=28, h=36))
+    section.action(el("connect", signal="MouseDownVoid", src=TOOLBAR_SAVE, slot="Save",
+                      dest=TOOLBAR))
+    return toolbar
+
+
 def size_controls(section):
     """The size menu beside the browser entry; the grip joins the root with the pop-ups, since it
     scales its parent (the whole editor) and follows that parent's corner."""
@@ -128,7 +161,7 @@ def macros(section, params):
         x = MACROS_X + (m - 1) * MACRO_PITCH
         common.knob(section, params["__Macro%d" % m], x, 18, size="s", label="")
         section.add(el("textbox-controlled", "%s Macro %d Name" % (TITLE, m), predefined_style="combo",
-                       param="__Macro%d_Name" % m, editable="1", x=x + 40, y=24, w=92, h=22))
+                       param="__Macro%d_Name" % m, editable="1", x=x + 40, y=24, w=MACRO_NAME_W, h=22))
     section.add(el("button", TITLE + " Macros Button", predefined_style="popup-button", text="Macros",
                    monostable="1", x=block_button_x(2), y=ROWS_Y[1], w=BLOCK_W - 2 * (
                        BLOCK_BUTTON_W + BLOCK_GAP), h=ROW_H))
@@ -233,6 +266,7 @@ def build(params):
     section.components.set("bg-color", "${PANEL}")
     logo(section)
     preset_loader(section)
+    preset_toolbar(section)
     # The entry opens the browser panel; while the browser cannot be built it is shown, disabled.
     browse = dict(monostable="1", tooltip="Preset browser") if browser.available() else dict(disable="1")
     section.add(el("button", TITLE + " Browser Button", predefined_style="popup-button", text="Browse",

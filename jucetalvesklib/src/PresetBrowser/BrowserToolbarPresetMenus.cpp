@@ -1,0 +1,347 @@
+// The preset toolbar's settings menu and preset context menu, built anew at each opening from
+// sections that the simple toolbar may change one by one.
+#include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
+
+#include <filesystem>
+
+#include "basictools/log/CLog.h"
+#include "basictools/platform/Platform.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistController.h"
+#include "jucetalvesklib/src/UserPresets/TagsModel.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace fs = std::filesystem;
+namespace UI = DeclarativeUI;
+
+namespace
+{
+// The host codes whose zoom keys the menu names.
+constexpr int32_t kHostWithZoomKeys = 1;
+constexpr int32_t kHostWithoutOpeningPreset = 7;
+const char* const kPlaylistInstrumentKey = "68";
+
+UserPresets::BrowserPlaylists* PlaylistsOf(PresetBrowserController& inController)
+{
+    return dynamic_cast<UserPresets::BrowserPlaylists*>(inController.GetPlaylists());
+}
+
+// The presets a tag or playlist entry acts on: the selected rows when there are several, else
+// the record itself (stored paths, as the database keeps them).
+std::vector<std::string> TargetPresetPaths(PresetBrowserController& inController, const PresetDataId& inRecord)
+{
+    std::vector<std::string> paths;
+    IPresetBrowserView* view = inController.GetBrowserView();
+    IResultListView* list = view != nullptr ? view->GetResultList() : nullptr;
+    const std::vector<int32_t> rows = list != nullptr ? list->GetSelectedRows() : std::vector<int32_t>();
+    if (rows.size() > 1)
+        return inController.GetModel().GetPresetPathsFromIndices(rows);
+    const std::string path = inController.GetPresetFilePath(inRecord, true);
+    if (!path.empty())
+        paths.push_back(MakeComparablePath(path, true));
+    return paths;
+}
+} // namespace
+
+ToolbarMenu BrowserToolbarPreset::BuildSettingsMenu()
+{
+    ToolbarMenu menu;
+    if (AddNewPresetSection(menu))
+        menu.AddSeparator();
+    if (mAttributes.mEnableSave)
+    {
+        AddSaveSection(menu);
+        AddOpeningPresetSection(menu);
+        AddImportExportSection(menu);
+        menu.AddSeparator();
+    }
+    AddZoomSection(menu);
+    AddThemeSection(menu);
+    AddAudioMidiSection(menu);
+    menu.AddSeparator();
+    AddTutorialsSection(menu);
+    AddHelpSection(menu);
+    AddAboutSection(menu);
+    menu.AddSeparator();
+    AddDeveloperSection(menu);
+    AddExtraSection(menu);
+    return menu;
+}
+
+ToolbarMenu BrowserToolbarPreset::BuildPresetContextMenu()
+{
+    GetController();
+    const PresetDataId record = mManager.GetCurrentPreset().mId;
+    ToolbarMenu menu;
+    AddSaveSection(menu);
+    AddDeleteSection(menu);
+    AddTagsSection(menu, record);
+    AddPlaylistsSection(menu, record);
+    const MenuSection extra = GetController().GetExtraMenuSection();
+    ToolbarMenu sub = menu.MakeSubMenu();
+    for (const MenuSectionItem& item : extra.mItems)
+        sub.AddItem(item.mText, item.mEnabled, item.mTicked, item.mAction);
+    if (sub.HasRealItem())
+    {
+        menu.AddSeparator();
+        menu.AddSubMenu(extra.mTitle, std::move(sub));
+    }
+    return menu;
+}
+
+void BrowserToolbarPreset::ShowMenuOn(ToolbarMenu inMenu, Button* inButton)
+{
+    inMenu.GetModel().mTarget = inButton;
+    if (inButton != nullptr)
+        inButton->SetToggleState(true);
+    juce::Component::SafePointer<Button> button = inButton;
+    // ModalUi drops the continuation when the toolbar died meanwhile; the actions then never run.
+    ModalUi::ShowMenu(inMenu.GetModel(), *this,
+                      [button, actions = inMenu.TakeActions()](int32_t inChoice)
+                      {
+                          if (button != nullptr)
+                              button->SetToggleState(false);
+                          const auto found = actions.find(inChoice);
+                          if (found != actions.end() && found->second)
+                              found->second();
+                      });
+}
+
+void BrowserToolbarPreset::OpenSettingsMenu()
+{
+    ShowMenuOn(BuildSettingsMenu(), mSettingsButton);
+}
+
+void BrowserToolbarPreset::ShowPresetContextMenu()
+{
+    ShowMenuOn(BuildPresetContextMenu(), nullptr);
+}
+
+bool BrowserToolbarPreset::AddNewPresetSection(ToolbarMenu& ioMenu)
+{
+    const std::string path = GetController().GetDefaultPresetPath();
+    std::error_code error;
+    if (path.empty() || !fs::exists(path, error))
+        return false;
+    ioMenu.AddItem("New Preset", true, false,
+                   [this, path]
+                   {
+                       OnBeforeNewPreset();
+                       PresetBrowserController& controller = GetController();
+                       controller.LoadPresetFromPath(false, 0, path, 3, false);
+                       controller.SetCurrentPresetFavorite(false);
+                   });
+    return true;
+}
+
+void BrowserToolbarPreset::AddSaveSection(ToolbarMenu& ioMenu)
+{
+    PresetBrowserController& controller = GetController();
+    const PresetDataId& current = mManager.GetCurrentPreset().mId;
+    const bool canOverwrite =
+        mManager.IsSoundDesignMode() || !current.mIsFactory || current.mPlaylistPreset != 0;
+    ioMenu.AddItem(mManager.IsSoundDesignMode() ? "Save (SD)" : "Save Preset", canOverwrite, false,
+                   [this] { RequestSave(); });
+    ioMenu.AddItem("Save Preset As...", controller.HasAtMostOneSelectedResult(), false,
+                   [this] { Save(SaveRequest{true, 0}); });
+}
+
+void BrowserToolbarPreset::AddDeleteSection(ToolbarMenu& ioMenu)
+{
+    const PresetDataId record = mManager.GetCurrentPreset().mId;
+    const bool canOverwrite =
+        mManager.IsSoundDesignMode() || !record.mIsFactory || record.mPlaylistPreset != 0;
+    if (!canOverwrite || record.mRuntimeFlag)
+        return;
+    ioMenu.AddItem("Delete Preset", true, false,
+                   [this, record]
+                   {
+                       if (record.mPlaylistPreset != 0)
+                           mDeletePlaylistPreset();
+                       else
+                           mDeletePreset();
+                   });
+}
+
+std::string BrowserToolbarPreset::GetOpeningPresetPath() const
+{
+    // The bundle is read-only: the opening preset lives below the data root, where the plug-in's
+    // start reads it.
+    const std::string data = Platform::GetKnownFolder(Platform::EKnownFolder::CommonAppData);
+    return data.empty() ? std::string() : data + "/Talvesk/tmp/defaultpreset.pref";
+}
+
+void BrowserToolbarPreset::AddOpeningPresetSection(ToolbarMenu& ioMenu)
+{
+    if (mStandalone || mHostCode == kHostWithoutOpeningPreset)
+        return;
+    ioMenu.AddItem("Save as Opening Preset", GetController().HasAtMostOneSelectedResult(), false,
+                   [this]
+                   {
+                       if (mMessagePopup == nullptr)
+                           return;
+                       Widgets::IMessagePopup& popup = *mMessagePopup;
+                       const std::string message = "Are you sure you want to change the opening preset?";
+                       popup.SetType(Widgets::IMessagePopup::kSave);
+                       popup.SetTitleText("Default Preset");
+                       popup.SetMessageText(message);
+                       popup.SetMessageTextVisible(true);
+                       popup.FitToMessage(message);
+                       juce::Component::SafePointer<BrowserToolbarPreset> self = this;
+                       popup.SetRowText(0, "Overwrite");
+                       popup.SetRowVisible(0, true);
+                       popup.SetRowCallback(
+                           0,
+                           [self]
+                           {
+                               if (self == nullptr)
+                                   return true;
+                               PresetData preset = self->mManager.GetCurrentState();
+                               const std::string path = self->GetOpeningPresetPath();
+                               std::error_code error;
+                               if (!path.empty())
+                                   fs::create_directories(fs::path(path).parent_path(), error);
+                               if (path.empty() || !PresetData::WritePresetFile(path, preset))
+                               {
+                                   TLOG("preset", eLogError, "opening preset not written: " << path);
+                                   self->ShowError("The opening preset could not be saved.");
+                                   return false;
+                               }
+                               return true;
+                           },
+                           true);
+                       popup.SetRowText(1, "Cancel");
+                       popup.SetRowVisible(1, true);
+                       popup.SetRowCallback(1, [] { return true; }, true);
+                       popup.Show();
+                   });
+}
+
+// Export and import come with their own dialogs; until then the section offers nothing.
+void BrowserToolbarPreset::AddImportExportSection(ToolbarMenu& /*ioMenu*/) {}
+
+void BrowserToolbarPreset::AddZoomSection(ToolbarMenu& ioMenu)
+{
+    const bool keys = mStandalone || mHostCode == kHostWithZoomKeys;
+    ToolbarMenu sub = ioMenu.MakeSubMenu();
+    sub.AddItem(keys ? "Zoom Out (Ctrl -)" : "Zoom Out", true, false, [this] { mZoomOut(); });
+    sub.AddItem(keys ? "Zoom In (Ctrl +)" : "Zoom In", true, false, [this] { mZoomIn(); });
+    if (mBuilder != nullptr)
+    {
+        const UI::SShared& shared = mBuilder->GetShared();
+        for (const UI::Resolution& resolution : shared.mResolutions)
+            sub.AddItem(resolution.mName, true, resolution.mName == shared.mCurrentResolution,
+                        [this, name = resolution.mName]
+                        {
+                            if (mBuilder != nullptr)
+                                mBuilder->SetResolution(name);
+                        });
+    }
+    ioMenu.AddSubMenu("Resize Window", std::move(sub));
+}
+
+// Switching a theme rebuilds the GUI from its view, which this editor does not offer yet.
+void BrowserToolbarPreset::AddThemeSection(ToolbarMenu& /*ioMenu*/) {}
+
+void BrowserToolbarPreset::AddAudioMidiSection(ToolbarMenu& ioMenu)
+{
+    if (mAudioSettingsEnabled)
+        ioMenu.AddItem("Audio Midi Settings", true, false, [this] { mOpenAudioSettings(); });
+}
+
+void BrowserToolbarPreset::AddTutorialsSection(ToolbarMenu& ioMenu)
+{
+    ioMenu.AddItem("Tutorials", true, false, [this] { mTutoClicked(); });
+}
+
+void BrowserToolbarPreset::AddHelpSection(ToolbarMenu& ioMenu)
+{
+    // No web address is known for this product: the entries open nothing.
+    ToolbarMenu sub = ioMenu.MakeSubMenu();
+    sub.AddItem("User Manual", true, false, {});
+    sub.AddItem("FAQ", true, false, {});
+    ioMenu.AddSubMenu("Help", std::move(sub));
+}
+
+void BrowserToolbarPreset::AddAboutSection(ToolbarMenu& ioMenu)
+{
+    ioMenu.AddItem("About", true, false, [this] { mOpenAbout(); });
+}
+
+void BrowserToolbarPreset::AddDeveloperSection(ToolbarMenu& ioMenu)
+{
+    // The developer windows come from a window factory this product has none of: no entries.
+    if (!mManager.IsSoundDesignModeAvailable())
+        return;
+    ioMenu.AddSeparator();
+    const bool on = mManager.IsSoundDesignMode();
+    ioMenu.AddItem("Sound Designer Mode ", true, on,
+                   [this, on] { mManager.SetSoundDesignMode(on ? 0 : 1); });
+}
+
+void BrowserToolbarPreset::AddDiscoverSimilarSection(ToolbarMenu& ioMenu)
+{
+    ioMenu.AddItem("Discover Similar Presets", true, false, [this] { mDiscoverSimilarPresets(); });
+}
+
+void BrowserToolbarPreset::AddTagsSection(ToolbarMenu& ioMenu, const PresetDataId& inRecord)
+{
+    if (inRecord.mPlaylistPreset != 0)
+        return;
+    PresetBrowserController& controller = GetController();
+    PresetBrowserModel& model = controller.GetModel();
+    const std::vector<std::string> paths = TargetPresetPaths(controller, inRecord);
+    const std::set<std::string> held = model.GetPresetsTags(paths);
+    ioMenu.AddSeparator();
+    for (const TagListEntry& tag : model.GetTags(false))
+    {
+        const bool ticked = held.count(tag.mName) != 0;
+        ioMenu.AddItem(tag.mDisplayName, true, ticked,
+                       [this, paths, name = tag.mName, ticked]
+                       {
+                           UserPresets::BrowserPlaylists* playlists = PlaylistsOf(GetController());
+                           if (playlists == nullptr || paths.empty())
+                           {
+                               TLOG("preset", eLogError, "Tag " << name << " not changed: the browser has no tags");
+                               return;
+                           }
+                           const UserPresets::TagEntry entry{name, {}, {}, true};
+                           UserPresets::TagsModel& tags = playlists->GetTagsModel();
+                           if (ticked)
+                               tags.RemovePresetsFromTag(paths, entry);
+                           else
+                               tags.AddPresetsToTag(paths, entry);
+                       });
+    }
+}
+
+void BrowserToolbarPreset::AddPlaylistsSection(ToolbarMenu& ioMenu, const PresetDataId& inRecord)
+{
+    if (!mPlaylistsEnabled || inRecord.mPlaylistPreset != 0)
+        return;
+    PresetBrowserController& controller = GetController();
+    const std::vector<std::string> paths = TargetPresetPaths(controller, inRecord);
+    const std::vector<std::string> names = controller.GetModel().GetPlaylistNames(kPlaylistInstrumentKey);
+    ToolbarMenu sub = ioMenu.MakeSubMenu();
+    for (const std::string& name : names)
+        sub.AddItem(name, true, false,
+                    [this, paths, name]
+                    {
+                        if (UserPresets::BrowserPlaylists* playlists = PlaylistsOf(GetController()))
+                            playlists->GetController().AddPresetsToPlaylist(paths, name);
+                        else
+                            TLOG("preset", eLogError, "Playlist " << name << " not changed: the browser has no playlists");
+                    });
+    sub.AddSeparator();
+    sub.AddItem("+ New Playlist", true, false, [this] { mCreateNewPlaylist(); });
+    ioMenu.AddSeparator();
+    ioMenu.AddSubMenu("Add To Playlist", std::move(sub));
+}
+} // namespace Talvesk::JuceTalveskLib
