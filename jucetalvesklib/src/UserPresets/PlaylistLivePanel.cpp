@@ -405,7 +405,10 @@ void PlaylistLivePanel::ShowItem(int32_t inIndex)
 {
     if (mSongViewport == nullptr)
         return;
-    const auto [song, entry] = GetSongAndPresetIndex(inIndex);
+    // Named copies: a lambda cannot capture a structured binding on every compiler we build with.
+    const std::pair<int32_t, int32_t> indices = GetSongAndPresetIndex(inIndex);
+    const int32_t song = indices.first;
+    const int32_t entry = indices.second;
     if (song < 0 || static_cast<size_t>(song) >= mSongButtons.size())
         return;
     juce::Component::SafePointer<PlaylistLivePanel> self(this);

@@ -178,6 +178,7 @@ public:
         return LocalPresetComboboxBrowser::CreateSignal(inName);
     }
     using DeclarativeUI::IViewControlled::CreateSlot;
+    using DeclarativeUI::IViewControlled::CreateSignal;
     using LocalPresetComboboxBrowser::CreateSignal;
 
     void SetTargetOffset(int32_t inOffset) { mTargetOffset = inOffset; }
