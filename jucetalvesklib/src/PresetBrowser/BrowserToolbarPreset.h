@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/Preset/PresetExportImport.h"
 #include "jucetalvesklib/src/Preset/PresetPopupMenu.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetSavePopup.h"
@@ -36,6 +37,10 @@ class ATopLevelComponent;
 } // namespace Widgets
 class Button;
 class PresetBrowserController;
+namespace TutoEditor
+{
+class TutoEditorOpener;
+}
 
 struct BrowserToolbarPresetAttributes
 {
@@ -152,6 +157,14 @@ public:
     void FocusToolbar();
     void SelectInBrowserFilter(const std::string& inName, bool inFlag);
 
+    // Export and import, made on first use over the message popup; null without a popup.
+    PresetExportImport* GetExportImport();
+    // The imported banks become the bank filter's selection; the browser view shows the first.
+    void SelectImportedBanks(const std::vector<std::string>& inBanks);
+    // Where the developer markers are looked for (tests); empty: the maker's data folder.
+    void SetDeveloperMarkerFolder(std::string inFolder) { mMarkerFolder = std::move(inFolder); }
+    TutoEditor::TutoEditorOpener& GetTutoEditorOpener();
+
     // Tests and the GUI's popups.
     void SetMessagePopup(Widgets::IMessagePopup* inPopup) { mMessagePopup = inPopup; }
     Widgets::IMessagePopup* GetMessagePopup() const { return mMessagePopup; }
@@ -247,6 +260,10 @@ private:
     std::string mBackgroundTemplate;
     std::map<std::string, int32_t> mBackgroundCounts;
     std::unique_ptr<ClockTimer> mLoadTimer;
+    std::unique_ptr<PresetExportImport> mExportImport;
+    Widgets::IMessagePopup* mExportImportPopup = nullptr;
+    std::string mMarkerFolder;
+    std::unique_ptr<TutoEditor::TutoEditorOpener> mTutoOpener;
 
     DeclarativeUI::Signal<void(int)> mCustomItemClicked;
     DeclarativeUI::Signal<void()> mLoadAnyPreset;

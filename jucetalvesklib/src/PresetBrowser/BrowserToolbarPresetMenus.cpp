@@ -3,6 +3,7 @@
 #include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
@@ -13,6 +14,7 @@
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/UserPresets/TagsModel.h"
+#include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 
@@ -31,6 +33,20 @@ const char* const kPlaylistInstrumentKey = "68";
 UserPresets::BrowserPlaylists* PlaylistsOf(PresetBrowserController& inController)
 {
     return dynamic_cast<UserPresets::BrowserPlaylists*>(inController.GetPlaylists());
+}
+
+// A menu action that reached a toolbar whose controller went meanwhile: logged, not thrown into
+// the toolkit's callback.
+void RunLogged(const char* inWhat, const std::function<void()>& inAction)
+{
+    try
+    {
+        inAction();
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("preset", eLogError, inWhat << ": " << inError.what());
+    }
 }
 
 // The presets a tag or playlist entry acts on: the selected rows when there are several, else
@@ -224,8 +240,114 @@ void BrowserToolbarPreset::AddOpeningPresetSection(ToolbarMenu& ioMenu)
                    });
 }
 
-// Export and import come with their own dialogs; until then the section offers nothing.
-void BrowserToolbarPreset::AddImportExportSection(ToolbarMenu& /*ioMenu*/) {}
+void BrowserToolbarPreset::AddImportExportSection(ToolbarMenu& ioMenu)
+{
+    PresetBrowserController& controller = GetController();
+    ioMenu.AddItem("Import...", true, false,
+                   [this, patterns = controller.GetPresetFileWildcard()]
+                   {
+                       RunLogged("Import",
+                                 [&]
+                                 {
+                                     if (PresetExportImport* operations = GetExportImport())
+                                         operations->ShowImportDialog(patterns);
+                                     GetController().RefreshActiveFilters();
+                                 });
+                   });
+    ToolbarMenu exports = ioMenu.MakeSubMenu();
+    exports.AddItem("Export Preset...", true, false,
+                    [this]
+                    {
+                        RunLogged("Export Preset",
+                                  [&]
+                                  {
+                                      if (PresetExportImport* operations = GetExportImport())
+                                          operations->ExportCurrentPreset();
+                                  });
+                    });
+    ToolbarMenu banks = exports.MakeSubMenu();
+    const int32_t kind = mManager.IsSoundDesignMode() ? 2 : 1;
+    for (const std::string& bank :
+         controller.GetBankNames(kind, 2, static_cast<int32_t>(kOwnInstrumentKey)))
+        banks.AddItem(bank, true, false,
+                      [this, bank]
+                      {
+                          RunLogged("Export Bank",
+                                    [&]
+                                    {
+                                        if (PresetExportImport* operations = GetExportImport())
+                                            operations->ExportBank(bank);
+                                    });
+                      });
+    exports.AddSubMenu("Export Bank", std::move(banks));
+    ioMenu.AddSubMenu("Export", std::move(exports));
+}
+
+PresetExportImport* BrowserToolbarPreset::GetExportImport()
+{
+    if (mMessagePopup == nullptr)
+    {
+        TLOG("preset", eLogError, "Export and import need the toolbar's message popup");
+        return nullptr;
+    }
+    if (mExportImport != nullptr && mExportImportPopup == mMessagePopup)
+        return mExportImport.get();
+    PresetExportImportSettings settings;
+    settings.mExtension = mAttributes.mExtension;
+    settings.mBackupExtension = mAttributes.mBackupExtension;
+    settings.mUpdateFiltersAfterImport = mAttributes.mUpdateFiltersAfterImport;
+    if (HasController() && PlaylistsOf(GetController()) != nullptr)
+        settings.mPlaylistExtension = ".tplst";
+    PresetExportImportHooks hooks;
+    // The operations belong to the toolbar: their hooks never outlive it.
+    hooks.mImportSuccessful = [this] { mImportSuccessful(); };
+    hooks.mExtraHook = [this](const std::string& inPath) { OnExtraHook(inPath); };
+    hooks.mImportPlaylist = [this](const std::string& inPath)
+    {
+        UserPresets::BrowserPlaylists* playlists = HasController() ? PlaylistsOf(GetController()) : nullptr;
+        if (playlists == nullptr)
+            return false;
+        UserPresets::PlaylistController& playlistController = playlists->GetController();
+        if (!playlistController.ImportInNewThread(inPath))
+            return false;
+        playlistController.ReloadPlaylists();
+        return true;
+    };
+    hooks.mSelectImportedBanks = [this](const std::vector<std::string>& inBanks) { SelectImportedBanks(inBanks); };
+    mExportImport = std::make_unique<PresetExportImport>(mManager, *mMessagePopup, *this, std::move(settings),
+                                                         std::move(hooks));
+    mExportImportPopup = mMessagePopup;
+    return mExportImport.get();
+}
+
+void BrowserToolbarPreset::SelectImportedBanks(const std::vector<std::string>& inBanks)
+{
+    if (inBanks.empty() || !HasController())
+        return;
+    PresetBrowserController& controller = GetController();
+    PacksController& packs = controller.GetBanksColumn();
+    packs.SetSelectedItems(inBanks, true);
+    UI::SmartComponent* view = controller.GetBrowserComponent();
+    if (view == nullptr)
+        return;
+    const auto emit = [view](const char* inSignal, const std::string& inValue)
+    {
+        UI::SignalSlotEntry entry;
+        if (!view->GetSignal(inSignal, entry))
+            return;
+        if (auto* const* signal = boost::any_cast<UI::Signal<void(const std::string&)>*>(&entry.mValue))
+            (**signal)(inValue);
+    };
+    emit("SetBankName", inBanks.front());
+    emit("SetBankImage", packs.GetItemImage(inBanks.front()));
+}
+
+TutoEditor::TutoEditorOpener& BrowserToolbarPreset::GetTutoEditorOpener()
+{
+    if (mTutoOpener == nullptr)
+        mTutoOpener = std::make_unique<TutoEditor::TutoEditorOpener>(mMarkerFolder);
+    return *mTutoOpener;
+}
 
 void BrowserToolbarPreset::AddZoomSection(ToolbarMenu& ioMenu)
 {
@@ -277,13 +399,24 @@ void BrowserToolbarPreset::AddAboutSection(ToolbarMenu& ioMenu)
 
 void BrowserToolbarPreset::AddDeveloperSection(ToolbarMenu& ioMenu)
 {
-    // The developer windows come from a window factory this product has none of: no entries.
-    if (!mManager.IsSoundDesignModeAvailable())
-        return;
-    ioMenu.AddSeparator();
-    const bool on = mManager.IsSoundDesignMode();
-    ioMenu.AddItem("Sound Designer Mode ", true, on,
-                   [this, on] { mManager.SetSoundDesignMode(on ? 0 : 1); });
+    if (mManager.IsSoundDesignModeAvailable())
+    {
+        ioMenu.AddSeparator();
+        const bool on = mManager.IsSoundDesignMode();
+        ioMenu.AddItem("Sound Designer Mode ", true, on,
+                       [this, on] { mManager.SetSoundDesignMode(on ? 0 : 1); });
+    }
+    // The sound design window has no factory in this product: its entry is not offered.
+    if (mBuilder != nullptr && TutoEditor::TutoEditorOpener::IsTutoEditorModeEnabled(mMarkerFolder))
+        ioMenu.AddItem(TutoEditor::TutoEditorOpener::kMenuEntry, true, false,
+                       [this]
+                       {
+                           if (mBuilder == nullptr)
+                               return;
+                           if (!GetTutoEditorOpener().Open(mManager, mBuilder->GetShared(),
+                                                           TutoEditor::TutoEditorOpener::GetMainDisplayArea()))
+                               TLOG("preset", eLogWarning, "The tutorial editor window did not open");
+                       });
 }
 
 void BrowserToolbarPreset::AddDiscoverSimilarSection(ToolbarMenu& ioMenu)

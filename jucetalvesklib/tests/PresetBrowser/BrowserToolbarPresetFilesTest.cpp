@@ -1,0 +1,239 @@
+// The preset toolbar's file entries over the real browser controller and a generated preset
+// database: import and export through the settings menu (a bank exported and imported back
+// becomes the bank filter's selection), a choice after the toolbar went does nothing, and the
+// tutorial editor entry offered only in its mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
+#include "testsupport/db/BrowserFakes.h"
+#include "testsupport/db/PresetLibraryGenerator.h"
+#include "testsupport/widgets/FakeMessagePopup.h"
+#include "testsupport/widgets/ManualClock.h"
+#include "testsupport/widgets/ScriptedDialogs.h"
+#include "testsupport/widgets/ScriptedMenu.h"
+
+namespace Talvesk::JuceTalveskLib::ToolbarFilesTest
+{
+namespace
+{
+namespace fs = std::filesystem;
+namespace UI = DeclarativeUI;
+
+struct Manager : DatabaseTest::WithMessageManager, ::Talvesk::Test::RecordingPresetManager
+{
+    void LoadPresetAsync(const PresetLoadRequest& inRequest) override { mRequests.push_back(inRequest); }
+    using RecordingPresetManager::GetCurrentState;
+    PresetData GetCurrentState(uint32_t) override { return mCurrentPreset; }
+    std::vector<PresetLoadRequest> mRequests;
+};
+
+const std::vector<std::string> kButtons = {"Toolbar_Preset_Preset", "Toolbar_Settings_Button",
+                                           "Toolbar_Preset_Next", "Toolbar_Preset_Previous",
+                                           "Toolbar_Preset_Favorite"};
+
+// The id of the item with that text at any depth of a shown menu; 0 when none.
+int32_t FindId(const std::vector<MenuItem>& inItems, const std::string& inText)
+{
+    for (const MenuItem& item : inItems)
+    {
+        if (item.mText == inText)
+            return item.mId;
+        if (const int32_t id = FindId(item.mSubItems, inText))
+            return id;
+    }
+    return 0;
+}
+
+class BrowserToolbarPresetFilesTest : public ::testing::Test
+{
+protected:
+    BrowserToolbarPresetFilesTest()
+    {
+        ::Talvesk::Test::PresetLibraryOptions options;
+        options.mCount = 18;
+        options.mSeed = 5;
+        options.mMultiEvery = 0;
+        options.mPlaylistPresets = 0;
+        options.mJunkFiles = false;
+        mLibrary = ::Talvesk::Test::GeneratePresetLibrary(Root(), options);
+        mManager.SetPresetsRootFolder(Root().string());
+        auto controller =
+            std::make_unique<DatabaseTest::TestBrowserController>((Root() / "db.db3").string(), mManager);
+        mController = controller.get();
+        mController->Init(false);
+        mController->SetPresetFileExtensions("tpreset", "tbackup");
+        mManager.SetPresetBrowserController(std::move(controller));
+        mController->RefreshPresetList(true, true);
+    }
+    ~BrowserToolbarPresetFilesTest() override
+    {
+        mToolbar.reset();
+        mManager.SetPresetBrowserController(nullptr);
+    }
+    fs::path Root() const { return mFolder.Path() / "Presets"; }
+
+    BrowserToolbarPreset& Make()
+    {
+        mToolbar = std::make_unique<BrowserToolbarPreset>("Toolbar", mManager, false, 0, 0, mClock);
+        mToolbar->setBounds(0, 0, 400, 30);
+        int x = 0;
+        for (const std::string& name : kButtons)
+        {
+            auto* button = new Button(name, true);
+            button->setBounds(x, 0, 40, 30);
+            x += button->getWidth();
+            mToolbar->addAndMakeVisible(button);
+            mToolbar->AddChild(button);
+        }
+        BrowserToolbarPresetAttributes attributes;
+        attributes.mExtension = "tpreset";
+        attributes.mBackupExtension = "tbackup";
+        mToolbar->ApplyAttributes(attributes);
+        mToolbar->UpdateAfterChildrenLoading();
+        mToolbar->SetMessagePopup(&mPopup);
+        mToolbar->SetSavePopup(&mSavePopup);
+        mToolbar->setVisible(true);
+        return *mToolbar;
+    }
+    // The user banks of the generated library, sorted.
+    std::vector<std::string> UserBanks() const
+    {
+        std::set<std::string> banks;
+        for (const ::Talvesk::Test::GeneratedPreset& preset : mLibrary.mPresets)
+            if (!preset.mId.mIsFactory && !preset.mInPlaylistTree)
+                banks.insert(preset.mId.mPack);
+        return {banks.begin(), banks.end()};
+    }
+
+    ::Talvesk::Test::TempDir mFolder{"kv-toolbar-files"};
+    Manager mManager;
+    DatabaseTest::TestBrowserController* mController = nullptr;
+    ::Talvesk::Test::GeneratedLibrary mLibrary;
+    ::Talvesk::Test::ManualClock mClock;
+    ::Talvesk::Test::FakeMessagePopup mPopup;
+    PresetSavePopup mSavePopup{"PresetSavePopup"};
+    ::Talvesk::Test::ScriptedMenu mMenu;
+    ::Talvesk::Test::ScriptedFileChooser mChooser;
+    std::unique_ptr<BrowserToolbarPreset> mToolbar;
+};
+
+TEST_F(BrowserToolbarPresetFilesTest, ImportAndExportEntriesRunTheirOperations)
+{
+    BrowserToolbarPreset& toolbar = Make();
+    const std::vector<std::string> banks = UserBanks();
+    ASSERT_FALSE(banks.empty());
+
+    ToolbarMenu menu = toolbar.BuildSettingsMenu();
+    ASSERT_NE(menu.FindByText("Import..."), nullptr);
+    const MenuItem* exports = menu.FindByText("Export");
+    ASSERT_NE(exports, nullptr);
+    ASSERT_EQ(exports->mSubItems.size(), 2u);
+    EXPECT_EQ(exports->mSubItems[0].mText, "Export Preset...");
+    const MenuItem& bankMenu = exports->mSubItems[1];
+    EXPECT_EQ(bankMenu.mText, "Export Bank");
+    EXPECT_TRUE(bankMenu.mEnabled);
+    // Outside sound-design mode the user banks only, sorted.
+    std::vector<std::string> listed;
+    for (const MenuItem& item : bankMenu.mSubItems)
+        listed.push_back(item.mText);
+    EXPECT_EQ(listed, banks);
+
+    // "Export Preset...": a save chooser on the preset extension.
+    ASSERT_TRUE(menu.Choose("Export Preset..."));
+    ASSERT_EQ(mChooser.Shown().size(), 1u);
+    EXPECT_EQ(mChooser.Shown()[0].mTitle.rfind("Export Preset ", 0), 0u) << mChooser.Shown()[0].mTitle;
+    EXPECT_NE(mChooser.Shown()[0].mFlags & juce::FileBrowserComponent::saveMode, 0);
+    EXPECT_EQ(mChooser.Shown()[0].mPatterns, "*.tpreset;*.tbackup");
+    ASSERT_TRUE(mChooser.Cancel());
+    EXPECT_FALSE(mPopup.mShown);
+
+    // "Export Bank" with the first user bank: the bundle is written.
+    const fs::path bundle = mFolder.Path() / "bank.tpreset";
+    menu = toolbar.BuildSettingsMenu();
+    ASSERT_TRUE(menu.Choose(banks[0]));
+    ASSERT_EQ(mChooser.Shown().size(), 2u);
+    EXPECT_NE(mChooser.Shown()[1].mTitle.find(banks[0]), std::string::npos) << mChooser.Shown()[1].mTitle;
+    ASSERT_TRUE(mChooser.Choose({juce::File(bundle.string())}));
+    ASSERT_TRUE(fs::is_regular_file(bundle));
+
+    // "Import..." with the controller's patterns; the bundle's bank becomes the filter's
+    // selection and the success message's "Ok" emits "ImportSuccessful".
+    int successes = 0;
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(toolbar.GetSignal("ImportSuccessful", entry));
+    boost::any_cast<UI::Signal<void()>*>(entry.mValue)->connect([&] { ++successes; });
+    menu = toolbar.BuildSettingsMenu();
+    ASSERT_TRUE(menu.Choose("Import..."));
+    ASSERT_EQ(mChooser.Shown().size(), 3u);
+    EXPECT_EQ(mChooser.Shown()[2].mTitle, "Import");
+    EXPECT_NE(mChooser.Shown()[2].mPatterns.find("*.tpreset;*.tbackup"), std::string::npos)
+        << mChooser.Shown()[2].mPatterns;
+    ASSERT_TRUE(mChooser.Choose({juce::File(bundle.string())}));
+    EXPECT_EQ(mPopup.mMessage, "Presets imported successfully.");
+    // The bank is there already: the import gives its copy a name of its own, which is selected.
+    const std::vector<std::string> selected = mController->GetBanksColumn().GetSelectedItems();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].rfind(banks[0], 0), 0u) << selected[0];
+    mPopup.Press(0);
+    EXPECT_EQ(successes, 1);
+
+    // A backup file goes to the toolbar's hook and fails without a message of the import's.
+    const fs::path backup = mFolder.Path() / "old.TBACKUP";
+    std::ofstream(backup) << "x";
+    ASSERT_NE(toolbar.GetExportImport(), nullptr);
+    EXPECT_FALSE(toolbar.GetExportImport()->Import(backup.string()));
+}
+
+TEST_F(BrowserToolbarPresetFilesTest, AChoiceAfterTheToolbarWentDoesNothing)
+{
+    BrowserToolbarPreset& toolbar = Make();
+    toolbar.OpenSettingsMenu();
+    const int32_t import = FindId(mMenu.Last().mItems, "Import...");
+    ASSERT_NE(import, 0);
+    mToolbar.reset();
+    EXPECT_TRUE(mMenu.Choose(import));
+    EXPECT_TRUE(mChooser.Shown().empty());
+    EXPECT_FALSE(mPopup.mShown);
+}
+
+TEST_F(BrowserToolbarPresetFilesTest, TheTutorialEditorEntryNeedsItsMarkerAndTheBuilder)
+{
+    const std::string entry = "Open Tuto Editor Window ";
+    BrowserToolbarPreset& toolbar = Make();
+    const fs::path maker = mFolder.Path() / "Talvesk";
+    fs::create_directories(maker);
+    toolbar.SetDeveloperMarkerFolder(maker.string());
+    UI::UIBuilderRig rig(0, &mManager);
+    toolbar.SetBuilder(rig.mBuilder.get());
+
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    // A folder in the marker's place is no marker.
+    fs::create_directories(maker / "tutoeditormode.txt");
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    fs::remove(maker / "tutoeditormode.txt");
+    std::ofstream(maker / "tutoeditormode.txt") << "";
+    const ToolbarMenu menu = toolbar.BuildSettingsMenu();
+    const MenuItem* item = menu.FindByText(entry);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->mEnabled);
+    // The last section of the menu: nothing follows it here.
+    EXPECT_EQ(menu.GetModel().mItems.back().mText, entry);
+
+    // Without the builder there is no GUI to edit: no entry.
+    toolbar.SetBuilder(nullptr);
+    EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::ToolbarFilesTest
