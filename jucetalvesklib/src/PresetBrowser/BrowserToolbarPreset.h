@@ -129,7 +129,7 @@ public:
     void PopupSaveClosed() override;
 
     // Called with the loader's result codes.
-    virtual void OnLoadStateChanged(int32_t inCode);
+    void OnLoadStateChanged(int32_t inCode) override;
     virtual void UpdateFavoriteButton();
     virtual void EmitCurrentPresetName();
     virtual bool IsCurrentPresetPlaylistPreset() const;

@@ -546,6 +546,10 @@ void PresetBrowserController::NotifyLoadResult(int32_t inCode)
 {
     if (mBrowserView != nullptr)
         mBrowserView->ShowLoadResult(inCode);
+    // A success is told by the manager's own events; a result of 0 here would read as a load
+    // starting after it ended.
+    if (inCode != 0 && mToolbar != nullptr)
+        mToolbar->OnLoadStateChanged(inCode);
 }
 
 void PresetBrowserController::SetShuffle(float inValue)

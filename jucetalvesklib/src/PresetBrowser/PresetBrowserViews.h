@@ -136,5 +136,7 @@ public:
     virtual void Save(int32_t inMode, int32_t inPart) = 0;
     // One of its two popups shows.
     virtual bool IsPopupShowing() const = 0;
+    // A load result of the preset loader (non-zero codes: the failures).
+    virtual void OnLoadStateChanged(int32_t /*inCode*/) {}
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -1,7 +1,8 @@
 // The preset toolbar's file entries over the real browser controller and a generated preset
 // database: import and export through the settings menu (a bank exported and imported back
-// becomes the bank filter's selection), a choice after the toolbar went does nothing, and the
-// tutorial editor entry offered only in its mode.
+// becomes the bank filter's selection), a choice after the toolbar went does nothing, the
+// loader's failures reaching the toolbar's popup through the controller, and the tutorial
+// editor entry offered only in its mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +206,41 @@ TEST_F(BrowserToolbarPresetFilesTest, AChoiceAfterTheToolbarWentDoesNothing)
     mToolbar.reset();
     EXPECT_TRUE(mMenu.Choose(import));
     EXPECT_TRUE(mChooser.Shown().empty());
+    EXPECT_FALSE(mPopup.mShown);
+}
+
+TEST_F(BrowserToolbarPresetFilesTest, TheLoadersFailuresReachTheToolbarsPopup)
+{
+    BrowserToolbarPreset& toolbar = Make();
+    int started = 0;
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(toolbar.GetSignal("StartLoadPreset", entry));
+    boost::any_cast<UI::Signal<void()>*>(entry.mValue)->connect([&] { ++started; });
+
+    // A success is told by the manager's events: no popup, no late "StartLoadPreset".
+    mController->NotifyLoadResult(0);
+    EXPECT_FALSE(mPopup.mShown);
+    EXPECT_EQ(started, 0);
+
+    // 3: unreadable, the error popup without the version text; 4: the newer version's text.
+    mController->NotifyLoadResult(3);
+    EXPECT_TRUE(mPopup.mShown);
+    EXPECT_EQ(mPopup.mType, 4);
+    EXPECT_EQ(mPopup.mMessage.find("version"), std::string::npos);
+    mPopup.Hide();
+    mController->NotifyLoadResult(4);
+    EXPECT_TRUE(mPopup.mShown);
+    EXPECT_EQ(mPopup.mType, 4);
+    EXPECT_EQ(mPopup.mMessage, "This preset can't be opened in this version of Kelvane V.\n"
+                               "Please update to the latest version.");
+    mPopup.Hide();
+    mController->NotifyLoadResult(1);
+    EXPECT_EQ(mPopup.mMessage, "The preset can't be found.");
+
+    // The toolbar gone, a late result reaches nothing.
+    mPopup.Hide();
+    mToolbar.reset();
+    mController->NotifyLoadResult(3);
     EXPECT_FALSE(mPopup.mShown);
 }
 
