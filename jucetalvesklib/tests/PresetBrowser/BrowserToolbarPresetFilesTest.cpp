@@ -57,6 +57,21 @@ int32_t FindId(const std::vector<MenuItem>& inItems, const std::string& inText)
     return 0;
 }
 
+// The browser view's part the import speaks to: its two bank signals and the filter columns.
+class BrowserStandIn : public UI::SmartComponent
+{
+public:
+    BrowserStandIn() : UI::SmartComponent("Preset Browser")
+    {
+        RegisterSignal("SetBankName", &mSetBankName);
+        RegisterSignal("SetBankImage", &mSetBankImage);
+        for (const std::string& name : ::Talvesk::Test::BrowserColumnViewNames())
+            AddChild(new ::Talvesk::Test::FakeColumnView(name));
+    }
+    UI::Signal<void(const std::string&)> mSetBankName;
+    UI::Signal<void(const std::string&)> mSetBankImage;
+};
+
 class BrowserToolbarPresetFilesTest : public ::testing::Test
 {
 protected:
@@ -119,6 +134,8 @@ protected:
     }
 
     ::Talvesk::Test::TempDir mFolder{"kv-toolbar-files"};
+    // Outlives the controller, which keeps its columns' views.
+    BrowserStandIn mBrowser;
     Manager mManager;
     DatabaseTest::TestBrowserController* mController = nullptr;
     ::Talvesk::Test::GeneratedLibrary mLibrary;
@@ -170,7 +187,13 @@ TEST_F(BrowserToolbarPresetFilesTest, ImportAndExportEntriesRunTheirOperations)
     ASSERT_TRUE(fs::is_regular_file(bundle));
 
     // "Import..." with the controller's patterns; the bundle's bank becomes the filter's
-    // selection and the success message's "Ok" emits "ImportSuccessful".
+    // selection, the browser view names it, and the success message's "Ok" emits
+    // "ImportSuccessful".
+    mController->setBrowserComponent(&mBrowser);
+    std::vector<std::string> named;
+    std::vector<std::string> pictured;
+    mBrowser.mSetBankName.connect([&](const std::string& inBank) { named.push_back(inBank); });
+    mBrowser.mSetBankImage.connect([&](const std::string& inPath) { pictured.push_back(inPath); });
     int successes = 0;
     UI::SignalSlotEntry entry;
     ASSERT_TRUE(toolbar.GetSignal("ImportSuccessful", entry));
@@ -187,6 +210,8 @@ TEST_F(BrowserToolbarPresetFilesTest, ImportAndExportEntriesRunTheirOperations)
     const std::vector<std::string> selected = mController->GetBanksColumn().GetSelectedItems();
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0].rfind(banks[0], 0), 0u) << selected[0];
+    EXPECT_EQ(named, selected);
+    EXPECT_EQ(pictured.size(), 1u);
     mPopup.Press(0);
     EXPECT_EQ(successes, 1);
 
