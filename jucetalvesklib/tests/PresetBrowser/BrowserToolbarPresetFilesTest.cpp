@@ -15,6 +15,8 @@
 
 #include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
+#include "jucetalvesklib/src/debug/TutoEditor/TutoEditorWindow.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/PresetBrowser/PresetDatabaseFixture.h"
@@ -291,10 +293,18 @@ TEST_F(BrowserToolbarPresetFilesTest, TheTutorialEditorEntryNeedsItsMarkerAndThe
     EXPECT_TRUE(item->mEnabled);
     // The last section of the menu: nothing follows it here.
     EXPECT_EQ(menu.GetModel().mItems.back().mText, entry);
+    // Chosen, it opens the window over the builder's GUI; a second choice opens no other.
+    ASSERT_TRUE(toolbar.BuildSettingsMenu().Choose(entry));
+    ASSERT_TRUE(toolbar.GetTutoEditorOpener().IsOpen());
+    const auto* window = toolbar.GetTutoEditorOpener().GetWindow();
+    EXPECT_TRUE(toolbar.BuildSettingsMenu().Choose(entry));
+    EXPECT_EQ(toolbar.GetTutoEditorOpener().GetWindow(), window);
 
     // Without the builder there is no GUI to edit: no entry.
     toolbar.SetBuilder(nullptr);
     EXPECT_EQ(toolbar.BuildSettingsMenu().FindByText(entry), nullptr);
+    // The toolbar takes its window with it, before the GUI the window listens to goes.
+    mToolbar.reset();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::ToolbarFilesTest
