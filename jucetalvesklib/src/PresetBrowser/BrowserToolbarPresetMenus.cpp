@@ -7,6 +7,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
+#include "constants/PlaylistLegacyNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -297,7 +298,7 @@ PresetExportImport* BrowserToolbarPreset::GetExportImport()
     settings.mBackupExtension = mAttributes.mBackupExtension;
     settings.mUpdateFiltersAfterImport = mAttributes.mUpdateFiltersAfterImport;
     if (HasController() && PlaylistsOf(GetController()) != nullptr)
-        settings.mPlaylistExtension = ".tplst";
+        settings.mPlaylistExtension = std::string(PlaylistLegacyNames::kPlaylistFileExtension);
     PresetExportImportHooks hooks;
     // The operations belong to the toolbar: their hooks never outlive it.
     hooks.mImportSuccessful = [this] { mImportSuccessful(); };
