@@ -536,6 +536,15 @@ TEST_F(MCBBrowserTest, RowsFollowTheColumnsScale)
     EXPECT_FLOAT_EQ(column.GetItem(1)->GetScaleFactor(), 0.5f);
     column.SetItemCount(0);
     column.SetRenderContext(nullptr);
+
+    // A column made at that size takes it too, so that it fits the list container.
+    mBrowser->SetRenderContext(&half);
+    MCBBrowserListContainer& made = mBrowser->GetOrCreateList(mBrowser->GetColumns().size());
+    EXPECT_EQ(made.getWidth(), 60);
+    EXPECT_EQ(made.getHeight(), 100);
+    mBrowser->TruncateColumns(1);
+    mBrowser->PurgeRemovedLists();
+    mBrowser->SetRenderContext(nullptr);
 }
 
 // The background a row shows, away from its text.
