@@ -403,6 +403,15 @@ MCBBrowserListContainer& IMCBBrowser::GetOrCreateList(uint64_t inIndex)
         const uint64_t index = mColumns.size();
         std::unique_ptr<MCBBrowserListContainer> column =
             mListTemplate->CloneAs("List #" + std::to_string(index));
+        // The template keeps its declared size; the column takes the editor's, or its lower rows
+        // would lie beyond the list container, out of reach of scrolling.
+        const float zoom = GetScaleFactor();
+        if (zoom > 0.0f && zoom != 1.0f)
+        {
+            const juce::Rectangle<int> declared = column->getBounds();
+            column->setBounds(declared.toFloat().transformedBy(juce::AffineTransform::scale(zoom))
+                                  .toNearestInt());
+        }
         std::unique_ptr<IMCBBrowserItem> itemTemplate = mItemTemplate->CloneAs("tmp");
         itemTemplate->CopyTemplateLook(*mItemTemplate);
         itemTemplate->UpdateAfterChildrenLoading();

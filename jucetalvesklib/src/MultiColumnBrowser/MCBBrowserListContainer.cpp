@@ -194,6 +194,9 @@ void MCBBrowserListContainer::CreateItem(uint64_t inIndex, const std::string& in
     const std::pair<int32_t, int32_t> spacing(static_cast<int32_t>(sizes.mVerticalSeparatorWidth),
                                               static_cast<int32_t>(sizes.mSeparatorHeight));
     item->SetParentDrawable(GetParentDrawable());
+    // The editor's size: rows are placed and drawn at the column's scale, whatever context the
+    // detached template kept.
+    item->SetRenderContext(GetRenderContext());
     item->SetColumn(this);
     item->SetItemIndex(inIndex);
     item->SetFactory(inFactory);
@@ -238,6 +241,7 @@ void MCBBrowserListContainer::CreateSeparatorAfter(uint64_t inRow)
     const MCBColumnSizes sizes = GetSizes();
     std::unique_ptr<MCBSeparator> separator = separatorTemplate->CloneAs();
     separator->SetParentDrawable(GetParentDrawable());
+    separator->SetRenderContext(GetRenderContext());
     separator->SetIndex(inRow);
     separator->CopyFromTemplate(*separatorTemplate, inRow, sizes.mItemHeight, sizes.mItemWidth, k);
     MCBSeparator* raw = separator.release();

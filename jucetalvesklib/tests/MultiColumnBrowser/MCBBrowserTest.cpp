@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowserItem.h"
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -510,6 +511,40 @@ TEST_F(MCBBrowserTest, RowsAreMadeAroundTheVisiblePart)
     ASSERT_NE(separator, nullptr);
     EXPECT_EQ(separator->getBounds(), juce::Rectangle<int>(0, 20, 120, 2));
     EXPECT_EQ(column.GetItem(1)->getY(), 22);
+}
+
+// At half the editor's size a column's rows and separators are placed and sized at half their
+// declared size, whatever context the detached templates kept.
+TEST_F(MCBBrowserTest, RowsFollowTheColumnsScale)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(kStayOpen, 360, HundredLeaves, "", 200));
+    if (mBrowser == nullptr)
+        return;
+    RenderContext half;
+    half.mZoom = 0.5f;
+    MCBBrowserListContainer& column = mBrowser->GetOrCreateList(0);
+    column.SetRenderContext(&half);
+    column.SetItemCount(0);
+    column.SetItemCount(100);
+    ASSERT_NE(column.GetItem(1), nullptr);
+    EXPECT_EQ(column.GetItem(0)->getBounds(), juce::Rectangle<int>(0, 0, 60, 10));
+    EXPECT_EQ(column.GetItem(1)->getY(), 11);
+    const DeclarativeUI::SmartComponent* separator =
+        column.GetContent()->GetChild("Separator_0", false);
+    ASSERT_NE(separator, nullptr);
+    EXPECT_EQ(separator->getBounds(), juce::Rectangle<int>(0, 10, 60, 1));
+    EXPECT_FLOAT_EQ(column.GetItem(1)->GetScaleFactor(), 0.5f);
+    column.SetItemCount(0);
+    column.SetRenderContext(nullptr);
+
+    // A column made at that size takes it too, so that it fits the list container.
+    mBrowser->SetRenderContext(&half);
+    MCBBrowserListContainer& made = mBrowser->GetOrCreateList(mBrowser->GetColumns().size());
+    EXPECT_EQ(made.getWidth(), 60);
+    EXPECT_EQ(made.getHeight(), 100);
+    mBrowser->TruncateColumns(1);
+    mBrowser->PurgeRemovedLists();
+    mBrowser->SetRenderContext(nullptr);
 }
 
 // The background a row shows, away from its text.

@@ -173,6 +173,56 @@ TEST_F(MCBToolbarBrowserTest, WithFiltersInUseTheInitialSelectionIsInFilter)
     EXPECT_EQ(browser->GetSelectedNode()->GetPath(true), "Filter");
 }
 
+// A preset of the multi-part instruments (1, 50, 60) browses the instrument of the part being
+// edited, when the current part (counted from 1) names one of its parts; any other preset
+// browses its own instrument.
+TEST_F(MCBToolbarBrowserTest, AMultiPartPresetBrowsesTheInstrumentOfItsCurrentPart)
+{
+    struct Case
+    {
+        uint32_t mPreset;
+        std::vector<uint32_t> mParts;
+        int32_t mPart;
+        int32_t mInstrument;
+        int32_t mMode;
+        size_t mAll;
+    };
+    const std::vector<Case> cases = {
+        {1, {68}, 1, 68, 2, 5},
+        {50, {7, 68}, 2, 68, 2, 5},
+        {60, {68, 7}, 1, 68, 2, 5},
+        // The part counted from 1: part 0 names no part, nor does one past the last.
+        {1, {68}, 0, 1, 2, 0},
+        {1, {68}, 2, 1, 2, 0},
+        // A part without instrument browses every instrument.
+        {50, {0}, 1, 105, 2, 5},
+        // Not a multi-part instrument: its parts are not looked at.
+        {7, {68}, 1, 7, 2, 0},
+        {26, {68}, 1, 26, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("preset " + std::to_string(c.mPreset) + " part " + std::to_string(c.mPart));
+        PresetData current;
+        current.mId = PresetDataId("Multi", "Pads");
+        current.mId.mInstrumentId = c.mPreset;
+        for (const uint32_t instrument : c.mParts)
+        {
+            PresetDataId part("Warm Pad", "Pads");
+            part.mInstrumentId = instrument;
+            current.mPartIds.push_back(part);
+        }
+        mManager.MakeCurrent(current, "");
+        mManager.SetCurrentPart(c.mPart);
+        MCBToolbarBrowser* browser = Build("");
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->GetInstrumentId(), c.mInstrument);
+        EXPECT_EQ(browser->GetQueryMode(), c.mMode);
+        EXPECT_EQ(Children(Preset(*browser, "All")).size(), c.mAll);
+    }
+    mManager.SetCurrentPart(0);
+}
+
 TEST_F(MCBToolbarBrowserTest, InstrumentZeroQueriesEveryInstrumentAndNoControllerShowsNothing)
 {
     PresetData none;

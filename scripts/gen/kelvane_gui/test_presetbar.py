@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The preset bar's file: the four macros bound once each, their names, the loader and its
-previous/next buttons under the names the multi-part loader finds, the browser entry (disabled
-while the browser cannot be built),
-and the macro panel as a pop-up with one container per destination."""
+previous/next buttons under the names the multi-part loader finds, the toolbar's list entry and
+the toolbar browser's pop-up it opens, the browser entry (disabled while the browser cannot be
+built), and the macro panel as a pop-up with one container per destination."""
 
 import sys
 import unittest
@@ -134,20 +134,73 @@ class PresetBarTest(unittest.TestCase):
         self.assertEqual(presetbar.WIDGET_NAMED - set(titles), set())
 
 
-    def test_the_toolbar_shows_save_favourite_and_settings_over_its_hidden_parts(self):
+    def test_the_toolbar_shows_list_save_favourite_and_settings_over_its_hidden_parts(self):
         toolbar = self.by_title["Preset Bar Toolbar"]
         self.assertEqual(toolbar.tag, "browser_toolbar_preset")
         parts = {c.get("title"): c for c in toolbar}
-        for hidden in ("Toolbar_Preset_Preset", "Toolbar_Preset_Previous", "Toolbar_Preset_Next"):
+        for hidden in ("Toolbar_Preset_Previous", "Toolbar_Preset_Next"):
             self.assertEqual((parts[hidden].tag, parts[hidden].get("hide")), ("button", "1"), hidden)
-        for shown in ("Preset Bar Save", "Toolbar_Preset_Favorite", "Toolbar_Settings_Button"):
-            self.assertEqual((parts[shown].tag, parts[shown].get("hide")), ("button", None), shown)
+        shown = ("Toolbar_Preset_Preset", "Preset Bar Save", "Toolbar_Preset_Favorite",
+                 "Toolbar_Settings_Button")
+        for title in shown:
+            self.assertEqual((parts[title].tag, parts[title].get("hide")), ("button", None), title)
+        # Side by side inside the toolbar, left to right.
+        edges = [(float(parts[t].get("x")), float(parts[t].get("x")) + float(parts[t].get("w")))
+                 for t in shown]
+        self.assertEqual(edges, sorted(edges))
+        for (_, right), (left, _) in zip(edges, edges[1:]):
+            self.assertLessEqual(right, left)
+        self.assertLessEqual(edges[-1][1], float(toolbar.get("w")))
         # The favourite and the settings button stay on while their state or menu lasts.
         self.assertNotEqual(parts["Toolbar_Preset_Favorite"].get("monostable"), "1")
         self.assertNotEqual(parts["Toolbar_Settings_Button"].get("monostable"), "1")
         connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
                     for c in self.popups.iter("connect")]
         self.assertIn(("MouseDownVoid", "Preset Bar Save", "Save", "Preset Bar Toolbar"), connects)
+
+    def test_the_list_entry_opens_the_toolbar_browser_in_a_popup_under_the_toolbar(self):
+        popup = self.by_title["PresetToolbarPopup Container"]
+        # The toolbar finds a top-level component by this name and opens it for its preset
+        # button instead of the preset menu.
+        self.assertEqual(popup.tag, "toplevel")
+        self.assertIn(popup, list(self.popups.find("components")))
+        self.assertEqual((popup.get("close-on-click"), popup.get("close-on-escape"),
+                          popup.get("center-on-opening")), ("1", "1", "0"))
+        toolbar = self.box("Preset Bar Toolbar")
+        x, y, w, h = self.box("PresetToolbarPopup Container")
+        self.assertEqual((x, y), (toolbar[0], 70))
+        self.assertTrue(x + w <= common.GRID_W and y + h <= common.GRID_H)
+        browser = self.by_title["Preset Bar Toolbar Browser"]
+        self.assertEqual(browser.tag, "MCBToolbarBrowser")
+        self.assertIn(browser, list(popup))
+        # The templates it names are its own children, of the kinds it requires; the columns
+        # go into its list container, which holds the two levels side by side.
+        children = {c.get("title"): c for c in browser}
+        kinds = {"list-container": "smartcomponent", "list-template": "MCBBrowserListContainer",
+                 "item-template": "MCBBrowsertextitem", "separator-template": "MCBSeparator"}
+        for attribute, tag in kinds.items():
+            self.assertEqual(children[browser.get(attribute)].tag, tag, attribute)
+        columns = children[browser.get("list-container")]
+        column = children[browser.get("list-template")]
+        item = children[browser.get("item-template")]
+        self.assertGreaterEqual(float(columns.get("w")), 2 * float(column.get("w")))
+        self.assertGreater(float(item.get("h")), 0)
+        self.assertLessEqual(float(item.get("w")), float(column.get("w")))
+        bx, by, bw, bh = self.box("Preset Bar Toolbar Browser")
+        self.assertTrue(bx >= 0 and by >= 0 and bx + bw <= w and by + bh <= h)
+        # Opening the pop-up shows the browser built anew; the browser hiding itself (a preset
+        # chosen, Escape) closes the pop-up.
+        connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
+                    for c in self.popups.iter("connect")]
+        for connect in (("OpenFinished", "PresetToolbarPopup Container", "OpenComponentVoid",
+                         "Preset Bar Toolbar Browser"),
+                        ("OpenFinished", "PresetToolbarPopup Container", "RefreshData",
+                         "Preset Bar Toolbar Browser"),
+                        ("SwitchToNotVisible", "Preset Bar Toolbar Browser", "CloseComponentVoid",
+                         "PresetToolbarPopup Container")):
+            self.assertIn(connect, connects)
+        shown = [c for c in connects if c[0] == "OpenFinished"]
+        self.assertEqual([c[2] for c in shown], ["OpenComponentVoid", "RefreshData"])
 
     def test_the_learn_switch_drives_the_midi_learn_parameter(self):
         learn = self.by_title["Preset Bar MIDI Learn"]

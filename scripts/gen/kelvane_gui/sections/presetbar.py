@@ -1,7 +1,8 @@
-"""The preset bar: the logo, the preset loader with previous and next, the preset toolbar's save,
-favourite and settings menu, the browser entry (not yet available), the four macros with their names and the panel of their destinations, and MIDI
-learn: the learn switch, the menu of MIDI configurations with the current one's name, and the
-page of the assignments."""
+"""The preset bar: the logo, the preset loader with previous and next, the preset toolbar's list
+entry (the toolbar browser of the current instrument's presets by category), save, favourite and
+settings menu, the browser entry (disabled while the browser cannot be built), the four macros
+with their names and the panel of their destinations, and MIDI learn: the learn switch, the menu
+of MIDI configurations with the current one's name, and the page of the assignments."""
 
 from kelvane_gui import common
 from kelvane_gui.common import el
@@ -21,9 +22,9 @@ LOADER_TITLE = TITLE + " Preset Loader"
 LOADER_PART = "PresetMultiLoader_Preset_Single1"
 PREVIOUS_PART = "PresetMultiLoader_Button_previous1"
 NEXT_PART = "PresetMultiLoader_Button_next1"
-# The preset toolbar finds its five buttons by these names; it shows only its favourite and its
-# settings menu here (the loader shows the name and steps), with a save button beside them that
-# calls its "Save" slot.
+# The preset toolbar finds its five buttons by these names; it shows its preset button (which
+# opens the toolbar browser), its favourite and its settings menu here (the loader shows the
+# name and steps), with a save button beside them that calls its "Save" slot.
 TOOLBAR = TITLE + " Toolbar"
 TOOLBAR_SAVE = TITLE + " Save"
 TOOLBAR_NAME_PART = "Toolbar_Preset_Preset"
@@ -33,6 +34,16 @@ TOOLBAR_PREVIOUS_PART = "Toolbar_Preset_Previous"
 TOOLBAR_FAVORITE_PART = "Toolbar_Preset_Favorite"
 TOOLBAR_PARTS = (TOOLBAR_NAME_PART, TOOLBAR_SETTINGS_PART, TOOLBAR_NEXT_PART, TOOLBAR_PREVIOUS_PART,
                  TOOLBAR_FAVORITE_PART)
+# The toolbar's preset button opens the pop-up it finds by this name, which holds the toolbar
+# browser: "All", "Filter" and the type folders in the first column, their presets in the second.
+TOOLBAR_POPUP = "PresetToolbarPopup Container"
+TOOLBAR_BROWSER = TITLE + " Toolbar Browser"
+TOOLBAR_BROWSER_PARTS = tuple(TOOLBAR_BROWSER + " " + p for p in ("Columns", "List", "Item",
+                                                                     "Separator"))
+# Two columns: categories, then the chosen category's presets.
+BROWSER_COLUMN_W, BROWSER_COLUMN_H = 200, 336
+BROWSER_ROW_H = 24
+BROWSER_MARGIN = 8
 MACRO_PANEL = TITLE + " Macro Panel"
 MACRO_CONTENT = TITLE + " Macro Content"
 ADD_DESTINATION = "Panel Macro Add Destination"
@@ -79,13 +90,16 @@ WIDGET_NAMED = (
        MIDI_SAVE_HINT}
     | set(MIDI_SAVE_BUTTONS)
     | set(TOOLBAR_PARTS)
+    | {TOOLBAR_POPUP}
 )
 
 # The bar from left to right: logo, loader, browser entry, size menu, the macros, then a block of
 # two rows: the MIDI configuration over the learn switch, the assignment page's entry and the
 # macro panel's entry.
-LOADER_X, LOADER_W = 216, 250
-TOOLBAR_X, TOOLBAR_W = 472, 110
+LOADER_X, LOADER_W = 216, 214
+TOOLBAR_X, TOOLBAR_W = 436, 146
+# The toolbar's list entry, left of its save button.
+LIST_W = 32
 BROWSER_X, BROWSER_W = 588, 70
 SIZE_X, SIZE_W = 664, 66
 MACROS_X, MACRO_PITCH = 736, 128
@@ -125,21 +139,60 @@ def preset_loader(section):
 
 
 def preset_toolbar(section):
-    """The toolbar with its save button, favourite switch and settings menu; the name and step
-    buttons it requires stay hidden, since the loader beside it shows the name and steps."""
+    """The toolbar with its list entry, save button, favourite switch and settings menu; the step
+    buttons it requires stay hidden, since the loader beside it steps. Its preset button is the
+    list entry: with the toolbar browser's pop-up declared, a click opens that pop-up."""
     toolbar = section.add(el("browser_toolbar_preset", TOOLBAR, x=TOOLBAR_X, y=17, w=TOOLBAR_W,
                              h=36))
-    for part in (TOOLBAR_NAME_PART, TOOLBAR_PREVIOUS_PART, TOOLBAR_NEXT_PART):
+    for part in (TOOLBAR_PREVIOUS_PART, TOOLBAR_NEXT_PART):
         toolbar.append(el("button", part, hide="1", x=0, y=0, w=TOOLBAR_W, h=36))
+    toolbar.append(el("button", TOOLBAR_NAME_PART, predefined_style="popup-button", text="List",
+                      monostable="1", tooltip="Presets by category", x=0, y=0, w=LIST_W, h=36))
+    x = LIST_W + 4
     toolbar.append(el("button", TOOLBAR_SAVE, predefined_style="popup-button", text="Save",
-                      monostable="1", tooltip="Save the preset", x=0, y=0, w=46, h=36))
+                      monostable="1", tooltip="Save the preset", x=x, y=0, w=46, h=36))
     toolbar.append(el("button", TOOLBAR_FAVORITE_PART, predefined_style="popup-button", text="Fav",
-                      tooltip="Favourite", x=50, y=0, w=28, h=36))
+                      tooltip="Favourite", x=x + 50, y=0, w=28, h=36))
     toolbar.append(el("button", TOOLBAR_SETTINGS_PART, predefined_style="popup-button", text="...",
-                      tooltip="Preset and editor settings", x=82, y=0, w=28, h=36))
+                      tooltip="Preset and editor settings", x=x + 82, y=0, w=28, h=36))
     section.action(el("connect", signal="MouseDownVoid", src=TOOLBAR_SAVE, slot="Save",
                       dest=TOOLBAR))
     return toolbar
+
+
+def toolbar_browser(section):
+    """The pop-up under the toolbar that its preset button opens: the toolbar browser over the
+    current instrument's presets, one column per level, made from the declared column and row.
+    Opening the pop-up shows the browser built anew for the current preset; the browser hides
+    itself once a preset is chosen (or on Escape), which closes the pop-up."""
+    columns_w = 2 * BROWSER_COLUMN_W
+    w, h = columns_w + 2 * BROWSER_MARGIN, BROWSER_COLUMN_H + 2 * BROWSER_MARGIN
+    popup = section.popup(el("toplevel", TOOLBAR_POPUP, predefined_style="popup",
+                             close_on_click="1", close_on_escape="1", center_on_opening="0",
+                             x=TOOLBAR_X, y=BOX[3], w=w, h=h))
+    columns, column, item, separator = TOOLBAR_BROWSER_PARTS
+    browser = el("MCBToolbarBrowser", TOOLBAR_BROWSER, list_container=columns, list_template=column,
+                 item_template=item, separator_template=separator, animation_duration_ms=0,
+                 x=BROWSER_MARGIN, y=BROWSER_MARGIN, w=columns_w, h=BROWSER_COLUMN_H)
+    popup.append(browser)
+    browser.append(el("smartcomponent", columns, x=0, y=0, w=columns_w, h=BROWSER_COLUMN_H))
+    browser.append(el("MCBBrowserListContainer", column, bg_color="${SCREEN_BG}", x=0, y=0,
+                      w=BROWSER_COLUMN_W, h=BROWSER_COLUMN_H))
+    browser.append(el("MCBBrowsertextitem", item, font=common.TEXT_FONT,
+                      fontsize=common.TEXT_SIZES["label"], text_justify="l",
+                      bg_color="${SCREEN_BG}", text_color="${TEXT}", hover_color="${PANEL}",
+                      bg_active_color="${ACCENT}", text_color_active="${BACKGROUND}",
+                      bg_color_pre_selected="${PANEL}", text_color_pre_selected="${ACCENT}",
+                      x=0, y=0, w=BROWSER_COLUMN_W, h=BROWSER_ROW_H))
+    browser.append(el("MCBSeparator", separator, bg_color="${BACKGROUND}", x=0, y=0,
+                      w=BROWSER_COLUMN_W, h=1))
+    section.action(el("connect", signal="OpenFinished", src=TOOLBAR_POPUP,
+                      slot="OpenComponentVoid", dest=TOOLBAR_BROWSER))
+    section.action(el("connect", signal="OpenFinished", src=TOOLBAR_POPUP, slot="RefreshData",
+                      dest=TOOLBAR_BROWSER))
+    section.action(el("connect", signal="SwitchToNotVisible", src=TOOLBAR_BROWSER,
+                      slot="CloseComponentVoid", dest=TOOLBAR_POPUP))
+    return popup
 
 
 def size_controls(section):
@@ -267,6 +320,7 @@ def build(params):
     logo(section)
     preset_loader(section)
     preset_toolbar(section)
+    toolbar_browser(section)
     # The entry opens the browser panel; while the browser cannot be built it is shown, disabled.
     browse = dict(monostable="1", tooltip="Preset browser") if browser.available() else dict(disable="1")
     section.add(el("button", TITLE + " Browser Button", predefined_style="popup-button", text="Browse",
