@@ -252,6 +252,26 @@ void TagsListComponent::PostRefresh()
         mModel->RebuildViewLater(false);
 }
 
+void TagsListComponent::PostRefreshThenFocusResults()
+{
+    if (mModel == nullptr || mModel->GetView() == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    // The list may be gone when the call runs.
+    juce::Component::SafePointer<TagsListComponent> self(this);
+    juce::MessageManager::callAsync(
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            Guarded("refresh", [&] { self->Rebuild(false); });
+            if (self == nullptr || self->mController == nullptr || self->mController->GetBrowserView() == nullptr)
+                return;
+            if (auto* results = dynamic_cast<juce::Component*>(self->mController->GetBrowserView()->GetResultList());
+                results != nullptr && results->isShowing())
+                results->grabKeyboardFocus();
+        });
+}
+
 void TagsListComponent::Rebuild(bool inRecreateItems)
 {
     if (mModel == nullptr)
@@ -336,7 +356,7 @@ void TagsListComponent::SelectItem(int32_t inIndex)
     if (inIndex == -1)
     {
         mModel->SetCurrentTagName(TagsModel::kLikedName);
-        PostRefresh();
+        PostRefreshThenFocusResults();
         mFocusedIndex = -1;
         return;
     }
@@ -360,11 +380,19 @@ void TagsListComponent::SelectItem(int32_t inIndex)
         return;
     }
     if (mController != nullptr)
-        mController->SetBrowseMode(TagsModel::kTagsBrowseMode, true);
+    {
+        // The browser's tag filter lists the chosen tag: a switch to the tags mode alone kept
+        // the tag chosen before, and a second tag left the list as it was.
+        mController->SetSelectedTagName(entry.name);
+        if (mController->GetBrowseMode() == TagsModel::kTagsBrowseMode)
+            mController->RefreshPresetList(true, true);
+        else
+            mController->SetBrowseMode(TagsModel::kTagsBrowseMode, true);
+    }
     if (auto* row = GetItems()[static_cast<size_t>(inIndex)].get(); row->isShowing())
         row->grabKeyboardFocus();
     mModel->SetCurrentTagName(entry.name);
-    PostRefresh();
+    PostRefreshThenFocusResults();
 }
 
 void TagsListComponent::ShowItemMenu(Button& inItem)

@@ -97,6 +97,8 @@ public:
 
 private:
     void PostRefresh();
+    // After a choice: the list refreshed, then the keys go to the browser's result list.
+    void PostRefreshThenFocusResults();
 
     int32_t mTagIconX = 0;
     juce::Colour mSwitchColour{0x00000000u};

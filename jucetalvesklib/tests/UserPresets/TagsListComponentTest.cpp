@@ -106,6 +106,22 @@ TEST_F(TagsListComponentTest, ChoosingATagOrTheFavouritesFiltersAndTellsTheViews
     EXPECT_EQ(mProbe.Events(), std::vector<std::string>{"OpenAllSoundsView"});
 }
 
+// The browser lists the chosen tag's presets, also when one tag follows another in the tags mode.
+TEST_F(TagsListComponentTest, ChoosingATagListsItsPresetsInTheBrowser)
+{
+    const TagEntry orange = mTags->GetEntries()[1];
+    ASSERT_EQ(orange.name, "Orange");
+    ASSERT_TRUE(mTags->AddPresetsToTag({mPad}, orange));
+    const auto listed = [&] { return mBrowser->GetModel().GetResults().size(); };
+    mList->SelectItem(1);
+    EXPECT_EQ(listed(), 1u) << "Orange holds the pad";
+    mList->SelectItem(0);
+    EXPECT_EQ(listed(), 0u) << "Red holds nothing";
+    mList->SelectItem(1);
+    EXPECT_EQ(listed(), 1u) << "back to Orange";
+    ::Talvesk::Test::PumpMessages(30);
+}
+
 TEST_F(TagsListComponentTest, InEditModeAClickSwitchesTheTagInFileAndDatabase)
 {
     mList->ToggleEditMode();
@@ -256,7 +272,12 @@ TEST_F(TagsListComponentTest, AFavouritesEntryDeletedFirstIsForgotten)
     favorites.reset();
     EXPECT_EQ(mList->GetFavoritesComponent(), nullptr);
     EXPECT_TRUE(mList->MoveFocusTo(-1));
+    // A choice posts its refresh; the list deleted before it runs is not reached.
+    mList->SelectItem(0);
     mList.reset();
+    mProbe.Clear();
+    ::Talvesk::Test::PumpMessages(30);
+    EXPECT_EQ(mTags->GetCurrentTagName(), "Red");
 }
 
 TEST_F(TagsListComponentTest, ATagColourThatDoesNotParseIsDrawnWithoutItsCircle)
