@@ -16,6 +16,7 @@
 #include "jucetalvesklib/tests/UserPresets/PlaylistFixture.h"
 #include "jucetalvesklib/tests/UserPresets/UserPresetsRecorders.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::UserPresets::Test
@@ -113,7 +114,10 @@ TEST_F(TagsListComponentTest, ChoosingATagListsItsPresetsInTheBrowser)
     ASSERT_EQ(orange.name, "Orange");
     ASSERT_TRUE(mTags->AddPresetsToTag({mPad}, orange));
     const auto listed = [&] { return mBrowser->GetModel().GetResults().size(); };
-    mList->SelectItem(1);
+    // A click on the row, as the mouse gives it.
+    ::Talvesk::Test::MouseSynth mouse(*mList->GetItems()[1]);
+    mouse.Click({20.0f, 10.0f});
+    EXPECT_EQ(mTags->GetCurrentTagName(), "Orange");
     EXPECT_EQ(listed(), 1u) << "Orange holds the pad";
     mList->SelectItem(0);
     EXPECT_EQ(listed(), 0u) << "Red holds nothing";
