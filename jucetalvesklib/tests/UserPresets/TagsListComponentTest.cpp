@@ -114,7 +114,10 @@ TEST_F(TagsListComponentTest, ChoosingATagListsItsPresetsInTheBrowser)
     ASSERT_EQ(orange.name, "Orange");
     ASSERT_TRUE(mTags->AddPresetsToTag({mPad}, orange));
     const auto listed = [&] { return mBrowser->GetModel().GetResults().size(); };
-    // A click on the row, as the mouse gives it.
+    // A click on the row, as the mouse gives it: the row takes it though it has no fill.
+    EXPECT_TRUE(mList->GetItems()[1]->hitTest(20, 10));
+    mList->setVisible(true);
+    EXPECT_EQ(mList->getComponentAt(20, 85 + 10), mList->GetItems()[1].get());
     ::Talvesk::Test::MouseSynth mouse(*mList->GetItems()[1]);
     mouse.Click({20.0f, 10.0f});
     EXPECT_EQ(mTags->GetCurrentTagName(), "Orange");
