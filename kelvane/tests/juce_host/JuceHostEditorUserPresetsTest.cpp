@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -233,5 +234,62 @@ TEST_F(JuceHostEditorUserPresets, ARowDroppedOnATagIsListedUnderItAndStaysThere)
     HostedBrowser again(install.Bundle().string());
     ASSERT_NE(again.Instance(), nullptr);
     EXPECT_EQ(TaggedPresets(database, "Red"), 1);
+}
+
+// A result row dropped on the new-playlist button asks for the name with "Playlist 1"; Return
+// makes the playlist with that preset in its folder, the menu lists it, and a click on it opens
+// the playlist panel with its editor and live view.
+TEST_F(JuceHostEditorUserPresets, ARowDroppedOnTheNewPlaylistButtonMakesAPlaylistThatOpens)
+{
+    Talvesk::Kelvane::FactoryTest::InstalledCopy install;
+    const std::filesystem::path database = install.DataRoot() / "Presets" / "db.db3";
+    const std::filesystem::path folder = install.Product() / "Playlists" / "Playlist 1";
+    HostedBrowser editor(install.Bundle().string());
+    ASSERT_NE(editor.Instance(), nullptr);
+    ASSERT_TRUE(KvTest::WaitForPopulation(database));
+    const auto opened = OpenBrowser(editor);
+    ASSERT_TRUE(opened) << "Browse did not open the browser";
+    const auto buttonBox = editor.Titled("Browser New Playlist Button");
+    const auto menuBox = editor.Titled("Browser Playlists Menu");
+    const auto listBox = editor.Titled("PRL Body");
+    const auto playlistPanel = editor.Titled("Browser Playlist Panel");
+    ASSERT_TRUE(buttonBox && menuBox && listBox && playlistPanel);
+    const juce::Rectangle<int> list = *listBox + opened->shift;
+    const juce::Rectangle<int> menu = *menuBox + opened->shift;
+    const double resultRow = kResultRow * editor.Scale();
+
+    const juce::Point<int> row{list.getX() + list.getWidth() / 3,
+                               list.getY() + juce::roundToInt(resultRow * 1.5)};
+    const juce::Rectangle<int> window = editor.Window();
+    const juce::Image before = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
+    DragPumped(row, (*buttonBox + opened->shift).getCentre());
+    ASSERT_TRUE(KvTest::PumpUntil(
+        [&] { return KvTest::VisiblyDifferingPixels(before, mScreen.Capture(window)) > 1000; },
+        kHangGuardMs))
+        << "no name prompt showed";
+    // The prompt's field takes the keys once its edit delay passed.
+    KvTest::PumpMessages(800);
+    EXPECT_TRUE(KvTest::WriteShot(mScreen.Capture(window), "browser-hosted-new-playlist.png"));
+    mScreen.PressKey(XK_Return);
+    const std::filesystem::path file = folder / "Playlist 1.json";
+    ASSERT_TRUE(KvTest::PumpUntil([&] { return std::filesystem::exists(file); }, kHangGuardMs))
+        << "no playlist file " << file;
+    int entries = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        entries += entry.is_regular_file() && entry.path() != file ? 1 : 0;
+    EXPECT_EQ(entries, 1) << "the dropped preset's copy";
+
+    // The menu lists the playlist; a click on it opens the playlist panel.
+    const juce::Point<int> first{menu.getX() + menu.getWidth() / 2,
+                                 menu.getY() + juce::roundToInt(kTagRow * editor.Scale() / 2)};
+    KvTest::PumpMessages(300);
+    const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
+    mScreen.Click(first);
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&] { return KvTest::VisiblyDifferingPixels(closed, mScreen.Capture(window)) > 1000; },
+        kHangGuardMs))
+        << "the playlist panel did not open";
+    EXPECT_TRUE(KvTest::WriteShot(KvTest::SettledCapture(mScreen, window, kHangGuardMs),
+                                  "browser-hosted-playlist.png"));
 }
 } // namespace
