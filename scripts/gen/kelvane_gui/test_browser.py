@@ -151,6 +151,11 @@ class BrowserSectionTest(unittest.TestCase):
             self.assertEqual([(c.tag, c.get("title")) for c in by_title[viewport]], [(tag, content)], viewport)
             self.assertIn(by_title[viewport], list(panel), viewport)
         self.assertIn(by_title["Stage Choose Playlist Menu Button"], list(panel))
+        # The live rows' colours default to transparent: each is given.
+        for title in (browser.LIVE_PANEL, "Live Playlist Component"):
+            for attribute in ("item-text-color-active", "item-text-color-inactive", "item-bg-color-active",
+                              "item-hover-color"):
+                self.assertTrue(by_title[title].get(attribute), (title, attribute))
         connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
                     for c in popups.findall("actions/connect")]
         self.assertIn(("OpenPlaylistsView", browser.PLAYLISTS_MENU, "OpenComponentVoid", browser.PLAYLIST_PANEL),

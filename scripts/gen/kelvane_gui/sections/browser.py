@@ -124,6 +124,13 @@ def user_view_style():
                 fontsize=common.TEXT_SIZES["label"])
 
 
+def live_item_style():
+    """The live view's rows: their colours default to transparent, so each is given."""
+    return dict(item_height=32, item_text_x_pos=8, item_text_color_active="${ACCENT}",
+                item_text_color_inactive="${TEXT}", item_bg_color_active="${BACKGROUND}",
+                item_hover_color="${PANEL}", font=common.TEXT_FONT, fontsize=common.TEXT_SIZES["label"])
+
+
 def sidebar(x, y, w, h):
     """The tags and the playlists, stacked: each list grows with its rows inside its zone."""
     bar = el("smartcomponent", TITLE + " User Presets", predefined_style="screen", x=x, y=y, w=w, h=h)
@@ -169,12 +176,12 @@ def playlist_panel(x, y):
                     x=live_x, y=16, w=songs_w - 8, h=24))
     songs = viewport(LIVE_VIEWPORT, LIVE_PANEL, live_x, 48, songs_w - 8, list_h - 32)
     songs.append(el("liveplaylistpanel", LIVE_PANEL, x=0, y=0, w=songs_w - 8, h=list_h - 32,
-                    item_height=32))
+                    **live_item_style()))
     panel.append(songs)
     presets = viewport(LIVE_COLUMN_VIEWPORT, LIVE_COLUMN, live_x + songs_w, 48, live_w - songs_w,
                        list_h - 32)
     presets.append(el("liveplaylistcomponent", LIVE_COLUMN, x=0, y=0, w=live_w - songs_w,
-                      h=list_h - 32, item_height=32))
+                      h=list_h - 32, **live_item_style()))
     panel.append(presets)
     return panel
 
