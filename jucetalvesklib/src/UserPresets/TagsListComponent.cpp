@@ -154,21 +154,122 @@ void TagsListComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
 {
     UserPresetsViewBase::InitAfterAllGUILoaded(ioShared);
     if (mController != nullptr && mController->GetBrowserView() != nullptr)
-        mFavorites = dynamic_cast<DeclarativeUI::SmartComponent*>(
-            mController->GetBrowserView()->FindBrowseButton("Liked Sounds Button"));
+        SetFavoritesComponent(dynamic_cast<DeclarativeUI::SmartComponent*>(
+            mController->GetBrowserView()->FindBrowseButton("Liked Sounds Button")));
+    setVisible(true);
+    Rebuild(true);
+}
+
+void TagsListComponent::SetFavoritesComponent(DeclarativeUI::SmartComponent* inFavorites)
+{
+    if (mFavorites != nullptr)
+        mFavorites->RemoveListener(this);
+    mFavorites = inFavorites;
     if (mFavorites != nullptr)
     {
         mFavorites->AddListener(this);
         mFavorites->setWantsKeyboardFocus(true);
     }
-    setVisible(true);
-    Rebuild(true);
+}
+
+class TagsListComponent::TagsListAH : public juce::AccessibilityHandler
+{
+public:
+    explicit TagsListAH(TagsListComponent& ioList)
+        : juce::AccessibilityHandler(ioList, juce::AccessibilityRole::group)
+    {
+    }
+};
+
+std::unique_ptr<juce::AccessibilityHandler> TagsListComponent::createAccessibilityHandler()
+{
+    return std::make_unique<TagsListAH>(*this);
+}
+
+bool TagsListComponent::MoveFocusTo(int32_t inIndex)
+{
+    if (inIndex < -1 || inIndex >= static_cast<int32_t>(GetItems().size()))
+        return false;
+    mSelection = {inIndex};
+    mFocusedIndex = inIndex;
+    juce::Component* target = inIndex == -1 ? mFavorites : GetItems()[static_cast<size_t>(inIndex)].get();
+    if (target != nullptr && target->isShowing())
+        target->grabKeyboardFocus();
+    return true;
+}
+
+bool TagsListComponent::keyPressed(const juce::KeyPress& inKey)
+{
+    // Focus on the list itself, not on one of its rows.
+    const bool listHasFocus = hasKeyboardFocus(false);
+    const int code = inKey.getKeyCode();
+    if (code == juce::KeyPress::tabKey && !listHasFocus)
+    {
+        grabKeyboardFocus();
+        return true;
+    }
+    if (code == juce::KeyPress::downKey)
+    {
+        if (listHasFocus || !MoveFocusTo(mFocusedIndex + 1))
+            MoveFocusTo(-1);
+        return true;
+    }
+    if (code == juce::KeyPress::upKey)
+    {
+        if (listHasFocus)
+            MoveFocusTo(-1);
+        else if (!MoveFocusTo(mFocusedIndex - 1))
+            MoveFocusTo(static_cast<int32_t>(GetItems().size()) - 1);
+        return true;
+    }
+    return SmartComponent::keyPressed(inKey);
+}
+
+void TagsListComponent::OnFocusGained(DeclarativeUI::SmartComponent& inComponent)
+{
+    if (&inComponent == mFavorites)
+        mFocusedIndex = -1;
+}
+
+void TagsListComponent::OnDeleted(DeclarativeUI::SmartComponent& inComponent)
+{
+    // The browser view's entry may go first; the list must not reach it afterwards.
+    if (&inComponent == mFavorites)
+        mFavorites = nullptr;
+}
+
+bool TagsListComponent::OnUpDownKeyPressed(DeclarativeUI::SmartComponent& inComponent, bool inUp)
+{
+    if (&inComponent != mFavorites || GetItems().empty())
+        return false;
+    MoveFocusTo(inUp ? static_cast<int32_t>(GetItems().size()) - 1 : 0);
+    return true;
 }
 
 void TagsListComponent::PostRefresh()
 {
     if (mModel != nullptr && mModel->GetView() != nullptr)
         mModel->RebuildViewLater(false);
+}
+
+void TagsListComponent::PostRefreshThenFocusResults()
+{
+    if (mModel == nullptr || mModel->GetView() == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    // The list may be gone when the call runs.
+    juce::Component::SafePointer<TagsListComponent> self(this);
+    juce::MessageManager::callAsync(
+        [self]
+        {
+            if (self == nullptr)
+                return;
+            Guarded("refresh", [&] { self->Rebuild(false); });
+            if (self == nullptr || self->mController == nullptr || self->mController->GetBrowserView() == nullptr)
+                return;
+            if (auto* results = dynamic_cast<juce::Component*>(self->mController->GetBrowserView()->GetResultList());
+                results != nullptr && results->isShowing())
+                results->grabKeyboardFocus();
+        });
 }
 
 void TagsListComponent::Rebuild(bool inRecreateItems)
@@ -255,7 +356,7 @@ void TagsListComponent::SelectItem(int32_t inIndex)
     if (inIndex == -1)
     {
         mModel->SetCurrentTagName(TagsModel::kLikedName);
-        PostRefresh();
+        PostRefreshThenFocusResults();
         mFocusedIndex = -1;
         return;
     }
@@ -279,11 +380,19 @@ void TagsListComponent::SelectItem(int32_t inIndex)
         return;
     }
     if (mController != nullptr)
-        mController->SetBrowseMode(TagsModel::kTagsBrowseMode, true);
+    {
+        // The browser's tag filter lists the chosen tag: a switch to the tags mode alone kept
+        // the tag chosen before, and a second tag left the list as it was.
+        mController->SetSelectedTagName(entry.name);
+        if (mController->GetBrowseMode() == TagsModel::kTagsBrowseMode)
+            mController->RefreshPresetList(true, true);
+        else
+            mController->SetBrowseMode(TagsModel::kTagsBrowseMode, true);
+    }
     if (auto* row = GetItems()[static_cast<size_t>(inIndex)].get(); row->isShowing())
         row->grabKeyboardFocus();
     mModel->SetCurrentTagName(entry.name);
-    PostRefresh();
+    PostRefreshThenFocusResults();
 }
 
 void TagsListComponent::ShowItemMenu(Button& inItem)

@@ -72,6 +72,18 @@ public:
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
     void LayoutChildren() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    void OnFocusGained(DeclarativeUI::SmartComponent& inComponent) override;
+    bool OnUpDownKeyPressed(DeclarativeUI::SmartComponent& inComponent, bool inUp) override;
+    void OnDeleted(DeclarativeUI::SmartComponent& inComponent) override;
+
+    // Tab enters the list; up and down cycle through the favourites entry (-1) and the rows.
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // Selects index alone and gives it the keyboard focus; false outside -1 .. rows - 1.
+    bool MoveFocusTo(int32_t inIndex);
+    // The browser view's liked-sounds entry, which stands before the rows; null for none.
+    void SetFavoritesComponent(DeclarativeUI::SmartComponent* inFavorites);
+    DeclarativeUI::SmartComponent* GetFavoritesComponent() const { return mFavorites; }
 
     bool isInterestedInDragSource(const SourceDetails& inDetails) override;
     void itemDragEnter(const SourceDetails& inDetails) override;
@@ -81,8 +93,12 @@ public:
 
     std::optional<int32_t> GetDragHoverIndex() const { return mDragHover; }
 
+    class TagsListAH;
+
 private:
     void PostRefresh();
+    // After a choice: the list refreshed, then the keys go to the browser's result list.
+    void PostRefreshThenFocusResults();
 
     int32_t mTagIconX = 0;
     juce::Colour mSwitchColour{0x00000000u};

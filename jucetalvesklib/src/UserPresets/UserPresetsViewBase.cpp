@@ -88,6 +88,8 @@ void UserPresetsViewBase::AddItem(std::unique_ptr<Button> inItem)
     addAndMakeVisible(inItem.get());
     inItem->AddListener(this);
     inItem->setWantsKeyboardFocus(true);
+    // The whole row takes clicks: a row without a fill of its own let them fall through to the view.
+    inItem->GetAttributes().GetAttribute("alpha-hit-test").setter(*inItem, DeclarativeUI::AttributeValue(false));
     mItems.push_back(std::move(inItem));
     EmitIsEmpty();
 }

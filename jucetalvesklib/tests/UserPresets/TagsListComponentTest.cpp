@@ -1,11 +1,14 @@
 // The tags list over the real tags model, browser controller and database: its rows, a click on
 // a tag and on the favourites entry with the signals after the posted refresh, the edit-mode
-// switch in file and database, presets dropped on a row, a refused rename, and a tag colour that
-// does not parse drawn without its circle.
+// switch in file and database, presets dropped on a row, a refused rename, the focus cycle through
+// the favourites entry and the rows by the keys, and a tag colour that does not parse drawn
+// without its circle.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jucetalvesklib/src/Json/TagFile.h"
@@ -13,6 +16,7 @@
 #include "jucetalvesklib/tests/UserPresets/PlaylistFixture.h"
 #include "jucetalvesklib/tests/UserPresets/UserPresetsRecorders.h"
 #include "testsupport/MessagePump.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::UserPresets::Test
@@ -103,6 +107,28 @@ TEST_F(TagsListComponentTest, ChoosingATagOrTheFavouritesFiltersAndTellsTheViews
     EXPECT_EQ(mProbe.Events(), std::vector<std::string>{"OpenAllSoundsView"});
 }
 
+// The browser lists the chosen tag's presets, also when one tag follows another in the tags mode.
+TEST_F(TagsListComponentTest, ChoosingATagListsItsPresetsInTheBrowser)
+{
+    const TagEntry orange = mTags->GetEntries()[1];
+    ASSERT_EQ(orange.name, "Orange");
+    ASSERT_TRUE(mTags->AddPresetsToTag({mPad}, orange));
+    const auto listed = [&] { return mBrowser->GetModel().GetResults().size(); };
+    // A click on the row, as the mouse gives it: the row takes it though it has no fill.
+    EXPECT_TRUE(mList->GetItems()[1]->hitTest(20, 10));
+    mList->setVisible(true);
+    EXPECT_EQ(mList->getComponentAt(20, 85 + 10), mList->GetItems()[1].get());
+    ::Talvesk::Test::MouseSynth mouse(*mList->GetItems()[1]);
+    mouse.Click({20.0f, 10.0f});
+    EXPECT_EQ(mTags->GetCurrentTagName(), "Orange");
+    EXPECT_EQ(listed(), 1u) << "Orange holds the pad";
+    mList->SelectItem(0);
+    EXPECT_EQ(listed(), 0u) << "Red holds nothing";
+    mList->SelectItem(1);
+    EXPECT_EQ(listed(), 1u) << "back to Orange";
+    ::Talvesk::Test::PumpMessages(30);
+}
+
 TEST_F(TagsListComponentTest, InEditModeAClickSwitchesTheTagInFileAndDatabase)
 {
     mList->ToggleEditMode();
@@ -166,6 +192,99 @@ TEST_F(TagsListComponentTest, ARefusedRenameShowsTheError)
     mList->ShowRenamePopup(row);
     EXPECT_TRUE(mPopups.mPrompts[1].mConfirm("Warm"));
     EXPECT_EQ(mProbe.Events(), std::vector<std::string>{"SelectTag(Warm)"});
+}
+
+// Up and down step through the favourites entry (-1) and the rows and wrap at both ends; the
+// keys reach the list from the focused row, which does not handle them itself.
+TEST_F(TagsListComponentTest, TheKeysCycleTheFocusThroughTheFavouritesAndTheRows)
+{
+    juce::Component window;
+    DeclarativeUI::SmartComponent favorites("Liked Sounds Button");
+    window.setBounds(0, 0, 200, 400);
+    favorites.setBounds(0, 300, 200, 30);
+    window.addAndMakeVisible(favorites);
+    window.addAndMakeVisible(*mList);
+    mList->SetFavoritesComponent(&favorites);
+    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    window.setVisible(true);
+    window.toFront(true);
+    for (int i = 0; i < 50 && !window.getPeer()->isFocused(); ++i)
+        ::Talvesk::Test::PumpMessages(20);
+    ASSERT_EQ(mList->GetItems().size(), 3u);
+    const auto focused = [&]() -> std::string
+    {
+        const auto* at = juce::Component::getCurrentlyFocusedComponent();
+        return at != nullptr ? at->getName().toStdString() : "";
+    };
+    const auto press = [&](int inCode)
+    {
+        auto* at = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE(at, nullptr);
+        const juce::KeyPress key(inCode);
+        // As the toolkit does: the focused component, then its parents.
+        for (; at != nullptr; at = at->getParentComponent())
+            if (at->keyPressed(key))
+                return;
+    };
+    const int down = juce::KeyPress::downKey;
+    const int up = juce::KeyPress::upKey;
+
+    // Tab enters the list; from the list itself either key goes to the favourites.
+    mList->setWantsKeyboardFocus(true);
+    favorites.grabKeyboardFocus();
+    EXPECT_TRUE(mList->keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+    ASSERT_TRUE(mList->hasKeyboardFocus(false));
+    EXPECT_FALSE(mList->keyPressed(juce::KeyPress(juce::KeyPress::tabKey))) << "Tab on the list goes on";
+    press(up);
+    EXPECT_EQ(focused(), "Liked Sounds Button");
+    EXPECT_EQ(mList->GetFocusedIndex(), -1);
+
+    // Down from the favourites (its own listener): the first row, then on and back round.
+    const std::vector<std::pair<int, std::string>> steps = {
+        {down, "Tags_Item_0"}, {down, "Tags_Item_1"}, {down, "Tags_Item_2"}, {down, "Liked Sounds Button"},
+        {up, "Tags_Item_2"}, {up, "Tags_Item_1"}, {up, "Tags_Item_0"}, {up, "Liked Sounds Button"},
+        {up, "Tags_Item_2"}};
+    const std::vector<int32_t> indices = {0, 1, 2, -1, 2, 1, 0, -1, 2};
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        press(steps[i].first);
+        EXPECT_EQ(focused(), steps[i].second) << "step " << i;
+        EXPECT_EQ(mList->GetFocusedIndex(), indices[i]) << "step " << i;
+        EXPECT_EQ(mList->GetSelection(), std::set<int32_t>{indices[i]}) << "step " << i;
+    }
+    // The favourites taking the focus by other means is index -1 too.
+    favorites.grabKeyboardFocus();
+    EXPECT_EQ(mList->GetFocusedIndex(), -1);
+    // Outside -1 .. rows - 1 nothing moves.
+    EXPECT_FALSE(mList->MoveFocusTo(3));
+    EXPECT_FALSE(mList->MoveFocusTo(-2));
+    EXPECT_EQ(focused(), "Liked Sounds Button");
+
+    // Without rows the favourites keep the keys to themselves: the list does not take them.
+    EXPECT_FALSE(mList->OnUpDownKeyPressed(*mList, true)) << "only the favourites entry";
+    mList->ClearItems();
+    EXPECT_FALSE(mList->OnUpDownKeyPressed(favorites, false));
+    ASSERT_NE(mList->getAccessibilityHandler(), nullptr);
+    EXPECT_EQ(mList->getAccessibilityHandler()->getRole(), juce::AccessibilityRole::group);
+    window.removeAllChildren();
+    window.removeFromDesktop();
+}
+
+// The browser view's favourites entry deleted before the list: the list forgets it.
+TEST_F(TagsListComponentTest, AFavouritesEntryDeletedFirstIsForgotten)
+{
+    auto favorites = std::make_unique<DeclarativeUI::SmartComponent>("Liked Sounds Button");
+    mList->SetFavoritesComponent(favorites.get());
+    ASSERT_EQ(mList->GetFavoritesComponent(), favorites.get());
+    favorites.reset();
+    EXPECT_EQ(mList->GetFavoritesComponent(), nullptr);
+    EXPECT_TRUE(mList->MoveFocusTo(-1));
+    // A choice posts its refresh; the list deleted before it runs is not reached.
+    mList->SelectItem(0);
+    mList.reset();
+    mProbe.Clear();
+    ::Talvesk::Test::PumpMessages(30);
+    EXPECT_EQ(mTags->GetCurrentTagName(), "Red");
 }
 
 TEST_F(TagsListComponentTest, ATagColourThatDoesNotParseIsDrawnWithoutItsCircle)

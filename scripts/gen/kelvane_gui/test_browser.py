@@ -28,7 +28,8 @@ class BrowserSectionTest(unittest.TestCase):
 
     def test_the_panel_holds_the_view_and_its_named_children(self):
         with mock.patch.object(browser, "available", return_value=True), \
-                mock.patch.object(browser, "viewer_available", return_value=False):
+                mock.patch.object(browser, "viewer_available", return_value=False), \
+                mock.patch.object(browser, "user_presets_available", return_value=False):
             section = browser.build(common.load_params())
         popups = ET.fromstring(section.popups_xml())
         by_title = {e.get("title"): e for e in popups.iter() if e.get("title")}
@@ -77,7 +78,8 @@ class BrowserSectionTest(unittest.TestCase):
         built = {}
         for with_viewer in (False, True):
             with mock.patch.object(browser, "available", return_value=True), \
-                    mock.patch.object(browser, "viewer_available", return_value=with_viewer):
+                    mock.patch.object(browser, "viewer_available", return_value=with_viewer), \
+                    mock.patch.object(browser, "user_presets_available", return_value=False):
                 popups = ET.fromstring(browser.build(common.load_params()).popups_xml())
             built[with_viewer] = {e.get("title"): e for e in popups.iter() if e.get("title")}
             connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
@@ -107,6 +109,68 @@ class BrowserSectionTest(unittest.TestCase):
             self.assertEqual([c.tag for c in with_[title]], ["textbox", "ibutton"], title)
         self.assertIn(("NewPresetToDisplay", browser.VIEW, "component-event", browser.INFO_VIEWER),
                       connects)
+
+    def test_the_user_preset_views_stand_where_their_lookups_find_them(self):
+        every = set(browser.USER_PRESET_ELEMENTS)
+        self.assertTrue(browser.user_presets_available(every))
+        for missing in sorted(every):
+            self.assertFalse(browser.user_presets_available(every - {missing}), missing)
+        built = {}
+        for with_user in (False, True):
+            with mock.patch.object(browser, "available", return_value=True), \
+                    mock.patch.object(browser, "viewer_available", return_value=False), \
+                    mock.patch.object(browser, "user_presets_available", return_value=with_user):
+                popups = ET.fromstring(browser.build(common.load_params()).popups_xml())
+            built[with_user] = popups
+        without = {e.get("title"): e for e in built[False].iter() if e.get("title")}
+        popups = built[True]
+        by_title = {e.get("title"): e for e in popups.iter() if e.get("title")}
+        self.assertNotIn("Tags List", without)
+        # The column widens the panel; the result list keeps its width.
+        self.assertEqual(float(by_title[browser.PANEL].get("w")), 900 + 180 + 16)
+        self.assertEqual(by_title["PRL Body"].get("w"), without["PRL Body"].get("w"))
+        view = by_title[browser.VIEW]
+        # The browser view finds the tags list among its own descendants.
+        for title, tag in (("Tags List", "tagslistcomponent"), (browser.PLAYLISTS_MENU, "playlistsmenu"),
+                           (browser.NEW_PLAYLIST, "newplaylistbutton")):
+            self.assertEqual(by_title[title].tag, tag, title)
+            self.assertIn(by_title[title], list(view.iter()), title)
+        # The column lies left of the filters it pushed aside.
+        column = by_title["Browser User Presets"]
+        self.assertLessEqual(float(column.get("x")) + float(column.get("w")),
+                             float(by_title["Grid Filter Panel"].get("x")))
+        # The playlist panel: each list the only content of the viewport its lookup names.
+        panel = by_title[browser.PLAYLIST_PANEL]
+        self.assertEqual(panel.tag, "toplevel")
+        for viewport, content, tag in (("Browser Playlist Zoomable", "Browser Playlist", "playlistcomponent"),
+                                       ("Playlist Live Viewport", browser.LIVE_PANEL, "liveplaylistpanel"),
+                                       ("Playlist Content Viewport", "Live Playlist Component",
+                                        "liveplaylistcomponent")):
+            self.assertEqual(by_title[viewport].tag, "zoomablecomponent", viewport)
+            self.assertEqual(by_title[viewport].get("attached_comp"), content, viewport)
+            self.assertEqual([(c.tag, c.get("title")) for c in by_title[viewport]], [(tag, content)], viewport)
+            self.assertIn(by_title[viewport], list(panel), viewport)
+        self.assertIn(by_title["Stage Choose Playlist Menu Button"], list(panel))
+        # The live rows' colours default to transparent: each is given.
+        for title in (browser.LIVE_PANEL, "Live Playlist Component"):
+            for attribute in ("item-text-color-active", "item-text-color-inactive", "item-bg-color-active",
+                              "item-hover-color"):
+                self.assertTrue(by_title[title].get(attribute), (title, attribute))
+        connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
+                    for c in popups.findall("actions/connect")]
+        self.assertIn(("OpenPlaylistsView", browser.PLAYLISTS_MENU, "OpenComponentVoid", browser.PLAYLIST_PANEL),
+                      connects)
+        # Everything lies inside its parent, the panels inside the editor.
+        for parent in popups.iter():
+            for child in parent:
+                if child.get("w") is None or parent.get("w") is None or parent.tag == "components":
+                    continue
+                self.assertLessEqual(float(child.get("x")) + float(child.get("w")), float(parent.get("w")),
+                                     child.get("title"))
+                self.assertLessEqual(float(child.get("y")) + float(child.get("h")), float(parent.get("h")),
+                                     child.get("title"))
+        for title in (browser.PANEL, browser.PLAYLIST_PANEL):
+            self.assertLessEqual(float(by_title[title].get("x")) + float(by_title[title].get("w")), common.GRID_W)
 
 
 if __name__ == "__main__":

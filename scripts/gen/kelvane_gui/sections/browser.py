@@ -2,6 +2,8 @@
 holds the browser view with its result list and header, the search bar with its floating
 proposals, the tab buttons, the filter buttons and the filter panel with the type and bank
 columns, and, once its selectors can be built, the info viewer describing the selected presets.
+A column on the left lists the user's tags and playlists; opening a playlist shows a second
+pop-up with the playlist editor and the live view of its songs.
 
 The browser view binds the browser controller to the type and bank columns, which it requires:
 while no widget creator builds them, the panel is left out (a browser that cannot bind would
@@ -45,8 +47,29 @@ SEARCH_ZONES = (("Instrument", "Instruments"), ("Type", "Types"), ("Subtype", "S
                 ("Designer", "Designers"), ("Artist", "Artists"))
 ZONE_H = 45
 
+# The user-preset column: the tags list the browser view finds by name, the new-playlist button
+# and the playlists menu, whose opened playlist shows in the playlist panel.
+SIDEBAR_W = 180
+TAGS_LIST = "Tags List"
+NEW_PLAYLIST = TITLE + " New Playlist Button"
+PLAYLISTS_MENU = TITLE + " Playlists Menu"
+PLAYLIST_PANEL = TITLE + " Playlist Panel"
+PLAYLIST_VIEW = TITLE + " Playlist"
+PLAYLIST_ZOOMABLE = PLAYLIST_VIEW + " Zoomable"
+LIVE_PANEL = TITLE + " Playlist Live Panel"
+# The live view finds its song viewport, its preset column with the column's viewport and its
+# playlist button by these names.
+LIVE_VIEWPORT = "Playlist Live Viewport"
+LIVE_COLUMN = "Live Playlist Component"
+LIVE_COLUMN_VIEWPORT = "Playlist Content Viewport"
+LIVE_MENU_BUTTON = "Stage Choose Playlist Menu Button"
+PLAYLIST_PANEL_W, PLAYLIST_PANEL_H = 760, 420
+USER_PRESET_ELEMENTS = ("tagslistcomponent", "playlistsmenu", "newplaylistbutton", "playlistcomponent",
+                        "liveplaylistpanel", "liveplaylistcomponent")
+
 # Titles the browser view and its controller look up by fixed names.
 WIDGET_NAMED = {
+    TAGS_LIST, LIVE_VIEWPORT, LIVE_COLUMN, LIVE_COLUMN_VIEWPORT, LIVE_MENU_BUTTON,
     VIEW, "PRL Body", "PRL Header", "PRL Header Favorites Button", "PRL Header Featured Button",
     SEARCH_BAR, SEARCH_DIALOG, "All Sounds Button", "Liked Sounds Button", "Types Filter Button",
     "Packs Filter Button", "Grid Filter Panel", "List Types Filter", "List Packs Filter",
@@ -84,6 +107,83 @@ def viewer_available(elements=None):
     """Whether the info viewer and its selectors can be built."""
     elements = registered_elements() if elements is None else elements
     return all(name in elements for name in VIEWER_ELEMENTS)
+
+
+def user_presets_available(elements=None):
+    """Whether the tags list, the playlist views and their buttons can be built."""
+    elements = registered_elements() if elements is None else elements
+    return all(name in elements for name in USER_PRESET_ELEMENTS)
+
+
+def user_view_style():
+    """The look the tag and playlist views give their rows."""
+    return dict(item_h=28, item_hover_color="${PANEL}", item_active_color="${BACKGROUND}",
+                text_color="${TEXT}", text_color_hover="${TEXT}", text_color_active="${ACCENT}",
+                text_color_grey="${TEXT_DIM}", separator_color="${PANEL}",
+                dragging_line_color="${ACCENT}", font=common.TEXT_FONT,
+                fontsize=common.TEXT_SIZES["label"])
+
+
+def live_item_style():
+    """The live view's rows: their colours default to transparent, so each is given."""
+    return dict(item_height=32, item_text_x_pos=8, item_text_color_active="${ACCENT}",
+                item_text_color_inactive="${TEXT}", item_bg_color_active="${BACKGROUND}",
+                item_hover_color="${PANEL}", font=common.TEXT_FONT, fontsize=common.TEXT_SIZES["label"])
+
+
+def sidebar(x, y, w, h):
+    """The tags and the playlists, stacked: each list grows with its rows inside its zone."""
+    bar = el("smartcomponent", TITLE + " User Presets", predefined_style="screen", x=x, y=y, w=w, h=h)
+    inner = w - 16
+    tags_h = (h - 24) // 2
+    bar.append(el("label", TITLE + " Tags Caption", predefined_style="caption", text="Tags", x=8,
+                  y=4, w=inner, h=20))
+    bar.append(el("tagslistcomponent", TAGS_LIST, x=8, y=28, w=inner, h=tags_h - 28, tag_icon_x=4,
+                  switch_color="${ACCENT}", **user_view_style()))
+    lists_y = tags_h + 8
+    bar.append(el("label", TITLE + " Playlists Caption", predefined_style="caption", text="Playlists",
+                  x=8, y=lists_y, w=inner - 34, h=20))
+    bar.append(el("newplaylistbutton", NEW_PLAYLIST, predefined_style="popup-button", text="+",
+                  x=w - 8 - 28, y=lists_y, w=28, h=20))
+    bar.append(el("playlistsmenu", PLAYLISTS_MENU, x=8, y=lists_y + 24, w=inner,
+                  h=h - lists_y - 24 - 8, **user_view_style()))
+    return bar
+
+
+def viewport(title, content, x, y, w, h):
+    """A scrolling viewport showing the child named content (its attribute keeps the underscore)."""
+    zoomable = el("zoomablecomponent", title, zooming="0", stretch_width="1", x=x, y=y, w=w, h=h)
+    zoomable.set("attached_comp", content)
+    return zoomable
+
+
+def playlist_panel(x, y):
+    """The opened playlist: its editor on the left, its songs and their presets for playing on
+    the right. Each list scrolls inside a viewport that holds it."""
+    w, h = PLAYLIST_PANEL_W, PLAYLIST_PANEL_H
+    panel = el("toplevel", PLAYLIST_PANEL, predefined_style="popup", close_on_escape="1", x=x, y=y,
+               w=w, h=h)
+    half = (w - 48) // 2
+    list_h = h - 32
+    editor = viewport(PLAYLIST_ZOOMABLE, PLAYLIST_VIEW, 16, 16, half, list_h)
+    editor.append(el("playlistcomponent", PLAYLIST_VIEW, x=0, y=0, w=half, h=list_h,
+                     **user_view_style()))
+    panel.append(editor)
+    live_x = 32 + half
+    live_w = half - 4
+    songs_w = live_w // 2
+    panel.append(el("button", LIVE_MENU_BUTTON, predefined_style="popup-button", text="Playlist",
+                    x=live_x, y=16, w=songs_w - 8, h=24))
+    songs = viewport(LIVE_VIEWPORT, LIVE_PANEL, live_x, 48, songs_w - 8, list_h - 32)
+    songs.append(el("liveplaylistpanel", LIVE_PANEL, x=0, y=0, w=songs_w - 8, h=list_h - 32,
+                    **live_item_style()))
+    panel.append(songs)
+    presets = viewport(LIVE_COLUMN_VIEWPORT, LIVE_COLUMN, live_x + songs_w, 48, live_w - songs_w,
+                       list_h - 32)
+    presets.append(el("liveplaylistcomponent", LIVE_COLUMN, x=0, y=0, w=live_w - songs_w,
+                      h=list_h - 32, **live_item_style()))
+    panel.append(presets)
+    return panel
 
 
 def list_style():
@@ -179,21 +279,25 @@ def info_viewer(x, y, w, h):
     return viewer
 
 
-def browser_view(w, h, with_viewer=False):
+def browser_view(w, h, with_viewer=False, with_user_presets=False):
     view = el("presetbrowser", VIEW, x=0, y=0, w=w, h=h)
-    view.append(tab_button("All Sounds Button", "All sounds", 16))
-    view.append(tab_button("Liked Sounds Button", "Liked", 136))
+    # The user-preset column stands left of the filters: everything else moves right by it.
+    left = SIDEBAR_W + 16 if with_user_presets else 0
+    if with_user_presets:
+        view.append(sidebar(16, 16, SIDEBAR_W, h - 32))
+    view.append(tab_button("All Sounds Button", "All sounds", left + 16))
+    view.append(tab_button("Liked Sounds Button", "Liked", left + 136))
     view.append(el("smartsearchbarpresetbrowser", SEARCH_BAR, predefined_style="combo",
                    x=w - 336, y=16, w=320, h=28))
     filters_y = 56
     view.append(el("button", "Types Filter Button", predefined_style="popup-button", text="Types",
-                   x=16, y=filters_y, w=90, h=24))
+                   x=left + 16, y=filters_y, w=90, h=24))
     view.append(el("button", "Packs Filter Button", predefined_style="popup-button", text="Banks",
-                   x=116, y=filters_y, w=90, h=24))
+                   x=left + 116, y=filters_y, w=90, h=24))
     panel_w = 260
-    list_x = 16 + panel_w + 16
+    list_x = left + 16 + panel_w + 16
     list_w = w - list_x - 16 - (VIEWER_W + 16 if with_viewer else 0)
-    grid = el("smartcomponent", "Grid Filter Panel", predefined_style="screen", x=16, y=92,
+    grid = el("smartcomponent", "Grid Filter Panel", predefined_style="screen", x=left + 16, y=92,
               w=panel_w, h=h - 108)
     column_h = (h - 108 - 24) // 2
     grid.append(column(TYPES_COLUMN, "List Types Filter", 8, 8, panel_w - 16, column_h))
@@ -220,11 +324,12 @@ def build(params):
     section = common.Section(STEM, TITLE, BOX)
     # The viewer widens the panel: the list keeps its width.
     with_viewer = viewer_available()
-    w = W + (VIEWER_W + 16 if with_viewer else 0)
+    with_user_presets = user_presets_available()
+    w = W + (VIEWER_W + 16 if with_viewer else 0) + (SIDEBAR_W + 16 if with_user_presets else 0)
     x = (common.GRID_W - w) / 2
     panel = section.popup(el("toplevel", PANEL, predefined_style="popup", close_on_escape="1",
                              x=x, y=72, w=w, h=H))
-    panel.append(browser_view(w, H, with_viewer))
+    panel.append(browser_view(w, H, with_viewer, with_user_presets))
     panel.append(search_dialog(320))
     section.action(el("connect", signal="MouseDownVoid", src=OPEN_BUTTON,
                       slot="OpenComponentVoid", dest=PANEL))
@@ -236,4 +341,9 @@ def build(params):
         # describes the selection, or the loaded preset.
         section.action(el("connect", signal="NewPresetToDisplay", src=VIEW, slot="component-event",
                           dest=INFO_VIEWER))
+    if with_user_presets:
+        section.popup(playlist_panel((common.GRID_W - PLAYLIST_PANEL_W) / 2, 72 + 40))
+        # A playlist opened from the menu shows in the playlist panel.
+        section.action(el("connect", signal="OpenPlaylistsView", src=PLAYLISTS_MENU,
+                          slot="OpenComponentVoid", dest=PLAYLIST_PANEL))
     return section
