@@ -52,6 +52,9 @@ Played PlayAHere(AAXHost::CInstance& ioInstance, int32_t inBlock)
 
 TEST(TandrelVst2FormTest, TheInstrumentPlaysAndKeepsItsStateThroughTheVst2Entry)
 {
+    // Each engine draws its voices' start phases from a clock seed, which moves a note's level
+    // by up to a decibel between instances: one seed, so that the restored note compares.
+    Platform::ScopedEnvironmentVariable seed{"TALVESK_ENGINE_SEED", std::string("1")};
     ScopedHome home(BuildPaths::kKelvaneBundle);
     DescribedModule described(Vst2FormModule());
     std::vector<AAXHost::CInstance::Chunk> saved;
