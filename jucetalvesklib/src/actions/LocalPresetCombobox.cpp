@@ -579,19 +579,7 @@ void LocalPresetComboboxBrowser::ShowError()
 {
     if (mMessagePopup == nullptr || mLocalPresetManager == nullptr)
         return;
-    Widgets::IMessagePopup& popup = *mMessagePopup;
-    const std::string message = mLocalPresetManager->GetLastErrorMessage();
-    popup.SetType(Widgets::IMessagePopup::kError);
-    popup.SetTitleText("Error");
-    popup.SetMessageText(message);
-    popup.SetMessageTextVisible(!message.empty());
-    if (!message.empty())
-        popup.FitToMessage(message);
-    popup.SetRowText(0, "Ok");
-    popup.SetRowVisible(0, true);
-    popup.SetRowCallback(
-        0, [] { return true; }, true);
-    popup.Show();
+    Widgets::ShowErrorWithOk(*mMessagePopup, mLocalPresetManager->GetLastErrorMessage());
 }
 
 // ---- LocalPresetComboboxBrowserControlled -------------------------------------------------------

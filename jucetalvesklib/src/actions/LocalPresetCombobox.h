@@ -99,6 +99,7 @@ public:
     bool CreateSignal(const std::string& inName) override;
     using ComboboxView::CreateSignal;
     void OnPresetNameChanged(size_t inTarget, const std::string inName) override;
+    // No parameter of its own: nothing to learn, so no overlay.
     void DrawLearnOverlay(juce::Graphics&) override {}
 
     // What one menu showed, its ids read against it.

@@ -41,4 +41,20 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
 };
+
+// An "Error" popup with the message (hidden when empty) and one "Ok" that closes it.
+inline void ShowErrorWithOk(IMessagePopup& ioPopup, const std::string& inMessage)
+{
+    ioPopup.SetType(IMessagePopup::kError);
+    ioPopup.SetTitleText("Error");
+    ioPopup.SetMessageText(inMessage);
+    ioPopup.SetMessageTextVisible(!inMessage.empty());
+    if (!inMessage.empty())
+        ioPopup.FitToMessage(inMessage);
+    ioPopup.SetRowText(0, "Ok");
+    ioPopup.SetRowVisible(0, true);
+    ioPopup.SetRowCallback(
+        0, [] { return true; }, true);
+    ioPopup.Show();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -24,14 +24,12 @@ bool IsTutoName(const juce::String& inText);
 class SubstepComponent : public juce::Component,
                          public juce::Button::Listener,
                          public juce::TextEditor::Listener,
-                         public juce::ComboBox::Listener,
-                         public TutoCompObserver
+                         public juce::ComboBox::Listener
 {
 public:
     SubstepComponent(int32_t inIndex, TutoEditorController* inController);
     ~SubstepComponent() override;
 
-    void OnTutoChanged() override {}
     void resized() override;
     void paint(juce::Graphics& ioGraphics) override;
     void buttonClicked(juce::Button* inButton) override;
