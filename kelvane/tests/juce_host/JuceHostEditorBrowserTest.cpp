@@ -6,6 +6,7 @@
 // proposals then show under it. The info viewer beside the list describes the clicked preset. A
 // picture of the hosted browser is written for review.
 #include "kelvane/tests/factory/InstalledCopy.h"
+#include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostLibrary.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
@@ -31,9 +32,6 @@ namespace
 {
 namespace KvTest = ::Talvesk::Test;
 
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-const juce::Point<int> kWindowAt{0, 0};
 // Waits are hang guards only: far beyond any delay of a loaded machine.
 constexpr int kHangGuardMs = 120000;
 // The factory library's presets the browser lists.
@@ -42,81 +40,13 @@ constexpr int kFactoryRows = 67;
 constexpr const char* kFirstType = "Bass";
 constexpr int kFirstTypeRows = 9;
 
-class HostedEditor
-{
-public:
-    explicit HostedEditor(const std::string& inBundle)
-        : mResources(std::filesystem::path(inBundle) / "Contents" / "Resources")
-    {
-        juce::PluginDescription description;
-        mInstance = KvTest::CreateHostedInstance(inBundle, kRate, kBlock, description);
-        if (mInstance != nullptr)
-        {
-            mInstance->enableAllBuses();
-            mInstance->prepareToPlay(kRate, kBlock);
-        }
-    }
-    ~HostedEditor()
-    {
-        mEditor.reset();
-        KvTest::PumpMessages(100);
-        mInstance.reset();
-    }
-    HostedEditor(const HostedEditor&) = delete;
-    HostedEditor& operator=(const HostedEditor&) = delete;
-
-    juce::AudioPluginInstance* Instance() const { return mInstance.get(); }
-    bool Open(KvTest::ScreenConnection& ioScreen)
-    {
-        mEditor = KvTest::OpenEditorAt(*mInstance, kWindowAt);
-        if (mEditor == nullptr)
-            return false;
-        const bool drawn = KvTest::PumpUntil(
-            [&] { return KvTest::LuminanceDeviation(ioScreen.Capture(Window())) > 4.0; },
-            kHangGuardMs);
-        KvTest::PumpMessages(300);
-        return drawn;
-    }
-    juce::Rectangle<int> Window() const { return mEditor->getScreenBounds(); }
-    std::optional<juce::Rectangle<int>> Titled(const juce::String& inTitle) const
-    {
-        const auto box = KvTest::FindElementInBundle(
-            mResources, [&](const juce::XmlElement& inElement)
-            { return inElement.getStringAttribute("title") == inTitle; });
-        if (!box)
-            return std::nullopt;
-        const juce::Rectangle<int> window = Window();
-        const double scale =
-            window.getWidth() / KvTest::ReferenceWidth(mResources).value_or(window.getWidth());
-        return (*box * scale).toNearestInt() + window.getPosition();
-    }
-    const std::filesystem::path& Resources() const { return mResources; }
-
-private:
-    std::filesystem::path mResources;
-    std::unique_ptr<juce::AudioPluginInstance> mInstance;
-    std::unique_ptr<juce::AudioProcessorEditor> mEditor;
-};
+using KvTest::HostedEditor;
+using KvTest::InkedRows;
 
 // A picture of inBox once it has stopped changing.
 juce::Image Settled(KvTest::ScreenConnection& ioScreen, juce::Rectangle<int> inBox)
 {
     return KvTest::SettledCapture(ioScreen, inBox, kHangGuardMs);
-}
-
-// The rows of a list's picture whose pixels are not all its background (text drawn on them).
-// Only the middle half of each row is looked at: the lines between rows are no text.
-int InkedRows(const juce::Image& inList, double inRowHeight)
-{
-    int rows = 0;
-    for (int row = 0; (row + 1) * inRowHeight <= inList.getHeight(); ++row)
-    {
-        const int top = juce::roundToInt(row * inRowHeight + inRowHeight / 4.0);
-        const int height = std::max(1, juce::roundToInt(inRowHeight / 2.0));
-        const juce::Image middle = inList.getClippedImage({0, top, inList.getWidth(), height});
-        rows += KvTest::LuminanceDeviation(middle.createCopy()) > 2.0 ? 1 : 0;
-    }
-    return rows;
 }
 
 // The left edge of the first text in the top inHeight rows of a picture (its first column whose

@@ -7,6 +7,7 @@
 // hosted browser are written for review.
 #include "kelvane/tests/factory/InstalledCopy.h"
 #include "kelvane/tests/juce_host/JuceHostLibrary.h"
+#include "kelvane/tests/juce_host/JuceHostPresetMenus.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
 #include "testsupport/BuildPaths.h"
@@ -46,32 +47,15 @@ constexpr double kRowHeight = 24.0;
 constexpr double kSeparatorHeight = 1.0;
 constexpr double kColumnWidth = 200.0;
 
-std::string Folded(std::string inText)
-{
-    for (char& c : inText)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return inText;
-}
-
-bool FoldedLess(const std::string& inA, const std::string& inB)
-{
-    return Folded(inA) < Folded(inB);
-}
+using ::Talvesk::Test::PresetMenus::FoldedLess;
 
 // The library as its sources state it: the presets of each type, by name whatever the case.
 std::map<std::string, std::vector<std::string>> TypesFromSources()
 {
     std::map<std::string, std::vector<std::string>> types;
-    for (const auto& bank : fs::directory_iterator(BuildPaths::kPresetSources))
-        for (const auto& source : fs::directory_iterator(bank.path()))
-        {
-            std::map<std::string, std::string> metadata;
-            std::ifstream file(source.path());
-            for (std::string line; std::getline(file, line) && !line.empty();)
-                if (const auto colon = line.find(": "); colon != std::string::npos)
-                    metadata[line.substr(0, colon)] = line.substr(colon + 2);
-            types[metadata["type"]].push_back(metadata["name"]);
-        }
+    for (const auto& [bank, bankTypes] : ::Talvesk::Test::PresetMenus::LibraryFromSources())
+        for (const auto& [type, names] : bankTypes)
+            types[type].insert(types[type].end(), names.begin(), names.end());
     for (auto& [type, names] : types)
         std::sort(names.begin(), names.end(), FoldedLess);
     return types;

@@ -3,6 +3,7 @@
 // that tag in the database, and a click on the tag then lists that preset alone; a new instance
 // still finds it under the tag. Pictures of the hosted browser are written for review.
 #include "kelvane/tests/factory/InstalledCopy.h"
+#include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostLibrary.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
@@ -24,8 +25,6 @@ namespace
 {
 namespace KvTest = ::Talvesk::Test;
 
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
 // Waits are hang guards only: far beyond any delay of a loaded machine.
 constexpr int kHangGuardMs = 120000;
 // Rows of the result list and of the tags list, in reference units.
@@ -34,76 +33,8 @@ constexpr double kTagRow = 28.0;
 // The tags listed in the menu of a fresh library: Red, Orange and Yellow.
 constexpr int kMenuTags = 3;
 
-class HostedBrowser
-{
-public:
-    explicit HostedBrowser(const std::string& inBundle)
-        : mResources(std::filesystem::path(inBundle) / "Contents" / "Resources")
-    {
-        juce::PluginDescription description;
-        mInstance = KvTest::CreateHostedInstance(inBundle, kRate, kBlock, description);
-        if (mInstance != nullptr)
-        {
-            mInstance->enableAllBuses();
-            mInstance->prepareToPlay(kRate, kBlock);
-        }
-    }
-    ~HostedBrowser()
-    {
-        mEditor.reset();
-        KvTest::PumpMessages(100);
-        mInstance.reset();
-    }
-    HostedBrowser(const HostedBrowser&) = delete;
-    HostedBrowser& operator=(const HostedBrowser&) = delete;
-
-    juce::AudioPluginInstance* Instance() const { return mInstance.get(); }
-    bool Open(KvTest::ScreenConnection& ioScreen)
-    {
-        mEditor = KvTest::OpenEditorAt(*mInstance, {0, 0});
-        if (mEditor == nullptr)
-            return false;
-        const bool drawn = KvTest::PumpUntil(
-            [&] { return KvTest::LuminanceDeviation(ioScreen.Capture(Window())) > 4.0; },
-            kHangGuardMs);
-        KvTest::PumpMessages(300);
-        return drawn;
-    }
-    juce::Rectangle<int> Window() const { return mEditor->getScreenBounds(); }
-    double Scale() const
-    {
-        return Window().getWidth() /
-               KvTest::ReferenceWidth(mResources).value_or(Window().getWidth());
-    }
-    std::optional<juce::Rectangle<int>> Titled(const juce::String& inTitle) const
-    {
-        const auto box = KvTest::FindElementInBundle(
-            mResources, [&](const juce::XmlElement& inElement)
-            { return inElement.getStringAttribute("title") == inTitle; });
-        if (!box)
-            return std::nullopt;
-        return (*box * Scale()).toNearestInt() + Window().getPosition();
-    }
-
-private:
-    std::filesystem::path mResources;
-    std::unique_ptr<juce::AudioPluginInstance> mInstance;
-    std::unique_ptr<juce::AudioProcessorEditor> mEditor;
-};
-
-// The rows of a list's picture whose middle half is not all one colour (text drawn on them).
-int InkedRows(const juce::Image& inList, double inRowHeight)
-{
-    int rows = 0;
-    for (int row = 0; (row + 1) * inRowHeight <= inList.getHeight(); ++row)
-    {
-        const int top = juce::roundToInt(row * inRowHeight + inRowHeight / 4.0);
-        const int height = std::max(1, juce::roundToInt(inRowHeight / 2.0));
-        const juce::Image middle = inList.getClippedImage({0, top, inList.getWidth(), height});
-        rows += KvTest::LuminanceDeviation(middle.createCopy()) > 2.0 ? 1 : 0;
-    }
-    return rows;
-}
+using HostedBrowser = KvTest::HostedEditor;
+using KvTest::InkedRows;
 
 // A press, a move in steps with the application taking each, a release: a drag and drop the
 // toolkit starts once the pointer left the threshold.

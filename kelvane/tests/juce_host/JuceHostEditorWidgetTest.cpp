@@ -4,6 +4,7 @@
 // scales with the editor; every effect type shows its name and its screen; opening the editor
 // and loading a preset from it edit nothing.
 #include "kelvane/tests/factory/InstalledCopy.h"
+#include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
 #include "testsupport/BuildPaths.h"
@@ -27,90 +28,13 @@ namespace
 {
 namespace KvTest = ::Talvesk::Test;
 
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-const juce::Point<int> kWindowAt{0, 0};
 // Waits are hang guards only: far beyond any delay of a loaded machine.
 constexpr int kHangGuardMs = 120000;
 // The colours of the bundle's GUI description: the panels' and the screens' background.
 const juce::Colour kPanel(0xFF2A2F37);
 const juce::Colour kScreenBackground(0xFF0E1114);
 
-// One hosted instance of a bundle and its editor in a window at the top left of the screen.
-class HostedEditor
-{
-public:
-    explicit HostedEditor(const std::string& inBundle)
-        : mResources(std::filesystem::path(inBundle) / "Contents" / "Resources")
-    {
-        juce::PluginDescription description;
-        mInstance = KvTest::CreateHostedInstance(inBundle, kRate, kBlock, description);
-        if (mInstance != nullptr)
-        {
-            mInstance->enableAllBuses();
-            mInstance->prepareToPlay(kRate, kBlock);
-        }
-    }
-    ~HostedEditor()
-    {
-        Close();
-        mInstance.reset();
-    }
-    HostedEditor(const HostedEditor&) = delete;
-    HostedEditor& operator=(const HostedEditor&) = delete;
-
-    juce::AudioPluginInstance* Instance() const { return mInstance.get(); }
-
-    // Opens the editor and waits until its window shows most of it.
-    bool Open(KvTest::ScreenConnection& ioScreen)
-    {
-        mEditor = KvTest::OpenEditorAt(*mInstance, kWindowAt);
-        if (mEditor == nullptr)
-            return false;
-        const bool drawn = KvTest::PumpUntil(
-            [&] { return KvTest::LuminanceDeviation(ioScreen.Capture(Window())) > 4.0; },
-            kHangGuardMs);
-        KvTest::PumpMessages(300);
-        return drawn;
-    }
-    void Close()
-    {
-        mEditor.reset();
-        KvTest::PumpMessages(100);
-    }
-    juce::Rectangle<int> Window() const { return mEditor->getScreenBounds(); }
-
-    // An element's box on the screen, found by its title or its parameter.
-    std::optional<juce::Rectangle<int>> Titled(const juce::String& inTitle) const
-    {
-        return OnScreen(KvTest::FindElementInBundle(
-            mResources, [&](const juce::XmlElement& inElement)
-            { return inElement.getStringAttribute("title") == inTitle; }));
-    }
-    std::optional<juce::Rectangle<int>> ControlOf(const juce::String& inParam) const
-    {
-        return OnScreen(KvTest::FindControlInBundle(mResources, inParam));
-    }
-    juce::AudioProcessorParameter* Param(const std::string& inEngineName) const
-    {
-        return KvTest::FindHostedByEngineName(*mInstance, inEngineName);
-    }
-
-private:
-    std::optional<juce::Rectangle<int>> OnScreen(std::optional<juce::Rectangle<double>> inBox) const
-    {
-        if (!inBox)
-            return std::nullopt;
-        const juce::Rectangle<int> window = Window();
-        const double scale =
-            window.getWidth() / KvTest::ReferenceWidth(mResources).value_or(window.getWidth());
-        return (*inBox * scale).toNearestInt() + window.getPosition();
-    }
-
-    std::filesystem::path mResources;
-    std::unique_ptr<juce::AudioPluginInstance> mInstance;
-    std::unique_ptr<juce::AudioProcessorEditor> mEditor;
-};
+using KvTest::HostedEditor;
 
 // The pointer out of the way, so that no hover mark or tooltip covers what is read next.
 void ParkPointer(KvTest::ScreenConnection& ioScreen, const HostedEditor& inEditor)
