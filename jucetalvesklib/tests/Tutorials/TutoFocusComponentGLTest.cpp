@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/GLFixture.h"
+#include "jucetalvesklib/tests/Tutorials/TutoOverlayGLRig.h"
 
 namespace Talvesk::JuceTalveskLib::Tutorials
 {
@@ -33,25 +34,16 @@ bool Near(int inValue, int inExpected)
     return std::abs(inValue - inExpected) <= 3;
 }
 
-class TutoFocusComponentGLTest : public ::testing::Test
+class TutoFocusComponentGLTest : public TutoOverlayGLRig
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mGL.IsReady());
+        TutoOverlayGLRig::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         Resources::GetInstance()->SetResourcesFolder(
             (::Talvesk::Test::SourceDir() / "kelvane" / "resources").string());
-        mGL.Window().addAndMakeVisible(mRoot);
-        mRoot.setBounds(0, 0, 200, 150);
-        mContext.SetComponent(&mRoot);
-        mContext.SetRootComponent(&mRoot);
-        mContext.SetOpenGLContext(&mGL.Context());
-        mRoot.SetRenderContext(&mContext);
-        mFocus = new TutoFocusComponent("Tutorial_Focus");
-        mRoot.addAndMakeVisible(mFocus);
-        mFocus->setBounds(0, 0, 200, 150);
-        mRoot.AddChild(mFocus);
-        mFocus->SetupRenderContext();
+        mFocus = Mount(new TutoFocusComponent("Tutorial_Focus"));
         ASSERT_TRUE(mGL.RunOnGLThread([this] { mRoot.OpenGLContextCreated(); }));
         ASSERT_NE(mFocus->GetCachedTexture(), nullptr);
     }
@@ -61,31 +53,9 @@ protected:
             mRoot.OpenGLContextClosing();
             mContext.ReleaseOpenGLResources();
         }));
-        mRoot.ClearChildren();
-    }
-    // One editor frame over a white background.
-    juce::Image Frame()
-    {
-        juce::Image frame;
-        EXPECT_TRUE(mGL.RunOnGLThread([&] {
-            glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-            glDisable(GL_SCISSOR_TEST);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            mContext.PushViewport(mRoot.getLocalBounds());
-            mContext.ApplyViewport();
-            mRoot.RenderOpenGLTree({0, 0});
-            mContext.PopViewport();
-            KV_CHECK_GL_ERROR();
-            frame = GLFixture::ReadPixels({0, 0, 200, 150});
-        }));
-        return frame;
+        TutoOverlayGLRig::TearDown();
     }
 
-    GLFixture mGL{200, 150};
-    RenderContext mContext;
-    UI::SmartComponent mRoot{"root"};
     TutoFocusComponent* mFocus = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/GLFixture.h"
+#include "jucetalvesklib/tests/Tutorials/TutoOverlayGLRig.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -27,49 +28,16 @@ bool Near(int inValue, int inExpected)
     return std::abs(inValue - inExpected) <= 3;
 }
 
-class TutoZoneSelectionGLTest : public ::testing::Test
+class TutoZoneSelectionGLTest : public TutoOverlayGLRig
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mGL.IsReady());
-        mGL.Window().addAndMakeVisible(mRoot);
-        mRoot.setBounds(0, 0, 200, 150);
-        mContext.SetComponent(&mRoot);
-        mContext.SetRootComponent(&mRoot);
-        mContext.SetOpenGLContext(&mGL.Context());
-        mRoot.SetRenderContext(&mContext);
-        mZones = new TutoZoneSelection("Zones");
-        mRoot.addAndMakeVisible(mZones);
-        mZones->setBounds(0, 0, 200, 150);
-        mRoot.AddChild(mZones);
-        mZones->SetupRenderContext();
-    }
-    void TearDown() override { mRoot.ClearChildren(); }
-    juce::Image Frame()
-    {
-        juce::Image frame;
-        EXPECT_TRUE(mGL.RunOnGLThread(
-            [&]
-            {
-                glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-                glDisable(GL_SCISSOR_TEST);
-                glClear(GL_COLOR_BUFFER_BIT);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                mContext.PushViewport(mRoot.getLocalBounds());
-                mContext.ApplyViewport();
-                mRoot.RenderOpenGLTree({0, 0});
-                mContext.PopViewport();
-                KV_CHECK_GL_ERROR();
-                frame = GLFixture::ReadPixels({0, 0, 200, 150});
-            }));
-        return frame;
+        TutoOverlayGLRig::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        mZones = Mount(new TutoZoneSelection("Zones"));
     }
 
-    GLFixture mGL{200, 150};
-    RenderContext mContext;
-    UI::SmartComponent mRoot{"root"};
     TutoZoneSelection* mZones = nullptr;
 };
 
