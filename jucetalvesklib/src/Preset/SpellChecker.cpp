@@ -27,6 +27,7 @@ struct SpellChecker::Impl
     // Hunspell keeps scratch state while it checks a word: one caller at a time.
     std::mutex mMutex;
     Hunspell mHunspell;
+    bool mProductDictionary = false;
 };
 
 SpellChecker::SpellChecker(std::unique_ptr<Impl> inImpl) : mImpl(std::move(inImpl)) {}
@@ -43,8 +44,21 @@ std::unique_ptr<SpellChecker> SpellChecker::Create(const std::string& inAffPath,
             return nullptr;
         }
     }
-    return std::unique_ptr<SpellChecker>(
-        new SpellChecker(std::make_unique<Impl>(inAffPath, inDicPath)));
+    auto impl = std::make_unique<Impl>(inAffPath, inDicPath);
+    const std::string extra =
+        (std::filesystem::path(inDicPath).parent_path() / kProductDictionaryName).string();
+    if (!IsReadableFile(extra))
+        PRESET_LOG_AT("preset", eLogWarning, "Spell checking: no product dictionary at " << extra);
+    else if (impl->mHunspell.add_dic(extra.c_str()) != 0)
+        PRESET_LOG_AT("preset", eLogError, "Spell checking: product dictionary not added: " << extra);
+    else
+        impl->mProductDictionary = true;
+    return std::unique_ptr<SpellChecker>(new SpellChecker(std::move(impl)));
+}
+
+bool SpellChecker::HasProductDictionary() const
+{
+    return mImpl->mProductDictionary;
 }
 
 bool SpellChecker::IsCorrect(const std::string& inWord) const

@@ -1,6 +1,7 @@
 #pragma once
 // Spell checking of preset texts for the authoring tools, over a Hunspell dictionary (an .aff and
-// a .dic file). Hunspell stays private to this file pair, so its header reaches no other unit.
+// a .dic file), plus our own words ("en_US_talvesk.dic" beside the .dic, when there). Hunspell
+// stays private to this file pair, so its header reaches no other unit.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@ namespace Talvesk::JuceTalveskLib
 class SpellChecker
 {
 public:
-    // Null (with a logged error) when either file is missing or unreadable.
+    static constexpr const char* kProductDictionaryName = "en_US_talvesk.dic";
+
+    // Null (with a logged error) when either file is missing or unreadable. The product's
+    // dictionary in the .dic file's folder is added when readable; without it the checker
+    // still works (logged).
     static std::unique_ptr<SpellChecker> Create(const std::string& inAffPath,
                                                 const std::string& inDicPath);
     ~SpellChecker();
@@ -19,6 +24,8 @@ public:
 
     // Whether the dictionary accepts the word (UTF-8). An empty word is accepted.
     bool IsCorrect(const std::string& inWord) const;
+    // Whether the product's own dictionary was added.
+    bool HasProductDictionary() const;
     // The dictionary's suggestions for a rejected word, best first.
     std::vector<std::string> Suggest(const std::string& inWord) const;
 

@@ -10,7 +10,8 @@ namespace Talvesk::JuceTalveskLib::Debug
 {
 DebugController::DebugController(IPresetManager* inPresetManager, bool inOpenWidgetEditor)
     : ISmartComponentListener("Debug Tool Listener"), SmartComponent("Debug Tool"),
-      mPresetManager(inPresetManager)
+      mPresetManager(inPresetManager),
+      mMakeWidgetEditorSetup([inPresetManager] { return MakeWidgetEditorSetup(inPresetManager); })
 {
     mRebuildButton = MakeToolButton(*this, *this, "Rebuild_Button", "Rebuild");
     mRepaintButton = MakeToolButton(*this, *this, "Debug Repaint", "Show Repaint Zones", true);
@@ -30,6 +31,7 @@ DebugController::~DebugController()
     DropSelection();
     mRebuildButton->RemoveListener(this);
     mEditorView = nullptr;
+    mWidgetEditor.reset();
     mRebuildButton.reset();
     mRepaintButton.reset();
     mWidgetEditorButton.reset();
@@ -101,6 +103,18 @@ void DebugController::Select(SmartComponent& inComponent)
     grabKeyboardFocus();
     mParamEditor->SetEditedComponent(&inComponent);
     mMover->SetEditedComponent(&inComponent);
+    if (mWidgetEditor != nullptr)
+        if (WidgetEditorAdvancedPanel* panel = mWidgetEditor->GetAdvancedPanel())
+        {
+            try
+            {
+                panel->OpenComponent(inComponent.getName().toStdString());
+            }
+            catch (const std::exception& inError)
+            {
+                TLOG("gui", eLogError, "Debug tool: " << inError.what());
+            }
+        }
 }
 
 void DebugController::timerCallback()
@@ -137,7 +151,19 @@ void DebugController::OnDeleted(SmartComponent& inComponent)
 
 void DebugController::OpenWidgetEditor()
 {
-    TLOG("gui", eLogNotice, "Debug tool: the widget editor is not part of this build");
+    if (mWidgetEditor != nullptr)
+        return;
+    try
+    {
+        mWidgetEditor = std::make_unique<WidgetEditorWindow>(true, mMakeWidgetEditorSetup());
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogError, "Debug tool: the widget editor could not be made: " << inError.what());
+        return;
+    }
+    mWidgetEditor->SetCloseCallback([this] { mWidgetEditor.reset(); });
+    mWidgetEditor->setAlwaysOnTop(true);
 }
 
 void DebugController::LayoutChildren()

@@ -11,6 +11,7 @@
 
 #include "jucetalvesklib/src/debug/DebugComponentEditor.h"
 #include "jucetalvesklib/src/debug/LogLevelEditor.h"
+#include "jucetalvesklib/src/debug/WidgetEditor/WidgetEditor.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -43,6 +44,13 @@ public:
 
     void DropSelection();
     void OpenWidgetEditor();
+    // Null while the widget editor is closed.
+    WidgetEditorWindow* GetWidgetEditorWindow() const { return mWidgetEditor.get(); }
+    // Where the widget editor finds its files and builds previews (tests point it elsewhere).
+    void SetWidgetEditorSetup(std::function<WidgetEditorSetup()> inMakeSetup)
+    {
+        mMakeWidgetEditorSetup = std::move(inMakeSetup);
+    }
 
     SmartComponent* GetSelectedComponent() const { return mSelected; }
     SmartComponentMover& GetMover() { return *mMover; }
@@ -67,6 +75,8 @@ private:
     std::unique_ptr<Button> mRepaintButton;
     std::unique_ptr<Button> mWidgetEditorButton;
     IPresetManager* mPresetManager;
+    std::function<WidgetEditorSetup()> mMakeWidgetEditorSetup;
+    std::unique_ptr<WidgetEditorWindow> mWidgetEditor;
 };
 
 class DebugWindow : public juce::DocumentWindow

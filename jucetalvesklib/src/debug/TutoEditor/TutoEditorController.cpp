@@ -121,6 +121,21 @@ void TutoEditorController::CheckSpelling(const std::string& inText)
     }
 }
 
+std::string TutoEditorController::WriteCurrentPresetToTmpFile()
+{
+    std::string path;
+    try
+    {
+        if (mPresetManager.ExportStateToTempFile(path))
+            return path;
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogError, "[SavePreloadedPreset] " << inError.what());
+    }
+    return {};
+}
+
 bool TutoEditorController::SavePreloadedPreset()
 {
     StepController* step = GetCurrentStep();

@@ -154,9 +154,9 @@ public:
     void SetSpellChecker(std::unique_ptr<SpellChecker> inChecker);
 
 protected:
-    // The current sound as a preset file in a temporary folder; empty when none was written.
-    // The preset manager offers no such writer yet.
-    virtual std::string WriteCurrentPresetToTmpFile() { return {}; }
+    // The current sound as a preset file in the preset manager's "tmp" folder; empty (logged)
+    // when none was written.
+    virtual std::string WriteCurrentPresetToTmpFile();
 
 private:
     SmartComponent* FindComponent(const std::string& inName) const;
@@ -166,7 +166,7 @@ private:
     void ShowZonesOfCurrentStep();
     void SetFlag(SmartComponent* ioComponent, bool inOn);
 
-    [[maybe_unused]] IPresetManager& mPresetManager;
+    IPresetManager& mPresetManager;
     std::unique_ptr<XmlDocument> mTutoDocument;
     StepController::Node* mRootNode = nullptr;
     Tutorials::TutorialAction* mTutoAction;

@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/debug/TutoEditor/TutoStepEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,16 @@ int32_t LabelTextWidth(const juce::Label& inLabel)
 {
     return static_cast<int32_t>(
         std::ceil(inLabel.getFont().getStringWidthFloat(inLabel.getText())));
+}
+
+// The width at which the button's text shows whole at that height: the look and feel's font
+// and the indents it keeps on both sides, so its text is never cut to "...".
+int32_t ButtonTextWidth(juce::TextButton& inButton, int32_t inHeight)
+{
+    const juce::Font font = inButton.getLookAndFeel().getTextButtonFont(inButton, inHeight);
+    const int32_t indent = juce::roundToInt(font.getHeight() * 0.6f);
+    return static_cast<int32_t>(std::ceil(font.getStringWidthFloat(inButton.getButtonText()))) +
+           2 * indent + 4;
 }
 
 void AddSlotItems(juce::ComboBox& ioBox)
@@ -76,9 +87,11 @@ void SubstepComponent::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
-    mEditor.setBounds(0, 0, 7 * w / 8, h);
-    mStyleBox.setBounds(7 * w / 8, h / 4, w / 16, h / 2);
-    mRemove.setBounds(15 * w / 16, h / 4, w / 16, h / 2);
+    const int removeWidth = std::max(w / 16, ButtonTextWidth(mRemove, h / 2));
+    const int styleWidth = w / 16;
+    mEditor.setBounds(0, 0, std::max(0, w - removeWidth - styleWidth), h);
+    mStyleBox.setBounds(w - removeWidth - styleWidth, h / 4, styleWidth, h / 2);
+    mRemove.setBounds(w - removeWidth, h / 4, removeWidth, h / 2);
 }
 
 void SubstepComponent::paint(juce::Graphics& ioGraphics)
@@ -412,21 +425,39 @@ void TutoStepEditor::resized()
     const int b = mBottomBarHeight;
     const int tb = mTextBlockHeight;
     const int wr = mWarningRowHeight;
-    mButtonWidth = w / 6;
+    mButtonWidth = std::max({w / 6, ButtonTextWidth(mAddButton, b),
+                             ButtonTextWidth(mComponentButton, b), ButtonTextWidth(mZonesButton, b)});
     const int bw = mButtonWidth;
+    // The title row: label, editor, the preset's name and the preset button, none over another.
     mTitleLabel.setBounds(m, 0, m + LabelTextWidth(mTitleLabel), r);
-    mTitleEditor.setBounds(mTitleLabel.getWidth() + 2 * m, 0, mTitleWidth, r);
-    mPresetLabel.setBounds((w - mTitleWidth) / 2, 0, mTitleWidth, r);
-    mPresetButton.setBounds(w - mTitleWidth, 0, mTitleWidth, r);
-    int k = 0;
+    const int presetButtonWidth = std::max(mTitleWidth, ButtonTextWidth(mPresetButton, r));
+    const int presetButtonX = std::max(0, w - presetButtonWidth);
+    mPresetButton.setBounds(presetButtonX, 0, w - presetButtonX, r);
+    const int editorX = mTitleLabel.getWidth() + 2 * m;
+    const int presetNameWidth = mPresetLabel.getText().isEmpty() ? 0 : LabelTextWidth(mPresetLabel) + m;
+    const int editorWidth =
+        std::clamp(presetButtonX - m - presetNameWidth - editorX, 0, mTitleWidth);
+    mTitleEditor.setBounds(editorX, 0, editorWidth, r);
+    const int presetNameX = editorX + editorWidth + m;
+    mPresetLabel.setBounds(presetNameX, 0, std::max(0, presetButtonX - m - presetNameX), r);
+    // The signal buttons keep their whole text and wrap onto further rows.
+    int signalWidth = w / 8;
+    for (auto& entry : mSignalButtons)
+        signalWidth = std::max(signalWidth, ButtonTextWidth(*entry.second, 30));
+    int x = 2 * m;
+    int y = 2 * m + r;
     for (auto& [row, button] : mSignalButtons)
     {
-        const int x = 2 * m + k * (w / 8 + m);
-        button->setBounds(x, 2 * m + r, w / 8, 30);
-        mSlotBoxes.at(row)->setBounds(x, 2 * m + r + 30, w / 8, 30);
-        ++k;
+        if (x > 2 * m && x + signalWidth > w - m)
+        {
+            x = 2 * m;
+            y += 60 + m;
+        }
+        button->setBounds(x, y, signalWidth, 30);
+        mSlotBoxes.at(row)->setBounds(x, y + 30, signalWidth, 30);
+        x += signalWidth + m;
     }
-    const int t = s + 2 * m + r + 60;
+    const int t = s + y + 60;
     const int viewportHeight =
         static_cast<int>(static_cast<float>(h) * 0.8333333f) - 2 * m - b - t;
     mTextViewport.setBounds(2 * m, t, w - 3 * m, viewportHeight);

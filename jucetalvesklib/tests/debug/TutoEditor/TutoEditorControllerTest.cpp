@@ -429,6 +429,45 @@ TEST_F(TutoEditorControllerTest, TheCurrentSoundBecomesTheStepsPreloadedPreset)
     EXPECT_EQ(Read(target), "louder");
 }
 
+// The preset manager's current state, written to its "tmp" folder and moved under the step.
+class StatePresetManager : public ::Talvesk::Test::FakeTutoPresetManager
+{
+public:
+    using IPresetManager::GetCurrentState;
+    PresetData GetCurrentState(uint32_t) override { return mState; }
+    PresetData mState;
+};
+
+TEST_F(TutoEditorControllerTest, ThePresetManagersStateFileBecomesThePreloadedPreset)
+{
+    StatePresetManager presets;
+    presets.SetPresetsRootFolder((mDir.Path() / "presets").string());
+    TutoEditorController controller{presets, nullptr, &mZones, mShared, false};
+    std::filesystem::create_directories(
+        std::filesystem::path(controller.GetTutoPresetsFolder()).parent_path());
+    controller.LoadTutoFromPath(mPath.string());
+    {
+        // A state without a name cannot be written: logged, the step unchanged.
+        ::Talvesk::Test::LogCapture log;
+        EXPECT_FALSE(controller.SavePreloadedPreset());
+        EXPECT_FALSE(log.Matching("[SavePreloadedPreset] the current preset was not written").empty());
+        EXPECT_EQ(controller.GetCurrentStep()->mPreset, "");
+    }
+    presets.mState.mId.mName = "Live Sound";
+    presets.mState.mParamValues["Cutoff"] = 0.25f;
+    ASSERT_TRUE(controller.SavePreloadedPreset());
+    const std::filesystem::path target =
+        std::filesystem::path(controller.GetTutoPresetsFolder()) / "Intro_Step1";
+    PresetData stored;
+    ASSERT_TRUE(PresetData::ReadPresetFile(target.string(), stored, 0));
+    EXPECT_FLOAT_EQ(stored.mParamValues.at("Cutoff"), 0.25f);
+    EXPECT_FALSE(std::filesystem::exists(mDir.Path() / "presets" / "tmp" / "Live Sound"))
+        << "moved, not copied";
+    const std::string preset = controller.GetCurrentStep()->mPreset;
+    EXPECT_EQ(preset.substr(preset.size() - std::string("\\Tutorials\\Intro_Step1").size()),
+              "\\Tutorials\\Intro_Step1");
+}
+
 TEST_F(TutoEditorControllerTest, SpellingWarningsNameTheWordAndItsSuggestions)
 {
     mController.CheckSpelling("Anything at all");
