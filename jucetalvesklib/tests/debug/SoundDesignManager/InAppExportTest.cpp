@@ -231,6 +231,41 @@ TEST_F(InAppExportTest, AFileOfClassVersionEightOrNineIsRewrittenBeforeItIsCopie
     }
 }
 
+TEST_F(InAppExportTest, AHostSingleGoesIntoTheBundleAsItsFirstPartAndKeepsItsOwnFile)
+{
+    PresetData host = CleanPreset("Host Lead", "Night Pack");
+    host.mId.mInstrumentId = SoundDesignerModeController::kHostInstrumentId;
+    host.mId.mMode = kModeSingle;
+    PresetDataId part = CleanPreset("Part Lead", "Night Pack").mId;
+    host.mPartIds = {part};
+    host.mParamValues["_Slot1_Cutoff"] = 0.25f;
+    const fs::path file = Write(host);
+    // Written in a newer class version, so that the export rewrites it first.
+    std::string text = ReadText(file);
+    const std::string current = "22 serialization::archive 10 0 7 ";
+    ASSERT_EQ(text.rfind(current, 0), 0u);
+    text.replace(0, current.size(), "22 serialization::archive 10 0 8 ");
+    std::ofstream(file, std::ios::trunc) << text;
+    Open();
+    mBrowser->SetPresetFileExtensions("kvbundle", "kvbak");
+    mTools = std::make_unique<InAppTools>(mManager, SoundDesignerModeController::kHostInstrumentId);
+    InApp().mPassRecommendations = true;
+    ASSERT_TRUE(mTools->LoadPack("Night Pack"));
+    RunInBackground([&] { mTools->ExportToInApp(); });
+    EXPECT_EQ(mTools->GetStatusText(), "Successfully exported Night Pack to InApp");
+
+    const PresetData kept = ReadBack(file);
+    EXPECT_EQ(kept.mId.mInstrumentId, SoundDesignerModeController::kHostInstrumentId);
+    EXPECT_EQ(kept.mParamValues.count("_Slot1_Cutoff"), 1u);
+    std::vector<PresetData> presets;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(Import((StampedFolder() / "Night Pack.kvbundle").string(), presets, failed,
+                       nullptr, (mFolder.Path() / "imported").string()));
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(presets.front().mId.mInstrumentId, 68u);
+    EXPECT_EQ(presets.front().mParamValues.count("Cutoff"), 1u);
+}
+
 struct RecommendationCase
 {
     const char* mSource;
