@@ -439,6 +439,7 @@ public:
     void AnnounceBrowsing(const BrowseStatus& inStatus);
     static void ClickComponent(SmartComponent* inComponent);
     void SetPresetFileExtensions(std::string inExtension, std::string inBackupExtension);
+    const std::string& GetPresetFileExtension() const { return mPresetExtension; }
     void UpdatePresetFileWildcard();
     const std::string& GetPresetFileWildcard() const { return mPresetFileWildcard; }
     void RefreshFilterItems() { RefreshActiveFilters(); }

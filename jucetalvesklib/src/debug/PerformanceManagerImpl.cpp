@@ -366,6 +366,17 @@ void PerformanceManagerImpl::DrainQueues()
 
 void PerformanceManagerImpl::DrainQueuesLocked()
 {
+    const uint64_t audioRefused = mAudioQueue.RefusedCount();
+    const uint64_t renderRefused = mRenderQueue.RefusedCount();
+    if (audioRefused != mLoggedAudioRefused || renderRefused != mLoggedRenderRefused)
+    {
+        TLOG(kCategory, eLogWarning,
+             "Performance records dropped on full rings: "
+                 << audioRefused - mLoggedAudioRefused << " audio, "
+                 << renderRefused - mLoggedRenderRefused << " render");
+        mLoggedAudioRefused = audioRefused;
+        mLoggedRenderRefused = renderRefused;
+    }
     const bool recording = !mCurrentName.empty();
     const AudioProcessingStats* newest = nullptr;
     AudioProcessingStats newestCopy;

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basictools/timing/ScopedTimer.h"
@@ -28,7 +29,10 @@ public:
         const size_t head = mHead.load(std::memory_order_relaxed);
         const size_t next = head + 1 == kSlots ? 0 : head + 1;
         if (next == mTail.load(std::memory_order_acquire))
+        {
+            mRefused.fetch_add(1, std::memory_order_relaxed);
             return false;
+        }
         mSlots[head] = inRecord;
         mHead.store(next, std::memory_order_release);
         return true;
@@ -49,10 +53,14 @@ public:
         return count;
     }
 
+    // Records refused because the ring was full, since construction.
+    uint64_t RefusedCount() const { return mRefused.load(std::memory_order_relaxed); }
+
 private:
     std::array<Record, kSlots> mSlots{};
     alignas(64) std::atomic<size_t> mHead{0};
     alignas(64) std::atomic<size_t> mTail{0};
+    std::atomic<uint64_t> mRefused{0};
 };
 
 // The newest records up to a capacity; a full window overwrites its oldest.
@@ -149,7 +157,13 @@ public:
     bool PushRenderFrameStatsAt(const RenderFrameStats& inStats, int64_t inNowNs);
     std::map<std::string, NamedDataPoint> GetNamedDataPoints() const;
 
-    // Worker thread.
+    // Records the full rings refused since construction (audio, render).
+    std::pair<uint64_t, uint64_t> GetRefusedRecordCounts() const
+    {
+        return {mAudioQueue.RefusedCount(), mRenderQueue.RefusedCount()};
+    }
+
+    // Worker thread; logs the records the rings refused since the last drain.
     void DrainQueues();
     void ComputeSummaries();
 
@@ -160,6 +174,9 @@ private:
     const std::string mProductName;
     RecordQueue<AudioProcessingStats> mAudioQueue;
     RecordQueue<RenderFrameStats> mRenderQueue;
+    // Refused records already logged, per ring.
+    uint64_t mLoggedAudioRefused = 0; // guarded by mLock
+    uint64_t mLoggedRenderRefused = 0; // guarded by mLock
     std::atomic<bool> mFirstPaint{true};
 
     mutable std::mutex mLock;

@@ -121,8 +121,9 @@ TEST(PerformanceManagerImplTest, TheRingRefusesWhenFullAndAcceptsAfterADrainWith
             accepted += queue->Push(Block(static_cast<float>(i), 64, 48000.0f)) ? 1 : 0;
         EXPECT_EQ(allocations.Count(), 0u);
     }
-    // 4097 slots, one kept free: the 4097th record is refused.
+    // 4097 slots, one kept free: the 4097th record is refused, and each refusal is counted.
     EXPECT_EQ(accepted, 4096u);
+    EXPECT_EQ(queue->RefusedCount(), 5000u - 4096u);
     std::vector<float> drained;
     EXPECT_EQ(queue->Drain([&](const AudioProcessingStats& inStats) { drained.push_back(inStats.mTotalMs); }),
               4096u);
@@ -135,6 +136,7 @@ TEST(PerformanceManagerImplTest, TheRingRefusesWhenFullAndAcceptsAfterADrainWith
     drained.clear();
     queue->Drain([&](const AudioProcessingStats& inStats) { drained.push_back(inStats.mTotalMs); });
     EXPECT_EQ(drained, (std::vector<float>{7.0f, 8.0f}));
+    EXPECT_EQ(queue->RefusedCount(), 5000u - 4096u);
 }
 
 TEST(PerformanceManagerImplTest, AudioAndRenderThreadsPushWithoutAllocatingAndTheWorkerDrainsBoth)

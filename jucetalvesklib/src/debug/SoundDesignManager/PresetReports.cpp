@@ -11,6 +11,7 @@
 #include "basictools/platform/Platform.h"
 #include "constants/PresetVocabulary.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/debug/SoundDesignManager/RelativePresetPath.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager
@@ -32,7 +33,8 @@ std::string ShortName(uint32_t inId)
                : std::string();
 }
 
-// The path the comments import reads back: full name, "Factory" or "User", bank, name.
+} // namespace
+
 std::string RelativePresetPath(const PresetDataId& inId)
 {
     std::string path = inId.GetFilePath(
@@ -40,7 +42,6 @@ std::string RelativePresetPath(const PresetDataId& inId)
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
-} // namespace
 
 std::string SoundDesignerModeController::RefreshExportFolder()
 {

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
+#include "jucetalvesklib/src/debug/SoundDesignManager/FilterReport.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager
@@ -121,6 +122,31 @@ void SoundDesignerModeController::FilterBySoundDesigner(const std::string& inDes
     ShowResults(rows);
 }
 
+std::string FilterReportName(const std::string& inKey)
+{
+    // A parameter name is no file name: only its own characters go into the report's name.
+    std::string name;
+    for (const char c : inKey)
+        name += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
+    if (name == "." || name == "..")
+        name = "_";
+    return name + ".csv";
+}
+
+std::string WriteFilterReport(const std::string& inFolder, const std::string& inKey,
+                              const std::vector<std::pair<std::string, float>>& inRows)
+{
+    const std::string path = inFolder + "/" + FilterReportName(inKey);
+    std::ofstream file(path, std::ios::trunc);
+    if (!file)
+        return {};
+    file << "Preset,Value\n";
+    for (const auto& [preset, value] : inRows)
+        file << preset << ',' << value << '\n';
+    file.close();
+    return file ? path : std::string();
+}
+
 void SoundDesignerModeController::FilterByParameterValue(const std::string& inName, int32_t inKind,
                                                          float inThreshold)
 {
@@ -150,20 +176,10 @@ void SoundDesignerModeController::FilterByParameterValue(const std::string& inNa
         SetStatus(kStatusNotice, "No preset match");
         return;
     }
-    // A parameter name is no file name: only its own characters go into the report's name.
-    std::string fileName;
-    for (const char c : key)
-        fileName += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
-    if (fileName == "." || fileName == "..")
-        fileName = "_";
-    std::ofstream file(RefreshExportFolder() + "/" + fileName + ".csv", std::ios::trunc);
-    if (file)
-    {
-        file << "Preset,Value\n";
-        for (size_t i = 0; i < rows.size(); ++i)
-            file << rows[i].mFilePath << ',' << values[i] << '\n';
-    }
-    else
+    std::vector<std::pair<std::string, float>> report;
+    for (size_t i = 0; i < rows.size(); ++i)
+        report.emplace_back(rows[i].mFilePath, values[i]);
+    if (WriteFilterReport(RefreshExportFolder(), key, report).empty())
         TLOG_AT("preset", eLogWarning, "Could not write the filter report of " << key);
     ShowResults(rows);
 }

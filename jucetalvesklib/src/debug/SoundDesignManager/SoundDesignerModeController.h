@@ -226,6 +226,16 @@ public:
     // "relative preset path;comment" lines into the preset files below the presets root.
     void ImportComments();
 
+    // --- In-app export ---------------------------------------------------------------------------
+    // The targets, their samples, their bundle and the recommendation files into a time-stamped
+    // folder of "<source>_InApp" in the export folder, then that folder into a zip beside it.
+    void ExportToInApp();
+    // The recommendation files of inFolder; false with inReportFailure, else whether no preset
+    // was processed.
+    virtual bool GenerateRecommendations(const std::string& inFolder, bool inAllPresets,
+                                         bool inCheckOnly, bool inWriteDataset,
+                                         bool inReportFailure);
+
     // --- Parameter export and diff -------------------------------------------------------------
     // The presets selected in the browser's result list into the CSV file inFilePath.
     void ExportParameters(const std::string& inFilePath, bool inDiff);

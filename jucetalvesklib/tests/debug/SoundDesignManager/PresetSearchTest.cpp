@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "jucetalvesklib/src/debug/SoundDesignManager/FilterReport.h"
 #include "jucetalvesklib/tests/debug/SoundDesignManager/ToolsFixture.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
@@ -146,6 +147,25 @@ TEST(PresetSearchRulesTest, ComparisonsAndCounts)
             << c.mKind << " " << c.mValue;
     EXPECT_EQ(FormatVariationCounts(2, 0, 5), "(Presets :2 created, 0 replaced, 3 left)");
     EXPECT_EQ(FormatVariationCounts(0, 4, 4), "(Presets :0 created, 4 replaced, 0 left)");
+}
+
+TEST(FilterReportTest, NamesStayInTheFolderAndValuesUseTheDefaultFloatFormat)
+{
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"Cutoff", "Cutoff.csv"},     {"_Slot1_Cutoff", "_Slot1_Cutoff.csv"},
+        {"../up", ".._up.csv"},       {"a\\b/c", "a_b_c.csv"},
+        {".", "_.csv"},               {"..", "_.csv"},
+        {std::string("a\0b", 3), "a_b.csv"}};
+    for (const auto& [key, name] : names)
+        EXPECT_EQ(FilterReportName(key), name) << key;
+
+    ::Talvesk::Test::TempDir folder("kv-filter-report");
+    const std::string written =
+        WriteFilterReport(folder.Path().string(), "Cutoff",
+                          {{"/p/One", 0.5f}, {"/p/Two", 1.0f}, {"/p/Three", 0.1234567f}});
+    EXPECT_EQ(written, (folder.Path() / "Cutoff.csv").string());
+    EXPECT_EQ(ReadText(written), "Preset,Value\n/p/One,0.5\n/p/Two,1\n/p/Three,0.123457\n");
+    EXPECT_EQ(WriteFilterReport((folder.Path() / "missing").string(), "Cutoff", {}), "");
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest

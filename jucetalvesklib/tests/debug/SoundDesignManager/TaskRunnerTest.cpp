@@ -140,12 +140,21 @@ TEST_F(TaskRunnerFlowTest, FailuresInTasksAndObserversBecomeAFailureStatus)
 TEST_F(TaskRunnerFlowTest, ATaskWithoutBrowserControllerEndsWithAFailureStatus)
 {
     ToolsManager bare;
+    bare.mTexts[SoundDesignerModeController::kExportFolderPreference] = mFolder.Path().string();
     Tools tools(bare, 68);
-    tools.RunTask([&] { tools.ValidatePack(); }, false);
-    EXPECT_EQ(tools.GetStatusKind(), kStatusFailure);
-    EXPECT_NE(tools.GetStatusText().find("The preset Browser Controller hasn't been created yet"),
-              std::string::npos);
-    EXPECT_EQ(tools.GetRunState(), kRunIdle);
+    for (const auto& operation :
+         std::vector<std::function<void()>>{[&] { tools.ValidatePack(); },
+                                            [&] { tools.ExportToInApp(); }})
+    {
+        tools.SetStatus(kStatusDone, "");
+        tools.RunTask(operation, false);
+        EXPECT_EQ(tools.GetStatusKind(), kStatusFailure);
+        EXPECT_NE(
+            tools.GetStatusText().find("The preset Browser Controller hasn't been created yet"),
+            std::string::npos)
+            << tools.GetStatusText();
+        EXPECT_EQ(tools.GetRunState(), kRunIdle);
+    }
 }
 
 // --- Validation through the runner --------------------------------------------------------------
@@ -198,7 +207,8 @@ TEST_F(ValidationRunTest, AValidationRunsWhileAnotherThreadReadsStatusAndProgres
     std::thread reader(
         [&]
         {
-            while (!stop)
+            // At least one read, however soon the validation ends.
+            do
             {
                 const std::string text = mTools->GetStatusText();
                 const int32_t kind = mTools->GetStatusKind();
@@ -213,7 +223,7 @@ TEST_F(ValidationRunTest, AValidationRunsWhileAnotherThreadReadsStatusAndProgres
                     state > kRunFinished)
                     consistent = false;
                 ++reads;
-            }
+            } while (!stop);
         });
     RunInBackground([&] { mTools->ValidatePack(); });
     stop = true;

@@ -51,7 +51,17 @@ struct ToolsManager : DatabaseTest::WithMessageManager, ::Talvesk::Test::Recordi
         return true;
     }
 
+    // The files every record's bundle entry carries.
+    void ConvertPresetWithActions(PresetData&, std::vector<FileToExport>& ioFiles, bool) override
+    {
+        if (mOnCollectFiles)
+            mOnCollectFiles();
+        ioFiles.insert(ioFiles.end(), mFilesToExport.begin(), mFilesToExport.end());
+    }
+
     std::map<std::string, std::string> mTexts;
+    std::vector<FileToExport> mFilesToExport;
+    std::function<void()> mOnCollectFiles;
     bool mLoadOk = true;
     std::vector<std::string> mLoadedNames;
     PresetData mInstrumentState;
