@@ -15,6 +15,7 @@ it.
     switch                  2 frames: off (thumb left, dark track), on (thumb right, lit)
     led                     2 frames: off, on
     logo                    the product name drawn as strokes
+    list                    three short rows on a clear ground: a button that opens a list
     panel_bg                the editor's background, the whole reference grid
 
 The output is the same bytes on every run (no time stamps, fixed PNG settings). The images
@@ -55,6 +56,7 @@ IMAGES_SPEC = {
     "switch": (36, 20, 2),
     "led": (12, 12, 2),
     "logo": (180, 40, 0),
+    "list": (36, 36, 0),
     "panel_bg": (GRID[0], GRID[1], 0),
 }
 
@@ -207,6 +209,17 @@ def draw_logo(inWidth, inHeight, inText="KELVANE V"):
     return image
 
 
+def draw_list(inWidth, inHeight):
+    image = _canvas(inWidth, inHeight)
+    draw = ImageDraw.Draw(image)
+    w, h = inWidth * SUPERSAMPLE, inHeight * SUPERSAMPLE
+    half, pitch, stroke = 0.2 * w, 0.14 * h, 0.06 * h
+    for row in (-1, 0, 1):
+        y = h / 2.0 + row * pitch
+        _stroke(draw, [(w / 2.0 - half, y), (w / 2.0 + half, y)], stroke, TEXT)
+    return image
+
+
 def draw_panel_bg(inWidth, inHeight):
     # Drawn at its final size: a gradient needs no smoothing.
     image = Image.new("RGBA", (inWidth, inHeight))
@@ -229,6 +242,8 @@ def frames_of(inName, inScale):
         big = [draw_led(w, on) for on in (False, True)]
     elif inName == "logo":
         big = [draw_logo(w, h)]
+    elif inName == "list":
+        big = [draw_list(w, h)]
     elif inName == "panel_bg":
         return [draw_panel_bg(w, h)]
     else:

@@ -2,7 +2,8 @@
 // its own drag, goes back to its default on a double click and steps with the wheel, each edit
 // inside a gesture the host sees; a box shows the item just picked from its menu, and the menu
 // scales with the editor; every effect type shows its name and its screen; opening the editor
-// and loading a preset from it edit nothing.
+// and loading a preset from it edit nothing; a fresh instance shows its default preset's name
+// once.
 #include "kelvane/tests/factory/InstalledCopy.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
@@ -441,4 +442,79 @@ TEST_F(JuceHostEditorWidget, OpeningTheEditorAndLoadingAPresetFromItEditNothing)
     KvTest::PumpMessages(200);
     const auto edits = install.LogLinesWith("[performEdit]");
     EXPECT_TRUE(edits.empty()) << edits.size() << " host edits, the first: " << edits.front();
+}
+
+// The pixels of a name box's inside that stand out from its own background (the colour at its
+// left end, where a centred name never reaches): the ink of the name it shows.
+static int NameInk(const juce::Image& inBox)
+{
+    const juce::Rectangle<int> inside = inBox.getBounds().reduced(4);
+    if (inside.isEmpty())
+        return 0;
+    const juce::Colour background = inBox.getPixelAt(inside.getX(), inside.getCentreY());
+    int ink = 0;
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+        {
+            const juce::Colour c = inBox.getPixelAt(x, y);
+            ink += std::abs(c.getRed() - background.getRed()) > 40 ||
+                           std::abs(c.getGreen() - background.getGreen()) > 40 ||
+                           std::abs(c.getBlue() - background.getBlue()) > 40
+                       ? 1
+                       : 0;
+        }
+    return ink;
+}
+
+// A fresh instance plays the start-up default "Init": the loader's name box shows a name from
+// the first picture on, and again when the editor is opened a second time, and the loader logs
+// the default as the current preset. The toolbar's list entry beside it shows its glyph, not a
+// second copy of the name: it looks the same whichever preset plays.
+TEST_F(JuceHostEditorWidget, AFreshInstanceShowsItsDefaultPresetsNameOnce)
+{
+    KvTest::ScreenConnection& screen = mScreen;
+    Talvesk::Kelvane::FactoryTest::InstalledCopy install;
+    std::ofstream(install.Bundle() / "Contents" / "Resources" / "log.conf", std::ios::app)
+        << "gui notice\n";
+    {
+        HostedEditor editor(install.Bundle().string());
+        ASSERT_NE(editor.Instance(), nullptr);
+        for (const char* round : {"first", "second"})
+        {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(editor.Open(screen));
+            const auto name = editor.Titled("PresetMultiLoader_Preset_Single1");
+            const auto entry = editor.Titled("Toolbar_Preset_Preset");
+            ASSERT_TRUE(name.has_value() && entry.has_value());
+            ParkPointer(screen, editor);
+            EXPECT_GT(NameInk(SettledPicture(screen, *name)), 20) << "the loader's name box is blank";
+            EXPECT_TRUE(KvTest::WriteShot(screen.Capture(editor.Window().withHeight(
+                                              juce::roundToInt(70 * editor.Scale()))),
+                                          std::string("widget-fresh-name-") + round + ".png"));
+            editor.Close();
+        }
+        ASSERT_TRUE(editor.Open(screen));
+        const auto name = editor.Titled("PresetMultiLoader_Preset_Single1");
+        const auto next = editor.Titled("PresetMultiLoader_Button_next1");
+        const auto entry = editor.Titled("Toolbar_Preset_Preset");
+        ASSERT_TRUE(name.has_value() && next.has_value() && entry.has_value());
+        ParkPointer(screen, editor);
+        const juce::Image nameBefore = SettledPicture(screen, *name);
+        const juce::Image entryBefore = SettledPicture(screen, *entry);
+        EXPECT_GT(NameInk(entryBefore), 20) << "the list entry shows no glyph";
+        screen.Click(next->getCentre());
+        ParkPointer(screen, editor);
+        ASSERT_TRUE(KvTest::PumpUntil(
+            [&] { return KvTest::VisiblyDifferingPixels(nameBefore, screen.Capture(*name)) > 0; },
+            kHangGuardMs))
+            << "the next preset's name never showed";
+        KvTest::PumpMessages(1000);
+        EXPECT_EQ(KvTest::VisiblyDifferingPixels(entryBefore, SettledPicture(screen, *entry)), 0)
+            << "the list entry shows the preset's name";
+        editor.Close();
+    }
+    KvTest::PumpMessages(200);
+    const auto current = install.LogLinesWith("the current preset has changed");
+    ASSERT_FALSE(current.empty());
+    EXPECT_NE(current.front().find("p : Init sd"), std::string::npos) << current.front();
 }

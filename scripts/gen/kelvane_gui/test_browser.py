@@ -171,6 +171,18 @@ class BrowserSectionTest(unittest.TestCase):
                                      child.get("title"))
         for title in (browser.PANEL, browser.PLAYLIST_PANEL):
             self.assertLessEqual(float(by_title[title].get("x")) + float(by_title[title].get("w")), common.GRID_W)
+        # The browser opens centred; the playlist, which stays where it is put, covers all of it
+        # right of the column of playlists (no filter button half hidden) and leaves the column.
+        shown = by_title[browser.PANEL]
+        self.assertNotEqual(shown.get("center-on-opening"), "0")
+        bx, bw, bh = (float(shown.get(a)) for a in ("x", "w", "h"))
+        by = (common.GRID_H - bh) / 2
+        self.assertEqual(panel.get("center-on-opening"), "0")
+        px, py, pw, ph = (float(panel.get(a)) for a in ("x", "y", "w", "h"))
+        self.assertEqual((py, py + ph, px + pw), (by, by + bh, bx + bw))
+        self.assertGreaterEqual(px, bx + float(column.get("x")) + float(column.get("w")))
+        for title in ("Types Filter Button", "Packs Filter Button", "Grid Filter Panel"):
+            self.assertGreaterEqual(bx + float(by_title[title].get("x")), px, title)
 
 
 if __name__ == "__main__":

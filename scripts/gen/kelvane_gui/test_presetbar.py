@@ -151,6 +151,13 @@ class PresetBarTest(unittest.TestCase):
         for (_, right), (left, _) in zip(edges, edges[1:]):
             self.assertLessEqual(right, left)
         self.assertLessEqual(edges[-1][1], float(toolbar.get("w")))
+        # The loader beside it shows the preset's name: the list entry paints a glyph of the
+        # editor's images, never the name the toolbar writes into it.
+        entry = parts["Toolbar_Preset_Preset"]
+        self.assertEqual(entry.get("text-color")[:2], "00")
+        for folder in ("60%", "80%", "100%"):
+            glyph = entry.get("bg-image").replace("__SIZE__", folder)
+            self.assertTrue((common.ROOT / "kelvane/resources" / glyph).is_file(), glyph)
         # The favourite and the settings button stay on while their state or menu lasts.
         self.assertNotEqual(parts["Toolbar_Preset_Favorite"].get("monostable"), "1")
         self.assertNotEqual(parts["Toolbar_Settings_Button"].get("monostable"), "1")

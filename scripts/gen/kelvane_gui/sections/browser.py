@@ -63,7 +63,6 @@ LIVE_VIEWPORT = "Playlist Live Viewport"
 LIVE_COLUMN = "Live Playlist Component"
 LIVE_COLUMN_VIEWPORT = "Playlist Content Viewport"
 LIVE_MENU_BUTTON = "Stage Choose Playlist Menu Button"
-PLAYLIST_PANEL_W, PLAYLIST_PANEL_H = 760, 420
 USER_PRESET_ELEMENTS = ("tagslistcomponent", "playlistsmenu", "newplaylistbutton", "playlistcomponent",
                         "liveplaylistpanel", "liveplaylistcomponent")
 
@@ -157,12 +156,12 @@ def viewport(title, content, x, y, w, h):
     return zoomable
 
 
-def playlist_panel(x, y):
+def playlist_panel(x, y, w, h):
     """The opened playlist: its editor on the left, its songs and their presets for playing on
-    the right. Each list scrolls inside a viewport that holds it."""
-    w, h = PLAYLIST_PANEL_W, PLAYLIST_PANEL_H
-    panel = el("toplevel", PLAYLIST_PANEL, predefined_style="popup", close_on_escape="1", x=x, y=y,
-               w=w, h=h)
+    the right. Each list scrolls inside a viewport that holds it. It stays where it is put: over
+    the browser beside the column of playlists."""
+    panel = el("toplevel", PLAYLIST_PANEL, predefined_style="popup", close_on_escape="1",
+               center_on_opening="0", x=x, y=y, w=w, h=h)
     half = (w - 48) // 2
     list_h = h - 32
     editor = viewport(PLAYLIST_ZOOMABLE, PLAYLIST_VIEW, 16, 16, half, list_h)
@@ -342,7 +341,10 @@ def build(params):
         section.action(el("connect", signal="NewPresetToDisplay", src=VIEW, slot="component-event",
                           dest=INFO_VIEWER))
     if with_user_presets:
-        section.popup(playlist_panel((common.GRID_W - PLAYLIST_PANEL_W) / 2, 72 + 40))
+        # The browser opens centred in the editor; the playlist covers all of it right of the
+        # column of tags and playlists, which stays in view to open another playlist.
+        left = SIDEBAR_W + 24
+        section.popup(playlist_panel(x + left, (common.GRID_H - H) / 2, w - left, H))
         # A playlist opened from the menu shows in the playlist panel.
         section.action(el("connect", signal="OpenPlaylistsView", src=PLAYLISTS_MENU,
                           slot="OpenComponentVoid", dest=PLAYLIST_PANEL))

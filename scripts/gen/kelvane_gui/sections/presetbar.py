@@ -97,9 +97,11 @@ WIDGET_NAMED = (
 # two rows: the MIDI configuration over the learn switch, the assignment page's entry and the
 # macro panel's entry.
 LOADER_X, LOADER_W = 216, 214
-TOOLBAR_X, TOOLBAR_W = 436, 146
-# The toolbar's list entry, left of its save button.
-LIST_W = 32
+TOOLBAR_X, TOOLBAR_W = 436, 150
+# The toolbar's list entry, left of its save button: a glyph as wide as the step buttons.
+LIST_W = 36
+LIST_GLYPH = "images/__SIZE__/list.png"
+CLEAR = "00000000"
 BROWSER_X, BROWSER_W = 588, 70
 SIZE_X, SIZE_W = 664, 66
 MACROS_X, MACRO_PITCH = 736, 128
@@ -146,8 +148,12 @@ def preset_toolbar(section):
                              h=36))
     for part in (TOOLBAR_PREVIOUS_PART, TOOLBAR_NEXT_PART):
         toolbar.append(el("button", part, hide="1", x=0, y=0, w=TOOLBAR_W, h=36))
-    toolbar.append(el("button", TOOLBAR_NAME_PART, predefined_style="popup-button", text="List",
-                      monostable="1", tooltip="Presets by category", x=0, y=0, w=LIST_W, h=36))
+    # The toolbar writes the preset's name into this button and its title; the loader beside
+    # it already shows that name, so the button paints its list glyph and not the text, and
+    # the name still reaches a screen reader through the title.
+    toolbar.append(el("button", TOOLBAR_NAME_PART, predefined_style="popup-button", text="",
+                      text_color=CLEAR, bg_image=LIST_GLYPH, monostable="1",
+                      tooltip="Presets by category", x=0, y=0, w=LIST_W, h=36))
     x = LIST_W + 4
     toolbar.append(el("button", TOOLBAR_SAVE, predefined_style="popup-button", text="Save",
                       monostable="1", tooltip="Save the preset", x=x, y=0, w=46, h=36))
