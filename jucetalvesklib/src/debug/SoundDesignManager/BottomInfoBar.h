@@ -26,8 +26,8 @@ public:
 
     // Kinds 0 to 4 set the text and its colour; other kinds change nothing.
     void SetStatus(int32_t inKind, const std::string& inText);
-    void ShowHelp(const std::string& inText);
-    void HideHelp();
+    void ShowHelp(const std::string& inText) override;
+    void HideHelp() override;
     // One timer tick: the controller's status copied, a finished task reported, the fade.
     void Tick();
 
