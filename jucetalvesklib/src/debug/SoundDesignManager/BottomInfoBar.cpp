@@ -136,6 +136,7 @@ void BottomInfoBar::paint(juce::Graphics& ioGraphics)
                                                                : std::lround(mFade * 255.f));
     const juce::Colour overlay =
         juce::Colour(mHelpShown ? kHelpColour : 0xFF000000u).withAlpha(alpha);
-    ioGraphics.fillAll(mStatusColour.overlaidWith(overlay));
+    // The toolkit's blend rounds a fully transparent overlay down by one step: none is drawn.
+    ioGraphics.fillAll(alpha == 0 ? mStatusColour : mStatusColour.overlaidWith(overlay));
 }
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager
