@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/debug/SoundDesignManager/TabExport.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/TabPresetValidator.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/TabUtils.h"
+#include "jucetalvesklib/src/debug/SoundDesignManager/SDLookAndFeel.h"
 #include "jucetalvesklib/tests/debug/SoundDesignManager/WindowFixture.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -373,6 +374,69 @@ TEST_F(SoundDesignerWindowTest, TheValidationExportWritesTheChosenFileOrAFailure
     ::Talvesk::Test::PumpMessages(20);
     ASSERT_TRUE(mChooser.Cancel());
     EXPECT_EQ(Tools().GetStatusText(), "untouched");
+}
+
+TEST_F(SoundDesignerWindowTest, ADoubleClickOpensThePresetOrReportsTheMissingBrowser)
+{
+    const fs::path path = Write(CleanPreset("Cold_Pad", "Night Pack"));
+    Open();
+    TabPresetValidator& tab = *mWindow->GetTabs().GetValidatorPage();
+    Validate("Night Pack");
+    ASSERT_EQ(tab.GetErrors().GetGroups().size(), 1u);
+    GroupPresetToValidate& group = *tab.GetErrors().GetGroups().front();
+    auto* line = dynamic_cast<LinePresetToValidate*>(group.GetList().getComponentForRowNumber(0));
+    ASSERT_NE(line, nullptr);
+    CustomLabelListener& label = line->GetLabel();
+    ::Talvesk::Test::MouseSynth mouse(label);
+    label.mouseDown(mouse.Make({2.f, 2.f}, ::Talvesk::Test::MouseSynth::kLeft));
+    EXPECT_TRUE(group.GetList().isRowSelected(0));
+    mManager.mLoads.clear();
+    label.mouseDoubleClick(mouse.Make({2.f, 2.f}, ::Talvesk::Test::MouseSynth::kLeft, 2));
+    ASSERT_EQ(mManager.mLoads.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(mManager.mLoads.front(), path));
+
+    // Without the browser controller the click ends in a failure status, not an exception.
+    mManager.SetPresetBrowserController(nullptr);
+    label.mouseDoubleClick(mouse.Make({2.f, 2.f}, ::Talvesk::Test::MouseSynth::kLeft, 2));
+    EXPECT_EQ(Tools().GetStatusText(),
+              "The preset could not be opened: The preset Browser Controller hasn't been created yet");
+    EXPECT_EQ(Tools().GetStatusKind(), kStatusFailure);
+}
+
+TEST_F(SoundDesignerWindowTest, TheToolsLookDrawsTogglesAndScrollBars)
+{
+    SDLookAndFeel look;
+    EXPECT_EQ(look.GetName(), "SDLookAndFeel");
+    juce::ToggleButton toggle;
+    toggle.setSize(20, 20);
+    const auto drawToggle = [&](bool inOn)
+    {
+        toggle.setToggleState(inOn, juce::dontSendNotification);
+        juce::Image image(juce::Image::ARGB, 20, 20, true);
+        juce::Graphics graphics(image);
+        look.drawToggleButton(graphics, toggle, false, false);
+        return image;
+    };
+    // Pointing down: its top edge spans the width, its tip stops at 0.866 of it.
+    const juce::Image off = drawToggle(false);
+    EXPECT_EQ(off.getPixelAt(10, 1).getARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ(off.getPixelAt(17, 1).getARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ(off.getPixelAt(10, 19).getAlpha(), 0);
+    // On: turned by half a radian about its top-left corner, the top-right corner moves down.
+    const juce::Image on = drawToggle(true);
+    EXPECT_EQ(on.getPixelAt(17, 1).getAlpha(), 0);
+    EXPECT_EQ(on.getPixelAt(12, 8).getARGB(), 0xFFFFFFFFu);
+
+    juce::ScrollBar bar(true);
+    juce::Image image(juce::Image::ARGB, 12, 100, true);
+    {
+        juce::Graphics graphics(image);
+        look.drawScrollbar(graphics, bar, 0, 0, 12, 100, true, 0, 30, false, false);
+    }
+    // White around a black rounded slot, a white thumb.
+    EXPECT_EQ(image.getPixelAt(0, 0).getARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ(image.getPixelAt(3, 60).getARGB(), 0xFF000000u);
+    EXPECT_EQ(image.getPixelAt(3, 15).getARGB(), 0xFFFFFFFFu);
 }
 
 TEST_F(SoundDesignerWindowTest, PicturesOfEachTab)

@@ -318,6 +318,24 @@ TEST_F(ToolsTabsTest, CheckTellsWhetherThePresetsShareOneInstrument)
     EXPECT_NE(Tools().GetStatusText(), "A task is running. Wait or cancel it");
 }
 
+TEST_F(ToolsTabsTest, AMissingBrowserBecomesAFailureStatusOfTheClick)
+{
+    Open();
+    mManager.SetPresetBrowserController(nullptr);
+    for (juce::TextButton* button : {&Utils().GetResetListButton(), &Utils().GetParameterButton()})
+    {
+        Tools().SetStatus(kStatusDone, "before");
+        button->triggerClick();
+        Pump();
+        EXPECT_EQ(Tools().GetStatusText(),
+                  "A utilities tab action failed: The preset Browser Controller hasn't been "
+                  "created yet")
+            << button->getButtonText();
+        EXPECT_EQ(Tools().GetStatusKind(), kStatusFailure);
+        EXPECT_FALSE(Tools().IsTaskActive());
+    }
+}
+
 class TypeaheadEditorTest : public WindowFixture
 {
 protected:
@@ -422,6 +440,20 @@ TEST_F(TypeaheadEditorTest, BeforeTheCheckTheOnlyNameIsTheCheckMessage)
     popup->returnKeyPressed(0);
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(mEditor->GetText(), message);
+}
+TEST_F(TypeaheadEditorTest, AnEndedUtilitiesTaskLoadsTheFirstTargetPreset)
+{
+    // Another tab, or a check that has not passed: nothing loads.
+    mManager.mLoads.clear();
+    mEditor->OnTaskEnded(kTabUtilities);
+    Tools().CheckSameInstrument();
+    ASSERT_TRUE(Tools().AreAllSameInstrument());
+    mEditor->OnTaskEnded(kTabValidation);
+    EXPECT_TRUE(mManager.mLoads.empty());
+    mEditor->OnTaskEnded(kTabUtilities);
+    ASSERT_EQ(mManager.mLoads.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(mManager.mLoads.front(),
+                               PresetPath(CleanPreset("Warm Lead", "Night Pack").mId)));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager::ToolsTest
