@@ -75,14 +75,14 @@ void SDLookAndFeel::drawScrollbar(juce::Graphics& ioGraphics, juce::ScrollBar& /
     {
         juce::Graphics::ScopedSaveState state(ioGraphics);
         if (inVertical)
-            ioGraphics.reduceClipRegion(juce::Rectangle<int>(inX + inWidth / 2, inY,
-                                                             inWidth - inWidth / 2, inHeight));
+            ioGraphics.reduceClipRegion(
+                juce::Rectangle<int>(inX + inWidth / 2, inY, inWidth - inWidth / 2, inHeight));
         else
-            ioGraphics.reduceClipRegion(juce::Rectangle<int>(inX, inY + inHeight / 2, inWidth,
-                                                             inHeight - inHeight / 2));
+            ioGraphics.reduceClipRegion(
+                juce::Rectangle<int>(inX, inY + inHeight / 2, inWidth, inHeight - inHeight / 2));
         ioGraphics.setGradientFill(juce::ColourGradient(juce::Colour(0x10000000), along(0.6f),
-                                                        juce::Colours::transparentBlack,
-                                                        along(1.f), false));
+                                                        juce::Colours::transparentBlack, along(1.f),
+                                                        false));
         ioGraphics.fillPath(thumb);
     }
     ioGraphics.setColour(juce::Colour(0x4C000000));
@@ -97,8 +97,8 @@ void SDLookAndFeel::drawButtonBackground(juce::Graphics& ioGraphics, juce::Butto
     const float height = static_cast<float>(ioButton.getHeight());
     const juce::Rectangle<float> bounds(0.5f, 0.5f, std::max(width - 1.0f, 0.0f),
                                         std::max(height - 1.0f, 0.0f));
-    const float saturation = std::min(
-        1.0f, inBackground.getSaturation() * (ioButton.hasKeyboardFocus(true) ? 1.3f : 0.9f));
+    const float saturation = std::min(1.0f, inBackground.getSaturation() *
+                                                (ioButton.hasKeyboardFocus(true) ? 1.3f : 0.9f));
     juce::Colour base = inBackground.withSaturation(saturation);
     if (!ioButton.isEnabled())
         base = base.withMultipliedAlpha(0.5f);

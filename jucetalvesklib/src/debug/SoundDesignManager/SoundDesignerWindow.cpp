@@ -19,9 +19,9 @@ Tab::Tab(SoundDesignerModeController& inController, ToolbarSoundDesigner& inTool
 {
     setTabBarDepth(kTabBarDepth);
     const juce::Colour colour(kTabColour);
-    mValidator = new TabPresetValidator(mController, static_cast<int>(inDisplayWidth) - kTabBarDepth,
-                                        static_cast<int>(inDisplayHeight),
-                                        static_cast<int>(inDisplayWidth));
+    mValidator =
+        new TabPresetValidator(mController, static_cast<int>(inDisplayWidth) - kTabBarDepth,
+                               static_cast<int>(inDisplayHeight), static_cast<int>(inDisplayWidth));
     addTab("Validation", colour, mValidator, true);
     if (!mController.GetPresetManager().IsValidatorMode())
     {
@@ -170,9 +170,9 @@ bool SoundDesignerWindowOpener::Open(IPresetManager& ioManager, juce::Rectangle<
         return false;
     try
     {
-        auto window = std::make_unique<SoundDesignerWindow>(
-            ioManager, inTransparent, static_cast<float>(inArea.getWidth()),
-            static_cast<float>(inArea.getHeight()));
+        auto window = std::make_unique<SoundDesignerWindow>(ioManager, inTransparent,
+                                                            static_cast<float>(inArea.getWidth()),
+                                                            static_cast<float>(inArea.getHeight()));
         window->BuildContent();
         window->SetCloseCallback([this] { Close(); });
         const int w = (3 * inArea.getWidth()) / 8;

@@ -83,7 +83,10 @@ public:
     // Creates the controller, toolbar, info bar and tabs and makes them the window's content.
     void BuildContent();
     void closeButtonPressed() override;
-    void SetCloseCallback(std::function<void()> inCallback) { mCloseCallback = std::move(inCallback); }
+    void SetCloseCallback(std::function<void()> inCallback)
+    {
+        mCloseCallback = std::move(inCallback);
+    }
 
     SoundDesignerModeController& GetController() { return *mController; }
     ToolbarSoundDesigner& GetToolbar() { return *mToolbar; }

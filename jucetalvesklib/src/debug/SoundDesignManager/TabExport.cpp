@@ -40,8 +40,7 @@ std::vector<std::string> TabExport::GetImportBankNames(uint32_t inProductId)
 
 TabExport::TabExport(SoundDesignerModeController& inController) : mController(inController)
 {
-    mSection.setText("Actions on presets selected in the result list:",
-                     juce::dontSendNotification);
+    mSection.setText("Actions on presets selected in the result list:", juce::dontSendNotification);
     mFolderLabel.setText(
         juce::String::fromUTF8(("Export Folder: " + mController.RefreshExportFolder()).c_str()),
         juce::dontSendNotification);
@@ -58,8 +57,8 @@ TabExport::TabExport(SoundDesignerModeController& inController) : mController(in
         setUp(*button);
     mInApp.setVisible(false);
     mYaml.setVisible(false);
-    for (juce::TextButton* button : {&mSpell, &mImportDefault, &mImportFactory, &mImportComments,
-                                     &mFolder, &mParams, &mDiff})
+    for (juce::TextButton* button :
+         {&mSpell, &mImportDefault, &mImportFactory, &mImportComments, &mFolder, &mParams, &mDiff})
         setUp(*button);
     mSection.setLookAndFeel(&mLook);
     addAndMakeVisible(mSection);
@@ -68,9 +67,9 @@ TabExport::TabExport(SoundDesignerModeController& inController) : mController(in
 
 TabExport::~TabExport()
 {
-    for (juce::TextButton* button : {&mYaml, &mInApp, &mCsv, &mComments, &mArtists, &mSpell,
-                                     &mImportFactory, &mImportDefault, &mImportComments, &mParams,
-                                     &mDiff, &mFolder})
+    for (juce::TextButton* button :
+         {&mYaml, &mInApp, &mCsv, &mComments, &mArtists, &mSpell, &mImportFactory, &mImportDefault,
+          &mImportComments, &mParams, &mDiff, &mFolder})
         button->setLookAndFeel(nullptr);
     mSection.setLookAndFeel(nullptr);
 }
@@ -124,17 +123,18 @@ void TabExport::buttonClicked(juce::Button* inButton)
         else if (inButton == &mSpell)
             controller.RunTask([&controller] { controller.ExportSpellIssues(); }, true);
         else if (inButton == &mImportDefault)
-            ModalUi::ShowFileChooser(ExportTabOpenRequest("Choose a exported file...", false), *this,
-                                     [this](const juce::Array<juce::File>& inFiles)
-                                     {
-                                         if (!inFiles.isEmpty())
-                                             StartImport(inFiles[0].getFullPathName().toStdString(),
-                                                         {}, kImportDefault);
-                                     });
+            ModalUi::ShowFileChooser(
+                ExportTabOpenRequest("Choose a exported file...", false), *this,
+                [this](const juce::Array<juce::File>& inFiles)
+                {
+                    if (!inFiles.isEmpty())
+                        StartImport(inFiles[0].getFullPathName().toStdString(), {}, kImportDefault);
+                });
         else if (inButton == &mImportFactory)
             ChooseFactoryBank();
         else if (inButton == &mImportComments)
-            ModalUi::ShowFileChooser(ExportTabOpenRequest("Choose the comments file...", false), *this,
+            ModalUi::ShowFileChooser(ExportTabOpenRequest("Choose the comments file...", false),
+                                     *this,
                                      [this](const juce::Array<juce::File>& inFiles)
                                      {
                                          if (!inFiles.isEmpty())
@@ -188,21 +188,21 @@ void TabExport::ChooseFactoryBank()
     for (size_t i = 0; i < banks.size(); ++i)
         menu.AddItem(static_cast<int32_t>(i + 1), banks[i]);
     menu.mTarget = &mImportFactory;
-    ModalUi::ShowMenu(
-        menu, *this,
-        [this, banks](int32_t inChoice)
-        {
-            if (inChoice < 1 || static_cast<size_t>(inChoice) > banks.size())
-                return;
-            const std::string bank = banks[static_cast<size_t>(inChoice - 1)];
-            ModalUi::ShowFileChooser(ExportTabOpenRequest("Choose an exported file...", false), *this,
-                                     [this, bank](const juce::Array<juce::File>& inFiles)
-                                     {
-                                         if (!inFiles.isEmpty())
-                                             StartImport(inFiles[0].getFullPathName().toStdString(),
-                                                         bank, kImportFactory);
-                                     });
-        });
+    ModalUi::ShowMenu(menu, *this,
+                      [this, banks](int32_t inChoice)
+                      {
+                          if (inChoice < 1 || static_cast<size_t>(inChoice) > banks.size())
+                              return;
+                          const std::string bank = banks[static_cast<size_t>(inChoice - 1)];
+                          ModalUi::ShowFileChooser(
+                              ExportTabOpenRequest("Choose an exported file...", false), *this,
+                              [this, bank](const juce::Array<juce::File>& inFiles)
+                              {
+                                  if (!inFiles.isEmpty())
+                                      StartImport(inFiles[0].getFullPathName().toStdString(), bank,
+                                                  kImportFactory);
+                              });
+                      });
 }
 
 void TabExport::ChooseParameterFile(bool inDiff)

@@ -116,11 +116,9 @@ void LinePresetToValidate::buttonClicked(juce::Button* inButton)
 
 GroupPresetToValidate::GroupPresetToValidate(int32_t inCode, std::vector<ValidationIssue> inIssues,
                                              bool inFixCandidate,
-                                             SoundDesignerModeController& inController,
-                                             int inWidth, int inHeight,
-                                             TabPresetValidator& inTab)
-    : mTab(inTab),
-      mFixable(inFixCandidate && inController.GetPresetManager().IsSoundDesignMode()),
+                                             SoundDesignerModeController& inController, int inWidth,
+                                             int inHeight, TabPresetValidator& inTab)
+    : mTab(inTab), mFixable(inFixCandidate && inController.GetPresetManager().IsSoundDesignMode()),
       mController(inController), mCode(inCode), mIssues(std::move(inIssues))
 {
     setLookAndFeel(&mLook);
@@ -192,8 +190,8 @@ juce::Component* GroupPresetToValidate::refreshComponentForRow(int inRow, bool i
     if (line == nullptr)
     {
         delete ioExisting;
-        line = new LinePresetToValidate(mIssues[static_cast<size_t>(inRow)], *this, mFixable,
-                                        inRow);
+        line =
+            new LinePresetToValidate(mIssues[static_cast<size_t>(inRow)], *this, mFixable, inRow);
     }
     else
         line->Update(mIssues[static_cast<size_t>(inRow)], inRow);
@@ -337,9 +335,9 @@ void TabPresetValidator::BuildGroups(PresetValidatorContainer& ioContainer,
     int sum = 0;
     for (const auto& [code, issues] : inReport)
     {
-        auto group = std::make_unique<GroupPresetToValidate>(
-            code, issues, code <= kLastFixableCode, mController, width - 30,
-            static_cast<int>(height * 0.5), *this);
+        auto group = std::make_unique<GroupPresetToValidate>(code, issues, code <= kLastFixableCode,
+                                                             mController, width - 30,
+                                                             static_cast<int>(height * 0.5), *this);
         group->setBounds(0, sum, width - 30, group->getHeight());
         group->SetRelayout([this] { resized(); });
         ioContainer.addAndMakeVisible(*group);

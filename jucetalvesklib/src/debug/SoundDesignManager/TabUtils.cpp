@@ -26,8 +26,8 @@ std::optional<uint32_t> MacroButtonChoice(int inButton)
 
 std::optional<int32_t> TabUtils::ComparisonCode(const std::string& inOperator)
 {
-    static const std::pair<const char*, int32_t> kCodes[] = {
-        {"==", 0}, {"<=", 1}, {">=", 2}, {"<", 3}, {">", 4}, {"!=", 5}};
+    static const std::pair<const char*, int32_t> kCodes[] = {{"==", 0}, {"<=", 1}, {">=", 2},
+                                                             {"<", 3},  {">", 4},  {"!=", 5}};
     for (const auto& [text, code] : kCodes)
         if (inOperator == text)
             return code;
@@ -217,9 +217,8 @@ void TabUtils::comboBoxChanged(juce::ComboBox* inBox)
         {
             const std::string designer = mDesigner.getText().toStdString();
             SoundDesignerModeController& controller = mController;
-            controller.RunTask([&controller, designer]
-                               { controller.FilterBySoundDesigner(designer); },
-                               true);
+            controller.RunTask(
+                [&controller, designer] { controller.FilterBySoundDesigner(designer); }, true);
         }
     }
     catch (const std::exception& error)

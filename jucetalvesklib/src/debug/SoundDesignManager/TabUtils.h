@@ -15,7 +15,9 @@
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager
 {
-class TabUtils : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+class TabUtils : public juce::Component,
+                 public juce::Button::Listener,
+                 public juce::ComboBox::Listener
 {
 public:
     static constexpr juce::uint32 kBackground = 0xFF27272D;
@@ -74,8 +76,8 @@ private:
     juce::ComboBox mInstrument;
     juce::TextButton mInstrumentSet{"SET"};
     juce::Label mResetLabel{{}, "Reset Macros"};
-    juce::TextButton mReset[5]{juce::TextButton{"All"}, juce::TextButton{"1"}, juce::TextButton{"2"},
-                               juce::TextButton{"3"}, juce::TextButton{"4"}};
+    juce::TextButton mReset[5]{juce::TextButton{"All"}, juce::TextButton{"1"},
+                               juce::TextButton{"2"}, juce::TextButton{"3"}, juce::TextButton{"4"}};
     juce::Label mRenameLabel{{}, "Rename Macros"};
     juce::TextButton mRename[5]{juce::TextButton{"All"}, juce::TextButton{"1"},
                                 juce::TextButton{"2"}, juce::TextButton{"3"},

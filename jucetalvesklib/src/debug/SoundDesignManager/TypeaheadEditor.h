@@ -23,7 +23,10 @@ public:
     explicit TypeaheadPopupMenu(std::string inIgnored);
     ~TypeaheadPopupMenu() override;
 
-    void SetPickCallback(std::function<void(const std::string&)> inPick) { mPick = std::move(inPick); }
+    void SetPickCallback(std::function<void(const std::string&)> inPick)
+    {
+        mPick = std::move(inPick);
+    }
     void SetItems(std::vector<std::string> inItems);
     const std::vector<std::string>& GetItems() const { return mItems; }
     juce::ListBox& GetList() { return mList; }

@@ -3,12 +3,15 @@
 // help, and pictures of each tab and each status colour.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "basictools/platform/Platform.h"
 #include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
-#include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
+#include "jucetalvesklib/src/debug/SoundDesignManager/SDLookAndFeel.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/TabExport.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/TabPresetValidator.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/TabUtils.h"
-#include "jucetalvesklib/src/debug/SoundDesignManager/SDLookAndFeel.h"
+#include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
 #include "jucetalvesklib/tests/debug/SoundDesignManager/WindowFixture.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -59,8 +62,8 @@ TEST_F(SoundDesignerWindowTest, TheTabsFollowTheModeAndTheCurrentTab)
         int32_t mCurrent;
         bool mValidateShown;
     };
-    for (const Step& step : {Step{1, kTabUtilities, false}, Step{2, kTabExport, false},
-                             Step{0, kTabValidation, true}})
+    for (const Step& step :
+         {Step{1, kTabUtilities, false}, Step{2, kTabExport, false}, Step{0, kTabValidation, true}})
     {
         tabs.setCurrentTabIndex(step.mIndex);
         EXPECT_EQ(Tools().GetCurrentTab(), step.mCurrent) << step.mIndex;
@@ -106,34 +109,52 @@ TEST_F(SoundDesignerWindowTest, ThePresetToolbarOffersTheWindowOnlyInItsModes)
     mWindow.reset();
     const std::string entry = SoundDesignerWindowOpener::kMenuEntry;
     EXPECT_EQ(entry, "Open Sound Design Window ");
+    const fs::path data = mFolder.Path() / "ProgramData";
+    const fs::path maker = data / "Talvesk";
+    fs::create_directories(maker);
+    Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.string());
     ::Talvesk::Test::ManualClock clock;
     auto toolbar = std::make_unique<BrowserToolbarPreset>("Toolbar", mManager, false, 0, 0, clock);
-    EXPECT_EQ(toolbar->BuildSettingsMenu().FindByText(entry), nullptr);
-    EXPECT_FALSE(toolbar->GetSoundDesignerOpener().Open(mManager, {0, 0, 1600, 800}));
 
     struct Mode
     {
-        bool mSoundDesign;
-        bool mValidator;
-        size_t mTabs;
+        const char* mMarker;
+        const char* mContent;
+        int mTabs; // 0: no entry
     };
-    for (const Mode& mode : {Mode{true, false, 3}, Mode{false, true, 1}})
+    for (const Mode& mode : {Mode{nullptr, "", 0}, Mode{"sounddesignmode.txt", "1", 3},
+                             Mode{"sounddesignmode.txt", "0", 0}, Mode{"validatormode.txt", "", 1},
+                             Mode{"elsewhere.txt", "1", 0}})
     {
-        mManager.mSoundDesign = mode.mSoundDesign;
-        mManager.mValidator = mode.mValidator;
-        ASSERT_NE(toolbar->BuildSettingsMenu().FindByText(entry), nullptr);
+        const std::string label = mode.mMarker != nullptr ? mode.mMarker : "no marker";
+        for (const auto& file : fs::directory_iterator(maker))
+            fs::remove(file.path());
+        if (mode.mMarker != nullptr)
+            std::ofstream(maker / mode.mMarker) << mode.mContent;
+        // The manager reads the markers once, as it is built.
+        const IPresetManager::AuthoringModes modes = IPresetManager::ReadAuthoringModeFiles();
+        mManager.mSoundDesign = modes.mSoundDesignMode;
+        mManager.mValidator = modes.mValidatorMode;
         SoundDesignerWindowOpener& opener = toolbar->GetSoundDesignerOpener();
-        ASSERT_TRUE(opener.Open(mManager, {0, 0, 1600, 800}));
+        if (mode.mTabs == 0)
+        {
+            EXPECT_EQ(toolbar->BuildSettingsMenu().FindByText(entry), nullptr) << label;
+            EXPECT_FALSE(opener.Open(mManager, {0, 0, 1600, 800})) << label;
+            continue;
+        }
+        ASSERT_NE(toolbar->BuildSettingsMenu().FindByText(entry), nullptr) << label;
+        ASSERT_TRUE(opener.Open(mManager, {0, 0, 1600, 800})) << label;
         SoundDesignerWindow* window = opener.GetWindow();
         // Three eighths by seven eighths of the display, centred.
         EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(500, 50, 600, 700));
-        EXPECT_EQ(window->GetTabs().getNumTabs(), static_cast<int>(mode.mTabs));
+        EXPECT_EQ(window->GetTabs().getNumTabs(), mode.mTabs) << label;
         // One window at a time.
         EXPECT_FALSE(opener.Open(mManager, {0, 0, 1600, 800}));
         window->closeButtonPressed();
         EXPECT_FALSE(opener.IsOpen());
     }
-    // The menu's entry opens it too.
+    // The menu's entry opens it on the main display.
+    mManager.mSoundDesign = true;
     ASSERT_TRUE(toolbar->BuildSettingsMenu().Choose(entry));
     EXPECT_EQ(toolbar->GetSoundDesignerOpener().IsOpen(),
               !TutoEditor::TutoEditorOpener::GetMainDisplayArea().isEmpty());
@@ -160,7 +181,8 @@ TEST_F(SoundDesignerWindowTest, AValidationFillsTheFramesByCodeAndSeverity)
             EXPECT_TRUE(group->GetTitle().getText().endsWith(" (1) ")) << group->GetCode();
             EXPECT_EQ(group->GetFixAllButton() != nullptr, group->GetCode() <= 16);
         }
-    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.begin() + static_cast<long>(tab.GetErrors().GetGroups().size())));
+    EXPECT_TRUE(std::is_sorted(
+        codes.begin(), codes.begin() + static_cast<long>(tab.GetErrors().GetGroups().size())));
     // Both severities in a tab narrower than half the display: errors above warnings.
     const int w = tab.getWidth();
     const int h = tab.getHeight();
@@ -174,7 +196,8 @@ TEST_F(SoundDesignerWindowTest, AValidationFillsTheFramesByCodeAndSeverity)
     // Wide enough: side by side.
     mWindow->GetContent().setSize(900, 800);
     const int wide = tab.getWidth();
-    EXPECT_EQ(tab.GetErrorsFrame().getBounds(), juce::Rectangle<int>(0, 0, wide / 2, tab.getHeight() - 40));
+    EXPECT_EQ(tab.GetErrorsFrame().getBounds(),
+              juce::Rectangle<int>(0, 0, wide / 2, tab.getHeight() - 40));
     EXPECT_EQ(tab.GetWarningsFrame().getX(), wide / 2);
 
     // Selecting a line in one group clears the other groups' selections.
@@ -217,8 +240,8 @@ TEST_F(SoundDesignerWindowTest, AGroupSizesItselfByItsIssuesAndCollapses)
         int mHeight;
     };
     // n x 25 at least the given height: 5 + half of it; else n x 25 + 25.
-    for (const Case& c : {Case{100, 300, 155}, Case{3, 300, 100}, Case{12, 300, 155},
-                          Case{11, 300, 300}})
+    for (const Case& c :
+         {Case{100, 300, 155}, Case{3, 300, 100}, Case{12, 300, 155}, Case{11, 300, 300}})
     {
         std::vector<ValidationIssue> issues(c.mIssues, MakeIssue("Cold_Pad", 4));
         GroupPresetToValidate group(4, issues, true, Tools(), 500, c.mGivenHeight, tab);
@@ -255,7 +278,8 @@ TEST_F(SoundDesignerWindowTest, FixOffersFollowTheSoundDesignMode)
     EXPECT_EQ(designer.GetFixAllButton()->getBounds(), juce::Rectangle<int>(460, 0, 40, 20));
     EXPECT_EQ(designer.GetFixAllButton()->getName(),
               "Preset have custom SVR control panel assignments");
-    auto* line = dynamic_cast<LinePresetToValidate*>(designer.refreshComponentForRow(0, false, nullptr));
+    auto* line =
+        dynamic_cast<LinePresetToValidate*>(designer.refreshComponentForRow(0, false, nullptr));
     ASSERT_NE(line, nullptr);
     line->setSize(400, 25);
     ASSERT_NE(line->GetFixButton(), nullptr);
@@ -307,7 +331,8 @@ TEST_F(SoundDesignerWindowTest, AFailingSaveKeepsTheIssueThroughFixAndFixAll)
     ASSERT_EQ(nameGroup()->getNumRows(), 1);
 
     // "Fix" on the line: the failed save is told and the rebuilt tab still lists the issue.
-    auto* line = dynamic_cast<LinePresetToValidate*>(nameGroup()->GetList().getComponentForRowNumber(0));
+    auto* line =
+        dynamic_cast<LinePresetToValidate*>(nameGroup()->GetList().getComponentForRowNumber(0));
     ASSERT_NE(line, nullptr);
     ASSERT_NE(line->GetFixButton(), nullptr);
     line->GetFixButton()->triggerClick();
@@ -320,7 +345,8 @@ TEST_F(SoundDesignerWindowTest, AFailingSaveKeepsTheIssueThroughFixAndFixAll)
     // "Fix All" of the group: the same.
     ASSERT_NE(nameGroup()->GetFixAllButton(), nullptr);
     nameGroup()->GetFixAllButton()->triggerClick();
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return Tools().GetStatusText() == "Some Fixes failed"; }));
+    ASSERT_TRUE(
+        ::Talvesk::Test::PumpUntil([&] { return Tools().GetStatusText() == "Some Fixes failed"; }));
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(Tools().GetStatusKind(), kStatusNotice);
     ASSERT_NE(nameGroup(), nullptr);
@@ -339,7 +365,8 @@ TEST_F(SoundDesignerWindowTest, FixAllSavesTheFixedPresetAndEmptiesItsGroup)
     ASSERT_EQ(group.GetCode(), 4);
     ASSERT_NE(group.GetFixAllButton(), nullptr);
     group.GetFixAllButton()->triggerClick();
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return Tools().GetStatusText() == "Fixed 1 Presets"; }));
+    ASSERT_TRUE(
+        ::Talvesk::Test::PumpUntil([&] { return Tools().GetStatusText() == "Fixed 1 Presets"; }));
     ::Talvesk::Test::PumpMessages(20);
     EXPECT_TRUE(tab.GetErrors().GetGroups().empty());
     EXPECT_FALSE(fs::exists(oldPath));
@@ -398,8 +425,9 @@ TEST_F(SoundDesignerWindowTest, ADoubleClickOpensThePresetOrReportsTheMissingBro
     // Without the browser controller the click ends in a failure status, not an exception.
     mManager.SetPresetBrowserController(nullptr);
     label.mouseDoubleClick(mouse.Make({2.f, 2.f}, ::Talvesk::Test::MouseSynth::kLeft, 2));
-    EXPECT_EQ(Tools().GetStatusText(),
-              "The preset could not be opened: The preset Browser Controller hasn't been created yet");
+    EXPECT_EQ(
+        Tools().GetStatusText(),
+        "The preset could not be opened: The preset Browser Controller hasn't been created yet");
     EXPECT_EQ(Tools().GetStatusKind(), kStatusFailure);
 }
 
@@ -454,9 +482,9 @@ TEST_F(SoundDesignerWindowTest, PicturesOfEachTab)
         int mIndex;
         const char* mFile;
     };
-    for (const Page& page : {Page{0, "sound_design_validation.png"},
-                             Page{1, "sound_design_utilities.png"},
-                             Page{2, "sound_design_export.png"}})
+    for (const Page& page :
+         {Page{0, "sound_design_validation.png"}, Page{1, "sound_design_utilities.png"},
+          Page{2, "sound_design_export.png"}})
     {
         tabs.setCurrentTabIndex(page.mIndex);
         ::Talvesk::Test::PumpMessages(10);
@@ -482,8 +510,10 @@ TEST_F(SoundDesignerWindowTest, PicturesOfEachTab)
     tabs.setCurrentTabIndex(1);
     juce::Component* utils = tabs.getCurrentContentComponent();
     const juce::Image page = utils->createComponentSnapshot(utils->getLocalBounds(), true, 1.0f);
-    EXPECT_EQ(page.getPixelAt(utils->getWidth() - 2, utils->getHeight() / 8).getARGB(), 0xFFFFFFFFu);
-    EXPECT_EQ(page.getPixelAt(utils->getWidth() - 2, utils->getHeight() / 8 + 6).getARGB(), 0xFF27272Du);
+    EXPECT_EQ(page.getPixelAt(utils->getWidth() - 2, utils->getHeight() / 8).getARGB(),
+              0xFFFFFFFFu);
+    EXPECT_EQ(page.getPixelAt(utils->getWidth() - 2, utils->getHeight() / 8 + 6).getARGB(),
+              0xFF27272Du);
 }
 
 TEST_F(SoundDesignerWindowTest, PicturesOfEachStatusColour)
@@ -498,11 +528,10 @@ TEST_F(SoundDesignerWindowTest, PicturesOfEachStatusColour)
         juce::uint32 mColour;
         const char* mFile;
     };
-    for (const Kind& kind : {Kind{0, 0xFFFF0000u, "status_failure.png"},
-                             Kind{1, 0xFF008000u, "status_done.png"},
-                             Kind{2, 0xFFFF8C00u, "status_notice.png"},
-                             Kind{3, 0xFF0000FFu, "status_information.png"},
-                             Kind{4, 0xFFDAA520u, "status_help.png"}})
+    for (const Kind& kind :
+         {Kind{0, 0xFFFF0000u, "status_failure.png"}, Kind{1, 0xFF008000u, "status_done.png"},
+          Kind{2, 0xFFFF8C00u, "status_notice.png"}, Kind{3, 0xFF0000FFu, "status_information.png"},
+          Kind{4, 0xFFDAA520u, "status_help.png"}})
     {
         bar.SetStatus(kind.mKind, "Status of kind " + std::to_string(kind.mKind));
         const juce::Image picture = bar.createComponentSnapshot(bar.getLocalBounds(), true, 1.0f);

@@ -74,7 +74,8 @@ TEST_F(ToolsTabsTest, TheExportFolderIsShownAndChosen)
     fs::create_directories(chosen);
     ASSERT_TRUE(mChooser.Choose({juce::File(chosen.string())}));
     EXPECT_EQ(tab.GetFolderLabel().getText().toStdString(), "Export path: " + chosen.string());
-    EXPECT_EQ(mManager.mTexts[SoundDesignerModeController::kExportFolderPreference], chosen.string());
+    EXPECT_EQ(mManager.mTexts[SoundDesignerModeController::kExportFolderPreference],
+              chosen.string());
     EXPECT_EQ(Tools().GetStatusText(), "New path : " + chosen.string());
     EXPECT_EQ(Tools().GetStatusKind(), kStatusDone);
     EXPECT_EQ(Tools().GetExportFolder(), chosen.string());
@@ -158,7 +159,8 @@ TEST_F(ToolsTabsTest, AnExportButtonRunsItsReportInTheBackground)
     Open();
     ASSERT_TRUE(Tools().LoadPack("Night Pack"));
     Export().GetArtistsButton().triggerClick();
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return Tools().GetStatusText() != "Selected Pack Night Pack"; }));
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil(
+        [&] { return Tools().GetStatusText() != "Selected Pack Night Pack"; }));
     WaitForTask();
     EXPECT_TRUE(fs::is_regular_file(ExportFolder() / "Night Pack_ARTISTS.csv"));
 }
@@ -247,8 +249,8 @@ TEST_F(ToolsTabsTest, TheOperatorSwitchesBetweenFilterAndSetMode)
         bool mSet;
         const char* mButton;
     };
-    for (const Step& step : {Step{8, true, "SET"}, Step{5, false, "GET"}, Step{7, true, "SET"},
-                             Step{1, false, "GET"}})
+    for (const Step& step :
+         {Step{8, true, "SET"}, Step{5, false, "GET"}, Step{7, true, "SET"}, Step{1, false, "GET"}})
     {
         tab.GetOperatorChooser().setSelectedId(step.mId, juce::sendNotificationSync);
         EXPECT_EQ(tab.IsSetMode(), step.mSet) << step.mId;
