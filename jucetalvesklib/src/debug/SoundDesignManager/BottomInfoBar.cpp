@@ -27,6 +27,7 @@ BottomInfoBar::BottomInfoBar(SoundDesignerModeController& inController,
     mCancel.setColour(juce::TextButton::buttonColourId, juce::Colour(kProgressColour));
     mCancel.setColour(juce::TextButton::buttonOnColourId, juce::Colour(kProgressColour));
     mCancel.setColour(juce::TextButton::textColourOnId, juce::Colours::white);
+    mCancel.setLookAndFeel(&mLook);
     mCancel.addListener(this);
     addChildComponent(mCancel);
     mController.SetInfoBar(this);
@@ -35,6 +36,7 @@ BottomInfoBar::BottomInfoBar(SoundDesignerModeController& inController,
 BottomInfoBar::~BottomInfoBar()
 {
     stopTimer();
+    mCancel.setLookAndFeel(nullptr);
     mController.SetInfoBar(nullptr);
 }
 

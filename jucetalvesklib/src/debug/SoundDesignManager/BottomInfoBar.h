@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "jucetalvesklib/src/debug/SoundDesignManager/SDLookAndFeel.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager
@@ -49,6 +50,7 @@ private:
     SoundDesignerModeController& mController;
     const std::atomic<double>* mProgress;
     std::atomic<int32_t>* mRunState;
+    SDLookAndFeel mLook;
     juce::Label mLabel;
     juce::TextButton mCancel{"CANCEL"};
     juce::Colour mStatusColour{0xFF000000};
