@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
+#include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerWindow.h"
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"

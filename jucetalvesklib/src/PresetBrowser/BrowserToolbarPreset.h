@@ -41,6 +41,10 @@ namespace TutoEditor
 {
 class TutoEditorOpener;
 }
+namespace SoundDesignManager
+{
+class SoundDesignerWindowOpener;
+}
 
 struct BrowserToolbarPresetAttributes
 {
@@ -164,6 +168,7 @@ public:
     // Where the developer markers are looked for (tests); empty: the maker's data folder.
     void SetDeveloperMarkerFolder(std::string inFolder) { mMarkerFolder = std::move(inFolder); }
     TutoEditor::TutoEditorOpener& GetTutoEditorOpener();
+    SoundDesignManager::SoundDesignerWindowOpener& GetSoundDesignerOpener();
 
     // Tests and the GUI's popups.
     void SetMessagePopup(Widgets::IMessagePopup* inPopup) { mMessagePopup = inPopup; }
@@ -264,6 +269,7 @@ private:
     Widgets::IMessagePopup* mExportImportPopup = nullptr;
     std::string mMarkerFolder;
     std::unique_ptr<TutoEditor::TutoEditorOpener> mTutoOpener;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindowOpener> mSoundDesignOpener;
 
     DeclarativeUI::Signal<void(int)> mCustomItemClicked;
     DeclarativeUI::Signal<void()> mLoadAnyPreset;

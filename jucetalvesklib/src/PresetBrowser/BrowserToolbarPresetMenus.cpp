@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/UserPresets/TagsModel.h"
+#include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerWindow.h"
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -350,6 +351,13 @@ TutoEditor::TutoEditorOpener& BrowserToolbarPreset::GetTutoEditorOpener()
     return *mTutoOpener;
 }
 
+SoundDesignManager::SoundDesignerWindowOpener& BrowserToolbarPreset::GetSoundDesignerOpener()
+{
+    if (mSoundDesignOpener == nullptr)
+        mSoundDesignOpener = std::make_unique<SoundDesignManager::SoundDesignerWindowOpener>();
+    return *mSoundDesignOpener;
+}
+
 void BrowserToolbarPreset::AddZoomSection(ToolbarMenu& ioMenu)
 {
     const bool keys = mStandalone || mHostCode == kHostWithZoomKeys;
@@ -407,7 +415,13 @@ void BrowserToolbarPreset::AddDeveloperSection(ToolbarMenu& ioMenu)
         ioMenu.AddItem("Sound Designer Mode ", true, on,
                        [this, on] { mManager.SetSoundDesignMode(on ? 0 : 1); });
     }
-    // The sound design window has no factory in this product: its entry is not offered.
+    if (SoundDesignManager::SoundDesignerWindowOpener::IsOffered(mManager))
+        ioMenu.AddItem(SoundDesignManager::SoundDesignerWindowOpener::kMenuEntry, true, false,
+                       [this]
+                       {
+                           if (!GetSoundDesignerOpener().Open(mManager, TutoEditor::TutoEditorOpener::GetMainDisplayArea()))
+                               TLOG("preset", eLogWarning, "The sound design window did not open");
+                       });
     if (mBuilder != nullptr && TutoEditor::TutoEditorOpener::IsTutoEditorModeEnabled(mMarkerFolder))
         ioMenu.AddItem(TutoEditor::TutoEditorOpener::kMenuEntry, true, false,
                        [this]

@@ -27,6 +27,7 @@ BottomInfoBar::BottomInfoBar(SoundDesignerModeController& inController,
     mCancel.setColour(juce::TextButton::buttonColourId, juce::Colour(kProgressColour));
     mCancel.setColour(juce::TextButton::buttonOnColourId, juce::Colour(kProgressColour));
     mCancel.setColour(juce::TextButton::textColourOnId, juce::Colours::white);
+    mCancel.setLookAndFeel(&mLook);
     mCancel.addListener(this);
     addChildComponent(mCancel);
     mController.SetInfoBar(this);
@@ -35,6 +36,7 @@ BottomInfoBar::BottomInfoBar(SoundDesignerModeController& inController,
 BottomInfoBar::~BottomInfoBar()
 {
     stopTimer();
+    mCancel.setLookAndFeel(nullptr);
     mController.SetInfoBar(nullptr);
 }
 
@@ -136,6 +138,7 @@ void BottomInfoBar::paint(juce::Graphics& ioGraphics)
                                                                : std::lround(mFade * 255.f));
     const juce::Colour overlay =
         juce::Colour(mHelpShown ? kHelpColour : 0xFF000000u).withAlpha(alpha);
-    ioGraphics.fillAll(mStatusColour.overlaidWith(overlay));
+    // The toolkit's blend rounds a fully transparent overlay down by one step: none is drawn.
+    ioGraphics.fillAll(alpha == 0 ? mStatusColour : mStatusColour.overlaidWith(overlay));
 }
 } // namespace Talvesk::JuceTalveskLib::SoundDesignManager

@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "jucetalvesklib/src/debug/SoundDesignManager/SDLookAndFeel.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager
@@ -26,8 +27,8 @@ public:
 
     // Kinds 0 to 4 set the text and its colour; other kinds change nothing.
     void SetStatus(int32_t inKind, const std::string& inText);
-    void ShowHelp(const std::string& inText);
-    void HideHelp();
+    void ShowHelp(const std::string& inText) override;
+    void HideHelp() override;
     // One timer tick: the controller's status copied, a finished task reported, the fade.
     void Tick();
 
@@ -49,6 +50,7 @@ private:
     SoundDesignerModeController& mController;
     const std::atomic<double>* mProgress;
     std::atomic<int32_t>* mRunState;
+    SDLookAndFeel mLook;
     juce::Label mLabel;
     juce::TextButton mCancel{"CANCEL"};
     juce::Colour mStatusColour{0xFF000000};

@@ -253,6 +253,33 @@ void SoundDesignerModeController::ShowStatus()
         mInfoBar->RestartStatusDisplay();
 }
 
+void SoundDesignerModeController::ShowHelp(const std::string& inText)
+{
+    if (mInfoBar != nullptr)
+        mInfoBar->ShowHelp(inText);
+}
+
+void SoundDesignerModeController::ReportFailure(const std::string& inWhat,
+                                                const std::exception& inError)
+{
+    TLOG_AT("preset", eLogError, inWhat << ": " << inError.what());
+    SetStatus(kStatusFailure, inWhat + ": " + inError.what());
+    ShowStatus();
+}
+
+void SoundDesignerModeController::HideHelp()
+{
+    if (mInfoBar != nullptr)
+        mInfoBar->HideHelp();
+}
+
+void SoundDesignerModeController::SetExportFolder(const std::string& inFolder)
+{
+    mManager.SetTextPreference(kExportFolderPreference, inFolder, 0);
+    SetStatus(kStatusDone, "New path : " + RefreshExportFolder());
+    ShowStatus();
+}
+
 // --- Source of presets --------------------------------------------------------------------------
 
 bool SoundDesignerModeController::LoadPack(const std::string& inChoice)

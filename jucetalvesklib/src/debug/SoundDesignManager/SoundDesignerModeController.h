@@ -85,6 +85,9 @@ public:
     virtual ~IInfoBarDisplay() = default;
     // Shows the cancel button beside the status and restarts the bar's fade and timer.
     virtual void RestartStatusDisplay() = 0;
+    // A help text over the status, and the status back.
+    virtual void ShowHelp(const std::string& /*inText*/) {}
+    virtual void HideHelp() {}
 };
 
 class SoundDesignerModeController
@@ -93,6 +96,8 @@ public:
     static constexpr const char* kFullResultList = "Full Result List";
     static constexpr const char* kFromSelection = "From Selection";
     static constexpr const char* kExportFolderPreference = "SoundDesign_export_folder_path";
+    static constexpr const char* kBrowserMissingMessage =
+        "The preset Browser Controller hasn't been created yet";
     // The tools in the host product cover every instrument.
     static constexpr uint32_t kHostInstrumentId = 60;
     static constexpr uint32_t kAnyInstrument = 105;
@@ -143,11 +148,17 @@ public:
     const std::atomic<double>* GetProgressValue() const { return &mProgress; }
     std::atomic<int32_t>* GetRunStateValue() { return &mRunState; }
     void ShowStatus();
+    void ShowHelp(const std::string& inText);
+    // What a panel's handler caught: logged, a failure status, shown.
+    void ReportFailure(const std::string& inWhat, const std::exception& inError);
+    void HideHelp();
 
     // --- Window state
     // -----------------------------------------------------------------------------
     void SetInfoBar(IInfoBarDisplay* inBar) { mInfoBar = inBar; }
     void AddObserver(ObserverSoundDesigner* inObserver) { mObservers.push_back(inObserver); }
+    // OnTaskEnded with the current tab to every observer, in registration order (message thread).
+    void NotifyTaskEnded();
     void SetCurrentTab(int32_t inTab) { mCurrentTab = inTab; }
     int32_t GetCurrentTab() const { return mCurrentTab; }
     IPresetManager& GetPresetManager() const { return mManager; }
@@ -197,6 +208,8 @@ public:
     // The export folder from the preference, else the desktop; kept in mExportFolder.
     std::string RefreshExportFolder();
     const std::string& GetExportFolder() const { return mExportFolder; }
+    // Stores inFolder as the export folder preference and shows the folder now in use.
+    void SetExportFolder(const std::string& inFolder);
 
     // --- Search and setting -----------------------------------------------------------------
     // Whether the targets share one instrument, and whether it is the host product.
@@ -261,7 +274,6 @@ protected:
     bool WithMessageThread(const std::function<void()>& inAction);
 
 private:
-    void NotifyTaskEnded();
     void NotifyPackChanged();
     // The file of a target preset from the database; empty when unknown.
     std::string LookUpPresetFile(const PresetDataId& inId);

@@ -42,6 +42,7 @@ ToolbarSoundDesigner::ToolbarSoundDesigner(SoundDesignerModeController& inContro
     mValidate.setColour(juce::TextButton::buttonColourId, juce::Colour(0xFF008000));
     mValidate.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xFF0000FF));
     mValidate.setColour(juce::TextButton::textColourOffId, juce::Colour(0xFFFFFFFF));
+    mValidate.setLookAndFeel(&mLook);
     mValidate.addListener(this);
     addAndMakeVisible(mValidate);
 }
@@ -50,6 +51,7 @@ ToolbarSoundDesigner::~ToolbarSoundDesigner()
 {
     mPackChooser.removeListener(this);
     mValidate.removeListener(this);
+    mValidate.setLookAndFeel(nullptr);
 }
 
 void ToolbarSoundDesigner::resized()

@@ -3,6 +3,7 @@
 // and the validation button.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "jucetalvesklib/src/debug/SoundDesignManager/SDLookAndFeel.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerModeController.h"
 
 namespace Talvesk::JuceTalveskLib::SoundDesignManager
@@ -43,6 +44,7 @@ private:
     void StartValidation();
 
     SoundDesignerModeController& mController;
+    SDLookAndFeel mLook;
     ComboBoxSoundDesigner mPackChooser;
     juce::TextButton mValidate{"Refresh Validation"};
 };

@@ -59,9 +59,32 @@ struct ToolsManager : DatabaseTest::WithMessageManager, ::Talvesk::Test::Recordi
         ioFiles.insert(ioFiles.end(), mFilesToExport.begin(), mFilesToExport.end());
     }
 
-    std::map<std::string, std::string> mTexts;
     std::vector<FileToExport> mFilesToExport;
     std::function<void()> mOnCollectFiles;
+
+    bool IsValidatorMode() const override { return mValidator; }
+    void SetTextPreference(const std::string& inKey, const std::string& inValue, int) override
+    {
+        mTexts[inKey] = inValue;
+    }
+    // The instrument's parameters: ids 0 to n - 1 named by mParamNames.
+    std::vector<uint32_t> GetParamIdsOfPart(uint32_t inPart) override
+    {
+        mPartsAsked.push_back(inPart);
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < mParamNames.size(); ++i)
+            ids.push_back(i);
+        return ids;
+    }
+    std::string GetParamText(uint32_t inId) override
+    {
+        return inId < mParamNames.size() ? mParamNames[inId] : std::string();
+    }
+
+    std::map<std::string, std::string> mTexts;
+    bool mValidator = false;
+    std::vector<std::string> mParamNames;
+    std::vector<uint32_t> mPartsAsked;
     bool mLoadOk = true;
     std::vector<std::string> mLoadedNames;
     PresetData mInstrumentState;
