@@ -1,7 +1,8 @@
 // The developer's debug tool in the built bundle's editor on the virtual X server: with the
 // "debug" marker in the data folder Shift+D opens the debug window, whose "Widget Editor" button
-// opens the widget editor; Shift+D again closes the debug window with its widget editor. Without
-// the marker the key opens nothing. Pictures of both windows go to "editor-shots".
+// opens the widget editor; Shift+D again closes the debug window with its widget editor, and
+// Ctrl+Shift+D opens both at once. Without the marker the key opens nothing. Pictures of both
+// windows go to "editor-shots".
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "testsupport/BuildPaths.h"
@@ -59,15 +60,20 @@ public:
 
     bool IsOpen() const { return mDisplay != nullptr; }
 
-    // Shift+inKeySym to the window under the pointer.
-    void PressShifted(unsigned long inKeySym)
+    // Shift+inKeySym (Ctrl+Shift+inKeySym with inControl) to the window under the pointer.
+    void PressShifted(unsigned long inKeySym, bool inControl = false)
     {
         const unsigned shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
+        const unsigned control = XKeysymToKeycode(mDisplay, XK_Control_L);
         const unsigned code = XKeysymToKeycode(mDisplay, static_cast<KeySym>(inKeySym));
+        if (inControl)
+            XTestFakeKeyEvent(mDisplay, control, 1, 0);
         XTestFakeKeyEvent(mDisplay, shift, 1, 0);
         XTestFakeKeyEvent(mDisplay, code, 1, 0);
         XTestFakeKeyEvent(mDisplay, code, 0, 0);
         XTestFakeKeyEvent(mDisplay, shift, 0, 0);
+        if (inControl)
+            XTestFakeKeyEvent(mDisplay, control, 0, 0);
         XSync(mDisplay, 0);
     }
 
@@ -159,12 +165,12 @@ protected:
     }
     // Shift+D with the pointer over a part of the editor that no control takes (the top left
     // corner of the background); the click before gives the editor's view the keyboard.
-    void ShiftDOverTheEditor()
+    void ShiftDOverTheEditor(bool inControl = false)
     {
         const juce::Point<int> spot = mEditor->Window().getPosition() + juce::Point<int>(4, 4);
         mScreen.Click(spot);
         KvTest::PumpMessages(200);
-        mDesktop.PressShifted(XK_d);
+        mDesktop.PressShifted(XK_d, inControl);
         KvTest::PumpMessages(200);
     }
     std::optional<juce::Rectangle<int>> WaitForWindow(const char* inName)
@@ -234,6 +240,23 @@ TEST_F(JuceHostEditorDebugTool, ShiftDOpensTheDebugWindowAndItsButtonTheWidgetEd
         },
         kHangGuardMs))
         << "the tool's windows stayed after Shift+D";
+}
+
+TEST_F(JuceHostEditorDebugTool, CtrlShiftDOpensBothWindowsTogether)
+{
+    WriteDebugMarker();
+    ASSERT_TRUE(OpenEditor());
+    ShiftDOverTheEditor(true);
+    EXPECT_TRUE(WaitForWindow(kDebugTitle).has_value());
+    EXPECT_TRUE(WaitForWindow(kWidgetEditorTitle).has_value());
+    ShiftDOverTheEditor();
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return !mDesktop.ShownNamed(kDebugTitle).has_value() &&
+                   !mDesktop.ShownNamed(kWidgetEditorTitle).has_value();
+        },
+        kHangGuardMs));
 }
 
 TEST_F(JuceHostEditorDebugTool, WithoutTheMarkerShiftDOpensNothing)
