@@ -13,6 +13,8 @@
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "basictools/xml/ReadFile.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -198,6 +200,28 @@ TEST_F(WidgetCatalogPanelTest, TheOverviewOpensACategoryPagedByEight)
     Click(*editor.FindBuilt("open-advanced-editor-panel-button"), editor);
     Click(*editor.FindBuilt("open-templates-panel-button"), editor);
     check({"after the panel switch", labels, 0, {"Caption"}, 1, false, false, true});
+}
+
+TEST_F(WidgetCatalogPanelTest, AMissingPartOfTheCatalogueLeavesTheWindowUnbuiltAndLogged)
+{
+    const fs::path description = mDir.Path() / WidgetEditorWindow::kGuiFile;
+    const std::string whole = Talvesk::ReadFileToString(description.string());
+    for (const std::string name : {"catalog-templates", "catalog-templates-previous-button",
+                                   "catalog-templates-next-button", "catalog-templates-back-button"})
+    {
+        SCOPED_TRACE(name);
+        // The element's title renamed: the editor's builder makes it under another name.
+        std::string text = whole;
+        const std::string title = "title=\"" + name + "\"";
+        const size_t at = text.find(title);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, title.size(), "title=\"renamed\"");
+        mDir.WriteFile(WidgetEditorWindow::kGuiFile, text);
+        Talvesk::Test::LogCapture log;
+        WidgetEditorWindow window(true, mSetup);
+        EXPECT_FALSE(window.IsBuilt());
+        EXPECT_FALSE(log.Matching("Component \"" + name + "\" not found.").empty());
+    }
 }
 
 TEST_F(WidgetCatalogPanelTest, ATemplateTileOpensItsTextsInTheAdvancedPanel)
