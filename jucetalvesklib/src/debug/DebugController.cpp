@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/debug/DebugController.h"
 
+#include <algorithm>
+
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
@@ -172,9 +174,11 @@ void DebugController::LayoutChildren()
     mMover->setBounds(0, 0, width, 250);
     mParamEditor->setBounds(0, 250, width, 180);
     mLogLevelEditor->setBounds(0, 430, width, 180);
-    mRebuildButton->setBounds(width / 5 - 70, 630, 140, 35);
-    mRepaintButton->setBounds(width / 2 - 70, 630, 140, 35);
-    mWidgetEditorButton->setBounds(4 * width / 5 - 70, 630, 140, 35);
+    // The window's 680 pixels include its title bar: the row moves up to stay whole inside.
+    const int32_t row = std::min(kButtonRowY, getHeight() - kButtonHeight - kButtonRowMargin);
+    mRebuildButton->setBounds(width / 5 - 70, row, 140, kButtonHeight);
+    mRepaintButton->setBounds(width / 2 - 70, row, 140, kButtonHeight);
+    mWidgetEditorButton->setBounds(4 * width / 5 - 70, row, 140, kButtonHeight);
     for (Button* button : {mRebuildButton.get(), mRepaintButton.get(), mWidgetEditorButton.get()})
         button->GetTextDrawable().SetFontSize(12.0f);
     mParamEditor->LayoutChildren();

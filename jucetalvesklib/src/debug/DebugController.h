@@ -28,6 +28,10 @@ class DebugController : public ISmartComponentListener, public SmartComponent, p
 {
 public:
     static constexpr int kDropSelectionDelayMs = 20;
+    // The button row's top, unless the content is too short to hold it there.
+    static constexpr int32_t kButtonRowY = 630;
+    static constexpr int32_t kButtonHeight = 35;
+    static constexpr int32_t kButtonRowMargin = 4;
 
     DebugController(IPresetManager* inPresetManager, bool inOpenWidgetEditor);
     ~DebugController() override;

@@ -398,6 +398,30 @@ TEST_F(DebugToolTest, ControllerLaysItsPanelsAndButtonsOut)
     }
 }
 
+TEST_F(DebugToolTest, TheButtonRowStaysWholeInAContentShorterThanItsPlace)
+{
+    // The row sits at 630, 35 high, unless that leaves less than 4 pixels below it; in the window
+    // of 500 by 680 the content is 652 high (title bar and border taken).
+    const struct
+    {
+        int mHeight;
+        int mRowY;
+    } cases[] = {{680, 630}, {670, 630}, {669, 630}, {668, 629}, {652, 613}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mHeight);
+        DebugController controller(nullptr, false);
+        controller.setBounds(0, 0, 500, c.mHeight);
+        for (Button* button : {&controller.GetRebuildButton(), &controller.GetRepaintZonesButton(),
+                               &controller.GetWidgetEditorButton()})
+        {
+            EXPECT_EQ(button->getY(), c.mRowY);
+            EXPECT_EQ(button->getHeight(), 35);
+        }
+        EXPECT_EQ(controller.GetLogLevelEditor().getBounds(), juce::Rectangle<int>(0, 430, 500, 180));
+    }
+}
+
 TEST_F(DebugToolTest, AShiftReleaseOnThePickedToggleLeavesItsState)
 {
     struct Case

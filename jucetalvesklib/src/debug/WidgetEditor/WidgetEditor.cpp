@@ -14,6 +14,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/debug/BasicUIBuilder.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 
@@ -392,6 +394,264 @@ void WidgetEditorAdvancedPanel::textEditorReturnKeyPressed(juce::TextEditor&)
     }
 }
 
+// ---- WidgetTemplateComponent --------------------------------------------------------------
+
+WidgetTemplateComponent::WidgetTemplateComponent(const WidgetTemplateRecord& inRecord)
+    : SmartComponent("Widget Template Component"),
+      ISmartComponentListener("Widget Template Component Listener"), mRecord(inRecord)
+{
+    AddListener(this);
+}
+
+WidgetTemplateComponent::~WidgetTemplateComponent()
+{
+    RemoveListener(this);
+    // The preview's built widgets go before its builder; the children with the child list.
+    mPreviewer.reset();
+}
+
+juce::Colour WidgetTemplateComponent::Lightened(juce::Colour inColour)
+{
+    const auto channel = [](juce::uint8 inValue)
+    {
+        return static_cast<juce::uint8>(255.0f - static_cast<float>(255 - inValue) * 0.71428573f);
+    };
+    return juce::Colour(channel(inColour.getRed()), channel(inColour.getGreen()),
+                        channel(inColour.getBlue()), inColour.getAlpha());
+}
+
+void WidgetTemplateComponent::SetColours(juce::Colour inBackground, juce::Colour inStop,
+                                         juce::Colour inBorder)
+{
+    GetBackground().SetColour(inBackground);
+    GetBackground().GetGradientForChange().mStops = {{1.0f, inStop.getARGB()}};
+    GetBorder().SetColour(inBorder);
+}
+
+void WidgetTemplateComponent::BuildChildren()
+{
+    auto title = std::make_unique<SmartComponent>("Widget Template Title Component");
+    auto preview = std::make_unique<SmartComponent>("Widget Template Preview Component");
+    SetColours(juce::Colour(kBackground), juce::Colour(kGradientStop), juce::Colour(kBorder));
+    GetBackground().SetGradientOn(true);
+    SetBorderOn(true);
+    GetBorder().SetThickness(1.5f);
+    SetRoundedCorners(15);
+    SetCornerSize(2.0f);
+    // The preview first, so that the title is drawn over it.
+    mPreview = preview.get();
+    mTitle = title.get();
+    addAndMakeVisible(*mPreview);
+    AddChild(preview.release());
+    addAndMakeVisible(*mTitle);
+    AddChild(title.release());
+}
+
+void WidgetTemplateComponent::SetUp(const WidgetEditorSetup& inSetup)
+{
+    if (mTitle == nullptr || mPreview == nullptr)
+        return;
+    mPreview->setInterceptsMouseClicks(false, false);
+    mPreviewer = std::make_unique<WidgetPreviewer>(*mPreview, inSetup);
+    TextDrawable& text = mTitle->GetTextDrawable();
+    text.SetTextColour(AColour::ParseColourStringOrThrow(kTitleColour));
+    try
+    {
+        text.SetBaseFont(AFont::GetInstance()->GetFont(kTitleFont));
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogWarning, "Widget editor tile: default font kept: " << inError.what());
+    }
+    text.SetJustification(1);
+    text.SetFontSize(16.0f);
+    mTitle->setInterceptsMouseClicks(false, false);
+}
+
+void WidgetTemplateComponent::UpdateTile()
+{
+    if (mTitle == nullptr || mPreviewer == nullptr)
+        return;
+    // Laid out before the preview: the previewed widget is centred in the preview's size.
+    mPreview->setBounds(0, 0, getWidth(), getHeight());
+    mPreviewer->Preview(mRecord.mComponentText, mRecord.mStyleTexts, {});
+    mTitle->SetText(mRecord.mTitle);
+    mTitle->setBounds(getWidth() / 2 - 60, 0, 120, 30);
+    mTitle->repaint();
+    mPreview->repaint();
+    repaint();
+}
+
+void WidgetTemplateComponent::OnMouseEnter(SmartComponent&, const juce::MouseEvent&)
+{
+    SetColours(Lightened(juce::Colour(kBackground)), Lightened(juce::Colour(kGradientStop)),
+               Lightened(juce::Colour(kBorder)));
+    repaint();
+}
+
+void WidgetTemplateComponent::OnMouseExit(SmartComponent&, const juce::MouseEvent&)
+{
+    SetColours(juce::Colour(kBackground), juce::Colour(kGradientStop), juce::Colour(kBorder));
+    repaint();
+}
+
+// ---- WidgetEditorCatalogPanel -------------------------------------------------------------
+
+WidgetEditorCatalogPanel::WidgetEditorCatalogPanel(WidgetEditor& ioEditor, SmartComponent& ioPanel)
+    : WidgetEditorPanel(ioEditor, ioPanel)
+{
+}
+
+WidgetEditorCatalogPanel::~WidgetEditorCatalogPanel()
+{
+    for (Button* button : {mPrevious, mNext, mBack})
+        if (button != nullptr)
+            button->RemoveListener(this);
+    for (const auto& tile : mTiles)
+    {
+        tile->RemoveListener(this);
+        if (mContainer != nullptr)
+            mContainer->removeChildComponent(tile.get());
+    }
+    mTiles.clear();
+    mCatalogue.reset();
+}
+
+void WidgetEditorCatalogPanel::Init()
+{
+    WidgetEditorPanel::Init();
+    const auto button = [this](const std::string& inName) -> Button* {
+        auto* found = dynamic_cast<Button*>(&Require(inName));
+        if (found == nullptr)
+            THROW_EXCEPTION(NotFound(inName));
+        return found;
+    };
+    mPrevious = button("catalog-templates-previous-button");
+    mNext = button("catalog-templates-next-button");
+    mBack = button("catalog-templates-back-button");
+    for (Button* each : {mPrevious, mNext, mBack})
+        each->AddListener(this);
+}
+
+void WidgetEditorCatalogPanel::Show(bool inVisible)
+{
+    WidgetEditorPanel::Show(inVisible);
+    if (!inVisible)
+        return;
+    if (mCatalogue != nullptr)
+        ShowCataloguePage();
+    else
+        BuildCatalogue();
+}
+
+void WidgetEditorCatalogPanel::BuildCatalogue()
+{
+    auto catalogue = std::make_unique<WidgetCatalogue>(
+        ReadWidgetCatalogue(WidgetTemplateFolder(mEditor.GetSetup().mResourcesFolder)));
+    mContainer = mPanel.GetChild("catalog-templates", true);
+    if (mContainer == nullptr)
+        THROW_EXCEPTION(NotFound("catalog-templates"));
+    mCatalogue = std::move(catalogue);
+    mTiles.clear();
+    for (const WidgetTemplateRecord& record : mCatalogue->mRecords)
+    {
+        auto tile = std::make_unique<WidgetTemplateComponent>(record);
+        tile->BuildChildren();
+        tile->SetUp(mEditor.GetSetup());
+        tile->AddListener(this);
+        mTiles.push_back(std::move(tile));
+    }
+    mCategory = 0;
+    mPage = 0;
+    ShowCataloguePage();
+}
+
+void WidgetEditorCatalogPanel::ShowCataloguePage()
+{
+    if (mCatalogue == nullptr || mContainer == nullptr)
+        return;
+    const CataloguePage page =
+        ComputeCataloguePage(*mCatalogue, mCategory, mPage, mContainer->getWidth());
+    mShownCount = page.mShownCount;
+    mPageCount = page.mPageCount;
+    for (const auto& tile : mTiles)
+    {
+        tile->setVisible(false);
+        mContainer->removeChildComponent(tile.get());
+    }
+    // Rows of four at most, the spacing taken from each tile's width shared on both sides.
+    const int32_t columns = std::max(1, std::min(CataloguePage::kColumns, page.mShownCount));
+    const int32_t step = page.mTileSize + CataloguePage::kSpacing;
+    for (size_t i = page.mFirst; i < page.mEnd && i < mTiles.size(); ++i)
+    {
+        const auto k = static_cast<int32_t>(i - page.mFirst);
+        WidgetTemplateComponent& tile = *mTiles[i];
+        tile.setBounds(CataloguePage::kSpacing / 2 + (k % columns) * step,
+                       CataloguePage::kSpacing / 2 + (k / columns) * step, page.mTileSize,
+                       page.mTileSize);
+        tile.UpdateTile();
+        tile.setVisible(true);
+        mContainer->addAndMakeVisible(tile);
+    }
+    mPrevious->setVisible(page.mPrevious);
+    mNext->setVisible(page.mNext);
+    mBack->setVisible(page.mBack);
+    mContainer->UpdateAfterChildrenLoading();
+    mContainer->repaint();
+}
+
+void WidgetEditorCatalogPanel::OpenTemplate(const WidgetTemplateRecord& inRecord)
+{
+    mEditor.ShowAdvanced(true);
+    if (WidgetEditorAdvancedPanel* advanced = mEditor.GetAdvancedPanel())
+        advanced->OpenTexts(inRecord.mComponentText, inRecord.mStyleTexts);
+}
+
+void WidgetEditorCatalogPanel::onSmartComponentClicked(SmartComponent& inComponent,
+                                                       const juce::MouseEvent&)
+{
+    try
+    {
+        if (&inComponent == mPrevious)
+        {
+            if (mPage > 0)
+                --mPage;
+        }
+        else if (&inComponent == mNext)
+        {
+            // Never past the last page: a page beyond it would show the next category's tiles.
+            if (mPage + 1 < mPageCount)
+                ++mPage;
+        }
+        else if (&inComponent == mBack)
+        {
+            mPage = 0;
+            mCategory = 0;
+            mPageCount = 1;
+        }
+        else if (auto* tile = dynamic_cast<WidgetTemplateComponent*>(&inComponent))
+        {
+            if (mCategory == 0)
+            {
+                mPage = 0;
+                mCategory = tile->GetRecord().mStandsFor;
+            }
+            else
+            {
+                OpenTemplate(tile->GetRecord());
+                return;
+            }
+        }
+        else
+            return;
+        ShowCataloguePage();
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogError, "Widget editor catalogue: " << inError.what());
+    }
+}
+
 // ---- WidgetEditor -------------------------------------------------------------------------
 
 WidgetEditor::WidgetEditor(const WidgetEditorSetup& inSetup)
@@ -451,10 +711,17 @@ void WidgetEditor::ShowAdvanced(bool inAdvanced)
 
 void WidgetEditor::onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (&inComponent == mTemplatesButton)
-        ShowAdvanced(false);
-    else if (&inComponent == mAdvancedButton)
-        ShowAdvanced(true);
+    try
+    {
+        if (&inComponent == mTemplatesButton)
+            ShowAdvanced(false);
+        else if (&inComponent == mAdvancedButton)
+            ShowAdvanced(true);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogError, "Widget editor: " << inError.what());
+    }
 }
 
 // ---- WidgetEditorWindow -------------------------------------------------------------------
@@ -493,7 +760,6 @@ WidgetEditorWindow::WidgetEditorWindow(bool inTransparent, WidgetEditorSetup inS
     }
     setVisible(true);
     setContentNonOwned(mEditor.get(), true);
-    mEditor->setBounds(0, 0, getWidth(), getHeight());
     centreWithSize(getWidth(), getHeight());
 }
 

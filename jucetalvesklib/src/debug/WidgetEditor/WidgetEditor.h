@@ -15,6 +15,7 @@
 #include "basictools/strings/ConstantSubstitution.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/debug/WidgetEditor/WidgetCatalogue.h"
 #include "jucetalvesklib/src/debug/WidgetEditor/WidgetSource.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -77,6 +78,7 @@ class WidgetEditorPanel : public ISmartComponentListener
 {
 public:
     WidgetEditorPanel(WidgetEditor& ioEditor, SmartComponent& ioPanel);
+    ~WidgetEditorPanel() override = default;
     virtual void Init();
     virtual void Show(bool inVisible);
     SmartComponent& GetPanelComponent() { return mPanel; }
@@ -147,12 +149,89 @@ private:
     std::unique_ptr<WidgetPreviewer> mPreviewer;
 };
 
-// The catalogue's side: the templates folder read into tiles is not shown yet; the panel
-// switches with the advanced one.
+// One tile of the catalogue: its template's title over a live preview of it, lighter while the
+// pointer is over it.
+class WidgetTemplateComponent : public SmartComponent, public ISmartComponentListener
+{
+public:
+    static constexpr juce::uint32 kBackground = 0x553c3a45u;
+    static constexpr juce::uint32 kGradientStop = 0x22ffffffu;
+    static constexpr juce::uint32 kBorder = 0x33ccccccu;
+    static constexpr const char* kTitleColour = "AAAAAA";
+    static constexpr const char* kTitleFont = "BarlowCondensed-Medium.ttf";
+
+    explicit WidgetTemplateComponent(const WidgetTemplateRecord& inRecord);
+    ~WidgetTemplateComponent() override;
+
+    // The title and preview children and the tile's own fill and border.
+    void BuildChildren();
+    // The previewer on the preview child and the title's look.
+    void SetUp(const WidgetEditorSetup& inSetup);
+    // Previews the template and lays the title and the preview out on the tile's size.
+    void UpdateTile();
+
+    void OnMouseEnter(SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    void OnMouseExit(SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+
+    // Each colour channel c becomes 255 - (255 - c) * 0.71428573, truncated; alpha stays.
+    static juce::Colour Lightened(juce::Colour inColour);
+
+    const WidgetTemplateRecord& GetRecord() const { return mRecord; }
+    SmartComponent* GetTitle() const { return mTitle; }
+    SmartComponent* GetPreview() const { return mPreview; }
+
+private:
+    void SetColours(juce::Colour inBackground, juce::Colour inStop, juce::Colour inBorder);
+
+    const WidgetTemplateRecord& mRecord;
+    // Owned through the tile's child list.
+    SmartComponent* mTitle = nullptr;
+    SmartComponent* mPreview = nullptr;
+    std::unique_ptr<WidgetPreviewer> mPreviewer;
+};
+
+// The catalogue's side: the template folder read into tiles on the first show, an overview
+// tile per category, eight tiles a page, and a click on a template opening it in the advanced
+// panel.
 class WidgetEditorCatalogPanel : public WidgetEditorPanel
 {
 public:
-    using WidgetEditorPanel::WidgetEditorPanel;
+    WidgetEditorCatalogPanel(WidgetEditor& ioEditor, SmartComponent& ioPanel);
+    ~WidgetEditorCatalogPanel() override;
+
+    void Init() override;
+    void Show(bool inVisible) override;
+    void onSmartComponentClicked(SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    // Reads the template folder into tiles and shows the overview.
+    void BuildCatalogue();
+    void ShowCataloguePage();
+
+    int32_t GetCategory() const { return mCategory; }
+    int32_t GetPage() const { return mPage; }
+    int32_t GetPageCount() const { return mPageCount; }
+    int32_t GetShownCount() const { return mShownCount; }
+    // Null before the first show.
+    const WidgetCatalogue* GetCatalogue() const { return mCatalogue.get(); }
+    // One tile per record, in the records' order.
+    const std::vector<std::unique_ptr<WidgetTemplateComponent>>& GetTiles() const { return mTiles; }
+    SmartComponent* GetContainer() const { return mContainer; }
+    Button& GetPreviousButton() { return *mPrevious; }
+    Button& GetNextButton() { return *mNext; }
+    Button& GetBackButton() { return *mBack; }
+
+private:
+    void OpenTemplate(const WidgetTemplateRecord& inRecord);
+
+    int32_t mCategory = 0;
+    int32_t mPage = 0;
+    int32_t mPageCount = 0;
+    int32_t mShownCount = 0;
+    std::unique_ptr<WidgetCatalogue> mCatalogue;
+    std::vector<std::unique_ptr<WidgetTemplateComponent>> mTiles;
+    SmartComponent* mContainer = nullptr;
+    Button* mPrevious = nullptr;
+    Button* mNext = nullptr;
+    Button* mBack = nullptr;
 };
 
 class WidgetEditor : public SmartComponent, public ISmartComponentListener

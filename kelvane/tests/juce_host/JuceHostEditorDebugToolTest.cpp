@@ -1,0 +1,272 @@
+// The developer's debug tool in the built bundle's editor on the virtual X server: with the
+// "debug" marker in the data folder Shift+D opens the debug window, whose "Widget Editor" button
+// opens the widget editor; Shift+D again closes the debug window with its widget editor, and
+// Ctrl+Shift+D opens both at once. Without the marker the key opens nothing. Pictures of both
+// windows go to "editor-shots".
+#include "kelvane/tests/juce_host/JuceHostEditorRig.h"
+#include "kelvane/tests/juce_host/JuceHostScreen.h"
+#include "testsupport/BuildPaths.h"
+#include "testsupport/MessagePump.h"
+#include "testsupport/src/GlDriverPin.h"
+#include "testsupport/src/TempDir.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace
+{
+namespace KvTest = ::Talvesk::Test;
+using KvTest::HostedEditor;
+
+constexpr int kHangGuardMs = 120000;
+// What the windows' own descriptions give them.
+constexpr const char* kDebugTitle = "Debug Tool Window";
+constexpr const char* kWidgetEditorTitle = "Widget Editor";
+const juce::Colour kDebugBackground(0xFF1B1B20);
+const juce::Colour kCatalogueBackground(0xFF222228);
+
+// The test's own second connection, for what the rig's has no call for: keys with Shift held
+// and the top-level windows' names.
+class Desktop
+{
+public:
+    Desktop() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~Desktop()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+
+    // Shift+inKeySym (Ctrl+Shift+inKeySym with inControl) to the window under the pointer.
+    void PressShifted(unsigned long inKeySym, bool inControl = false)
+    {
+        const unsigned shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
+        const unsigned control = XKeysymToKeycode(mDisplay, XK_Control_L);
+        const unsigned code = XKeysymToKeycode(mDisplay, static_cast<KeySym>(inKeySym));
+        if (inControl)
+            XTestFakeKeyEvent(mDisplay, control, 1, 0);
+        XTestFakeKeyEvent(mDisplay, shift, 1, 0);
+        XTestFakeKeyEvent(mDisplay, code, 1, 0);
+        XTestFakeKeyEvent(mDisplay, code, 0, 0);
+        XTestFakeKeyEvent(mDisplay, shift, 0, 0);
+        if (inControl)
+            XTestFakeKeyEvent(mDisplay, control, 0, 0);
+        XSync(mDisplay, 0);
+    }
+
+    // The screen box of the shown top-level window named inName; none when no such is shown.
+    std::optional<juce::Rectangle<int>> ShownNamed(const std::string& inName) const
+    {
+        std::optional<juce::Rectangle<int>> found;
+        XSync(mDisplay, 0);
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned i = 0; i < count && !found; ++i)
+            {
+                XWindowAttributes attributes;
+                // The toolkit writes the name as UTF-8 text, which XFetchName does not return.
+                XTextProperty name{};
+                if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable &&
+                    XGetWMName(mDisplay, children[i], &name) != 0)
+                {
+                    if (name.value != nullptr && name.format == 8 &&
+                        std::string(reinterpret_cast<const char*>(name.value), name.nitems) == inName)
+                        found = juce::Rectangle<int>(attributes.x, attributes.y, attributes.width,
+                                                     attributes.height);
+                    if (name.value != nullptr)
+                        XFree(name.value);
+                }
+            }
+            if (children != nullptr)
+                XFree(children);
+        }
+        XSync(mDisplay, 0);
+        XSetErrorHandler(previous);
+        return found;
+    }
+
+private:
+    ::Display* mDisplay;
+};
+
+// The part of inImage's pixels within inTolerance of inColour on every channel.
+double ShareOf(const juce::Image& inImage, juce::Colour inColour, int inTolerance = 3)
+{
+    int matching = 0;
+    for (int y = 0; y < inImage.getHeight(); ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+        {
+            const juce::Colour pixel = inImage.getPixelAt(x, y);
+            if (std::abs(pixel.getRed() - inColour.getRed()) <= inTolerance &&
+                std::abs(pixel.getGreen() - inColour.getGreen()) <= inTolerance &&
+                std::abs(pixel.getBlue() - inColour.getBlue()) <= inTolerance)
+                ++matching;
+        }
+    const int all = inImage.getWidth() * inImage.getHeight();
+    return all == 0 ? 0.0 : static_cast<double>(matching) / all;
+}
+
+class JuceHostEditorDebugTool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(KvTest::kScreenAtomsMade);
+        ASSERT_TRUE(mScreen.IsOpen() && mScreen.HasXTest());
+        ASSERT_TRUE(mDesktop.IsOpen());
+        // The data folder is the test's own: the marker is there or not, whatever the user has.
+        const char* before = std::getenv("TALVESK_PROGRAMDATA");
+        mPreviousData = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+        ::setenv("TALVESK_PROGRAMDATA", mData.Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        mEditor.reset();
+        KvTest::PumpMessages(200);
+        if (mPreviousData)
+            ::setenv("TALVESK_PROGRAMDATA", mPreviousData->c_str(), 1);
+        else
+            ::unsetenv("TALVESK_PROGRAMDATA");
+    }
+    void WriteDebugMarker() { mData.WriteFile("Talvesk/debugmode.txt", ""); }
+
+    bool OpenEditor()
+    {
+        mEditor = std::make_unique<HostedEditor>(BuildPaths::kKelvaneBundle);
+        return mEditor->Instance() != nullptr && mEditor->Open(mScreen);
+    }
+    // Shift+D with the pointer over a part of the editor that no control takes (the top left
+    // corner of the background); the click before gives the editor's view the keyboard.
+    void ShiftDOverTheEditor(bool inControl = false)
+    {
+        const juce::Point<int> spot = mEditor->Window().getPosition() + juce::Point<int>(4, 4);
+        mScreen.Click(spot);
+        KvTest::PumpMessages(200);
+        mDesktop.PressShifted(XK_d, inControl);
+        KvTest::PumpMessages(200);
+    }
+    std::optional<juce::Rectangle<int>> WaitForWindow(const char* inName)
+    {
+        std::optional<juce::Rectangle<int>> box;
+        KvTest::PumpUntil([&] { return (box = mDesktop.ShownNamed(inName)).has_value(); },
+                          kHangGuardMs);
+        return box;
+    }
+
+    KvTest::ScreenConnection mScreen;
+    Desktop mDesktop;
+    KvTest::TempDir mData;
+    std::optional<std::string> mPreviousData;
+    std::unique_ptr<HostedEditor> mEditor;
+};
+
+TEST_F(JuceHostEditorDebugTool, ShiftDOpensTheDebugWindowAndItsButtonTheWidgetEditor)
+{
+    WriteDebugMarker();
+    ASSERT_TRUE(OpenEditor());
+    ASSERT_FALSE(mDesktop.ShownNamed(kDebugTitle).has_value());
+    ShiftDOverTheEditor();
+    const auto debug = WaitForWindow(kDebugTitle);
+    ASSERT_TRUE(debug.has_value()) << "Shift+D opened no debug window";
+    // Placed and sized as the tool is: at 100, 100, 500 by 680.
+    EXPECT_EQ(*debug, juce::Rectangle<int>(100, 100, 500, 680));
+    KvTest::PumpMessages(500);
+    const juce::Image debugShot = KvTest::SettledCapture(mScreen, *debug, kHangGuardMs);
+    EXPECT_TRUE(KvTest::WriteShot(debugShot, "debug-tool-window.png"));
+    // Mostly its own background, with its panels' texts and buttons drawn on it.
+    EXPECT_GT(ShareOf(debugShot, kDebugBackground), 0.3);
+    EXPECT_GT(KvTest::LuminanceDeviation(debugShot), 4.0);
+    EXPECT_FALSE(mDesktop.ShownNamed(kWidgetEditorTitle).has_value())
+        << "Shift+D alone opened the widget editor";
+
+    // The button row is the content's last: the widget editor button at 4W/5 - 70, 630, 140
+    // by 35 of the content, which sits below the window's 26-pixel title bar and its 1-pixel
+    // border.
+    const juce::Rectangle<int> content = debug->withTrimmedTop(27).reduced(1, 0).withTrimmedBottom(1);
+    const int buttonX = 4 * content.getWidth() / 5 - 70;
+    const juce::Point<int> button = content.getPosition() + juce::Point<int>(buttonX + 70, 630 + 12);
+    ASSERT_TRUE(content.contains(button));
+    mScreen.Click(button);
+    const auto widgetEditor = WaitForWindow(kWidgetEditorTitle);
+    ASSERT_TRUE(widgetEditor.has_value()) << "the widget editor button opened nothing";
+    KvTest::PumpMessages(800);
+    const juce::Image editorShot =
+        KvTest::SettledCapture(mScreen, widgetEditor->getIntersection(mScreen.ScreenBounds()),
+                               kHangGuardMs);
+    EXPECT_TRUE(KvTest::WriteShot(editorShot, "widget-editor-window.png"));
+    // Its catalogue panel shows first.
+    EXPECT_GT(ShareOf(editorShot, kCatalogueBackground), 0.3);
+
+    // A second press of the button keeps the one window.
+    mScreen.Click(button);
+    KvTest::PumpMessages(500);
+    EXPECT_EQ(mDesktop.ShownNamed(kWidgetEditorTitle), widgetEditor);
+
+    // Shift+D again closes the debug window and, with it, its widget editor.
+    ShiftDOverTheEditor();
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return !mDesktop.ShownNamed(kDebugTitle).has_value() &&
+                   !mDesktop.ShownNamed(kWidgetEditorTitle).has_value();
+        },
+        kHangGuardMs))
+        << "the tool's windows stayed after Shift+D";
+}
+
+TEST_F(JuceHostEditorDebugTool, CtrlShiftDOpensBothWindowsTogether)
+{
+    WriteDebugMarker();
+    ASSERT_TRUE(OpenEditor());
+    ShiftDOverTheEditor(true);
+    EXPECT_TRUE(WaitForWindow(kDebugTitle).has_value());
+    EXPECT_TRUE(WaitForWindow(kWidgetEditorTitle).has_value());
+    ShiftDOverTheEditor();
+    EXPECT_TRUE(KvTest::PumpUntil(
+        [&]
+        {
+            return !mDesktop.ShownNamed(kDebugTitle).has_value() &&
+                   !mDesktop.ShownNamed(kWidgetEditorTitle).has_value();
+        },
+        kHangGuardMs));
+}
+
+TEST_F(JuceHostEditorDebugTool, WithoutTheMarkerShiftDOpensNothing)
+{
+    ASSERT_TRUE(OpenEditor());
+    const auto before = mScreen.ShownWindows();
+    ShiftDOverTheEditor();
+    KvTest::PumpMessages(1500);
+    EXPECT_FALSE(mDesktop.ShownNamed(kDebugTitle).has_value());
+    EXPECT_FALSE(mDesktop.ShownNamed(kWidgetEditorTitle).has_value());
+    EXPECT_EQ(mScreen.ShownWindows().size(), before.size()) << "a window opened without the marker";
+}
+} // namespace
