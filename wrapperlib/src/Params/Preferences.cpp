@@ -4,15 +4,18 @@
 #include "basictools/log/CLog.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/strings/PathUtils.h"
+#include "basictools/xml/ReadFile.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/ParameterSelectorKeys.h"
 
 #include <juce_core/juce_core.h>
+#include <rapidxml/rapidxml_print.hpp>
 
 #include <charconv>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace Talvesk::WrapperLib
@@ -225,6 +228,19 @@ bool Preferences::KeepUnreadableFile()
     return true;
 }
 
+namespace
+{
+bool FileHolds(const std::string& inPath, const xml_tools::Document& inDocument)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(inPath, error))
+        return false;
+    std::string text;
+    rapidxml::print(std::back_inserter(text), inDocument, 0);
+    return ReadFileToString(inPath) == text;
+}
+} // namespace
+
 bool Preferences::Save()
 {
     if (mFilePath.empty())
@@ -264,6 +280,10 @@ bool Preferences::Save()
                  " Preferences not saved, the user's " << mFilePath << " is kept: " << reason);
             return false;
         }
+        // A file that already holds these bytes stays as it is: an instance that closes with
+        // the preferences it opened with writes and syncs nothing.
+        if (!mFileUnreadable && FileHolds(target->string(), document))
+            return true;
         if (!xml_tools::SaveXMLFile(target->string(), &document))
         {
             TLOG(kCategory, eLogError, " Failed to save preferences on file " << mFilePath);

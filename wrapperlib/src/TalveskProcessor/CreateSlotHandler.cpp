@@ -11,11 +11,16 @@ CreateSlotHandler(const std::string& inName, int32_t inInstrumentId,
                   IPerformanceManager* inPerformanceManager)
 {
     if (inFactories.mPreProcessorFactory == nullptr)
-        return std::make_unique<PlugInHandler>(inName, inInstrumentId,
-                                               inFactories.mProcessorFactory, inPerformanceManager);
+    {
+        auto handler = std::make_unique<PlugInHandler>(
+            inName, inInstrumentId, inFactories.mProcessorFactory, inPerformanceManager);
+        handler->SetEngineLibrary(inFactories.mLibrary);
+        return handler;
+    }
 
     auto handler = std::make_unique<MultiPlugInHandler>(
         inName, inInstrumentId, inFactories.mProcessorFactory, inPerformanceManager);
+    handler->SetEngineLibrary(inFactories.mLibrary);
     if (ioPreProcessorHolder)
     {
         handler->SetPreProcessorHandler(ioPreProcessorHolder.get());
@@ -23,6 +28,7 @@ CreateSlotHandler(const std::string& inName, int32_t inInstrumentId,
     }
     ioPreProcessorHolder = std::make_unique<PrePlugInHandler>(
         inName, inInstrumentId, inFactories.mPreProcessorFactory, inPerformanceManager);
+    ioPreProcessorHolder->SetEngineLibrary(inFactories.mLibrary);
     handler->SetPreProcessorHandler(ioPreProcessorHolder.get());
     handler->SetPreProcessorActive(true);
     return handler;

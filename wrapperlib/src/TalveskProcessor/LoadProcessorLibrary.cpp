@@ -76,7 +76,7 @@ ProcessorFactoryPair LoadProcessorLibrary(SharedLibrary& ioLibrary, const std::s
         TLOG("process", eLogInfo, " -- Version : " << texts.mVersion);
         TLOG("process", eLogInfo, " -- Vendor  : " << texts.mVendor);
         TLOG("process", eLogInfo, " -- Name    : " << texts.mName);
-        return {preFactory.release(), factory.release()};
+        return {preFactory.release(), factory.release(), ioLibrary.GetHandle()};
     }
     catch (...)
     {

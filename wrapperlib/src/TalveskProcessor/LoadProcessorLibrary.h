@@ -14,6 +14,8 @@ struct ProcessorFactoryPair
 {
     Processor::IProcessorFactory* mPreProcessorFactory = nullptr; // optional export
     Processor::IProcessorFactory* mProcessorFactory = nullptr;
+    // The handle of the loaded library both come from (not owned).
+    const void* mLibrary = nullptr;
 
     bool IsLoaded() const { return mProcessorFactory != nullptr; }
 };

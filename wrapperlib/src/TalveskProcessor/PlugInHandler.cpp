@@ -81,7 +81,11 @@ PlugInHandler::PlugInHandler(const std::string& inName, int32_t inInstrumentId,
     : mName(inName), mInstrumentId(inInstrumentId), mPerformanceManager(inPerformanceManager)
 {
     if (inFactory != nullptr)
+    {
         mEngine = inFactory->CreateProcessor();
+        // The factory's table of virtual operations names its class in its library.
+        std::memcpy(&mFactoryClass, static_cast<const void*>(inFactory), sizeof(mFactoryClass));
+    }
 }
 
 PlugInHandler::~PlugInHandler()
@@ -220,7 +224,8 @@ bool PlugInHandler::Init(uint32_t inFirstId, bool inForceVersion1)
 
     std::shared_ptr<const ParameterTables> shared;
     for (std::shared_ptr<const ParameterTables>& tables : SharedTablesAlive())
-        if (tables->mFirstId == inFirstId && ReportsSameParameters(*tables, count))
+        if (tables->mFirstId == inFirstId &&
+            (IsSameLibraryEngine(*tables, count) || ReportsSameParameters(*tables, count)))
         {
             shared = std::move(tables);
             break;
@@ -313,10 +318,30 @@ bool PlugInHandler::ReportsSameParameters(const ParameterTables& inTables, uint3
     return true;
 }
 
+bool PlugInHandler::IsSameLibraryEngine(const ParameterTables& inTables, uint32_t inCount) const
+{
+    if (mLibrary == nullptr || mFactoryClass == nullptr || inTables.mLibrary != mLibrary ||
+        inTables.mFactoryClass != mFactoryClass || inTables.mOrder.size() != inCount || inCount == 0)
+        return false;
+    for (const uint32_t index : {0u, inCount - 1})
+    {
+        ProcessorParamInfo info;
+        uint32_t engineId = kInvalidId;
+        if (!mEngine->GetParameterInfoAndId(index, &engineId, &info))
+            return false;
+        const auto& [id, known] = *inTables.mOrder[index];
+        if (engineId + inTables.mFirstId != id || !SameParamInfo(info, known))
+            return false;
+    }
+    return true;
+}
+
 bool PlugInHandler::BuildParameterTables(uint32_t inFirstId, uint32_t inCount)
 {
     auto tables = std::make_shared<ParameterTables>();
     tables->mFirstId = inFirstId;
+    tables->mLibrary = mLibrary;
+    tables->mFactoryClass = mFactoryClass;
     tables->mInfos.reserve(inCount);
     tables->mIds.reserve(inCount);
     tables->mOrder.reserve(inCount);

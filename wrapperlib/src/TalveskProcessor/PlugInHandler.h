@@ -64,6 +64,11 @@ public:
     // log folder; an existing file is never overwritten.
     void DumpData(const void* inData, uint64_t inSize) override;
 
+    // The loaded library (its handle) whose factory made the engine, before Initialize: a
+    // later engine of the same library and factory then shares this one's parameter tables
+    // without reading them all again.
+    void SetEngineLibrary(const void* inLibrary) { mLibrary = inLibrary; }
+
     virtual void ResetRebufferizer();
     virtual bool Initialize(bool inForceVersion1);
     // The processor parameters of a binding target (ParamTarget).
@@ -153,6 +158,10 @@ protected:
         std::deque<std::string> mOwnedNames;
         uint32_t mFirstId = 0;
         bool mNoProcessorValueCounts = true;
+        // The loaded library and factory class whose engine reported them (null when not
+        // known): every engine of one factory class of one library reports the same.
+        const void* mLibrary = nullptr;
+        const void* mFactoryClass = nullptr;
     };
     const ParameterInfoMap& Parameters() const { return mTables->mInfos; }
     static std::shared_ptr<const ParameterTables> EmptyParameterTables();
@@ -170,6 +179,9 @@ protected:
     uint32_t mFirstId = 0;
 
     Processor::IProcessor* mEngine = nullptr;
+    // Where mEngine comes from, when known (SetEngineLibrary).
+    const void* mLibrary = nullptr;
+    const void* mFactoryClass = nullptr;
     std::string mName;
     int32_t mInstrumentId = 0;
     std::shared_ptr<const ParameterTables> mTables = EmptyParameterTables();
@@ -199,6 +211,9 @@ private:
     bool BuildParameterTables(uint32_t inFirstId, uint32_t inCount);
     // Whether the engine reports exactly the entries of inTables, in their order.
     bool ReportsSameParameters(const ParameterTables& inTables, uint32_t inCount) const;
+    // Whether inTables came from an engine of this one's library and factory class with inCount
+    // entries, the same first and last ones: such an engine skips reading every entry again.
+    bool IsSameLibraryEngine(const ParameterTables& inTables, uint32_t inCount) const;
     // Tables other handlers of the process hold, and one to offer them.
     static std::vector<std::shared_ptr<const ParameterTables>> SharedTablesAlive();
     static void ShareTables(const std::shared_ptr<const ParameterTables>& inTables);

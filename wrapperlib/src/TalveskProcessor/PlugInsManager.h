@@ -186,6 +186,23 @@ private:
                                  bool inPresetLists, ProgressCallback inCallback);
     void RunWarmUpBlock(PlugInHandler& inHandler);
 
+    // The last value each engine parameter of a binding slot was sent, from its binding to the
+    // end of its first values: the saved values then sent again are mostly the ones just sent
+    // while binding, and a value equal to the last one an engine parameter took is not sent.
+    class SentValues
+    {
+    public:
+        void Begin();
+        void End() { mRecording = false; }
+        bool Repeats(int32_t inEngineId, float inValue) const;
+        void Note(int32_t inEngineId, float inValue);
+
+    private:
+        bool mRecording = false;
+        std::vector<uint32_t> mBits; // a value's bits, kNotSent where none was sent
+    };
+    SentValues mSentValues;
+
     std::string mLibraryFolder;
     WarmUpBuffers mWarmUpInputs;
     WarmUpBuffers mWarmUpOutputs;

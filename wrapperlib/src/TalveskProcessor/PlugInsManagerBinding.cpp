@@ -5,6 +5,7 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -48,6 +49,40 @@ void TakeAllReadBackLocks(std::atomic<uint32_t>* ioLocks, size_t inCount, uint32
     }
 }
 } // namespace
+
+namespace
+{
+constexpr uint32_t kNotSent = 0x7fc0dead; // a NaN: never a value an engine takes
+
+uint32_t BitsOf(float inValue)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &inValue, sizeof(bits));
+    return bits;
+}
+} // namespace
+
+void PlugInsManager::SentValues::Begin()
+{
+    mRecording = true;
+    std::fill(mBits.begin(), mBits.end(), kNotSent);
+}
+
+bool PlugInsManager::SentValues::Repeats(int32_t inEngineId, float inValue) const
+{
+    return mRecording && inEngineId >= 0 && static_cast<size_t>(inEngineId) < mBits.size() &&
+           !std::isnan(inValue) && mBits[static_cast<size_t>(inEngineId)] == BitsOf(inValue);
+}
+
+void PlugInsManager::SentValues::Note(int32_t inEngineId, float inValue)
+{
+    if (!mRecording || inEngineId < 0)
+        return;
+    const auto index = static_cast<size_t>(inEngineId);
+    if (index >= mBits.size())
+        mBits.resize(index + 1, kNotSent);
+    mBits[index] = BitsOf(inValue);
+}
 
 uint32_t PlugInsManager::ProcessorValueCount(const ParameterDescriptor& inDescriptor,
                                              const PlugInHandler& inHandler)
@@ -121,10 +156,13 @@ bool PlugInsManager::InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists,
         }
     }
 
+    if (ioSlot.mBindingPending)
+        mSentValues.Begin();
     result = BindSlotParameters(ioSlot, inView) && result;
     if (slot < mReadBackRead.size() && ioSlot.mProcessorId != mReadBackRead[slot].mProcessorId)
         RebuildReadBackSets(inView, ioSlot.mProcessorId, handler);
     PushSlotParameterValues(inView, handler, inPresetLists, inCallback);
+    mSentValues.End();
     if (frame)
         handler.SetParameterValue(*frame, 0.0f);
     handler.ResetRebufferizer();
@@ -308,7 +346,10 @@ bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId,
         Processor::ParameterPacket packet;
         if (packetHandler.CreateParameterPacket(d, *value, packet) &&
             handler.SetParameterValue(d, packet.value))
+        {
+            mSentValues.Note(d.mEngineParamId, packet.value);
             return true;
+        }
         TLOG("parameters", eLogWarning,
              "set parameter failed for param " << d.mName << " param id " << inGlobalId);
         return false;
@@ -466,8 +507,10 @@ void PlugInsManager::PushSlotParameterValues(const SlotView& inView, PlugInHandl
         inHandler.SetParameterData(static_cast<uint32_t>(entry.mEngineId), entry.mData, size);
     }
     for (const auto& [descriptor, value] : floats)
-        if (descriptor->mEngineParamId >= 0)
-            inHandler.SetParameterValue(*descriptor, value);
+        if (descriptor->mEngineParamId >= 0 &&
+            !mSentValues.Repeats(descriptor->mEngineParamId, value) &&
+            inHandler.SetParameterValue(*descriptor, value))
+            mSentValues.Note(descriptor->mEngineParamId, value);
     progress();
 }
 

@@ -195,6 +195,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
         CTiming timing("Add internal params", eLogNotice, "timing");
         const auto& descriptors = table->GetInternalParamDescriptors();
         slot.mInternalParameters.reserve(descriptors.size());
+        InternalParam::Block block(descriptors.size());
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
             const uint32_t id =
@@ -203,8 +204,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
                 DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
             const float defaultFloat =
                 descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
-            auto param = std::make_unique<InternalParam>(id, descriptor, defaultFloat,
-                                                         *inSlotData.mNotifier);
+            auto param = block.Make(id, descriptor, defaultFloat, *inSlotData.mNotifier);
             param->SetValue(descriptor.mDefaultValue, 0, BaseParameter::kNeverNotify);
             slot.mInternalParameters.push_back(std::move(param));
         }

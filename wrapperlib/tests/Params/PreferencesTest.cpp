@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +136,41 @@ TEST_F(PreferencesTest, SavingEmptyPreferencesWritesTheDeclarationAndAnEmptyRoot
     EXPECT_EQ(ReadText(FilePath()), kDeclaration + "<rootnode/>\n\n");
     ASSERT_TRUE(mPreferences.Load());
     EXPECT_TRUE(mPreferences.GetFloatParams().empty());
+}
+
+TEST_F(PreferencesTest, AFileThatHoldsTheSameTextIsLeftAsItIs)
+{
+    auto inode = [&]
+    {
+        struct stat status{};
+        return ::stat(FilePath().c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void()> mChange;
+        bool mWritten;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"a value changed", [&] { mPreferences.SetParamFloat("Volume", 0.25f); }, true},
+        {"a setting added", [&] { mPreferences.GuiValues()["Zoom"] = 2.0f; }, true},
+        {"the file changed", [&] { WriteText(FilePath(), kDeclaration + "<rootnode/>\n\n"); },
+         true},
+    };
+    mPreferences.SetParamFloat("Volume", 0.5f);
+    ASSERT_TRUE(mPreferences.Save());
+    for (const Case& c : cases)
+    {
+        const ino_t before = inode();
+        c.mChange();
+        ASSERT_TRUE(mPreferences.Save()) << c.mWhat;
+        EXPECT_EQ(inode() != before, c.mWritten) << c.mWhat;
+    }
+    EXPECT_EQ(ReadText(FilePath()), kDeclaration + "<rootnode>\n"
+                                                   "\t<param name=\"Volume\" value=\"0.250000\"/>\n"
+                                                   "\t<gui name=\"Zoom\" value=\"2.000000\"/>\n"
+                                                   "</rootnode>\n\n");
 }
 
 TEST_F(PreferencesTest, NumbersIgnoreACommaDecimalLocale)

@@ -160,6 +160,32 @@ TEST_F(HostingBindingTest, ASecondPassOnlyPushesAndATransitionKindSendsEverythin
     EXPECT_TRUE(Contains(again.mPush, "set Level 0.300"));
 }
 
+TEST_F(HostingBindingTest, TheFirstPushSendsAValueOtherThanTheOneJustBound)
+{
+    // Gain: the controller's 0.8 while binding, the parameter's own 0 when pushed.
+    bool result = false;
+    Phases phases = Run(result);
+    EXPECT_TRUE(Contains(phases.mBinding, "set Gain 0.800"));
+    EXPECT_TRUE(Contains(phases.mPush, "set Gain 0.000"));
+
+    // Later passes bind nothing and push every saved value again.
+    mManager.mTransitionKind = 1;
+    phases = Run(result);
+    EXPECT_TRUE(Contains(phases.mPush, "set Gain 0.000"));
+}
+
+TEST_F(HostingBindingTest, ABoundValueEqualToThePushedOneReachesTheEngineOnce)
+{
+    mController.mFloats[0] = 0.0f; // as the controller gives it: the parameter's own value
+    bool result = false;
+    const Phases phases = Run(result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(std::count(phases.mBinding.begin(), phases.mBinding.end(), "set Gain 0.000"), 1);
+    EXPECT_FALSE(Contains(phases.mPush, "set Gain")) << "sent while binding, unchanged since";
+    EXPECT_TRUE(Contains(phases.mBinding, "set AllSoundsOff 0.500"));
+    EXPECT_TRUE(Contains(phases.mPush, "set AllSoundsOff 0.000")) << "another value is sent";
+}
+
 TEST_F(HostingBindingTest, ReadBackCoversEngineParameterZeroAndSkipsAHeldSlot)
 {
     bool result = false;

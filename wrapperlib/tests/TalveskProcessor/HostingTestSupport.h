@@ -46,6 +46,8 @@ struct FakeEngineConfig
     uint32_t mOutputPackets = 0;
     // GetParameterInfoAndId fails from this index on.
     uint32_t mInfoFailsFrom = 0xFFFFFFFFu;
+    // Counts the engine's GetParameterInfoAndId calls when set.
+    uint32_t* mInfoReads = nullptr;
     bool mInitializeFails = false;
     bool mTerminateFails = false;
     // Whether the engine declares ProcessQuietBlocks; its quiet runs write -1 so that a taken
@@ -104,6 +106,8 @@ public:
     bool GetParameterInfoAndId(uint32_t inIndex, uint32_t* outId,
                                ProcessorParamInfo* outInfo) override
     {
+        if (mConfig.mInfoReads != nullptr)
+            ++*mConfig.mInfoReads;
         if (inIndex >= mConfig.mInfoFailsFrom || !GetParameterInfo(inIndex, outInfo))
             return false;
         *outId = mConfig.mIds.empty() ? inIndex : mConfig.mIds[inIndex];

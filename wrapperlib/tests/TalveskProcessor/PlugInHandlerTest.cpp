@@ -138,6 +138,52 @@ TEST(PlugInHandlerTest, InitialisationFailuresAndDuplicates)
     EXPECT_FALSE(duplicateNames.IsInitialized());
 }
 
+TEST(PlugInHandlerTest, AnEngineOfTheLibraryAndFactoryOfSharedTablesReadsTheirEndsOnly)
+{
+    const std::vector<std::string> names = {"Cutoff", "Resonance", "Mode", "Drive"};
+    const int library = 0; // stands for a loaded library's handle
+    const int otherLibrary = 0;
+    FakeFactory factory(Config(names));
+    PlugInHandler first("Fake", 68, &factory, nullptr);
+    first.SetEngineLibrary(&library);
+    ASSERT_TRUE(first.Initialize(false));
+
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<std::string> mNames;
+        const void* mLibrary;
+        uint32_t mReads; // entries read while initialising; 0: not checked
+        bool mShares;
+    };
+    const Case cases[] = {
+        {"the same library", names, &library, 2, true},
+        {"no library given", names, nullptr, 4, true},
+        {"another library", names, &otherLibrary, 4, true},
+        {"another first entry", {"Cutof", "Resonance", "Mode", "Drive"}, &library, 0, false},
+        {"another last entry", {"Cutoff", "Resonance", "Mode", "Driv"}, &library, 0, false},
+        {"one more entry", {"Cutoff", "Resonance", "Mode", "Drive", "Gain"}, &library, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        uint32_t reads = 0;
+        FakeFactory other(Config(c.mNames));
+        other.mConfig.mInfoReads = &reads;
+        PlugInHandler handler("Fake", 68, &other, nullptr);
+        handler.SetEngineLibrary(c.mLibrary);
+        ASSERT_TRUE(handler.Initialize(false)) << c.mWhat;
+        EXPECT_EQ(&handler.GetParameterInfoMap(0) == &first.GetParameterInfoMap(0), c.mShares)
+            << c.mWhat;
+        if (c.mReads != 0)
+        {
+            EXPECT_EQ(reads, c.mReads) << c.mWhat;
+        }
+        EXPECT_EQ(handler.GetParameterInfoMap(0).size(), c.mNames.size()) << c.mWhat;
+        EXPECT_EQ(handler.FindParameterId(c.mNames.back()), c.mNames.size() - 1) << c.mWhat;
+        EXPECT_EQ(handler.FindParameterId(c.mNames.front()), 0u) << c.mWhat;
+    }
+}
+
 TEST(PlugInHandlerTest, EnginesReportingTheSameParametersShareTheirTables)
 {
     FakeFactory factory;
