@@ -10,6 +10,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/timing/ScopedTimer.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
@@ -244,6 +245,9 @@ void PresetManager::CloseLoad(uint32_t inPart, bool& outClosed)
     try
     {
         GetPresetBrowserController().NotifyPresetLoaded(inPart);
+        // The connected controller's screen shows the loaded preset.
+        if (OutputHWManager* hardware = GetHardwareManager())
+            hardware->RefreshCurrentPreset(false);
     }
     catch (...)
     {
