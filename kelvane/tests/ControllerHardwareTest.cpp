@@ -1,14 +1,17 @@
 // A third-generation keyboard of our own over a copy of the bundle's resources: its definition
 // (a protocol-3 display, parameter display on), a SysEx screen description and the maker's MIDI
-// output library as a fake that records what the port is sent. A preset load and a hardware knob
-// move reach the port as screen messages; the knob also moves the editor's knob and writes the
-// editor's hardware info text.
+// output library as a fake that records what the port is sent. A browse turn, a preset load and a
+// hardware knob move reach the port as screen messages; the turn's release loads later, and the
+// knob also moves the editor's knob and writes the editor's hardware info text.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "kelvane/tests/factory/InstalledDatabase.h"
 
 #include "basictools/modules/SharedLibrary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserModel.h"
 #include "testsupport/MessagePump.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
@@ -109,23 +112,68 @@ protected:
                                     Contains(inMessage, inText); });
     }
 
+    // The initialized controller with its port open and its SysEx screens built.
+    Steinberg::IPtr<KelvaneController> Connected()
+    {
+        auto controller = mRig.MakeInitializedController();
+        WrapperLib::OutputMidiManager* output = controller->GetOutputMidiManager();
+        EXPECT_EQ(output->GetCurrentControllerName(), kName);
+        // No MIDI device exists here: the first port opens as a device selection would.
+        EXPECT_EQ(output->SetMidiOutput(output->GetCurrentController(), "", "Kelvane Control", 0),
+                  WrapperLib::OutputMidiManager::kPortOpened);
+        EXPECT_TRUE(Talvesk::Test::PumpUntil(
+            [&] { return controller->GetHardwareManager()->GetControllerBrowser() != nullptr; }))
+            << "the SysEx screens were built";
+        return controller;
+    }
+
     ControllerTestRig mRig;
     SharedLibrary mFake;
 };
 
+// The road of one browse turn over the installed library: the browsed preset's screen reaches
+// the port framed, and the encoder's release loads it 300 ms later.
+TEST_F(ControllerHardwareTest, ABrowseTurnReachesThePortAndTheReleaseLoadsLater)
+{
+    ASSERT_TRUE(FactoryTest::InstallIntoDataRoot(mRig.DataRoot()));
+    auto controller = Connected();
+    ASSERT_TRUE(FactoryTest::WaitForPopulation(mRig.DataRoot() / "Talvesk" / "Presets" / "db.db3"));
+    WrapperLib::OutputHWManager* hardware = controller->GetHardwareManager();
+    ASSERT_NE(hardware->GetControllerBrowser(), nullptr);
+    WrapperLib::PresetManager* presets = controller->GetPresetManagerObject();
+
+    const std::string loaded = presets->GetCurrentPresetPath();
+    ASSERT_FALSE(loaded.empty());
+    auto* browser = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
+        &presets->GetPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    // The list the browser view would fill when it opens.
+    browser->RefreshPresetListNow();
+    ASSERT_GT(browser->GetModel().GetResults().size(), 1u);
+    const size_t before = Sent().size();
+    EXPECT_TRUE(hardware->OnBrowseTurn(1, 0.f));
+    // The browser's pick, whose screen reaches the port framed.
+    const JuceTalveskLib::PresetBrowserModel& model = browser->GetModel();
+    ASSERT_GE(model.GetPendingIndex(), 0);
+    const std::string browsed =
+        model.GetResults().at(static_cast<size_t>(model.GetPendingIndex())).mId.mName;
+    ASSERT_FALSE(browsed.empty());
+    EXPECT_TRUE(Talvesk::Test::PumpUntil([&] { return SentText(browsed, before); })) << browsed;
+    EXPECT_TRUE(hardware->OnBrowseClick(true));
+    EXPECT_TRUE(hardware->OnBrowseClick(false));
+    EXPECT_EQ(presets->GetCurrentPresetPath(), loaded) << "not before the delay";
+    ASSERT_TRUE(Talvesk::Test::PumpUntil(
+        [&] { return presets->GetCurrentPresetPath() != loaded; }));
+    EXPECT_EQ(presets->GetCurrentPreset().mId.mName, browsed);
+
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
+}
+
 TEST_F(ControllerHardwareTest, APresetLoadAndAKnobMoveReachThePortAndTheEditor)
 {
-    auto controller = mRig.MakeInitializedController();
-    WrapperLib::OutputMidiManager* output = controller->GetOutputMidiManager();
-    ASSERT_NE(output, nullptr);
-    ASSERT_EQ(output->GetCurrentControllerName(), kName);
-    // No MIDI device exists here: the first port opens as a device selection would.
-    ASSERT_EQ(output->SetMidiOutput(output->GetCurrentController(), "", "Kelvane Control", 0),
-              WrapperLib::OutputMidiManager::kPortOpened);
+    auto controller = Connected();
     WrapperLib::OutputHWManager* hardware = controller->GetHardwareManager();
-    ASSERT_NE(hardware, nullptr);
-    ASSERT_TRUE(Talvesk::Test::PumpUntil([&] { return hardware->GetControllerBrowser() != nullptr; }))
-        << "the SysEx screens were built";
+    ASSERT_NE(hardware->GetControllerBrowser(), nullptr);
 
     Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
