@@ -245,13 +245,24 @@ void PresetManager::CloseLoad(uint32_t inPart, bool& outClosed)
     try
     {
         GetPresetBrowserController().NotifyPresetLoaded(inPart);
-        // The connected controller's screen shows the loaded preset.
-        if (OutputHWManager* hardware = GetHardwareManager())
-            hardware->RefreshCurrentPreset(false);
     }
     catch (...)
     {
         error = std::current_exception();
+    }
+    // The connected controller's screen shows the loaded preset; a screen that fails to show
+    // it does not fail the load.
+    if (OutputHWManager* hardware = GetHardwareManager())
+    {
+        try
+        {
+            hardware->RefreshCurrentPreset(false);
+        }
+        catch (const std::exception& inError)
+        {
+            TLOG("controllers", eLogError,
+                 "Loaded preset not shown on the controller: " << inError.what());
+        }
     }
     SetPresetLoading(false, inPart);
     outClosed = true;
