@@ -10,6 +10,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/timing/ScopedTimer.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
@@ -248,6 +249,20 @@ void PresetManager::CloseLoad(uint32_t inPart, bool& outClosed)
     catch (...)
     {
         error = std::current_exception();
+    }
+    // The connected controller's screen shows the loaded preset; a screen that fails to show
+    // it does not fail the load.
+    if (OutputHWManager* hardware = GetHardwareManager())
+    {
+        try
+        {
+            hardware->RefreshCurrentPreset(false);
+        }
+        catch (const std::exception& inError)
+        {
+            TLOG("controllers", eLogError,
+                 "Loaded preset not shown on the controller: " << inError.what());
+        }
     }
     SetPresetLoading(false, inPart);
     outClosed = true;

@@ -7,6 +7,8 @@
 
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
+#include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
+#include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -252,6 +254,31 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
         {
             if (inPart > 0)
                 Buttons().StepPartMidiChannel(static_cast<uint32_t>(inPart), inSteps);
+        }
+        void SetHardwareInfoText(const std::string& inText) override
+        {
+            // Only while the editor is open; the next hardware move writes it again.
+            SlotUIBuilders* builders = mController.GetSlotUIBuilders();
+            ZudadUIBuilder* builder = builders ? builders->mBuilders[0].get() : nullptr;
+            if (!builder)
+                return;
+            if (JuceTalveskLib::DeclarativeUI::SmartComponent* field =
+                    builder->FindComponentByName("Hardware Info Text"))
+                field->SetText(inText);
+        }
+        std::string GetPlaylistSongText(bool inBrowsing) override
+        {
+            JuceTalveskLib::PresetBrowserController* browser = mController.mHosts->Browser();
+            auto* playlists = browser ? dynamic_cast<JuceTalveskLib::UserPresets::BrowserPlaylists*>(
+                                            browser->GetPlaylists())
+                                      : nullptr;
+            if (!playlists)
+                return {};
+            // The focus's song while browsing, else the song of the loaded entry.
+            const JuceTalveskLib::UserPresets::PlaylistController& songs =
+                playlists->GetController();
+            return inBrowsing ? songs.GetCurrentSongName()
+                              : songs.GetCurrentSongAndPresetNames().songName;
         }
 
     private:

@@ -78,6 +78,10 @@ SIZE_MENU = TITLE + " Size Menu"
 SIZE_GRIP = TITLE + " Size Grip"
 GRIP = 18
 
+# The controller writes the parameter a hardware knob moved (its name and value) here, under the
+# loader and the toolbar, and clears it when the controller's display ends.
+HARDWARE_INFO = "Hardware Info Text"
+
 LOGO = "images/__SIZE__/logo.png"
 LOGO_W, LOGO_H = 180, 40
 
@@ -91,6 +95,7 @@ WIDGET_NAMED = (
     | set(MIDI_SAVE_BUTTONS)
     | set(TOOLBAR_PARTS)
     | {TOOLBAR_POPUP}
+    | {HARDWARE_INFO}
 )
 
 # The bar from left to right: logo, loader, browser entry, size menu, the macros, then a block of
@@ -122,6 +127,12 @@ def logo(section):
                               w=LOGO_W, h=LOGO_H))
     return section.add(el("label", TITLE + " Logo", predefined_style="heading", text="KELVANE V",
                           fontsize=24, x=16, y=15, w=LOGO_W, h=LOGO_H))
+
+
+def hardware_info(section):
+    w = TOOLBAR_X + TOOLBAR_W - LOADER_X
+    return section.add(el("label", HARDWARE_INFO, predefined_style="caption", text_justify="l",
+                          x=LOADER_X, y=54, w=w, h=14))
 
 
 def step_button(title, text, x):
@@ -326,6 +337,7 @@ def build(params):
     logo(section)
     preset_loader(section)
     preset_toolbar(section)
+    hardware_info(section)
     toolbar_browser(section)
     # The entry opens the browser panel; while the browser cannot be built it is shown, disabled.
     browse = dict(monostable="1", tooltip="Preset browser") if browser.available() else dict(disable="1")

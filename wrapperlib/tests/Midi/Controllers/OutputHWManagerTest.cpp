@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <juce_events/juce_events.h>
+
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
@@ -699,6 +703,46 @@ TEST(OutputHWManager, ParameterHoldWindowAndPerformanceControllers)
     pedal.mManager->ShowParamChange(sustain, 1.f, 64, false, true);
     EXPECT_EQ(pedal.mManager->GetParamValueText(), "Down");
     EXPECT_TRUE(pedal.mWorld.Payloads().empty());
+}
+
+// The manager's own timers on the message loop: the hold window keeps B out until it ends, and
+// a burst of browse steps loads once, where it stops.
+TEST(OutputHWManager, HoldWindowAndBrowseLoadOnTheMessageLoop)
+{
+    // The toolkit for this case only, gone before the process ends.
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    World world;
+    world.mController.mName = "Generic";
+    world.AddDisplay(128);
+    const uint32_t a = world.Add("A", {"a0", "a1"});
+    const uint32_t b = world.Add("B", {"b0", "b1"});
+    OutputHWManager manager(std::make_unique<Host>(world));
+    manager.ShowParamChange(a, 0.f, 20, false, true);
+    manager.ShowParamChange(b, 0.f, 21, false, true);
+    EXPECT_EQ(manager.GetParamName(), "A");
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil(
+        [&]
+        {
+            manager.ShowParamChange(b, 1.f, 21, false, true);
+            return manager.GetParamName() == "B";
+        }));
+    EXPECT_EQ(manager.GetParamValueText(), "b1");
+
+
+    // Three steps of screen button 4 of the home layout: one load, 300 ms after the last.
+    World zqe3;
+    zqe3.mController.mName = "Meltrix Essential mk3";
+    zqe3.AddDisplay(128);
+    OutputHWManager browsing(std::make_unique<Host>(zqe3));
+    for (int i = 0; i < 3; ++i)
+    {
+        browsing.OnScreenButton(3, true);
+        browsing.OnScreenButton(3, false);
+    }
+    EXPECT_EQ(zqe3.mLoads, 0);
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return zqe3.mLoads > 0; }));
+    ::Talvesk::Test::PumpMessages(400);
+    EXPECT_EQ(zqe3.mLoads, 1);
 }
 
 TEST(OutputHWManager, MappedControls)
