@@ -147,11 +147,10 @@ TEST_F(ControllerHardwareTest, ABrowseTurnReachesThePortAndTheReleaseLoadsLater)
     auto* browser = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
         &presets->GetPresetBrowserController());
     ASSERT_NE(browser, nullptr);
-    // The list the browser view would fill when it opens.
-    browser->RefreshPresetListNow();
-    ASSERT_GT(browser->GetModel().GetResults().size(), 1u);
+    // The browser view never opened: the turn itself fills the list it browses.
     const size_t before = Sent().size();
     EXPECT_TRUE(hardware->OnBrowseTurn(1, 0.f));
+    ASSERT_GT(browser->GetModel().GetResults().size(), 1u);
     // The browser's pick, whose screen reaches the port framed.
     const JuceTalveskLib::PresetBrowserModel& model = browser->GetModel();
     ASSERT_GE(model.GetPendingIndex(), 0);

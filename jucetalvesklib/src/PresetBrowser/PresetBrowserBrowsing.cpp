@@ -313,6 +313,9 @@ PresetDataId PresetBrowserController::PickRelativePreset(EncoderMove inMove)
     }
     const int32_t steps = ApplyStepRemainder(inMove);
     PresetBrowserModel& model = *mModel;
+    // A hardware browser may turn before the browser view ever opened and filled the list.
+    if (model.GetResults().empty())
+        RefreshPresetListNow();
     int32_t start = model.GetPendingIndex();
     if (start < 0)
         start =
