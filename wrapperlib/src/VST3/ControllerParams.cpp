@@ -201,11 +201,10 @@ BaseParameter* ControllerParams::FindParamObject(uint32_t inParamId, bool inLoad
 
 float ControllerParams::GetParamFloatValue(uint32_t inParamId) const
 {
-    auto* self = const_cast<ControllerParams*>(this);
     if (inParamId == kNoParamId)
         return -1.f;
     const BaseParameter* param =
-        FindParamInSlotQuiet(self->GetSlotContextOfParam(inParamId), inParamId);
+        FindParamInSlotQuiet(mController.GetSlotContextOfParam(inParamId), inParamId);
     if (!param || !param->GetValue().IsFloat())
         return -1.f;
     return param->GetValue().GetFloat();
@@ -213,10 +212,9 @@ float ControllerParams::GetParamFloatValue(uint32_t inParamId) const
 
 ParamValue ControllerParams::GetInternalParamData(uint32_t inParamId) const
 {
-    auto* self = const_cast<ControllerParams*>(this);
     const BaseParameter* param =
         IsInternalParamId(inParamId)
-            ? FindParamInSlotQuiet(self->GetSlotContextOfParam(inParamId), inParamId)
+            ? FindParamInSlotQuiet(mController.GetSlotContextOfParam(inParamId), inParamId)
             : nullptr;
     return param ? param->GetValue() : mController.GetDescriptor(inParamId).mDefaultValue;
 }
