@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+
 #include "jucetalvesklib/src/actions/FunctionGenerator.h"
 #include "jucetalvesklib/src/actions/ABComparison.h"
 #include "jucetalvesklib/src/actions/LocalPresetManager.h"
@@ -21,26 +23,32 @@
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
-void RegisterLibraryCreators()
+bool RegisterLibraryCreators()
 {
     static std::once_flag sOnce;
-    std::call_once(sOnce, [] {
-        RegisterWidgets();
-        Widgets::RegisterParameterControlCreators();
-        RegisterUiActions();
-        Positionner::Register();
-        RelativePositionner::Register();
-        MouseDispatcher::Register();
-        MultiComponentListener::Register();
-        ParamBlockSelector::Register();
-        ParamBlockModifier::Register();
-        UnisonPolyConstrainer::Register();
-        FunctionGenerator::Register();
-        MiniPresetManager::Register();
-        LocalPresetManager::Register();
-        ABComparison::Register();
-        Tutorials::RegisterTutorials();
-        MultiColumnBrowser::RegisterMultiColumnBrowserCreators();
-    });
+    static bool sAccepted = false;
+    std::call_once(sOnce,
+                   []
+                   {
+                       RegistrationBatch batch;
+                       batch.Family(RegisterWidgets())
+                           .Family(Widgets::RegisterParameterControlCreators())
+                           .Family(RegisterUiActions())
+                           .Family(Positionner::Register())
+                           .Family(RelativePositionner::Register())
+                           .Family(MouseDispatcher::Register())
+                           .Family(MultiComponentListener::Register())
+                           .Family(ParamBlockSelector::Register())
+                           .Family(ParamBlockModifier::Register())
+                           .Family(UnisonPolyConstrainer::Register())
+                           .Family(FunctionGenerator::Register())
+                           .Family(MiniPresetManager::Register())
+                           .Family(LocalPresetManager::Register())
+                           .Family(ABComparison::Register())
+                           .Family(Tutorials::RegisterTutorials())
+                           .Family(MultiColumnBrowser::RegisterMultiColumnBrowserCreators());
+                       sAccepted = batch.Accepted();
+                   });
+    return sAccepted;
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

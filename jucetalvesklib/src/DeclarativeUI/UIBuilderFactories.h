@@ -6,7 +6,9 @@
 // does around the creation (placeholders in secondary editors, children the component reads
 // itself); the class is made by the creator that its own subsystem registers for the rule. A
 // rule without a creator makes no component, which the build reports as "Node not existing".
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,8 +86,56 @@ const std::vector<ElementRule>& ActionRules();
 const ElementRule* FindWidgetRule(std::string_view inElementName);
 const ElementRule* FindActionRule(std::string_view inElementName);
 
-// Registration by any name of a rule; false when no rule has that name. A later registration
-// replaces an earlier one. A refused registration logs an error line, a replacing one a warning.
+// One widget's or action's registration, written beside it: its element name, the other names
+// of its rule, what the builder does around it (WidgetRuleFlags; 0 for actions) and its creator.
+// The names and flags must be the table's own, so that the table and the registrations cannot
+// drift apart unseen.
+template <typename Creator> struct Registration
+{
+    std::string_view mName;
+    std::initializer_list<std::string_view> mAliases;
+    uint32_t mFlags = 0;
+    Creator mCreator = nullptr;
+};
+using WidgetRegistration = Registration<WidgetCreator>;
+using ActionRegistration = Registration<ActionCreator>;
+
+// False, with one error line, when the name has no rule, the name is not the rule's first name,
+// the aliases are not the rule's other names, the flags are not the rule's, or the creator is
+// null; nothing is entered then. A registration that replaces an earlier creator is entered and
+// logs one warning line.
+[[nodiscard]] bool RegisterWidget(const WidgetRegistration& inRegistration);
+[[nodiscard]] bool RegisterAction(const ActionRegistration& inRegistration);
+
+// Collects one family's registrations; the family answers whether every one was entered.
+class RegistrationBatch
+{
+public:
+    RegistrationBatch& Widget(const WidgetRegistration& inRegistration)
+    {
+        mRefused += RegisterWidget(inRegistration) ? 0 : 1;
+        return *this;
+    }
+    RegistrationBatch& Action(const ActionRegistration& inRegistration)
+    {
+        mRefused += RegisterAction(inRegistration) ? 0 : 1;
+        return *this;
+    }
+    // Folds in a family registered elsewhere.
+    RegistrationBatch& Family(bool inAccepted)
+    {
+        mRefused += inAccepted ? 0 : 1;
+        return *this;
+    }
+    bool Accepted() const { return mRefused == 0; }
+
+private:
+    size_t mRefused = 0;
+};
+
+// The older form: registration by any name of a rule, without aliases or flags; false when no
+// rule has that name. A later registration replaces an earlier one. A refused registration logs
+// an error line, a replacing one a warning.
 bool RegisterWidgetCreator(std::string_view inElementName, WidgetCreator inCreator);
 bool RegisterActionCreator(std::string_view inElementName, ActionCreator inCreator);
 // "messagemanager" and "color_selector".

@@ -5,6 +5,8 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogOutputChange.h"
@@ -504,6 +506,67 @@ bool Register(const char* inKind, const ElementRule* inRule, std::string_view in
     return true;
 }
 } // namespace
+
+namespace
+{
+// Why a registration does not match the table's rule; empty when it does.
+template <typename Creator>
+std::string Mismatch(const Registration<Creator>& inRegistration, const ElementRule* inRule,
+                     const std::vector<ElementRule>& inRules)
+{
+    if (inRule == nullptr)
+        return "no such element";
+    if (inRule->mRule != inRegistration.mName)
+        return "it is a name of \"" + std::string(inRule->mRule) + "\", register that";
+    if (inRegistration.mCreator == nullptr)
+        return "no creator";
+    if (inRule->mFlags != inRegistration.mFlags)
+        return "flags " + std::to_string(inRegistration.mFlags) + " differ from the table's " +
+               std::to_string(inRule->mFlags);
+    std::vector<std::string_view> tableAliases;
+    for (const ElementRule& rule : inRules)
+        if (rule.mRule == inRule->mRule && rule.mName != inRule->mRule)
+            tableAliases.push_back(rule.mName);
+    std::vector<std::string_view> aliases(inRegistration.mAliases);
+    std::sort(tableAliases.begin(), tableAliases.end());
+    std::sort(aliases.begin(), aliases.end());
+    if (aliases != tableAliases)
+    {
+        std::string listed;
+        for (const std::string_view alias : tableAliases)
+            listed += (listed.empty() ? "\"" : ", \"") + std::string(alias) + "\"";
+        return "its aliases are not the table's (" + (listed.empty() ? "none" : listed) + ")";
+    }
+    return {};
+}
+
+template <typename Creator>
+bool RegisterChecked(const char* inKind, const Registration<Creator>& inRegistration,
+                     const ElementRule* inRule, const std::vector<ElementRule>& inRules,
+                     CreatorTable<Creator>& ioTable)
+{
+    const std::string mismatch = Mismatch(inRegistration, inRule, inRules);
+    if (!mismatch.empty())
+    {
+        TLOG("gui", eLogError,
+             inKind << " creator for \"" << inRegistration.mName << "\" refused: " << mismatch);
+        return false;
+    }
+    return Register(inKind, inRule, inRegistration.mName, ioTable, inRegistration.mCreator);
+}
+} // namespace
+
+bool RegisterWidget(const WidgetRegistration& inRegistration)
+{
+    return RegisterChecked("Widget", inRegistration, FindWidgetRule(inRegistration.mName),
+                           WidgetRules(), WidgetCreators());
+}
+
+bool RegisterAction(const ActionRegistration& inRegistration)
+{
+    return RegisterChecked("Action", inRegistration, FindActionRule(inRegistration.mName),
+                           ActionRules(), ActionCreators());
+}
 
 bool RegisterWidgetCreator(std::string_view inElementName, WidgetCreator inCreator)
 {

@@ -10,14 +10,15 @@
 
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 {
-void RegisterMultiColumnBrowserCreators()
+bool RegisterMultiColumnBrowserCreators()
 {
-    DeclarativeUI::RegisterWidgetCreator("MCBSeparator", &MCBSeparator::Create);
-    DeclarativeUI::RegisterWidgetCreator("MCBBrowsertextitem", &MCBBrowserItem::Create);
-    DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer",
-                                         &MCBBrowserListContainer::Create);
-    DeclarativeUI::RegisterWidgetCreator("MCBFileBrowser", &MCBFileBrowser::Create);
-    DeclarativeUI::RegisterWidgetCreator("MCBDispatcher", &MCBDispatcher::Create);
-    DeclarativeUI::RegisterWidgetCreator("MCBToolbarBrowser", &MCBToolbarBrowser::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"MCBSeparator", {}, 0, &MCBSeparator::Create});
+    batch.Widget({"MCBBrowsertextitem", {}, 0, &MCBBrowserItem::Create});
+    batch.Widget({"MCBBrowserListContainer", {}, 0, &MCBBrowserListContainer::Create});
+    batch.Widget({"MCBFileBrowser", {}, 0, &MCBFileBrowser::Create});
+    batch.Widget({"MCBDispatcher", {}, 0, &MCBDispatcher::Create});
+    batch.Widget({"MCBToolbarBrowser", {}, 0, &MCBToolbarBrowser::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

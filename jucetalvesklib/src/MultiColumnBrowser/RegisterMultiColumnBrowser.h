@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib::MultiColumnBrowser
 {
 // The builder's creators for the multi-column browser's elements.
-void RegisterMultiColumnBrowserCreators();
+bool RegisterMultiColumnBrowserCreators();
 } // namespace Talvesk::JuceTalveskLib::MultiColumnBrowser

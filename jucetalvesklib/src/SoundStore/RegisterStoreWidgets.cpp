@@ -8,12 +8,14 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-void RegisterStoreWidgets()
+bool RegisterStoreWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("soundstore", &SoundStore::Create);
-    DeclarativeUI::RegisterWidgetCreator("pack-info-viewer", &PackInfoViewer::Create);
-    DeclarativeUI::RegisterWidgetCreator("storeresultlistheader", &StoreResultListHeader::Create);
-    DeclarativeUI::RegisterWidgetCreator("storeresultlist", &StoreResultList::Create);
-    DeclarativeUI::RegisterWidgetCreator("purchasablepacksfilter", &PurchasablePacksFilter::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"soundstore", {}, 0, &SoundStore::Create});
+    batch.Widget({"pack-info-viewer", {}, 0, &PackInfoViewer::Create});
+    batch.Widget({"storeresultlistheader", {}, 0, &StoreResultListHeader::Create});
+    batch.Widget({"storeresultlist", {}, 0, &StoreResultList::Create});
+    batch.Widget({"purchasablepacksfilter", {}, 0, &PurchasablePacksFilter::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

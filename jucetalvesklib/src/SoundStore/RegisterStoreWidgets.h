@@ -2,5 +2,5 @@
 namespace Talvesk::JuceTalveskLib
 {
 // The sound store's elements enter the builder's widget factory.
-void RegisterStoreWidgets();
+bool RegisterStoreWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -19,12 +19,15 @@ std::unique_ptr<DeclarativeUI::ISmartComponentListener> CreateRunner(Declarative
 }
 } // namespace
 
-void RegisterTutorials()
+bool RegisterTutorials()
 {
-    DeclarativeUI::RegisterWidgetCreator("tuto_focus_component", &TutoFocusComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("tuto-list", &TutoListComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("tuto_text_display", &TutoTextDisplay::Create);
-    DeclarativeUI::RegisterWidgetCreator("tuto_zone_selection", &TutoZoneSelection::Create);
-    DeclarativeUI::RegisterActionCreator("tuto_action", &CreateRunner);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"tuto_focus_component", {}, 0, &TutoFocusComponent::Create});
+    batch.Widget({"tuto-list", {}, DeclarativeUI::kOwnChildren, &TutoListComponent::Create});
+    batch.Widget({"tuto_text_display", {}, DeclarativeUI::kOwnChildren, &TutoTextDisplay::Create});
+    batch.Widget(
+        {"tuto_zone_selection", {}, DeclarativeUI::kOwnChildren, &TutoZoneSelection::Create});
+    batch.Action({"tuto_action", {}, 0, &CreateRunner});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Tutorials

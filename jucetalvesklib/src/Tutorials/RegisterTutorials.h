@@ -2,5 +2,5 @@
 // Enters the tutorial views and the tutorial runner in the UI builder's factories.
 namespace Talvesk::JuceTalveskLib::Tutorials
 {
-void RegisterTutorials();
+bool RegisterTutorials();
 } // namespace Talvesk::JuceTalveskLib::Tutorials

@@ -117,11 +117,13 @@ std::unique_ptr<ABComparison> ABComparison::Create(const Node& inNode, const std
 
 bool ABComparison::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "abcomparison",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); });
+    return DeclarativeUI::RegisterAction(
+        {"abcomparison",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 ABComparison::ABComparison(const std::string& inName,

@@ -100,13 +100,13 @@ std::unique_ptr<FunctionGenerator> FunctionGenerator::Create(const Node& inNode,
 
 bool FunctionGenerator::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "function-generator",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"function-generator",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 FunctionGenerator::FunctionGenerator(const std::string& inTitle,

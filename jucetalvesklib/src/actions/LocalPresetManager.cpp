@@ -813,13 +813,14 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::CreateFromXML(
 
 bool LocalPresetManager::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "localpresetmanager",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return CreateFromXML(ioRequest.mNode, ioRequest.mTitle,
-                                 ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"localpresetmanager",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener> {
+             return CreateFromXML(ioRequest.mNode, ioRequest.mTitle,
+                                  ioRequest.mBuilder.GetShared());
+         }});
 }
 } // namespace Talvesk::JuceTalveskLib

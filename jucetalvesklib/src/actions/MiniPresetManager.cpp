@@ -211,13 +211,13 @@ std::unique_ptr<MiniPresetManager> MiniPresetManager::Create(const Node& inNode,
 
 bool MiniPresetManager::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "mini_preset_manager",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"mini_preset_manager",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 namespace

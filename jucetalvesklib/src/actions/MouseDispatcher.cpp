@@ -48,13 +48,13 @@ void MouseDispatcher::GetDispatcherTargets(const Node& inNode, DeclarativeUI::SS
 
 bool MouseDispatcher::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "mouse_dispatcher",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"mouse_dispatcher",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 MouseDispatcher::MouseDispatcher(const std::string& inTitle, SmartComponent* inMask)

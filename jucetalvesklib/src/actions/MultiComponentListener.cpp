@@ -47,13 +47,13 @@ MultiComponentListener::Create(const Node& inNode, const std::string& inTitle,
 
 bool MultiComponentListener::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "multicomponentlistener",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"multicomponentlistener",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 MultiComponentListener::MultiComponentListener(const std::string& inTitle)

@@ -182,13 +182,13 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
 
 bool ParamBlockModifier::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "param_block_modifier",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"param_block_modifier",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 ParamBlockModifier::ParamBlockModifier(const std::string& inTitle,

@@ -135,13 +135,13 @@ std::unique_ptr<ParamBlockSelector> ParamBlockSelector::Create(const Node& inNod
 
 bool ParamBlockSelector::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "param_block_selector",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"param_block_selector",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 ParamBlockSelector::ParamBlockSelector(const std::string& inTitle,

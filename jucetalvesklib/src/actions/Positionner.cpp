@@ -139,13 +139,13 @@ std::unique_ptr<Positionner> Positionner::Create(const Node& inNode, const std::
 
 bool Positionner::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "positionner",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"positionner",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 Positionner::Positionner(const std::string& inTitle, std::vector<PositionnerLayout> inLayouts,

@@ -117,13 +117,13 @@ std::unique_ptr<RelativePositionner> RelativePositionner::Create(const Node& inN
 
 bool RelativePositionner::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "relative-positionner",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"relative-positionner",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 RelativePositionner::RelativePositionner(const std::string& inTitle, SmartComponent* inTarget,

@@ -84,46 +84,48 @@ std::unique_ptr<ISmartComponentListener> CreateGroupVoiceManager(ActionRequest& 
 }
 } // namespace
 
-void RegisterUiActions()
+bool RegisterUiActions()
 {
-    using DeclarativeUI::RegisterActionCreator;
-    RegisterActionCreator("signal_dispatcher", &CreateFrom<SignalDispatcher>);
-    RegisterActionCreator("data_dispatcher", &CreateFrom<DataDispatcher>);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Action({"signal_dispatcher", {}, 0, &CreateFrom<SignalDispatcher>});
+    batch.Action({"data_dispatcher", {}, 0, &CreateFrom<DataDispatcher>});
     // The constant converter shares the signal converter's rule; the element name tells them apart.
-    RegisterActionCreator("discrete_signal_converter", &CreateSignalConverter);
-    RegisterActionCreator("discrete_param_converter", &CreateFrom<DiscreteParamConverter>);
-    RegisterActionCreator("param_copier", &CreateParamCopier);
-    RegisterActionCreator("view_linked", &CreateViewLinked);
-    RegisterActionCreator("view_linked_controlled", &CreateViewLinked);
-    RegisterActionCreator("view_linked_group", &CreateFrom<ViewLinkedGroup>);
-    RegisterActionCreator("layout", &CreateFrom<Layout>);
-    RegisterActionCreator("component-flasher", &CreateFrom<ComponentFlasher>);
-    RegisterActionCreator("msegpanelmanager", &CreateFrom<MsegPanelManager>);
-    RegisterActionCreator("envelopepanelmanager", &CreateFrom<EnvelopePanelManager>);
-    RegisterActionCreator("env_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
-    RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
+    batch.Action(
+        {"discrete_signal_converter", {"discrete_constant_converter"}, 0, &CreateSignalConverter});
+    batch.Action({"discrete_param_converter", {}, 0, &CreateFrom<DiscreteParamConverter>});
+    batch.Action({"param_copier", {}, 0, &CreateParamCopier});
+    batch.Action({"view_linked", {}, 0, &CreateViewLinked});
+    batch.Action({"view_linked_controlled", {}, 0, &CreateViewLinked});
+    batch.Action({"view_linked_group", {}, 0, &CreateFrom<ViewLinkedGroup>});
+    batch.Action({"layout", {}, 0, &CreateFrom<Layout>});
+    batch.Action({"component-flasher", {}, 0, &CreateFrom<ComponentFlasher>});
+    batch.Action({"msegpanelmanager", {}, 0, &CreateFrom<MsegPanelManager>});
+    batch.Action({"envelopepanelmanager", {}, 0, &CreateFrom<EnvelopePanelManager>});
+    batch.Action({"env_tabbed_group", {}, 0, &CreateFrom<EnvelopeTabbedGroup>});
+    batch.Action({"linkedcompparamdispatcher", {}, 0, &CreateFrom<LinkedComponentParamDispatcher>});
     // Pages, combobox exclusivity, copy selection, groups and voice groups.
-    RegisterActionCreator("tabbed_group", &CreateFrom<TabbedGroup>);
-    RegisterActionCreator("resizable_tabbed_group", &CreateResizableTabbedGroup);
-    RegisterActionCreator("copyselector", &CreateCopySelector);
-    RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
-    RegisterActionCreator("exclusive_combobox", &CreateFrom<ExclusiveComboboxValue>);
-    RegisterActionCreator("groupvoicemanager", &CreateGroupVoiceManager);
-    RegisterActionCreator("click_and_drag_selector", &CreateFrom<ClickAndDragSelector>);
+    batch.Action({"tabbed_group", {}, 0, &CreateFrom<TabbedGroup>});
+    batch.Action({"resizable_tabbed_group", {}, 0, &CreateResizableTabbedGroup});
+    batch.Action({"copyselector", {}, 0, &CreateCopySelector});
+    batch.Action({"group_dispatcher", {}, 0, &CreateFrom<GroupDispatcher>});
+    batch.Action({"exclusive_combobox", {}, 0, &CreateFrom<ExclusiveComboboxValue>});
+    batch.Action({"groupvoicemanager", {}, 0, &CreateGroupVoiceManager});
+    batch.Action({"click_and_drag_selector", {}, 0, &CreateFrom<ClickAndDragSelector>});
     // The icons the copy selector drives.
-    CopyIcon::Register();
+    batch.Family(CopyIcon::Register());
     // Motion: animated layouts, step animators, image-strip animations, the knob mover.
-    RegisterActionCreator("animated-layout", &CreateFrom<AnimatedLayout>);
-    RegisterActionCreator("component-animator", &CreateFrom<ComponentAnimator>);
-    RegisterActionCreator("ms-component-animator", &CreateFrom<MultipleStepComponentAnimator>);
-    RegisterActionCreator("animation", &CreateAnimation);
-    RegisterActionCreator("knob-mover", &CreateKnobMover);
+    batch.Action({"animated-layout", {}, 0, &CreateFrom<AnimatedLayout>});
+    batch.Action({"component-animator", {}, 0, &CreateFrom<ComponentAnimator>});
+    batch.Action({"ms-component-animator", {}, 0, &CreateFrom<MultipleStepComponentAnimator>});
+    batch.Action({"animation", {}, 0, &CreateAnimation});
+    batch.Action({"knob-mover", {}, 0, &CreateKnobMover});
     // Sliding pages and the curve editors' drag scroll and automatic zoom.
-    RegisterActionCreator("sliding_tabbed_group", &CreateFrom<SlidingTabbedGroupControlled>);
-    RegisterActionCreator("mouseboundsscroll", &CreateFrom<MouseBoundsScroll>);
-    RegisterActionCreator("multienvautozoom", &CreateFrom<MultiEnvAutoZoom>);
+    batch.Action({"sliding_tabbed_group", {}, 0, &CreateFrom<SlidingTabbedGroupControlled>});
+    batch.Action({"mouseboundsscroll", {}, 0, &CreateFrom<MouseBoundsScroll>});
+    batch.Action({"multienvautozoom", {}, 0, &CreateFrom<MultiEnvAutoZoom>});
     // The modulation routing of source buttons, destination sliders and amount controls.
-    RegisterActionCreator("modulationmanager", &CreateFrom<ModulationManager>);
-    RegisterActionCreator("param_changed_notifier", &CreateFrom<ParamChangedNotifier>);
+    batch.Action({"modulationmanager", {}, 0, &CreateFrom<ModulationManager>});
+    batch.Action({"param_changed_notifier", {}, 0, &CreateFrom<ParamChangedNotifier>});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,7 +1,7 @@
 #pragma once
 // Enters the creators of the UI actions in the UI builder's action factory. Idempotent; the
-// editor calls it before its first build.
+// editor calls it before its first build. False when the factory refused one (logged).
 namespace Talvesk::JuceTalveskLib
 {
-void RegisterUiActions();
+bool RegisterUiActions();
 } // namespace Talvesk::JuceTalveskLib

@@ -75,13 +75,13 @@ UnisonPolyConstrainer::Create(const Node& inNode, const std::string& inTitle,
 
 bool UnisonPolyConstrainer::Register()
 {
-    return DeclarativeUI::RegisterActionCreator(
-        "unisonpolyconstrainer",
-        [](DeclarativeUI::ActionRequest& ioRequest)
-            -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
-        {
-            return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
-        });
+    return DeclarativeUI::RegisterAction(
+        {"unisonpolyconstrainer",
+         {},
+         0,
+         [](DeclarativeUI::ActionRequest& ioRequest)
+             -> std::unique_ptr<DeclarativeUI::ISmartComponentListener>
+         { return Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared()); }});
 }
 
 UnisonPolyConstrainer::UnisonPolyConstrainer(

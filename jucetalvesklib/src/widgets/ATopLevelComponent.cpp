@@ -316,8 +316,10 @@ bool ATopLevelComponent::CreateSlot(const std::string& inName)
     return SmartComponent::CreateSlot(inName);
 }
 
-void RegisterTopLevelWidgets()
+bool RegisterTopLevelWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("toplevel", &ATopLevelComponent::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"toplevel", {}, 0, &ATopLevelComponent::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -104,5 +104,5 @@ private:
     ReferencePosition mDeclaredPosition;
 };
 
-void RegisterTopLevelWidgets();
+bool RegisterTopLevelWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -148,8 +148,10 @@ void AWindow::onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent
     ATopLevelComponent::onSmartComponentClicked(inComponent, inEvent);
 }
 
-void RegisterWindowWidgets()
+bool RegisterWindowWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("window", &AWindow::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"window", {}, 0, &AWindow::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

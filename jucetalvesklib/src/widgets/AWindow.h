@@ -66,5 +66,5 @@ private:
     juce::Colour mTitleSeparator;
 };
 
-void RegisterWindowWidgets();
+bool RegisterWindowWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -147,8 +147,10 @@ void AutoScrollLabel::SetTextOffset(float inOffset)
     repaint();
 }
 
-void RegisterAutoScrollLabelWidget()
+bool RegisterAutoScrollLabelWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("autoscroll-label", &AutoScrollLabel::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"autoscroll-label", {}, 0, &AutoScrollLabel::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

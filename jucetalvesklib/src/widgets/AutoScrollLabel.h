@@ -69,6 +69,6 @@ private:
     int mDirection = 0;
 };
 
-void RegisterAutoScrollLabelWidget();
+bool RegisterAutoScrollLabelWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

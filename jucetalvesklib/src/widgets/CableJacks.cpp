@@ -44,9 +44,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableOutput::Create(DeclarativeUI
     return std::make_unique<CableOutput>(ioRequest.mTitle, std::move(target), colour);
 }
 
-void RegisterCableJackWidgets()
+bool RegisterCableJackWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("cableinput", &CableInput::Create);
-    DeclarativeUI::RegisterWidgetCreator("cableoutput", &CableOutput::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"cableinput", {}, 0, &CableInput::Create});
+    batch.Widget({"cableoutput", {}, 0, &CableOutput::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -54,5 +54,5 @@ private:
     juce::Colour mCableColour;
 };
 
-void RegisterCableJackWidgets();
+bool RegisterCableJackWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -214,10 +214,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(DeclarativeU
     return manager;
 }
 
-void RegisterCableManagerWidgets()
+bool RegisterCableManagerWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("cablemanager", &CableManager::Create);
-    RegisterCableJackWidgets();
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"cablemanager", {}, 0, &CableManager::Create});
+    batch.Family(RegisterCableJackWidgets());
+    return batch.Accepted();
 }
 
 void CableManager::AddInputSubMenu(const std::string& inTitle, const std::string& inOrder)

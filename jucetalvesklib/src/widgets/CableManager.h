@@ -153,5 +153,5 @@ private:
     Context mContext;
 };
 
-void RegisterCableManagerWidgets();
+bool RegisterCableManagerWidgets();
 } // namespace Talvesk::JuceTalveskLib

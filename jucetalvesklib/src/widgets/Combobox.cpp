@@ -172,9 +172,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Combobox::Create(DeclarativeUI::W
     return combobox;
 }
 
-void RegisterComboboxWidgets()
+bool RegisterComboboxWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("combobox", &Combobox::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"combobox", {}, 0, &Combobox::Create});
+    return batch.Accepted();
 }
 
 void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,

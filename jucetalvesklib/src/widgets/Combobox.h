@@ -161,5 +161,5 @@ private:
     std::unique_ptr<DeclarativeUI::Signal<void(const std::string&)>> mClickOnItemStringSignal;
 };
 
-void RegisterComboboxWidgets();
+bool RegisterComboboxWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -166,7 +166,7 @@ void CopyIcon::timerCallback()
 
 bool CopyIcon::Register()
 {
-    return DeclarativeUI::RegisterWidgetCreator("copyicon", &CopyIcon::Create);
+    return DeclarativeUI::RegisterWidget({"copyicon", {}, 0, &CopyIcon::Create});
 }
 
 bool CopyIcon::CreateSlot(const std::string& inName)

@@ -112,9 +112,11 @@ std::unique_ptr<SmartComponent> ComboboxCustom::Create(DeclarativeUI::WidgetRequ
     return combobox;
 }
 
-void RegisterComboboxCustomWidgets()
+bool RegisterComboboxCustomWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("combobox-custom", &ComboboxCustom::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"combobox-custom", {}, 0, &ComboboxCustom::Create});
+    return batch.Accepted();
 }
 
 void ComboboxCustom::InitCustomComponent()

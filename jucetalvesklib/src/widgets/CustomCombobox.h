@@ -79,5 +79,5 @@ private:
     ButtonBase* mCloseButton = nullptr;
 };
 
-void RegisterComboboxCustomWidgets();
+bool RegisterComboboxCustomWidgets();
 } // namespace Talvesk::JuceTalveskLib

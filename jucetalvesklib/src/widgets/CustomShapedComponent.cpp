@@ -214,8 +214,10 @@ void CustomShapedComponent::Draw(juce::Graphics& ioGraphics)
     }
 }
 
-void RegisterCustomShapedComponentWidget()
+bool RegisterCustomShapedComponentWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("custom-shaped-component", &CustomShapedComponent::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"custom-shaped-component", {}, 0, &CustomShapedComponent::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -65,6 +65,6 @@ private:
     EndCap mEndCap = kButt;
 };
 
-void RegisterCustomShapedComponentWidget();
+bool RegisterCustomShapedComponentWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

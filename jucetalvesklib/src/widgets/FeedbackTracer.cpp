@@ -323,8 +323,10 @@ void FeedbackTracer::RenderOpenGL()
         context->SetShader("common/Default");
 }
 
-void RegisterFeedbackTracerWidget()
+bool RegisterFeedbackTracerWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("feedbacktracer", &FeedbackTracer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"feedbacktracer", {}, 0, &FeedbackTracer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -100,5 +100,5 @@ private:
     int64_t mRepaintRequests = 0;
 };
 
-void RegisterFeedbackTracerWidget();
+bool RegisterFeedbackTracerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -212,8 +212,10 @@ void FileDropTarget::filesDropped(const juce::StringArray& inFiles, int inX, int
     mMultipleFilesDropped(joined);
 }
 
-void RegisterFileDropTargetWidgets()
+bool RegisterFileDropTargetWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("filedroptarget", &FileDropTarget::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"filedroptarget", {}, 0, &FileDropTarget::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

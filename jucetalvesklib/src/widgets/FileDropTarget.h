@@ -73,5 +73,5 @@ private:
     std::unique_ptr<DeclarativeUI::SmartComponent> mOverlay;
 };
 
-void RegisterFileDropTargetWidgets();
+bool RegisterFileDropTargetWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -277,8 +277,10 @@ bool FileNavigator::ApplyMultiFileChoice(const juce::Array<juce::File>& inFiles,
     return true;
 }
 
-void RegisterFileNavigatorWidget()
+bool RegisterFileNavigatorWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("file_navigator", &FileNavigator::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"file_navigator", {}, 0, &FileNavigator::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

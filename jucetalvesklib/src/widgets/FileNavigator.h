@@ -93,6 +93,6 @@ private:
     DeclarativeUI::Signal<void()> mFileChangedVoid;
 };
 
-void RegisterFileNavigatorWidget();
+bool RegisterFileNavigatorWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -97,8 +97,10 @@ void LiveClock::Draw(juce::Graphics& ioGraphics)
                         h / 2.0f - std::cos(a) * (h / 2.0f - c), kLineRatio * w);
 }
 
-void RegisterLiveClockWidgets()
+bool RegisterLiveClockWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("liveclock", &LiveClock::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"liveclock", {}, 0, &LiveClock::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

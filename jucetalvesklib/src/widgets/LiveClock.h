@@ -44,5 +44,5 @@ private:
     std::deque<double> mAngles;
 };
 
-void RegisterLiveClockWidgets();
+bool RegisterLiveClockWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -160,8 +160,10 @@ void LoggerOutputView::LayoutChildren()
     mEditor.setBounds(0, 0, getWidth(), getHeight());
 }
 
-void RegisterLoggerOutputWidget()
+bool RegisterLoggerOutputWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("logger_output", &LoggerOutputView::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"logger_output", {}, 0, &LoggerOutputView::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

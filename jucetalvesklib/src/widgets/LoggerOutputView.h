@@ -101,5 +101,5 @@ private:
     juce::CodeEditorComponent mEditor;
 };
 
-void RegisterLoggerOutputWidget();
+bool RegisterLoggerOutputWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -53,8 +53,10 @@ void ParamTextDisplay::RefreshText()
     repaint();
 }
 
-void RegisterParamTextWidgets()
+bool RegisterParamTextWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("paramtext", &ParamTextDisplay::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"paramtext", {}, 0, &ParamTextDisplay::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -33,5 +33,5 @@ private:
     void RefreshText();
 };
 
-void RegisterParamTextWidgets();
+bool RegisterParamTextWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -11,15 +11,17 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterParameterControlCreators()
+bool RegisterParameterControlCreators()
 {
-    UI::RegisterWidgetCreator("joystick", &Joystick::Create);
-    UI::RegisterWidgetCreator("confirmationbutton", &ConfirmationButton::Create);
-    UI::RegisterWidgetCreator("knob", &Slider::Create);
-    UI::RegisterWidgetCreator("double-fader", &DoubleSlider::Create);
-    UI::RegisterWidgetCreator("hoverableslider", &HoverableSlider::Create);
-    UI::RegisterWidgetCreator("ribbon", &Ribbon::Create);
-    UI::RegisterWidgetCreator("xypad", &XYPad::Create);
-    UI::RegisterWidgetCreator("xyparameterpin", &XYParameterPin::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"joystick", {}, 0, &Joystick::Create});
+    batch.Widget({"confirmationbutton", {}, 0, &ConfirmationButton::Create});
+    batch.Widget({"knob", {"fader"}, UI::kOwnChildren, &Slider::Create});
+    batch.Widget({"doubleslider", {"double-fader"}, UI::kOwnChildren, &DoubleSlider::Create});
+    batch.Widget({"hoverableslider", {}, UI::kOwnChildren, &HoverableSlider::Create});
+    batch.Widget({"ribbon", {}, 0, &Ribbon::Create});
+    batch.Widget({"xypad", {}, 0, &XYPad::Create});
+    batch.Widget({"xyparameterpin", {}, 0, &XYParameterPin::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

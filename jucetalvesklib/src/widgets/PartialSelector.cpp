@@ -446,8 +446,10 @@ void PartialSelector::timerCallback()
     });
 }
 
-void RegisterPartialSelectorWidget()
+bool RegisterPartialSelectorWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("partialselector", &PartialSelector::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"partialselector", {}, 0, &PartialSelector::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -191,5 +191,5 @@ private:
     std::unique_ptr<DeclarativeUI::Signal<void(int)>> mLastActiveSignal;
 };
 
-void RegisterPartialSelectorWidget();
+bool RegisterPartialSelectorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -7,12 +7,13 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-void RegisterBrowserSearchWidgets()
+bool RegisterBrowserSearchWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("smartsearchbar", &SmartSearchBar::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartsearchbarpresetbrowser",
-                                         &SmartSearchBarPresetBrowser::Create);
-    DeclarativeUI::RegisterWidgetCreator("search-result-dialog", &SearchResultDialog::Create);
-    DeclarativeUI::RegisterWidgetCreator("activefilterscomponent", &ActiveFiltersComponent::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"smartsearchbar", {}, 0, &SmartSearchBar::Create});
+    batch.Widget({"smartsearchbarpresetbrowser", {}, 0, &SmartSearchBarPresetBrowser::Create});
+    batch.Widget({"search-result-dialog", {}, 0, &SearchResultDialog::Create});
+    batch.Widget({"activefilterscomponent", {}, 0, &ActiveFiltersComponent::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib
 {
 // The creators of the browser's search bar, search result dialog and active-filters column.
-void RegisterBrowserSearchWidgets();
+bool RegisterBrowserSearchWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -7,10 +7,13 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterPresetBrowserWidgets()
+bool RegisterPresetBrowserWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("presetbrowser", &PresetBrowser::Create);
-    DeclarativeUI::RegisterWidgetCreator("browsercombobox", &BrowserCombobox::Create);
-    DeclarativeUI::RegisterWidgetCreator("droppresetcomponent", &DropPresetComponent::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget(
+        {"presetbrowser", {}, DeclarativeUI::kPlaceholderInSecondary, &PresetBrowser::Create});
+    batch.Widget({"browsercombobox", {}, 0, &BrowserCombobox::Create});
+    batch.Widget({"droppresetcomponent", {}, 0, &DropPresetComponent::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 // The creators of the preset browser view ("presetbrowser").
-void RegisterPresetBrowserWidgets();
+bool RegisterPresetBrowserWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

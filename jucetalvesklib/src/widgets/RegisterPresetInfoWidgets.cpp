@@ -5,8 +5,11 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterPresetInfoWidgets()
+bool RegisterPresetInfoWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("preset-viewer", &PresetInfoViewer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget(
+        {"preset-viewer", {}, DeclarativeUI::kPlaceholderInSecondary, &PresetInfoViewer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

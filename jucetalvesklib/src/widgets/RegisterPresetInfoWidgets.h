@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 // The creator of the preset browser's info panel ("preset-viewer").
-void RegisterPresetInfoWidgets();
+bool RegisterPresetInfoWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

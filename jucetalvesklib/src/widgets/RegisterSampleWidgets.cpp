@@ -10,14 +10,16 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterSampleWidgets()
+bool RegisterSampleWidgets()
 {
-    RegisterSampleViewerCreators();
-    RegisterSampleWaveformViewerCreator();
-    RegisterWaveformDisplayCreator();
-    RegisterZoomRulerCreator();
-    RegisterSampleMarkerCreator();
-    RegisterTimeRulerCreator();
-    RegisterSyncedTimeRulerCreator();
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Family(RegisterSampleViewerCreators());
+    batch.Family(RegisterSampleWaveformViewerCreator());
+    batch.Family(RegisterWaveformDisplayCreator());
+    batch.Family(RegisterZoomRulerCreator());
+    batch.Family(RegisterSampleMarkerCreator());
+    batch.Family(RegisterTimeRulerCreator());
+    batch.Family(RegisterSyncedTimeRulerCreator());
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

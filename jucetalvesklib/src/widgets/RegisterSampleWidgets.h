@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 // The creators of the sample views that exist so far.
-void RegisterSampleWidgets();
+bool RegisterSampleWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

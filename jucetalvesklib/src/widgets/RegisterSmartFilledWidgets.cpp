@@ -7,16 +7,17 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterSmartFilledWidgets()
+bool RegisterSmartFilledWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("simplefilledcomponent", &SimpleFilledComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledcomponent", &SmartFilledComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledicon", &SmartFilledIcon::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledtypes", &SmartFilledTypes::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledwithimage", &SmartFilledWithImage::Create);
-    DeclarativeUI::RegisterWidgetCreator("editablesmartfilledcomponent",
-                                         &EditableSmartFilledComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledbanklist", &SmartFilledBankList::Create);
-    DeclarativeUI::RegisterWidgetCreator("smartfilledbankimage", &SmartFilledBankImage::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"simplefilledcomponent", {}, 0, &SimpleFilledComponent::Create});
+    batch.Widget({"smartfilledcomponent", {}, 0, &SmartFilledComponent::Create});
+    batch.Widget({"smartfilledicon", {}, 0, &SmartFilledIcon::Create});
+    batch.Widget({"smartfilledtypes", {}, 0, &SmartFilledTypes::Create});
+    batch.Widget({"smartfilledwithimage", {}, 0, &SmartFilledWithImage::Create});
+    batch.Widget({"editablesmartfilledcomponent", {}, 0, &EditableSmartFilledComponent::Create});
+    batch.Widget({"smartfilledbanklist", {}, 0, &SmartFilledBankList::Create});
+    batch.Widget({"smartfilledbankimage", {}, 0, &SmartFilledBankImage::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

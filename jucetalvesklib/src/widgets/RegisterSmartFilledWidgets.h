@@ -2,5 +2,5 @@
 // The filter columns bound to the preset browser's filter controllers, and the bank columns.
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterSmartFilledWidgets();
+bool RegisterSmartFilledWidgets();
 }

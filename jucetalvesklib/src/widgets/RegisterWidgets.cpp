@@ -121,149 +121,169 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-void RegisterWidgets()
+bool RegisterWidgets()
 {
-    RegisterButtonWidgets();
-    RegisterButtonControlledWidgets();
-    RegisterCircularButtonWidgets();
-    RegisterIButtonWidgets();
-    RegisterModulableButtonWidgets();
-    RegisterTextBoxWidgets();
-    RegisterComboboxWidgets();
-    RegisterComboboxCustomWidgets();
-    RegisterCableManagerWidgets();
-    RegisterMatrixLineWidgets();
-    RegisterFileDropTargetWidgets();
-    RegisterLiveClockWidgets();
-    RegisterDraggableSlotWidgets();
-    RegisterSourceEditorWidgets();
-    RegisterDestinationEditorWidgets();
-    RegisterModulationDragWidgets();
-    RegisterStackableCableWidgets();
-    RegisterVoiceModulatorWidgets();
-    RegisterModuleManagerWidgets();
-    RegisterStompWidgets();
-    RegisterEffectPedalsWidgets();
-    RegisterHighlightWidgets();
-    Widgets::RegisterCurveWidgets();
-    Widgets::RegisterMultiBandEQWidget();
-    Widgets::RegisterShapeScreenWidgets();
-    Widgets::RegisterFilterScreenWidgets();
-    Widgets::RegisterSpectrumWidgets();
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Family(RegisterButtonWidgets());
+    batch.Family(RegisterButtonControlledWidgets());
+    batch.Family(RegisterCircularButtonWidgets());
+    batch.Family(RegisterIButtonWidgets());
+    batch.Family(RegisterModulableButtonWidgets());
+    batch.Family(RegisterTextBoxWidgets());
+    batch.Family(RegisterComboboxWidgets());
+    batch.Family(RegisterComboboxCustomWidgets());
+    batch.Family(RegisterCableManagerWidgets());
+    batch.Family(RegisterMatrixLineWidgets());
+    batch.Family(RegisterFileDropTargetWidgets());
+    batch.Family(RegisterLiveClockWidgets());
+    batch.Family(RegisterDraggableSlotWidgets());
+    batch.Family(RegisterSourceEditorWidgets());
+    batch.Family(RegisterDestinationEditorWidgets());
+    batch.Family(RegisterModulationDragWidgets());
+    batch.Family(RegisterStackableCableWidgets());
+    batch.Family(RegisterVoiceModulatorWidgets());
+    batch.Family(RegisterModuleManagerWidgets());
+    batch.Family(RegisterStompWidgets());
+    batch.Family(RegisterEffectPedalsWidgets());
+    batch.Family(RegisterHighlightWidgets());
+    batch.Family(Widgets::RegisterCurveWidgets());
+    batch.Family(Widgets::RegisterMultiBandEQWidget());
+    batch.Family(Widgets::RegisterShapeScreenWidgets());
+    batch.Family(Widgets::RegisterFilterScreenWidgets());
+    batch.Family(Widgets::RegisterSpectrumWidgets());
     // Top-level components, popups and dialogs.
-    Widgets::RegisterTopLevelWidgets();
+    batch.Family(Widgets::RegisterTopLevelWidgets());
     Widgets::RegisterMessageManagerWidgets();
-    Widgets::RegisterWindowWidgets();
-    Widgets::RegisterParamTextWidgets();
+    batch.Family(Widgets::RegisterWindowWidgets());
+    batch.Family(Widgets::RegisterParamTextWidgets());
     // Status, layout decoration and small display widgets.
-    DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
-    DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
-    DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlistheader",
-                                         &Widgets::PresetBrowserResultListHeader::Create);
-    DeclarativeUI::RegisterWidgetCreator("presetbrowserresultlist", &Widgets::PresetBrowserResultList::Create);
-    DeclarativeUI::RegisterWidgetCreator("editablebutton", &EditableButton::Create);
-    DeclarativeUI::RegisterWidgetCreator("localpresetcombobrowser", &LocalPresetComboboxBrowser::Create);
-    DeclarativeUI::RegisterWidgetCreator("localpresetcombobrowsercontrolled", &LocalPresetComboboxBrowserControlled::Create);
-    DeclarativeUI::RegisterWidgetCreator("msegpresetbrowser", &MsegPresetBrowser::Create);
-    Widgets::RegisterPresetBrowserWidgets();
-    DeclarativeUI::RegisterWidgetCreator("browser_toolbar_preset", &BrowserToolbarPreset::Create);
-    DeclarativeUI::RegisterWidgetCreator("simple_browser_toolbar_preset", &SimpleBrowserToolbarPreset::Create);
-    DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlist", &MidiAssignmentResultList::Create);
-    DeclarativeUI::RegisterWidgetCreator("midiassignmentresultlistheader",
-                                         &MidiAssignmentResultListHeader::Create);
-    DeclarativeUI::RegisterWidgetCreator("toolbar_midi_config", &TalveskToolbarMidiConfig::Create);
-    DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
-    DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
-    DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);
-    DeclarativeUI::RegisterWidgetCreator("playlistcomponent", &UserPresets::PlaylistComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("newplaylistbutton", &UserPresets::NewPlaylistButton::Create);
-    DeclarativeUI::RegisterWidgetCreator("tagslistcomponent", &UserPresets::TagsListComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("playlistsmenu", &UserPresets::PlaylistsMenu::Create);
-    DeclarativeUI::RegisterWidgetCreator("liveplaylistpanel", &UserPresets::PlaylistLivePanel::Create);
-    DeclarativeUI::RegisterWidgetCreator("liveplaylistcomponent", &UserPresets::PlaylistLiveComponent::Create);
-    Widgets::RegisterSmartFilledWidgets();
-    DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
-    DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
-    DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
-    DeclarativeUI::RegisterWidgetCreator("shadower", &Widgets::Shadower::Create);
-    DeclarativeUI::RegisterWidgetCreator("glower", &Widgets::Glower::Create);
-    DeclarativeUI::RegisterWidgetCreator("copy-block-component", &CopyBlockComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("mini_file_browser", &MiniFileBrowser::Create);
-    DeclarativeUI::RegisterWidgetCreator("rhythmic-pattern-editor", &RhythmicPatternEditor::Create);
-    DeclarativeUI::RegisterWidgetCreator("paramdata-functioneditor", &Widgets::ParamDataFunctionEditor::Create);
-    DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
-    DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
-    DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
-    DeclarativeUI::RegisterWidgetCreator("progressbar-popup", &Dialogs::ProgressBarPopup::Create);
-    DeclarativeUI::RegisterWidgetCreator("text-input-popup", &Dialogs::TextInputPopup::Create);
-    DeclarativeUI::RegisterWidgetCreator("browsercombobox-message-popup",
-                                         &Dialogs::BrowserComboboxMessagePopup::Create);
+    batch.Widget({"param-label", {}, 0, &Widgets::ParamLabel::Create});
+    batch.Widget({"spinner", {}, 0, &Widgets::Spinner::Create});
+    batch.Widget(
+        {"presetbrowserresultlistheader", {}, 0, &Widgets::PresetBrowserResultListHeader::Create});
+    batch.Widget({"presetbrowserresultlist", {}, 0, &Widgets::PresetBrowserResultList::Create});
+    batch.Widget({"editablebutton", {}, 0, &EditableButton::Create});
+    batch.Widget({"localpresetcombobrowser", {}, 0, &LocalPresetComboboxBrowser::Create});
+    batch.Widget({"localpresetcombobrowsercontrolled",
+                  {},
+                  0,
+                  &LocalPresetComboboxBrowserControlled::Create});
+    batch.Widget({"msegpresetbrowser", {}, 0, &MsegPresetBrowser::Create});
+    batch.Family(Widgets::RegisterPresetBrowserWidgets());
+    batch.Widget({"browser_toolbar_preset",
+                  {},
+                  DeclarativeUI::kProductFirstInMain,
+                  &BrowserToolbarPreset::Create});
+    batch.Widget({"simple_browser_toolbar_preset", {}, 0, &SimpleBrowserToolbarPreset::Create});
+    batch.Widget({"midiassignmentresultlist", {}, 0, &MidiAssignmentResultList::Create});
+    batch.Widget(
+        {"midiassignmentresultlistheader", {}, 0, &MidiAssignmentResultListHeader::Create});
+    batch.Widget({"toolbar_midi_config",
+                  {},
+                  DeclarativeUI::kPlaceholderInSecondary,
+                  &TalveskToolbarMidiConfig::Create});
+    batch.Widget({"presetloader", {}, 0, &PresetLoaderComponent::CreateWidget});
+    batch.Widget({"presetmultiloader", {}, 0, &PresetMultiLoaderComponent::CreateWidget});
+    batch.Widget({"preset-save-popup",
+                  {},
+                  DeclarativeUI::kPlaceholderInSecondaryCalder,
+                  &PresetSavePopup::Create});
+    batch.Widget({"playlistcomponent", {}, 0, &UserPresets::PlaylistComponent::Create});
+    batch.Widget({"newplaylistbutton", {}, 0, &UserPresets::NewPlaylistButton::Create});
+    batch.Widget({"tagslistcomponent", {}, 0, &UserPresets::TagsListComponent::Create});
+    batch.Widget({"playlistsmenu", {}, 0, &UserPresets::PlaylistsMenu::Create});
+    batch.Widget({"liveplaylistpanel", {}, 0, &UserPresets::PlaylistLivePanel::Create});
+    batch.Widget({"liveplaylistcomponent", {}, 0, &UserPresets::PlaylistLiveComponent::Create});
+    batch.Family(Widgets::RegisterSmartFilledWidgets());
+    batch.Widget({"statusbar", {}, 0, &Widgets::CreateStatusBar});
+    batch.Widget({"progressbar", {}, 0, &Widgets::CreateProgressBar});
+    batch.Widget({"circularstatusbar", {}, 0, &Widgets::CreateCircularStatusBar});
+    batch.Widget({"shadower", {}, 0, &Widgets::Shadower::Create});
+    batch.Widget({"glower", {}, 0, &Widgets::Glower::Create});
+    batch.Widget({"copy-block-component", {}, 0, &CopyBlockComponent::Create});
+    batch.Widget({"mini_file_browser", {}, DeclarativeUI::kOwnChildren, &MiniFileBrowser::Create});
+    batch.Widget({"rhythmic-pattern-editor", {}, 0, &RhythmicPatternEditor::Create});
+    batch.Widget({"param-data-function-editor",
+                  {"paramdata-functioneditor"},
+                  0,
+                  &Widgets::ParamDataFunctionEditor::Create});
+    batch.Widget({"dialog", {}, 0, &Dialogs::TalveskDialog::Create});
+    batch.Widget({"okcanceldialog", {}, 0, &Dialogs::OkCancelDialog::Create});
+    batch.Widget({"message-popup", {}, 0, &Dialogs::MessagePopup::Create});
+    batch.Widget({"progressbar-popup", {}, 0, &Dialogs::ProgressBarPopup::Create});
+    batch.Widget({"text-input-popup", {}, 0, &Dialogs::TextInputPopup::Create});
+    batch.Widget(
+        {"browsercombobox-message-popup", {}, 0, &Dialogs::BrowserComboboxMessagePopup::Create});
     // Scrollable, zoomable container and its fixed headers.
-    Widgets::RegisterZoomableWidgets();
+    batch.Family(Widgets::RegisterZoomableWidgets());
     // Corner grips that resize their parent.
-    DeclarativeUI::RegisterWidgetCreator("scalecornercomponent", &Widgets::ScaleCornerComponent::Create);
-    DeclarativeUI::RegisterWidgetCreator("resizablecornercomponent", &Widgets::ResizableCornerComponent::Create);
-    Widgets::RegisterWindowResizerButtons();
-    Widgets::RegisterTextLayoutWidget();
-    Widgets::RegisterPartialSelectorWidget();
+    batch.Widget({"scalecornercomponent", {}, 0, &Widgets::ScaleCornerComponent::Create});
+    batch.Widget({"resizablecornercomponent", {}, 0, &Widgets::ResizableCornerComponent::Create});
+    batch.Family(Widgets::RegisterWindowResizerButtons());
+    batch.Family(Widgets::RegisterTextLayoutWidget());
+    batch.Family(Widgets::RegisterPartialSelectorWidget());
     // Lists and small layout widgets.
-    Widgets::RegisterListWidgets();
-    Widgets::RegisterAutoScrollLabelWidget();
-    Widgets::RegisterCustomShapedComponentWidget();
+    batch.Family(Widgets::RegisterListWidgets());
+    batch.Family(Widgets::RegisterAutoScrollLabelWidget());
+    batch.Family(Widgets::RegisterCustomShapedComponentWidget());
     RegisterSliderWidgets();
-    Widgets::RegisterOpenGLWidgets();
+    batch.Family(Widgets::RegisterOpenGLWidgets());
     // Level meters, their peak readout and clip light, and graduations.
-    Widgets::RegisterMeterWidgets();
+    batch.Family(Widgets::RegisterMeterWidgets());
     // About panel, CPU load readout and the colour picker window.
-    Widgets::RegisterAboutWidgets();
+    batch.Family(Widgets::RegisterAboutWidgets());
     // The scrolling trace of a feedback data parameter.
-    Widgets::RegisterFeedbackTracerWidget();
+    batch.Family(Widgets::RegisterFeedbackTracerWidget());
     // Oscilloscope over the engine's feedback stream.
-    Widgets::RegisterScopeWidgets();
-    Widgets::RegisterOpenGLScopeWidget();
+    batch.Family(Widgets::RegisterScopeWidgets());
+    batch.Family(Widgets::RegisterOpenGLScopeWidget());
     // Scrolling traces of engine feedback streams.
-    Widgets::RegisterStreamFeedbackTracerWidget();
+    batch.Family(Widgets::RegisterStreamFeedbackTracerWidget());
     // An envelope follower's input, output and threshold.
-    Widgets::RegisterEnvFollowerVisualizerWidget();
+    batch.Family(Widgets::RegisterEnvFollowerVisualizerWidget());
     // Band levels as one smooth closed curve.
-    Widgets::RegisterCircularBandsViewerWidget();
+    batch.Family(Widgets::RegisterCircularBandsViewerWidget());
     // Envelope, curve and sequence editors.
-    DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
-    DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);
-    DeclarativeUI::RegisterWidgetCreator("modulation-curve", &Widgets::ModulationCurve::Create);
-    DeclarativeUI::RegisterWidgetCreator("basiccurveeditor", &Widgets::BasicCurveEditor::Create);
-    DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
-    DeclarativeUI::RegisterWidgetCreator("notecurveeditor", &Widgets::NoteCurveEditor::Create);
-    Widgets::RegisterMsegRegenWidgets();
-    DeclarativeUI::RegisterWidgetCreator("sampleloader", &SampleLoader::Create);
-    DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
-    DeclarativeUI::RegisterWidgetCreator("trance-gate-sequencer-editor", &Widgets::TranceGateSequencerEditor::Create);
-    DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
-    DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
-    DeclarativeUI::RegisterWidgetCreator("cursor", &Widgets::Cursor::Create);
-    DeclarativeUI::RegisterWidgetCreator("scales", &Widgets::Scales::Create);
-    DeclarativeUI::RegisterWidgetCreator("curve-small-view", &Widgets::CurveSmallView::Create);
-    DeclarativeUI::RegisterWidgetCreator("joystick-path", &Widgets::JoystickPath::Create);
+    batch.Widget(
+        {"envelopeeditor", {}, DeclarativeUI::kOwnChildren, &Widgets::EnvelopeEditor::Create});
+    batch.Widget({"envelopemixer", {}, 0, &Widgets::EnvelopeMixer::Create});
+    batch.Widget(
+        {"modulation-curve", {}, DeclarativeUI::kOwnChildren, &Widgets::ModulationCurve::Create});
+    batch.Widget({"basiccurveeditor", {}, 0, &Widgets::BasicCurveEditor::Create});
+    batch.Widget({"velocitycurveeditor", {}, 0, &Widgets::VelocityCurveEditor::Create});
+    batch.Widget({"notecurveeditor", {}, 0, &Widgets::NoteCurveEditor::Create});
+    batch.Family(Widgets::RegisterMsegRegenWidgets());
+    batch.Widget({"sampleloader", {}, 0, &SampleLoader::Create});
+    batch.Widget({"step-sequencer", {}, 0, &Widgets::StepSequencer::Create});
+    batch.Widget(
+        {"trance-gate-sequencer-editor", {}, 0, &Widgets::TranceGateSequencerEditor::Create});
+    batch.Widget({"orvelle-wavedrawer", {}, 0, &Widgets::OrvelleWaveDrawer::Create});
+    batch.Widget({"vocalfilter", {}, 0, &Widgets::VocalFilterComponentXY::Create});
+    batch.Widget({"cursor", {}, 0, &Widgets::Cursor::Create});
+    batch.Widget({"scales", {}, 0, &Widgets::Scales::Create});
+    batch.Widget({"curve-small-view", {}, 0, &Widgets::CurveSmallView::Create});
+    batch.Widget({"joystick-path", {}, 0, &Widgets::JoystickPath::Create});
     // Free piano roll, its velocity roll and range display.
-    Widgets::RegisterFreeRollWidgets();
+    batch.Family(Widgets::RegisterFreeRollWidgets());
     // Keyboards and zone selectors.
-    DeclarativeUI::RegisterWidgetCreator("keyboard", &Widgets::Keyboard::Create);
-    DeclarativeUI::RegisterWidgetCreator("eight-positions-keyboard", &Widgets::EightPositionsKeyboard::Create);
-    DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
-    DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
-    DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
-    DeclarativeUI::RegisterWidgetCreator("browsablevelocityeditor", &Widgets::BrowsableVelocityEditor::Create);
-    DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
-    Widgets::RegisterLoggerOutputWidget();
-    Widgets::RegisterWebBrowserWidget();
-    Widgets::RegisterFileNavigatorWidget();
+    batch.Widget({"keyboard", {}, 0, &Widgets::Keyboard::Create});
+    batch.Widget({"eight-positions-keyboard", {}, 0, &Widgets::EightPositionsKeyboard::Create});
+    batch.Widget({"rangeselector", {}, 0, &Widgets::RangeSelector::Create});
+    batch.Widget({"keyboardselector", {}, 0, &Widgets::KeyboardSelector::Create});
+    batch.Widget({"soft-keyboard", {}, 0, &Widgets::SoftKeyboard::Create});
+    batch.Widget({"browsablevelocityeditor", {}, 0, &Widgets::BrowsableVelocityEditor::Create});
+    batch.Widget({"dispersion_panel", {}, 0, &Widgets::DispersionPanel::Create});
+    batch.Family(Widgets::RegisterLoggerOutputWidget());
+    batch.Family(Widgets::RegisterWebBrowserWidget());
+    batch.Family(Widgets::RegisterFileNavigatorWidget());
     Widgets::RegisterSampleMemoryCreators();
-    Widgets::RegisterSampleWidgets();
-    Widgets::RegisterSampleColumnCreators();
-    Widgets::RegisterNewSampleBrowserCreator();
-    Widgets::RegisterSampleBrowserCreator();
-    Widgets::RegisterPresetInfoWidgets();
-    RegisterBrowserSearchWidgets();
-    RegisterStoreWidgets();
+    batch.Family(Widgets::RegisterSampleWidgets());
+    batch.Family(Widgets::RegisterSampleColumnCreators());
+    batch.Family(Widgets::RegisterNewSampleBrowserCreator());
+    batch.Family(Widgets::RegisterSampleBrowserCreator());
+    batch.Family(Widgets::RegisterPresetInfoWidgets());
+    batch.Family(RegisterBrowserSearchWidgets());
+    batch.Family(RegisterStoreWidgets());
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -350,9 +350,11 @@ void SCList::OnDeleted(DeclarativeUI::SmartComponent&)
     mCleanChildren.clear();
 }
 
-void RegisterListWidgets()
+bool RegisterListWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("sclist", &SCList::Create);
-    DeclarativeUI::RegisterWidgetCreator("dynalist", &DynaList::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"sclist", {}, 0, &SCList::Create});
+    batch.Widget({"dynalist", {}, 0, &DynaList::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

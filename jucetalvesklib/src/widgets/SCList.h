@@ -102,6 +102,6 @@ private:
     std::unique_ptr<DeclarativeUI::Signal<void(const std::string&, int)>> mCleanItem;
 };
 
-void RegisterListWidgets();
+bool RegisterListWidgets();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

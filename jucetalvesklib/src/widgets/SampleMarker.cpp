@@ -662,8 +662,10 @@ void SampleMarker::SetLoopFillColour(juce::Colour inColour)
     ChangeColour(mLoopFillColour, inColour, -1);
 }
 
-void RegisterSampleMarkerCreator()
+bool RegisterSampleMarkerCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("samplemarker", &SampleMarker::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"samplemarker", {}, 0, &SampleMarker::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

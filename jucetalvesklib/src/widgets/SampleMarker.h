@@ -192,6 +192,6 @@ private:
     DeclarativeUI::Signal<void(double, double)> mOptimalZoomSignal;
 };
 
-void RegisterSampleMarkerCreator();
+bool RegisterSampleMarkerCreator();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

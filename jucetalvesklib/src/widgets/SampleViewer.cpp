@@ -419,9 +419,11 @@ void DiscreteSampleViewer::DrawShapes()
                        static_cast<int32_t>(sizeof(juce::Point<float>)), [this] { FillBars(); }, juce::gl::GL_TRIANGLES);
 }
 
-void RegisterSampleViewerCreators()
+bool RegisterSampleViewerCreators()
 {
-    DeclarativeUI::RegisterWidgetCreator("sampleviewer", &SampleViewer::Create);
-    DeclarativeUI::RegisterWidgetCreator("discretesampleviewer", &DiscreteSampleViewer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"sampleviewer", {}, 0, &SampleViewer::Create});
+    batch.Widget({"discretesampleviewer", {}, 0, &DiscreteSampleViewer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -156,6 +156,6 @@ private:
     float mBarPadding = 4.0f;
 };
 
-void RegisterSampleViewerCreators();
+bool RegisterSampleViewerCreators();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

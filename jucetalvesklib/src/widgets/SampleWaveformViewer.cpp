@@ -427,8 +427,10 @@ void SampleWaveformViewer::RenderOpenGL()
     }
 }
 
-void RegisterSampleWaveformViewerCreator()
+bool RegisterSampleWaveformViewerCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("samplewaveformviewer", &SampleWaveformViewer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"samplewaveformviewer", {}, 0, &SampleWaveformViewer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

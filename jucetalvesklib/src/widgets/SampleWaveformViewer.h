@@ -117,6 +117,6 @@ private:
     DeclarativeUI::Signal<void()> mClickOnEmptyWaveform;
 };
 
-void RegisterSampleWaveformViewerCreator();
+bool RegisterSampleWaveformViewerCreator();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

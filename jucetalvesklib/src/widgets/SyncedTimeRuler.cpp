@@ -215,8 +215,10 @@ void SyncableTimeRuler::Draw(juce::Graphics& ioGraphics)
         DrawTimeScale(ioGraphics);
 }
 
-void RegisterSyncedTimeRulerCreator()
+bool RegisterSyncedTimeRulerCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("syncedtimeruler", &SyncedTimeRuler::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"syncedtimeruler", {}, 0, &SyncedTimeRuler::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

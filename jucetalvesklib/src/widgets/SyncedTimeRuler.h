@@ -67,5 +67,5 @@ private:
     bool mSynced = false;
 };
 
-void RegisterSyncedTimeRulerCreator();
+bool RegisterSyncedTimeRulerCreator();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -200,10 +200,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TextBox::Create(DeclarativeUI::Wi
     return std::make_unique<TextBox>(ioRequest.mTitle, GetTextBoxAttribute(ioRequest.mNode, shared));
 }
 
-void RegisterTextBoxWidgets()
+bool RegisterTextBoxWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("textbox", &TextBox::Create);
-    DeclarativeUI::RegisterWidgetCreator("codebox", &CodeBox::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"textbox", {"textbox-controlled"}, 0, &TextBox::Create});
+    batch.Widget({"codebox", {}, 0, &CodeBox::Create});
+    return batch.Accepted();
 }
 
 // ---- construction ----------------------------------------------------------------------------

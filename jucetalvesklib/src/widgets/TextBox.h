@@ -130,5 +130,5 @@ private:
     std::unique_ptr<GlobalMouseHandler> mMouseHandler;
 };
 
-void RegisterTextBoxWidgets();
+bool RegisterTextBoxWidgets();
 } // namespace Talvesk::JuceTalveskLib

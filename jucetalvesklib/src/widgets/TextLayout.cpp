@@ -271,8 +271,10 @@ void TextLayout::Draw(juce::Graphics& ioGraphics)
     mLayout.draw(ioGraphics, GetTextDrawable().GetBounds());
 }
 
-void RegisterTextLayoutWidget()
+bool RegisterTextLayoutWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("text-layout", &TextLayout::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"text-layout", {}, 0, &TextLayout::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

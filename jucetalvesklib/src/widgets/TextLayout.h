@@ -117,5 +117,5 @@ private:
                              Parsed& ioParsed);
     static Style ApplyFont(const rapidxml::xml_node<char>& inNode, const Style& inStyle, Context& ioContext);
 };
-void RegisterTextLayoutWidget();
+bool RegisterTextLayoutWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -489,8 +489,10 @@ void TimeRuler::DrawTimeScale(juce::Graphics& ioGraphics)
     }
 }
 
-void RegisterTimeRulerCreator()
+bool RegisterTimeRulerCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("timeruler", &TimeRuler::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"timeruler", {}, 0, &TimeRuler::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -178,6 +178,6 @@ private:
     std::optional<juce::Point<int>> Reference(const juce::MouseEvent& inEvent) const;
 };
 
-void RegisterTimeRulerCreator();
+bool RegisterTimeRulerCreator();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -152,8 +152,10 @@ void WaveformDisplay::Draw(juce::Graphics& ioGraphics)
     ioGraphics.fillPath(path);
 }
 
-void RegisterWaveformDisplayCreator()
+bool RegisterWaveformDisplayCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("waveformdisplay", &WaveformDisplay::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"waveformdisplay", {}, 0, &WaveformDisplay::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -57,6 +57,6 @@ private:
     int32_t mHeightAtLoad = 0;
 };
 
-void RegisterWaveformDisplayCreator();
+bool RegisterWaveformDisplayCreator();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

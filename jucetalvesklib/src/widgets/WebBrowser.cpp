@@ -44,8 +44,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> WebBrowser::Create(DeclarativeUI:
     return std::make_unique<WebBrowser>(ioRequest.mTitle, FindRuntime(DefaultRuntimePaths()));
 }
 
-void RegisterWebBrowserWidget()
+bool RegisterWebBrowserWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("webbrowser", &WebBrowser::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"webbrowser", {}, 0, &WebBrowser::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -41,6 +41,6 @@ private:
     DeclarativeUI::Signal<void(const std::string&)> mNewUrlFinished;
 };
 
-void RegisterWebBrowserWidget();
+bool RegisterWebBrowserWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -170,10 +170,11 @@ void WindowResizerButtonControlled::ApplyInitialResize()
         Resize(*this, true);
 }
 
-void RegisterWindowResizerButtons()
+bool RegisterWindowResizerButtons()
 {
-    DeclarativeUI::RegisterWidgetCreator("windowresizerbutton", &WindowResizerButton::Create);
-    DeclarativeUI::RegisterWidgetCreator("windowresizerbuttoncontrolled",
-                                         &WindowResizerButtonControlled::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"windowresizerbutton", {}, 0, &WindowResizerButton::Create});
+    batch.Widget({"windowresizerbuttoncontrolled", {}, 0, &WindowResizerButtonControlled::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

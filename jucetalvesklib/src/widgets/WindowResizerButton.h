@@ -51,5 +51,5 @@ public:
     bool IsResizerOn() const override { return GetToggleState(); }
 };
 
-void RegisterWindowResizerButtons();
+bool RegisterWindowResizerButtons();
 } // namespace Talvesk::JuceTalveskLib::Widgets

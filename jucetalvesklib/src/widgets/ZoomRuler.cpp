@@ -249,8 +249,10 @@ void ZoomRuler::Draw(juce::Graphics& ioGraphics)
     }
 }
 
-void RegisterZoomRulerCreator()
+bool RegisterZoomRulerCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("zoomruler", &ZoomRuler::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"zoomruler", {}, 0, &ZoomRuler::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -84,6 +84,6 @@ private:
     DeclarativeUI::Signal<void(double, double)> mZoomChangedSignal;
 };
 
-void RegisterZoomRulerCreator();
+bool RegisterZoomRulerCreator();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

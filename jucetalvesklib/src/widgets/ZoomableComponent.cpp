@@ -778,9 +778,11 @@ const UI::AttributesTable& ZoomableComponent::GetAttributes() const
     return table;
 }
 
-void RegisterZoomableWidgets()
+bool RegisterZoomableWidgets()
 {
-    UI::RegisterWidgetCreator("zoomablecomponent", &ZoomableComponent::Create);
-    UI::RegisterWidgetCreator("zoomableheader", &ZoomableHeader::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"zoomablecomponent", {}, 0, &ZoomableComponent::Create});
+    batch.Widget({"zoomableheader", {}, 0, &ZoomableHeader::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -177,6 +177,6 @@ private:
     juce::Component::SafePointer<TalveskViewport> mViewport;
 };
 
-void RegisterZoomableWidgets();
+bool RegisterZoomableWidgets();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -1,6 +1,7 @@
 // The builder's hashed tables against what the product registers when its editor opens: every
 // element name has a creator, except the names whose widgets belong to work still open. That list
 // only shrinks: a listed name that gains a creator fails until it leaves the list.
+#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "kelvane/tests/ControllerTestRig.h"
 
@@ -71,6 +72,8 @@ TEST(CreatorTablesTest, EveryElementHasACreatorOrAwaitsOne)
             << name;
     // Seen only when this process made the first registrations, as a suite of its own does.
     EXPECT_EQ(rig.Log().Matching("creator for"), std::vector<std::string>{});
+    // The library's families answer for every registration they made.
+    EXPECT_TRUE(UI::RegisterLibraryCreators());
 
     view->release();
     controller->terminate();

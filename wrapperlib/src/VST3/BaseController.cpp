@@ -108,6 +108,7 @@ std::string ProductDataFolder()
 
 BaseController::BaseController(ProductIdentity inIdentity) : mIdentity(std::move(inIdentity))
 {
+    mParams = std::make_unique<ControllerParams>(*this);
     // The presets, the editor and the engine slots below name the product by the catalogue.
     SetProductInstrumentId(static_cast<int32_t>(mIdentity.mInstrumentId));
     gObjectCount.fetch_add(1);

@@ -4,8 +4,9 @@
 // the rest of the plug-in reaches it through.
 //
 // Files: BaseController.cpp (construction, initialize, terminate, GUI registry),
-// BaseControllerParams.cpp (registration, lookups, host parameter queries),
-// BaseControllerEdits.cpp (SetParamValue, PerformEdit, gestures, broadcasts, posting),
+// BaseControllerParams.cpp (registration, lookups, host parameter queries) and
+// BaseControllerEdits.cpp (SetParamValue, PerformEdit, gestures, broadcasts, posting), whose
+// bodies are the ControllerParams neighbour's (ControllerParams.cpp),
 // BaseControllerServices.cpp (factories, instrument files, slot instruments, the alternate set
 // exchange, hosting services), BaseControllerHosts.cpp (the adapters the neighbours see, their
 // making and teardown; the neighbours' record itself is in BaseControllerHostAdapters.h),
@@ -71,6 +72,7 @@ class SmartComponent;
 namespace Talvesk::WrapperLib
 {
 class ContentLoader;
+class ControllerParams;
 class ControllerPerformance;
 class GuiToolkitReference;
 class ParamMappingMgr;
@@ -283,9 +285,9 @@ public:
     void NotifySlotParameters(int32_t inSlot, int32_t inKind);
     void BroadcastSlotParameters(uint32_t inSlot, int32_t inKind);
     // Listeners refused because a synchronous chain went too deep (for diagnostics and tests).
-    uint64_t GetRefusedDeepEdits() const { return mRefusedDeepEdits; }
-    int32_t GetAutomatedParamId() const { return mParamIdAutomation; }
-    int32_t GetEditedParamId() const { return mEditedParamId; }
+    uint64_t GetRefusedDeepEdits() const;
+    int32_t GetAutomatedParamId() const;
+    int32_t GetEditedParamId() const;
     // Releases or presses one key of the on-screen keyboard (a key already up stays untouched
     // unless inOn or inForce).
     void PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce);
@@ -641,6 +643,10 @@ private:
     // The GUI toolkit's reference: the toolkit (and its message manager) lives while any object
     // holds one. Released last, by the destructor.
     std::unique_ptr<GuiToolkitReference> mJuceInitialiser;
+    // The parameter manager's and the edit chain's bodies; made by the constructor, gone after
+    // everything that could still edit or look up a parameter.
+    friend class ControllerParams;
+    std::unique_ptr<ControllerParams> mParams;
     // Parameters and listeners refer to it and must go before it.
     ParameterNotifier mNotifier;
     // Descriptors this instance changed; parameters refer to them and must go before them.
@@ -706,14 +712,8 @@ private:
     bool mPresetLoadingFlag = false;
     uint32_t mNextPrivateChangeSource = ChangeSource::kFirstPrivate;
     const ProductIdentity mIdentity;
-    int32_t mParamIdAutomation = -1;
-    int32_t mEditedParamId = -1;
     int32_t mPanicParamId = -1;
     int32_t mMidiChannelIndex = 0;
-    int32_t mEditDepth = 0;
-    int32_t mChainEdits = 0;
-    uint64_t mRefusedDeepEdits = 0;
-    std::set<uint32_t> mMacroSkipSet;
     std::set<uint32_t> mOwnListenedIds;
 
 public:

@@ -642,7 +642,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
     bool IsParamInEditGesture(uint32_t inId) override
     {
-        return mController.mEditedParamId == static_cast<int32_t>(inId);
+        return mController.GetEditedParamId() == static_cast<int32_t>(inId);
     }
     bool SetHostParameterNormalized(uint32_t inId, double inValue) override
     {

@@ -7,10 +7,12 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterAboutWidgets()
+bool RegisterAboutWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("aboutpanel", &AboutPanel::Create);
-    DeclarativeUI::RegisterWidgetCreator("cpumeter", &CpuMeter::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"aboutpanel", {}, 0, &AboutPanel::Create});
+    batch.Widget({"cpumeter", {}, 0, &CpuMeter::Create});
     DeclarativeUI::RegisterSharedComponentCreator("color_selector", &ColorSelector::Create);
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

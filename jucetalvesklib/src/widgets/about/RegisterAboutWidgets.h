@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 // "aboutpanel", "cpumeter" and the shared "color_selector".
-void RegisterAboutWidgets();
+bool RegisterAboutWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -211,8 +211,10 @@ void CircularBandsViewer::RenderOpenGL()
     });
 }
 
-void RegisterCircularBandsViewerWidget()
+bool RegisterCircularBandsViewerWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("circular-bands-view", &CircularBandsViewer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"circular-bands-view", {}, 0, &CircularBandsViewer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -89,5 +89,5 @@ private:
     bool mDirty = false;
 };
 
-void RegisterCircularBandsViewerWidget();
+bool RegisterCircularBandsViewerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

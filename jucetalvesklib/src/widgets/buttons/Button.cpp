@@ -289,9 +289,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Button::Create(DeclarativeUI::Wid
     return button;
 }
 
-void RegisterButtonWidgets()
+bool RegisterButtonWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("button", &Button::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"button", {"icon-button"}, 0, &Button::Create});
+    return batch.Accepted();
 }
 
 // ---- applying records ------------------------------------------------------------------------

@@ -178,5 +178,5 @@ private:
 };
 
 // Registers the creators of the button family in the UI builder's widget factory.
-void RegisterButtonWidgets();
+bool RegisterButtonWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -80,9 +80,11 @@ ButtonControlled::Create(DeclarativeUI::WidgetRequest& ioRequest)
     return button;
 }
 
-void RegisterButtonControlledWidgets()
+bool RegisterButtonControlledWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("buttoncontrolled", &ButtonControlled::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"buttoncontrolled", {"icon-buttoncontrolled"}, 0, &ButtonControlled::Create});
+    return batch.Accepted();
 }
 
 void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared& ioShared)

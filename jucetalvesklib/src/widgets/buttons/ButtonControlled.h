@@ -64,5 +64,5 @@ private:
     ClockTimer mResetTimer;
 };
 
-void RegisterButtonControlledWidgets();
+bool RegisterButtonControlledWidgets();
 } // namespace Talvesk::JuceTalveskLib

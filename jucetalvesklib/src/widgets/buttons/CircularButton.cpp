@@ -96,9 +96,11 @@ CircularButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     return button;
 }
 
-void RegisterCircularButtonWidgets()
+bool RegisterCircularButtonWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("circularbutton", &CircularButton::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"circularbutton", {}, 0, &CircularButton::Create});
+    return batch.Accepted();
 }
 
 void CircularButton::AdvanceValue()

@@ -42,5 +42,5 @@ private:
     std::unordered_set<int32_t> mSkipped;
 };
 
-void RegisterCircularButtonWidgets();
+bool RegisterCircularButtonWidgets();
 } // namespace Talvesk::JuceTalveskLib

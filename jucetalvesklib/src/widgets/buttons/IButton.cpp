@@ -105,9 +105,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> IButton::Create(DeclarativeUI::Wi
     return button;
 }
 
-void RegisterIButtonWidgets()
+bool RegisterIButtonWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("ibutton", &IButton::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"ibutton", {}, 0, &IButton::Create});
+    return batch.Accepted();
 }
 
 // ---- reading the element ---------------------------------------------------------------------

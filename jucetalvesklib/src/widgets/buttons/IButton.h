@@ -110,5 +110,5 @@ private:
 };
 
 // Registers the "ibutton" creator in the UI builder's widget factory.
-void RegisterIButtonWidgets();
+bool RegisterIButtonWidgets();
 } // namespace Talvesk::JuceTalveskLib

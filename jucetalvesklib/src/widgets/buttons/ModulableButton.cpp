@@ -93,9 +93,11 @@ ModulableButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     return button;
 }
 
-void RegisterModulableButtonWidgets()
+bool RegisterModulableButtonWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("modulable-button", &ModulableButton::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"modulable-button", {}, 0, &ModulableButton::Create});
+    return batch.Accepted();
 }
 
 // ---- parameters ------------------------------------------------------------------------------

@@ -77,5 +77,5 @@ private:
     bool mPressAsButton = false;
 };
 
-void RegisterModulableButtonWidgets();
+bool RegisterModulableButtonWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -155,9 +155,11 @@ void StackableCableOutput::DrawOverChildren(juce::Graphics& ioGraphics)
     DrawRing(ioGraphics, getWidth(), getHeight(), mHighlightColour);
 }
 
-void RegisterStackableCableWidgets()
+bool RegisterStackableCableWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("stackable-cableinput", &StackableCableInput::Create);
-    DeclarativeUI::RegisterWidgetCreator("stackable-cableoutput", &StackableCableOutput::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"stackable-cableinput", {}, 0, &StackableCableInput::Create});
+    batch.Widget({"stackable-cableoutput", {}, 0, &StackableCableOutput::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

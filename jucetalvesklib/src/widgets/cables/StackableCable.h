@@ -79,5 +79,5 @@ private:
     juce::Colour mHighlightColour;
 };
 
-void RegisterStackableCableWidgets();
+bool RegisterStackableCableWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -15,20 +15,23 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterCurveWidgets()
+bool RegisterCurveWidgets()
 {
-    UI::RegisterWidgetCreator("histogram", &Histogram::Create);
-    UI::RegisterWidgetCreator("led", &Led::Create);
-    UI::RegisterWidgetCreator("curve-editor", &CurveEditor::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"histogram", {}, 0, &Histogram::Create});
+    batch.Widget({"led", {}, 0, &Led::Create});
+    batch.Widget({"curve-editor", {}, 0, &CurveEditor::Create});
     // Sequence editors and their companions.
-    UI::RegisterWidgetCreator("pianoroll", &PianoRoll::Create);
-    UI::RegisterWidgetCreator("velocityviewer", &VelocityViewer::Create);
-    UI::RegisterWidgetCreator("pianoruler", &PianoRuler::Create);
+    batch.Widget({"pianoroll", {}, 0, &PianoRoll::Create});
+    batch.Widget({"velocityviewer", {}, 0, &VelocityViewer::Create});
+    batch.Widget({"pianoruler", {}, 0, &PianoRuler::Create});
     // Envelope editors.
-    UI::RegisterWidgetCreator("adsrenvelope", &ADSREnvelope::Create);
-    UI::RegisterWidgetCreator("velocityroll", &VelocityRollWithFloatParams::Create);
-    UI::RegisterWidgetCreator("blurable-component", &BlurableComponent::Create);
-    UI::RegisterWidgetCreator("multipoint-envelope-editor", &BasicMultiPointEnvelopEditor::Create);
-    UI::RegisterWidgetCreator("loopable-multipoint-envelope-editor", &LoopableMultipointEnvelopEditor::Create);
+    batch.Widget({"adsrenvelope", {}, 0, &ADSREnvelope::Create});
+    batch.Widget({"velocityroll", {}, 0, &VelocityRollWithFloatParams::Create});
+    batch.Widget({"blurable-component", {}, 0, &BlurableComponent::Create});
+    batch.Widget({"multipoint-envelope-editor", {}, 0, &BasicMultiPointEnvelopEditor::Create});
+    batch.Widget(
+        {"loopable-multipoint-envelope-editor", {}, 0, &LoopableMultipointEnvelopEditor::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 // The widget factory's creators of the curve-editor elements.
-void RegisterCurveWidgets();
+bool RegisterCurveWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -384,11 +384,17 @@ template <typename Editor> void MsegRegenDrawingFeature<Editor>::DrawAt(juce::Po
 template class MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>;
 template class MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>;
 
-void RegisterMsegRegenWidgets()
+bool RegisterMsegRegenWidgets()
 {
-    UI::RegisterWidgetCreator("mseg-regen-multipoint-editor",
-                              &MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>::Create);
-    UI::RegisterWidgetCreator("mseg-regen-loopable-editor",
-                              &MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"mseg-regen-multipoint-editor",
+                  {},
+                  0,
+                  &MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>::Create});
+    batch.Widget({"mseg-regen-loopable-editor",
+                  {},
+                  0,
+                  &MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -104,5 +104,5 @@ private:
 extern template class MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>;
 extern template class MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>;
 
-void RegisterMsegRegenWidgets();
+bool RegisterMsegRegenWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -602,16 +602,18 @@ std::unique_ptr<UI::SmartComponent> CreateFilterScreen(UI::WidgetRequest& ioRequ
     return nullptr;
 }
 
-void RegisterFilterScreenWidgets()
+bool RegisterFilterScreenWidgets()
 {
-    UI::RegisterWidgetCreator("comb-filter-screen", &CombFilterScreen::Create);
-    UI::RegisterWidgetCreator("lofi-filter-screen", &LoFiFilterScreen::Create);
-    UI::RegisterWidgetCreator("varek-filter-screen", &VarekFilterScreen::Create);
-    UI::RegisterWidgetCreator("tovan-filter-screen", &TovanFilterScreen::Create);
-    UI::RegisterWidgetCreator("phaser-filter-screen", &PhaserFilterScreen::Create);
-    UI::RegisterWidgetCreator("cluster-filter-screen", &ClusterFilterScreen::Create);
-    UI::RegisterWidgetCreator("formant-filter-screen", &FormantFilterScreen::Create);
-    UI::RegisterWidgetCreator("surgeon-filter-screen", &SurgeonFilterScreen::Create);
-    UI::RegisterWidgetCreator("multimode-biquad-screen", &MultiModeBiquadScreen::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"comb-filter-screen", {}, 0, &CombFilterScreen::Create});
+    batch.Widget({"lofi-filter-screen", {}, 0, &LoFiFilterScreen::Create});
+    batch.Widget({"varek-filter-screen", {}, 0, &VarekFilterScreen::Create});
+    batch.Widget({"tovan-filter-screen", {}, 0, &TovanFilterScreen::Create});
+    batch.Widget({"phaser-filter-screen", {}, 0, &PhaserFilterScreen::Create});
+    batch.Widget({"cluster-filter-screen", {}, 0, &ClusterFilterScreen::Create});
+    batch.Widget({"formant-filter-screen", {}, 0, &FormantFilterScreen::Create});
+    batch.Widget({"surgeon-filter-screen", {}, 0, &SurgeonFilterScreen::Create});
+    batch.Widget({"multimode-biquad-screen", {}, 0, &MultiModeBiquadScreen::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -266,5 +266,5 @@ private:
 std::unique_ptr<UI::SmartComponent> CreateFilterScreen(UI::WidgetRequest& ioRequest);
 
 // The same screens under the generic table's names ("comb-filter-screen", ...).
-void RegisterFilterScreenWidgets();
+bool RegisterFilterScreenWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -459,8 +459,10 @@ void MultiBandEQ::Draw(juce::Graphics& ioGraphics)
                                                       juce::PathStrokeType::butt));
 }
 
-void RegisterMultiBandEQWidget()
+bool RegisterMultiBandEQWidget()
 {
-    UI::RegisterWidgetCreator("multibandeq", &MultiBandEQ::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"multibandeq", {}, UI::kOwnChildren, &MultiBandEQ::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

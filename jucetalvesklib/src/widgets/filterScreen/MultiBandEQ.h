@@ -146,5 +146,5 @@ private:
     float mLastRightDragY = 0.0f;
 };
 // Registers "multibandeq" with the widget factory.
-void RegisterMultiBandEQWidget();
+bool RegisterMultiBandEQWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

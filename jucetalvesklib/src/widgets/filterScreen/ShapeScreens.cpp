@@ -628,10 +628,12 @@ void EnvelopeShapeScreen::mouseUp(const juce::MouseEvent& inEvent)
     RestoreMousePositionAfterDrag(inEvent);
 }
 
-void RegisterShapeScreenWidgets()
+bool RegisterShapeScreenWidgets()
 {
-    UI::RegisterWidgetCreator("lfoscreen", &LfoShapeScreen::Create);
-    UI::RegisterWidgetCreator("grainshapescreen", &GrainShapeScreen::Create);
-    UI::RegisterWidgetCreator("trancegateshapescreen", &TranceGateShapeScreen::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"lfoscreen", {}, 0, &LfoShapeScreen::Create});
+    batch.Widget({"grainshapescreen", {}, 0, &GrainShapeScreen::Create});
+    batch.Widget({"trancegateshapescreen", {}, 0, &TranceGateShapeScreen::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

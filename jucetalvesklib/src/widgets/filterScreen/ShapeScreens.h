@@ -218,5 +218,5 @@ public:
 };
 
 // Registers "lfoscreen", "grainshapescreen" and "trancegateshapescreen" with the widget factory.
-void RegisterShapeScreenWidgets();
+bool RegisterShapeScreenWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -108,10 +108,12 @@ void HighlightOverlay::Hide()
     setVisible(false);
 }
 
-void RegisterHighlightWidgets()
+bool RegisterHighlightWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("highlight_overlay", &HighlightOverlay::Create);
-    DeclarativeUI::RegisterWidgetCreator("highlightcontainer", &HighlightContainer::Create);
-    DeclarativeUI::RegisterWidgetCreator("highlightmenu", &HighlightMenu::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"highlight_overlay", {}, 0, &HighlightOverlay::Create});
+    batch.Widget({"highlightcontainer", {}, 0, &HighlightContainer::Create});
+    batch.Widget({"highlightmenu", {}, 0, &HighlightMenu::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -49,5 +49,5 @@ private:
     std::vector<std::string> mLedNames;
     std::vector<juce::Component*> mLeds;
 };
-void RegisterHighlightWidgets();
+bool RegisterHighlightWidgets();
 } // namespace Talvesk::JuceTalveskLib

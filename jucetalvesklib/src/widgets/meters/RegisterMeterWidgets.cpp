@@ -8,13 +8,15 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterMeterWidgets()
+bool RegisterMeterWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("softvumeter", &CreateSoftVuMeter);
-    DeclarativeUI::RegisterWidgetCreator("imagevumeter", &CreateImageVuMeter);
-    DeclarativeUI::RegisterWidgetCreator("vumeter", &VuMeter::Create);
-    DeclarativeUI::RegisterWidgetCreator("vumeterpeak", &VuMeterPeakDisplay::Create);
-    DeclarativeUI::RegisterWidgetCreator("vumeterclip", &VuMeterClip::Create);
-    DeclarativeUI::RegisterWidgetCreator("graduation", &GraduationComponent::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"softvumeter", {}, DeclarativeUI::kOwnChildren, &CreateSoftVuMeter});
+    batch.Widget({"imagevumeter", {}, 0, &CreateImageVuMeter});
+    batch.Widget({"vumeter", {}, 0, &VuMeter::Create});
+    batch.Widget({"vumeterpeak", {}, 0, &VuMeterPeakDisplay::Create});
+    batch.Widget({"vumeterclip", {}, 0, &VuMeterClip::Create});
+    batch.Widget({"graduation", {}, 0, &GraduationComponent::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

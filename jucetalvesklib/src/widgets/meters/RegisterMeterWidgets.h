@@ -3,5 +3,5 @@
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 // "softvumeter", "imagevumeter", "vumeter", "vumeterpeak", "vumeterclip", "graduation".
-void RegisterMeterWidgets();
+bool RegisterMeterWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -358,9 +358,13 @@ std::vector<DestRoute> DestinationEditorWithSlots::GetRoutes(uint32_t inSource)
     return routes;
 }
 
-void RegisterDestinationEditorWidgets()
+bool RegisterDestinationEditorWidgets()
 {
-    UI::RegisterWidgetCreator("destination-editor-with-matrix", &DestinationEditorWithMatrix::CreateWidget);
-    UI::RegisterWidgetCreator("destination-editor-with-slots", &DestinationEditorWithSlots::CreateWidget);
+    UI::RegistrationBatch batch;
+    batch.Widget(
+        {"destination-editor-with-matrix", {}, 0, &DestinationEditorWithMatrix::CreateWidget});
+    batch.Widget(
+        {"destination-editor-with-slots", {}, 0, &DestinationEditorWithSlots::CreateWidget});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -123,5 +123,5 @@ public:
     void UpdateViewFromModel(int32_t) override {}
 };
 
-void RegisterDestinationEditorWidgets();
+bool RegisterDestinationEditorWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -311,9 +311,11 @@ void MatrixHighlight::OnMouseMove(UI::SmartComponent& inLine, const juce::MouseE
     SmartComponent::mouseMove(inEvent.getEventRelativeTo(this));
 }
 
-void RegisterMatrixLineWidgets()
+bool RegisterMatrixLineWidgets()
 {
-    UI::RegisterWidgetCreator("matrixline", &MatrixLine::CreateWidget);
-    UI::RegisterWidgetCreator("matrixhighlight", &MatrixHighlight::CreateWidget);
+    UI::RegistrationBatch batch;
+    batch.Widget({"matrixline", {}, 0, &MatrixLine::CreateWidget});
+    batch.Widget({"matrixhighlight", {}, 0, &MatrixHighlight::CreateWidget});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -107,5 +107,5 @@ private:
     int32_t mHighlightedRowTop = 0;
 };
 
-void RegisterMatrixLineWidgets();
+bool RegisterMatrixLineWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -290,11 +290,15 @@ void DraggableModulationContainer::dragOperationEnded(const juce::DragAndDropTar
         source->EndDrag();
 }
 
-void RegisterModulationDragWidgets()
+bool RegisterModulationDragWidgets()
 {
-    UI::RegisterWidgetCreator("modulation_drag_source", &ModulationDragSource::CreateWidget);
-    UI::RegisterWidgetCreator("modulation_drag_source_display", &ModulationDragSourceDisplay::CreateWidget);
-    UI::RegisterWidgetCreator("draggable_modulation_container", &DraggableModulationContainer::CreateWidget);
-    UI::RegisterWidgetCreator("modulation-drag-target", &ModulationDragTarget::CreateWidget);
+    UI::RegistrationBatch batch;
+    batch.Widget({"modulation_drag_source", {}, 0, &ModulationDragSource::CreateWidget});
+    batch.Widget(
+        {"modulation_drag_source_display", {}, 0, &ModulationDragSourceDisplay::CreateWidget});
+    batch.Widget(
+        {"draggable_modulation_container", {}, 0, &DraggableModulationContainer::CreateWidget});
+    batch.Widget({"modulation-drag-target", {}, 0, &ModulationDragTarget::CreateWidget});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

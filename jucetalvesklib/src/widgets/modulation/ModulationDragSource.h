@@ -156,5 +156,5 @@ private:
     DeclarativeUI::Signal<void(int)> mFocusedSrc;
 };
 
-void RegisterModulationDragWidgets();
+bool RegisterModulationDragWidgets();
 } // namespace Talvesk::JuceTalveskLib

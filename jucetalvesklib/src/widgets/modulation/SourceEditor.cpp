@@ -905,10 +905,12 @@ void SourceEditorWithSlots::RemoveRoute(int32_t inAmountId)
             }
 }
 
-void RegisterSourceEditorWidgets()
+bool RegisterSourceEditorWidgets()
 {
-    UI::RegisterWidgetCreator("source-editor-with-matrix", &SourceEditorWithMatrix::CreateWidget);
-    UI::RegisterWidgetCreator("source-editor-with-slots", &SourceEditorWithSlots::CreateWidget);
-    UI::RegisterWidgetCreator("modulation_drag_dest", &ModulationDragDestComponent::CreateWidget);
+    UI::RegistrationBatch batch;
+    batch.Widget({"source-editor-with-matrix", {}, 0, &SourceEditorWithMatrix::CreateWidget});
+    batch.Widget({"source-editor-with-slots", {}, 0, &SourceEditorWithSlots::CreateWidget});
+    batch.Widget({"modulation_drag_dest", {}, 0, &ModulationDragDestComponent::CreateWidget});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

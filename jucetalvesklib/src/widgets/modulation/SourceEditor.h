@@ -279,5 +279,5 @@ private:
     void Write(int32_t inId, float inValue);
 };
 
-void RegisterSourceEditorWidgets();
+bool RegisterSourceEditorWidgets();
 } // namespace Talvesk::JuceTalveskLib

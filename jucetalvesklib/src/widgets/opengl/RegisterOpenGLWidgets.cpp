@@ -7,10 +7,12 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterOpenGLWidgets()
+bool RegisterOpenGLWidgets()
 {
-    UI::RegisterWidgetCreator("opengl-smartcomponent", &OpenGLRenderedSmartComponent::Create);
-    UI::RegisterWidgetCreator("opengl_knob", &OpenGLSlider::Create);
-    UI::RegisterWidgetCreator("glanimatedimage", &GLAnimatedImage::Create);
+    UI::RegistrationBatch batch;
+    batch.Widget({"opengl-smartcomponent", {}, 0, &OpenGLRenderedSmartComponent::Create});
+    batch.Widget({"opengl-slider", {"opengl_knob"}, UI::kOwnChildren, &OpenGLSlider::Create});
+    batch.Widget({"glanimatedimage", {}, 0, &GLAnimatedImage::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -4,5 +4,5 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 // Registers the creators of the OpenGL-drawn widgets of this folder in the UI builder's widget
 // factory.
-void RegisterOpenGLWidgets();
+bool RegisterOpenGLWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

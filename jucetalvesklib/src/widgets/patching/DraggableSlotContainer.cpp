@@ -310,9 +310,11 @@ void DraggableSlotContainer::dragOperationEnded(const juce::DragAndDropTarget::S
     }
 }
 
-void RegisterDraggableSlotWidgets()
+bool RegisterDraggableSlotWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("draggable_slot_container", &DraggableSlotContainer::Create);
-    DeclarativeUI::RegisterWidgetCreator("draggable_slot", &DraggableSlot::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"draggable_slot_container", {}, 0, &DraggableSlotContainer::Create});
+    batch.Widget({"draggable_slot", {}, 0, &DraggableSlot::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -106,5 +106,5 @@ private:
     bool mWriting = false;
 };
 
-void RegisterDraggableSlotWidgets();
+bool RegisterDraggableSlotWidgets();
 } // namespace Talvesk::JuceTalveskLib

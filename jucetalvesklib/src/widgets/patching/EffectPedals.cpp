@@ -320,8 +320,10 @@ std::vector<std::string> EffectPedals::ShownCables() const
     return names;
 }
 
-void RegisterEffectPedalsWidgets()
+bool RegisterEffectPedalsWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("effect-pedals", &EffectPedals::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"effect-pedals", {}, 0, &EffectPedals::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

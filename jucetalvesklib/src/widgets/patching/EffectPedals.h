@@ -94,5 +94,5 @@ private:
     bool mWriting = false;
 };
 
-void RegisterEffectPedalsWidgets();
+bool RegisterEffectPedalsWidgets();
 } // namespace Talvesk::JuceTalveskLib

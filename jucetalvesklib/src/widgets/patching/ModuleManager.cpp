@@ -164,8 +164,10 @@ void ModuleManager::UpdateViewFromModel(int32_t inParamId)
     repaint(GetPaintingBounds() - getPosition());
 }
 
-void RegisterModuleManagerWidgets()
+bool RegisterModuleManagerWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("modulemanager", &ModuleManager::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"modulemanager", {}, 0, &ModuleManager::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -67,5 +67,5 @@ private:
     bool mWriting = false;
 };
 
-void RegisterModuleManagerWidgets();
+bool RegisterModuleManagerWidgets();
 } // namespace Talvesk::JuceTalveskLib

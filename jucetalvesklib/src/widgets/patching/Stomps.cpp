@@ -258,9 +258,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> StompCable::Create(DeclarativeUI:
     return std::make_unique<StompCable>(ioRequest.mTitle, from, to);
 }
 
-void RegisterStompWidgets()
+bool RegisterStompWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("stomps", &Stomps::Create);
-    DeclarativeUI::RegisterWidgetCreator("stomp-cable", &StompCable::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"stomps", {}, 0, &Stomps::Create});
+    batch.Widget({"stomp-cable", {}, 0, &StompCable::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

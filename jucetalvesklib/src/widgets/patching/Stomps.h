@@ -88,5 +88,5 @@ private:
     int mTo;
 };
 
-void RegisterStompWidgets();
+bool RegisterStompWidgets();
 } // namespace Talvesk::JuceTalveskLib

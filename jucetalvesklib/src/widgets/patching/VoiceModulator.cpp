@@ -134,8 +134,10 @@ void VoiceModulator::TimerTick()
     UnlightAll();
 }
 
-void RegisterVoiceModulatorWidgets()
+bool RegisterVoiceModulatorWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("voicemodulator", &VoiceModulator::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"voicemodulator", {}, 0, &VoiceModulator::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

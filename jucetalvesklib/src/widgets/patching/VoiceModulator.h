@@ -62,5 +62,5 @@ private:
     ClockTimer mTimer;
 };
 
-void RegisterVoiceModulatorWidgets();
+bool RegisterVoiceModulatorWidgets();
 } // namespace Talvesk::JuceTalveskLib

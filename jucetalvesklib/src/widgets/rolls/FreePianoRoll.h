@@ -297,5 +297,5 @@ private:
     bool mWriting = false;
 };
 
-void RegisterFreeRollWidgets();
+bool RegisterFreeRollWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

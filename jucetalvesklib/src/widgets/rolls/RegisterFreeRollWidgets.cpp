@@ -5,10 +5,12 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-void RegisterFreeRollWidgets()
+bool RegisterFreeRollWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("freepianoroll", &FreePianoRoll<1024>::Create);
-    DeclarativeUI::RegisterWidgetCreator("freevelocityroll", &FreeVelocityRoll<1024>::Create);
-    DeclarativeUI::RegisterWidgetCreator("freepianoroll-range-display", &FreePianoRollRangeDisplay<1024>::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"freepianoroll", {}, 0, &FreePianoRoll<1024>::Create});
+    batch.Widget({"freevelocityroll", {}, 0, &FreeVelocityRoll<1024>::Create});
+    batch.Widget({"freepianoroll-range-display", {}, 0, &FreePianoRollRangeDisplay<1024>::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -506,8 +506,10 @@ void NewSampleBrowser::ShowLoadingError(const std::string& inReason)
     mMessagePopup->Show();
 }
 
-void RegisterNewSampleBrowserCreator()
+bool RegisterNewSampleBrowserCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("newsamplebrowser", &NewSampleBrowser::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"newsamplebrowser", {}, 0, &NewSampleBrowser::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -111,5 +111,5 @@ private:
     int64_t mSampleDepth = 0;
 };
 
-void RegisterNewSampleBrowserCreator();
+bool RegisterNewSampleBrowserCreator();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -497,8 +497,10 @@ void SampleBrowser::StepSample(int32_t inStep)
     Choose(*mSampleList, back ? static_cast<int64_t>(mSampleList->GetItems().size()) - 1 : 0);
 }
 
-void RegisterSampleBrowserCreator()
+bool RegisterSampleBrowserCreator()
 {
-    DeclarativeUI::RegisterWidgetCreator("samplebrowser", &SampleBrowser::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"samplebrowser", {}, 0, &SampleBrowser::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -110,5 +110,5 @@ private:
     bool mSwitchingBankList = false;
 };
 
-void RegisterSampleBrowserCreator();
+bool RegisterSampleBrowserCreator();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -937,12 +937,14 @@ void SampleBrowserButtons::StopListeningToButtons(DeclarativeUI::ISmartComponent
             button->RemoveListener(inListener);
 }
 
-void RegisterSampleColumnCreators()
+bool RegisterSampleColumnCreators()
 {
-    DeclarativeUI::RegisterWidgetCreator("newsamplebanklist", &NewSampleBankList::Create);
-    DeclarativeUI::RegisterWidgetCreator("samplebanklist", &SampleBankList::Create);
-    DeclarativeUI::RegisterWidgetCreator("newsamplelist", &NewSampleList::Create);
-    DeclarativeUI::RegisterWidgetCreator("samplelist", &SampleList::Create);
-    DeclarativeUI::RegisterWidgetCreator("samplefolderexplorer", &SampleFolderExplorer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"newsamplebanklist", {}, 0, &NewSampleBankList::Create});
+    batch.Widget({"samplebanklist", {}, 0, &SampleBankList::Create});
+    batch.Widget({"newsamplelist", {}, 0, &NewSampleList::Create});
+    batch.Widget({"samplelist", {}, 0, &SampleList::Create});
+    batch.Widget({"samplefolderexplorer", {}, 0, &SampleFolderExplorer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -265,6 +265,6 @@ struct SampleBrowserButtons
     void StopListeningToButtons(DeclarativeUI::ISmartComponentListener* inListener);
 };
 
-void RegisterSampleColumnCreators();
+bool RegisterSampleColumnCreators();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -104,8 +104,10 @@ void EnvFollowerVisualizer::RenderOpenGL()
     FillRectangleGL(GetThresholdBar(), mThresholdColour);
 }
 
-void RegisterEnvFollowerVisualizerWidget()
+bool RegisterEnvFollowerVisualizerWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("env-follower-visualizer", &EnvFollowerVisualizer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"env-follower-visualizer", {}, 0, &EnvFollowerVisualizer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -50,5 +50,5 @@ private:
     juce::Colour mThresholdColour{0xffffffffu};
 };
 
-void RegisterEnvFollowerVisualizerWidget();
+bool RegisterEnvFollowerVisualizerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

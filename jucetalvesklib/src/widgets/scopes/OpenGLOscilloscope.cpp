@@ -132,8 +132,10 @@ void OpenGLOscilloscope::RenderOpenGL()
     });
 }
 
-void RegisterOpenGLScopeWidget()
+bool RegisterOpenGLScopeWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("opengl_oscilloscope", &OpenGLOscilloscope::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"opengl_oscilloscope", {}, 0, &OpenGLOscilloscope::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -51,5 +51,5 @@ private:
     ScopeGlowGeometry mGeometry;
 };
 
-void RegisterOpenGLScopeWidget();
+bool RegisterOpenGLScopeWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

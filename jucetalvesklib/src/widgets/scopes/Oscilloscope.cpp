@@ -255,8 +255,10 @@ void Oscilloscope::Draw(juce::Graphics& ioGraphics)
     ioGraphics.strokePath(path, juce::PathStrokeType(2.f));
 }
 
-void RegisterScopeWidgets()
+bool RegisterScopeWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("oscilloscope", &Oscilloscope::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"oscilloscope", {}, 0, &Oscilloscope::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

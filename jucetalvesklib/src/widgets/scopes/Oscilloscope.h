@@ -108,5 +108,5 @@ private:
     InitTimer mInitTimer{*this};
 };
 
-void RegisterScopeWidgets();
+bool RegisterScopeWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

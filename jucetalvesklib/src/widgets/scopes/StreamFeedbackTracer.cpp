@@ -539,8 +539,10 @@ void StreamFeedbackTracer::Draw(juce::Graphics& ioGraphics)
         ioGraphics.fillRect(0, static_cast<int>(std::floor(static_cast<float>(height) - ToY(y))), width, thickness);
 }
 
-void RegisterStreamFeedbackTracerWidget()
+bool RegisterStreamFeedbackTracerWidget()
 {
-    DeclarativeUI::RegisterWidgetCreator("streamfeedbacktracer", &StreamFeedbackTracer::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"streamfeedbacktracer", {}, 0, &StreamFeedbackTracer::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

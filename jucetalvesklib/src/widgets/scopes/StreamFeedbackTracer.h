@@ -119,5 +119,5 @@ private:
     float mGridThickness = 1.f;
 };
 
-void RegisterStreamFeedbackTracerWidget();
+bool RegisterStreamFeedbackTracerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

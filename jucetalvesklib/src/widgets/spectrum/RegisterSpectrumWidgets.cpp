@@ -6,9 +6,11 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 // "filterscreen_lofi" has no rule in the builder's table: LoFiFilterScreen::Create is for the
 // builder that creates the filter screens.
-void RegisterSpectrumWidgets()
+bool RegisterSpectrumWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("spectrum", &Spectrum::Create);
-    DeclarativeUI::RegisterWidgetCreator("eq_spectrum", &EQSpectrum::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"spectrum", {}, 0, &Spectrum::Create});
+    batch.Widget({"eq_spectrum", {}, 0, &EQSpectrum::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -168,5 +168,5 @@ private:
 };
 
 // Registers "spectrum" and "eq_spectrum" with the widget factory.
-void RegisterSpectrumWidgets();
+bool RegisterSpectrumWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -91,8 +91,12 @@ def registered_elements(root=common.ROOT):
     names = set()
     for folder in ("jucetalvesklib/src", "wrapperlib/src", "kelvane/src"):
         for source in sorted((root / folder).rglob("*.cpp")):
-            names.update(re.findall(r'RegisterWidgetCreator\(\s*"([^"]+)"',
-                                    source.read_text(encoding="utf-8", errors="replace")))
+            text = source.read_text(encoding="utf-8", errors="replace")
+            names.update(re.findall(r'RegisterWidgetCreator\(\s*"([^"]+)"', text))
+            # The one registration call: its name and the aliases it carries.
+            for name, aliases in re.findall(r'Widget\(\s*\{\s*"([^"]+)",\s*\{([^}]*)\}', text):
+                names.add(name)
+                names.update(re.findall(r'"([^"]+)"', aliases))
     return names
 
 
