@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -560,6 +561,40 @@ TEST(ControllerEditorSlotTest, ABuildersPassTimingsReachTheRecorderItWasGiven)
     EXPECT_EQ(builder->GetPerformanceRecorder(), nullptr);
     // The builder's widgets go before their parent.
     controller->GetSlotUIBuilders()->mBuilders[2].reset();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+// The widget editor's previews get builders of their own through the preset manager: each
+// slot keeps the builder that built its GUI, and the caller owns and deletes the new one.
+TEST(ControllerEditorSlotTest, APreviewBuilderLeavesEverySlotsBuilderInPlace)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", MainGui(300, 200));
+    rig.WriteResource("Foo_gui.xml", InstrumentGui(true, true));
+    auto controller = rig.MakeInitializedController();
+    ASSERT_TRUE(controller->BuildGUI(false))
+        << controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError();
+    ASSERT_TRUE(controller->BuildSlotGUI(1, "Foo", false));
+    WrapperLib::SlotUIBuilders& builders = *controller->GetSlotUIBuilders();
+    WrapperLib::PresetManager& presets = *controller->GetPresetManagerObject();
+    for (uint32_t slot : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(slot);
+        const WrapperLib::ZudadUIBuilder* before[] = {builders.mBuilders[0].get(),
+                                                      builders.mBuilders[1].get(),
+                                                      builders.mBuilders[2].get()};
+        UI::SmartComponent target("Preview Target");
+        std::unique_ptr<UI::UIBuilder> preview(presets.CreateUIBuilder(&target, slot));
+        ASSERT_NE(preview, nullptr);
+        for (uint32_t kept : {0u, 1u, 2u})
+        {
+            EXPECT_EQ(builders.mBuilders[kept].get(), before[kept]);
+            EXPECT_NE(builders.mBuilders[kept].get(), preview.get());
+        }
+        preview.reset();
+        // The main GUI's builder still answers for what it built.
+        EXPECT_NE(builders.mBuilders[0]->FindComponentByName("Main Panel"), nullptr);
+    }
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace

@@ -222,8 +222,16 @@ TEST_F(JuceHostEditorDebugTool, ShiftDOpensTheDebugWindowAndItsButtonTheWidgetEd
         KvTest::SettledCapture(mScreen, widgetEditor->getIntersection(mScreen.ScreenBounds()),
                                kHangGuardMs);
     EXPECT_TRUE(KvTest::WriteShot(editorShot, "widget-editor-window.png"));
-    // Its catalogue panel shows first.
+    // Its catalogue panel shows first, with the bundle's templates as tiles: the overview's
+    // row of category tiles covers much of the templates' area (10, 10, 1180 by 650 of the
+    // panel, 44 below the content's top), which is plain background when no template is read.
     EXPECT_GT(ShareOf(editorShot, kCatalogueBackground), 0.3);
+    const juce::Rectangle<int> templates =
+        juce::Rectangle<int>(1 + 10, 27 + 44 + 10, 1180, 650).getIntersection(editorShot.getBounds());
+    ASSERT_FALSE(templates.isEmpty());
+    const juce::Image tiles = editorShot.getClippedImage(templates);
+    EXPECT_LT(ShareOf(tiles, kCatalogueBackground), 0.85) << "the catalogue shows no tile";
+    EXPECT_GT(KvTest::LuminanceDeviation(tiles), 2.0);
 
     // A second press of the button keeps the one window.
     mScreen.Click(button);

@@ -17,5 +17,12 @@ if(KV_BUILD_TESTS)
             add_test(NAME KelvaneGuiPy_${_kv_gui_stem}
                 COMMAND ${Python3_EXECUTABLE} -W error ${_kv_gui_test})
         endforeach()
+        # The widget editor's window and catalogue templates, generated from the same styles.
+        add_test(NAME KelvaneWidgetEditorGeneratedUpToDate
+            COMMAND ${Python3_EXECUTABLE}
+                ${PROJECT_SOURCE_DIR}/scripts/gen/generate_widget_editor.py --check)
+        add_test(NAME KelvaneGuiPy_test_generate_widget_editor
+            COMMAND ${Python3_EXECUTABLE} -W error
+                ${PROJECT_SOURCE_DIR}/scripts/gen/test_generate_widget_editor.py)
     endif()
 endif()

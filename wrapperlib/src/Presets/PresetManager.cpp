@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Presets/PresetManager.h"
 
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -86,9 +88,21 @@ SlotUIBuilders* PresetManager::GetSlotUIBuilders()
     return mController ? mController->GetSlotUIBuilders() : nullptr;
 }
 
+// A builder for the caller to own (the widget editor's previews): the controller keeps the one
+// it makes as the slot's builder, so the slot's own is set aside meanwhile and put back, and
+// the editor built by it stays alive.
 UIBuilder* PresetManager::CreateUIBuilder(juce::Component* inComponent, uint32_t inSlot)
 {
-    return mController ? mController->CreateUIBuilder(inComponent, inSlot) : nullptr;
+    if (!mController)
+        return nullptr;
+    SlotUIBuilders* slots = mController->GetSlotUIBuilders();
+    if (slots == nullptr || inSlot >= SlotUIBuilders::kSlotCount)
+        return mController->CreateUIBuilder(inComponent, inSlot);
+    std::unique_ptr<ZudadUIBuilder> kept = std::move(slots->mBuilders[inSlot]);
+    mController->CreateUIBuilder(inComponent, inSlot);
+    std::unique_ptr<ZudadUIBuilder> made = std::move(slots->mBuilders[inSlot]);
+    slots->mBuilders[inSlot] = std::move(kept);
+    return made.release();
 }
 
 void PresetManager::RefreshPresetBrowser()
