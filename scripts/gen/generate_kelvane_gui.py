@@ -17,6 +17,8 @@ section module, common.py or this script:
 
     scripts/gen/generate_kelvane_gui.py          # rewrite the files
     scripts/gen/generate_kelvane_gui.py --check  # exit 1 naming each file that is out of date
+
+Each run also runs generate_widget_editor.py, whose templates copy section widgets.
 """
 
 from __future__ import annotations
@@ -339,4 +341,8 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    # The widget editor's templates copy section widgets: one run keeps both up to date.
+    import generate_widget_editor  # noqa: E402
+
+    editor_status = main(sys.argv)
+    sys.exit(generate_widget_editor.main(sys.argv) or editor_status)
