@@ -2,7 +2,9 @@
 // renderer is forced, so Mesa's llvmpipe draws as on a machine without a GPU):
 // - the first open of the process: from asking for the editor to its first buffer swap and to
 //   the editor's first picture on screen, whether any swap or any screen state before it was
-//   blank (one colour: the white or black frames a user sees flash), and a reopen;
+//   blank (one colour: the white or black frames a user sees flash), and a reopen; where the wait
+//   goes: until createEditor (the plug-in's createView) returns, until the window is shown (the
+//   view attached, its GL context made), the rest until the first swap being the first frame;
 // - ten seconds each: idle, a chord playing (the envelope and LFO displays move), the window
 //   unmapped with the chord playing (a host hiding its plug-in window), the window covered by
 //   another one, and a host sweeping the cutoff: frames swapped per second, the process's CPU
@@ -241,17 +243,29 @@ std::unique_ptr<juce::AudioPluginInstance> CreateInstance()
 
 std::atomic<unsigned long> gEditorWindow{0};
 
-std::unique_ptr<juce::AudioProcessorEditor> ShowEditor(juce::AudioPluginInstance& ioInstance)
+// When the host's calls returned, from the same clock as the swaps.
+struct ShowTimes
+{
+    double mCreatedMs = 0.0; // createEditor (the plug-in's createView) returned
+    double mShownMs = 0.0;   // the window is on the desktop and visible (the view attached)
+};
+
+std::unique_ptr<juce::AudioProcessorEditor> ShowEditor(juce::AudioPluginInstance& ioInstance,
+                                                       ShowTimes* outTimes = nullptr)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor(ioInstance.createEditor());
     if (editor == nullptr)
         return nullptr;
+    if (outTimes != nullptr)
+        outTimes->mCreatedMs = NowMs(CLOCK_MONOTONIC);
     editor->setTopLeftPosition(0, 0);
     editor->addToDesktop(0);
     editor->setTopLeftPosition(0, 0);
     if (auto* peer = editor->getPeer())
         gEditorWindow = reinterpret_cast<unsigned long>(peer->getNativeHandle());
     editor->setVisible(true);
+    if (outTimes != nullptr)
+        outTimes->mShownMs = NowMs(CLOCK_MONOTONIC);
     return editor;
 }
 
@@ -477,7 +491,8 @@ void BM_FirstOpen(benchmark::State& ioState)
         ScreenWatcher watcher;
         watcher.Start();
         const double start = NowMs(CLOCK_MONOTONIC);
-        auto editor = ShowEditor(*rig.mInstance);
+        ShowTimes times;
+        auto editor = ShowEditor(*rig.mInstance, &times);
         if (editor == nullptr || !KvTest::PumpUntil([] { return SwapCount() >= 1; }))
         {
             ioState.SkipWithError("no frame");
@@ -490,6 +505,9 @@ void BM_FirstOpen(benchmark::State& ioState)
         const std::vector<Swap> swaps = Swaps();
         ioState.SetIterationTime((swaps.front().mWallMs - start) / 1e3);
         ioState.counters["first_swap_ms"] = swaps.front().mWallMs - start;
+        // Where the wait goes: building the view, attaching it, drawing its first frame.
+        ioState.counters["create_editor_ms"] = times.mCreatedMs - start;
+        ioState.counters["attached_ms"] = times.mShownMs - start;
         double blankSwaps = 0.0;
         for (size_t i = 0; i < swaps.size() && swaps[i].mLook; ++i)
         {

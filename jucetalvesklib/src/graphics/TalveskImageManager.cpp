@@ -517,6 +517,8 @@ void TalveskImageManager::ForgetImage(const std::string& inPath)
 {
     const std::string name = GetFileName(inPath);
     std::erase_if(mImages, [&](const auto& inEntry) { return GetFileName(inEntry.first) == name; });
+    // A frame's file is named after its strip ("knob3.png" of "knob.png"): all are read again.
+    mStripFrameSizes.clear();
 }
 
 void TalveskImageManager::ReloadImageStrip(const std::string& inKey)
@@ -569,17 +571,30 @@ const juce::Image& TalveskImageManager::GetImageFromStrip(const std::string& inK
 bool TalveskImageManager::GetStripFrameSize(const std::string& inPath, int32_t inFrame,
                                             int32_t& outWidth, int32_t& outHeight) const
 {
+    const std::string expanded = Expand(inPath);
+    // A relative path names a file of the resources folder in use.
+    std::pair<std::string, int32_t> key(
+        IsAbsolutePath(expanded) ? expanded
+                                 : Resources::GetInstance()->GetResourcesFolder() + '\n' + expanded,
+        inFrame);
+    if (const auto found = mStripFrameSizes.find(key); found != mStripFrameSizes.end())
+    {
+        outWidth = found->second.first;
+        outHeight = found->second.second;
+        return true;
+    }
     const std::string bundle = GetImageFullPath(GetStripFilePath(inPath));
     std::optional<std::pair<int32_t, int32_t>> size;
-    if (GetExtension(Expand(inPath)) == ".astr" || FileExists(bundle))
+    if (GetExtension(expanded) == ".astr" || FileExists(bundle))
         size = ReadImageDimensions(juce::File(juce::String(bundle)));
     else
         size = ReadImageDimensions(
-            juce::File(juce::String(GetImageFullPath(NumberedFramePath(Expand(inPath), inFrame)))));
+            juce::File(juce::String(GetImageFullPath(NumberedFramePath(expanded, inFrame)))));
     if (!size)
         return false;
     outWidth = size->first;
     outHeight = size->second;
+    mStripFrameSizes.emplace(std::move(key), *size);
     return true;
 }
 
@@ -750,11 +765,13 @@ void TalveskImageManager::Reset()
     mBadStripFiles.clear();
     mImages.clear();
     mStrips.clear();
+    mStripFrameSizes.clear();
 }
 
 void TalveskImageManager::ReleaseImages()
 {
     mImages.clear();
     mStrips.clear();
+    mStripFrameSizes.clear();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -53,6 +53,8 @@ public:
     void ReloadImageStrip(const std::string& inKey);
     // Frame inFrame (from 1) of a strip; a null image when it cannot be read.
     const juce::Image& GetImageFromStrip(const std::string& inKey, int32_t inFrame);
+    // Read from the file header once per expanded path and frame, until the next reset, release
+    // or forgotten image: a page of knobs asks the same strip's size for every knob.
     bool GetStripFrameSize(const std::string& inPath, int32_t inFrame, int32_t& outWidth,
                            int32_t& outHeight) const;
     // Entry inEntry (from 0) of a bundle.
@@ -110,6 +112,9 @@ private:
     std::unordered_map<std::string, juce::Image> mUnusable;
     // Strip bundles whose header or table is damaged, by full path.
     std::set<std::string> mBadStripFiles;
+    // Frame sizes found, by expanded path (a relative one with the resources folder) and frame;
+    // a size not found is looked for again.
+    mutable std::map<std::pair<std::string, int32_t>, std::pair<int32_t, int32_t>> mStripFrameSizes;
 };
 
 // Width and height from the file header (PNG, JPEG, GIF, ".astr"), without decoding.

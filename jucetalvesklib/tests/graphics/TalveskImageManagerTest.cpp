@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,65 @@ TEST_F(ImageManagerTest, StripFramesFromTheBundleOrNumberedFiles)
     EXPECT_TRUE(mImages->GetImageFromStrip(bundledKey, 10).isValid());
     EXPECT_FALSE(mImages->GetImageFromStrip(numbered, 4).isValid());
     EXPECT_EQ(log.Matching("image was not found : " + PathOf("numbered/knob4.png")).size(), 1u);
+}
+
+// Each knob of a page asks its strip's frame size: the header is read once, and again only after
+// a reset, a release or a forgotten image, or for another display size.
+TEST_F(ImageManagerTest, StripFrameSizesAreReadOnce)
+{
+    Write("small/knob1.png", PngBytes(5, 6, juce::Colours::red));
+    Write("large/knob1.png", PngBytes(9, 11, juce::Colours::red));
+    mImages->SetSize("small");
+    const std::string sized = PathOf("__SIZE__/knob.png");
+    int32_t width = 0;
+    int32_t height = 0;
+    const auto sizeNow = [&]
+    {
+        width = height = 0;
+        return mImages->GetStripFrameSize(sized, 1, width, height);
+    };
+    ASSERT_TRUE(sizeNow());
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 6);
+
+    // The file gone, the size found stays; another display size names another file.
+    std::filesystem::remove(PathOf("small/knob1.png"));
+    ASSERT_TRUE(sizeNow());
+    EXPECT_EQ(height, 6);
+    mImages->SetSize("large");
+    ASSERT_TRUE(sizeNow());
+    EXPECT_EQ(width, 9);
+    mImages->SetSize("small");
+    ASSERT_TRUE(sizeNow());
+    EXPECT_EQ(width, 5);
+
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void()> mDrop;
+    };
+    const Case cases[] = {
+        {"reset", [&] { mImages->Reset(); }},
+        {"release", [&] { mImages->ReleaseImages(); }},
+        {"forgotten", [&] { mImages->ForgetImage("knob1.png"); }},
+    };
+    for (const Case& dropped : cases)
+    {
+        SCOPED_TRACE(dropped.mWhat);
+        Write("small/knob1.png", PngBytes(5, 6, juce::Colours::red));
+        mImages->SetSize("small");
+        ASSERT_TRUE(sizeNow());
+        std::filesystem::remove(PathOf("small/knob1.png"));
+        dropped.mDrop();
+        mImages->SetSize("small");
+        EXPECT_FALSE(sizeNow());
+    }
+
+    // A size not found is looked for again once the file is there.
+    EXPECT_FALSE(sizeNow());
+    Write("small/knob1.png", PngBytes(4, 3, juce::Colours::red));
+    ASSERT_TRUE(sizeNow());
+    EXPECT_EQ(width, 4);
 }
 
 TEST_F(ImageManagerTest, CacheSizesAndReloads)
