@@ -357,6 +357,33 @@ TEST(ControllerEditorSlotTest, AnNksHostGetsItsKeyColoursOnceAfterTheEditorOpene
         EXPECT_EQ(controller->terminate(), kResultOk);
     }
 }
+
+// A preview of one of the editor's widgets builds with the constants the editor was built with:
+// numbers and texts as written, colours as ARGB hex; a slot without an editor has none.
+TEST(ControllerEditorSlotTest, TheEditorsBuildConstantsReachThePreviews)
+{
+    ControllerTestRig rig;
+    std::string gui = MainGui(300, 200);
+    gui.insert(gui.find("<resolutions>"), R"(<constants>
+    <double name="GRID_W" value="1500"/>
+    <color name="ACCENT" value="FFE0A040"/>
+    <string name="CAPTION" value="Cutoff"/>
+  </constants>
+  )");
+    rig.WriteResource("kelvane_vst3_gui.xml", gui);
+    auto controller = rig.MakeInitializedController();
+    WrapperLib::PresetManager& presets = *controller->GetPresetManagerObject();
+    EXPECT_TRUE(presets.GetUIBuildConstants(0).empty()) << "no editor built yet";
+    ASSERT_TRUE(controller->BuildGUI(false))
+        << controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError();
+    const ConstantTable constants = presets.GetUIBuildConstants(0);
+    EXPECT_EQ(constants.count("GRID_W") ? constants.at("GRID_W") : "", "1500");
+    EXPECT_EQ(constants.count("ACCENT") ? constants.at("ACCENT") : "", "FFE0A040");
+    EXPECT_EQ(constants.count("CAPTION") ? constants.at("CAPTION") : "", "Cutoff");
+    EXPECT_TRUE(presets.GetUIBuildConstants(2).empty());
+    EXPECT_TRUE(presets.GetUIBuildConstants(7).empty());
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
 } // namespace
 } // namespace Talvesk::Kelvane
 

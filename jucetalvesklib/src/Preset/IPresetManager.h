@@ -21,6 +21,7 @@
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
+#include "basictools/strings/ConstantSubstitution.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/Preset/IPresetParamWrapper.h"
 #include "jucetalvesklib/src/Preset/PresetBundle.h"
@@ -123,6 +124,9 @@ public:
     {
         return nullptr;
     }
+    // The constants a slot's editor was built with, as texts (colours as ARGB hex), so that a
+    // preview of one of its widgets builds as the editor does; empty without that editor.
+    virtual ConstantTable GetUIBuildConstants(uint32_t /*inSlot*/) const { return {}; }
     // Sound-design mode, else user presets only.
     virtual bool CanOverwritePreset(const PresetDataId& inId);
     virtual void MergeStats(const nlohmann::json& /*inPatch*/) {}

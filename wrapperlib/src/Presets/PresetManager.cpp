@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/files/ReplaceFile.h"
@@ -103,6 +104,26 @@ UIBuilder* PresetManager::CreateUIBuilder(juce::Component* inComponent, uint32_t
     std::unique_ptr<ZudadUIBuilder> made = std::move(slots->mBuilders[inSlot]);
     slots->mBuilders[inSlot] = std::move(kept);
     return made.release();
+}
+
+ConstantTable PresetManager::GetUIBuildConstants(uint32_t inSlot) const
+{
+    ConstantTable constants;
+    SlotUIBuilders* slots = mController != nullptr ? mController->GetSlotUIBuilders() : nullptr;
+    if (slots == nullptr || inSlot >= SlotUIBuilders::kSlotCount || !slots->mBuilders[inSlot])
+        return constants;
+    const JuceTalveskLib::DeclarativeUI::SShared& shared = slots->mBuilders[inSlot]->GetShared();
+    for (const auto& [name, value] : shared.mDoubleConstants)
+    {
+        std::ostringstream text;
+        text << value;
+        constants[name] = text.str();
+    }
+    for (const auto& [name, colour] : shared.mColourConstants)
+        constants[name] = colour.toDisplayString(true).toStdString();
+    for (const auto& [name, text] : shared.mStringConstants)
+        constants[name] = text;
+    return constants;
 }
 
 void PresetManager::RefreshPresetBrowser()

@@ -61,6 +61,7 @@ public:
     // --- Virtual operations, in slot order ---------------------------------------------------
     SlotUIBuilders* GetSlotUIBuilders() override;
     UIBuilder* CreateUIBuilder(juce::Component* inComponent, uint32_t inSlot) override;
+    ConstantTable GetUIBuildConstants(uint32_t inSlot) const override;
     void MergeStats(const nlohmann::json& inPatch) override;
     void AddStatsEvent(const std::string& inCategory, const std::string& inEvent,
                        int32_t inRev) override;

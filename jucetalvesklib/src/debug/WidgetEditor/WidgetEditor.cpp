@@ -65,6 +65,8 @@ WidgetEditorSetup MakeWidgetEditorSetup(IPresetManager* inPresetManager)
     std::transform(module.begin(), module.end(), module.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     setup.mGuiFile = FindGuiFile(setup.mResourcesFolder, module);
+    if (inPresetManager != nullptr)
+        setup.mConstants = inPresetManager->GetUIBuildConstants(0);
     setup.mMakeBuilder = [inPresetManager](SmartComponent& ioRoot) {
         std::unique_ptr<DeclarativeUI::UIBuilder> builder;
         if (inPresetManager != nullptr)
