@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testsupport/src/LogCapture.h"
+#include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
@@ -148,6 +149,12 @@ TEST(SysexUIBuilder, EachErrorIsLoggedWithItsText)
          "[SYXML][multi_connect] Missing sources or destinations"},
         {"zero step", "<syxcomponents><for src='K' from='1' to='3' inc='0'/></syxcomponents>",
          "[SYXML] Error on parse file test.xml"},
+        {"zero step names the loop",
+         "<syxcomponents><for src='K' from='1' to='3' inc='0'/></syxcomponents>",
+         "<for>: src needs a positive 'inc' (got 0)."},
+        {"a tag whose hash is a listed tag's",
+         "<syxcomponents><syxcomponeoS title='x'/></syxcomponents>",
+         "[SYXML] Cannot create component with tag syxcomponeoS: tag not recognized"},
         {"huge empty loop",
          "<syxcomponents><for src='K' from='0' to='1000000000'/></syxcomponents>",
          "src has too many values (1000000001, max 100000)"},
@@ -163,6 +170,8 @@ TEST(SysexUIBuilder, EachErrorIsLoggedWithItsText)
         {"malformed XML", "<syxcomponents><syxcomponent title='a'></syxcomponents>",
          "[SYXML] Error on parse file test.xml"},
     };
+    // The colliding tag of the fixture above.
+    static_assert(Djb2Hash("syxcomponeoS") == Djb2Hash("syxcomponent"));
     for (const Case& c : cases)
     {
         ::Talvesk::Test::LogCapture log("controllers error\n");

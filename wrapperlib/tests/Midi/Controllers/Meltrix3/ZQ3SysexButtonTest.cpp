@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/src/LogCapture.h"
+#include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
 #include "wrapperlib/src/Midi/Controllers/Meltrix3/ZQ3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
@@ -108,7 +109,9 @@ TEST(ZQ3SysexButton, StylesAsDisplayCodes)
         uint8_t mOff, mOn;
     };
     const Case cases[] = {{"folded", 4, 6}, {"active", 2, 3}, {"active-tab-colored", 5, 6},
-                          {"on", 3, 3},     {"other", 1, 1}};
+                          {"on", 3, 3},     {"other", 1, 1},
+                          // Same hash as "on", another text: no style.
+                          {"pM", 1, 1}};
     for (const Case& c : cases)
     {
         Buttons ui(std::string("<zq3_button title='b' index='0' style='") + c.mStyle + "'/>");
@@ -116,6 +119,29 @@ TEST(ZQ3SysexButton, StylesAsDisplayCodes)
         EXPECT_EQ(button.BuildMessage()->at(2), c.mOff) << c.mStyle;
         button.SetToggle(true, false);
         EXPECT_EQ(button.BuildMessage()->at(2), c.mOn) << c.mStyle;
+    }
+}
+
+// Icons are known by their text: one whose hash is a listed icon's draws as a text button.
+TEST(ZQ3SysexButton, IconsAreKnownByTheirText)
+{
+    static_assert(Djb2Hash("fCit") == Djb2Hash("edit"));
+    static_assert(Djb2Hash("pM") == Djb2Hash("on"));
+    struct Case
+    {
+        const char* mIcon;
+        Bytes mDrawn;
+    };
+    const Case cases[] = {
+        {"edit", Message(1, {{0, {10}}, {2, {0}}, {3, {24}}})},
+        {"fCit", Message(1, {{0, {1}}, {1, {1}}, {2, {0}}, {5, Str("T")}, {6, {}}})},
+    };
+    for (const Case& c : cases)
+    {
+        Buttons ui(std::string("<zq3_button title='b' index='0' text='T' icon='") + c.mIcon +
+                   "'/>");
+        ASSERT_TRUE(ui.mBuilt) << c.mIcon;
+        EXPECT_EQ(ui.Drawn(ui.Get("b")), c.mDrawn) << c.mIcon;
     }
 }
 
