@@ -105,7 +105,29 @@ TEST(SysexUIBuilder, EachErrorIsLoggedWithItsText)
         }
         return "<syxcomponents>" + open + close + "</syxcomponents>";
     }();
+    // Nesting of one element, inDepth deep, around one component.
+    const auto nested = [](const std::string& inOpen, const std::string& inClose, int inDepth)
+    {
+        std::string open;
+        std::string close;
+        for (int i = 0; i < inDepth; ++i)
+        {
+            std::string level = inOpen;
+            for (size_t at = level.find('#'); at != std::string::npos; at = level.find('#'))
+                level.replace(at, 1, std::to_string(i));
+            open += level;
+            close += inClose;
+        }
+        return "<syxcomponents>" + open + "<syxcomponent title='leaf'/>" + close +
+               "</syxcomponents>";
+    };
     const Case cases[] = {
+        {"components 100 deep", nested("<syxcomponent title='n#'>", "</syxcomponent>", 100),
+         "[SYXML] Nesting deeper than 32 at syxcomponent"},
+        {"loops 100 deep", nested("<for src='V#X' from='1' to='1'>", "</for>", 100),
+         "[SYXML] Nesting deeper than 32 at for"},
+        {"conditions 100 deep", nested("<if constant='1'>", "</if>", 100),
+         "[SYXML] Nesting deeper than 32 at if"},
         {"fixed title in a loop",
          "<syxcomponents><for src='K' from='1' to='3'><syxcomponent title='same'/></for>"
          "</syxcomponents>",

@@ -167,6 +167,27 @@ TEST(ZQ3SysexButton, AnIndexOfEightOrMoreIsReportedAndNeverDrawn)
     EXPECT_EQ(ui.Drawn(ui.Get("eighth"))[0], 8);
 }
 
+// Past the eighth button an identifier is another message (11 would send 12, a two-line
+// screen): each such index is reported once and nothing is sent, shown or hidden.
+TEST(ZQ3SysexButton, NoIndexPastTheEighthIsDrawn)
+{
+    const char* const indices[] = {"8", "11", "255", "4294967295"};
+    for (const char* index : indices)
+    {
+        const ::Talvesk::Test::LogCapture log("midi error\n");
+        Buttons ui(std::string("<zq3_button title='far' index='") + index + "' text='x'/>");
+        ASSERT_TRUE(ui.mBuilt) << index;
+        EXPECT_EQ(log.Matching("Index assignment must be within 1..8 (inclusive)").size(), 1u)
+            << index;
+        auto& far = ui.Get("far");
+        EXPECT_FALSE(far.BuildMessage()) << index;
+        EXPECT_EQ(ui.Drawn(far), Bytes{}) << index;
+        far.SetVisible(false);
+        far.SetVisible(true);
+        EXPECT_TRUE(ui.mWorld.Sent().empty()) << index;
+    }
+}
+
 TEST(ZQ3BackButton, FollowsTheHardwareBackButton)
 {
     Buttons ui("<zq3_back_button title='back'/>");
