@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,13 @@ struct World
     int mLoads = 0;
     std::map<uint32_t, IHardwareHost::MappedControl> mMapped;
     uint32_t mNextId = 100;
+    // While set, the host's queries throw as a host going away would.
+    bool mFailing = false;
+    void FailIfAsked() const
+    {
+        if (mFailing)
+            throw std::runtime_error("host gone");
+    }
 
     // A slot-0 parameter with these value names (none: a continuous one).
     uint32_t Add(const std::string& inName, std::vector<std::string> inItems = {},
@@ -147,13 +156,25 @@ public:
         return mWorld.mHasController ? &mWorld.mController : nullptr;
     }
     IMidiOutputPort* GetOutputPort() override { return mWorld.mHasPort ? &mWorld.mPort : nullptr; }
-    IUndoSystem* GetUndoSystem() override { return &mWorld.mUndo; }
+    IUndoSystem* GetUndoSystem() override
+    {
+        mWorld.FailIfAsked();
+        return &mWorld.mUndo;
+    }
     bool IsStandaloneHost() const override { return mWorld.mStandalone; }
-    const JuceTalveskLib::PresetData* GetCurrentPreset() const override { return &mWorld.mCurrent; }
+    const JuceTalveskLib::PresetData* GetCurrentPreset() const override
+    {
+        mWorld.FailIfAsked();
+        return &mWorld.mCurrent;
+    }
     bool IsPresetModified() const override { return mWorld.mModified; }
     bool CanSaveCurrentPreset() const override { return mWorld.mCanSave; }
     bool HasPendingSaveChanges() const override { return false; }
-    int32_t GetControlledPart() const override { return mWorld.mControlledPart; }
+    int32_t GetControlledPart() const override
+    {
+        mWorld.FailIfAsked();
+        return mWorld.mControlledPart;
+    }
     int32_t QueryTargetPart() override { return mWorld.mTarget; }
     std::optional<JuceTalveskLib::PresetData> BrowsePresetAt(int32_t inSteps) override
     {
@@ -162,9 +183,14 @@ public:
         preset.mId.mName = "Preset " + std::to_string(mWorld.mBrowsePosition);
         return preset;
     }
-    void LoadBrowsedPreset() override { ++mWorld.mLoads; }
+    void LoadBrowsedPreset() override
+    {
+        mWorld.FailIfAsked();
+        ++mWorld.mLoads;
+    }
     std::optional<MappedControl> GetMappedControl(uint32_t inParamId) const override
     {
+        mWorld.FailIfAsked();
         const auto it = mWorld.mMapped.find(inParamId);
         return it == mWorld.mMapped.end() ? std::nullopt : std::optional(it->second);
     }
@@ -776,6 +802,27 @@ TEST(OutputHWManager, MappedControls)
     EXPECT_TRUE(cycle.mWorld.Payloads().empty());
     EXPECT_EQ(log.Matching("loops back to").size(), 1u);
 
+    // Cycles of one, two and three controls, entered at each of their members: the walk stops
+    // at the first id seen twice, logged once, nothing shown.
+    for (size_t length = 1; length <= 3; ++length)
+        for (size_t entry = 0; entry < length; ++entry)
+        {
+            ::Talvesk::Test::LogCapture loopLog("controllers error\n");
+            Rig ring("Generic");
+            ring.mWorld.AddDisplay(128);
+            std::vector<uint32_t> ids;
+            for (size_t i = 0; i < length; ++i)
+                ids.push_back(ring.mWorld.Add("R" + std::to_string(i)));
+            for (size_t i = 0; i < length; ++i)
+                ring.mWorld.mMapped[ids[i]] = {"R" + std::to_string(i), ids[(i + 1) % length]};
+            ring.mManager->ShowParamChange(ids[entry], 0.5f, 20, false, true);
+            EXPECT_TRUE(ring.mWorld.Payloads().empty()) << length << " from " << entry;
+            const std::string stop = "Mapping of parameter " + std::to_string(ids[entry]) +
+                                     " loops back to " + std::to_string(ids[entry]);
+            EXPECT_EQ(loopLog.Matching(stop).size(), 1u) << length << " from " << entry;
+            EXPECT_EQ(ring.mManager->GetParamName(), "") << length << " from " << entry;
+        }
+
     // A slot-0 parameter not saved in the state is not shown.
     Rig hidden("Generic");
     hidden.mWorld.AddDisplay(128);
@@ -784,6 +831,51 @@ TEST(OutputHWManager, MappedControls)
     hidden.mManager->ShowParamChange(internal, 1.f, 20, false, true);
     EXPECT_EQ(hidden.mManager->GetParamName(), "");
     EXPECT_TRUE(hidden.mWorld.Payloads().empty());
+}
+
+// Each entry point of the manager keeps what the host throws: logged once, nothing thrown at
+// the caller, and the manager works again once the host answers.
+TEST(OutputHWManager, EntryPointsLogWhatTheHostThrows)
+{
+    struct Case
+    {
+        const char* mLabel;
+        std::function<void(Rig&)> mCall;
+        const char* mMessage;
+    };
+    const Case cases[] = {
+        {"parameter change",
+         [](Rig& ioRig) { ioRig.mManager->ShowParamChange(ioRig.mWorld.mIds.at("A"), 1.f, 20,
+                                                          false, true); },
+         "not shown on the controller: host gone"},
+        {"timer", [](Rig& ioRig) { ioRig.mManager->timerCallback(OutputHWManager::kTimerLoadBrowsed); },
+         "failed: host gone"},
+        {"connection change", [](Rig& ioRig) { ioRig.mManager->OnConnectionChanged(true); },
+         "hardware connection change: host gone"},
+        {"controlled part change", [](Rig& ioRig) { ioRig.mManager->OnControlledPartChanged(); },
+         "hardware controlled part change: host gone"},
+        {"undo history", [](Rig& ioRig) { ioRig.mManager->OnUndoHistoryChanged(); },
+         "Undo and redo LEDs not refreshed: host gone"},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig("Generic");
+        rig.mWorld.AddDisplay(128);
+        rig.mWorld.Add("A", {"a0", "a1"});
+        rig.mWorld.mFailing = true;
+        {
+            ::Talvesk::Test::LogCapture log("controllers error\n");
+            EXPECT_NO_THROW(c.mCall(rig)) << c.mLabel;
+            EXPECT_EQ(log.Lines().size(), 1u) << c.mLabel;
+            EXPECT_EQ(log.Matching(c.mMessage).size(), 1u)
+                << c.mLabel << ": " << ::testing::PrintToString(log.Lines());
+        }
+        rig.mWorld.mFailing = false;
+        EXPECT_NO_THROW(c.mCall(rig)) << c.mLabel;
+        rig.mManager->ShowParamChange(rig.mWorld.mIds.at("A"), 1.f, 20, false, true);
+        EXPECT_EQ(rig.mManager->GetParamName(), "A") << c.mLabel;
+        EXPECT_EQ(rig.mManager->GetParamValueText(), "a1") << c.mLabel;
+    }
 }
 
 TEST(OutputHWManager, PartRangeTitles)

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
+#include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 #include "wrapperlib/tests/Midi/Controllers/SysexTestRig.h"
 
 namespace Talvesk::WrapperLib
@@ -128,6 +129,48 @@ TEST(SysexBrowserBuild, AMovedParameterReachesThePopup)
     const std::vector<uint8_t> popup{29, 0, '1', 0, 1, 'C', 'u', 't', 'o', 'f', 'f', 0, 2, 127,
                                      0, 3, 1, 0, 4, 1, 93, 124, 0};
     EXPECT_EQ(sent.back(), popup);
+}
+
+// Tab groups live in the registry and hold the tree's buttons: every path that ends a browser
+// (a rebuild, a failed build, the manager going) takes the tree first.
+TEST(SysexBrowserBuild, TabGroupsOutliveTheTreeOnEveryPath)
+{
+    const std::string tabs =
+        "<rootnode><syxcomponents><zq3_browser title='browser'>"
+        "<zq3_button title='first' index='0'/><zq3_button title='second' index='1'/>"
+        "<syxcomponent title='page0'/><syxcomponent title='page1'/>"
+        "</zq3_browser></syxcomponents><actions><tab_group title='tabs'><default index='0'/>"
+        "<controller control='first'><component name='page0'/></controller>"
+        "<controller control='second'><component name='page1'/></controller>"
+        "</tab_group></actions></rootnode>";
+    const auto pressSecond = [](BuildRig& ioRig)
+    {
+        ioRig.mManager->OnScreenButton(1, true);
+        ioRig.mManager->OnScreenButton(1, false);
+        const auto& groups = ioRig.mManager->GetSysexShared()->GetTabGroups();
+        return groups.size() == 1 ? groups.front()->GetCurrent() : -1;
+    };
+    auto rig = std::make_unique<BuildRig>();
+    rig->Describe(tabs);
+    ASSERT_TRUE(rig->mManager->BuildSysexBrowser("Meltrix mk3", false));
+    EXPECT_EQ(pressSecond(*rig), 1);
+
+    // A rebuild: the old tree and its tab group go, the new ones answer.
+    ASSERT_TRUE(rig->mManager->BuildSysexBrowser("", true));
+    EXPECT_EQ(rig->mManager->GetSysexShared()->GetTabGroups().front()->GetCurrent(), 0);
+    EXPECT_EQ(pressSecond(*rig), 1);
+
+    // A failed rebuild leaves nothing behind, then a good one builds again.
+    rig->Describe("<rootnode><syxcomponents><zq3_browser title='b'/><nothing title='n'/>"
+                  "</syxcomponents></rootnode>");
+    EXPECT_FALSE(rig->mManager->BuildSysexBrowser("", true));
+    EXPECT_EQ(rig->mManager->GetSysexShared(), nullptr);
+    rig->Describe(tabs);
+    ASSERT_TRUE(rig->mManager->BuildSysexBrowser("Meltrix mk3", false));
+    EXPECT_EQ(pressSecond(*rig), 1);
+
+    // The manager goes with a browser built.
+    EXPECT_NO_THROW(rig.reset());
 }
 
 TEST(SysexBrowserBuild, AThrowingHandlerIsLoggedOnceAndTheEventEnds)

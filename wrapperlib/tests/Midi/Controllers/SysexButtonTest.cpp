@@ -4,6 +4,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "testsupport/src/LogCapture.h"
+#include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTabGroup.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
@@ -182,6 +183,20 @@ TEST(SysexTabGroup, StartsOnTheDefaultTab)
     EXPECT_TRUE(ui.Get<SysexComponent>("only0").IsVisible());
 }
 
+
+// A child whose hash is "default"'s is another tag: logged, and the default tab stays.
+TEST(SysexTabGroup, AChildIsKnownByItsText)
+{
+    static_assert(Djb2Hash("eDfault") == Djb2Hash("default"));
+    std::string body = Tabs();
+    body.replace(body.find("<unknown/>"), 10, "<eDfault index='2'/>");
+    const ::Talvesk::Test::LogCapture log("controllers error\n");
+    Description ui(body);
+    ASSERT_TRUE(ui.mBuilt);
+    EXPECT_EQ(log.Matching(": Unknown tag eDfault in tab_group tabs").size(), 1u);
+    EXPECT_EQ(ui.Group().GetCurrent(), 0);
+    EXPECT_TRUE(ui.Get<SysexButton>("Tab One").IsOn());
+}
 TEST(SysexTabGroup, SwitchingShowsAndHidesWhatDiffers)
 {
     Description ui(Tabs());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testsupport/src/LogCapture.h"
+#include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
@@ -104,7 +105,29 @@ TEST(SysexUIBuilder, EachErrorIsLoggedWithItsText)
         }
         return "<syxcomponents>" + open + close + "</syxcomponents>";
     }();
+    // Nesting of one element, inDepth deep, around one component.
+    const auto nested = [](const std::string& inOpen, const std::string& inClose, int inDepth)
+    {
+        std::string open;
+        std::string close;
+        for (int i = 0; i < inDepth; ++i)
+        {
+            std::string level = inOpen;
+            for (size_t at = level.find('#'); at != std::string::npos; at = level.find('#'))
+                level.replace(at, 1, std::to_string(i));
+            open += level;
+            close += inClose;
+        }
+        return "<syxcomponents>" + open + "<syxcomponent title='leaf'/>" + close +
+               "</syxcomponents>";
+    };
     const Case cases[] = {
+        {"components 100 deep", nested("<syxcomponent title='n#'>", "</syxcomponent>", 100),
+         "[SYXML] Nesting deeper than 32 at syxcomponent"},
+        {"loops 100 deep", nested("<for src='V#X' from='1' to='1'>", "</for>", 100),
+         "[SYXML] Nesting deeper than 32 at for"},
+        {"conditions 100 deep", nested("<if constant='1'>", "</if>", 100),
+         "[SYXML] Nesting deeper than 32 at if"},
         {"fixed title in a loop",
          "<syxcomponents><for src='K' from='1' to='3'><syxcomponent title='same'/></for>"
          "</syxcomponents>",
@@ -148,6 +171,12 @@ TEST(SysexUIBuilder, EachErrorIsLoggedWithItsText)
          "[SYXML][multi_connect] Missing sources or destinations"},
         {"zero step", "<syxcomponents><for src='K' from='1' to='3' inc='0'/></syxcomponents>",
          "[SYXML] Error on parse file test.xml"},
+        {"zero step names the loop",
+         "<syxcomponents><for src='K' from='1' to='3' inc='0'/></syxcomponents>",
+         "<for>: src needs a positive 'inc' (got 0)."},
+        {"a tag whose hash is a listed tag's",
+         "<syxcomponents><syxcomponeoS title='x'/></syxcomponents>",
+         "[SYXML] Cannot create component with tag syxcomponeoS: tag not recognized"},
         {"huge empty loop",
          "<syxcomponents><for src='K' from='0' to='1000000000'/></syxcomponents>",
          "src has too many values (1000000001, max 100000)"},
@@ -163,6 +192,8 @@ TEST(SysexUIBuilder, EachErrorIsLoggedWithItsText)
         {"malformed XML", "<syxcomponents><syxcomponent title='a'></syxcomponents>",
          "[SYXML] Error on parse file test.xml"},
     };
+    // The colliding tag of the fixture above.
+    static_assert(Djb2Hash("syxcomponeoS") == Djb2Hash("syxcomponent"));
     for (const Case& c : cases)
     {
         ::Talvesk::Test::LogCapture log("controllers error\n");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,45 @@ TEST(ZQE3Browser, EncoderInPartStates)
     EXPECT_TRUE(browser.GetState().OnBrowse(1, 0.f));
     EXPECT_TRUE(browser.GetState().OnValidate(true));
     EXPECT_TRUE(owner.Take().empty());
+}
+
+// Every turn of -5..+5 from each selection lands on an item: the rows are the start 0..3.
+TEST(ZQE3Browser, PartSelectionWrapsEveryTurnModuloFour)
+{
+    const int32_t expected[4][11] = {
+        // -5 -4 -3 -2 -1  0  1  2  3  4  5
+        {3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1},
+        {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2},
+        {1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3},
+        {2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0},
+    };
+    for (int32_t start = 0; start < 4; ++start)
+        for (int32_t turn = -5; turn <= 5; ++turn)
+        {
+            Owner owner;
+            ZQE3Browser browser(owner);
+            browser.GoToEditingParts();
+            owner.mSelection = start;
+            EXPECT_TRUE(browser.GetState().OnBrowse(turn, 0.f));
+            EXPECT_EQ(owner.mSelection, expected[start][turn + 5])
+                << "from " << start << " by " << turn;
+        }
+    // The widest turns a caller can pass stay on an item too.
+    struct Extreme
+    {
+        int32_t mTurn;
+        int32_t mSelection; // from 1
+    };
+    const Extreme extremes[] = {{INT32_MIN, 1}, {INT32_MAX, 0}, {INT32_MIN + 1, 2}};
+    for (const Extreme& e : extremes)
+    {
+        Owner owner;
+        ZQE3Browser browser(owner);
+        browser.GoToEditingParts();
+        owner.mSelection = 1;
+        browser.GetState().OnBrowse(e.mTurn, 0.f);
+        EXPECT_EQ(owner.mSelection, e.mSelection) << e.mTurn;
+    }
 }
 
 TEST(ZQE3Browser, ButtonRecordsAndLEDs)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/signals2/signal.hpp>
+
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
@@ -352,6 +354,23 @@ TEST(MidiControllerBrowser, SlotErrorsAreLoggedOnceAndGoNoFurther)
     const ::Talvesk::Test::LogCapture log("controllers error\n");
     EXPECT_NO_THROW(NamedSlot<void(const std::string&)>(rig.mBrowser, "SetColor")("zz"));
     EXPECT_EQ(log.Matching("Attribute color malformed").size(), 1u);
+
+    // A host error inside a slot, run directly or by a signal connected to it, ends in the
+    // slot; the next call goes through.
+    const auto next = NamedSlot<void()>(rig.mBrowser, "SelectNextPreset");
+    boost::signals2::signal<void()> emitter;
+    emitter.connect(next);
+    rig.mWorld.mNoBrowserController = true;
+    EXPECT_NO_THROW(next());
+    EXPECT_NO_THROW(emitter());
+    EXPECT_EQ(log.Matching("SelectNextPreset: The preset Browser Controller hasn't been created "
+                           "yet")
+                  .size(),
+              2u);
+    rig.mWorld.mNoBrowserController = false;
+    rig.mWorld.mRequests.clear();
+    emitter();
+    EXPECT_EQ(rig.mWorld.mRequests.front(), "BrowsePresetAt 1");
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/src/LogCapture.h"
+#include "wrapperlib/src/Midi/Controllers/HardwareDisplay.h"
 #include "wrapperlib/src/Midi/Controllers/Meltrix3/ZQ3Browser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexUIBuilder.h"
@@ -108,7 +109,9 @@ TEST(ZQ3SysexButton, StylesAsDisplayCodes)
         uint8_t mOff, mOn;
     };
     const Case cases[] = {{"folded", 4, 6}, {"active", 2, 3}, {"active-tab-colored", 5, 6},
-                          {"on", 3, 3},     {"other", 1, 1}};
+                          {"on", 3, 3},     {"other", 1, 1},
+                          // Same hash as "on", another text: no style.
+                          {"pM", 1, 1}};
     for (const Case& c : cases)
     {
         Buttons ui(std::string("<zq3_button title='b' index='0' style='") + c.mStyle + "'/>");
@@ -116,6 +119,29 @@ TEST(ZQ3SysexButton, StylesAsDisplayCodes)
         EXPECT_EQ(button.BuildMessage()->at(2), c.mOff) << c.mStyle;
         button.SetToggle(true, false);
         EXPECT_EQ(button.BuildMessage()->at(2), c.mOn) << c.mStyle;
+    }
+}
+
+// Icons are known by their text: one whose hash is a listed icon's draws as a text button.
+TEST(ZQ3SysexButton, IconsAreKnownByTheirText)
+{
+    static_assert(Djb2Hash("fCit") == Djb2Hash("edit"));
+    static_assert(Djb2Hash("pM") == Djb2Hash("on"));
+    struct Case
+    {
+        const char* mIcon;
+        Bytes mDrawn;
+    };
+    const Case cases[] = {
+        {"edit", Message(1, {{0, {10}}, {2, {0}}, {3, {24}}})},
+        {"fCit", Message(1, {{0, {1}}, {1, {1}}, {2, {0}}, {5, Str("T")}, {6, {}}})},
+    };
+    for (const Case& c : cases)
+    {
+        Buttons ui(std::string("<zq3_button title='b' index='0' text='T' icon='") + c.mIcon +
+                   "'/>");
+        ASSERT_TRUE(ui.mBuilt) << c.mIcon;
+        EXPECT_EQ(ui.Drawn(ui.Get("b")), c.mDrawn) << c.mIcon;
     }
 }
 
@@ -139,6 +165,27 @@ TEST(ZQ3SysexButton, AnIndexOfEightOrMoreIsReportedAndNeverDrawn)
     EXPECT_TRUE(ninth.IsOn());
     EXPECT_TRUE(ui.mWorld.Sent().empty());
     EXPECT_EQ(ui.Drawn(ui.Get("eighth"))[0], 8);
+}
+
+// Past the eighth button an identifier is another message (11 would send 12, a two-line
+// screen): each such index is reported once and nothing is sent, shown or hidden.
+TEST(ZQ3SysexButton, NoIndexPastTheEighthIsDrawn)
+{
+    const char* const indices[] = {"8", "11", "255", "4294967295"};
+    for (const char* index : indices)
+    {
+        const ::Talvesk::Test::LogCapture log("midi error\n");
+        Buttons ui(std::string("<zq3_button title='far' index='") + index + "' text='x'/>");
+        ASSERT_TRUE(ui.mBuilt) << index;
+        EXPECT_EQ(log.Matching("Index assignment must be within 1..8 (inclusive)").size(), 1u)
+            << index;
+        auto& far = ui.Get("far");
+        EXPECT_FALSE(far.BuildMessage()) << index;
+        EXPECT_EQ(ui.Drawn(far), Bytes{}) << index;
+        far.SetVisible(false);
+        far.SetVisible(true);
+        EXPECT_TRUE(ui.mWorld.Sent().empty()) << index;
+    }
 }
 
 TEST(ZQ3BackButton, FollowsTheHardwareBackButton)
