@@ -2,7 +2,8 @@
 // the virtual X server: with the sound-design marker in the data folder the menu's last entry
 // opens the tools window with all its pages, with the validator marker the window holds the
 // Validation page alone, with the tutorial-editor marker the last entry opens the tutorial editor,
-// and with no marker neither entry is offered. Pictures of the windows go to "editor-shots".
+// which hears a click on a control, and with no marker neither entry is offered. Pictures of the
+// windows go to "editor-shots".
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "testsupport/BuildPaths.h"
@@ -182,6 +183,48 @@ int TabBarExtent(const juce::Image& inWindow)
     return extent;
 }
 
+// Gives a section file of a bundle copy the GUI's tutorial runner and the views it looks for,
+// one pixel each under the section's panel: the product's description declares none yet, and the
+// tutorial editor creates tutorials only in the runner's list.
+bool DeclareTutorials(const std::filesystem::path& inSection)
+{
+    std::string text;
+    {
+        std::ifstream in(inSection);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t actions = text.find("<actions>");
+    const size_t components = text.find("<components");
+    if (actions == std::string::npos || components == std::string::npos)
+        return false;
+    text.insert(actions + 9, "<tuto_action title=\"Tutorial\"/>");
+    const auto pixel = [](const std::string& inKind, const std::string& inTitle,
+                          const std::string& inInside = {})
+    {
+        return "<" + inKind + " title=\"" + inTitle + "\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"" +
+               (inInside.empty() ? "/>" : ">" + inInside + "</" + inKind + ">");
+    };
+    const std::string views =
+        "<zoomablecomponent title=\"Tuto Text Viewport\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
+        "attached_comp=\"TutoTextContent\">" +
+        pixel("smartcomponent", "TutoTextContent") + "</zoomablecomponent>" +
+        pixel("smartcomponent", "Tutorial_Main",
+              pixel("tuto-list", "Tuto_List") +
+                  pixel("smartcomponent", "tuto_TextBox",
+                        pixel("smartcomponent", "tuto_TextBox_Steps") +
+                            pixel("smartcomponent", "tuto_TextBox_Close") +
+                            pixel("smartcomponent", "tuto_TextBox_Next") +
+                            pixel("smartcomponent", "tuto_TextBox_Prev")) +
+                  pixel("tuto_text_display", "Tutorial_TextDisplay") +
+                  pixel("smartcomponent", "Tutorial_Title")) +
+        "<tuto_focus_component title=\"Tutorial_Focus\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
+        "viewport=\"Tuto Text Viewport\"/>";
+    text.insert(text.find('>', components) + 1, views);
+    std::ofstream out(inSection, std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
 class JuceHostEditorToolsMenu : public ::testing::Test
 {
 protected:
@@ -336,10 +379,9 @@ TEST_F(JuceHostEditorToolsMenu, TutoEditorModeOpensTheTutorialEditor)
 }
 
 // A new tutorial's added step in components mode takes the cutoff knob clicked in the plug-in's
-// editor, and Save writes its name into the tutorial file. The tutorial is written into a copy of
-// the bundle, not the build tree. Off until the product's GUI declares its tutorial runner and
-// views: without them the tutorial editor has no tutorial list to create a tutorial in.
-TEST_F(JuceHostEditorToolsMenu, DISABLED_TheTutorialEditorHearsAClickOnAControl)
+// editor, and Save writes its name into the tutorial file. The clicks land where the tutorial
+// editor lays out its buttons; the tutorial goes into a copy of the bundle, not the build tree.
+TEST_F(JuceHostEditorToolsMenu, TheTutorialEditorHearsAClickOnAControl)
 {
     namespace fs = std::filesystem;
     const fs::path bundle = mData.Path() / "bundle" / "kelvane_vst3.vst3";
@@ -347,6 +389,7 @@ TEST_F(JuceHostEditorToolsMenu, DISABLED_TheTutorialEditorHearsAClickOnAControl)
     fs::copy(BuildPaths::kKelvaneBundle, bundle, fs::copy_options::recursive);
     const fs::path gui = bundle / "Contents" / "Resources" / "gui_xml";
     fs::create_directories(gui / "tutorials");
+    ASSERT_TRUE(DeclareTutorials(gui / "gui-arp-generated.xml"));
 
     WriteMarker("tutoeditormode.txt");
     ASSERT_TRUE(OpenEditor(bundle.string()));
