@@ -2,7 +2,8 @@
 // the virtual X server: with the sound-design marker in the data folder the menu's last entry
 // opens the tools window with all its pages, with the validator marker the window holds the
 // Validation page alone, with the tutorial-editor marker the last entry opens the tutorial editor,
-// and with no marker neither entry is offered. Pictures of the windows go to "editor-shots".
+// which hears a click on a control, and with no marker neither entry is offered. Pictures of the
+// windows go to "editor-shots".
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "testsupport/BuildPaths.h"
@@ -14,6 +15,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #undef None
@@ -25,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,7 +100,68 @@ public:
         return found;
     }
 
+    // Puts the shown top-level window named inName over (inRaise) or under every other: with no
+    // window manager the stacking is the test's to set.
+    bool Restack(const std::string& inName, bool inRaise) const
+    {
+        const ::Window window = WindowNamed(inName);
+        if (window == 0)
+            return false;
+        if (inRaise)
+            XRaiseWindow(mDisplay, window);
+        else
+            XLowerWindow(mDisplay, window);
+        XSync(mDisplay, 0);
+        return true;
+    }
+    void Type(const std::string& inText) const
+    {
+        const unsigned shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
+        for (const char c : inText)
+        {
+            const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+            const auto sym = static_cast<KeySym>(std::tolower(static_cast<unsigned char>(c)));
+            const unsigned code = XKeysymToKeycode(mDisplay, sym);
+            if (upper)
+                XTestFakeKeyEvent(mDisplay, shift, 1, 0);
+            XTestFakeKeyEvent(mDisplay, code, 1, 0);
+            XTestFakeKeyEvent(mDisplay, code, 0, 0);
+            if (upper)
+                XTestFakeKeyEvent(mDisplay, shift, 0, 0);
+        }
+        XSync(mDisplay, 0);
+    }
+
 private:
+    ::Window WindowNamed(const std::string& inName) const
+    {
+        ::Window found = 0;
+        XSync(mDisplay, 0);
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned i = 0; i < count && found == 0; ++i)
+            {
+                XTextProperty name{};
+                if (XGetWMName(mDisplay, children[i], &name) != 0 && name.value != nullptr)
+                {
+                    if (name.format == 8 &&
+                        std::string(reinterpret_cast<const char*>(name.value), name.nitems) == inName)
+                        found = children[i];
+                    XFree(name.value);
+                }
+            }
+            if (children != nullptr)
+                XFree(children);
+        }
+        XSync(mDisplay, 0);
+        XSetErrorHandler(previous);
+        return found;
+    }
+
     ::Display* mDisplay;
 };
 
@@ -115,6 +181,48 @@ int TabBarExtent(const juce::Image& inWindow)
             extent = y;
     }
     return extent;
+}
+
+// Gives a section file of a bundle copy the GUI's tutorial runner and the views it looks for,
+// one pixel each under the section's panel: the product's description declares none yet, and the
+// tutorial editor creates tutorials only in the runner's list.
+bool DeclareTutorials(const std::filesystem::path& inSection)
+{
+    std::string text;
+    {
+        std::ifstream in(inSection);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t actions = text.find("<actions>");
+    const size_t components = text.find("<components");
+    if (actions == std::string::npos || components == std::string::npos)
+        return false;
+    text.insert(actions + 9, "<tuto_action title=\"Tutorial\"/>");
+    const auto pixel = [](const std::string& inKind, const std::string& inTitle,
+                          const std::string& inInside = {})
+    {
+        return "<" + inKind + " title=\"" + inTitle + "\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"" +
+               (inInside.empty() ? "/>" : ">" + inInside + "</" + inKind + ">");
+    };
+    const std::string views =
+        "<zoomablecomponent title=\"Tuto Text Viewport\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
+        "attached_comp=\"TutoTextContent\">" +
+        pixel("smartcomponent", "TutoTextContent") + "</zoomablecomponent>" +
+        pixel("smartcomponent", "Tutorial_Main",
+              pixel("tuto-list", "Tuto_List") +
+                  pixel("smartcomponent", "tuto_TextBox",
+                        pixel("smartcomponent", "tuto_TextBox_Steps") +
+                            pixel("smartcomponent", "tuto_TextBox_Close") +
+                            pixel("smartcomponent", "tuto_TextBox_Next") +
+                            pixel("smartcomponent", "tuto_TextBox_Prev")) +
+                  pixel("tuto_text_display", "Tutorial_TextDisplay") +
+                  pixel("smartcomponent", "Tutorial_Title")) +
+        "<tuto_focus_component title=\"Tutorial_Focus\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
+        "viewport=\"Tuto Text Viewport\"/>";
+    text.insert(text.find('>', components) + 1, views);
+    std::ofstream out(inSection, std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
 }
 
 class JuceHostEditorToolsMenu : public ::testing::Test
@@ -141,9 +249,9 @@ protected:
     }
     void WriteMarker(const std::string& inName) { mData.WriteFile("Talvesk/" + inName, ""); }
 
-    bool OpenEditor()
+    bool OpenEditor(const std::string& inBundle = BuildPaths::kKelvaneBundle)
     {
-        mEditor = std::make_unique<HostedEditor>(BuildPaths::kKelvaneBundle);
+        mEditor = std::make_unique<HostedEditor>(inBundle);
         return mEditor->Instance() != nullptr && mEditor->Open(mScreen);
     }
     juce::Point<int> Parked() const
@@ -268,7 +376,88 @@ TEST_F(JuceHostEditorToolsMenu, TutoEditorModeOpensTheTutorialEditor)
     // Its toolbar at the top, with the menu button on it, over a plain step area.
     EXPECT_GT(KvTest::LuminanceDeviation(shot.getClippedImage({0, 0, 320, 30}).createCopy()), 4.0);
     EXPECT_FALSE(mDesktop.ShownNamed(kToolsTitle).has_value());
+}
 
+// A new tutorial's added step in components mode takes the cutoff knob clicked in the plug-in's
+// editor, and Save writes its name into the tutorial file. The clicks land where the tutorial
+// editor lays out its buttons; the tutorial goes into a copy of the bundle, not the build tree.
+TEST_F(JuceHostEditorToolsMenu, TheTutorialEditorHearsAClickOnAControl)
+{
+    namespace fs = std::filesystem;
+    const fs::path bundle = mData.Path() / "bundle" / "kelvane_vst3.vst3";
+    fs::create_directories(bundle.parent_path());
+    fs::copy(BuildPaths::kKelvaneBundle, bundle, fs::copy_options::recursive);
+    const fs::path gui = bundle / "Contents" / "Resources" / "gui_xml";
+    fs::create_directories(gui / "tutorials");
+    ASSERT_TRUE(DeclareTutorials(gui / "gui-arp-generated.xml"));
+
+    WriteMarker("tutoeditormode.txt");
+    ASSERT_TRUE(OpenEditor(bundle.string()));
+    const auto knob = mEditor->ControlOf("KelvaneVCF_Freq");
+    ASSERT_TRUE(knob.has_value());
+    ASSERT_TRUE(OpenSettingsMenu().has_value());
+    ChooseLast();
+    const auto tuto = WaitForWindow(kTutoTitle);
+    ASSERT_TRUE(tuto.has_value()) << "the menu's last entry opened no tutorial editor";
+    const juce::Point<int> origin = tuto->getPosition();
+    const int w = tuto->getWidth();
+    const int h = tuto->getHeight();
+    // The toolbar is the left third of the top 30 rows, its buttons a fifth of it wide.
+    const int bar = w / 3;
+    const int cell = bar / 5;
+    const auto at30 = [&](int inX) { return origin + juce::Point<int>(inX, 15); };
+
+    // Menu, then its first item "New".
+    const auto before = mScreen.ShownWindows();
+    mScreen.ClickThenMoveTo(at30(cell / 2), Parked());
+    KvTest::PumpUntil([&] { return mScreen.ShownWindows().size() > before.size(); }, kHangGuardMs);
+    KvTest::PumpMessages(300);
+    mScreen.PressKeys({XK_Down, XK_Return});
+    KvTest::PumpMessages(800);
+    // The title prompt: its box, then its Save, both inside the bar.
+    const int promptSave = std::min(400, bar - 2 * cell);
+    const int editorX = std::min(200, promptSave / 2);
+    mScreen.Click(at30(editorX + (promptSave - editorX) / 2));
+    KvTest::PumpMessages(300);
+    mDesktop.Type("Cutoff");
+    KvTest::PumpMessages(300);
+    mScreen.Click(at30(promptSave + cell / 2));
+    KvTest::PumpMessages(1500);
+    const fs::path saved = gui / "tutorials" / "Cutoff.xml";
+    ASSERT_TRUE(fs::exists(saved)) << "the title prompt created no tutorial";
+
+    // New Step at the bottom left, then Component Selection left of Zones Selection at the
+    // bottom right: a sixth of the step editor wide or as wide as its text, which at the bar's
+    // height stays below 160 pixels.
+    const int step = w / 9 - 20;
+    mScreen.Click(origin + juce::Point<int>(20 + step / 2, h - 15));
+    KvTest::PumpMessages(800);
+    const int stepEditor = (2 * w) / 3;
+    // Its span [w - 2b, w - b] for every such width b: the part common to them all.
+    mScreen.Click(origin + juce::Point<int>(w - (stepEditor / 3 + 160) / 2, h - 15));
+    KvTest::PumpMessages(800);
+    Shot(*tuto, "tutorial-editor-components-mode.png");
+
+    // The tutorial editor goes under the plug-in's editor for the click on the knob.
+    ASSERT_TRUE(mDesktop.Restack(kTutoTitle, false));
+    KvTest::PumpMessages(300);
+    mScreen.Click(knob->getCentre());
+    KvTest::PumpMessages(800);
+    ASSERT_TRUE(mDesktop.Restack(kTutoTitle, true));
+    KvTest::PumpMessages(300);
+    mScreen.Click(at30(bar - cell / 2));
+    KvTest::PumpMessages(1000);
+
+    std::ifstream in(saved);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(written.find("KelvaneVCF_Freq"), std::string::npos) << written;
+    // Two steps: the new tutorial's own and the added one, which holds the knob.
+    const size_t first = written.find("<screen");
+    ASSERT_NE(first, std::string::npos) << written;
+    const size_t second = written.find("<screen", first + 1);
+    ASSERT_NE(second, std::string::npos) << written;
+    EXPECT_EQ(written.find("KelvaneVCF_Freq", first), written.find("KelvaneVCF_Freq", second))
+        << "the knob went into the wrong step:\n" << written;
 }
 
 TEST_F(JuceHostEditorToolsMenu, WithoutMarkersNeitherEntryIsOffered)

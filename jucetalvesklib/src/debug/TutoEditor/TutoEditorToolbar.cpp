@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorToolbar.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "basictools/files/ReplaceFile.h"
@@ -115,10 +116,13 @@ void TutoEditorToolbar::resized()
     mMigrationButton.setBounds(c + 5, 0, c, h);
     mNameLabel.setBounds(c, 0, w - 2 * c, h);
     mSaveButton.setBounds(w - c, 0, c, h);
-    mPromptLabel.setBounds(10, 0, 200, h);
-    mTitleEditor.setBounds(200, 0, 200, h);
-    mPromptSaveButton.setBounds(400, 0, c, h);
-    mCancelButton.setBounds(400 + c, 0, c, h);
+    // The prompt's buttons stay inside a bar narrower than its wide layout.
+    const int promptSaveX = std::min(400, w - 2 * c);
+    const int editorX = std::min(200, promptSaveX / 2);
+    mPromptLabel.setBounds(10, 0, std::min(200, editorX), h);
+    mTitleEditor.setBounds(editorX, 0, std::min(200, promptSaveX - editorX), h);
+    mPromptSaveButton.setBounds(promptSaveX, 0, c, h);
+    mCancelButton.setBounds(promptSaveX + c, 0, c, h);
     mNameTakenLabel.setBounds(10, 0, 200, h);
     mDeleteLabel.setBounds(10, 0, 200, h);
     mYesButton.setBounds(200, 0, c, h);
