@@ -3,6 +3,7 @@
 // opens the widget editor; Shift+D again closes the debug window with its widget editor, and
 // Ctrl+Shift+D opens both at once. Without the marker the key opens nothing. Pictures of both
 // windows go to "editor-shots".
+#include "kelvane/tests/juce_host/JuceHostDesktop.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "testsupport/BuildPaths.h"
@@ -44,78 +45,7 @@ constexpr const char* kWidgetEditorTitle = "Widget Editor";
 const juce::Colour kDebugBackground(0xFF1B1B20);
 const juce::Colour kCatalogueBackground(0xFF222228);
 
-// The test's own second connection, for what the rig's has no call for: keys with Shift held
-// and the top-level windows' names.
-class Desktop
-{
-public:
-    Desktop() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~Desktop()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
-
-    bool IsOpen() const { return mDisplay != nullptr; }
-
-    // Shift+inKeySym (Ctrl+Shift+inKeySym with inControl) to the window under the pointer.
-    void PressShifted(unsigned long inKeySym, bool inControl = false)
-    {
-        const unsigned shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
-        const unsigned control = XKeysymToKeycode(mDisplay, XK_Control_L);
-        const unsigned code = XKeysymToKeycode(mDisplay, static_cast<KeySym>(inKeySym));
-        if (inControl)
-            XTestFakeKeyEvent(mDisplay, control, 1, 0);
-        XTestFakeKeyEvent(mDisplay, shift, 1, 0);
-        XTestFakeKeyEvent(mDisplay, code, 1, 0);
-        XTestFakeKeyEvent(mDisplay, code, 0, 0);
-        XTestFakeKeyEvent(mDisplay, shift, 0, 0);
-        if (inControl)
-            XTestFakeKeyEvent(mDisplay, control, 0, 0);
-        XSync(mDisplay, 0);
-    }
-
-    // The screen box of the shown top-level window named inName; none when no such is shown.
-    std::optional<juce::Rectangle<int>> ShownNamed(const std::string& inName) const
-    {
-        std::optional<juce::Rectangle<int>> found;
-        XSync(mDisplay, 0);
-        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-        ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) != 0)
-        {
-            for (unsigned i = 0; i < count && !found; ++i)
-            {
-                XWindowAttributes attributes;
-                // The toolkit writes the name as UTF-8 text, which XFetchName does not return.
-                XTextProperty name{};
-                if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 &&
-                    attributes.map_state == IsViewable &&
-                    XGetWMName(mDisplay, children[i], &name) != 0)
-                {
-                    if (name.value != nullptr && name.format == 8 &&
-                        std::string(reinterpret_cast<const char*>(name.value), name.nitems) == inName)
-                        found = juce::Rectangle<int>(attributes.x, attributes.y, attributes.width,
-                                                     attributes.height);
-                    if (name.value != nullptr)
-                        XFree(name.value);
-                }
-            }
-            if (children != nullptr)
-                XFree(children);
-        }
-        XSync(mDisplay, 0);
-        XSetErrorHandler(previous);
-        return found;
-    }
-
-private:
-    ::Display* mDisplay;
-};
+using ::Talvesk::Test::Desktop;
 
 // The part of inImage's pixels within inTolerance of inColour on every channel.
 double ShareOf(const juce::Image& inImage, juce::Colour inColour, int inTolerance = 3)

@@ -4,6 +4,7 @@
 // Validation page alone, with the tutorial-editor marker the last entry opens the tutorial editor,
 // which hears a click on a control, and with no marker neither entry is offered. Pictures of the
 // windows go to "editor-shots".
+#include "kelvane/tests/juce_host/JuceHostDesktop.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "testsupport/BuildPaths.h"
@@ -48,122 +49,7 @@ constexpr const char* kToolsTitle = "Sound Design Manager";
 constexpr const char* kTutoTitle = "Tutorial Editor";
 constexpr const char* kSettingsButton = "Toolbar_Settings_Button";
 
-// The test's own second connection, for what the rig's has no call for: the top-level windows'
-// names.
-class Desktop
-{
-public:
-    Desktop() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~Desktop()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
-
-    bool IsOpen() const { return mDisplay != nullptr; }
-
-    // The screen box of the shown top-level window named inName; none when no such is shown.
-    std::optional<juce::Rectangle<int>> ShownNamed(const std::string& inName) const
-    {
-        std::optional<juce::Rectangle<int>> found;
-        XSync(mDisplay, 0);
-        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-        ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) != 0)
-        {
-            for (unsigned i = 0; i < count && !found; ++i)
-            {
-                XWindowAttributes attributes;
-                // The toolkit writes the name as UTF-8 text, which XFetchName does not return.
-                XTextProperty name{};
-                if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 &&
-                    attributes.map_state == IsViewable &&
-                    XGetWMName(mDisplay, children[i], &name) != 0)
-                {
-                    if (name.value != nullptr && name.format == 8 &&
-                        std::string(reinterpret_cast<const char*>(name.value), name.nitems) == inName)
-                        found = juce::Rectangle<int>(attributes.x, attributes.y, attributes.width,
-                                                     attributes.height);
-                    if (name.value != nullptr)
-                        XFree(name.value);
-                }
-            }
-            if (children != nullptr)
-                XFree(children);
-        }
-        XSync(mDisplay, 0);
-        XSetErrorHandler(previous);
-        return found;
-    }
-
-    // Puts the shown top-level window named inName over (inRaise) or under every other: with no
-    // window manager the stacking is the test's to set.
-    bool Restack(const std::string& inName, bool inRaise) const
-    {
-        const ::Window window = WindowNamed(inName);
-        if (window == 0)
-            return false;
-        if (inRaise)
-            XRaiseWindow(mDisplay, window);
-        else
-            XLowerWindow(mDisplay, window);
-        XSync(mDisplay, 0);
-        return true;
-    }
-    void Type(const std::string& inText) const
-    {
-        const unsigned shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
-        for (const char c : inText)
-        {
-            const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
-            const auto sym = static_cast<KeySym>(std::tolower(static_cast<unsigned char>(c)));
-            const unsigned code = XKeysymToKeycode(mDisplay, sym);
-            if (upper)
-                XTestFakeKeyEvent(mDisplay, shift, 1, 0);
-            XTestFakeKeyEvent(mDisplay, code, 1, 0);
-            XTestFakeKeyEvent(mDisplay, code, 0, 0);
-            if (upper)
-                XTestFakeKeyEvent(mDisplay, shift, 0, 0);
-        }
-        XSync(mDisplay, 0);
-    }
-
-private:
-    ::Window WindowNamed(const std::string& inName) const
-    {
-        ::Window found = 0;
-        XSync(mDisplay, 0);
-        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-        ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) != 0)
-        {
-            for (unsigned i = 0; i < count && found == 0; ++i)
-            {
-                XTextProperty name{};
-                if (XGetWMName(mDisplay, children[i], &name) != 0 && name.value != nullptr)
-                {
-                    if (name.format == 8 &&
-                        std::string(reinterpret_cast<const char*>(name.value), name.nitems) == inName)
-                        found = children[i];
-                    XFree(name.value);
-                }
-            }
-            if (children != nullptr)
-                XFree(children);
-        }
-        XSync(mDisplay, 0);
-        XSetErrorHandler(previous);
-        return found;
-    }
-
-    ::Display* mDisplay;
-};
+using ::Talvesk::Test::Desktop;
 
 // How far down the tools window's left tab bar its tab buttons reach: the last row of its left
 // edge, below the 28-pixel toolbar, that differs from the bar's own background further down.
