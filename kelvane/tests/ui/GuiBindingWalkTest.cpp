@@ -59,6 +59,7 @@ const std::vector<SectionGroups>& Sections()
         {"arp", {"Arp_", "ArpRateType", "ChordGenerator_"}},
         {"effects", {"FX_", "FX1_", "FX2_", "FX3_"}},
         {"browser", {}}, // the preset browser sets no host parameter
+        {"tutorials", {}}, // nor do the tutorial views
     };
     return sSections;
 }
@@ -489,7 +490,8 @@ TEST(GuiBindingWalkTest, TheRootsSectionFilesAreFoundByTheirGeneratedNames)
     for (const SectionGroups& section : Sections())
         stems.insert(section.mStem);
     EXPECT_EQ(stems, (std::set<std::string>{"presetbar", "oscillators", "filter", "envelopes", "lfo",
-                                            "modulation", "voice", "arp", "effects", "browser"}));
+                                            "modulation", "voice", "arp", "effects", "browser",
+                                            "tutorials"}));
 }
 } // namespace
 } // namespace Talvesk::Kelvane
