@@ -2,7 +2,8 @@
 // the virtual X server: with the sound-design marker in the data folder the menu's last entry
 // opens the tools window with all its pages, with the validator marker the window holds the
 // Validation page alone, with the tutorial-editor marker the last entry opens the tutorial editor,
-// which hears a click on a control, and with no marker neither entry is offered. Pictures of the
+// which hears a click on a control, and with no marker neither entry is offered. The menu's
+// "Tutorials" opens the tutorial panel, whose tutorial runs over the editor. Pictures of the
 // windows go to "editor-shots".
 #include "kelvane/tests/juce_host/JuceHostDesktop.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
@@ -69,46 +70,30 @@ int TabBarExtent(const juce::Image& inWindow)
     return extent;
 }
 
-// Gives a section file of a bundle copy the GUI's tutorial runner and the views it looks for,
-// one pixel each under the section's panel: the product's description declares none yet, and the
-// tutorial editor creates tutorials only in the runner's list.
-bool DeclareTutorials(const std::filesystem::path& inSection)
+// The first row at or after inFrom of each run of rows of inImage that hold something other than
+// the colour of its column inX at row inFrom - 1 (text on a plain panel), with the run's end.
+std::vector<juce::Range<int>> InkedBands(const juce::Image& inImage, int inX, int inFrom, int inTo)
 {
-    std::string text;
+    const juce::Colour plain = inImage.getPixelAt(inX, inFrom - 1);
+    std::vector<juce::Range<int>> bands;
+    bool inside = false;
+    for (int y = inFrom; y < inTo; ++y)
     {
-        std::ifstream in(inSection);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bool ink = false;
+        for (int x = inX; x < inImage.getWidth() && !ink; ++x)
+        {
+            const juce::Colour pixel = inImage.getPixelAt(x, y);
+            ink = std::abs(pixel.getRed() - plain.getRed()) > 24 ||
+                  std::abs(pixel.getGreen() - plain.getGreen()) > 24 ||
+                  std::abs(pixel.getBlue() - plain.getBlue()) > 24;
+        }
+        if (ink && !inside)
+            bands.push_back({y, y + 1});
+        else if (ink)
+            bands.back().setEnd(y + 1);
+        inside = ink;
     }
-    const size_t actions = text.find("<actions>");
-    const size_t components = text.find("<components");
-    if (actions == std::string::npos || components == std::string::npos)
-        return false;
-    text.insert(actions + 9, "<tuto_action title=\"Tutorial\"/>");
-    const auto pixel = [](const std::string& inKind, const std::string& inTitle,
-                          const std::string& inInside = {})
-    {
-        return "<" + inKind + " title=\"" + inTitle + "\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"" +
-               (inInside.empty() ? "/>" : ">" + inInside + "</" + inKind + ">");
-    };
-    const std::string views =
-        "<zoomablecomponent title=\"Tuto Text Viewport\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
-        "attached_comp=\"TutoTextContent\">" +
-        pixel("smartcomponent", "TutoTextContent") + "</zoomablecomponent>" +
-        pixel("smartcomponent", "Tutorial_Main",
-              pixel("tuto-list", "Tuto_List") +
-                  pixel("smartcomponent", "tuto_TextBox",
-                        pixel("smartcomponent", "tuto_TextBox_Steps") +
-                            pixel("smartcomponent", "tuto_TextBox_Close") +
-                            pixel("smartcomponent", "tuto_TextBox_Next") +
-                            pixel("smartcomponent", "tuto_TextBox_Prev")) +
-                  pixel("tuto_text_display", "Tutorial_TextDisplay") +
-                  pixel("smartcomponent", "Tutorial_Title")) +
-        "<tuto_focus_component title=\"Tutorial_Focus\" x=\"0\" y=\"0\" w=\"1\" h=\"1\" "
-        "viewport=\"Tuto Text Viewport\"/>";
-    text.insert(text.find('>', components) + 1, views);
-    std::ofstream out(inSection, std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
+    return bands;
 }
 
 class JuceHostEditorToolsMenu : public ::testing::Test
@@ -274,8 +259,7 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialEditorHearsAClickOnAControl)
     fs::create_directories(bundle.parent_path());
     fs::copy(BuildPaths::kKelvaneBundle, bundle, fs::copy_options::recursive);
     const fs::path gui = bundle / "Contents" / "Resources" / "gui_xml";
-    fs::create_directories(gui / "tutorials");
-    ASSERT_TRUE(DeclareTutorials(gui / "gui-arp-generated.xml"));
+    ASSERT_TRUE(fs::is_directory(gui / "tutorials")) << "the bundle ships no tutorials folder";
 
     WriteMarker("tutoeditormode.txt");
     ASSERT_TRUE(OpenEditor(bundle.string()));
@@ -344,6 +328,68 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialEditorHearsAClickOnAControl)
     ASSERT_NE(second, std::string::npos) << written;
     EXPECT_EQ(written.find("KelvaneVCF_Freq", first), written.find("KelvaneVCF_Freq", second))
         << "the knob went into the wrong step:\n" << written;
+}
+
+// The settings menu's "Tutorials" opens the tutorial panel with its list; the list's tutorial
+// dims the editor but for the cutoff knob, fills the step's texts and counter, and Close gives
+// the editor back as it was.
+TEST_F(JuceHostEditorToolsMenu, TheTutorialsEntryOpensTheListWhoseTutorialRunsItsFirstStep)
+{
+    ASSERT_TRUE(OpenEditor());
+    const auto panel = mEditor->Titled("Tutorial_Main");
+    const auto list = mEditor->Titled("Tuto_List");
+    const auto text = mEditor->Titled("Tuto Text Viewport");
+    const auto steps = mEditor->Titled("tuto_TextBox_Steps");
+    const auto close = mEditor->Titled("tuto_TextBox_Close");
+    const auto cutoff = mEditor->ControlOf("KelvaneVCF_Freq");
+    const auto resonance = mEditor->ControlOf("KelvaneVCF_Res");
+    ASSERT_TRUE(panel && list && text && steps && close && cutoff && resonance)
+        << "the GUI description lacks a tutorial view";
+    const juce::Rectangle<int> window = mEditor->Window();
+    const juce::Image before = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
+    const auto local = [&](juce::Rectangle<int> inBox) { return inBox - window.getPosition(); };
+    const auto part = [&](const juce::Image& inShot, juce::Rectangle<int> inBox)
+    { return inShot.getClippedImage(local(inBox)).createCopy(); };
+
+    // "Tutorials" is the third item from the end: About, Help, Tutorials.
+    ASSERT_TRUE(OpenSettingsMenu().has_value());
+    mScreen.PressKeys({XK_Up, XK_Up, XK_Up, XK_Return});
+    KvTest::PumpMessages(800);
+    const juce::Image opened = Shot(window, "tutorial-list.png");
+    // The panel's fill is the sections' own: what changes is most of what they held.
+    EXPECT_GT(KvTest::VisiblyDifferingPixels(part(before, *panel), part(opened, *panel)),
+              panel->getWidth() * panel->getHeight() / 8)
+        << "the Tutorials entry opened no tutorial panel";
+    // The list's title, its category and its one tutorial, one under the other.
+    const juce::Image panelShot = part(opened, *panel);
+    const int listTop = list->getY() - panel->getY();
+    const auto bands = InkedBands(panelShot, list->getX() - panel->getX(), listTop,
+                                  text->getY() - panel->getY());
+    ASSERT_EQ(bands.size(), 3u) << "not a title, a category and one tutorial in the list";
+
+    const juce::Point<int> entry(list->getX() + list->getWidth() / 4,
+                                 panel->getY() + bands[2].getStart() + bands[2].getLength() / 2);
+    mScreen.ClickThenMoveTo(entry, Parked());
+    KvTest::PumpMessages(1500);
+    const juce::Image step = Shot(window, "tutorial-first-step.png");
+    // The overlay dims the resonance knob next to the cutoff knob, which the step points at.
+    const int knobArea = cutoff->getWidth() * cutoff->getHeight();
+    EXPECT_LT(KvTest::VisiblyDifferingPixels(part(before, *cutoff), part(step, *cutoff)), knobArea / 10)
+        << "the step's knob is not left bright";
+    EXPECT_GT(KvTest::VisiblyDifferingPixels(part(before, *resonance), part(step, *resonance)),
+              resonance->getWidth() * resonance->getHeight() / 2)
+        << "the editor is not dimmed around the step's knob";
+    // The step's title and text, and its counter.
+    EXPECT_GT(KvTest::VisiblyDifferingPixels(part(opened, *text), part(step, *text)), 100)
+        << "the step's texts are not shown";
+    EXPECT_GT(KvTest::VisiblyDifferingPixels(part(opened, *steps), part(step, *steps)), 10)
+        << "the step counter is empty";
+
+    mScreen.ClickThenMoveTo(close->getCentre(), Parked());
+    KvTest::PumpMessages(1500);
+    const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
+    EXPECT_LT(KvTest::VisiblyDifferingPixels(before, closed), window.getWidth() * window.getHeight() / 100)
+        << "Close left the tutorial's views over the editor";
 }
 
 TEST_F(JuceHostEditorToolsMenu, WithoutMarkersNeitherEntryIsOffered)
