@@ -26,8 +26,8 @@ void ReadTextStyles(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShar
         const std::string font = ioShared.GetRequiredAttribute("font", child, styleNode, {});
         settings.mFontSize = static_cast<float>(XMLUtils::GetRequiredIntAttribute(
             "fontsize", child, styleNode, ioShared.mDoubleConstants, {}, kMax));
-        settings.mColour = AColour::EvaluateColour(
-            ioShared.GetRequiredAttribute("text-color", child, styleNode, {}), ioShared);
+        // Read as a colour, so that a named colour constant resolves as on any widget.
+        settings.mColour = GetRequiredColourAttribute("text-color", child, styleNode, ioShared, {});
         settings.mSpacing = static_cast<float>(XMLUtils::GetRequiredIntAttribute(
             "text-y", child, styleNode, ioShared.mDoubleConstants, {}, kMax));
         if (inWithIndent)

@@ -26,7 +26,7 @@ using DeclarativeUI::UIBuilderRig;
 
 const char* const kStyle = "font=\"DejaVu Sans\" fontsize=\"16\" text-color=\"FFFFFFFF\" text-y=\"4\"";
 
-std::string TutorialGui()
+std::string TutorialGui(const std::string& inStyle = kStyle, const std::string& inConstants = {})
 {
     const std::string box = "<smartcomponent title=\"tuto_TextBox\" x=\"0\" y=\"200\" w=\"150\" h=\"100\">"
                             "<smartcomponent title=\"tuto_TextBox_Steps\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>"
@@ -35,14 +35,14 @@ std::string TutorialGui()
                             "<smartcomponent title=\"tuto_TextBox_Prev\" x=\"0\" y=\"30\" w=\"40\" h=\"20\"/>"
                             "</smartcomponent>";
     return Description(
-        Components("<zoomablecomponent title=\"Tuto Text Viewport\" x=\"250\" y=\"0\" w=\"150\" h=\"100\" "
+        inConstants + Components("<zoomablecomponent title=\"Tuto Text Viewport\" x=\"250\" y=\"0\" w=\"150\" h=\"100\" "
                    "attached_comp=\"TutoTextContent\"><smartcomponent title=\"TutoTextContent\" x=\"0\" y=\"0\" "
                    "w=\"150\" h=\"100\"/></zoomablecomponent>"
                    "<smartcomponent title=\"Tutorial_Main\" x=\"250\" y=\"0\" w=\"150\" h=\"300\">"
                    "<tuto-list title=\"Tuto_List\" x=\"0\" y=\"0\" w=\"150\" h=\"100\">"
-                   "<body " + std::string(kStyle) + " text-x=\"2\"/></tuto-list>" + box +
+                   "<body " + inStyle + " text-x=\"2\"/></tuto-list>" + box +
                    "<tuto_text_display title=\"Tutorial_TextDisplay\" x=\"0\" y=\"100\" w=\"150\" h=\"100\">"
-                   "<body " + kStyle + "/></tuto_text_display>"
+                   "<body " + inStyle + "/></tuto_text_display>"
                    "<smartcomponent title=\"Tutorial_Title\" x=\"0\" y=\"0\" w=\"150\" h=\"20\"/></smartcomponent>"
                    "<smartcomponent title=\"Knob\" x=\"10\" y=\"10\" w=\"40\" h=\"40\"/>"
                    "<tuto_focus_component title=\"Tutorial_Focus\" x=\"0\" y=\"0\" w=\"400\" h=\"300\" "
@@ -115,6 +115,16 @@ TEST_F(TutorialGuiBuildTest, TheDescribedTutorialGuiPlaysAFile)
     list->onSmartComponentClicked(*mRig.Find("tuto_TextBox_Next"), mouse.Make({1.0f, 1.0f}, 0));
     EXPECT_EQ(runner->GetCurrentIndex(), -1);
     EXPECT_FALSE(focus->isVisible());
+}
+
+TEST_F(TutorialGuiBuildTest, TextStylesTakeNamedColourConstants)
+{
+    const std::string style =
+        "font=\"DejaVu Sans\" fontsize=\"16\" text-color=\"${TUTO_TEXT}\" text-y=\"4\"";
+    ASSERT_TRUE(mRig.BuildText(
+        TutorialGui(style, "<constants><color name=\"TUTO_TEXT\" value=\"FFE0A040\"/></constants>")))
+        << mRig.mBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<TutorialAction*>(mRig.mBuilder->FindActionByName("Tutorial")), nullptr);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Tutorials
