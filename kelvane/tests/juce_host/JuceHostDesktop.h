@@ -116,6 +116,18 @@ public:
         XSync(mDisplay, 0);
     }
 
+    // Ctrl+A: the box's whole text selected, so that typing replaces it.
+    void SelectAll() const
+    {
+        const unsigned control = XKeysymToKeycode(mDisplay, XK_Control_L);
+        const unsigned a = XKeysymToKeycode(mDisplay, XK_a);
+        XTestFakeKeyEvent(mDisplay, control, 1, 0);
+        XTestFakeKeyEvent(mDisplay, a, 1, 0);
+        XTestFakeKeyEvent(mDisplay, a, 0, 0);
+        XTestFakeKeyEvent(mDisplay, control, 0, 0);
+        XSync(mDisplay, 0);
+    }
+
 private:
     ::Window WindowNamed(const std::string& inName) const
     {

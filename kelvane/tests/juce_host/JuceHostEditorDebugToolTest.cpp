@@ -3,7 +3,7 @@
 // opens the widget editor; Shift+D again closes the debug window with its widget editor, and
 // Ctrl+Shift+D opens both at once. Without the marker the key opens nothing. Pictures of both
 // windows go to "editor-shots".
-#include "kelvane/tests/juce_host/JuceHostDesktop.h"
+#include "kelvane/tests/juce_host/JuceHostToolsFixture.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "testsupport/BuildPaths.h"
@@ -64,35 +64,10 @@ double ShareOf(const juce::Image& inImage, juce::Colour inColour, int inToleranc
     return all == 0 ? 0.0 : static_cast<double>(matching) / all;
 }
 
-class JuceHostEditorDebugTool : public ::testing::Test
+class JuceHostEditorDebugTool : public KvTest::ToolsEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(KvTest::kScreenAtomsMade);
-        ASSERT_TRUE(mScreen.IsOpen() && mScreen.HasXTest());
-        ASSERT_TRUE(mDesktop.IsOpen());
-        // The data folder is the test's own: the marker is there or not, whatever the user has.
-        const char* before = std::getenv("TALVESK_PROGRAMDATA");
-        mPreviousData = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("TALVESK_PROGRAMDATA", mData.Path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        mEditor.reset();
-        KvTest::PumpMessages(200);
-        if (mPreviousData)
-            ::setenv("TALVESK_PROGRAMDATA", mPreviousData->c_str(), 1);
-        else
-            ::unsetenv("TALVESK_PROGRAMDATA");
-    }
-    void WriteDebugMarker() { mData.WriteFile("Talvesk/debugmode.txt", ""); }
-
-    bool OpenEditor()
-    {
-        mEditor = std::make_unique<HostedEditor>(BuildPaths::kKelvaneBundle);
-        return mEditor->Instance() != nullptr && mEditor->Open(mScreen);
-    }
+    void WriteDebugMarker() { WriteMarker("debugmode.txt"); }
     // Shift+D with the pointer over a part of the editor that no control takes (the top left
     // corner of the background); the click before gives the editor's view the keyboard.
     void ShiftDOverTheEditor(bool inControl = false)
@@ -103,19 +78,6 @@ protected:
         mDesktop.PressShifted(XK_d, inControl);
         KvTest::PumpMessages(200);
     }
-    std::optional<juce::Rectangle<int>> WaitForWindow(const char* inName)
-    {
-        std::optional<juce::Rectangle<int>> box;
-        KvTest::PumpUntil([&] { return (box = mDesktop.ShownNamed(inName)).has_value(); },
-                          kHangGuardMs);
-        return box;
-    }
-
-    KvTest::ScreenConnection mScreen;
-    Desktop mDesktop;
-    KvTest::TempDir mData;
-    std::optional<std::string> mPreviousData;
-    std::unique_ptr<HostedEditor> mEditor;
 };
 
 TEST_F(JuceHostEditorDebugTool, ShiftDOpensTheDebugWindowAndItsButtonTheWidgetEditor)

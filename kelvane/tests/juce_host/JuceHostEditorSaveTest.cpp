@@ -3,6 +3,7 @@
 // keyboard ("My Pad" in a bank of its own) and saved. The file lies in the data root's
 // "Kelvane V/User/<bank>", the preset database and the loader's "All Packs" list it, and a fresh
 // instance's editor loads it with the edit. The save form's picture goes to "editor-shots".
+#include "kelvane/tests/juce_host/JuceHostDesktop.h"
 #include "kelvane/tests/juce_host/JuceHostPresetMenus.h"
 
 #include <X11/keysym.h>
@@ -24,52 +25,7 @@ using namespace ::Talvesk::Test::PresetMenus;
 using JuceHostEditorSave = HostedPresetMenuFixture;
 
 // Text typed on the server's keyboard: a letter of upper case with the shift key held.
-class Typist
-{
-public:
-    Typist() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~Typist()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Typist(const Typist&) = delete;
-    Typist& operator=(const Typist&) = delete;
-
-    bool IsOpen() const { return mDisplay != nullptr; }
-    void Type(const std::string& inText)
-    {
-        const unsigned shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
-        for (const char c : inText)
-        {
-            const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
-            const KeySym sym = c == ' ' ? XK_space
-                                        : static_cast<KeySym>(std::tolower(static_cast<unsigned char>(c)));
-            const unsigned code = XKeysymToKeycode(mDisplay, sym);
-            if (upper)
-                XTestFakeKeyEvent(mDisplay, shift, 1, 0);
-            XTestFakeKeyEvent(mDisplay, code, 1, 0);
-            XTestFakeKeyEvent(mDisplay, code, 0, 0);
-            if (upper)
-                XTestFakeKeyEvent(mDisplay, shift, 0, 0);
-        }
-        XSync(mDisplay, 0);
-    }
-    // Ctrl+A: the box's whole text selected, so that typing replaces it.
-    void SelectAll()
-    {
-        const unsigned control = XKeysymToKeycode(mDisplay, XK_Control_L);
-        const unsigned a = XKeysymToKeycode(mDisplay, XK_a);
-        XTestFakeKeyEvent(mDisplay, control, 1, 0);
-        XTestFakeKeyEvent(mDisplay, a, 1, 0);
-        XTestFakeKeyEvent(mDisplay, a, 0, 0);
-        XTestFakeKeyEvent(mDisplay, control, 0, 0);
-        XSync(mDisplay, 0);
-    }
-
-private:
-    Display* mDisplay;
-};
+using Typist = ::Talvesk::Test::Desktop;
 
 constexpr const char* kSaveButton = "Preset Bar Save";
 constexpr const char* kSavePopup = "PresetSavePopup";

@@ -5,7 +5,7 @@
 // which hears a click on a control, and with no marker neither entry is offered. The menu's
 // "Tutorials" opens the tutorial panel, whose tutorial runs over the editor. Pictures of the
 // windows go to "editor-shots".
-#include "kelvane/tests/juce_host/JuceHostDesktop.h"
+#include "kelvane/tests/juce_host/JuceHostToolsFixture.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "testsupport/BuildPaths.h"
@@ -96,35 +96,10 @@ std::vector<juce::Range<int>> InkedBands(const juce::Image& inImage, int inX, in
     return bands;
 }
 
-class JuceHostEditorToolsMenu : public ::testing::Test
+class JuceHostEditorToolsMenu : public KvTest::ToolsEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(KvTest::kScreenAtomsMade);
-        ASSERT_TRUE(mScreen.IsOpen() && mScreen.HasXTest());
-        ASSERT_TRUE(mDesktop.IsOpen());
-        // The data folder is the test's own: the markers are there or not, whatever the user has.
-        const char* before = std::getenv("TALVESK_PROGRAMDATA");
-        mPreviousData = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("TALVESK_PROGRAMDATA", mData.Path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        mEditor.reset();
-        KvTest::PumpMessages(200);
-        if (mPreviousData)
-            ::setenv("TALVESK_PROGRAMDATA", mPreviousData->c_str(), 1);
-        else
-            ::unsetenv("TALVESK_PROGRAMDATA");
-    }
-    void WriteMarker(const std::string& inName) { mData.WriteFile("Talvesk/" + inName, ""); }
 
-    bool OpenEditor(const std::string& inBundle = BuildPaths::kKelvaneBundle)
-    {
-        mEditor = std::make_unique<HostedEditor>(inBundle);
-        return mEditor->Instance() != nullptr && mEditor->Open(mScreen);
-    }
     juce::Point<int> Parked() const
     {
         return mScreen.ScreenBounds().getBottomRight() - juce::Point<int>(4, 4);
@@ -160,13 +135,6 @@ protected:
         mScreen.PressKeys({XK_Up, static_cast<unsigned long>(inChoose ? XK_Return : XK_Escape)});
         KvTest::PumpMessages(500);
     }
-    std::optional<juce::Rectangle<int>> WaitForWindow(const char* inName)
-    {
-        std::optional<juce::Rectangle<int>> box;
-        KvTest::PumpUntil([&] { return (box = mDesktop.ShownNamed(inName)).has_value(); },
-                          kHangGuardMs);
-        return box;
-    }
     juce::Image Shot(juce::Rectangle<int> inWindow, const char* inFile)
     {
         KvTest::PumpMessages(800);
@@ -192,12 +160,6 @@ protected:
         }
         return Shot(*tools, inFile);
     }
-
-    KvTest::ScreenConnection mScreen;
-    Desktop mDesktop;
-    KvTest::TempDir mData;
-    std::optional<std::string> mPreviousData;
-    std::unique_ptr<HostedEditor> mEditor;
 };
 
 // Sound-design mode shows the pages Validation, Utilities and Export; validator mode the

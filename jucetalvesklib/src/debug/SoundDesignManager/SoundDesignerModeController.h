@@ -74,7 +74,9 @@ class ObserverSoundDesigner
 {
 public:
     virtual ~ObserverSoundDesigner() = default;
-    virtual void OnPackChanged() = 0;
+    // A new source was loaded. The tools' own panels rebuild on a task's end instead, so they
+    // keep this default.
+    virtual void OnPackChanged() {}
     virtual void OnTaskEnded(const int32_t& inCurrentTab) = 0;
 };
 

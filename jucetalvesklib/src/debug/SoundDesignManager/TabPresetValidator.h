@@ -136,7 +136,6 @@ public:
                        int inDisplayWidth);
     ~TabPresetValidator() override;
 
-    void OnPackChanged() override {}
     void OnTaskEnded(const int32_t& inCurrentTab) override;
     void paint(juce::Graphics& ioGraphics) override;
     void resized() override;

@@ -81,7 +81,6 @@ public:
     void focusLost(juce::Component::FocusChangeType inCause) override;
     void timerCallback() override;
 
-    void OnPackChanged() override {}
     void OnTaskEnded(const int32_t& inCurrentTab) override;
 
 private:

@@ -291,7 +291,6 @@ TEST_F(TaskRunnerFlowTest, AnObserverMayStartTheNextTaskWhenOneEnded)
     Open();
     struct Chaining : ObserverSoundDesigner
     {
-        void OnPackChanged() override {}
         void OnTaskEnded(const int32_t&) override
         {
             if (mStarts++ == 0)
