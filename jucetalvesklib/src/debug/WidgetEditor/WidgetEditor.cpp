@@ -259,7 +259,7 @@ void WidgetEditorAdvancedPanel::ClearEditors()
 void WidgetEditorAdvancedPanel::LoadComponent(const std::string& inTitle)
 {
     const WidgetEditorSetup& setup = mEditor.GetSetup();
-    mLoaded = LoadWidget(setup.mResourcesFolder, setup.mGuiFile, inTitle);
+    mLoaded = LoadWidget(setup.mResourcesFolder, setup.mGuiFile, inTitle, setup.mConstants);
 }
 
 void WidgetEditorAdvancedPanel::ShowLoaded()

@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/debug/WidgetEditor/WidgetSource.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <set>
@@ -8,6 +10,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/Utils/NodeArrays.h"
 
 namespace Talvesk::JuceTalveskLib::Debug
 {
@@ -36,45 +40,169 @@ std::string JoinResource(const std::string& inFolder, const std::string& inRelat
     return inFolder.back() == '/' ? inFolder + relative : inFolder + "/" + relative;
 }
 
-bool SearchFile(const std::string& inResources, const std::string& inFile,
-                const std::string& inSection, const std::string& inTitle, int inDepth,
-                WidgetRecord& outRecord, std::string& outText);
+// The builder's bounds on a walk: loops nested this deep are a runaway description, and nested
+// loops multiply, so a search visits at most this many elements.
+constexpr std::size_t kMaxLoopNesting = 64;
+constexpr std::size_t kMaxVisitedElements = 1000000;
+
+struct Search
+{
+    const std::string& mResources;
+    const std::string& mSection;
+    const std::string& mTitle;
+    const WidgetSearchOptions& mOptions;
+    BasicShared mShared;
+    // The variables of the loops being stepped, outermost first.
+    std::vector<std::vector<ForLoopVariable>*> mLoops;
+    std::size_t mVisited = 0;
+    bool mStopped = false;
+    WidgetRecord mRecord;
+    std::string mText;
+    // The errors logged so far, each with its file.
+    std::set<std::string> mSaid;
+
+    Search(const std::string& inResources, const std::string& inSection,
+           const std::string& inTitle, const WidgetSearchOptions& inOptions)
+        : mResources(inResources), mSection(inSection), mTitle(inTitle), mOptions(inOptions)
+    {
+    }
+
+    void NoteError(const std::string& inFile, const std::string& inError)
+    {
+        if (mRecord.mError.empty())
+            mRecord.mError = inError;
+        // Each step of an outer loop meets a broken inner loop again: said once.
+        if (mSaid.insert(inFile + inError).second)
+            TLOG("gui", eLogError, "Widget editor: " << inFile << ": " << inError);
+    }
+};
+
+// A loop being stepped: known to the search while it runs, its constants removed however its
+// stepping ends.
+struct LoopScope
+{
+    LoopScope(std::vector<ForLoopVariable>& ioVariables, Search& ioSearch)
+        : mVariables(ioVariables), mSearch(ioSearch)
+    {
+        mSearch.mLoops.push_back(&mVariables);
+    }
+    ~LoopScope()
+    {
+        mSearch.mLoops.pop_back();
+        FinishForLoop(mVariables, mSearch.mShared, true);
+    }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+
+    std::vector<ForLoopVariable>& mVariables;
+    Search& mSearch;
+};
+
+std::string SearchedTitle(const Node& inNode, const BasicShared& inShared)
+{
+    const std::string title = AttributeOf(inNode, "title");
+    try
+    {
+        return TitleBeforeColon(inShared.ExpandConstantsTolerant(title));
+    }
+    catch (const std::exception&)
+    {
+        // An unclosed reference: only the title as written can match.
+        return TitleBeforeColon(title);
+    }
+}
+
+bool SearchFile(Search& ioSearch, const std::string& inFile, int inDepth);
+bool SearchNode(Search& ioSearch, const Node& inNode, const std::string& inFile, int inDepth);
+
+bool SearchLoop(Search& ioSearch, const Node& inFor, const std::string& inFile, int inDepth)
+{
+    if (ioSearch.mLoops.size() >= kMaxLoopNesting)
+    {
+        ioSearch.NoteError(inFile, "Nested loops, conditions and templates are too deep");
+        return false;
+    }
+    std::vector<ForLoopVariable> variables;
+    try
+    {
+        variables = BuildForLoopVariables(inFor, ioSearch.mShared);
+    }
+    catch (const std::exception& inError)
+    {
+        ioSearch.NoteError(inFile, inError.what());
+        return false;
+    }
+    const LoopScope scope(variables, ioSearch);
+    try
+    {
+        for (;;)
+        {
+            bool more = true;
+            for (auto& variable : variables)
+                more = variable.Next(ioSearch.mShared, true) && more;
+            if (!more || ioSearch.mStopped)
+                return false;
+            if (SearchNode(ioSearch, inFor, inFile, inDepth))
+                return true;
+        }
+    }
+    catch (const std::exception& inError)
+    {
+        ioSearch.NoteError(inFile, inError.what());
+    }
+    return false;
+}
 
 // Depth-first in document order; an included file is searched where it is included.
-bool SearchNode(const std::string& inResources, const Node& inNode, const std::string& inFile,
-                const std::string& inSection, const std::string& inTitle, int inDepth,
-                WidgetRecord& outRecord, std::string& outText)
+bool SearchNode(Search& ioSearch, const Node& inNode, const std::string& inFile, int inDepth)
 {
     for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        if (TitleBeforeColon(AttributeOf(*child, "title")) == inTitle)
+        if (++ioSearch.mVisited > kMaxVisitedElements)
         {
-            outRecord.mFound = true;
-            outRecord.mFileName = inFile;
-            outText = xml_tools::NodeToString(child);
-            return true;
+            ioSearch.NoteError(inFile, "Loops and conditions expand to too many elements (max " +
+                                           std::to_string(kMaxVisitedElements) + ")");
+            ioSearch.mStopped = true;
         }
+        if (ioSearch.mStopped)
+            return false;
         const std::string name(child->name(), child->name_size());
-        const std::string included = AttributeOf(*child, "filename");
-        if ((name == "xmlfile_component" || name == "xmlfile") && !included.empty())
+        // A loop is no element of the built interface: only what it repeats can be found.
+        if (name == "for")
         {
-            if (SearchFile(inResources, included, inSection, inTitle, inDepth + 1, outRecord,
-                           outText))
+            const bool found = ioSearch.mOptions.mExpandLoops
+                                   ? SearchLoop(ioSearch, *child, inFile, inDepth)
+                                   : SearchNode(ioSearch, *child, inFile, inDepth);
+            if (found)
                 return true;
             continue;
         }
-        if (SearchNode(inResources, *child, inFile, inSection, inTitle, inDepth, outRecord,
-                       outText))
+        if (SearchedTitle(*child, ioSearch.mShared) == ioSearch.mTitle)
+        {
+            ioSearch.mRecord.mFound = true;
+            ioSearch.mRecord.mFileName = inFile;
+            for (const auto* loop : ioSearch.mLoops)
+                for (const ForLoopVariable& variable : *loop)
+                    ioSearch.mRecord.mLoopValues[variable.GetName()] = variable.GetCurrent();
+            ioSearch.mText = xml_tools::NodeToString(child);
+            return true;
+        }
+        const std::string included = AttributeOf(*child, "filename");
+        if ((name == "xmlfile_component" || name == "xmlfile") && !included.empty())
+        {
+            if (SearchFile(ioSearch, included, inDepth + 1))
+                return true;
+            continue;
+        }
+        if (SearchNode(ioSearch, *child, inFile, inDepth))
             return true;
     }
     return false;
 }
 
-bool SearchFile(const std::string& inResources, const std::string& inFile,
-                const std::string& inSection, const std::string& inTitle, int inDepth,
-                WidgetRecord& outRecord, std::string& outText)
+bool SearchFile(Search& ioSearch, const std::string& inFile, int inDepth)
 {
     if (inDepth > kMaxIncludeDepth)
         return false;
@@ -83,7 +211,7 @@ bool SearchFile(const std::string& inResources, const std::string& inFile,
     const Node* root = nullptr;
     try
     {
-        root = xml_tools::LoadXMLRootNode(JoinResource(inResources, inFile), document, text);
+        root = xml_tools::LoadXMLRootNode(JoinResource(ioSearch.mResources, inFile), document, text);
     }
     catch (const std::exception& inError)
     {
@@ -92,12 +220,45 @@ bool SearchFile(const std::string& inResources, const std::string& inFile,
     }
     if (root == nullptr)
         return false;
+    // References are substituted as the build of this description substitutes them.
+    if (inDepth == 0)
+    {
+        const std::string version = AttributeOf(*root, "syntax_version");
+        ioSearch.mShared.SetSyntaxVersion(version.empty() ? 1 : std::atoi(version.c_str()));
+    }
     // The root file holds named sections; an included file may be a section's content itself.
-    const Node* section = root->first_node(inSection.c_str());
+    const Node* section = root->first_node(ioSearch.mSection.c_str());
     if (section == nullptr && inDepth == 0)
         return false;
-    return SearchNode(inResources, section != nullptr ? *section : *root, inFile, inSection,
-                      inTitle, inDepth, outRecord, outText);
+    return SearchNode(ioSearch, section != nullptr ? *section : *root, inFile, inDepth);
+}
+
+// The constants of the plug-in's build, as a build context: numbers are also numeric constants
+// for the loops' bounds.
+void FillConstants(BasicShared& ioShared, const ConstantTable& inConstants)
+{
+    ioShared.mStringConstants = inConstants;
+    for (const auto& [name, value] : inConstants)
+    {
+        if (value.empty())
+            continue;
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() + value.size() && std::isfinite(number))
+            ioShared.mDoubleConstants[name] = number;
+    }
+}
+
+WidgetRecord FindInSection(const std::string& inResources, const std::string& inGuiFile,
+                           const std::string& inSection, const std::string& inTitle,
+                           const ConstantTable& inConstants, const WidgetSearchOptions& inOptions,
+                           std::string& outText)
+{
+    Search search(inResources, inSection, inTitle, inOptions);
+    FillConstants(search.mShared, inConstants);
+    SearchFile(search, inGuiFile, 0);
+    outText = std::move(search.mText);
+    return std::move(search.mRecord);
 }
 
 // The style texts whose name (title before ':') is inName, each stripped to its attributes,
@@ -161,23 +322,33 @@ std::string TitleBeforeColon(const std::string& inTitle)
 
 WidgetRecord FindTitledElement(const std::string& inResourcesFolder, const std::string& inGuiFile,
                                const std::string& inSection, const std::string& inTitle,
-                               std::string& outText)
+                               const ConstantTable& inConstants,
+                               const WidgetSearchOptions& inOptions, std::string& outText)
 {
-    WidgetRecord record;
     outText.clear();
-    if (!inTitle.empty())
-        SearchFile(inResourcesFolder, inGuiFile, inSection, inTitle, 0, record, outText);
-    return record;
+    if (inTitle.empty())
+        return {};
+    WidgetRecord record = FindInSection(inResourcesFolder, inGuiFile, inSection, inTitle,
+                                        inConstants, inOptions, outText);
+    if (record.mFound || !inOptions.mSearchComponentsToo || inSection == "components")
+        return record;
+    WidgetRecord retried = FindInSection(inResourcesFolder, inGuiFile, "components", inTitle,
+                                         inConstants, inOptions, outText);
+    if (retried.mError.empty())
+        retried.mError = record.mError;
+    return retried;
 }
 
 LoadedWidget LoadWidget(const std::string& inResourcesFolder, const std::string& inGuiFile,
-                        const std::string& inTitle)
+                        const std::string& inTitle, const ConstantTable& inConstants)
 {
     LoadedWidget loaded;
-    loaded.mComponent =
-        FindTitledElement(inResourcesFolder, inGuiFile, "components", inTitle, loaded.mComponentText);
+    loaded.mComponent = FindTitledElement(inResourcesFolder, inGuiFile, "components", inTitle,
+                                          inConstants, {}, loaded.mComponentText);
     if (!loaded.mComponent.mFound)
         return loaded;
+    WidgetSearchOptions styleSearch;
+    styleSearch.mSearchComponentsToo = true;
     const std::function<void(const Node&)> collect = [&](const Node& inElement) {
         std::string reference = xml_tools::GetPredefinedStyleName(&inElement);
         // Each parent is followed once per chain: "a:a" would loop.
@@ -185,10 +356,9 @@ LoadedWidget LoadWidget(const std::string& inResourcesFolder, const std::string&
         while (!reference.empty() && seen.insert(reference).second)
         {
             std::string text;
-            WidgetRecord record = FindTitledElement(inResourcesFolder, inGuiFile,
-                                                    "predefined-styles", reference, text);
-            if (!record.mFound)
-                record = FindTitledElement(inResourcesFolder, inGuiFile, "components", reference, text);
+            WidgetRecord record =
+                FindTitledElement(inResourcesFolder, inGuiFile, "predefined-styles", reference,
+                                  inConstants, styleSearch, text);
             if (!record.mFound)
                 break;
             loaded.mStyleTexts.push_back(text);

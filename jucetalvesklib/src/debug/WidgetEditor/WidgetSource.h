@@ -18,6 +18,18 @@ struct WidgetRecord
     bool mFound = false;
     std::string mFileName;
     std::map<std::string, std::string> mLoopValues;
+    // The first error met on the way (a loop the builder refuses, which was skipped); empty when
+    // none.
+    std::string mError;
+};
+
+struct WidgetSearchOptions
+{
+    // Steps "for" loops, their variables defined as constants while their children are
+    // searched; off, loops are searched as plain nested elements.
+    bool mExpandLoops = true;
+    // Not found in the section asked: the search repeats in "components".
+    bool mSearchComponentsToo = false;
 };
 
 struct LoadedWidget
@@ -33,16 +45,21 @@ struct LoadedWidget
 std::string TitleBeforeColon(const std::string& inTitle);
 
 // The first element of section inSection of inGuiFile (relative to inResourcesFolder) or of a
-// file it includes whose title (before any ':') equals inTitle; its printed text goes to
-// outText. Not found (mFound false) for a missing or unreadable file; never throws.
+// file it includes whose title, with inConstants and the loop variables in effect substituted
+// and cut before any ':', equals inTitle; its printed text goes to outText. The file's
+// "syntax_version" decides how references are substituted, as in a build. A loop the builder
+// would refuse is logged, noted in mError and skipped. Not found (mFound false) for a missing
+// or unreadable file; never throws.
 WidgetRecord FindTitledElement(const std::string& inResourcesFolder, const std::string& inGuiFile,
                                const std::string& inSection, const std::string& inTitle,
-                               std::string& outText);
+                               const ConstantTable& inConstants,
+                               const WidgetSearchOptions& inOptions, std::string& outText);
 
-// The component titled inTitle and the style chains of it and of every element below it, in
-// document order; a style "a:b" brings b (and b's parent) in after it.
+// The component titled inTitle (loops expanded) and the style chains of it and of every element
+// below it, in document order; a style "a:b" brings b (and b's parent) in after it, each looked
+// for in "predefined-styles", then in "components".
 LoadedWidget LoadWidget(const std::string& inResourcesFolder, const std::string& inGuiFile,
-                        const std::string& inTitle);
+                        const std::string& inTitle, const ConstantTable& inConstants = {});
 
 // The text a preview builds: check-bounds="0" added to the component, each predefined-style
 // reference replaced by the attributes of its style chain, the numeric constants (but PW, PH,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "basictools/xml/ReadFile.h"
@@ -190,5 +191,46 @@ TEST_F(WidgetEditorWindowTest, APictureOfTheEditor)
     const juce::Point<int> corner = editor.getLocalPoint(&area, juce::Point<int>(5, 5));
     EXPECT_EQ(picture.getPixelAt(corner.x, corner.y).getARGB(), 0xFF101014u);
 }
+TEST_F(WidgetEditorWindowTest, AComponentOfALoopPreviewsWithItsLoopValues)
+{
+    mDir.WriteFile("gui_xml/panel.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<rootnode syntax_version="2">
+  <components x="0" y="0" w="400" h="300">
+    <for src="i" from="1" to="ROWS">
+      <smartcomponent title="Row ${i}" predefined-style="plain" x="0" y="${i}0" w="${i}0" h="20"/>
+    </for>
+  </components>
+</rootnode>
+)");
+    mSetup.mConstants = {{"ROWS", "3"}};
+    WidgetEditorWindow window(true, mSetup);
+    ASSERT_TRUE(window.IsBuilt());
+    WidgetEditorAdvancedPanel& panel = *window.GetAdvancedPanel();
+    panel.OpenComponent("Row 2");
+    EXPECT_EQ(panel.GetLoaded().mComponent.mLoopValues,
+              (std::map<std::string, std::string>{{"i", "2"}}));
+    EXPECT_EQ(panel.GetComponentFileLabel().GetText(), "gui_xml/panel.xml");
+    EXPECT_EQ(panel.GetStyleCountLabel().GetText(), "1");
+    ASSERT_EQ(panel.GetPreviewArea().GetChildCount(), 2u) << panel.GetPreviewArea().GetText();
+    EXPECT_EQ(panel.GetPreviewArea().GetChildAt(0)->getName(), "Row 2");
+    const int width = panel.GetPreviewArea().GetChildAt(0)->getWidth();
+    EXPECT_GT(width, 0);
+
+    // Return keeps the values; the save writes the loop's element as written.
+    panel.GetComponentEditor().GetEditor().setText(
+        R"(<smartcomponent title="Row ${i}" predefined-style="plain" x="0" y="${i}0" w="${i}00" h="20"/>)");
+    panel.ApplyEdits();
+    ASSERT_EQ(panel.GetPreviewArea().GetChildCount(), 2u) << panel.GetPreviewArea().GetText();
+    // 200 in place of 20, at the preview's scale.
+    EXPECT_GT(panel.GetPreviewArea().GetChildAt(0)->getWidth(), 5 * width);
+    Click(panel.GetComponentSaveButton(), panel);
+    const std::string saved = Talvesk::ReadFileToString(mPanel.string());
+    EXPECT_NE(saved.find(R"(title="Row ${i}" predefined-style="plain" x="0" y="${i}0" w="${i}00")"),
+              std::string::npos)
+        << saved;
+    panel.OpenComponent("Row 4");
+    EXPECT_FALSE(panel.GetLoaded().mComponent.mFound);
+}
+
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Debug

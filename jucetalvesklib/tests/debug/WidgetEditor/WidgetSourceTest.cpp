@@ -1,6 +1,7 @@
 // The widget editor's work on a GUI description in a temporary resources folder: a component
 // found through an included file with its style chain, the preview text, and saving an edited
-// element back (only that element changes; a malformed text or an unknown title changes nothing).
+// element back (only that element changes; a malformed text or an unknown title changes nothing),
+// and the search through "for" loops with its flags.
 #include "jucetalvesklib/src/debug/WidgetEditor/WidgetSource.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/SourceText.h"
 #include "testsupport/src/TempDir.h"
 
@@ -176,6 +178,213 @@ TEST_F(WidgetSourceTest, AMalformedTextOrAnUnknownTitleLeavesTheFileUnchanged)
         EXPECT_EQ(Talvesk::ReadFileToString(mPanel.string()), before) << row.mText;
     }
     EXPECT_FALSE(std::filesystem::exists(mDir.Path() / "gui_xml/absent.xml"));
+}
+// Loops in the root file and in an included one: nested loops whose inner bound is the outer
+// variable, letters, a bound from the plug-in's constants, a loop the builder refuses (a step of
+// 0) and a variable used again by a later loop.
+const char* const kLoopRootFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rootnode syntax_version="2">
+  <predefined-styles>
+    <for src="s" from="1" to="2">
+      <predefined-style title="row${s}" h="${s}0"/>
+    </for>
+  </predefined-styles>
+  <components x="0" y="0" w="800" h="600">
+    <label title="${PREFIX} Title" x="1" y="1" w="9" h="9"/>
+    <for src="i" from="1" to="3">
+      <imageslider title="Knob ${i}:base" x="${i}0" y="0" w="9" h="9"/>
+      <for src="j" from="1" to="i">
+        <label title="Cell ${i}-${j}" x="0" y="0" w="9" h="9"/>
+      </for>
+    </for>
+    <for src="c" from="a" to="c" index="n">
+      <label title="Letter ${c}${n}" x="0" y="0" w="9" h="9"/>
+    </for>
+    <for src="k" from="1" to="3" inc="0">
+      <label title="Never ${k}" x="0" y="0" w="9" h="9"/>
+    </for>
+    <for src="i" from="7" to="8">
+      <xmlfile_component title="Lanes" filename="gui_xml/lanes.xml"/>
+    </for>
+    <label title="After" x="0" y="0" w="9" h="9"/>
+  </components>
+</rootnode>
+)";
+
+const char* const kLanesFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rootnode syntax_version="2">
+  <components x="0" y="0" w="400" h="300">
+    <for src="lane" from="1" to="LANES">
+      <smartcomponent title="Lane ${i}.${lane}" x="0" y="0" w="9" h="9"/>
+    </for>
+  </components>
+</rootnode>
+)";
+
+class WidgetLoopSearchTest : public ::testing::Test
+{
+protected:
+    WidgetLoopSearchTest()
+    {
+        mDir.WriteFile("loops_gui.xml", kLoopRootFile);
+        mDir.WriteFile("gui_xml/lanes.xml", kLanesFile);
+        mResources = mDir.Path().string();
+    }
+    WidgetRecord Find(const std::string& inTitle, const WidgetSearchOptions& inOptions = {},
+                      const std::string& inSection = "components")
+    {
+        return FindTitledElement(mResources, "loops_gui.xml", inSection, inTitle, mConstants,
+                                 inOptions, mText);
+    }
+    Talvesk::Test::TempDir mDir;
+    std::string mResources;
+    ConstantTable mConstants{{"PREFIX", "Main"}, {"LANES", "2"}};
+    std::string mText;
+};
+
+using Values = std::map<std::string, std::string>;
+
+TEST_F(WidgetLoopSearchTest, LoopsAreSteppedAndTheRecordCarriesTheirValues)
+{
+    struct Row
+    {
+        const char* mTitle;
+        bool mFound;
+        const char* mFile;
+        Values mValues;
+    };
+    const Row rows[] = {
+        {"Main Title", true, "loops_gui.xml", {}}, // a constant of the build, outside loops
+        {"Knob 1", true, "loops_gui.xml", {{"i", "1"}}},
+        {"Knob 2", true, "loops_gui.xml", {{"i", "2"}}},
+        {"Knob 3", true, "loops_gui.xml", {{"i", "3"}}},
+        {"Knob 4", false, "", {}}, // the bound is inclusive, not beyond
+        {"Knob 0", false, "", {}},
+        {"Cell 3-2", true, "loops_gui.xml", {{"i", "3"}, {"j", "2"}}},
+        {"Cell 2-2", true, "loops_gui.xml", {{"i", "2"}, {"j", "2"}}},
+        {"Cell 2-3", false, "", {}}, // the inner loop ends at the outer value
+        {"Letter b2", true, "loops_gui.xml", {{"c", "b"}, {"n", "2"}}},
+        {"Letter d4", false, "", {}},
+        // An included file searched inside a loop; its own bound from the build's constants.
+        {"Lane 8.2", true, "gui_xml/lanes.xml", {{"i", "8"}, {"lane", "2"}}},
+        {"Lane 8.3", false, "", {}},
+        {"After", true, "loops_gui.xml", {}},
+    };
+    for (const Row& row : rows)
+    {
+        const WidgetRecord record = Find(row.mTitle);
+        EXPECT_EQ(record.mFound, row.mFound) << row.mTitle;
+        EXPECT_EQ(record.mFileName, row.mFile) << row.mTitle;
+        EXPECT_EQ(record.mLoopValues, row.mValues) << row.mTitle;
+        EXPECT_EQ(mText.empty(), !row.mFound) << row.mTitle;
+    }
+    // The element as written, its references left for the preview.
+    Find("Knob 2");
+    EXPECT_EQ(mText.rfind(R"(<imageslider title="Knob ${i}:base" x="${i}0")", 0), 0u) << mText;
+
+    // Without the build's constants the included loop has no bound: skipped, said once for
+    // both steps of the loop around the include.
+    mConstants.clear();
+    Talvesk::Test::LogCapture log;
+    EXPECT_FALSE(Find("Lane 7.1").mFound);
+    EXPECT_EQ(log.Matching("LANES").size(), 1u);
+}
+
+TEST_F(WidgetLoopSearchTest, ALoopTheBuilderRefusesIsSkippedInItsWords)
+{
+    Talvesk::Test::LogCapture log;
+    const WidgetRecord never = Find("Never 1");
+    EXPECT_FALSE(never.mFound);
+    // The builder's text, with where it was thrown.
+    EXPECT_EQ(never.mError.rfind("<for>: src needs a positive 'inc' (got 0).", 0), 0u)
+        << never.mError;
+    EXPECT_EQ(log.Matching("needs a positive 'inc'").size(), 1u);
+    // What comes after it is still found; what comes before never meets it.
+    const WidgetRecord after = Find("After");
+    EXPECT_TRUE(after.mFound);
+    EXPECT_EQ(after.mError, never.mError);
+    EXPECT_EQ(Find("Knob 1").mError, "");
+}
+
+TEST_F(WidgetLoopSearchTest, TheFlagsTurnLoopsOffAndRetryInComponents)
+{
+    WidgetSearchOptions plain;
+    plain.mExpandLoops = false;
+    // Loops searched as written: only the unexpanded title answers, with no values.
+    EXPECT_FALSE(Find("Knob 2", plain).mFound);
+    const WidgetRecord written = Find("Knob ${i}", plain);
+    EXPECT_TRUE(written.mFound);
+    EXPECT_EQ(written.mLoopValues, Values{});
+    EXPECT_TRUE(Find("Main Title", plain).mFound);
+    // The refused loop is not stepped, so nothing is said about it.
+    EXPECT_EQ(Find("Never ${k}", plain).mError, "");
+
+    // A style in a loop of its own section.
+    const WidgetRecord style = Find("row2", {}, "predefined-styles");
+    EXPECT_TRUE(style.mFound);
+    EXPECT_EQ(style.mLoopValues, (Values{{"s", "2"}}));
+    EXPECT_EQ(mText.rfind(R"(<predefined-style title="row${s}" h="${s}0"/>)", 0), 0u) << mText;
+
+    // A component is found from the style section only when asked.
+    WidgetSearchOptions retry;
+    retry.mSearchComponentsToo = true;
+    EXPECT_FALSE(Find("Knob 3", {}, "predefined-styles").mFound);
+    const WidgetRecord retried = Find("Knob 3", retry, "predefined-styles");
+    EXPECT_TRUE(retried.mFound);
+    EXPECT_EQ(retried.mLoopValues, (Values{{"i", "3"}}));
+    EXPECT_FALSE(Find("Nowhere", retry, "predefined-styles").mFound);
+    // Retrying never hides a style the section holds.
+    EXPECT_EQ(Find("row1", retry, "predefined-styles").mLoopValues, (Values{{"s", "1"}}));
+}
+
+TEST_F(WidgetLoopSearchTest, LoopsNestOnlySoDeepAndExpandOnlySoFar)
+{
+    // 64 nested loops are searched; a 65th is refused in the builder's words.
+    const auto nested = [](int inLoops)
+    {
+        std::string text = R"(<rootnode syntax_version="2"><components>)";
+        for (int i = 0; i < inLoops; ++i)
+            text += "<for src=\"v" + std::to_string(i) + "\" from=\"1\" to=\"1\">";
+        text += R"(<label title="Deep"/>)";
+        for (int i = 0; i < inLoops; ++i)
+            text += "</for>";
+        return text + "</components></rootnode>";
+    };
+    mDir.WriteFile("deep_gui.xml", nested(64));
+    mDir.WriteFile("deeper_gui.xml", nested(65));
+    std::string text;
+    const WidgetRecord deep =
+        FindTitledElement(mResources, "deep_gui.xml", "components", "Deep", {}, {}, text);
+    EXPECT_TRUE(deep.mFound);
+    EXPECT_EQ(deep.mLoopValues.size(), 64u);
+    const WidgetRecord deeper =
+        FindTitledElement(mResources, "deeper_gui.xml", "components", "Deep", {}, {}, text);
+    EXPECT_FALSE(deeper.mFound);
+    EXPECT_EQ(deeper.mError, "Nested loops, conditions and templates are too deep");
+    EXPECT_EQ(deeper.mLoopValues, Values{});
+
+    // Two nested loops of 1000 steps and two elements each pass a million elements: the search
+    // stops there instead of running on.
+    mDir.WriteFile("wide_gui.xml", R"(<rootnode syntax_version="2"><components>
+      <for src="a" from="1" to="1000"><for src="b" from="1" to="1000">
+        <label title="x"/><label title="y"/>
+      </for></for>
+      <label title="End"/></components></rootnode>)");
+    const WidgetRecord wide =
+        FindTitledElement(mResources, "wide_gui.xml", "components", "End", {}, {}, text);
+    EXPECT_FALSE(wide.mFound);
+    EXPECT_EQ(wide.mError, "Loops and conditions expand to too many elements (max 1000000)");
+}
+
+TEST_F(WidgetLoopSearchTest, AComponentInALoopLoadsWithItsValuesIntoThePreview)
+{
+    const LoadedWidget loaded = LoadWidget(mResources, "loops_gui.xml", "Knob 2", mConstants);
+    ASSERT_TRUE(loaded.mComponent.mFound);
+    EXPECT_EQ(loaded.mComponent.mLoopValues, (Values{{"i", "2"}}));
+    const std::string preview = BuildPreviewText(loaded.mComponentText, loaded.mStyleTexts,
+                                                 mConstants, loaded.mComponent.mLoopValues);
+    EXPECT_NE(preview.find(R"(<imageslider title="Knob 2:base" x="20")"), std::string::npos)
+        << preview;
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Debug
