@@ -229,6 +229,18 @@ void TypeaheadEditor::mouseDown(const juce::MouseEvent& inEvent)
 
 void TypeaheadEditor::focusLost(juce::Component::FocusChangeType /*inCause*/)
 {
+    DropPopupUnlessFocused();
+}
+
+// The focus is on the field, not on the editor: the editor hears of it leaving only here.
+void TypeaheadEditor::focusOfChildComponentChanged(juce::Component::FocusChangeType /*inCause*/)
+{
+    if (!hasKeyboardFocus(true))
+        DropPopupUnlessFocused();
+}
+
+void TypeaheadEditor::DropPopupUnlessFocused()
+{
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     if (mPopup != nullptr && focused != mPopup.get() && !mPopup->isParentOf(focused))
     {
@@ -237,9 +249,14 @@ void TypeaheadEditor::focusLost(juce::Component::FocusChangeType /*inCause*/)
     }
 }
 
+bool TypeaheadEditor::IsForegroundApplication() const
+{
+    return juce::Process::isForegroundProcess();
+}
+
 void TypeaheadEditor::timerCallback()
 {
-    if (!juce::Process::isForegroundProcess())
+    if (!IsForegroundApplication())
     {
         Close();
         return;

@@ -79,11 +79,19 @@ public:
     bool keyPressed(const juce::KeyPress& inKey, juce::Component* inOrigin) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void focusLost(juce::Component::FocusChangeType inCause) override;
+    void focusOfChildComponentChanged(juce::Component::FocusChangeType inCause) override;
     void timerCallback() override;
 
     void OnTaskEnded(const int32_t& inCurrentTab) override;
 
+protected:
+    // Whether the desktop's foreground window is one of this process.
+    virtual bool IsForegroundApplication() const;
+
 private:
+    // The focus has left the editor: the popup goes unless the focus went to it.
+    void DropPopupUnlessFocused();
+
     std::vector<std::string> mMatches;
     std::unique_ptr<TypeaheadPopupMenu> mPopup;
     std::vector<std::string> mNames;
