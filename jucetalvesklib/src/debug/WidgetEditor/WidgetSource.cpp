@@ -61,8 +61,8 @@ struct Search
     // The errors logged so far, each with its file.
     std::set<std::string> mSaid;
 
-    Search(const std::string& inResources, const std::string& inSection,
-           const std::string& inTitle, const WidgetSearchOptions& inOptions)
+    Search(const std::string& inResources, const std::string& inSection, const std::string& inTitle,
+           const WidgetSearchOptions& inOptions)
         : mResources(inResources), mSection(inSection), mTitle(inTitle), mOptions(inOptions)
     {
     }
@@ -211,7 +211,8 @@ bool SearchFile(Search& ioSearch, const std::string& inFile, int inDepth)
     const Node* root = nullptr;
     try
     {
-        root = xml_tools::LoadXMLRootNode(JoinResource(ioSearch.mResources, inFile), document, text);
+        root =
+            xml_tools::LoadXMLRootNode(JoinResource(ioSearch.mResources, inFile), document, text);
     }
     catch (const std::exception& inError)
     {

@@ -65,8 +65,8 @@ protected:
     static void Focus(juce::Component& ioComponent)
     {
         ioComponent.grabKeyboardFocus();
-        ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return ioComponent.hasKeyboardFocus(true); },
-                                               5000));
+        ASSERT_TRUE(
+            ::Talvesk::Test::PumpUntil([&] { return ioComponent.hasKeyboardFocus(true); }, 5000));
     }
     // As a window's peer hands a key to the focused component and its parents.
     static bool Press(juce::Component& inWindow, const juce::KeyPress& inKey)
@@ -118,9 +118,9 @@ TEST_F(TypeaheadFocusTest, TheDownArrowIsTheFieldsOnlyWithoutModifiers)
         {juce::ModifierKeys::altModifier, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mEditor->keyPressed(juce::KeyPress(juce::KeyPress::downKey, c.mModifiers, 0),
-                                      &Field()),
-                  c.mConsumed)
+        EXPECT_EQ(
+            mEditor->keyPressed(juce::KeyPress(juce::KeyPress::downKey, c.mModifiers, 0), &Field()),
+            c.mConsumed)
             << c.mModifiers.getRawFlags();
     // Any other key of the field is the field's own.
     EXPECT_FALSE(mEditor->keyPressed(juce::KeyPress('a', {}, 'a'), &Field()));

@@ -207,6 +207,9 @@ const char* const kLoopRootFile = R"(<?xml version="1.0" encoding="UTF-8"?>
       <xmlfile_component title="Lanes" filename="gui_xml/lanes.xml"/>
     </for>
     <label title="After" x="0" y="0" w="9" h="9"/>
+    <label title="Styled" predefined-style="row2" x="0" y="0" w="9" h="9">
+      <label title="Inner" predefined-style="Knob 3" x="0" y="0" w="9" h="9"/>
+    </label>
   </components>
 </rootnode>
 )";
@@ -335,6 +338,13 @@ TEST_F(WidgetLoopSearchTest, TheFlagsTurnLoopsOffAndRetryInComponents)
     EXPECT_FALSE(Find("Nowhere", retry, "predefined-styles").mFound);
     // Retrying never hides a style the section holds.
     EXPECT_EQ(Find("row1", retry, "predefined-styles").mLoopValues, (Values{{"s", "1"}}));
+
+    // A component's style chain takes both ways, each style with its own loop's values.
+    const LoadedWidget styled = LoadWidget(mResources, "loops_gui.xml", "Styled", mConstants);
+    ASSERT_EQ(styled.mStyleRecords.size(), 2u);
+    EXPECT_EQ(styled.mStyleRecords[0].mLoopValues, (Values{{"s", "2"}}));
+    EXPECT_EQ(styled.mStyleRecords[1].mLoopValues, (Values{{"i", "3"}}));
+    EXPECT_EQ(styled.mStyleTexts[1].rfind(R"(<imageslider title="Knob ${i}:base")", 0), 0u);
 }
 
 TEST_F(WidgetLoopSearchTest, LoopsNestOnlySoDeepAndExpandOnlySoFar)
