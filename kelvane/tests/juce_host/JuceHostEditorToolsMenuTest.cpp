@@ -2,9 +2,9 @@
 // the virtual X server: with the sound-design marker in the data folder the menu's last entry
 // opens the tools window with all its pages, with the validator marker the window holds the
 // Validation page alone, with the tutorial-editor marker the last entry opens the tutorial editor,
-// which hears a click on a control, and with no marker neither entry is offered. The menu's
-// "Tutorials" opens the tutorial panel, whose tutorial runs over the editor. Pictures of the
-// windows go to "editor-shots".
+// which hears a click on a control and keeps its delete confirmation inside its toolbar, and with
+// no marker neither entry is offered. The menu's "Tutorials" opens the tutorial panel, whose
+// tutorial runs over the editor. Pictures of the windows go to "editor-shots".
 #include "kelvane/tests/juce_host/JuceHostToolsFixture.h"
 #include "kelvane/tests/juce_host/JuceHostEditorRig.h"
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -209,6 +210,28 @@ TEST_F(JuceHostEditorToolsMenu, TutoEditorModeOpensTheTutorialEditor)
     // Its toolbar at the top, with the menu button on it, over a plain step area.
     EXPECT_GT(KvTest::LuminanceDeviation(shot.getClippedImage({0, 0, 320, 30}).createCopy()), 4.0);
     EXPECT_FALSE(mDesktop.ShownNamed(kToolsTitle).has_value());
+
+    // The menu's Delete, fourth from its end: the confirmation's No ends inside the toolbar, the
+    // left third of the top 30 rows: its right edge, unlike its flat fill, is in the bar's last
+    // columns.
+    const int bar = tuto->getWidth() / 3;
+    const int cell = bar / 5;
+    const auto before = mScreen.ShownWindows();
+    mScreen.ClickThenMoveTo(tuto->getPosition() + juce::Point<int>(cell / 2, 15), Parked());
+    KvTest::PumpUntil([&] { return mScreen.ShownWindows().size() > before.size(); }, kHangGuardMs);
+    KvTest::PumpMessages(300);
+    mScreen.PressKeys({XK_Up, XK_Up, XK_Up, XK_Up, XK_Return});
+    const juce::Image confirm = Shot(*tuto, "tutorial-editor-delete-confirmation.png");
+    const int noX = std::min(200, bar - 2 * cell) + cell;
+    const juce::Colour fill = confirm.getPixelAt(noX + 16, 15);
+    bool edge = false;
+    for (int x = bar - 4; x < bar; ++x)
+    {
+        const juce::Colour pixel = confirm.getPixelAt(x, 15);
+        edge = edge || std::abs(pixel.getRed() - fill.getRed()) + std::abs(pixel.getGreen() - fill.getGreen()) +
+                               std::abs(pixel.getBlue() - fill.getBlue()) > 24;
+    }
+    EXPECT_TRUE(edge) << "No runs past the toolbar's right end";
 }
 
 // A new tutorial's added step in components mode takes the cutoff knob clicked in the plug-in's

@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
@@ -127,6 +128,30 @@ TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_NE(dynamic_cast<WrapperLib::MacroContentPanel*>(editor.Find("Preset Bar Macro Content")), nullptr);
 }
+// The preset bar's toolbar stands under the name the builder caches it by and the tutorial
+// runner's first-start prompt looks it up by; its "TutoClicked" opens the tutorial panel.
+TEST(KelvaneGuiRootTest, ThePresetBarsToolbarIsTheOneTheBuilderCachesAndOpensTheTutorials)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    auto* toolbar = dynamic_cast<JuceTalveskLib::BrowserToolbarPreset*>(editor.Find("ToolbarPreset"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->GetChild("Toolbar_Settings_Button", true), editor.Find("Toolbar_Settings_Button"));
+    auto* builder = editor.mController->GetSlotUIBuilders()->mBuilders[0].get();
+    ASSERT_NE(builder, nullptr);
+    // The name the builder caches the browser's toolbar by after an editor's build.
+    EXPECT_EQ(builder->FindComponentByName("ToolbarPreset"), toolbar);
+
+    UI::SmartComponent* panel = editor.Find("Tutorial_Main");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(toolbar->GetSignal("TutoClicked", entry));
+    ASSERT_EQ(entry.mType, UI::e_void_void);
+    (*boost::any_cast<UI::Signal<void()>*>(entry.mValue))();
+    EXPECT_TRUE(panel->isVisible());
+}
+
 // A control of each kind, in the main area and in the pop-ups: the widget class its element
 // makes, bound to exactly the parameter it names.
 TEST(KelvaneGuiRootTest, TheOscillatorAndFilterControlsAreBoundWidgets)

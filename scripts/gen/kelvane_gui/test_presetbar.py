@@ -135,7 +135,7 @@ class PresetBarTest(unittest.TestCase):
 
 
     def test_the_toolbar_shows_list_save_favourite_and_settings_over_its_hidden_parts(self):
-        toolbar = self.by_title["Preset Bar Toolbar"]
+        toolbar = self.by_title["ToolbarPreset"]
         self.assertEqual(toolbar.tag, "browser_toolbar_preset")
         parts = {c.get("title"): c for c in toolbar}
         for hidden in ("Toolbar_Preset_Previous", "Toolbar_Preset_Next"):
@@ -163,7 +163,7 @@ class PresetBarTest(unittest.TestCase):
         self.assertNotEqual(parts["Toolbar_Settings_Button"].get("monostable"), "1")
         connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
                     for c in self.popups.iter("connect")]
-        self.assertIn(("MouseDownVoid", "Preset Bar Save", "Save", "Preset Bar Toolbar"), connects)
+        self.assertIn(("MouseDownVoid", "Preset Bar Save", "Save", "ToolbarPreset"), connects)
 
     def test_the_list_entry_opens_the_toolbar_browser_in_a_popup_under_the_toolbar(self):
         popup = self.by_title["PresetToolbarPopup Container"]
@@ -173,7 +173,7 @@ class PresetBarTest(unittest.TestCase):
         self.assertIn(popup, list(self.popups.find("components")))
         self.assertEqual((popup.get("close-on-click"), popup.get("close-on-escape"),
                           popup.get("center-on-opening")), ("1", "1", "0"))
-        toolbar = self.box("Preset Bar Toolbar")
+        toolbar = self.box("ToolbarPreset")
         x, y, w, h = self.box("PresetToolbarPopup Container")
         self.assertEqual((x, y), (toolbar[0], 70))
         self.assertTrue(x + w <= common.GRID_W and y + h <= common.GRID_H)

@@ -74,14 +74,15 @@ class TutorialSectionTest(unittest.TestCase):
                     self.assertRegex(style.get("text-color"), r"^[0-9A-F]{8}$")
 
     def test_one_runner_and_the_settings_menu_opens_the_panel(self):
+        # The runner's first-start prompt and the builder find the toolbar by this name.
         actions = self.root.find("actions")
         runners = actions.findall("tuto_action")
         self.assertEqual([r.get("title") for r in runners], ["Tutorial"])
         connects = [c.attrib for c in actions.findall("connect")]
-        self.assertIn({"signal": "TutoClicked", "src": "Preset Bar Toolbar",
+        self.assertIn({"signal": "TutoClicked", "src": "ToolbarPreset",
                        "slot": "OpenComponentVoid", "dest": "Tutorial_Main"}, connects)
         presetbar = (RESOURCES / "gui_xml" / "gui-presetbar-generated.xml").read_text(encoding="utf-8")
-        self.assertIn('<browser_toolbar_preset title="Preset Bar Toolbar"', presetbar)
+        self.assertIn('<browser_toolbar_preset title="ToolbarPreset"', presetbar)
 
 
 class ShippedTutorialsTest(unittest.TestCase):

@@ -50,6 +50,13 @@ size_t FindScreen(const std::string& inText, size_t inCount, size_t inFrom)
     }
 }
 
+// Where a prompt's two buttons of width inButton start: at inWideX, or further left so that both
+// stay inside a bar inBarWidth wide.
+int PromptButtonsX(int inWideX, int inBarWidth, int inButton)
+{
+    return std::min(inWideX, inBarWidth - 2 * inButton);
+}
+
 // Rewrites the zone elements between inFrom and inEnd only, so that one step's zones never land
 // in another step's elements.
 void RewriteWithin(TutoEditorController& ioController, std::string& ioText, size_t inFrom,
@@ -116,17 +123,19 @@ void TutoEditorToolbar::resized()
     mMigrationButton.setBounds(c + 5, 0, c, h);
     mNameLabel.setBounds(c, 0, w - 2 * c, h);
     mSaveButton.setBounds(w - c, 0, c, h);
-    // The prompt's buttons stay inside a bar narrower than its wide layout.
-    const int promptSaveX = std::min(400, w - 2 * c);
+    // The prompts' buttons stay inside a bar narrower than their wide layout.
+    const int promptSaveX = PromptButtonsX(400, w, c);
     const int editorX = std::min(200, promptSaveX / 2);
     mPromptLabel.setBounds(10, 0, std::min(200, editorX), h);
     mTitleEditor.setBounds(editorX, 0, std::min(200, promptSaveX - editorX), h);
     mPromptSaveButton.setBounds(promptSaveX, 0, c, h);
     mCancelButton.setBounds(promptSaveX + c, 0, c, h);
     mNameTakenLabel.setBounds(10, 0, 200, h);
-    mDeleteLabel.setBounds(10, 0, 200, h);
-    mYesButton.setBounds(200, 0, c, h);
-    mNoButton.setBounds(200 + c, 0, c, h);
+    const int yesX = PromptButtonsX(200, w, c);
+    // Lying above Yes, a narrowed label ends where Yes starts so that it takes none of its clicks.
+    mDeleteLabel.setBounds(10, 0, yesX < 200 ? yesX - 10 : 200, h);
+    mYesButton.setBounds(yesX, 0, c, h);
+    mNoButton.setBounds(yesX + c, 0, c, h);
 }
 
 void TutoEditorToolbar::paint(juce::Graphics& ioGraphics)

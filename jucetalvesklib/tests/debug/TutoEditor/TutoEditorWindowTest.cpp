@@ -4,6 +4,7 @@
 // step, the opener's marker, and a picture of the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -351,6 +352,55 @@ TEST_F(TutoEditorWindowTest, TheTitlePromptAndTheDeleteConfirmation)
     EXPECT_TRUE(fs::exists(mIntro));
     EXPECT_EQ(Toolbar().GetNameLabel().getText(), "");
     EXPECT_TRUE(Toolbar().GetMenuButton().isVisible());
+}
+
+// Both prompts keep their two buttons inside the bar, the label before them clear of the first:
+// at 320 pixels (a fifth is 64) they move left, at 800 they stand in their wide places.
+TEST_F(TutoEditorWindowTest, ThePromptsButtonsStayInsideTheBar)
+{
+    struct Case
+    {
+        int mWidth;
+        int mSaveX, mYesX;
+    };
+    for (const Case& c : {Case{320, 192, 192}, Case{300, 180, 180}, Case{800, 400, 200}})
+    {
+        SCOPED_TRACE(c.mWidth);
+        Toolbar().setSize(c.mWidth, 30);
+        const int cell = c.mWidth / 5;
+        const juce::Rectangle<int> bar = Toolbar().getLocalBounds();
+        EXPECT_EQ(Toolbar().GetPromptSaveButton().getBounds(), juce::Rectangle<int>(c.mSaveX, 0, cell, 30));
+        EXPECT_EQ(Toolbar().GetCancelButton().getBounds(),
+                  juce::Rectangle<int>(c.mSaveX + cell, 0, cell, 30));
+        EXPECT_EQ(Toolbar().GetYesButton().getBounds(), juce::Rectangle<int>(c.mYesX, 0, cell, 30));
+        EXPECT_EQ(Toolbar().GetNoButton().getBounds(), juce::Rectangle<int>(c.mYesX + cell, 0, cell, 30));
+        for (juce::Button* button : {static_cast<juce::Button*>(&Toolbar().GetPromptSaveButton()),
+                                     static_cast<juce::Button*>(&Toolbar().GetCancelButton()),
+                                     static_cast<juce::Button*>(&Toolbar().GetYesButton()),
+                                     static_cast<juce::Button*>(&Toolbar().GetNoButton())})
+            EXPECT_TRUE(bar.contains(button->getBounds())) << button->getButtonText();
+        // The delete label keeps its width where Yes stands in its wide place.
+        EXPECT_EQ(Toolbar().GetDeleteLabel().getX(), 10);
+        EXPECT_EQ(Toolbar().GetDeleteLabel().getWidth(), c.mYesX == 200 ? 200 : c.mYesX - 10);
+    }
+
+    // The confirmation as it shows at 320 pixels: No's right edge, unlike its flat fill 16
+    // pixels into it, is drawn in the bar's last columns.
+    Toolbar().setSize(320, 30);
+    Toolbar().SetMode(TutoEditorToolbar::kModeDeleteConfirm);
+    const juce::Image picture = Toolbar().createComponentSnapshot(Toolbar().getLocalBounds(), true, 1.0f);
+    ::Talvesk::Test::WritePicture(picture, "tuto_editor_delete_confirmation.png");
+    const juce::Colour fill = picture.getPixelAt(272, 15);
+    EXPECT_NE(fill.getARGB(), picture.getPixelAt(2, 15).getARGB()) << "no button fill under No";
+    bool edge = false;
+    for (int x = 316; x < 320; ++x)
+    {
+        const juce::Colour pixel = picture.getPixelAt(x, 15);
+        edge = edge || std::abs(pixel.getRed() - fill.getRed()) + std::abs(pixel.getGreen() - fill.getGreen()) +
+                               std::abs(pixel.getBlue() - fill.getBlue()) > 24;
+    }
+    EXPECT_TRUE(edge) << "No runs past the bar's right end";
+    Toolbar().SetMode(TutoEditorToolbar::kModeNormal);
 }
 
 TEST_F(TutoEditorWindowTest, MenuItemsWithoutWorkToDo)

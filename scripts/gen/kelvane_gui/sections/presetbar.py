@@ -24,8 +24,9 @@ PREVIOUS_PART = "PresetMultiLoader_Button_previous1"
 NEXT_PART = "PresetMultiLoader_Button_next1"
 # The preset toolbar finds its five buttons by these names; it shows its preset button (which
 # opens the toolbar browser), its favourite and its settings menu here (the loader shows the
-# name and steps), with a save button beside them that calls its "Save" slot.
-TOOLBAR = TITLE + " Toolbar"
+# name and steps), with a save button beside them that calls its "Save" slot. The builder and
+# the tutorial runner look the toolbar up by its fixed name.
+TOOLBAR = "ToolbarPreset"
 TOOLBAR_SAVE = TITLE + " Save"
 TOOLBAR_NAME_PART = "Toolbar_Preset_Preset"
 TOOLBAR_SETTINGS_PART = "Toolbar_Settings_Button"
@@ -94,7 +95,7 @@ WIDGET_NAMED = (
        MIDI_SAVE_HINT}
     | set(MIDI_SAVE_BUTTONS)
     | set(TOOLBAR_PARTS)
-    | {TOOLBAR_POPUP}
+    | {TOOLBAR, TOOLBAR_POPUP}
     | {HARDWARE_INFO}
 )
 

@@ -11,6 +11,7 @@ section holds nothing in the editor's grid: its box is empty and its views pop-u
 
 from kelvane_gui import common
 from kelvane_gui.common import el
+from kelvane_gui.sections import presetbar
 
 ORDER = 100
 STEM = "tutorials"
@@ -34,7 +35,7 @@ WIDGET_NAMED = (RUNNER, FOCUS, MAIN, TEXT_DISPLAY, PANEL_TITLE, LIST, VIEWPORT, 
                 PREVIOUS, NEXT, CLOSE)
 
 # The preset bar's toolbar, whose "Tutorials" menu entry sends "TutoClicked".
-TOOLBAR = "Preset Bar Toolbar"
+TOOLBAR = presetbar.TOOLBAR
 
 PANEL_W = 320
 PANEL_BOX = (common.GRID_W - PANEL_W - 10, 70, PANEL_W, common.GRID_H - 80)
