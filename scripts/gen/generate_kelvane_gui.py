@@ -131,7 +131,9 @@ def message_popup(title, w=420, h=200) -> ET.Element:
                y=(common.GRID_H - h) / 2, w=w, h=h, close_on_click="1")
     popup.append(el("label", title + " Title", predefined_style="heading", x=16, y=12, w=w - 56, h=20))
     popup.append(el("label", title + " Title Icon", x=w - 36, y=12, w=20, h=20))
-    popup.append(el("label", title + " Message", predefined_style="label", x=16, y=44, w=w - 32, h=h - 100))
+    # Messages carry line breaks and run longer than one line.
+    popup.append(el("label", title + " Message", predefined_style="label", text_multiline="1",
+                    x=16, y=44, w=w - 32, h=h - 100))
     for i in range(3):
         popup.append(el("ibutton", "%s Buttons %d" % (title, i + 1), predefined_style="popup-button",
                         x=w - 16 - (3 - i) * 110, y=h - 40, w=100, h=26))

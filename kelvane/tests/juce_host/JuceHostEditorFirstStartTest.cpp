@@ -84,6 +84,23 @@ TEST_F(JuceHostEditorFirstStart, TheFirstStartPromptsYesOpensTheTutorialPanel)
     }
     ASSERT_GE(best.getLength(), static_cast<int>(16 * scale)) << "no first-start prompt with Yes and No";
 
+    // The message's two lines show as two bands of light ink between the heading and the
+    // buttons, inside the popup's fill (left margin), not one line cut at the popup's edge.
+    int top = best.getStart() - 1;
+    while (top > 0 && near(prompt.getPixelAt(column(8), top - 1), 0xFF2A2F37u))
+        --top;
+    int bands = 0;
+    bool inked = false;
+    for (int y = top + static_cast<int>(40 * scale); y < best.getStart() - 2; ++y)
+    {
+        bool row = false;
+        for (int x = column(16); x < column(404) && !row; ++x)
+            row = prompt.getPixelAt(x, y).getBrightness() > 0.5f;
+        bands += row && !inked ? 1 : 0;
+        inked = row;
+    }
+    EXPECT_EQ(bands, 2) << "the welcome message does not show as its two lines";
+
     mScreen.ClickThenMoveTo(window.getPosition() + juce::Point<int>(column(124), best.getStart() + best.getLength() / 2),
                             Parked());
     KvTest::PumpMessages(1500);
