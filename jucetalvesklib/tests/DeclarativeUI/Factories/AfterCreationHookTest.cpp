@@ -46,12 +46,9 @@ TEST_F(AfterCreationHookTest, OnlyTheRulesThatFillARegisterCarryAHook)
 {
     // Rows sharing a rule share its hook; these six rules are the builder's registers, the logger
     // and the toolbar's children.
-    const std::set<std::string_view> hooked = {"logger_output",
-                                               "windowresizerbutton",
-                                               "windowresizerbuttoncontrolled",
-                                               "sample-missing-popup",
-                                               "tuto_zone_selection",
-                                               "browser_toolbar_preset"};
+    const std::set<std::string_view> hooked = {
+        "logger_output",        "windowresizerbutton", "windowresizerbuttoncontrolled",
+        "sample-missing-popup", "tuto_zone_selection", "browser_toolbar_preset"};
     std::map<std::string_view, AfterCreation> byRule;
     for (const ElementRule& rule : WidgetRules())
     {
@@ -76,7 +73,8 @@ TEST_F(AfterCreationHookTest, TheLatestMissingSamplePopupIsKeptWhateverItsCreato
                                                      Box("B", "", "sample-missing-popup") +
                                                      Box("C", "", "smartcomponentmousegroup")))))
         << rig.mBuilder->GetLastError();
-    // The second replaces the first in the register; both stay in the tree.
+    // The second replaces the first in the register, a group of the same creator built after
+    // them does not; both popups stay in the tree.
     EXPECT_EQ(rig.mBuilder->GetMissingSamplePopup(), rig.Find("B"));
     EXPECT_NE(rig.Find("A"), nullptr);
 }
@@ -87,8 +85,8 @@ TEST_F(AfterCreationHookTest, ALoggerViewRegisteredByTheOneCallBecomesTheLogOutp
     CLog::Output* before = CLog::Get().GetOutput();
     {
         UIBuilderRig rig;
-        ASSERT_TRUE(rig.BuildText(Description(Components(Box("L1", "", "logger_output") +
-                                                         Box("L2", "", "logger_output")))))
+        ASSERT_TRUE(rig.BuildText(Description(
+            Components(Box("L1", "", "logger_output") + Box("L2", "", "logger_output")))))
             << rig.mBuilder->GetLastError();
         EXPECT_EQ(CLog::Get().GetOutput(), dynamic_cast<CLog::Output*>(rig.Find("L2")));
     }
@@ -98,26 +96,23 @@ TEST_F(AfterCreationHookTest, ALoggerViewRegisteredByTheOneCallBecomesTheLogOutp
 
 TEST_F(AfterCreationHookTest, TheToolbarSkipsItsChildrenOnlyInFurtherEditorsOfOneInstrument)
 {
-    ASSERT_TRUE(RegisterWidget(
-        {"browser_toolbar_preset", {}, kProductFirstInMain, &MakeGroupForHook}));
+    ASSERT_TRUE(
+        RegisterWidget({"browser_toolbar_preset", {}, kProductFirstInMain, &MakeGroupForHook}));
     const struct
     {
         int32_t mSlot;
         const char* mInstrument;
         bool mChildren;
     } cases[] = {
-        {1, "Harnel V", false},
-        {2, "Harnel V", false},
-        {0, "Harnel V", true},
-        {1, "Harnel", true},
-        {1, "harnel V", true},
-        {1, "", true},
+        {1, "Harnel V", false}, {2, "Harnel V", false}, {0, "Harnel V", true},
+        {1, "Harnel", true},    {1, "harnel V", true},  {1, "", true},
     };
     for (const auto& c : cases)
     {
         UIBuilderRig rig(c.mSlot);
         rig.Write("tb_gui.xml", Description(Components(Toolbar())));
-        ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("tb_gui.xml"), c.mInstrument, "", false, nullptr))
+        ASSERT_TRUE(
+            rig.mBuilder->BuildUI(rig.File("tb_gui.xml"), c.mInstrument, "", false, nullptr))
             << rig.mBuilder->GetLastError();
         EXPECT_NE(dynamic_cast<SmartComponentMouseGroup*>(rig.Find("Tb")), nullptr)
             << c.mSlot << c.mInstrument;
