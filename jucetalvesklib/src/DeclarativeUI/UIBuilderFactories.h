@@ -70,12 +70,18 @@ enum WidgetRuleFlags : uint32_t
     kProductFirstInMain = 1u << 3,
 };
 
+// What the builder does with a rule's new component besides placing it: fill one of its
+// registers, hand it to the logger, skip its children. Runs after the creator succeeded.
+using AfterCreation = void (*)(WidgetRequest& ioRequest, SmartComponent& ioComponent);
+
 struct ElementRule
 {
     std::string_view mName;
     // The rule the name selects: the first name of the rule.
     std::string_view mRule;
     uint32_t mFlags = 0;
+    // Null for most rules; whatever creator is registered, the rule keeps it.
+    AfterCreation mAfterCreation = nullptr;
 };
 
 // The tables, in document order of the format reference.

@@ -126,6 +126,33 @@ std::unique_ptr<ISmartComponentListener> CreateFilePathFormatter(ActionRequest& 
                                      ioRequest.mBuilder.GetShared());
 }
 
+// The builder's registers and the logger, which the factory fills from the new component.
+void AttachToLogger(WidgetRequest&, SmartComponent& ioComponent)
+{
+    if (auto* view = dynamic_cast<LoggerOutputAttachment*>(&ioComponent))
+        view->AttachToLogger();
+}
+void AddResolutionListener(WidgetRequest& ioRequest, SmartComponent& ioComponent)
+{
+    if (auto* resizer = dynamic_cast<IWindowResizer*>(&ioComponent))
+        ioRequest.mBuilder.AddResolutionListener(resizer);
+}
+void KeepMissingSamplePopup(WidgetRequest& ioRequest, SmartComponent& ioComponent)
+{
+    ioRequest.mBuilder.SetMissingSamplePopup(&ioComponent);
+}
+void KeepTutoZoneSelection(WidgetRequest& ioRequest, SmartComponent& ioComponent)
+{
+    ioRequest.mBuilder.SetTutoZoneSelection(&ioComponent);
+}
+// That instrument's further editors declare the toolbar's children for the main editor only.
+void SkipChildrenInSecondaryHarnel(WidgetRequest& ioRequest, SmartComponent&)
+{
+    const UIBuilder& builder = ioRequest.mBuilder;
+    if (builder.GetSlotIndex() != 0 && builder.GetInstrumentName() == "Harnel V")
+        ioRequest.mBuildChildren = false;
+}
+
 // The builder's own creators. They are entered when a table is first used, not by static
 // registration objects, which a static link would drop.
 std::map<std::string, WidgetCreator, std::less<>> BuiltInWidgetCreators()
@@ -299,7 +326,7 @@ const std::vector<ElementRule>& WidgetRules()
         {"graduation", "graduation", 0},
         {"webbrowser", "webbrowser", 0},
         {"trance-gate-sequencer-editor", "trance-gate-sequencer-editor", 0},
-        {"logger_output", "logger_output", 0},
+        {"logger_output", "logger_output", 0, &AttachToLogger},
         {"zoomableheader", "zoomableheader", 0},
         {"custom-shaped-component", "custom-shaped-component", 0},
         {"undosystemdisplaylist", "undosystemdisplaylist", 0},
@@ -315,14 +342,15 @@ const std::vector<ElementRule>& WidgetRules()
         {"curve-editor", "curve-editor", 0},
         {"imagevumeter", "imagevumeter", 0},
         {"glanimatedimage", "glanimatedimage", 0},
-        {"windowresizerbuttoncontrolled", "windowresizerbuttoncontrolled", 0},
-        {"windowresizerbutton", "windowresizerbutton", 0},
+        {"windowresizerbuttoncontrolled", "windowresizerbuttoncontrolled", 0,
+         &AddResolutionListener},
+        {"windowresizerbutton", "windowresizerbutton", 0, &AddResolutionListener},
         {"resizablecornercomponent", "resizablecornercomponent", 0},
         {"dialog", "dialog", 0},
         {"tuto-list", "tuto-list", kOwnChildren},
         {"text-input-popup", "text-input-popup", 0},
         {"okcanceldialog", "okcanceldialog", 0},
-        {"sample-missing-popup", "sample-missing-popup", 0},
+        {"sample-missing-popup", "sample-missing-popup", 0, &KeepMissingSamplePopup},
         {"message-popup", "message-popup", 0},
         {"tuto_focus_component", "tuto_focus_component", 0},
         {"tuto_text_display", "tuto_text_display", kOwnChildren},
@@ -339,7 +367,8 @@ const std::vector<ElementRule>& WidgetRules()
         {"activefilterscomponent", "activefilterscomponent", 0},
         {"editablesmartfilledcomponent", "editablesmartfilledcomponent", 0},
         {"simplefilledcomponent", "simplefilledcomponent", 0},
-        {"browser_toolbar_preset", "browser_toolbar_preset", kProductFirstInMain},
+        {"browser_toolbar_preset", "browser_toolbar_preset", kProductFirstInMain,
+         &SkipChildrenInSecondaryHarnel},
         {"browsercombobox", "browsercombobox", 0},
         {"presetbrowserresultlistheader", "presetbrowserresultlistheader", 0},
         {"localpresetcombobrowser", "localpresetcombobrowser", 0},
@@ -414,7 +443,7 @@ const std::vector<ElementRule>& WidgetRules()
         {"MCBToolbarBrowser", "MCBToolbarBrowser", 0},
         {"MCBSeparator", "MCBSeparator", 0},
         {"MCBBrowserListContainer", "MCBBrowserListContainer", 0},
-        {"tuto_zone_selection", "tuto_zone_selection", kOwnChildren},
+        {"tuto_zone_selection", "tuto_zone_selection", kOwnChildren, &KeepTutoZoneSelection},
         {"textbox-controlled", "textbox", 0},
     };
     return sRules;

@@ -76,23 +76,8 @@ SmartComponent* UIBuilder::CreateComponent(const Node& inNode, const std::string
             return nullptr;
         if ((rule->mFlags & kOwnChildren) != 0)
             ioBuildChildren = false;
-        const std::string_view kind = rule->mRule;
-        if (kind == "browser_toolbar_preset" && secondary && mInstrumentName == "Harnel V")
-            ioBuildChildren = false;
-        else if (kind == "logger_output")
-        {
-            if (auto* view = dynamic_cast<LoggerOutputAttachment*>(component.get()))
-                view->AttachToLogger();
-        }
-        else if (kind == "windowresizerbutton" || kind == "windowresizerbuttoncontrolled")
-        {
-            if (auto* resizer = dynamic_cast<IWindowResizer*>(component.get()))
-                AddResolutionListener(resizer);
-        }
-        else if (kind == "sample-missing-popup")
-            SetMissingSamplePopup(component.get());
-        else if (kind == "tuto_zone_selection")
-            SetTutoZoneSelection(component.get());
+        if (rule->mAfterCreation != nullptr)
+            rule->mAfterCreation(request, *component);
         return component.release();
     }
     SmartComponent* special = nullptr;

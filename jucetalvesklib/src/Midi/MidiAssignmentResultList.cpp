@@ -503,4 +503,13 @@ void MidiAssignmentResultListHeader::Draw(juce::Graphics& ioGraphics)
                                                  mColumns[i].mLayout.mInnerWidth, getHeight()),
                             mColumns[i].mJustification, true);
 }
+
+bool RegisterMidiAssignmentListWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"midiassignmentresultlist", {}, 0, &MidiAssignmentResultList::Create});
+    batch.Widget(
+        {"midiassignmentresultlistheader", {}, 0, &MidiAssignmentResultListHeader::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

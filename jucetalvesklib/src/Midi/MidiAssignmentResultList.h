@@ -125,4 +125,8 @@ public:
     void Refresh() override { repaint(); }
     void Draw(juce::Graphics& ioGraphics) override;
 };
+
+// Registers "midiassignmentresultlist", "midiassignmentresultlistheader" with the widget factory;
+// false when it was refused (logged).
+bool RegisterMidiAssignmentListWidgets();
 } // namespace Talvesk::JuceTalveskLib

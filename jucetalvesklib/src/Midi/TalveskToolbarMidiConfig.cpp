@@ -503,4 +503,14 @@ void TalveskToolbarMidiConfig::timerCallback(int inTimerId)
     else if (inTimerId == kMenuButtonExitTimer && mMenuButton != nullptr)
         SendMouseExit(*mMenuButton);
 }
+
+bool RegisterToolbarMidiConfigWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"toolbar_midi_config",
+                  {},
+                  DeclarativeUI::kPlaceholderInSecondary,
+                  &TalveskToolbarMidiConfig::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -143,4 +143,7 @@ private:
     DeclarativeUI::Signal<void(int)> mShowHideFader;
     DeclarativeUI::Signal<void(int)> mShowHideMidiAssign;
 };
+
+// Registers "toolbar_midi_config" with the widget factory; false when it was refused (logged).
+bool RegisterToolbarMidiConfigWidget();
 } // namespace Talvesk::JuceTalveskLib

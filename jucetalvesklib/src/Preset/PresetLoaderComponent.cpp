@@ -147,4 +147,11 @@ void PresetLoaderComponent::enablementChanged()
     }
     UI::SmartComponent::enablementChanged();
 }
+
+bool RegisterPresetLoaderWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"presetloader", {}, 0, &PresetLoaderComponent::CreateWidget});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -72,4 +72,7 @@ private:
     int32_t mTintApplications = 0;
     juce::Colour mForegroundBeforeTint;
 };
+
+// Registers "presetloader" with the widget factory; false when it was refused (logged).
+bool RegisterPresetLoaderWidget();
 } // namespace Talvesk::JuceTalveskLib

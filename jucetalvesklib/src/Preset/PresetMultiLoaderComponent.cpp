@@ -795,4 +795,11 @@ void PresetMultiLoaderComponent::onSmartComponentClicked(UI::SmartComponent& inC
         TLOG(kGui, eLogError, "PresetMultiLoaderComponent " << getName() << ": " << inError.what());
     }
 }
+
+bool RegisterPresetMultiLoaderWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"presetmultiloader", {}, 0, &PresetMultiLoaderComponent::CreateWidget});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

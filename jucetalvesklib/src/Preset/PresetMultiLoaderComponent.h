@@ -150,4 +150,7 @@ private:
     // The loaders' "ComponentChanged", cut when the panel goes.
     std::vector<boost::signals2::scoped_connection> mConnections;
 };
+
+// Registers "presetmultiloader" with the widget factory; false when it was refused (logged).
+bool RegisterPresetMultiLoaderWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -745,4 +745,14 @@ void BrowserToolbarPreset::SelectInBrowserFilter(const std::string& inName, bool
         return;
     controller.GetBanksColumn().SetSelectedItems({inName}, true);
 }
+
+bool RegisterBrowserToolbarWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"browser_toolbar_preset",
+                  {},
+                  DeclarativeUI::kProductFirstInMain,
+                  &BrowserToolbarPreset::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

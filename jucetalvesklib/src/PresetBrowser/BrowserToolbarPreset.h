@@ -300,4 +300,7 @@ protected:
     DeclarativeUI::Signal<void()> mPresetSelectedInToolbar;
     DeclarativeUI::Signal<void()> mDiscoverSimilarPresets;
 };
+
+// Registers "browser_toolbar_preset" with the widget factory; false when it was refused (logged).
+bool RegisterBrowserToolbarWidget();
 } // namespace Talvesk::JuceTalveskLib

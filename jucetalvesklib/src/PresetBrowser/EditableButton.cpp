@@ -289,4 +289,11 @@ void EditableButton::mouseExit(const juce::MouseEvent& inEvent)
     }
     Button::mouseExit(inEvent);
 }
+
+bool RegisterEditableButtonWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"editablebutton", {}, 0, &EditableButton::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -80,4 +80,7 @@ private:
     std::string mInputAllowedCharacters;
     int32_t mIconSize = -1;
 };
+
+// Registers "editablebutton" with the widget factory; false when it was refused (logged).
+bool RegisterEditableButtonWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -218,4 +218,11 @@ void PresetBrowserResultList::LayoutColumns()
         mHeader->LayoutChildren();
     repaint();
 }
+
+bool RegisterResultListWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"presetbrowserresultlist", {}, 0, &PresetBrowserResultList::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

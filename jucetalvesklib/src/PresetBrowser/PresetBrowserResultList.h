@@ -69,4 +69,7 @@ private:
     PresetsResultListHeader* mHeader = nullptr;
     int32_t mThirdColumnOption = 0;
 };
+
+// Registers "presetbrowserresultlist" with the widget factory; false when it was refused (logged).
+bool RegisterResultListWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -565,4 +565,14 @@ void PresetSavePopup::OnOk()
     }
     Hide();
 }
+
+bool RegisterPresetSavePopupWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"preset-save-popup",
+                  {},
+                  DeclarativeUI::kPlaceholderInSecondaryCalder,
+                  &PresetSavePopup::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -174,4 +174,7 @@ private:
     DeclarativeUI::SmartComponent* mTitle = nullptr;
     std::vector<std::pair<std::string, SimpleFilledComponent*>> mViewers;
 };
+
+// Registers "preset-save-popup" with the widget factory; false when it was refused (logged).
+bool RegisterPresetSavePopupWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -212,4 +212,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowserResultListHeader::Cr
         ExpressionVariables(shared.mDoubleConstants), std::numeric_limits<int32_t>::max()));
     return header;
 }
+
+bool RegisterResultListHeaderWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"presetbrowserresultlistheader", {}, 0, &PresetBrowserResultListHeader::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

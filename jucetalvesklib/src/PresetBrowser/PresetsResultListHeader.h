@@ -83,4 +83,8 @@ public:
     // Throws CException when a style attribute is missing.
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
 };
+
+// Registers "presetbrowserresultlistheader" with the widget factory; false when it was refused
+// (logged).
+bool RegisterResultListHeaderWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -190,4 +190,11 @@ bool SimpleBrowserToolbarPreset::DeleteCurrent(const PresetDataId& inTarget)
     controller.RefreshPresetList(true, true);
     return true;
 }
+
+bool RegisterSimpleBrowserToolbarWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"simple_browser_toolbar_preset", {}, 0, &SimpleBrowserToolbarPreset::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

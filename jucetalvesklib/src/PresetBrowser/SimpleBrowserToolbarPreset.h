@@ -43,4 +43,8 @@ private:
     std::vector<std::string> mBanks;
     std::vector<std::string> mTypes;
 };
+
+// Registers "simple_browser_toolbar_preset" with the widget factory; false when it was refused
+// (logged).
+bool RegisterSimpleBrowserToolbarWidget();
 } // namespace Talvesk::JuceTalveskLib

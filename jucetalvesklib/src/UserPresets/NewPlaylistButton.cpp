@@ -160,4 +160,11 @@ void NewPlaylistButton::itemDropped(const SourceDetails& inDetails)
     mLogic->OnDrop(DragSourceOf(inDetails));
     ShowHover(false);
 }
+
+bool RegisterNewPlaylistButtonWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"newplaylistbutton", {}, 0, &NewPlaylistButton::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::UserPresets

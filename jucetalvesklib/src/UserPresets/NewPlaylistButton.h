@@ -58,5 +58,8 @@ private:
     UserPresetsDialogs mDialogs{*this};
     std::unique_ptr<NewPlaylistLogic> mLogic;
 };
+
+// Registers "newplaylistbutton" with the widget factory; false when it was refused (logged).
+bool RegisterNewPlaylistButtonWidget();
 } // namespace UserPresets
 } // namespace Talvesk::JuceTalveskLib

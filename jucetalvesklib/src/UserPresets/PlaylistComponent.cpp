@@ -907,4 +907,11 @@ int32_t PlaylistComponent::GetDraggedPresetCount() const
         return 0;
     return static_cast<int32_t>(mController->GetCopiedItems().size());
 }
+
+bool RegisterPlaylistComponentWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"playlistcomponent", {}, 0, &PlaylistComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::UserPresets

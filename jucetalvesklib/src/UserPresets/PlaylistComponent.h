@@ -168,5 +168,8 @@ private:
     IUserPresetsPopups* mPopups = &mDialogs;
     Poster mPoster;
 };
+
+// Registers "playlistcomponent" with the widget factory; false when it was refused (logged).
+bool RegisterPlaylistComponentWidget();
 } // namespace UserPresets
 } // namespace Talvesk::JuceTalveskLib

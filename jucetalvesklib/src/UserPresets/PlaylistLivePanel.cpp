@@ -587,4 +587,12 @@ void PlaylistLivePanel::Post(std::function<void()> inTask)
     else
         juce::MessageManager::callAsync(std::move(inTask));
 }
+
+bool RegisterPlaylistLiveWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"liveplaylistpanel", {}, 0, &PlaylistLivePanel::Create});
+    batch.Widget({"liveplaylistcomponent", {}, 0, &PlaylistLiveComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::UserPresets

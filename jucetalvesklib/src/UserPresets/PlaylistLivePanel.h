@@ -167,5 +167,9 @@ private:
     Poster mPoster;
     bool mRebuilding = false;
 };
+
+// Registers "liveplaylistpanel", "liveplaylistcomponent" with the widget factory; false when it was
+// refused (logged).
+bool RegisterPlaylistLiveWidgets();
 } // namespace UserPresets
 } // namespace Talvesk::JuceTalveskLib

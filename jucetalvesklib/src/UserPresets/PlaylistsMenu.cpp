@@ -231,4 +231,11 @@ void PlaylistsMenu::itemDropped(const SourceDetails& inDetails)
                    inDetails.localPosition);
     mDragSourceComponent = nullptr;
 }
+
+bool RegisterPlaylistsMenuWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"playlistsmenu", {}, 0, &PlaylistsMenu::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::UserPresets

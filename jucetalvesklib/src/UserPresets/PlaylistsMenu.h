@@ -94,5 +94,8 @@ private:
     IUserPresetsPopups* mPopups = &mDialogs;
     std::unique_ptr<PlaylistsMenuLogic> mLogic;
 };
+
+// Registers "playlistsmenu" with the widget factory; false when it was refused (logged).
+bool RegisterPlaylistsMenuWidget();
 } // namespace UserPresets
 } // namespace Talvesk::JuceTalveskLib

@@ -546,4 +546,11 @@ void TagsListComponent::itemDropped(const SourceDetails& inDetails)
     mDragHover.reset();
     RefreshItemStates();
 }
+
+bool RegisterTagsListWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"tagslistcomponent", {}, 0, &TagsListComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::UserPresets

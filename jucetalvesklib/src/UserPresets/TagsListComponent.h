@@ -117,5 +117,8 @@ private:
     UserPresetsDialogs mDialogs{*this};
     IUserPresetsPopups* mPopups = &mDialogs;
 };
+
+// Registers "tagslistcomponent" with the widget factory; false when it was refused (logged).
+bool RegisterTagsListWidget();
 } // namespace UserPresets
 } // namespace Talvesk::JuceTalveskLib

@@ -624,4 +624,15 @@ void LocalPresetComboboxBrowserControlled::UpdateViewFromModel(int32_t)
     mTarget = target;
     RefreshFace(changed);
 }
+
+bool RegisterLocalPresetComboboxWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"localpresetcombobrowser", {}, 0, &LocalPresetComboboxBrowser::Create});
+    batch.Widget({"localpresetcombobrowsercontrolled",
+                  {},
+                  0,
+                  &LocalPresetComboboxBrowserControlled::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

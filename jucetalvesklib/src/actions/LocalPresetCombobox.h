@@ -187,4 +187,8 @@ public:
 private:
     int32_t mTargetOffset = 0;
 };
+
+// Registers "localpresetcombobrowser", "localpresetcombobrowsercontrolled" with the widget factory;
+// false when it was refused (logged).
+bool RegisterLocalPresetComboboxWidgets();
 } // namespace Talvesk::JuceTalveskLib

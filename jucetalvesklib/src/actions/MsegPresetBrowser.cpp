@@ -248,4 +248,11 @@ void MsegPresetBrowser::UpdateViewFromModel(int32_t)
     const auto item = static_cast<size_t>(controller->GetCurrentItemIndex());
     mTarget = mIndexAtZero ? item : item - 1;
 }
+
+bool RegisterMsegPresetBrowserWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"msegpresetbrowser", {}, 0, &MsegPresetBrowser::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -98,4 +98,7 @@ private:
     bool mIndexAtZero = false;
     DeclarativeUI::Signal<void()> mPresetLoaded;
 };
+
+// Registers "msegpresetbrowser" with the widget factory; false when it was refused (logged).
+bool RegisterMsegPresetBrowserWidget();
 } // namespace Talvesk::JuceTalveskLib

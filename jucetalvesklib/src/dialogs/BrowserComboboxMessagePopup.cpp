@@ -163,4 +163,11 @@ void BrowserComboboxMessagePopup::OnReturnKeyPressed(SmartComponent& inComponent
                          Hide();
                      });
 }
+
+bool RegisterBrowserComboboxPopupWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"browsercombobox-message-popup", {}, 0, &BrowserComboboxMessagePopup::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Dialogs

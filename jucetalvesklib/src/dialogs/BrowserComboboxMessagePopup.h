@@ -53,4 +53,8 @@ private:
 
     BrowserCombobox* mCombobox = nullptr;
 };
+
+// Registers "browsercombobox-message-popup" with the widget factory; false when it was refused
+// (logged).
+bool RegisterBrowserComboboxPopupWidget();
 } // namespace Talvesk::JuceTalveskLib::Dialogs

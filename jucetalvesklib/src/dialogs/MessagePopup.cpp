@@ -58,4 +58,11 @@ void MessagePopup::SetType(int32_t inKind)
         mDetails->SetTextBoxText("");
     }
 }
+
+bool RegisterMessagePopupWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"message-popup", {}, 0, &MessagePopup::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Dialogs

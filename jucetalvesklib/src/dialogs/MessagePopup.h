@@ -34,4 +34,7 @@ public:
 private:
     TextBox* mDetails = nullptr;
 };
+
+// Registers "message-popup" with the widget factory; false when it was refused (logged).
+bool RegisterMessagePopupWidget();
 } // namespace Talvesk::JuceTalveskLib::Dialogs

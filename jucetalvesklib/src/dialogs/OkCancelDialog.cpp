@@ -136,4 +136,11 @@ void OkCancelDialog::buttonClicked(juce::Button* inButton)
                          RunButton(index);
                      });
 }
+
+bool RegisterOkCancelDialogWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"okcanceldialog", {}, 0, &OkCancelDialog::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Dialogs

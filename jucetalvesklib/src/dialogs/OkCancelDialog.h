@@ -39,4 +39,7 @@ public:
     void textEditorEscapeKeyPressed(juce::TextEditor& inEditor) override;
     void buttonClicked(juce::Button* inButton) override;
 };
+
+// Registers "okcanceldialog" with the widget factory; false when it was refused (logged).
+bool RegisterOkCancelDialogWidget();
 } // namespace Talvesk::JuceTalveskLib::Dialogs

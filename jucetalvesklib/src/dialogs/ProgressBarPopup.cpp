@@ -50,4 +50,11 @@ void ProgressBarPopup::UpdateAfterChildrenLoading()
         };
     }
 }
+
+bool RegisterProgressBarPopupWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"progressbar-popup", {}, 0, &ProgressBarPopup::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Dialogs

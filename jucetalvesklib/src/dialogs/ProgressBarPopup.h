@@ -31,4 +31,7 @@ public:
 private:
     DeclarativeUI::SmartComponent* mProgressBar = nullptr;
 };
+
+// Registers "progressbar-popup" with the widget factory; false when it was refused (logged).
+bool RegisterProgressBarPopupWidget();
 } // namespace Talvesk::JuceTalveskLib::Dialogs

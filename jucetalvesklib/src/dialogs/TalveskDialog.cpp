@@ -368,4 +368,11 @@ void TalveskDialog::handleMessage(const juce::Message& inMessage)
         return;
     CloseWindow();
 }
+
+bool RegisterDialogWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"dialog", {}, 0, &TalveskDialog::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Dialogs

@@ -158,4 +158,7 @@ private:
     bool mModalRunning = false;
     std::unique_ptr<DeclarativeUI::Signal<void()>> mClosePressed;
 };
+
+// Registers "dialog" with the widget factory; false when it was refused (logged).
+bool RegisterDialogWidget();
 } // namespace Talvesk::JuceTalveskLib::Dialogs

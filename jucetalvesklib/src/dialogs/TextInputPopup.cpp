@@ -153,4 +153,11 @@ bool TextInputPopup::OnEscapeKeyPressed(SmartComponent&)
     Widgets::GuardUi("TextInputPopup escape key", [&] { Hide(); });
     return true;
 }
+
+bool RegisterTextInputPopupWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"text-input-popup", {}, 0, &TextInputPopup::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Dialogs

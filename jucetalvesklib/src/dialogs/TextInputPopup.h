@@ -52,4 +52,7 @@ private:
     TextBox* mTextBox = nullptr;
     std::function<void()> mCancelCallback;
 };
+
+// Registers "text-input-popup" with the widget factory; false when it was refused (logged).
+bool RegisterTextInputPopupWidget();
 } // namespace Talvesk::JuceTalveskLib::Dialogs

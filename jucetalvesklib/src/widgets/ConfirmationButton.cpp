@@ -90,4 +90,11 @@ bool ConfirmationButton::Confirm()
     ButtonControlled::mouseUp(*press);
     return true;
 }
+
+bool RegisterConfirmationButtonWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"confirmationbutton", {}, 0, &ConfirmationButton::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -36,4 +36,7 @@ private:
     std::string mInfoText;
     std::unique_ptr<juce::MouseEvent> mStoredPress;
 };
+
+// Registers "confirmationbutton" with the widget factory; false when it was refused (logged).
+bool RegisterConfirmationButtonWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

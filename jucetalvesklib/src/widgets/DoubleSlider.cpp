@@ -93,4 +93,12 @@ float DoubleSlider::GetDragRangePixels(const juce::MouseEvent& inEvent)
                                                              inEvent.mouseWasDraggedSinceMouseDown())
                                           : inEvent);
 }
+
+bool RegisterDoubleSliderWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget(
+        {"doubleslider", {"double-fader"}, DeclarativeUI::kOwnChildren, &DoubleSlider::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -30,4 +30,7 @@ public:
 private:
     static bool SelectsSecond(const juce::MouseEvent& inEvent);
 };
+
+// Registers "doubleslider" with the widget factory; false when it was refused (logged).
+bool RegisterDoubleSliderWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

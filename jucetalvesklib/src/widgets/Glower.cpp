@@ -72,4 +72,11 @@ void Glower::Draw(juce::Graphics& ioGraphics)
         return;
     painter->DrawGlow(ioGraphics, OutlineOf(*child), static_cast<float>(getHeight()) * mThickness, mColour);
 }
+
+bool RegisterGlowerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"glower", {}, 0, &Glower::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

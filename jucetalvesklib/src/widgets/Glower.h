@@ -33,4 +33,7 @@ private:
     float mThickness;
     juce::Colour mColour;
 };
+
+// Registers "glower" with the widget factory; false when it was refused (logged).
+bool RegisterGlowerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

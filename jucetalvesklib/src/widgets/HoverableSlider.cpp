@@ -112,4 +112,11 @@ void HoverableSlider::Draw(juce::Graphics& ioGraphics)
         static_cast<float>(static_cast<int>(static_cast<float>(h) * x)));
     ioGraphics.drawImage(frame, area);
 }
+
+bool RegisterHoverableSliderWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"hoverableslider", {}, DeclarativeUI::kOwnChildren, &HoverableSlider::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

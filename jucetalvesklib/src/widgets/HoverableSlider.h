@@ -34,4 +34,7 @@ private:
     std::string mCurrentRole = "image";
     float mHitRadius = 1.0f;
 };
+
+// Registers "hoverableslider" with the widget factory; false when it was refused (logged).
+bool RegisterHoverableSliderWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

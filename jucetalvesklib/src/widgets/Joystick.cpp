@@ -680,5 +680,18 @@ void JoystickPath::Draw(juce::Graphics& ioGraphics)
     const float d = 25.0f * mZoom;
     ioGraphics.fillEllipse(dot.x - d / 2.0f, dot.y - d / 2.0f, d, d);
 }
-} // namespace Talvesk::JuceTalveskLib::Widgets
 
+bool RegisterJoystickWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"joystick", {}, 0, &Joystick::Create});
+    return batch.Accepted();
+}
+
+bool RegisterJoystickPathWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"joystick-path", {}, 0, &JoystickPath::Create});
+    return batch.Accepted();
+}
+} // namespace Talvesk::JuceTalveskLib::Widgets

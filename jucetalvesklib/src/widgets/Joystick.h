@@ -172,4 +172,9 @@ private:
     juce::Colour mSegmentColour{0xff358abe};
     std::mt19937 mRandom;
 };
+
+// Register "joystick" and "joystick-path" with the widget factory; false when it was refused
+// (logged).
+bool RegisterJoystickWidget();
+bool RegisterJoystickPathWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

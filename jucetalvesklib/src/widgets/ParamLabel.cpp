@@ -85,4 +85,11 @@ void ParamLabel::RefreshText()
     SetText(FormatValue(controller->GetNormalizedValue(), mMin, mMax, mUnit));
     repaint();
 }
+
+bool RegisterParamLabelWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"param-label", {}, 0, &ParamLabel::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -37,4 +37,7 @@ private:
     int32_t mMin;
     int32_t mMax;
 };
+
+// Registers "param-label" with the widget factory; false when it was refused (logged).
+bool RegisterParamLabelWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

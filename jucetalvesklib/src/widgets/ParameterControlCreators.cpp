@@ -13,15 +13,14 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 bool RegisterParameterControlCreators()
 {
-    UI::RegistrationBatch batch;
-    batch.Widget({"joystick", {}, 0, &Joystick::Create});
-    batch.Widget({"confirmationbutton", {}, 0, &ConfirmationButton::Create});
-    batch.Widget({"knob", {"fader"}, UI::kOwnChildren, &Slider::Create});
-    batch.Widget({"doubleslider", {"double-fader"}, UI::kOwnChildren, &DoubleSlider::Create});
-    batch.Widget({"hoverableslider", {}, UI::kOwnChildren, &HoverableSlider::Create});
-    batch.Widget({"ribbon", {}, 0, &Ribbon::Create});
-    batch.Widget({"xypad", {}, 0, &XYPad::Create});
-    batch.Widget({"xyparameterpin", {}, 0, &XYParameterPin::Create});
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Family(RegisterJoystickWidget());
+    batch.Family(RegisterConfirmationButtonWidget());
+    batch.Family(RegisterKnobWidget());
+    batch.Family(RegisterDoubleSliderWidget());
+    batch.Family(RegisterHoverableSliderWidget());
+    batch.Family(RegisterRibbonWidget());
+    batch.Family(RegisterXYPadWidgets());
     return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -159,4 +159,11 @@ void ResizableCornerComponent::Draw(juce::Graphics& ioGraphics)
     if (auto* corner = dynamic_cast<juce::ResizableWindow::LookAndFeelMethods*>(ownLookAndFeel))
         corner->drawCornerResizer(ioGraphics, getWidth(), getHeight(), isMouseOver(true), isMouseButtonDown(true));
 }
+
+bool RegisterResizableCornerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"resizablecornercomponent", {}, 0, &ResizableCornerComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

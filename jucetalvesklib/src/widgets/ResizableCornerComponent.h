@@ -64,4 +64,7 @@ private:
     CornerLimits mLimits;
     DeclarativeUI::SmartComponent* mListened = nullptr;
 };
+
+// Registers "resizablecornercomponent" with the widget factory; false when it was refused (logged).
+bool RegisterResizableCornerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

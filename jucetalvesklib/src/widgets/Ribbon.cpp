@@ -164,4 +164,11 @@ void Ribbon::Draw(juce::Graphics& ioGraphics)
     ioGraphics.drawImage(image, juce::Rectangle<float>(static_cast<float>(GetMarkerPosition()), 0.0f,
                                                        static_cast<float>(h), static_cast<float>(h)));
 }
+
+bool RegisterRibbonWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"ribbon", {}, 0, &Ribbon::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

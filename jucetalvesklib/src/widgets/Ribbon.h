@@ -57,4 +57,7 @@ private:
     bool mPressed = false;
     bool mReleased = false;
 };
+
+// Registers "ribbon" with the widget factory; false when it was refused (logged).
+bool RegisterRibbonWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -194,4 +194,11 @@ void ScaleCornerComponent::Draw(juce::Graphics& ioGraphics)
         ioGraphics.drawLine(w - step - 1.f, h, w, h - step - 1.f);
     }
 }
+
+bool RegisterScaleCornerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"scalecornercomponent", {}, 0, &ScaleCornerComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -55,4 +55,7 @@ private:
     float mDeclaredWidth = 0.f;
     DeclarativeUI::SmartComponent* mListened = nullptr;
 };
+
+// Registers "scalecornercomponent" with the widget factory; false when it was refused (logged).
+bool RegisterScaleCornerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

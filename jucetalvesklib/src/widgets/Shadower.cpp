@@ -130,4 +130,11 @@ void Shadower::Draw(juce::Graphics& ioGraphics)
     }
     shadow.drawForRectangle(ioGraphics, area);
 }
+
+bool RegisterShadowerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"shadower", {}, 0, &Shadower::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -54,4 +54,7 @@ private:
     bool mShown = true;
     DeclarativeUI::SmartComponent* mChild = nullptr;
 };
+
+// Registers "shadower" with the widget factory; false when it was refused (logged).
+bool RegisterShadowerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -847,4 +847,10 @@ void Slider::LayoutChildren()
         mReferenceHeight = getHeight();
 }
 
+bool RegisterKnobWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"knob", {"fader"}, DeclarativeUI::kOwnChildren, &Slider::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

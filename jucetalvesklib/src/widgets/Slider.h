@@ -215,4 +215,7 @@ private:
     int32_t mParamId = -1;
     bool mUnboundedActive = false;
 };
+
+// Registers "knob" with the widget factory; false when it was refused (logged).
+bool RegisterKnobWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

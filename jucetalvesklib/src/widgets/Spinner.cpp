@@ -90,4 +90,11 @@ void Spinner::timerCallback()
         repaint();
     });
 }
+
+bool RegisterSpinnerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"spinner", {}, 0, &Spinner::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -40,4 +40,7 @@ private:
     bool mSpinning = true;
     float mStep;
 };
+
+// Registers "spinner" with the widget factory; false when it was refused (logged).
+bool RegisterSpinnerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

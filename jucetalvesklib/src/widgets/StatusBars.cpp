@@ -370,4 +370,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateCircularStatusBar(Declarati
     const float thickness = RequiredFloat("thickness", ioRequest);
     return Build<CircularStatusBar>(ioRequest, radius, thickness);
 }
+
+bool RegisterStatusBarWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"statusbar", {}, 0, &CreateStatusBar});
+    batch.Widget({"progressbar", {}, 0, &CreateProgressBar});
+    batch.Widget({"circularstatusbar", {}, 0, &CreateCircularStatusBar});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -185,4 +185,8 @@ extern template class StatusBarControlled<CircularStatusBar>;
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateStatusBar(DeclarativeUI::WidgetRequest& ioRequest);
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateProgressBar(DeclarativeUI::WidgetRequest& ioRequest);
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateCircularStatusBar(DeclarativeUI::WidgetRequest& ioRequest);
+
+// Registers "statusbar", "progressbar", "circularstatusbar" with the widget factory; false when it
+// was refused (logged).
+bool RegisterStatusBarWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

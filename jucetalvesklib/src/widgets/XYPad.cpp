@@ -585,4 +585,12 @@ juce::Point<int> XYParameterPin::GetPopupPosition() const
     return {static_cast<int>(static_cast<float>(onTop.x + getWidth()) / scale),
             static_cast<int>(static_cast<float>(onTop.y - getY()) / scale)};
 }
+
+bool RegisterXYPadWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"xypad", {}, 0, &XYPad::Create});
+    batch.Widget({"xyparameterpin", {}, 0, &XYParameterPin::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

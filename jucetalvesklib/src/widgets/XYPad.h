@@ -141,4 +141,7 @@ private:
     UI::SmartComponent* mListenedParent = nullptr;
     PairGesture mGesture;
 };
+
+// Registers "xypad", "xyparameterpin" with the widget factory; false when it was refused (logged).
+bool RegisterXYPadWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -345,4 +345,11 @@ void DispersionPanel::ReportFailure(const std::string& inText)
     mPopup->FitToMessage(inText);
     mPopup->Show();
 }
+
+bool RegisterDispersionPanelWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"dispersion_panel", {}, 0, &DispersionPanel::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -108,5 +108,8 @@ private:
     bool mUpdating = false;
     IMessagePopup* mPopup = nullptr;
 };
+
+// Registers "dispersion_panel" with the widget factory; false when it was refused (logged).
+bool RegisterDispersionPanelWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -281,4 +281,11 @@ void BasicCurveEditor::Draw(juce::Graphics& ioGraphics)
                                                     0.0f, 0.0f, false));
     ioGraphics.fillPath(mFillPath);
 }
+
+bool RegisterBasicCurveEditorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"basiccurveeditor", {}, 0, &BasicCurveEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -93,4 +93,7 @@ private:
     juce::Path mLinePath;
     juce::Path mFillPath;
 };
+
+// Registers "basiccurveeditor" with the widget factory; false when it was refused (logged).
+bool RegisterBasicCurveEditorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -272,4 +272,11 @@ void Cursor::OnMouseUp(UI::SmartComponent&, const juce::MouseEvent& inEvent)
     if (isShowing())
         inEvent.source.enableUnboundedMouseMovement(false);
 }
+
+bool RegisterCursorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"cursor", {}, 0, &Cursor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -87,4 +87,7 @@ private:
     UI::SmartComponent* mSelector = nullptr;
     juce::Point<float> mPressPosition;
 };
+
+// Registers "cursor" with the widget factory; false when it was refused (logged).
+bool RegisterCursorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -410,4 +410,11 @@ void CurveSmallView::Draw(juce::Graphics& ioGraphics)
         ioGraphics.strokePath(mCurvePath, thin);
     }
 }
+
+bool RegisterCurveSmallViewWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"curve-small-view", {}, 0, &CurveSmallView::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -101,4 +101,7 @@ private:
     juce::Path mDotPath;
     juce::ColourGradient mTrackingGradient;
 };
+
+// Registers "curve-small-view" with the widget factory; false when it was refused (logged).
+bool RegisterCurveSmallViewWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -255,4 +255,11 @@ void EnvelopeEditor::Draw(juce::Graphics& ioGraphics)
         ioGraphics.fillEllipse(x + 1.0f, y + 1.0f, s - 2.0f, s - 2.0f);
     }
 }
+
+bool RegisterEnvelopeEditorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"envelopeeditor", {}, DeclarativeUI::kOwnChildren, &EnvelopeEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

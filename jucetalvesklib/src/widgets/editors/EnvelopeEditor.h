@@ -81,4 +81,7 @@ private:
     float mDivisor = -1.0f;
     int mHandleSize = 0;
 };
+
+// Registers "envelopeeditor" with the widget factory; false when it was refused (logged).
+bool RegisterEnvelopeEditorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

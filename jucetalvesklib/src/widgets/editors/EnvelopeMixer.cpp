@@ -242,4 +242,11 @@ void EnvelopeMixer::Draw(juce::Graphics& ioGraphics)
         ioGraphics.drawImage(image, juce::Rectangle<int>(at.x - w / 2, at.y - h / 2, w, h).toFloat());
     }
 }
+
+bool RegisterEnvelopeMixerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"envelopemixer", {}, 0, &EnvelopeMixer::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -77,4 +77,7 @@ private:
     float mImageWidthFactor = 0.0f;
     float mImageHeightFactor = 0.0f;
 };
+
+// Registers "envelopemixer" with the widget factory; false when it was refused (logged).
+bool RegisterEnvelopeMixerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

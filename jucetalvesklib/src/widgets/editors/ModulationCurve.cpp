@@ -164,4 +164,11 @@ void ModulationCurve::Draw(juce::Graphics& ioGraphics)
     curve.quadraticTo(middle, end);
     ioGraphics.strokePath(curve, juce::PathStrokeType(0.01f * h));
 }
+
+bool RegisterModulationCurveWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"modulation-curve", {}, DeclarativeUI::kOwnChildren, &ModulationCurve::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -69,4 +69,7 @@ private:
     juce::Point<float> mPressPosition;
     juce::Point<float> mGrabOrigin;
 };
+
+// Registers "modulation-curve" with the widget factory; false when it was refused (logged).
+bool RegisterModulationCurveWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -399,4 +399,11 @@ void NoteCurveEditor::Draw(juce::Graphics& ioGraphics)
     DrawNoteGlows(ioGraphics);
     IMultiPointEnvelopeEditor::Draw(ioGraphics);
 }
+
+bool RegisterNoteCurveEditorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"notecurveeditor", {}, 0, &NoteCurveEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

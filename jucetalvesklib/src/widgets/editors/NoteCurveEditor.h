@@ -105,4 +105,7 @@ private:
     WrapperLib::IUndoSystem* mUndo = nullptr;
     ClockTimer mTimer;
 };
+
+// Registers "notecurveeditor" with the widget factory; false when it was refused (logged).
+bool RegisterNoteCurveEditorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

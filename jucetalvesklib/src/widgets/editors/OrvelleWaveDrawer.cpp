@@ -182,4 +182,11 @@ void OrvelleWaveDrawer::mouseDoubleClick(const juce::MouseEvent& inEvent)
     else
         reset(static_cast<size_t>(ColumnAt(inEvent.position.x, inEvent.position.y)));
 }
+
+bool RegisterOrvelleWaveDrawerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"orvelle-wavedrawer", {}, 0, &OrvelleWaveDrawer::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

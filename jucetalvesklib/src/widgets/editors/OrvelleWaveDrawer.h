@@ -59,4 +59,7 @@ private:
     std::vector<int> mBaseX;
     int mLockedColumn = -1;
 };
+
+// Registers "orvelle-wavedrawer" with the widget factory; false when it was refused (logged).
+bool RegisterOrvelleWaveDrawerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -314,4 +314,11 @@ void SampleLoader::OnSampleChanged(uint32_t inSampleParamId, int32_t inCode, con
     OnSampleLoadResult(inCode, inPath);
     WriteShortName(inPath);
 }
+
+bool RegisterSampleLoaderWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"sampleloader", {}, 0, &SampleLoader::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -107,4 +107,7 @@ private:
     DeclarativeUI::Signal<void(const std::string&)> mSampleNameLoaded;
     DeclarativeUI::Signal<void(const std::string&)> mSampleNameLoadedNoExt;
 };
+
+// Registers "sampleloader" with the widget factory; false when it was refused (logged).
+bool RegisterSampleLoaderWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -312,4 +312,11 @@ void Scales::OnDeleted(UI::SmartComponent&)
             button->RemoveListener(this);
     mButtons.fill(nullptr);
 }
+
+bool RegisterScalesWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"scales", {}, 0, &Scales::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

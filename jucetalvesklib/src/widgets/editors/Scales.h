@@ -81,4 +81,7 @@ private:
     std::vector<std::string> mScaleNames;
     float mCustomValue = 1.0f;
 };
+
+// Registers "scales" with the widget factory; false when it was refused (logged).
+bool RegisterScalesWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

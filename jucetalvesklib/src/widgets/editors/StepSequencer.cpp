@@ -515,4 +515,11 @@ void StepSequencer::DrawOverChildren(juce::Graphics& ioGraphics)
     }
     SmartComponent::DrawOverChildren(ioGraphics);
 }
+
+bool RegisterStepSequencerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"step-sequencer", {}, 0, &StepSequencer::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -138,4 +138,7 @@ private:
     std::vector<UI::SmartComponent*> mTouched;
     std::function<float()> mRandom;
 };
+
+// Registers "step-sequencer" with the widget factory; false when it was refused (logged).
+bool RegisterStepSequencerWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -540,4 +540,11 @@ void TranceGateSequencerEditor::Draw(juce::Graphics& ioGraphics)
         ioGraphics.fillPath(shape.mGroup);
     }
 }
+
+bool RegisterTranceGateEditorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"trance-gate-sequencer-editor", {}, 0, &TranceGateSequencerEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -133,4 +133,8 @@ private:
     bool mPressedWasOn = false;
     int mRepaints = 0;
 };
+
+// Registers "trance-gate-sequencer-editor" with the widget factory; false when it was refused
+// (logged).
+bool RegisterTranceGateEditorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

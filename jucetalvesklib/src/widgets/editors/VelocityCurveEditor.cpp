@@ -214,4 +214,11 @@ void VelocityCurveEditor::Draw(juce::Graphics& ioGraphics)
         }
     }
 }
+
+bool RegisterVelocityCurveEditorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"velocitycurveeditor", {}, 0, &VelocityCurveEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -61,4 +61,7 @@ private:
     std::array<float, kFeedbackCount> mHitPositions{};
     ClockTimer mTimer;
 };
+
+// Registers "velocitycurveeditor" with the widget factory; false when it was refused (logged).
+bool RegisterVelocityCurveEditorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -146,4 +146,11 @@ void VocalFilterComponentXY::Draw(juce::Graphics& ioGraphics)
     ioGraphics.setColour(colour.withAlpha(static_cast<juce::uint8>(204)));
     ioGraphics.fillEllipse(lx, ly, d, d);
 }
+
+bool RegisterVocalFilterWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"vocalfilter", {}, 0, &VocalFilterComponentXY::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

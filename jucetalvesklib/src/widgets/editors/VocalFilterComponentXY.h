@@ -58,4 +58,7 @@ private:
     bool mDragging = false;
     int mReferenceHeight = 0;
 };
+
+// Registers "vocalfilter" with the widget factory; false when it was refused (logged).
+bool RegisterVocalFilterWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -279,4 +279,11 @@ bool CopyBlockComponent::CreateSlot(const std::string& inName)
     }
     return Button::CreateSlot(inName);
 }
+
+bool RegisterCopyBlockWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"copy-block-component", {}, 0, &CopyBlockComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -75,4 +75,7 @@ private:
     DeclarativeUI::Signal<void(int, int)> mPerformCopyPaste;
     DeclarativeUI::Signal<void()> mCopyItemClicked;
 };
+
+// Registers "copy-block-component" with the widget factory; false when it was refused (logged).
+bool RegisterCopyBlockWidget();
 } // namespace Talvesk::JuceTalveskLib

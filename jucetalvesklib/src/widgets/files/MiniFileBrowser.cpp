@@ -522,4 +522,11 @@ void MiniFileBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
         throw CException("Mandatory component MessagePopup not found", kMiniFileBrowserSource, __LINE__);
     RefreshFileList();
 }
+
+bool RegisterMiniFileBrowserWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"mini_file_browser", {}, DeclarativeUI::kOwnChildren, &MiniFileBrowser::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

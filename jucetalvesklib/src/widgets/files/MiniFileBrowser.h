@@ -121,4 +121,7 @@ private:
     DeclarativeUI::Signal<void(const std::string&)> mFilePathChanged;
     DeclarativeUI::Signal<void(const std::string&)> mSaveFile;
 };
+
+// Registers "mini_file_browser" with the widget factory; false when it was refused (logged).
+bool RegisterMiniFileBrowserWidget();
 } // namespace Talvesk::JuceTalveskLib

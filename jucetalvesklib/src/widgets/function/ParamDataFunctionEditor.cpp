@@ -63,4 +63,14 @@ void ParamDataFunctionEditor::UpdateViewFromModel(int32_t inParamId)
     const DeclarativeUI::ParamDataBlock data = controller->GetData();
     LoadFunction(data.first, data.first != nullptr ? data.second : 0);
 }
+
+bool RegisterParamDataFunctionWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"param-data-function-editor",
+                  {"paramdata-functioneditor"},
+                  0,
+                  &ParamDataFunctionEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

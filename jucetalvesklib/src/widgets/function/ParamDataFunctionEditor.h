@@ -29,4 +29,8 @@ public:
     void PushPointsToModel() override;
     void UpdateViewFromModel(int32_t inParamId) override;
 };
+
+// Registers "param-data-function-editor" with the widget factory; false when it was refused
+// (logged).
+bool RegisterParamDataFunctionWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

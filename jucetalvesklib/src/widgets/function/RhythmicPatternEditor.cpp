@@ -167,4 +167,11 @@ void RhythmicPatternEditor::UpdateViewFromModel(int32_t inParamId)
             mStepButtons[i]->setEnabled(i < chosen);
     }
 }
+
+bool RegisterRhythmicPatternWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"rhythmic-pattern-editor", {}, 0, &RhythmicPatternEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

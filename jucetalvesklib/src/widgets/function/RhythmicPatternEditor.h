@@ -63,4 +63,7 @@ private:
     std::vector<uint8_t> mLengthChoices;
     std::array<uint8_t, kBlockSize> mBlock{};
 };
+
+// Registers "rhythmic-pattern-editor" with the widget factory; false when it was refused (logged).
+bool RegisterRhythmicPatternWidget();
 } // namespace Talvesk::JuceTalveskLib

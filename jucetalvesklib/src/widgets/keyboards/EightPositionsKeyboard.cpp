@@ -420,4 +420,11 @@ void EightPositionsKeyboard::OnToggleStateChanged(UI::SmartComponent& inComponen
     RefreshKey(note + 1);
     RefreshKey(note + 2);
 }
+
+bool RegisterEightPositionsKeyboardWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"eight-positions-keyboard", {}, 0, &EightPositionsKeyboard::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -127,5 +127,8 @@ private:
     std::map<int32_t, std::array<juce::Rectangle<int>, 8>> mSizes;
     std::map<int32_t, PointerNote> mPointers;
 };
+
+// Registers "eight-positions-keyboard" with the widget factory; false when it was refused (logged).
+bool RegisterEightPositionsKeyboardWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -534,4 +534,11 @@ void Keyboard::OnToggleStateChanged(UI::SmartComponent& inComponent)
     if (auto* key = dynamic_cast<KeyboardKey*>(&inComponent))
         SetKeyBounds(key->GetNote(), key->GetToggleState());
 }
+
+bool RegisterKeyboardWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"keyboard", {}, 0, &Keyboard::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -154,5 +154,8 @@ private:
     std::map<int32_t, Layout> mLayouts;
     std::map<int32_t, PointerNote> mPointers;
 };
+
+// Registers "keyboard" with the widget factory; false when it was refused (logged).
+bool RegisterKeyboardWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

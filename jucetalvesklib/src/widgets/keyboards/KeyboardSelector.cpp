@@ -951,4 +951,11 @@ void KeyboardSelector::DrawRootMarker(juce::Graphics& ioGraphics)
         ioGraphics.fillRect(mRootMarker);
     }
 }
+
+bool RegisterKeyboardSelectorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"keyboardselector", {}, 0, &KeyboardSelector::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

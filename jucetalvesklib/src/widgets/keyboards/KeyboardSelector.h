@@ -174,5 +174,8 @@ private:
     DeclarativeUI::Signal<void(int, int)> mActiveZoneDragged;
     DeclarativeUI::Signal<void(int)> mRootNoteDragged;
 };
+
+// Registers "keyboardselector" with the widget factory; false when it was refused (logged).
+bool RegisterKeyboardSelectorWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

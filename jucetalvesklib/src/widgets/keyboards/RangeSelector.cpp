@@ -274,4 +274,11 @@ void RangeSelector::UpdateViewFromModel(int32_t inParamId)
     }
     repaint();
 }
+
+bool RegisterRangeSelectorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"rangeselector", {}, 0, &RangeSelector::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

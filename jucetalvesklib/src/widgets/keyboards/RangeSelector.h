@@ -74,5 +74,8 @@ private:
     std::vector<juce::Image> mHandleImages;
     juce::Colour mMarkerColour{0x00FFFFFFu};
 };
+
+// Registers "rangeselector" with the widget factory; false when it was refused (logged).
+bool RegisterRangeSelectorWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -380,4 +380,11 @@ void SoftKeyboardWithImages::UpdateAfterChildrenLoading()
     SetTemplates(white, black);
     SoftKeyboard::UpdateAfterChildrenLoading();
 }
+
+bool RegisterSoftKeyboardWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"soft-keyboard", {}, 0, &SoftKeyboard::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

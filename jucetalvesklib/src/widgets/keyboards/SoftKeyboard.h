@@ -121,5 +121,8 @@ private:
 
     int32_t mWhiteMargin = 0;
 };
+
+// Registers "soft-keyboard" with the widget factory; false when it was refused (logged).
+bool RegisterSoftKeyboardWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -685,4 +685,11 @@ bool BrowsableVelocityEditor::SaveVelocityCurveFile(Dialogs::TalveskDialog* inDi
     inDialog->ShowError(juce::String::fromUTF8(error.c_str()), true);
     return false;
 }
+
+bool RegisterBrowsableVelocityEditorWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"browsablevelocityeditor", {}, 0, &BrowsableVelocityEditor::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

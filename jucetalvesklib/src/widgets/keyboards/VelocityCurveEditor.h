@@ -172,5 +172,8 @@ private:
     std::shared_ptr<bool> mDeleteRequested = std::make_shared<bool>(false);
     std::unique_ptr<Dialogs::OkCancelDialog> mSaveDialog;
 };
+
+// Registers "browsablevelocityeditor" with the widget factory; false when it was refused (logged).
+bool RegisterBrowsableVelocityEditorWidget();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -142,13 +142,17 @@ void UndoSystemDisplay::OnDeleted(UI::SmartComponent& inComponent)
         mHistoryButton = nullptr;
 }
 
-void RegisterWrapperWidgets()
+bool RegisterWrapperWidgets()
 {
     static std::once_flag sOnce;
+    static bool sAccepted = false;
     std::call_once(sOnce, [] {
-        UI::RegisterWidgetCreator("undosystemdisplay", &UndoSystemDisplay::Create);
-        UI::RegisterWidgetCreator("undosystemdisplaylist", &UndoSystemDisplayList::Create);
-        UI::RegisterWidgetCreator("sample-missing-popup", &SampleMissingPopup::Create);
+        UI::RegistrationBatch batch;
+        batch.Widget({"undosystemdisplay", {}, 0, &UndoSystemDisplay::Create});
+        batch.Widget({"undosystemdisplaylist", {}, 0, &UndoSystemDisplayList::Create});
+        batch.Widget({"sample-missing-popup", {}, 0, &SampleMissingPopup::Create});
+        sAccepted = batch.Accepted();
     });
+    return sAccepted;
 }
 } // namespace Talvesk::WrapperLib

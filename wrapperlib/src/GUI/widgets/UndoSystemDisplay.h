@@ -61,6 +61,7 @@ private:
     size_t mKeptLength = 147;
 };
 
-// Registers the wrapper's own widgets with the builder's factory (once per process).
-void RegisterWrapperWidgets();
+// Registers the wrapper's own widgets with the builder's factory (once per process). False when
+// the factory refused one (logged).
+bool RegisterWrapperWidgets();
 } // namespace Talvesk::WrapperLib
