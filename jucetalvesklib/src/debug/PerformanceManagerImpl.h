@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
             mRefused.fetch_add(1, std::memory_order_relaxed);
             return false;
         }
-        mSlots[head] = inRecord;
+        mSlots[head].mRecord = inRecord;
         mHead.store(next, std::memory_order_release);
         return true;
     }
@@ -45,7 +46,7 @@ public:
         size_t count = 0;
         while (tail != head)
         {
-            inSink(mSlots[tail]);
+            inSink(mSlots[tail].mRecord);
             tail = tail + 1 == kSlots ? 0 : tail + 1;
             ++count;
         }
@@ -57,7 +58,15 @@ public:
     uint64_t RefusedCount() const { return mRefused.load(std::memory_order_relaxed); }
 
 private:
-    std::array<Record, kSlots> mSlots{};
+    // Left unwritten (an instance starts without zeroing two rings it may never use): a slot is
+    // assigned before it is published.
+    union Slot
+    {
+        Slot() {}
+        Record mRecord;
+    };
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::array<Slot, kSlots> mSlots;
     alignas(64) std::atomic<size_t> mHead{0};
     alignas(64) std::atomic<size_t> mTail{0};
     std::atomic<uint64_t> mRefused{0};

@@ -70,13 +70,27 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
             result = InitMacroParameters(record, inSlot, inInstrumentId, MacroEditedSteps());
             InitMappableParameters(record, inSlot, inInstrumentId, mFamilyDefinitions);
         }
+        // A family's parameters mostly follow each other in the description: the last family
+        // and kind found serve the next parameter without a search by name.
         std::map<std::string, std::pair<int32_t, int32_t>> kinds;
+        const std::pair<const std::string, std::pair<int32_t, int32_t>>* lastKind = nullptr;
         const auto kindOf = [&](const std::string& inFamily)
         {
-            auto it = kinds.find(inFamily);
-            if (it == kinds.end())
-                it = kinds.emplace(inFamily, FamilyKind(inFamily, slot)).first;
-            return it->second;
+            if (lastKind == nullptr || lastKind->first != inFamily)
+            {
+                auto it = kinds.find(inFamily);
+                if (it == kinds.end())
+                    it = kinds.emplace(inFamily, FamilyKind(inFamily, slot)).first;
+                lastKind = &*it;
+            }
+            return lastKind->second;
+        };
+        std::pair<const std::string, MappingFamily>* lastFamily = nullptr;
+        const auto familyNamed = [&](const std::string& inFamily) -> MappingFamily&
+        {
+            if (lastFamily == nullptr || lastFamily->first != inFamily)
+                lastFamily = &*record.mFamilies.try_emplace(inFamily).first;
+            return lastFamily->second;
         };
         // An entry of another slot's active record, in slot order, skipping inSlot.
         const auto findElsewhere = [&](auto&& inMatch) -> std::optional<int32_t>
@@ -110,7 +124,7 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                 if ((d->mMappingFlags & kMappingIsMappingParam) != 0)
                 {
                     const std::string familyName = MappingText::WithoutTrailingDigits(d->mName);
-                    MappingFamily& family = record.mFamilies[familyName];
+                    MappingFamily& family = familyNamed(familyName);
                     family.mMappingParamIds.push_back(id);
                     const auto [kind, target] = kindOf(familyName);
                     family.mKind = kind;
@@ -147,7 +161,7 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                 if (entry == nullptr || entry->mDefinition == nullptr)
                     continue;
                 const std::string& familyName = entry->mDefinition->mName;
-                MappingFamily& family = record.mFamilies[familyName];
+                MappingFamily& family = familyNamed(familyName);
                 family.mKind = kindOf(familyName).first;
                 const uint32_t flags = d->mMappingFlags;
                 if ((flags & kMappingIsAmountParam) != 0)

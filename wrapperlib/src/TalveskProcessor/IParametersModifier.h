@@ -4,6 +4,8 @@
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -51,6 +53,12 @@ public:
     // a data value.
     virtual std::optional<float> GetFloatValue(uint32_t inGlobalId, const SlotView& inView) = 0;
     virtual DataValue GetDataValue(uint32_t inGlobalId) = 0;
+    // A slot's values as the value caches keep them: outHost[i] the normalised value of host
+    // parameter i, outInternal[i] the float of internal parameter i when it holds 4 bytes (else
+    // left as it was). By default one GetNormalizedValue or GetDataValue each; the controller
+    // looks its slot record up once.
+    virtual void ReadSlotValues(uint32_t inSlot, std::atomic<float>* outHost, size_t inHostCount,
+                                std::atomic<float>* outInternal, size_t inInternalCount);
     virtual bool ShouldReadBackAllParameters(uint32_t inSlot) = 0;
     // Null for slots from 3 on or a slot without limiter.
     virtual const PolyLimiterValues* GetPolyLimiter(uint32_t inSlot) = 0;

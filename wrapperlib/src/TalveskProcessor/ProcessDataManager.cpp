@@ -222,6 +222,26 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(uint32_t inId, con
     return true;
 }
 
+void IParametersModifier::ReadSlotValues(uint32_t inSlot, std::atomic<float>* outHost,
+                                         size_t inHostCount, std::atomic<float>* outInternal,
+                                         size_t inInternalCount)
+{
+    for (size_t i = 0; i < inHostCount; ++i)
+        outHost[i].store(GetNormalizedValue(GlobalParamId(inSlot, static_cast<uint32_t>(i))),
+                         std::memory_order_relaxed);
+    for (size_t i = 0; i < inInternalCount; ++i)
+    {
+        const DataValue value =
+            GetDataValue(GlobalParamId(inSlot, kInternalParamBit + static_cast<uint32_t>(i)));
+        if (value.mSize == 4 && value.mData != nullptr)
+        {
+            float f = 0.0f;
+            std::memcpy(&f, value.mData, sizeof(f));
+            outInternal[i].store(f, std::memory_order_relaxed);
+        }
+    }
+}
+
 void ProcessDataManager::RefreshSlot(uint32_t inSlot)
 {
     if (inSlot >= kCachedSlotCount || mController == nullptr)
@@ -249,20 +269,8 @@ void ProcessDataManager::RefreshSlot(uint32_t inSlot)
         ValueCache& internal = mInternalCaches[inSlot];
         host.Resize(table->GetVstParamCount());
         internal.Resize(table->GetInternalParamCount());
-        for (uint32_t i = 0; i < host.mCount; ++i)
-            host.mValues[i].store(mController->GetNormalizedValue(GlobalParamId(inSlot, i)),
-                                  std::memory_order_relaxed);
-        for (uint32_t i = 0; i < internal.mCount; ++i)
-        {
-            const auto value =
-                mController->GetDataValue(GlobalParamId(inSlot, kInternalParamBit + i));
-            if (value.mSize == 4 && value.mData != nullptr)
-            {
-                float f = 0.0f;
-                std::memcpy(&f, value.mData, sizeof(f));
-                internal.mValues[i].store(f, std::memory_order_relaxed);
-            }
-        }
+        mController->ReadSlotValues(inSlot, host.mValues.get(), host.mCount, internal.mValues.get(),
+                                    internal.mCount);
         // The audio thread reads these ids too: write them while the slots are held.
         if (InstrumentParamDesc* own =
                 InstrumentParamDescArray::Get().Find(PlugInsManager::OwnInstrumentId()))

@@ -5,6 +5,8 @@
 // controller's own files include it.
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +82,44 @@ public:
         param->GetValue().GetData(data, size);
         return DataValue{static_cast<uint32_t>(param->GetValue().GetKind()),
                          static_cast<int32_t>(size), data};
+    }
+    void ReadSlotValues(uint32_t inSlot, std::atomic<float>* outHost, size_t inHostCount,
+                        std::atomic<float>* outInternal, size_t inInternalCount) override
+    {
+        // The slot record of the first identifier serves every identifier of the same slot.
+        std::optional<SlotData> context;
+        uint32_t contextSlot = 0;
+        const auto find = [&](uint32_t inId)
+        {
+            const uint32_t slot = SlotOfParamId(inId);
+            if (!context || contextSlot != slot)
+            {
+                context = mController.GetSlotContext(slot);
+                contextSlot = slot;
+            }
+            return FindParamInSlotQuiet(*context, inId);
+        };
+        for (size_t i = 0; i < inHostCount; ++i)
+        {
+            const BaseParameter* param = find(GlobalParamId(inSlot, static_cast<uint32_t>(i)));
+            outHost[i].store(param ? param->GetNormalizedValue() : 0.f, std::memory_order_relaxed);
+        }
+        for (size_t i = 0; i < inInternalCount; ++i)
+        {
+            const BaseParameter* param =
+                find(GlobalParamId(inSlot, kInternalParamBit + static_cast<uint32_t>(i)));
+            if (!param)
+                continue;
+            const void* data = nullptr;
+            uint32_t size = 0;
+            param->GetValue().GetData(data, size);
+            if (size == 4 && data != nullptr)
+            {
+                float f = 0.0f;
+                std::memcpy(&f, data, sizeof(f));
+                outInternal[i].store(f, std::memory_order_relaxed);
+            }
+        }
     }
     // Parameters saved nowhere matter only while the editor shows the slot.
     bool ShouldReadBackAllParameters(uint32_t inSlot) override;

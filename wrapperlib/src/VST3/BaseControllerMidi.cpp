@@ -367,6 +367,8 @@ std::vector<std::string> BaseController::ReadControllerNamesHook()
 void BaseController::InitMidiHook()
 {
     ControllerMidi& midi = mHosts->mMidi;
+    // The configurations below are set one after another: the audio thread's table once.
+    const ControllerMidi::ScopedPublishHold hold(midi);
     midi.LoadAllMIDIConfigs(true);
     midi.SetLoaded(true);
     if (!mHosts->mHardware)

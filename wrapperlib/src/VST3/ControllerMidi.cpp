@@ -642,7 +642,25 @@ void ControllerMidi::PublishAssignments()
 
 void ControllerMidi::OnActiveConfigurationsChanged()
 {
+    if (mPublishHolds > 0)
+    {
+        mPublishPending = true;
+        return;
+    }
     PublishAssignments();
+}
+
+ControllerMidi::ScopedPublishHold::ScopedPublishHold(ControllerMidi& inMidi) : mMidi(inMidi)
+{
+    ++mMidi.mPublishHolds;
+}
+
+ControllerMidi::ScopedPublishHold::~ScopedPublishHold()
+{
+    if (--mMidi.mPublishHolds > 0 || !mMidi.mPublishPending)
+        return;
+    mMidi.mPublishPending = false;
+    mMidi.PublishAssignments();
 }
 
 bool ControllerMidi::IsAftertouchController(int32_t inController) const

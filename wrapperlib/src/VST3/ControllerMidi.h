@@ -88,6 +88,20 @@ public:
     bool UpdateMpeSetting(std::string_view inName, float inValue);
     const MidiChannelSettings& GetMidiChannelSettings() const { return mSettings; }
 
+    // While one is alive, configuration changes only mark the audio thread's table stale; the
+    // last one to go rebuilds it once (start-up sets several configurations one after another).
+    class ScopedPublishHold
+    {
+    public:
+        explicit ScopedPublishHold(ControllerMidi& inMidi);
+        ~ScopedPublishHold();
+        ScopedPublishHold(const ScopedPublishHold&) = delete;
+        ScopedPublishHold& operator=(const ScopedPublishHold&) = delete;
+
+    private:
+        ControllerMidi& mMidi;
+    };
+
     // Processor hosting's MIDI services (audio thread).
     MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) const;
     bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
@@ -143,6 +157,8 @@ private:
     MidiChannelSettings mSettings;
     std::atomic<bool> mMidiLearnActive{false};
     float mEncoderAccumulator = 0.0f;
+    uint32_t mPublishHolds = 0;
+    bool mPublishPending = false;
     std::array<PublishedAssignment, MidiAssignmentConfig::kNbAssignableControllers> mPublished;
 };
 } // namespace Talvesk::WrapperLib

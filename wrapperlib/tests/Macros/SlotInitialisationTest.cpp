@@ -155,6 +155,51 @@ TEST_F(SlotInitialisationTest, OwnerRuleAndFamilyNames)
     EXPECT_EQ(rig.mMgr->GetSlotMappings(1).mFamilies.at("Fam_Mapped").mTargets[2], 1001181);
 }
 
+// Mapping parameters of two families that alternate in the description each join their own
+// family, in description order.
+TEST_F(SlotInitialisationTest, AlternatingFamiliesKeepTheirOwnParameters)
+{
+    constexpr uint32_t kAlternating = 87;
+    ::Talvesk::Test::BuiltInstrumentTable(
+        kAlternating,
+        [](InstrumentParamDesc& table)
+        {
+            table.Reserve(1, 16);
+            for (const char* name :
+                 {"Fam_Mapped1", "Two_Mapped1", "Fam_Mapped2", "Two_Mapped2", "Fam_Mapped3"})
+            {
+                ParameterDescriptor mapping;
+                mapping.mName = name;
+                mapping.SetMappingFlag(kMappingIsMappingParam);
+                table.AddDescriptor(mapping,
+                                    kInternalParamBit |
+                                        static_cast<uint32_t>(table.GetInternalParamCount()));
+            }
+        });
+    std::string file = OwnerMappingFile();
+    file = file.substr(0, file.rfind("</rootnode>")) +
+           "<param name=\"Two_Mapped\" dest_slot=\"current\"><dest "
+           "name=\"Cutoff\"/></param></rootnode>";
+    MappingTestRig rig(file);
+    ASSERT_TRUE(rig.Start());
+    rig.LoadPart(1, kAlternating);
+    const SlotMappings& part = rig.mMgr->GetSlotMappings(1);
+    const auto ids = [&](std::initializer_list<const char*> inNames)
+    {
+        std::vector<int32_t> result;
+        for (const char* name : inNames)
+            result.push_back(rig.Id(name, 1));
+        return result;
+    };
+    EXPECT_EQ(part.mFamilies.at("Fam_Mapped").mMappingParamIds,
+              ids({"Fam_Mapped1", "Fam_Mapped2", "Fam_Mapped3"}));
+    EXPECT_EQ(part.mFamilies.at("Two_Mapped").mMappingParamIds,
+              ids({"Two_Mapped1", "Two_Mapped2"}));
+    EXPECT_EQ(part.mMappingParams.at(rig.Id("Fam_Mapped3", 1)).mIndex, 2u);
+    EXPECT_EQ(part.mMappingParams.at(rig.Id("Two_Mapped2", 1)).mFamilyName, "Two_Mapped");
+    EXPECT_EQ(part.mMappingParams.at(rig.Id("Two_Mapped2", 1)).mIndex, 1u);
+}
+
 TEST_F(SlotInitialisationTest, ErrorsOfSlotInitialisation)
 {
     BuildOwnerInstruments();

@@ -5,13 +5,18 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/GUI/ZudadGuiParamController.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Talvesk::WrapperLib::Test
 {
@@ -262,6 +267,58 @@ TEST(BaseControllerSlotsTest, HostParameterSummariesAgreeWithTheHostInformation)
         EXPECT_EQ(values[i], controller.getParamNormalized(ids[i])) << ids[i];
     EXPECT_EQ(values[3], 0.0);
     EXPECT_EQ(values[4], 0.0);
+}
+
+// The value caches' one-pass read of a slot agrees with the reads one identifier at a time,
+// one past each list included: a missing host parameter reads 0, a missing internal one leaves
+// its cache entry alone, and so does an empty slot.
+TEST(BaseControllerSlotsTest, ASlotReadInOnePassAgreesWithTheReadsOneByOne)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    ASSERT_EQ(controller.setParamNormalized(rig.Id("Cutoff"), 0.625), Steinberg::kResultOk);
+    IParametersModifier& modifier = controller.GetParametersModifier();
+    constexpr float kUntouched = -7.0f;
+    for (const uint32_t slot : {0u, 1u})
+    {
+        SCOPED_TRACE(slot);
+        const size_t hosts = static_cast<size_t>(controller.getParameterCount()) + 1;
+        const size_t internals = controller.GetSlotRecord(0, false).mInternalParameters.size() + 1;
+        std::vector<std::atomic<float>> host(hosts), internal(internals);
+        for (auto* cache : {&host, &internal})
+            for (std::atomic<float>& value : *cache)
+                value.store(kUntouched);
+        modifier.ReadSlotValues(slot, host.data(), hosts, internal.data(), internals);
+        size_t floats = 0;
+        for (size_t i = 0; i < hosts; ++i)
+            EXPECT_EQ(host[i].load(),
+                      modifier.GetNormalizedValue(GlobalParamId(slot, static_cast<uint32_t>(i))))
+                << i;
+        for (size_t i = 0; i < internals; ++i)
+        {
+            const auto value = modifier.GetDataValue(
+                GlobalParamId(slot, kInternalParamBit + static_cast<uint32_t>(i)));
+            float expected = kUntouched;
+            if (value.mSize == 4 && value.mData != nullptr)
+            {
+                std::memcpy(&expected, value.mData, sizeof(expected));
+                ++floats;
+            }
+            // Bits, not floats: four data bytes may be no number.
+            EXPECT_EQ(std::bit_cast<uint32_t>(internal[i].load()),
+                      std::bit_cast<uint32_t>(expected))
+                << i;
+        }
+        EXPECT_EQ(host[hosts - 1].load(), 0.0f);
+        EXPECT_EQ(internal[internals - 1].load(), kUntouched);
+        if (slot == 0)
+        {
+            EXPECT_EQ(host[rig.Id("Cutoff")].load(), 0.625f);
+            EXPECT_GT(floats, 0u);
+        }
+        else
+            EXPECT_EQ(floats, 0u);
+    }
 }
 
 TEST(BaseControllerSlotsTest, ListenerRegistrationsFollowTheirRules)

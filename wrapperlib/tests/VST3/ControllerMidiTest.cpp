@@ -592,6 +592,26 @@ TEST_F(ControllerMidiTest, AudioThreadSeesPublishedAssignments)
     EXPECT_FALSE(mMidi.GetMidiAssignment(20, 1).mFound);
 }
 
+TEST_F(ControllerMidiTest, HeldChangesReachTheAudioThreadWhenTheLastHoldEnds)
+{
+    {
+        const ControllerMidi::ScopedPublishHold outer(mMidi);
+        {
+            const ControllerMidi::ScopedPublishHold inner(mMidi);
+            ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kP), 20, 1, false, false));
+            ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kQ), 21, 1, false, false));
+        }
+        EXPECT_FALSE(mMidi.GetMidiAssignment(20, 1).mFound);
+        EXPECT_FALSE(mMidi.GetMidiAssignment(21, 1).mFound);
+    }
+    EXPECT_EQ(mMidi.GetMidiAssignment(20, 1).mTarget, static_cast<int32_t>(kP));
+    EXPECT_EQ(mMidi.GetMidiAssignment(21, 1).mTarget, static_cast<int32_t>(kQ));
+    // Without a hold every change is published at once again.
+    ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kP), -1, -1, false, false));
+    EXPECT_FALSE(mMidi.GetMidiAssignment(20, 1).mFound);
+    EXPECT_TRUE(mMidi.GetMidiAssignment(21, 1).mFound);
+}
+
 class FakePortFactory : public IMidiOutputPortFactory
 {
 public:
