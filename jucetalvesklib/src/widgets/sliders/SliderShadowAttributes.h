@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "constants/PluginMainConstants.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
 
@@ -72,6 +74,33 @@ void AddPlacementAttribute(DeclarativeUI::AttributesTable& ioTable, const std::s
         },
         [inParse](const std::string& inText, const std::string& inHolder)
         { return AttributeValue(static_cast<int32_t>(inParse(inText, inHolder))); });
+}
+
+// The row of such an entry: left out, the placement is inDefault's; the element's text is
+// parsed with the element's name for messages.
+template <class T, class E>
+DeclarativeUI::AttributeRow<T> PlacementRow(std::string_view inName, E T::*inMember,
+                                            std::string_view inDefault,
+                                            int32_t (*inParse)(const std::string&,
+                                                               const std::string&))
+{
+    DeclarativeUI::AttributeRow<T> row;
+    row.mName = inName;
+    const std::string fallback(inDefault);
+    row.mReset = [inMember, fallback, inParse](T& ioOwner)
+    { ioOwner.*inMember = static_cast<E>(inParse(fallback, std::string())); };
+    row.mRead = [name = row.mName, inMember, fallback,
+                 inParse](T& ioOwner, const DeclarativeUI::RowSource& inSource)
+    {
+        const std::string text = inSource.Text(name).value_or(fallback);
+        ioOwner.*inMember = static_cast<E>(inParse(text, inSource.GetElement()));
+    };
+    row.mAdd = [name = row.mName, inMember, fallback, inParse](DeclarativeUI::AttributesTable& ioTable)
+    {
+        AddPlacementAttribute<T, E>(ioTable, name, inMember, inParse(fallback, std::string()),
+                                    inParse);
+    };
+    return row;
 }
 
 template <class T>

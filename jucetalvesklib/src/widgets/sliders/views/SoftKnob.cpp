@@ -10,6 +10,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "constants/PluginMainConstants.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
@@ -41,16 +42,6 @@ juce::Colour SoftKnobUnder(juce::Colour inBase, juce::Colour inOver)
     return inBase.overlaidWith(inOver);
 }
 
-KnobCenterPosition ParseCenterPosition(const std::string& inText, const std::string& inElement)
-{
-    return static_cast<KnobCenterPosition>(ParseCenterShadowPosition(inText, inElement));
-}
-
-KnobShadowPosition SoftKnobParseShadowPosition(const std::string& inText, const std::string& inElement)
-{
-    return static_cast<KnobShadowPosition>(ParseRingShadowPosition(inText, inElement));
-}
-
 juce::Colour ScaledAlpha(juce::Colour inColour, float inFactor)
 {
     const float alpha = std::clamp(inColour.getFloatAlpha() * inFactor, 0.0f, 1.0f);
@@ -80,23 +71,6 @@ bool Differs(float inOld, float inNew)
 template <class V> bool Differs(const V& inOld, const V& inNew)
 {
     return inOld != inNew;
-}
-
-// The three centre colours: stored without comparing, then whether the knob has a centre is
-// worked out again; the next paint shows it.
-void AddCentreColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                          ColourMember inMember)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, kSoftKnobUnset,
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const SoftKnob&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
-            knob.*inMember = inValue.AsColour();
-            knob.UpdateHasCenter();
-        });
 }
 
 // The ring gradient rows. Each value is converted or parsed first, so a bad one changes nothing
@@ -209,17 +183,165 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
     add("-color", &KnobOutline::mColour, kSoftKnobUnset);
     add("-hover-color", &KnobOutline::mHoverColour, kSoftKnobUnset);
 }
+
+// The ring or centre gradient read with its prefix from the element.
+UI::AttributeRow<SoftKnob> GradientRow(std::string inPrefix, Gradient SoftKnob::*inMember,
+                                       bool inInTable)
+{
+    UI::AttributeRow<SoftKnob> row;
+    row.mName = inPrefix + "gradient";
+    row.mRead = [inPrefix, inMember](SoftKnob& ioKnob, const UI::RowSource& inSource)
+    {
+        (ioKnob.*inMember)
+            .InitFromXML(inSource.GetNode(), inSource.GetStyle(), inSource.GetShared(),
+                         ioKnob.getName().toStdString(), inPrefix);
+    };
+    if (inInTable)
+        row.mAdd = [inPrefix](UI::AttributesTable& ioTable)
+        { AddRingGradientEntries(ioTable, inPrefix); };
+    return row;
+}
+
+// One centre outline's ten settings under inPrefix. Left out, the hover colour of the outline
+// drawn with a gradient by default is its colour.
+UI::AttributeRow<SoftKnob> OutlineRow(std::string inPrefix, KnobOutline SoftKnob::*inGroup,
+                                      bool inGradientDefault)
+{
+    UI::AttributeRow<SoftKnob> row;
+    row.mName = inPrefix;
+    row.mReset = [inGroup, inGradientDefault](SoftKnob& ioKnob)
+    { (ioKnob.*inGroup).mGradient = inGradientDefault; };
+    row.mRead = [inPrefix, inGroup, inGradientDefault](SoftKnob& ioKnob,
+                                                      const UI::RowSource& inSource)
+    {
+        KnobOutline& outline = ioKnob.*inGroup;
+        const auto read = [&](const char* inSuffix, auto& ioValue)
+        {
+            using V = std::remove_reference_t<decltype(ioValue)>;
+            ioValue = inSource.Get<V>(inPrefix + inSuffix).value_or(ioValue);
+        };
+        read("", outline.mWidth);
+        read("-contrast", outline.mContrast);
+        outline.mGradient = inSource.Flag(inPrefix + "-gradient").value_or(inGradientDefault);
+        read("-gradient-follow-value", outline.mFollowValue);
+        read("-gradient-size", outline.mGradientSize);
+        read("-gradient-angle", outline.mGradientAngle);
+        read("-gradient-start-color", outline.mStartColour);
+        read("-gradient-end-color", outline.mEndColour);
+        read("-color", outline.mColour);
+        if (inGradientDefault)
+            outline.mHoverColour = outline.mColour;
+        read("-hover-color", outline.mHoverColour);
+    };
+    row.mAdd = [inPrefix, inGroup, inGradientDefault](UI::AttributesTable& ioTable)
+    { AddOutlineEntries(ioTable, inPrefix, inGroup, inGradientDefault); };
+    return row;
+}
+
+// The knob's attributes in the order the element is read; a row marked build-only is not in
+// the run-time table.
+const UI::AttributeRows<SoftKnob>& SoftKnobRows()
+{
+    using K = SoftKnob;
+    using UI::BuildRow;
+    using UI::Row;
+    static const UI::AttributeRows<K> rows = {
+        Row("angle", &K::mAngle, 2.670354f),
+        BuildRow("left-angle", &K::mLeftAngle, 2.670354f).From(&K::mAngle),
+        Row("radius", &K::mRadius, 1.0f),
+        BuildRow("hover-radius", &K::mHoverRadius, 1.0f).From(&K::mRadius),
+        Row("ring-thickness", &K::mRingThickness, 0.4f),
+        GradientRow("ring-", &K::mRingGradient, true),
+        BuildRow("ring-gradient-fit", &K::mRingGradientFit, true),
+        Row("ring-rounded-corners", &K::mRingRoundedCorners, false),
+        Row("ring-discrete", &K::mRingDiscrete, false),
+        Row("ring-discrete-nb-values", &K::mRingDiscreteNbValues, 0),
+        Row("ring-discrete-values-radius", &K::mRingDiscreteValuesRadius, 10.0f),
+        Row("ring-outline-thickness", &K::mRingOutlineThickness, 0.0f),
+        Row("ring-outline-3D", &K::mRingOutline3D, false),
+        Row("ring-outline-color", &K::mRingOutlineColour, juce::Colour(0xFF808080u)),
+        BuildRow("ring-hover-color", &K::mRingHoverColour, kSoftKnobUnset),
+        BuildRow("hover-ring-thickness", &K::mHoverRingThickness, 0.4f).From(&K::mRingThickness),
+        Row("inner-ring-thickness", &K::mInnerRingThickness, 0.133f),
+        Row("bipolar", &K::mBipolar, false),
+        BuildRow("reverse-ring-drawing", &K::mReverseRingDrawing, false),
+        Row("show-span-outline", &K::mShowSpanOutline, false),
+        Row("span-glow", &K::mSpanGlow, 0.0f),
+        Row("span-hover-glow", &K::mSpanHoverGlow, 0.0f).From(&K::mSpanGlow),
+        Row("value-marker-width", &K::mValueMarkerWidth, 0.03f),
+        Row("value-marker-rounded", &K::mValueMarkerRounded, false),
+        BuildRow("background-value-span-min", &K::mBackgroundSpanMin, 0.0f),
+        BuildRow("background-value-span-max", &K::mBackgroundSpanMax, 1.0f),
+        // A centre colour written through the table decides again whether there is a centre.
+        Row("center-color", &K::mCenterColour, kSoftKnobUnset).OnSet(&K::UpdateHasCenter),
+        Row("center-gradient", &K::mCenterGradientOn, false),
+        GradientRow("center-", &K::mCenterGradient, false),
+        Row("center-hover-color", &K::mCenterHoverColour, kSoftKnobUnset)
+            .OnSet(&K::UpdateHasCenter),
+        Row("center-value-color", &K::mCenterValueColour, kSoftKnobUnset)
+            .OnSet(&K::UpdateHasCenter),
+        Row("center-value-min-color", &K::mCenterValueMinColour, kSoftKnobUnset)
+            .From(&K::mCenterValueColour),
+        Row("center-value-max-color", &K::mCenterValueMaxColour, kSoftKnobUnset)
+            .From(&K::mCenterValueColour),
+        Row("center-value-thickness", &K::mCenterValueThickness, 0.2f),
+        Row("center-value-width", &K::mCenterValueWidth, 0.6f),
+        Row("center-value-start", &K::mCenterValueStart, 0.0f),
+        Row("center-text-display", &K::mCenterTextDisplay, false),
+        Row("center-text-display-value", &K::mCenterTextDisplayValue, false),
+        Row("center-text-value-unit-display", &K::mCenterTextValueUnit, false),
+        Row("center-text-value-display-mapping", &K::mCenterTextValueDisplayMapping, true),
+        Row("center-text-auto-rotate", &K::mCenterTextAutoRotate, false),
+        Row("center-text-size", &K::mCenterTextSize, 20.0f),
+        Row("center-text-color", &K::mCenterTextColour, juce::Colour(0xFFFFFFFFu)),
+        BuildRow("center-text-font", &K::mCenterTextFont, std::string("Talvesk.ttf")),
+        Row("center-text", &K::mCenterText, std::string()),
+        Row("center-value-display-as-icon", &K::mCenterValueAsIcon, false),
+        Row("center-value-icon-color", &K::mCenterValueIconColour, kSoftKnobUnset),
+        Row("center-value-icon-text", &K::mCenterValueIconText,
+            juce::String::charToString(static_cast<juce::juce_wchar>(0xE913)).toStdString()),
+        BuildRow("center-value-icon-size", &K::mCenterValueIconSize, 20.0f),
+        Row("center-value-icon-position", &K::mCenterValueIconPosition, 1.0f),
+        BuildRow("hittest-radius", &K::mHitTestRadius, 0.0f),
+        Row("rounded-center-value", &K::mRoundedCenterValue, false),
+        Row("center-size", &K::mCenterSize, 0.0f),
+        BuildRow("hover-center-size", &K::mHoverCenterSize, 0.0f).From(&K::mCenterSize),
+        OutlineRow("center-outline", &K::mCenterOutline, true),
+        OutlineRow("center-outer-outline", &K::mOuterOutline, false),
+        OutlineRow("center-extra-outline", &K::mExtraOutline, false),
+        Row("center-shadow", &K::mCenterShadow, false),
+        Row("center-hover-shadow", &K::mCenterHoverShadow, false).From(&K::mCenterShadow),
+        PlacementRow("center-shadow-position", &K::mCenterShadowPosition, "under-everything",
+                     ParseCenterShadowPosition),
+        PlacementRow("center-position", &K::mCenterPosition, "over-outlines-ring",
+                     ParseCenterShadowPosition),
+        Row(PluginMainConstants::kShadowColorKey, &K::mShadowColour, juce::Colour(0x90000000u)),
+        Row("shadow-offset-x-factor", &K::mShadowOffsetX, 4.0f),
+        Row("shadow-offset-y-factor", &K::mShadowOffsetY, 4.0f),
+        BuildRow("center-shadow-size", &K::mCenterShadowSize, 0.0f),
+        Row("shadow-hover-color", &K::mShadowHoverColour, juce::Colour(0x90000000u))
+            .From(&K::mShadowColour),
+        Row("border-hover-color", &K::mBorderHoverColour, kSoftKnobUnset),
+        Row("hover-color-on-ring", &K::mHoverColourOnRing, true),
+        Row("max-angle-color", &K::mMaxAngleColour, kSoftKnobUnset),
+        Row("bipolar-side-opacity", &K::mBipolarSideOpacity, 1.0f),
+        BuildRow("features-intercept-center", &K::mFeaturesInterceptCenter, false),
+        PlacementRow("ring-inner-shadow-position", &K::mRingInnerShadowPosition, "all",
+                     ParseRingShadowPosition),
+        PlacementRow("ring-drop-shadow-position", &K::mRingDropShadowPosition, "all",
+                     ParseRingShadowPosition),
+    };
+    return rows;
+}
 } // namespace
 
 SoftKnob::SoftKnob(const std::string& inName, const ISliderAttribute& inAttributes,
                    UI::IParameterControllerGenerator* inGenerator,
                    const std::vector<int32_t>& inParamIds)
     : ISlider(inName, inAttributes, inGenerator, inParamIds)
-    , mCenterValueIconText(juce::String::charToString(static_cast<juce::juce_wchar>(0xE913))
-                               .toStdString())
 {
     mRingInnerShadow.mInner = true;
-    mCenterOutline.mGradient = true;
+    UI::ResetRows(SoftKnobRows(), *this);
 }
 
 const UI::AttributesTable& SoftKnob::GetAttributes() const
@@ -227,95 +349,7 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
     static const UI::AttributesTable table = [this]
     {
         UI::AttributesTable t("softknob", ISlider::GetAttributes());
-        t.AddMemberAttribute<SoftKnob>("angle", &SoftKnob::mAngle, 2.670354f);
-        t.AddMemberAttribute<SoftKnob>("radius", &SoftKnob::mRadius, 1.0f);
-        t.AddMemberAttribute<SoftKnob>("ring-thickness", &SoftKnob::mRingThickness, 0.4f);
-        AddRingGradientEntries(t, "ring-");
-        t.AddMemberAttribute<SoftKnob>("ring-rounded-corners", &SoftKnob::mRingRoundedCorners,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("ring-discrete", &SoftKnob::mRingDiscrete, false);
-        t.AddMemberAttribute<SoftKnob>("ring-discrete-nb-values", &SoftKnob::mRingDiscreteNbValues,
-                                       0);
-        t.AddMemberAttribute<SoftKnob>("ring-discrete-values-radius",
-                                       &SoftKnob::mRingDiscreteValuesRadius, 10.0f);
-        t.AddMemberAttribute<SoftKnob>("ring-outline-thickness", &SoftKnob::mRingOutlineThickness,
-                                       0.0f);
-        t.AddMemberAttribute<SoftKnob>("ring-outline-3D", &SoftKnob::mRingOutline3D, false);
-        t.AddMemberAttribute<SoftKnob>("ring-outline-color", &SoftKnob::mRingOutlineColour,
-                                       juce::Colour(0xFF808080u));
-        t.AddMemberAttribute<SoftKnob>("inner-ring-thickness", &SoftKnob::mInnerRingThickness,
-                                       0.133f);
-        t.AddMemberAttribute<SoftKnob>("bipolar", &SoftKnob::mBipolar, false);
-        t.AddMemberAttribute<SoftKnob>("show-span-outline", &SoftKnob::mShowSpanOutline, false);
-        t.AddMemberAttribute<SoftKnob>("span-glow", &SoftKnob::mSpanGlow, 0.0f);
-        t.AddMemberAttribute<SoftKnob>("span-hover-glow", &SoftKnob::mSpanHoverGlow, 0.0f);
-        t.AddMemberAttribute<SoftKnob>("value-marker-width", &SoftKnob::mValueMarkerWidth, 0.03f);
-        t.AddMemberAttribute<SoftKnob>("value-marker-rounded", &SoftKnob::mValueMarkerRounded,
-                                       false);
-        AddCentreColourEntry(t, "center-color", &SoftKnob::mCenterColour);
-        t.AddMemberAttribute<SoftKnob>("center-gradient", &SoftKnob::mCenterGradientOn, false);
-        AddCentreColourEntry(t, "center-hover-color", &SoftKnob::mCenterHoverColour);
-        AddCentreColourEntry(t, "center-value-color", &SoftKnob::mCenterValueColour);
-        t.AddMemberAttribute<SoftKnob>("center-value-min-color", &SoftKnob::mCenterValueMinColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("center-value-max-color", &SoftKnob::mCenterValueMaxColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("center-value-thickness", &SoftKnob::mCenterValueThickness,
-                                       0.2f);
-        t.AddMemberAttribute<SoftKnob>("center-value-width", &SoftKnob::mCenterValueWidth, 0.6f);
-        t.AddMemberAttribute<SoftKnob>("center-value-start", &SoftKnob::mCenterValueStart, 0.0f);
-        t.AddMemberAttribute<SoftKnob>("center-text-display", &SoftKnob::mCenterTextDisplay, false);
-        t.AddMemberAttribute<SoftKnob>("center-text-display-value",
-                                       &SoftKnob::mCenterTextDisplayValue, false);
-        t.AddMemberAttribute<SoftKnob>("center-text-value-unit-display",
-                                       &SoftKnob::mCenterTextValueUnit, false);
-        t.AddMemberAttribute<SoftKnob>("center-text-value-display-mapping",
-                                       &SoftKnob::mCenterTextValueDisplayMapping, true);
-        t.AddMemberAttribute<SoftKnob>("center-text-auto-rotate", &SoftKnob::mCenterTextAutoRotate,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("center-text-size", &SoftKnob::mCenterTextSize, 20.0f);
-        t.AddMemberAttribute<SoftKnob>("center-text-color", &SoftKnob::mCenterTextColour,
-                                       juce::Colour(0xFFFFFFFFu));
-        t.AddMemberAttribute<SoftKnob>("center-text", &SoftKnob::mCenterText);
-        t.AddMemberAttribute<SoftKnob>("center-value-display-as-icon", &SoftKnob::mCenterValueAsIcon,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("center-value-icon-color", &SoftKnob::mCenterValueIconColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("center-value-icon-text", &SoftKnob::mCenterValueIconText);
-        t.AddMemberAttribute<SoftKnob>("center-value-icon-position",
-                                       &SoftKnob::mCenterValueIconPosition, 1.0f);
-        t.AddMemberAttribute<SoftKnob>("rounded-center-value", &SoftKnob::mRoundedCenterValue,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("center-size", &SoftKnob::mCenterSize, 0.0f);
-        AddOutlineEntries(t, "center-outline", &SoftKnob::mCenterOutline, true);
-        AddOutlineEntries(t, "center-outer-outline", &SoftKnob::mOuterOutline, false);
-        AddOutlineEntries(t, "center-extra-outline", &SoftKnob::mExtraOutline, false);
-        t.AddMemberAttribute<SoftKnob>("center-shadow", &SoftKnob::mCenterShadow, false);
-        t.AddMemberAttribute<SoftKnob>("center-hover-shadow", &SoftKnob::mCenterHoverShadow, false);
-        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(t, "center-shadow-position",
-                                                            &SoftKnob::mCenterShadowPosition, 0,
-                                                            ParseCenterShadowPosition);
-        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(
-            t, "center-position", &SoftKnob::mCenterPosition, 2, ParseCenterShadowPosition);
-        t.AddMemberAttribute<SoftKnob>(std::string(PluginMainConstants::kShadowColorKey),
-                                       &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
-        t.AddMemberAttribute<SoftKnob>("shadow-hover-color", &SoftKnob::mShadowHoverColour,
-                                       juce::Colour(0x90000000u));
-        t.AddMemberAttribute<SoftKnob>("shadow-offset-x-factor", &SoftKnob::mShadowOffsetX, 4.0f);
-        t.AddMemberAttribute<SoftKnob>("shadow-offset-y-factor", &SoftKnob::mShadowOffsetY, 4.0f);
-        t.AddMemberAttribute<SoftKnob>("border-hover-color", &SoftKnob::mBorderHoverColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("hover-color-on-ring", &SoftKnob::mHoverColourOnRing, true);
-        t.AddMemberAttribute<SoftKnob>("max-angle-color", &SoftKnob::mMaxAngleColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity,
-                                       1.0f);
-        AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-inner-shadow-position",
-                                                            &SoftKnob::mRingInnerShadowPosition, 0,
-                                                            ParseRingShadowPosition);
-        AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-drop-shadow-position",
-                                                            &SoftKnob::mRingDropShadowPosition, 0,
-                                                            ParseRingShadowPosition);
+        UI::AddRows(SoftKnobRows(), t);
         return t;
     }();
     return table;
@@ -324,68 +358,14 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
 void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
     mShared = &ioShared;
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const std::string element(inNode->name(), inNode->name_size());
-    const auto real = [&](const char* inName, float& ioValue)
-    {
-        ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, ioValue,
-                                                           variables, FLT_MAX);
-    };
-    const auto integer = [&](const char* inName, int32_t& ioValue)
-    {
-        ioValue = XMLUtils::GetIntAttributeWithVariables(inName, inNode, style, ioValue, variables,
-                                                         INT_MAX);
-    };
-    const auto boolean = [&](const char* inName, bool inDefault)
-    { return DrawableXml::Bool(inName, inNode, style, ioShared).value_or(inDefault); };
-    const auto colour = [&](const char* inName, juce::Colour inDefault)
-    { return DrawableXml::Colour(inName, inNode, style, ioShared).value_or(inDefault); };
-    const auto text_opt = [&](const std::string& inName)
-    { return DrawableXml::ExpandedText(inName, inNode, style, ioShared); };
-    const auto text = [&](const char* inName, const std::string& inDefault)
-    { return DrawableXml::ExpandedText(inName, inNode, style, ioShared).value_or(inDefault); };
+    const UI::RowSource source(inNode, ioShared);
+    const std::string& element = source.GetElement();
+    UI::ApplyRows(SoftKnobRows(), source, *this);
 
-    real("angle", mAngle);
-    mLeftAngle = mAngle;
-    real("left-angle", mLeftAngle);
-    real("radius", mRadius);
-    mHoverRadius = mRadius;
-    real("hover-radius", mHoverRadius);
-    real("ring-thickness", mRingThickness);
-
-    mRingGradient.InitFromXML(inNode, style, ioShared, getName().toStdString(), "ring-");
-    mRingGradientFit = boolean("ring-gradient-fit", mRingGradientFit);
-
-    mRingRoundedCorners = boolean("ring-rounded-corners", false);
-    mRingDiscrete = boolean("ring-discrete", false);
-    integer("ring-discrete-nb-values", mRingDiscreteNbValues);
-    real("ring-discrete-values-radius", mRingDiscreteValuesRadius);
-    real("ring-outline-thickness", mRingOutlineThickness);
-    mRingOutline3D = boolean("ring-outline-3D", false);
-    mRingOutlineColour = colour("ring-outline-color", mRingOutlineColour);
-    mRingHoverColour = colour("ring-hover-color", mRingHoverColour);
-    mHoverRingThickness = mRingThickness;
-    real("hover-ring-thickness", mHoverRingThickness);
-    real("inner-ring-thickness", mInnerRingThickness);
-
-    mBipolar = boolean("bipolar", false);
-    mReverseRingDrawing = boolean("reverse-ring-drawing", mReverseRingDrawing);
     if (mBipolar && mReverseRingDrawing)
         THROW_EXCEPTION(element << ": bipolar and reverse-ring-drawing can't be used at the same time.");
-
-    mShowSpanOutline = boolean("show-span-outline", false);
-    mSpanGlow = 0.0f;
-    real("span-glow", mSpanGlow);
-    mSpanHoverGlow = mSpanGlow;
-    real("span-hover-glow", mSpanHoverGlow);
-    real("value-marker-width", mValueMarkerWidth);
-    mValueMarkerRounded = boolean("value-marker-rounded", mValueMarkerRounded);
-
-    real("background-value-span-min", mBackgroundSpanMin);
     if (mBackgroundSpanMin < 0.0f || mBackgroundSpanMin >= 1.0f)
         THROW_EXCEPTION(element << ": value of background-value-span-min should be in [0;1[");
-    real("background-value-span-max", mBackgroundSpanMax);
     if (mBackgroundSpanMax <= 0.0f || mBackgroundSpanMax > 1.0f)
         THROW_EXCEPTION(element << ": value of background-value-span-max should be in ]0;1]");
     if (mBackgroundSpanMin >= mBackgroundSpanMax)
@@ -395,49 +375,14 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
         THROW_EXCEPTION(element << ": background-value-span-min and background-value-span-max "
                                    "can't be used with ring-outline-3D");
 
-    mCenterColour = colour("center-color", mCenterColour);
-    mCenterGradientOn = boolean("center-gradient", false);
-    mCenterGradient.InitFromXML(inNode, style, ioShared, getName().toStdString(), "center-");
-    mCenterHoverColour = colour("center-hover-color", mCenterHoverColour);
     if (!SoftKnobIsSet(mCenterHoverColour))
         mCenterHoverColour = mCenterColour;
-    mCenterValueColour = colour("center-value-color", mCenterValueColour);
-    mCenterValueMinColour = colour("center-value-min-color", mCenterValueColour);
-    mCenterValueMaxColour = colour("center-value-max-color", mCenterValueColour);
-    real("center-value-thickness", mCenterValueThickness);
-    real("center-value-width", mCenterValueWidth);
-    real("center-value-start", mCenterValueStart);
-
-    mCenterTextDisplay = boolean("center-text-display", mCenterTextDisplay);
-    mCenterTextDisplayValue = boolean("center-text-display-value", mCenterTextDisplayValue);
-    mCenterTextValueUnit = boolean("center-text-value-unit-display", mCenterTextValueUnit);
-    mCenterTextValueDisplayMapping =
-        boolean("center-text-value-display-mapping", mCenterTextValueDisplayMapping);
-    mCenterTextAutoRotate = boolean("center-text-auto-rotate", mCenterTextAutoRotate);
-    real("center-text-size", mCenterTextSize);
-    mCenterTextColour = colour("center-text-color", mCenterTextColour);
-    mCenterTextFont = text("center-text-font", "Talvesk.ttf");
     if (mCenterTextDisplay)
         mTextFont = LoadFont(mCenterTextFont);
-    mCenterText = text("center-text", "");
-
-    mCenterValueAsIcon = boolean("center-value-display-as-icon", false);
-    mCenterValueIconColour = colour("center-value-icon-color", mCenterValueIconColour);
     if (mCenterValueAsIcon)
         mIconFont = LoadFont("Talvesk.ttf");
-    mCenterValueIconText = text("center-value-icon-text", mCenterValueIconText);
-    real("center-value-icon-size", mCenterValueIconSize);
-    real("center-value-icon-position", mCenterValueIconPosition);
-
-    real("hittest-radius", mHitTestRadius);
-    mRoundedCenterValue = boolean("rounded-center-value", mRoundedCenterValue);
-    mCenterSize = 0.0f;
-    real("center-size", mCenterSize);
-    mHoverCenterSize = mCenterSize;
-    real("hover-center-size", mHoverCenterSize);
 
     UpdateHasCenter();
-
     const auto complete = [](float& ioCentre, float& ioRing)
     {
         if (ioCentre == 0.0f)
@@ -452,59 +397,18 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     complete(mCenterSize, mRingThickness);
     complete(mHoverCenterSize, mHoverRingThickness);
 
-    const auto outline = [&](const std::string& inPrefix, KnobOutline& ioOutline,
-                             bool inGradientDefault)
-    {
-        const auto name = [&](const char* inSuffix) { return inPrefix + inSuffix; };
-        real(inPrefix.c_str(), ioOutline.mWidth);
-        real(name("-contrast").c_str(), ioOutline.mContrast);
-        ioOutline.mGradient = boolean(name("-gradient").c_str(), inGradientDefault);
-        ioOutline.mFollowValue =
-            boolean(name("-gradient-follow-value").c_str(), ioOutline.mFollowValue);
-        real(name("-gradient-size").c_str(), ioOutline.mGradientSize);
-        real(name("-gradient-angle").c_str(), ioOutline.mGradientAngle);
-        ioOutline.mStartColour = colour(name("-gradient-start-color").c_str(), ioOutline.mStartColour);
-        ioOutline.mEndColour = colour(name("-gradient-end-color").c_str(), ioOutline.mEndColour);
-        ioOutline.mColour = colour(name("-color").c_str(), ioOutline.mColour);
-        ioOutline.mHoverColour = colour(name("-hover-color").c_str(),
-                                        inGradientDefault ? ioOutline.mColour : ioOutline.mHoverColour);
-    };
-    outline("center-outline", mCenterOutline, true);
-    outline("center-outer-outline", mOuterOutline, false);
-    outline("center-extra-outline", mExtraOutline, false);
-
-    mCenterShadow = boolean("center-shadow", false);
-    mCenterHoverShadow = boolean("center-hover-shadow", mCenterShadow);
-    mCenterShadowPosition =
-        ParseCenterPosition(text("center-shadow-position", "under-everything"), element);
-    mCenterPosition = ParseCenterPosition(text("center-position", "over-outlines-ring"), element);
-
-    mShadowColour = colour(std::string(PluginMainConstants::kShadowColorKey).c_str(), mShadowColour);
-    real("shadow-offset-x-factor", mShadowOffsetX);
-    real("shadow-offset-y-factor", mShadowOffsetY);
-    real("center-shadow-size", mCenterShadowSize);
-    mShadowHoverColour = colour("shadow-hover-color", mShadowColour);
-    mBorderHoverColour = colour("border-hover-color", mBorderHoverColour);
-    mHoverColourOnRing = boolean("hover-color-on-ring", mHoverColourOnRing);
-    mMaxAngleColour = colour("max-angle-color", mMaxAngleColour);
-    real("bipolar-side-opacity", mBipolarSideOpacity);
-
-    if (boolean("center-noise", false))
+    if (source.Flag("center-noise").value_or(false))
     {
         mNoise = true;
         mNoiseRole = "center-noise-texture";
-        const std::optional<std::string> path = text_opt(mNoiseRole);
+        const std::optional<std::string> path = source.Text(mNoiseRole);
         if (!path)
             THROW_EXCEPTION(element << ": Attribute (" << mNoiseRole << ") required not defined");
         SetImage(mNoiseRole, *path);
-        mNoiseAlpha = 1.0f;
-        real("center-noise-alpha", mNoiseAlpha);
+        mNoiseAlpha = source.Real("center-noise-alpha").value_or(1.0f);
     }
 
-    mFeaturesInterceptCenter = boolean("features-intercept-center", false);
-    mRingInnerShadowPosition = SoftKnobParseShadowPosition(text("ring-inner-shadow-position", "all"), element);
-    mRingDropShadowPosition = SoftKnobParseShadowPosition(text("ring-drop-shadow-position", "all"), element);
-
+    const Node* style = source.GetStyle();
     ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared, "ring-");
     ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared, "ring-");
     ShadowEffect::InitDropShadowFromXML(mValueShadow, inNode, style, ioShared, "center-value-");
