@@ -133,19 +133,40 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
         });
 }
 
+// The ten settings of one centre outline, as suffix, field and default.
+template <class Visit>
+void VisitOutlineSettings(bool inGradientDefault, Visit&& inVisit)
+{
+    inVisit("", &KnobOutline::mWidth, 0.0f);
+    inVisit("-contrast", &KnobOutline::mContrast, 0.1f);
+    inVisit("-gradient", &KnobOutline::mGradient, inGradientDefault);
+    inVisit("-gradient-follow-value", &KnobOutline::mFollowValue, false);
+    inVisit("-gradient-size", &KnobOutline::mGradientSize, 1.0f);
+    inVisit("-gradient-angle", &KnobOutline::mGradientAngle, 0.0f);
+    inVisit("-gradient-start-color", &KnobOutline::mStartColour, kSoftKnobUnset);
+    inVisit("-gradient-end-color", &KnobOutline::mEndColour, kSoftKnobUnset);
+    inVisit("-color", &KnobOutline::mColour, kSoftKnobUnset);
+    inVisit("-hover-color", &KnobOutline::mHoverColour, kSoftKnobUnset);
+}
+
 void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix,
                        KnobOutline SoftKnob::*inGroup, bool inGradientDefault)
 {
-    const auto add = [&](const std::string& inSuffix, auto KnobOutline::*inField, auto inDefault)
+    const auto add = [&](const char* inSuffix, auto KnobOutline::*inField, auto inDefault)
     {
-        using Field = std::remove_reference_t<decltype(std::declval<KnobOutline&>().*inField)>;
+        using Field = decltype(inDefault);
         UI::AttributeType type = UI::AttributeType::Double;
         if constexpr (std::is_same_v<Field, bool>)
             type = UI::AttributeType::Bool;
         else if constexpr (std::is_same_v<Field, juce::Colour>)
             type = UI::AttributeType::Colour;
+        UI::AttributeValue fallback;
+        if constexpr (std::is_same_v<Field, float>)
+            fallback = UI::AttributeValue(static_cast<double>(inDefault));
+        else
+            fallback = UI::AttributeValue(inDefault);
         ioTable.AddAttribute(
-            inPrefix + inSuffix, type, inDefault,
+            inPrefix + inSuffix, type, std::move(fallback),
             [inGroup, inField](const UI::AttributesHolder& inHolder)
             {
                 const auto& knob = dynamic_cast<const SoftKnob&>(inHolder);
@@ -172,16 +193,7 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
                 }
             });
     };
-    add("", &KnobOutline::mWidth, 0.0);
-    add("-contrast", &KnobOutline::mContrast, static_cast<double>(0.1f));
-    add("-gradient", &KnobOutline::mGradient, inGradientDefault);
-    add("-gradient-follow-value", &KnobOutline::mFollowValue, false);
-    add("-gradient-size", &KnobOutline::mGradientSize, 1.0);
-    add("-gradient-angle", &KnobOutline::mGradientAngle, 0.0);
-    add("-gradient-start-color", &KnobOutline::mStartColour, kSoftKnobUnset);
-    add("-gradient-end-color", &KnobOutline::mEndColour, kSoftKnobUnset);
-    add("-color", &KnobOutline::mColour, kSoftKnobUnset);
-    add("-hover-color", &KnobOutline::mHoverColour, kSoftKnobUnset);
+    VisitOutlineSettings(inGradientDefault, add);
 }
 
 // The ring or centre gradient read with its prefix from the element.
@@ -210,28 +222,26 @@ UI::AttributeRow<SoftKnob> OutlineRow(std::string inPrefix, KnobOutline SoftKnob
     UI::AttributeRow<SoftKnob> row;
     row.mName = inPrefix;
     row.mReset = [inGroup, inGradientDefault](SoftKnob& ioKnob)
-    { (ioKnob.*inGroup).mGradient = inGradientDefault; };
+    {
+        KnobOutline& outline = ioKnob.*inGroup;
+        VisitOutlineSettings(inGradientDefault,
+                             [&](const char*, auto KnobOutline::*inField, auto inDefault)
+                             { outline.*inField = inDefault; });
+    };
     row.mRead = [inPrefix, inGroup, inGradientDefault](SoftKnob& ioKnob,
                                                       const UI::RowSource& inSource)
     {
         KnobOutline& outline = ioKnob.*inGroup;
-        const auto read = [&](const char* inSuffix, auto& ioValue)
-        {
-            using V = std::remove_reference_t<decltype(ioValue)>;
-            ioValue = inSource.Get<V>(inPrefix + inSuffix).value_or(ioValue);
-        };
-        read("", outline.mWidth);
-        read("-contrast", outline.mContrast);
-        outline.mGradient = inSource.Flag(inPrefix + "-gradient").value_or(inGradientDefault);
-        read("-gradient-follow-value", outline.mFollowValue);
-        read("-gradient-size", outline.mGradientSize);
-        read("-gradient-angle", outline.mGradientAngle);
-        read("-gradient-start-color", outline.mStartColour);
-        read("-gradient-end-color", outline.mEndColour);
-        read("-color", outline.mColour);
-        if (inGradientDefault)
-            outline.mHoverColour = outline.mColour;
-        read("-hover-color", outline.mHoverColour);
+        VisitOutlineSettings(
+            inGradientDefault,
+            [&](const char* inSuffix, auto KnobOutline::*inField, auto inDefault)
+            {
+                using V = decltype(inDefault);
+                if constexpr (std::is_same_v<V, juce::Colour>)
+                    if (inGradientDefault && inField == &KnobOutline::mHoverColour)
+                        outline.mHoverColour = outline.mColour;
+                outline.*inField = inSource.Get<V>(inPrefix + inSuffix).value_or(outline.*inField);
+            });
     };
     row.mAdd = [inPrefix, inGroup, inGradientDefault](UI::AttributesTable& ioTable)
     { AddOutlineEntries(ioTable, inPrefix, inGroup, inGradientDefault); };

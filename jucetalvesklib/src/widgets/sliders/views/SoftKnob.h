@@ -34,19 +34,19 @@ enum class KnobCenterPosition : int32_t
 
 using KnobShadowPosition = ShadowPlacement;
 
-// One of the three outlines around the centre.
+// One of the three outlines around the centre; the knob's rows give the defaults.
 struct KnobOutline
 {
-    float mWidth = 0.0f;
-    float mContrast = 0.1f;
-    bool mGradient = false;
-    bool mFollowValue = false;
-    float mGradientSize = 1.0f;
-    float mGradientAngle = 0.0f;
-    juce::Colour mStartColour{0x00FFFFFFu};
-    juce::Colour mEndColour{0x00FFFFFFu};
-    juce::Colour mColour{0x00FFFFFFu};
-    juce::Colour mHoverColour{0x00FFFFFFu};
+    float mWidth{};
+    float mContrast{};
+    bool mGradient{};
+    bool mFollowValue{};
+    float mGradientSize{};
+    float mGradientAngle{};
+    juce::Colour mStartColour{};
+    juce::Colour mEndColour{};
+    juce::Colour mColour{};
+    juce::Colour mHoverColour{};
 };
 
 class SoftKnob : public ISlider
