@@ -10,11 +10,8 @@
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 RowSource::RowSource(const Node* inNode, SShared& ioShared)
-    : mNode(inNode)
-    , mStyle(ioShared.GetStyleNode(inNode))
-    , mShared(ioShared)
-    , mVariables(ioShared.mDoubleConstants)
-    , mElement(inNode->name(), inNode->name_size())
+    : mNode(inNode), mStyle(ioShared.GetStyleNode(inNode)), mShared(ioShared),
+      mVariables(ioShared.mDoubleConstants), mElement(inNode->name(), inNode->name_size())
 {
 }
 

@@ -40,8 +40,7 @@ public:
     // With the build's string constants applied.
     std::optional<std::string> Text(std::string_view inName) const;
 
-    template <class V>
-    std::optional<V> Get(std::string_view inName) const
+    template <class V> std::optional<V> Get(std::string_view inName) const
     {
         if constexpr (std::is_same_v<V, float>)
             return Real(inName);
@@ -73,8 +72,7 @@ private:
 };
 
 // One row, type-erased. A row with no table part is read from XML only.
-template <class T>
-struct AttributeRow
+template <class T> struct AttributeRow
 {
     std::string mName;
     std::function<void(T&)> mReset;
@@ -90,8 +88,7 @@ enum class RowUse
 
 // A row over a plain member of T. Absent from the element, the member keeps its value: the
 // default on a new object, or the value of the From member when one is given.
-template <class T, class V>
-class MemberRow
+template <class T, class V> class MemberRow
 {
 public:
     MemberRow(std::string_view inName, V T::*inMember, V inDefault, RowUse inUse)
@@ -118,8 +115,8 @@ public:
         row.mName = mName;
         row.mReset = [member = mMember, value = mDefault](T& ioObject)
         { ioObject.*member = value; };
-        row.mRead = [name = mName, member = mMember, from = mFrom](T& ioObject,
-                                                                   const RowSource& inSource)
+        row.mRead =
+            [name = mName, member = mMember, from = mFrom](T& ioObject, const RowSource& inSource)
         {
             if (std::optional<V> value = inSource.Get<V>(name))
                 ioObject.*member = std::move(*value);
@@ -127,9 +124,8 @@ public:
                 ioObject.*member = ioObject.*from;
         };
         if (mUse == RowUse::TableAndBuild)
-            row.mAdd = [name = mName, member = mMember, value = mDefault,
-                        hook = mHook](AttributesTable& ioTable)
-            { AddTo(ioTable, name, member, value, hook); };
+            row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook](
+                           AttributesTable& ioTable) { AddTo(ioTable, name, member, value, hook); };
         return row;
     }
 
@@ -145,8 +141,8 @@ private:
         if (inHook == nullptr)
             return;
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
-        descriptor.setter = [inMember, inHook](AttributesHolder& ioHolder,
-                                               const AttributeValue& inValue)
+        descriptor.setter =
+            [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
             T& object = dynamic_cast<T&>(ioHolder);
             object.*inMember = Convert(inValue);
@@ -185,17 +181,14 @@ MemberRow<T, V> Row(std::string_view inName, V T::*inMember, std::type_identity_
 
 // Read from the element only; the table does not hold it.
 template <class T, class V>
-MemberRow<T, V> BuildRow(std::string_view inName, V T::*inMember,
-                         std::type_identity_t<V> inDefault)
+MemberRow<T, V> BuildRow(std::string_view inName, V T::*inMember, std::type_identity_t<V> inDefault)
 {
     return MemberRow<T, V>(inName, inMember, std::move(inDefault), RowUse::BuildOnly);
 }
 
-template <class T>
-using AttributeRows = std::vector<AttributeRow<T>>;
+template <class T> using AttributeRows = std::vector<AttributeRow<T>>;
 
-template <class T>
-void ResetRows(const AttributeRows<T>& inRows, T& ioObject)
+template <class T> void ResetRows(const AttributeRows<T>& inRows, T& ioObject)
 {
     for (const AttributeRow<T>& row : inRows)
         if (row.mReset)
@@ -210,8 +203,7 @@ void ApplyRows(const AttributeRows<T>& inRows, const RowSource& inSource, T& ioO
             row.mRead(ioObject, inSource);
 }
 
-template <class T>
-void AddRows(const AttributeRows<T>& inRows, AttributesTable& ioTable)
+template <class T> void AddRows(const AttributeRows<T>& inRows, AttributesTable& ioTable)
 {
     for (const AttributeRow<T>& row : inRows)
         if (row.mAdd)

@@ -79,10 +79,9 @@ void AddPlacementAttribute(DeclarativeUI::AttributesTable& ioTable, const std::s
 // The row of such an entry: left out, the placement is inDefault's; the element's text is
 // parsed with the element's name for messages.
 template <class T, class E>
-DeclarativeUI::AttributeRow<T> PlacementRow(std::string_view inName, E T::*inMember,
-                                            std::string_view inDefault,
-                                            int32_t (*inParse)(const std::string&,
-                                                               const std::string&))
+DeclarativeUI::AttributeRow<T>
+PlacementRow(std::string_view inName, E T::*inMember, std::string_view inDefault,
+             int32_t (*inParse)(const std::string&, const std::string&))
 {
     DeclarativeUI::AttributeRow<T> row;
     row.mName = inName;
@@ -95,7 +94,8 @@ DeclarativeUI::AttributeRow<T> PlacementRow(std::string_view inName, E T::*inMem
         const std::string text = inSource.Text(name).value_or(fallback);
         ioOwner.*inMember = static_cast<E>(inParse(text, inSource.GetElement()));
     };
-    row.mAdd = [name = row.mName, inMember, fallback, inParse](DeclarativeUI::AttributesTable& ioTable)
+    row.mAdd =
+        [name = row.mName, inMember, fallback, inParse](DeclarativeUI::AttributesTable& ioTable)
     {
         AddPlacementAttribute<T, E>(ioTable, name, inMember, inParse(fallback, std::string()),
                                     inParse);

@@ -9,7 +9,10 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DrawableAttributeNames.h"
 #include "constants/PluginMainConstants.h"
+#include "constants/SliderFeatureSetNames.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -85,7 +88,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
     const auto edit = [](AttributesHolder& ioHolder) -> Gradient&
     { return dynamic_cast<SoftKnob&>(ioHolder).EditRingGradient(); };
     ioTable.AddAttribute(
-        inPrefix + "gradient-size", AttributeType::Double, 1.0,
+        inPrefix + std::string(DrawableAttributeNames::kGradientSizeAttributeName),
+        AttributeType::Double, 1.0,
         [get](const AttributesHolder& inHolder)
         { return AttributeValue(static_cast<double>(get(inHolder).mSize)); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
@@ -94,7 +98,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mSize = size;
         });
     ioTable.AddAttribute(
-        inPrefix + "gradient-type", AttributeType::Int, int32_t{0},
+        inPrefix + std::string(DrawableAttributeNames::kGradientTypeAttributeName),
+        AttributeType::Int, int32_t{0},
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mType); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
@@ -102,7 +107,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mType = type;
         });
     ioTable.AddAttribute(
-        inPrefix + "mirror-gradient", AttributeType::Bool, false,
+        inPrefix + std::string(DrawableAttributeNames::kMirrorGradientAttributeName),
+        AttributeType::Bool, false,
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mMirror); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
@@ -110,8 +116,10 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mMirror = mirror;
         });
     ioTable.AddAttribute(
-        inPrefix + "gradient-color", AttributeType::String, std::string(),
-        [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).StopsToText()); },
+        inPrefix + std::string(DrawableAttributeNames::kGradientColorAttributeName),
+        AttributeType::String, std::string(),
+        [get](const AttributesHolder& inHolder)
+        { return AttributeValue(get(inHolder).StopsToText()); },
         [get, edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
             Gradient parsed = get(ioHolder);
@@ -119,7 +127,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mStops = std::move(parsed.mStops);
         });
     ioTable.AddAttribute(
-        inPrefix + "gradient-direction", AttributeType::String, std::string("down"),
+        inPrefix + std::string(DrawableAttributeNames::kGradientDirectionAttributeName),
+        AttributeType::String, std::string("down"),
         [get](const AttributesHolder& inHolder)
         { return AttributeValue(get(inHolder).DirectionToText()); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
@@ -134,25 +143,25 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
 }
 
 // The ten settings of one centre outline, as suffix, field and default.
-template <class Visit>
-void VisitOutlineSettings(bool inGradientDefault, Visit&& inVisit)
+template <class Visit> void VisitOutlineSettings(bool inGradientDefault, Visit&& inVisit)
 {
-    inVisit("", &KnobOutline::mWidth, 0.0f);
-    inVisit("-contrast", &KnobOutline::mContrast, 0.1f);
-    inVisit("-gradient", &KnobOutline::mGradient, inGradientDefault);
-    inVisit("-gradient-follow-value", &KnobOutline::mFollowValue, false);
-    inVisit("-gradient-size", &KnobOutline::mGradientSize, 1.0f);
-    inVisit("-gradient-angle", &KnobOutline::mGradientAngle, 0.0f);
-    inVisit("-gradient-start-color", &KnobOutline::mStartColour, kSoftKnobUnset);
-    inVisit("-gradient-end-color", &KnobOutline::mEndColour, kSoftKnobUnset);
-    inVisit("-color", &KnobOutline::mColour, kSoftKnobUnset);
-    inVisit("-hover-color", &KnobOutline::mHoverColour, kSoftKnobUnset);
+    using namespace SliderViewVocabulary;
+    inVisit(std::string_view(), &KnobOutline::mWidth, 0.0f);
+    inVisit(kOutlineContrastSuffix, &KnobOutline::mContrast, 0.1f);
+    inVisit(kOutlineGradientSuffix, &KnobOutline::mGradient, inGradientDefault);
+    inVisit(kOutlineGradientFollowValueSuffix, &KnobOutline::mFollowValue, false);
+    inVisit(kOutlineGradientSizeSuffix, &KnobOutline::mGradientSize, 1.0f);
+    inVisit(kOutlineGradientAngleSuffix, &KnobOutline::mGradientAngle, 0.0f);
+    inVisit(kOutlineGradientStartColorSuffix, &KnobOutline::mStartColour, kSoftKnobUnset);
+    inVisit(kOutlineGradientEndColorSuffix, &KnobOutline::mEndColour, kSoftKnobUnset);
+    inVisit(kOutlineColorSuffix, &KnobOutline::mColour, kSoftKnobUnset);
+    inVisit(kOutlineHoverColorSuffix, &KnobOutline::mHoverColour, kSoftKnobUnset);
 }
 
 void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix,
                        KnobOutline SoftKnob::*inGroup, bool inGradientDefault)
 {
-    const auto add = [&](const char* inSuffix, auto KnobOutline::*inField, auto inDefault)
+    const auto add = [&](std::string_view inSuffix, auto KnobOutline::*inField, auto inDefault)
     {
         using Field = decltype(inDefault);
         UI::AttributeType type = UI::AttributeType::Double;
@@ -166,7 +175,7 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
         else
             fallback = UI::AttributeValue(inDefault);
         ioTable.AddAttribute(
-            inPrefix + inSuffix, type, std::move(fallback),
+            inPrefix + std::string(inSuffix), type, std::move(fallback),
             [inGroup, inField](const UI::AttributesHolder& inHolder)
             {
                 const auto& knob = dynamic_cast<const SoftKnob&>(inHolder);
@@ -197,54 +206,57 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
 }
 
 // The ring or centre gradient read with its prefix from the element.
-UI::AttributeRow<SoftKnob> GradientRow(std::string inPrefix, Gradient SoftKnob::*inMember,
-                                       bool inInTable)
+UI::AttributeRow<SoftKnob> GradientRow(std::string_view inGradientPrefix,
+                                       Gradient SoftKnob::*inMember, bool inInTable)
 {
+    const std::string prefix(inGradientPrefix);
     UI::AttributeRow<SoftKnob> row;
-    row.mName = inPrefix + "gradient";
-    row.mRead = [inPrefix, inMember](SoftKnob& ioKnob, const UI::RowSource& inSource)
+    row.mName = prefix;
+    row.mRead = [prefix, inMember](SoftKnob& ioKnob, const UI::RowSource& inSource)
     {
         (ioKnob.*inMember)
             .InitFromXML(inSource.GetNode(), inSource.GetStyle(), inSource.GetShared(),
-                         ioKnob.getName().toStdString(), inPrefix);
+                         ioKnob.getName().toStdString(), prefix);
     };
     if (inInTable)
-        row.mAdd = [inPrefix](UI::AttributesTable& ioTable)
-        { AddRingGradientEntries(ioTable, inPrefix); };
+        row.mAdd = [prefix](UI::AttributesTable& ioTable)
+        { AddRingGradientEntries(ioTable, prefix); };
     return row;
 }
 
 // One centre outline's ten settings under inPrefix. Left out, the hover colour of the outline
 // drawn with a gradient by default is its colour.
-UI::AttributeRow<SoftKnob> OutlineRow(std::string inPrefix, KnobOutline SoftKnob::*inGroup,
+UI::AttributeRow<SoftKnob> OutlineRow(std::string_view inOutline, KnobOutline SoftKnob::*inGroup,
                                       bool inGradientDefault)
 {
+    const std::string prefix(inOutline);
     UI::AttributeRow<SoftKnob> row;
-    row.mName = inPrefix;
+    row.mName = prefix;
     row.mReset = [inGroup, inGradientDefault](SoftKnob& ioKnob)
     {
         KnobOutline& outline = ioKnob.*inGroup;
         VisitOutlineSettings(inGradientDefault,
-                             [&](const char*, auto KnobOutline::*inField, auto inDefault)
+                             [&](std::string_view, auto KnobOutline::*inField, auto inDefault)
                              { outline.*inField = inDefault; });
     };
-    row.mRead = [inPrefix, inGroup, inGradientDefault](SoftKnob& ioKnob,
-                                                      const UI::RowSource& inSource)
+    row.mRead =
+        [prefix, inGroup, inGradientDefault](SoftKnob& ioKnob, const UI::RowSource& inSource)
     {
         KnobOutline& outline = ioKnob.*inGroup;
         VisitOutlineSettings(
             inGradientDefault,
-            [&](const char* inSuffix, auto KnobOutline::*inField, auto inDefault)
+            [&](std::string_view inSuffix, auto KnobOutline::*inField, auto inDefault)
             {
                 using V = decltype(inDefault);
                 if constexpr (std::is_same_v<V, juce::Colour>)
                     if (inGradientDefault && inField == &KnobOutline::mHoverColour)
                         outline.mHoverColour = outline.mColour;
-                outline.*inField = inSource.Get<V>(inPrefix + inSuffix).value_or(outline.*inField);
+                outline.*inField =
+                    inSource.Get<V>(prefix + std::string(inSuffix)).value_or(outline.*inField);
             });
     };
-    row.mAdd = [inPrefix, inGroup, inGradientDefault](UI::AttributesTable& ioTable)
-    { AddOutlineEntries(ioTable, inPrefix, inGroup, inGradientDefault); };
+    row.mAdd = [prefix, inGroup, inGradientDefault](UI::AttributesTable& ioTable)
+    { AddOutlineEntries(ioTable, prefix, inGroup, inGradientDefault); };
     return row;
 }
 
@@ -253,92 +265,95 @@ UI::AttributeRow<SoftKnob> OutlineRow(std::string inPrefix, KnobOutline SoftKnob
 const UI::AttributeRows<SoftKnob>& SoftKnobRows()
 {
     using K = SoftKnob;
+    using namespace SliderViewVocabulary;
     using UI::BuildRow;
     using UI::Row;
     static const UI::AttributeRows<K> rows = {
-        Row("angle", &K::mAngle, 2.670354f),
-        BuildRow("left-angle", &K::mLeftAngle, 2.670354f).From(&K::mAngle),
-        Row("radius", &K::mRadius, 1.0f),
-        BuildRow("hover-radius", &K::mHoverRadius, 1.0f).From(&K::mRadius),
-        Row("ring-thickness", &K::mRingThickness, 0.4f),
-        GradientRow("ring-", &K::mRingGradient, true),
-        BuildRow("ring-gradient-fit", &K::mRingGradientFit, true),
-        Row("ring-rounded-corners", &K::mRingRoundedCorners, false),
-        Row("ring-discrete", &K::mRingDiscrete, false),
-        Row("ring-discrete-nb-values", &K::mRingDiscreteNbValues, 0),
-        Row("ring-discrete-values-radius", &K::mRingDiscreteValuesRadius, 10.0f),
-        Row("ring-outline-thickness", &K::mRingOutlineThickness, 0.0f),
-        Row("ring-outline-3D", &K::mRingOutline3D, false),
-        Row("ring-outline-color", &K::mRingOutlineColour, juce::Colour(0xFF808080u)),
-        BuildRow("ring-hover-color", &K::mRingHoverColour, kSoftKnobUnset),
-        BuildRow("hover-ring-thickness", &K::mHoverRingThickness, 0.4f).From(&K::mRingThickness),
-        Row("inner-ring-thickness", &K::mInnerRingThickness, 0.133f),
-        Row("bipolar", &K::mBipolar, false),
-        BuildRow("reverse-ring-drawing", &K::mReverseRingDrawing, false),
-        Row("show-span-outline", &K::mShowSpanOutline, false),
-        Row("span-glow", &K::mSpanGlow, 0.0f),
-        Row("span-hover-glow", &K::mSpanHoverGlow, 0.0f).From(&K::mSpanGlow),
-        Row("value-marker-width", &K::mValueMarkerWidth, 0.03f),
-        Row("value-marker-rounded", &K::mValueMarkerRounded, false),
-        BuildRow("background-value-span-min", &K::mBackgroundSpanMin, 0.0f),
-        BuildRow("background-value-span-max", &K::mBackgroundSpanMax, 1.0f),
+        Row(kAngleAttributeName, &K::mAngle, 2.670354f),
+        BuildRow(kLeftAngleAttributeName, &K::mLeftAngle, 2.670354f).From(&K::mAngle),
+        Row(kRadiusAttributeName, &K::mRadius, 1.0f),
+        BuildRow(kHoverRadiusAttributeName, &K::mHoverRadius, 1.0f).From(&K::mRadius),
+        Row(kRingThicknessAttributeName, &K::mRingThickness, 0.4f),
+        GradientRow(kRingPrefix, &K::mRingGradient, true),
+        BuildRow(kRingGradientFitAttributeName, &K::mRingGradientFit, true),
+        Row(kRingRoundedCornersAttributeName, &K::mRingRoundedCorners, false),
+        Row(kRingDiscreteAttributeName, &K::mRingDiscrete, false),
+        Row(kRingDiscreteNbValuesAttributeName, &K::mRingDiscreteNbValues, 0),
+        Row(kRingDiscreteValuesRadiusAttributeName, &K::mRingDiscreteValuesRadius, 10.0f),
+        Row(kRingOutlineThicknessAttributeName, &K::mRingOutlineThickness, 0.0f),
+        Row(kRingOutline3DAttributeName, &K::mRingOutline3D, false),
+        Row(kRingOutlineColorAttributeName, &K::mRingOutlineColour, juce::Colour(0xFF808080u)),
+        BuildRow(kRingHoverColorAttributeName, &K::mRingHoverColour, kSoftKnobUnset),
+        BuildRow(kHoverRingThicknessAttributeName, &K::mHoverRingThickness, 0.4f)
+            .From(&K::mRingThickness),
+        Row(kInnerRingThicknessAttributeName, &K::mInnerRingThickness, 0.133f),
+        Row(kBipolarAttributeName, &K::mBipolar, false),
+        BuildRow(kReverseRingDrawingAttributeName, &K::mReverseRingDrawing, false),
+        Row(kShowSpanOutlineAttributeName, &K::mShowSpanOutline, false),
+        Row(kSpanGlowAttributeName, &K::mSpanGlow, 0.0f),
+        Row(kSpanHoverGlowAttributeName, &K::mSpanHoverGlow, 0.0f).From(&K::mSpanGlow),
+        Row(kValueMarkerWidthAttributeName, &K::mValueMarkerWidth, 0.03f),
+        Row(kValueMarkerRoundedAttributeName, &K::mValueMarkerRounded, false),
+        BuildRow(kBackgroundValueSpanMinAttributeName, &K::mBackgroundSpanMin, 0.0f),
+        BuildRow(kBackgroundValueSpanMaxAttributeName, &K::mBackgroundSpanMax, 1.0f),
         // A centre colour written through the table decides again whether there is a centre.
-        Row("center-color", &K::mCenterColour, kSoftKnobUnset).OnSet(&K::UpdateHasCenter),
-        Row("center-gradient", &K::mCenterGradientOn, false),
-        GradientRow("center-", &K::mCenterGradient, false),
-        Row("center-hover-color", &K::mCenterHoverColour, kSoftKnobUnset)
+        Row(kCenterColorAttributeName, &K::mCenterColour, kSoftKnobUnset)
             .OnSet(&K::UpdateHasCenter),
-        Row("center-value-color", &K::mCenterValueColour, kSoftKnobUnset)
+        Row(kCenterGradientAttributeName, &K::mCenterGradientOn, false),
+        GradientRow(kCenterPrefix, &K::mCenterGradient, false),
+        Row(kCenterHoverColorAttributeName, &K::mCenterHoverColour, kSoftKnobUnset)
             .OnSet(&K::UpdateHasCenter),
-        Row("center-value-min-color", &K::mCenterValueMinColour, kSoftKnobUnset)
+        Row(kCenterValueColorAttributeName, &K::mCenterValueColour, kSoftKnobUnset)
+            .OnSet(&K::UpdateHasCenter),
+        Row(kCenterValueMinColorAttributeName, &K::mCenterValueMinColour, kSoftKnobUnset)
             .From(&K::mCenterValueColour),
-        Row("center-value-max-color", &K::mCenterValueMaxColour, kSoftKnobUnset)
+        Row(kCenterValueMaxColorAttributeName, &K::mCenterValueMaxColour, kSoftKnobUnset)
             .From(&K::mCenterValueColour),
-        Row("center-value-thickness", &K::mCenterValueThickness, 0.2f),
-        Row("center-value-width", &K::mCenterValueWidth, 0.6f),
-        Row("center-value-start", &K::mCenterValueStart, 0.0f),
-        Row("center-text-display", &K::mCenterTextDisplay, false),
-        Row("center-text-display-value", &K::mCenterTextDisplayValue, false),
-        Row("center-text-value-unit-display", &K::mCenterTextValueUnit, false),
-        Row("center-text-value-display-mapping", &K::mCenterTextValueDisplayMapping, true),
-        Row("center-text-auto-rotate", &K::mCenterTextAutoRotate, false),
-        Row("center-text-size", &K::mCenterTextSize, 20.0f),
-        Row("center-text-color", &K::mCenterTextColour, juce::Colour(0xFFFFFFFFu)),
-        BuildRow("center-text-font", &K::mCenterTextFont, std::string("Talvesk.ttf")),
-        Row("center-text", &K::mCenterText, std::string()),
-        Row("center-value-display-as-icon", &K::mCenterValueAsIcon, false),
-        Row("center-value-icon-color", &K::mCenterValueIconColour, kSoftKnobUnset),
-        Row("center-value-icon-text", &K::mCenterValueIconText,
+        Row(kCenterValueThicknessAttributeName, &K::mCenterValueThickness, 0.2f),
+        Row(kCenterValueWidthAttributeName, &K::mCenterValueWidth, 0.6f),
+        Row(kCenterValueStartAttributeName, &K::mCenterValueStart, 0.0f),
+        Row(kCenterTextDisplayAttributeName, &K::mCenterTextDisplay, false),
+        Row(kCenterTextDisplayValueAttributeName, &K::mCenterTextDisplayValue, false),
+        Row(kCenterTextValueUnitDisplayAttributeName, &K::mCenterTextValueUnit, false),
+        Row(kCenterTextValueDisplayMappingAttributeName, &K::mCenterTextValueDisplayMapping, true),
+        Row(kCenterTextAutoRotateAttributeName, &K::mCenterTextAutoRotate, false),
+        Row(kCenterTextSizeAttributeName, &K::mCenterTextSize, 20.0f),
+        Row(kCenterTextColorAttributeName, &K::mCenterTextColour, juce::Colour(0xFFFFFFFFu)),
+        BuildRow(kCenterTextFontAttributeName, &K::mCenterTextFont, std::string("Talvesk.ttf")),
+        Row(kCenterTextAttributeName, &K::mCenterText, std::string()),
+        Row(kCenterValueDisplayAsIconAttributeName, &K::mCenterValueAsIcon, false),
+        Row(kCenterValueIconColorAttributeName, &K::mCenterValueIconColour, kSoftKnobUnset),
+        Row(kCenterValueIconTextAttributeName, &K::mCenterValueIconText,
             juce::String::charToString(static_cast<juce::juce_wchar>(0xE913)).toStdString()),
-        BuildRow("center-value-icon-size", &K::mCenterValueIconSize, 20.0f),
-        Row("center-value-icon-position", &K::mCenterValueIconPosition, 1.0f),
-        BuildRow("hittest-radius", &K::mHitTestRadius, 0.0f),
-        Row("rounded-center-value", &K::mRoundedCenterValue, false),
-        Row("center-size", &K::mCenterSize, 0.0f),
-        BuildRow("hover-center-size", &K::mHoverCenterSize, 0.0f).From(&K::mCenterSize),
-        OutlineRow("center-outline", &K::mCenterOutline, true),
-        OutlineRow("center-outer-outline", &K::mOuterOutline, false),
-        OutlineRow("center-extra-outline", &K::mExtraOutline, false),
-        Row("center-shadow", &K::mCenterShadow, false),
-        Row("center-hover-shadow", &K::mCenterHoverShadow, false).From(&K::mCenterShadow),
-        PlacementRow("center-shadow-position", &K::mCenterShadowPosition, "under-everything",
-                     ParseCenterShadowPosition),
-        PlacementRow("center-position", &K::mCenterPosition, "over-outlines-ring",
+        BuildRow(kCenterValueIconSizeAttributeName, &K::mCenterValueIconSize, 20.0f),
+        Row(kCenterValueIconPositionAttributeName, &K::mCenterValueIconPosition, 1.0f),
+        BuildRow(kHittestRadiusAttributeName, &K::mHitTestRadius, 0.0f),
+        Row(kRoundedCenterValueAttributeName, &K::mRoundedCenterValue, false),
+        Row(kCenterSizeAttributeName, &K::mCenterSize, 0.0f),
+        BuildRow(kHoverCenterSizeAttributeName, &K::mHoverCenterSize, 0.0f).From(&K::mCenterSize),
+        OutlineRow(kCenterOutlineAttributeName, &K::mCenterOutline, true),
+        OutlineRow(kCenterOuterOutlineAttributeName, &K::mOuterOutline, false),
+        OutlineRow(kCenterExtraOutlineAttributeName, &K::mExtraOutline, false),
+        Row(kCenterShadowAttributeName, &K::mCenterShadow, false),
+        Row(kCenterHoverShadowAttributeName, &K::mCenterHoverShadow, false).From(&K::mCenterShadow),
+        PlacementRow(kCenterShadowPositionAttributeName, &K::mCenterShadowPosition,
+                     "under-everything", ParseCenterShadowPosition),
+        PlacementRow(kCenterPositionAttributeName, &K::mCenterPosition, "over-outlines-ring",
                      ParseCenterShadowPosition),
         Row(PluginMainConstants::kShadowColorKey, &K::mShadowColour, juce::Colour(0x90000000u)),
-        Row("shadow-offset-x-factor", &K::mShadowOffsetX, 4.0f),
-        Row("shadow-offset-y-factor", &K::mShadowOffsetY, 4.0f),
-        BuildRow("center-shadow-size", &K::mCenterShadowSize, 0.0f),
-        Row("shadow-hover-color", &K::mShadowHoverColour, juce::Colour(0x90000000u))
+        Row(kShadowOffsetXFactorAttributeName, &K::mShadowOffsetX, 4.0f),
+        Row(kShadowOffsetYFactorAttributeName, &K::mShadowOffsetY, 4.0f),
+        BuildRow(kCenterShadowSizeAttributeName, &K::mCenterShadowSize, 0.0f),
+        Row(kShadowHoverColorAttributeName, &K::mShadowHoverColour, juce::Colour(0x90000000u))
             .From(&K::mShadowColour),
-        Row("border-hover-color", &K::mBorderHoverColour, kSoftKnobUnset),
-        Row("hover-color-on-ring", &K::mHoverColourOnRing, true),
-        Row("max-angle-color", &K::mMaxAngleColour, kSoftKnobUnset),
-        Row("bipolar-side-opacity", &K::mBipolarSideOpacity, 1.0f),
-        BuildRow("features-intercept-center", &K::mFeaturesInterceptCenter, false),
-        PlacementRow("ring-inner-shadow-position", &K::mRingInnerShadowPosition, "all",
+        Row(kBorderHoverColorAttributeName, &K::mBorderHoverColour, kSoftKnobUnset),
+        Row(kHoverColorOnRingAttributeName, &K::mHoverColourOnRing, true),
+        Row(kMaxAngleColorAttributeName, &K::mMaxAngleColour, kSoftKnobUnset),
+        Row(kBipolarSideOpacityAttributeName, &K::mBipolarSideOpacity, 1.0f),
+        BuildRow(kFeaturesInterceptCenterAttributeName, &K::mFeaturesInterceptCenter, false),
+        PlacementRow(kRingInnerShadowPositionAttributeName, &K::mRingInnerShadowPosition, "all",
                      ParseRingShadowPosition),
-        PlacementRow("ring-drop-shadow-position", &K::mRingDropShadowPosition, "all",
+        PlacementRow(kRingDropShadowPositionAttributeName, &K::mRingDropShadowPosition, "all",
                      ParseRingShadowPosition),
     };
     return rows;
@@ -373,7 +388,8 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     UI::ApplyRows(SoftKnobRows(), source, *this);
 
     if (mBipolar && mReverseRingDrawing)
-        THROW_EXCEPTION(element << ": bipolar and reverse-ring-drawing can't be used at the same time.");
+        THROW_EXCEPTION(
+            element << ": bipolar and reverse-ring-drawing can't be used at the same time.");
     if (mBackgroundSpanMin < 0.0f || mBackgroundSpanMin >= 1.0f)
         THROW_EXCEPTION(element << ": value of background-value-span-min should be in [0;1[");
     if (mBackgroundSpanMax <= 0.0f || mBackgroundSpanMax > 1.0f)
@@ -407,21 +423,25 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     complete(mCenterSize, mRingThickness);
     complete(mHoverCenterSize, mHoverRingThickness);
 
-    if (source.Flag("center-noise").value_or(false))
+    if (source.Flag(SliderFeatureSetNames::kCenterNoiseAttributeName).value_or(false))
     {
         mNoise = true;
-        mNoiseRole = "center-noise-texture";
+        mNoiseRole = SliderFeatureSetNames::kCenterNoiseTextureAttributeName;
         const std::optional<std::string> path = source.Text(mNoiseRole);
         if (!path)
             THROW_EXCEPTION(element << ": Attribute (" << mNoiseRole << ") required not defined");
         SetImage(mNoiseRole, *path);
-        mNoiseAlpha = source.Real("center-noise-alpha").value_or(1.0f);
+        mNoiseAlpha =
+            source.Real(SliderFeatureSetNames::kCenterNoiseAlphaAttributeName).value_or(1.0f);
     }
 
     const Node* style = source.GetStyle();
-    ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared, "ring-");
-    ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared, "ring-");
-    ShadowEffect::InitDropShadowFromXML(mValueShadow, inNode, style, ioShared, "center-value-");
+    ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared,
+                                         std::string(SliderViewVocabulary::kRingPrefix));
+    ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared,
+                                        std::string(SliderViewVocabulary::kRingPrefix));
+    ShadowEffect::InitDropShadowFromXML(mValueShadow, inNode, style, ioShared,
+                                        std::string(SliderViewVocabulary::kCenterValuePrefix));
 }
 
 Gradient& SoftKnob::EditRingGradient()
