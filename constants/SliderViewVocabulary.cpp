@@ -89,4 +89,24 @@ constexpr std::string_view kOutlineHoverColorSuffix = "-hover-color";
 constexpr std::string_view kRingPrefix = "ring-";
 constexpr std::string_view kCenterPrefix = "center-";
 constexpr std::string_view kCenterValuePrefix = "center-value-";
+
+// SoftBar; it shares the knob's "bipolar", "center-color" and "border-hover-color".
+constexpr std::string_view kInnerWidthAttributeName = "inner-width";
+constexpr std::string_view kMarginWidthAttributeName = "margin-width";
+constexpr std::string_view kInnerHeightAttributeName = "inner-height";
+constexpr std::string_view kMarginHeightAttributeName = "margin-height";
+constexpr std::string_view kMarkerSizeAttributeName = "marker-size";
+constexpr std::string_view kMainParamHandleSizeAttributeName = "main-param-handle-size";
+constexpr std::string_view kSpanThicknessAttributeName = "span-thickness";
+constexpr std::string_view kSpanGapAttributeName = "span-gap";
+constexpr std::string_view kBipolarEqualThicknessAttributeName = "bipolar-equal-thickness";
+constexpr std::string_view kFullPositionAttributeName = "full-position";
+constexpr std::string_view kInnerCenterAttributeName = "inner-center";
+constexpr std::string_view kCenterThicknessAttributeName = "center-thickness";
+constexpr std::string_view kBarHoverColorAttributeName = "bar-hover-color";
+constexpr std::string_view kHoverBehaviorAttributeName = "hover-behavior";
+constexpr std::string_view kReverseBarDrawingAttributeName = "reverse-bar-drawing";
+constexpr std::string_view kBarInnerShadowPositionAttributeName = "bar-inner-shadow-position";
+constexpr std::string_view kBarDropShadowPositionAttributeName = "bar-drop-shadow-position";
+constexpr std::string_view kBarPrefix = "bar-";
 } // namespace Talvesk::SliderViewVocabulary

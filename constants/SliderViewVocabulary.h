@@ -90,4 +90,24 @@ extern const std::string_view kOutlineHoverColorSuffix;
 extern const std::string_view kRingPrefix;
 extern const std::string_view kCenterPrefix;
 extern const std::string_view kCenterValuePrefix;
+
+// SoftBar; it shares the knob's "bipolar", "center-color" and "border-hover-color".
+extern const std::string_view kInnerWidthAttributeName;
+extern const std::string_view kMarginWidthAttributeName;
+extern const std::string_view kInnerHeightAttributeName;
+extern const std::string_view kMarginHeightAttributeName;
+extern const std::string_view kMarkerSizeAttributeName;
+extern const std::string_view kMainParamHandleSizeAttributeName;
+extern const std::string_view kSpanThicknessAttributeName;
+extern const std::string_view kSpanGapAttributeName;
+extern const std::string_view kBipolarEqualThicknessAttributeName;
+extern const std::string_view kFullPositionAttributeName;
+extern const std::string_view kInnerCenterAttributeName;
+extern const std::string_view kCenterThicknessAttributeName;
+extern const std::string_view kBarHoverColorAttributeName;
+extern const std::string_view kHoverBehaviorAttributeName;
+extern const std::string_view kReverseBarDrawingAttributeName;
+extern const std::string_view kBarInnerShadowPositionAttributeName;
+extern const std::string_view kBarDropShadowPositionAttributeName;
+extern const std::string_view kBarPrefix;
 } // namespace Talvesk::SliderViewVocabulary

@@ -140,4 +140,40 @@ void AddShadowAttributes(DeclarativeUI::AttributesTable& ioTable, const std::str
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         { edit(ioHolder).mOffset = ParseShadowOffsetPair(inValue.AsString()); });
 }
+
+enum class ShadowKind
+{
+    Inner,
+    Drop,
+};
+
+// The row of a view's inner or drop shadow read under inPrefix ("<prefix>inner-shadow", ...);
+// in the table it is the shadow group under inPrefix and the kind's prefix.
+template <class T>
+DeclarativeUI::AttributeRow<T>
+ShadowRow(std::string_view inPrefix, ShadowEffect T::*inShadow, ShadowKind inKind,
+          DeclarativeUI::RowUse inUse = DeclarativeUI::RowUse::TableAndBuild)
+{
+    DeclarativeUI::AttributeRow<T> row;
+    row.mName = inPrefix;
+    row.mRead =
+        [prefix = row.mName, inShadow, inKind](T& ioOwner, const DeclarativeUI::RowSource& inSource)
+    {
+        if (inKind == ShadowKind::Inner)
+            ShadowEffect::InitInnerShadowFromXML(ioOwner.*inShadow, inSource.GetNode(),
+                                                 inSource.GetStyle(), inSource.GetShared(), prefix);
+        else
+            ShadowEffect::InitDropShadowFromXML(ioOwner.*inShadow, inSource.GetNode(),
+                                                inSource.GetStyle(), inSource.GetShared(), prefix);
+    };
+    if (inUse == DeclarativeUI::RowUse::TableAndBuild)
+        row.mAdd = [prefix = row.mName, inShadow, inKind](DeclarativeUI::AttributesTable& ioTable)
+        {
+            const std::string_view kind = inKind == ShadowKind::Inner
+                                              ? PluginMainConstants::kInnerPrefix
+                                              : PluginMainConstants::kDropPrefix;
+            AddShadowAttributes<T>(ioTable, prefix + std::string(kind), inShadow);
+        };
+    return row;
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -355,6 +355,9 @@ const UI::AttributeRows<SoftKnob>& SoftKnobRows()
                      ParseRingShadowPosition),
         PlacementRow(kRingDropShadowPositionAttributeName, &K::mRingDropShadowPosition, "all",
                      ParseRingShadowPosition),
+        ShadowRow(kRingPrefix, &K::mRingInnerShadow, ShadowKind::Inner, UI::RowUse::BuildOnly),
+        ShadowRow(kRingPrefix, &K::mRingDropShadow, ShadowKind::Drop, UI::RowUse::BuildOnly),
+        ShadowRow(kCenterValuePrefix, &K::mValueShadow, ShadowKind::Drop, UI::RowUse::BuildOnly),
     };
     return rows;
 }
@@ -434,14 +437,6 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
         mNoiseAlpha =
             source.Real(SliderFeatureSetNames::kCenterNoiseAlphaAttributeName).value_or(1.0f);
     }
-
-    const Node* style = source.GetStyle();
-    ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared,
-                                         std::string(SliderViewVocabulary::kRingPrefix));
-    ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared,
-                                        std::string(SliderViewVocabulary::kRingPrefix));
-    ShadowEffect::InitDropShadowFromXML(mValueShadow, inNode, style, ioShared,
-                                        std::string(SliderViewVocabulary::kCenterValuePrefix));
 }
 
 Gradient& SoftKnob::EditRingGradient()
