@@ -109,4 +109,13 @@ constexpr std::string_view kReverseBarDrawingAttributeName = "reverse-bar-drawin
 constexpr std::string_view kBarInnerShadowPositionAttributeName = "bar-inner-shadow-position";
 constexpr std::string_view kBarDropShadowPositionAttributeName = "bar-drop-shadow-position";
 constexpr std::string_view kBarPrefix = "bar-";
+
+// SlidingKnob
+constexpr std::string_view kThumbAngleAttributeName = "thumb-angle";
+constexpr std::string_view kThumbPositionAttributeName = "thumb-position";
+
+// CurveSlopeSlider
+constexpr std::string_view kRisingAttributeName = "rising";
+constexpr std::string_view kMarginAttributeName = "margin";
+constexpr std::string_view kCurveSizeAttributeName = "curve-size";
 } // namespace Talvesk::SliderViewVocabulary

@@ -110,4 +110,13 @@ extern const std::string_view kReverseBarDrawingAttributeName;
 extern const std::string_view kBarInnerShadowPositionAttributeName;
 extern const std::string_view kBarDropShadowPositionAttributeName;
 extern const std::string_view kBarPrefix;
+
+// SlidingKnob
+extern const std::string_view kThumbAngleAttributeName;
+extern const std::string_view kThumbPositionAttributeName;
+
+// CurveSlopeSlider
+extern const std::string_view kRisingAttributeName;
+extern const std::string_view kMarginAttributeName;
+extern const std::string_view kCurveSizeAttributeName;
 } // namespace Talvesk::SliderViewVocabulary
