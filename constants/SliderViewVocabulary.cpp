@@ -118,4 +118,21 @@ constexpr std::string_view kThumbPositionAttributeName = "thumb-position";
 constexpr std::string_view kRisingAttributeName = "rising";
 constexpr std::string_view kMarginAttributeName = "margin";
 constexpr std::string_view kCurveSizeAttributeName = "curve-size";
+
+// TextSlider
+constexpr std::string_view kDisplayMappingAttributeName = "display-mapping";
+constexpr std::string_view kDisplayUnitAttributeName = "display-unit";
+constexpr std::string_view kUnitAttributeName = "unit";
+constexpr std::string_view kAdaptPrecisionAttributeName = "adapt-precision";
+constexpr std::string_view kDisplayParamTextAttributeName = "display-param-text";
+constexpr std::string_view kDisplayTooltipAttributeName = "display-tooltip";
+constexpr std::string_view kPrecisionDisplayedAttributeName = "precision-displayed";
+constexpr std::string_view kSpanHeightAttributeName = "span-height";
+constexpr std::string_view kRoundedSpanAttributeName = "rounded-span";
+constexpr std::string_view kBipolarSpanEqualThicknessAttributeName = "bipolar-span-equal-thickness";
+constexpr std::string_view kValueMarkerAttributeName = "value-marker";
+constexpr std::string_view kFuzzyMarkerSpanAttributeName = "fuzzy-marker-span";
+constexpr std::string_view kKbdEditableAttributeName = "kbd-editable";
+constexpr std::string_view kTextPrefixAttributeName = "text-prefix";
+constexpr std::string_view kShowTextEditorOnClickAttributeName = "show-text-editor-on-click";
 } // namespace Talvesk::SliderViewVocabulary

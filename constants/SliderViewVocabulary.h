@@ -119,4 +119,21 @@ extern const std::string_view kThumbPositionAttributeName;
 extern const std::string_view kRisingAttributeName;
 extern const std::string_view kMarginAttributeName;
 extern const std::string_view kCurveSizeAttributeName;
+
+// TextSlider
+extern const std::string_view kDisplayMappingAttributeName;
+extern const std::string_view kDisplayUnitAttributeName;
+extern const std::string_view kUnitAttributeName;
+extern const std::string_view kAdaptPrecisionAttributeName;
+extern const std::string_view kDisplayParamTextAttributeName;
+extern const std::string_view kDisplayTooltipAttributeName;
+extern const std::string_view kPrecisionDisplayedAttributeName;
+extern const std::string_view kSpanHeightAttributeName;
+extern const std::string_view kRoundedSpanAttributeName;
+extern const std::string_view kBipolarSpanEqualThicknessAttributeName;
+extern const std::string_view kValueMarkerAttributeName;
+extern const std::string_view kFuzzyMarkerSpanAttributeName;
+extern const std::string_view kKbdEditableAttributeName;
+extern const std::string_view kTextPrefixAttributeName;
+extern const std::string_view kShowTextEditorOnClickAttributeName;
 } // namespace Talvesk::SliderViewVocabulary

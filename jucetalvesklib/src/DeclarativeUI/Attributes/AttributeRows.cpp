@@ -39,4 +39,8 @@ std::optional<std::string> RowSource::Text(std::string_view inName) const
 {
     return DrawableXml::ExpandedText(std::string(inName), mNode, mStyle, mShared);
 }
+bool RowSource::Has(std::string_view inName) const
+{
+    return DrawableXml::Has(std::string(inName), mNode, mStyle);
+}
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

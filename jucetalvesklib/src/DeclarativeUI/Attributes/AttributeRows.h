@@ -39,6 +39,7 @@ public:
     std::optional<juce::Colour> Colour(std::string_view inName) const;
     // With the build's string constants applied.
     std::optional<std::string> Text(std::string_view inName) const;
+    bool Has(std::string_view inName) const;
 
     template <class V> std::optional<V> Get(std::string_view inName) const
     {
@@ -102,6 +103,12 @@ public:
         mFrom = inOther;
         return std::move(*this);
     }
+    // The element is read for this row only when inCondition holds for what is read so far.
+    MemberRow&& When(std::function<bool(const T&, const RowSource&)> inCondition) &&
+    {
+        mCondition = std::move(inCondition);
+        return std::move(*this);
+    }
     // A table write stores the value, changed or not, and calls inHook instead of repainting.
     MemberRow&& OnSet(void (T::*inHook)()) &&
     {
@@ -115,9 +122,11 @@ public:
         row.mName = mName;
         row.mReset = [member = mMember, value = mDefault](T& ioObject)
         { ioObject.*member = value; };
-        row.mRead =
-            [name = mName, member = mMember, from = mFrom](T& ioObject, const RowSource& inSource)
+        row.mRead = [name = mName, member = mMember, from = mFrom,
+                     condition = mCondition](T& ioObject, const RowSource& inSource)
         {
+            if (condition && !condition(ioObject, inSource))
+                return;
             if (std::optional<V> value = inSource.Get<V>(name))
                 ioObject.*member = std::move(*value);
             else if (from != nullptr)
@@ -170,6 +179,7 @@ private:
     RowUse mUse;
     V T::*mFrom = nullptr;
     void (T::*mHook)() = nullptr;
+    std::function<bool(const T&, const RowSource&)> mCondition;
 };
 
 template <class T, class V>

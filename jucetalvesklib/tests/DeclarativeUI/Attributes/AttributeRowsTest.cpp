@@ -1,7 +1,7 @@
 // One list of rows gives a new object its defaults, reads an element (numbers as expressions
-// over the build's constants, bounded; left-out rows keep their value or follow an earlier row)
-// and declares the table: its kinds and defaults, build-only rows left out, and a hook that
-// replaces the repaint.
+// over the build's constants, bounded; left-out rows keep their value or follow an earlier row;
+// a conditional row is read only when its condition holds) and declares the table: its kinds
+// and defaults, build-only rows left out, and a hook that replaces the repaint.
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,6 +44,9 @@ public:
             Row("fill", &Dial::mFill, juce::Colour(0xFF808080u)).OnSet(&Dial::Recount),
             Row("hover-fill", &Dial::mHoverFill, juce::Colour(0xFF808080u)).From(&Dial::mFill),
             Row("label", &Dial::mLabel, std::string("Cut")),
+            // Read only while the dial is bipolar.
+            Row("unit", &Dial::mUnit, std::string())
+                .When([](const Dial& inDial, const RowSource&) { return inDial.mBipolar; }),
         };
         return sRows;
     }
@@ -55,6 +58,7 @@ public:
     juce::Colour mFill{};
     juce::Colour mHoverFill{};
     std::string mLabel;
+    std::string mUnit;
     int32_t mRecounts = 0;
 };
 
@@ -100,6 +104,9 @@ TEST(AttributeRowsTest, TheElementIsReadAndLeftOutRowsKeepOrFollow)
     EXPECT_FLOAT_EQ(both.mDial.mLeftSweep, 0.25f);
     EXPECT_EQ(both.mDial.mHoverFill, juce::Colour(0xFF405060u));
 
+    EXPECT_EQ(Built(R"(<dial unit="Hz"/>)").mDial.mUnit, "Hz");
+    EXPECT_EQ(Built(R"(<dial bipolar="0" unit="Hz"/>)").mDial.mUnit, "");
+
     const Built none("<dial/>");
     EXPECT_FLOAT_EQ(none.mDial.mSweep, 2.5f);
     EXPECT_EQ(none.mDial.mSteps, 4);
@@ -124,7 +131,7 @@ TEST(AttributeRowsTest, TheTableHoldsTheTableRowsWithTheirKindsAndDefaults)
 {
     const Dial dial;
     const AttributesTable& table = dial.GetAttributes();
-    EXPECT_EQ(table.Size(), 6u);
+    EXPECT_EQ(table.Size(), 7u);
     EXPECT_EQ(table.FindAttribute("left-sweep"), nullptr);
     struct Case
     {
