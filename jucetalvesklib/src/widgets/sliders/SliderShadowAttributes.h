@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "constants/PluginMainConstants.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
 
@@ -74,6 +76,33 @@ void AddPlacementAttribute(DeclarativeUI::AttributesTable& ioTable, const std::s
         { return AttributeValue(static_cast<int32_t>(inParse(inText, inHolder))); });
 }
 
+// The row of such an entry: left out, the placement is inDefault's; the element's text is
+// parsed with the element's name for messages.
+template <class T, class E>
+DeclarativeUI::AttributeRow<T>
+PlacementRow(std::string_view inName, E T::*inMember, std::string_view inDefault,
+             int32_t (*inParse)(const std::string&, const std::string&))
+{
+    DeclarativeUI::AttributeRow<T> row;
+    row.mName = inName;
+    const std::string fallback(inDefault);
+    row.mReset = [inMember, fallback, inParse](T& ioOwner)
+    { ioOwner.*inMember = static_cast<E>(inParse(fallback, std::string())); };
+    row.mRead = [name = row.mName, inMember, fallback,
+                 inParse](T& ioOwner, const DeclarativeUI::RowSource& inSource)
+    {
+        const std::string text = inSource.Text(name).value_or(fallback);
+        ioOwner.*inMember = static_cast<E>(inParse(text, inSource.GetElement()));
+    };
+    row.mAdd =
+        [name = row.mName, inMember, fallback, inParse](DeclarativeUI::AttributesTable& ioTable)
+    {
+        AddPlacementAttribute<T, E>(ioTable, name, inMember, inParse(fallback, std::string()),
+                                    inParse);
+    };
+    return row;
+}
+
 template <class T>
 void AddShadowAttributes(DeclarativeUI::AttributesTable& ioTable, const std::string& inPrefix,
                          ShadowEffect T::*inShadow)
@@ -110,5 +139,41 @@ void AddShadowAttributes(DeclarativeUI::AttributesTable& ioTable, const std::str
         },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         { edit(ioHolder).mOffset = ParseShadowOffsetPair(inValue.AsString()); });
+}
+
+enum class ShadowKind
+{
+    Inner,
+    Drop,
+};
+
+// The row of a view's inner or drop shadow read under inPrefix ("<prefix>inner-shadow", ...);
+// in the table it is the shadow group under inPrefix and the kind's prefix.
+template <class T>
+DeclarativeUI::AttributeRow<T>
+ShadowRow(std::string_view inPrefix, ShadowEffect T::*inShadow, ShadowKind inKind,
+          DeclarativeUI::RowUse inUse = DeclarativeUI::RowUse::TableAndBuild)
+{
+    DeclarativeUI::AttributeRow<T> row;
+    row.mName = inPrefix;
+    row.mRead =
+        [prefix = row.mName, inShadow, inKind](T& ioOwner, const DeclarativeUI::RowSource& inSource)
+    {
+        if (inKind == ShadowKind::Inner)
+            ShadowEffect::InitInnerShadowFromXML(ioOwner.*inShadow, inSource.GetNode(),
+                                                 inSource.GetStyle(), inSource.GetShared(), prefix);
+        else
+            ShadowEffect::InitDropShadowFromXML(ioOwner.*inShadow, inSource.GetNode(),
+                                                inSource.GetStyle(), inSource.GetShared(), prefix);
+    };
+    if (inUse == DeclarativeUI::RowUse::TableAndBuild)
+        row.mAdd = [prefix = row.mName, inShadow, inKind](DeclarativeUI::AttributesTable& ioTable)
+        {
+            const std::string_view kind = inKind == ShadowKind::Inner
+                                              ? PluginMainConstants::kInnerPrefix
+                                              : PluginMainConstants::kDropPrefix;
+            AddShadowAttributes<T>(ioTable, prefix + std::string(kind), inShadow);
+        };
+    return row;
 }
 } // namespace Talvesk::JuceTalveskLib

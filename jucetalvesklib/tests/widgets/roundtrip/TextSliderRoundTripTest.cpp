@@ -38,6 +38,12 @@ std::vector<Row> TextSliderRows()
         {"precision-displayed", R"(precision-displayed="0")", AttributeValue(uint32_t{0}),
          AttributeValue(uint32_t{3})},
         flag("adapt-precision", true, false),
+        // Without the display mapping neither the unit's display nor the adapted precision is
+        // read.
+        {"display-unit", R"(display-mapping="0" display-unit="1")", AttributeValue(false),
+         AttributeValue(false)},
+        {"adapt-precision", R"(display-mapping="0" adapt-precision="1")", AttributeValue(false),
+         AttributeValue(false)},
         {"span-height", R"(span-height="0.5")", AttributeValue(0.5), AttributeValue(0.2)},
         flag("rounded-span", true, false),
         flag("value-marker", true, false),

@@ -4,16 +4,35 @@
 #include <cfloat>
 
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace
+{
+const UI::AttributeRows<CurveSlopeSlider>& CurveSlopeRows()
+{
+    using C = CurveSlopeSlider;
+    using namespace SliderViewVocabulary;
+    using UI::Row;
+    static const UI::AttributeRows<C> rows = {
+        Row(kRisingAttributeName, &C::mRising, true),
+        Row(kMarginAttributeName, &C::mMargin, 6.0f),
+        Row(kCurveSizeAttributeName, &C::mCurveSize, 4.0f),
+    };
+    return rows;
+}
+} // namespace
+
 CurveSlopeSlider::CurveSlopeSlider(const std::string& inName, const ISliderAttribute& inAttributes,
                                    UI::IParameterControllerGenerator* inGenerator,
                                    const std::vector<int32_t>& inParamIds)
     : ISlider(inName, inAttributes, inGenerator, inParamIds)
 {
+    UI::ResetRows(CurveSlopeRows(), *this);
 }
 
 const UI::AttributesTable& CurveSlopeSlider::GetAttributes() const
@@ -21,9 +40,7 @@ const UI::AttributesTable& CurveSlopeSlider::GetAttributes() const
     static const UI::AttributesTable table = [this]
     {
         UI::AttributesTable t("curveslopeslider", ISlider::GetAttributes());
-        t.AddMemberAttribute<CurveSlopeSlider>("curve-size", &CurveSlopeSlider::mCurveSize, 4.0f);
-        t.AddMemberAttribute<CurveSlopeSlider>("margin", &CurveSlopeSlider::mMargin, 6.0f);
-        t.AddMemberAttribute<CurveSlopeSlider>("rising", &CurveSlopeSlider::mRising, true);
+        UI::AddRows(CurveSlopeRows(), t);
         return t;
     }();
     return table;
@@ -31,13 +48,7 @@ const UI::AttributesTable& CurveSlopeSlider::GetAttributes() const
 
 void CurveSlopeSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    mRising = DrawableXml::Bool("rising", inNode, style, ioShared).value_or(true);
-    mMargin = XMLUtils::GetFloatAttributeWithVariables("margin", inNode, style, 6.0f, variables,
-                                                       FLT_MAX);
-    mCurveSize = XMLUtils::GetFloatAttributeWithVariables("curve-size", inNode, style, 4.0f,
-                                                          variables, FLT_MAX);
+    UI::ApplyRows(CurveSlopeRows(), UI::RowSource(inNode, ioShared), *this);
     mReverse = mRising;
 }
 

@@ -26,9 +26,10 @@ public:
     // The curve in component coordinates.
     juce::Path GetCurve() const;
 
-    bool mRising = true;
-    float mMargin = 6.0f;
-    float mCurveSize = 4.0f;
+    // Defaults from the slider's attribute rows.
+    bool mRising{};
+    float mMargin{};
+    float mCurveSize{};
 
 private:
     void UpdateCursor();

@@ -5,6 +5,8 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
@@ -24,14 +26,26 @@ ThumbPosition ParseThumbPosition(const std::string& inText, const std::string& i
     THROW_EXCEPTION(inComponent << ": thumb-position unknown: '" << inText << "'.");
 }
 
-const UI::AttributesTable& SlidingKnob::GetAttributes() const
+namespace
 {
-    static const UI::AttributesTable table = [this]
+// Parsed with the knob's name for messages; the table clamps a number to the four positions.
+UI::AttributeRow<SlidingKnob> ThumbPositionRow(std::string_view inName, std::string_view inDefault)
+{
+    UI::AttributeRow<SlidingKnob> row;
+    row.mName = inName;
+    row.mReset = [fallback = std::string(inDefault)](SlidingKnob& ioKnob)
+    { ioKnob.mThumbPosition = ParseThumbPosition(fallback, std::string()); };
+    row.mRead = [name = row.mName, fallback = std::string(inDefault)](SlidingKnob& ioKnob,
+                                                                      const UI::RowSource& inSource)
     {
-        UI::AttributesTable t("slidingknob", SoftKnob::GetAttributes());
-        t.AddMemberAttribute<SlidingKnob>("thumb-angle", &SlidingKnob::mThumbAngle, 0.15707964f);
-        t.AddAttribute(
-            "thumb-position", UI::AttributeType::Int, 0,
+        ioKnob.mThumbPosition = ParseThumbPosition(inSource.Text(name).value_or(fallback),
+                                                   ioKnob.getName().toStdString());
+    };
+    row.mAdd = [name = row.mName, fallback = std::string(inDefault)](UI::AttributesTable& ioTable)
+    {
+        ioTable.AddAttribute(
+            name, UI::AttributeType::Int,
+            static_cast<int32_t>(ParseThumbPosition(fallback, std::string())),
             [](const UI::AttributesHolder& inHolder)
             {
                 return UI::AttributeValue(
@@ -47,8 +61,40 @@ const UI::AttributesTable& SlidingKnob::GetAttributes() const
                     knob.repaint();
                 }
             },
-            [](const std::string& inText, const std::string& inHolder)
-            { return UI::AttributeValue(static_cast<int32_t>(ParseThumbPosition(inText, inHolder))); });
+            [](const std::string& inText, const std::string& inHolder) {
+                return UI::AttributeValue(
+                    static_cast<int32_t>(ParseThumbPosition(inText, inHolder)));
+            });
+    };
+    return row;
+}
+
+const UI::AttributeRows<SlidingKnob>& SlidingKnobRows()
+{
+    using S = SlidingKnob;
+    using namespace SliderViewVocabulary;
+    static const UI::AttributeRows<S> rows = {
+        UI::Row(kThumbAngleAttributeName, &S::mThumbAngle, 0.15707964f),
+        ThumbPositionRow(kThumbPositionAttributeName, "standard"),
+    };
+    return rows;
+}
+} // namespace
+
+SlidingKnob::SlidingKnob(const std::string& inName, const ISliderAttribute& inAttributes,
+                         UI::IParameterControllerGenerator* inGenerator,
+                         const std::vector<int32_t>& inParamIds)
+    : SoftKnob(inName, inAttributes, inGenerator, inParamIds)
+{
+    UI::ResetRows(SlidingKnobRows(), *this);
+}
+
+const UI::AttributesTable& SlidingKnob::GetAttributes() const
+{
+    static const UI::AttributesTable table = [this]
+    {
+        UI::AttributesTable t("slidingknob", SoftKnob::GetAttributes());
+        UI::AddRows(SlidingKnobRows(), t);
         return t;
     }();
     return table;
@@ -57,16 +103,9 @@ const UI::AttributesTable& SlidingKnob::GetAttributes() const
 void SlidingKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
     SoftKnob::InitViewFromXML(inNode, ioShared);
-    const std::string name = getName().toStdString();
     if (mBipolar)
-        THROW_EXCEPTION(name << ": SlidingKnob can't be bipolar.");
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    mThumbAngle = XMLUtils::GetFloatAttributeWithVariables("thumb-angle", inNode, style,
-                                                           mThumbAngle, variables, FLT_MAX);
-    mThumbPosition = ParseThumbPosition(
-        DrawableXml::ExpandedText("thumb-position", inNode, style, ioShared).value_or("standard"),
-        name);
+        THROW_EXCEPTION(getName() << ": SlidingKnob can't be bipolar.");
+    UI::ApplyRows(SlidingKnobRows(), UI::RowSource(inNode, ioShared), *this);
 }
 
 float SlidingKnob::GetThumbLength() const

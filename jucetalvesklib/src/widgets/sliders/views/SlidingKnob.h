@@ -21,7 +21,9 @@ ThumbPosition ParseThumbPosition(const std::string& inText, const std::string& i
 class SlidingKnob : public SoftKnob
 {
 public:
-    using SoftKnob::SoftKnob;
+    SlidingKnob(const std::string& inName, const ISliderAttribute& inAttributes,
+                UI::IParameterControllerGenerator* inGenerator,
+                const std::vector<int32_t>& inParamIds);
 
     const UI::AttributesTable& GetAttributes() const override;
     void InitViewFromXML(const Node* inNode, UI::SShared& ioShared) override;
@@ -32,7 +34,8 @@ public:
     float GetThumbStart() const;
     float GetThumbLength() const;
 
-    float mThumbAngle = 0.15707964f;
-    ThumbPosition mThumbPosition = ThumbPosition::Standard;
+    // Defaults from the knob's attribute rows.
+    float mThumbAngle{};
+    ThumbPosition mThumbPosition{};
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -10,6 +10,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
@@ -22,17 +24,70 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 const juce::Colour kUnset(0x00FFFFFFu);
-// The bar's own shadows: "bar-" and the drop or inner prefix.
-constexpr const char* kBarPrefix = "bar-";
 
 bool IsSet(juce::Colour inColour)
 {
     return inColour != kUnset;
 }
 
-BarShadowPosition ParseShadowPosition(const std::string& inText, const std::string& inElement)
+// The inner size of one side: a positive size, or a margin taken off the side, each a number of
+// pixels; a ratio of the side when neither is given.
+UI::AttributeRow<SoftBar> SizeRow(std::string_view inInner, std::string_view inMargin,
+                                  float SoftBar::*inRatio)
 {
-    return static_cast<BarShadowPosition>(ParseBarShadowPosition(inText, inElement));
+    UI::AttributeRow<SoftBar> row;
+    row.mName = inInner;
+    row.mReset = [inRatio](SoftBar& ioBar) { ioBar.*inRatio = 1.0f; };
+    row.mRead = [inner = std::string(inInner), margin = std::string(inMargin),
+                 inRatio](SoftBar& ioBar, const UI::RowSource& inSource)
+    {
+        const int32_t size = inSource.Integer(inner).value_or(0);
+        const int32_t cut = inSource.Integer(margin).value_or(0);
+        if (size != 0 && cut != 0)
+            THROW_EXCEPTION("Can't have both " << inner << " and " << margin << " for slider "
+                                               << ioBar.getName());
+        if (size != 0)
+            ioBar.*inRatio = static_cast<float>(size);
+        else if (cut != 0)
+            ioBar.*inRatio = -static_cast<float>(cut);
+    };
+    row.mAdd = [name = row.mName, inRatio](UI::AttributesTable& ioTable)
+    { ioTable.AddMemberAttribute<SoftBar>(name, inRatio, 1.0f); };
+    return row;
+}
+
+// The bar's attributes in the order the element is read; a build-only row is not in the table.
+const UI::AttributeRows<SoftBar>& SoftBarRows()
+{
+    using B = SoftBar;
+    using namespace SliderViewVocabulary;
+    using UI::BuildRow;
+    using UI::Row;
+    static const UI::AttributeRows<B> rows = {
+        SizeRow(kInnerWidthAttributeName, kMarginWidthAttributeName, &B::mInnerWidth),
+        SizeRow(kInnerHeightAttributeName, kMarginHeightAttributeName, &B::mInnerHeight),
+        BuildRow(kMarkerSizeAttributeName, &B::mMarkerSize, 1.0f),
+        BuildRow(kMainParamHandleSizeAttributeName, &B::mMainParamHandleSize, 0.0f),
+        Row(kSpanThicknessAttributeName, &B::mSpanThickness, 1.0f),
+        BuildRow(kSpanGapAttributeName, &B::mSpanGap, 0.0f),
+        Row(kBipolarAttributeName, &B::mBipolar, false),
+        Row(kBipolarEqualThicknessAttributeName, &B::mBipolarEqualThickness, false),
+        Row(kFullPositionAttributeName, &B::mFullPosition, true),
+        Row(kInnerCenterAttributeName, &B::mInnerCenter, false),
+        Row(kCenterThicknessAttributeName, &B::mCenterThickness, 1.0f),
+        Row(kBarHoverColorAttributeName, &B::mBarHoverColour, kUnset),
+        Row(kCenterColorAttributeName, &B::mCenterColour, kUnset),
+        Row(kBorderHoverColorAttributeName, &B::mBorderHoverColour, kUnset),
+        Row(kHoverBehaviorAttributeName, &B::mHoverBehavior, 0),
+        Row(kReverseBarDrawingAttributeName, &B::mReverseBarDrawing, false),
+        PlacementRow(kBarInnerShadowPositionAttributeName, &B::mInnerShadowPosition, "all",
+                     ParseBarShadowPosition),
+        PlacementRow(kBarDropShadowPositionAttributeName, &B::mDropShadowPosition, "all",
+                     ParseBarShadowPosition),
+        ShadowRow(kBarPrefix, &B::mInnerShadow, ShadowKind::Inner),
+        ShadowRow(kBarPrefix, &B::mDropShadow, ShadowKind::Drop),
+    };
+    return rows;
 }
 
 } // namespace
@@ -43,6 +98,7 @@ SoftBar::SoftBar(const std::string& inName, const ISliderAttribute& inAttributes
     : ISlider(inName, inAttributes, inGenerator, inParamIds)
 {
     mInnerShadow.mInner = true;
+    UI::ResetRows(SoftBarRows(), *this);
 }
 
 const UI::AttributesTable& SoftBar::GetAttributes() const
@@ -50,30 +106,7 @@ const UI::AttributesTable& SoftBar::GetAttributes() const
     static const UI::AttributesTable table = [this]
     {
         UI::AttributesTable t("softbar", ISlider::GetAttributes());
-        t.AddMemberAttribute<SoftBar>("inner-width", &SoftBar::mInnerWidth, 1.0f);
-        t.AddMemberAttribute<SoftBar>("inner-height", &SoftBar::mInnerHeight, 1.0f);
-        t.AddMemberAttribute<SoftBar>("span-thickness", &SoftBar::mSpanThickness, 1.0f);
-        t.AddMemberAttribute<SoftBar>("bipolar", &SoftBar::mBipolar, false);
-        t.AddMemberAttribute<SoftBar>("bipolar-equal-thickness", &SoftBar::mBipolarEqualThickness,
-                                      false);
-        t.AddMemberAttribute<SoftBar>("full-position", &SoftBar::mFullPosition, true);
-        t.AddMemberAttribute<SoftBar>("inner-center", &SoftBar::mInnerCenter, false);
-        t.AddMemberAttribute<SoftBar>("center-thickness", &SoftBar::mCenterThickness, 1.0f);
-        t.AddMemberAttribute<SoftBar>("bar-hover-color", &SoftBar::mBarHoverColour, kUnset);
-        t.AddMemberAttribute<SoftBar>("center-color", &SoftBar::mCenterColour, kUnset);
-        t.AddMemberAttribute<SoftBar>("border-hover-color", &SoftBar::mBorderHoverColour, kUnset);
-        t.AddMemberAttribute<SoftBar>("hover-behavior", &SoftBar::mHoverBehavior, 0);
-        t.AddMemberAttribute<SoftBar>("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
-        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-inner-shadow-position",
-                                                          &SoftBar::mInnerShadowPosition, 0,
-                                                          ParseBarShadowPosition);
-        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-drop-shadow-position",
-                                                          &SoftBar::mDropShadowPosition, 0,
-                                                          ParseBarShadowPosition);
-        AddShadowAttributes<SoftBar>(t, kBarPrefix + std::string(PluginMainConstants::kInnerPrefix),
-                                     &SoftBar::mInnerShadow);
-        AddShadowAttributes<SoftBar>(t, kBarPrefix + std::string(PluginMainConstants::kDropPrefix),
-                                     &SoftBar::mDropShadow);
+        UI::AddRows(SoftBarRows(), t);
         return t;
     }();
     return table;
@@ -81,57 +114,7 @@ const UI::AttributesTable& SoftBar::GetAttributes() const
 
 void SoftBar::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const std::string element(inNode->name(), inNode->name_size());
-    const auto integer = [&](const char* inName)
-    { return XMLUtils::GetIntAttributeWithVariables(inName, inNode, style, 0, variables, INT_MAX); };
-    const auto size = [&](const char* inInner, const char* inMargin, float& ioRatio)
-    {
-        const int32_t inner = integer(inInner);
-        const int32_t margin = integer(inMargin);
-        if (inner != 0 && margin != 0)
-            THROW_EXCEPTION("Can't have both " << inInner << " and " << inMargin << " for slider "
-                                               << getName());
-        if (inner != 0)
-            ioRatio = static_cast<float>(inner);
-        else if (margin != 0)
-            ioRatio = -static_cast<float>(margin);
-    };
-    size("inner-width", "margin-width", mInnerWidth);
-    size("inner-height", "margin-height", mInnerHeight);
-    const auto real = [&](const char* inName, float& ioValue)
-    {
-        ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, ioValue,
-                                                           variables, FLT_MAX);
-    };
-    real("marker-size", mMarkerSize);
-    real("main-param-handle-size", mMainParamHandleSize);
-    real("span-thickness", mSpanThickness);
-    real("span-gap", mSpanGap);
-    const auto boolean = [&](const char* inName, bool inDefault)
-    { return DrawableXml::Bool(inName, inNode, style, ioShared).value_or(inDefault); };
-    mBipolar = boolean("bipolar", false);
-    mBipolarEqualThickness = boolean("bipolar-equal-thickness", false);
-    mFullPosition = boolean("full-position", true);
-    mInnerCenter = boolean("inner-center", false);
-    real("center-thickness", mCenterThickness);
-    const auto colour = [&](const char* inName)
-    { return DrawableXml::Colour(inName, inNode, style, ioShared).value_or(kUnset); };
-    mBarHoverColour = colour("bar-hover-color");
-    mCenterColour = colour("center-color");
-    mBorderHoverColour = colour("border-hover-color");
-    mHoverBehavior = integer("hover-behavior");
-    mReverseBarDrawing = boolean("reverse-bar-drawing", false);
-    const auto position = [&](const char* inName)
-    {
-        return ParseShadowPosition(
-            DrawableXml::ExpandedText(inName, inNode, style, ioShared).value_or("all"), element);
-    };
-    mInnerShadowPosition = position("bar-inner-shadow-position");
-    mDropShadowPosition = position("bar-drop-shadow-position");
-    ShadowEffect::InitInnerShadowFromXML(mInnerShadow, inNode, style, ioShared, kBarPrefix);
-    ShadowEffect::InitDropShadowFromXML(mDropShadow, inNode, style, ioShared, kBarPrefix);
+    UI::ApplyRows(SoftBarRows(), UI::RowSource(inNode, ioShared), *this);
     mShared = &ioShared;
 }
 

@@ -67,25 +67,26 @@ public:
     float GetInnerWidth() const { return mInnerWidth; }
     float GetInnerHeight() const { return mInnerHeight; }
 
-    // Settings, as the table reads and writes them.
-    float mInnerWidth = 1.0f;
-    float mInnerHeight = 1.0f;
-    float mMarkerSize = 1.0f;
-    float mMainParamHandleSize = 0.0f;
-    float mSpanThickness = 1.0f;
-    float mSpanGap = 0.0f;
-    bool mBipolar = false;
-    bool mBipolarEqualThickness = false;
-    bool mFullPosition = true;
-    bool mInnerCenter = false;
-    float mCenterThickness = 1.0f;
-    juce::Colour mBarHoverColour{0x00FFFFFFu};
-    juce::Colour mCenterColour{0x00FFFFFFu};
-    juce::Colour mBorderHoverColour{0x00FFFFFFu};
-    int32_t mHoverBehavior = 0;
-    bool mReverseBarDrawing = false;
-    BarShadowPosition mInnerShadowPosition = BarShadowPosition::All;
-    BarShadowPosition mDropShadowPosition = BarShadowPosition::All;
+    // Settings, as the table reads and writes them; the constructor gives them the defaults of
+    // the bar's attribute rows.
+    float mInnerWidth{};
+    float mInnerHeight{};
+    float mMarkerSize{};
+    float mMainParamHandleSize{};
+    float mSpanThickness{};
+    float mSpanGap{};
+    bool mBipolar{};
+    bool mBipolarEqualThickness{};
+    bool mFullPosition{};
+    bool mInnerCenter{};
+    float mCenterThickness{};
+    juce::Colour mBarHoverColour{};
+    juce::Colour mCenterColour{};
+    juce::Colour mBorderHoverColour{};
+    int32_t mHoverBehavior{};
+    bool mReverseBarDrawing{};
+    BarShadowPosition mInnerShadowPosition{};
+    BarShadowPosition mDropShadowPosition{};
     ShadowEffect mInnerShadow;
     ShadowEffect mDropShadow;
 

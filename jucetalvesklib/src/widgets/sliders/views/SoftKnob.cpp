@@ -9,7 +9,11 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DrawableAttributeNames.h"
 #include "constants/PluginMainConstants.h"
+#include "constants/SliderFeatureSetNames.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
@@ -39,16 +43,6 @@ juce::Colour SoftKnobUnder(juce::Colour inBase, juce::Colour inOver)
     if (inBase.getAlpha() == 0)
         return inOver;
     return inBase.overlaidWith(inOver);
-}
-
-KnobCenterPosition ParseCenterPosition(const std::string& inText, const std::string& inElement)
-{
-    return static_cast<KnobCenterPosition>(ParseCenterShadowPosition(inText, inElement));
-}
-
-KnobShadowPosition SoftKnobParseShadowPosition(const std::string& inText, const std::string& inElement)
-{
-    return static_cast<KnobShadowPosition>(ParseRingShadowPosition(inText, inElement));
 }
 
 juce::Colour ScaledAlpha(juce::Colour inColour, float inFactor)
@@ -82,23 +76,6 @@ template <class V> bool Differs(const V& inOld, const V& inNew)
     return inOld != inNew;
 }
 
-// The three centre colours: stored without comparing, then whether the knob has a centre is
-// worked out again; the next paint shows it.
-void AddCentreColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                          ColourMember inMember)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, kSoftKnobUnset,
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const SoftKnob&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
-            knob.*inMember = inValue.AsColour();
-            knob.UpdateHasCenter();
-        });
-}
-
 // The ring gradient rows. Each value is converted or parsed first, so a bad one changes nothing
 // and asks for no repaint; a good one goes in through the editing accessor, which repaints.
 void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inPrefix)
@@ -111,7 +88,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
     const auto edit = [](AttributesHolder& ioHolder) -> Gradient&
     { return dynamic_cast<SoftKnob&>(ioHolder).EditRingGradient(); };
     ioTable.AddAttribute(
-        inPrefix + "gradient-size", AttributeType::Double, 1.0,
+        inPrefix + std::string(DrawableAttributeNames::kGradientSizeAttributeName),
+        AttributeType::Double, 1.0,
         [get](const AttributesHolder& inHolder)
         { return AttributeValue(static_cast<double>(get(inHolder).mSize)); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
@@ -120,7 +98,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mSize = size;
         });
     ioTable.AddAttribute(
-        inPrefix + "gradient-type", AttributeType::Int, int32_t{0},
+        inPrefix + std::string(DrawableAttributeNames::kGradientTypeAttributeName),
+        AttributeType::Int, int32_t{0},
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mType); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
@@ -128,7 +107,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mType = type;
         });
     ioTable.AddAttribute(
-        inPrefix + "mirror-gradient", AttributeType::Bool, false,
+        inPrefix + std::string(DrawableAttributeNames::kMirrorGradientAttributeName),
+        AttributeType::Bool, false,
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mMirror); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
@@ -136,8 +116,10 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mMirror = mirror;
         });
     ioTable.AddAttribute(
-        inPrefix + "gradient-color", AttributeType::String, std::string(),
-        [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).StopsToText()); },
+        inPrefix + std::string(DrawableAttributeNames::kGradientColorAttributeName),
+        AttributeType::String, std::string(),
+        [get](const AttributesHolder& inHolder)
+        { return AttributeValue(get(inHolder).StopsToText()); },
         [get, edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
             Gradient parsed = get(ioHolder);
@@ -145,7 +127,8 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
             edit(ioHolder).mStops = std::move(parsed.mStops);
         });
     ioTable.AddAttribute(
-        inPrefix + "gradient-direction", AttributeType::String, std::string("down"),
+        inPrefix + std::string(DrawableAttributeNames::kGradientDirectionAttributeName),
+        AttributeType::String, std::string("down"),
         [get](const AttributesHolder& inHolder)
         { return AttributeValue(get(inHolder).DirectionToText()); },
         [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
@@ -159,19 +142,40 @@ void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inP
         });
 }
 
+// The ten settings of one centre outline, as suffix, field and default.
+template <class Visit> void VisitOutlineSettings(bool inGradientDefault, Visit&& inVisit)
+{
+    using namespace SliderViewVocabulary;
+    inVisit(std::string_view(), &KnobOutline::mWidth, 0.0f);
+    inVisit(kOutlineContrastSuffix, &KnobOutline::mContrast, 0.1f);
+    inVisit(kOutlineGradientSuffix, &KnobOutline::mGradient, inGradientDefault);
+    inVisit(kOutlineGradientFollowValueSuffix, &KnobOutline::mFollowValue, false);
+    inVisit(kOutlineGradientSizeSuffix, &KnobOutline::mGradientSize, 1.0f);
+    inVisit(kOutlineGradientAngleSuffix, &KnobOutline::mGradientAngle, 0.0f);
+    inVisit(kOutlineGradientStartColorSuffix, &KnobOutline::mStartColour, kSoftKnobUnset);
+    inVisit(kOutlineGradientEndColorSuffix, &KnobOutline::mEndColour, kSoftKnobUnset);
+    inVisit(kOutlineColorSuffix, &KnobOutline::mColour, kSoftKnobUnset);
+    inVisit(kOutlineHoverColorSuffix, &KnobOutline::mHoverColour, kSoftKnobUnset);
+}
+
 void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix,
                        KnobOutline SoftKnob::*inGroup, bool inGradientDefault)
 {
-    const auto add = [&](const std::string& inSuffix, auto KnobOutline::*inField, auto inDefault)
+    const auto add = [&](std::string_view inSuffix, auto KnobOutline::*inField, auto inDefault)
     {
-        using Field = std::remove_reference_t<decltype(std::declval<KnobOutline&>().*inField)>;
+        using Field = decltype(inDefault);
         UI::AttributeType type = UI::AttributeType::Double;
         if constexpr (std::is_same_v<Field, bool>)
             type = UI::AttributeType::Bool;
         else if constexpr (std::is_same_v<Field, juce::Colour>)
             type = UI::AttributeType::Colour;
+        UI::AttributeValue fallback;
+        if constexpr (std::is_same_v<Field, float>)
+            fallback = UI::AttributeValue(static_cast<double>(inDefault));
+        else
+            fallback = UI::AttributeValue(inDefault);
         ioTable.AddAttribute(
-            inPrefix + inSuffix, type, inDefault,
+            inPrefix + std::string(inSuffix), type, std::move(fallback),
             [inGroup, inField](const UI::AttributesHolder& inHolder)
             {
                 const auto& knob = dynamic_cast<const SoftKnob&>(inHolder);
@@ -198,16 +202,164 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
                 }
             });
     };
-    add("", &KnobOutline::mWidth, 0.0);
-    add("-contrast", &KnobOutline::mContrast, static_cast<double>(0.1f));
-    add("-gradient", &KnobOutline::mGradient, inGradientDefault);
-    add("-gradient-follow-value", &KnobOutline::mFollowValue, false);
-    add("-gradient-size", &KnobOutline::mGradientSize, 1.0);
-    add("-gradient-angle", &KnobOutline::mGradientAngle, 0.0);
-    add("-gradient-start-color", &KnobOutline::mStartColour, kSoftKnobUnset);
-    add("-gradient-end-color", &KnobOutline::mEndColour, kSoftKnobUnset);
-    add("-color", &KnobOutline::mColour, kSoftKnobUnset);
-    add("-hover-color", &KnobOutline::mHoverColour, kSoftKnobUnset);
+    VisitOutlineSettings(inGradientDefault, add);
+}
+
+// The ring or centre gradient read with its prefix from the element.
+UI::AttributeRow<SoftKnob> GradientRow(std::string_view inGradientPrefix,
+                                       Gradient SoftKnob::*inMember, bool inInTable)
+{
+    const std::string prefix(inGradientPrefix);
+    UI::AttributeRow<SoftKnob> row;
+    row.mName = prefix;
+    row.mRead = [prefix, inMember](SoftKnob& ioKnob, const UI::RowSource& inSource)
+    {
+        (ioKnob.*inMember)
+            .InitFromXML(inSource.GetNode(), inSource.GetStyle(), inSource.GetShared(),
+                         ioKnob.getName().toStdString(), prefix);
+    };
+    if (inInTable)
+        row.mAdd = [prefix](UI::AttributesTable& ioTable)
+        { AddRingGradientEntries(ioTable, prefix); };
+    return row;
+}
+
+// One centre outline's ten settings under inPrefix. Left out, the hover colour of the outline
+// drawn with a gradient by default is its colour.
+UI::AttributeRow<SoftKnob> OutlineRow(std::string_view inOutline, KnobOutline SoftKnob::*inGroup,
+                                      bool inGradientDefault)
+{
+    const std::string prefix(inOutline);
+    UI::AttributeRow<SoftKnob> row;
+    row.mName = prefix;
+    row.mReset = [inGroup, inGradientDefault](SoftKnob& ioKnob)
+    {
+        KnobOutline& outline = ioKnob.*inGroup;
+        VisitOutlineSettings(inGradientDefault,
+                             [&](std::string_view, auto KnobOutline::*inField, auto inDefault)
+                             { outline.*inField = inDefault; });
+    };
+    row.mRead =
+        [prefix, inGroup, inGradientDefault](SoftKnob& ioKnob, const UI::RowSource& inSource)
+    {
+        KnobOutline& outline = ioKnob.*inGroup;
+        VisitOutlineSettings(
+            inGradientDefault,
+            [&](std::string_view inSuffix, auto KnobOutline::*inField, auto inDefault)
+            {
+                using V = decltype(inDefault);
+                if constexpr (std::is_same_v<V, juce::Colour>)
+                    if (inGradientDefault && inField == &KnobOutline::mHoverColour)
+                        outline.mHoverColour = outline.mColour;
+                outline.*inField =
+                    inSource.Get<V>(prefix + std::string(inSuffix)).value_or(outline.*inField);
+            });
+    };
+    row.mAdd = [prefix, inGroup, inGradientDefault](UI::AttributesTable& ioTable)
+    { AddOutlineEntries(ioTable, prefix, inGroup, inGradientDefault); };
+    return row;
+}
+
+// The knob's attributes in the order the element is read; a row marked build-only is not in
+// the run-time table.
+const UI::AttributeRows<SoftKnob>& SoftKnobRows()
+{
+    using K = SoftKnob;
+    using namespace SliderViewVocabulary;
+    using UI::BuildRow;
+    using UI::Row;
+    static const UI::AttributeRows<K> rows = {
+        Row(kAngleAttributeName, &K::mAngle, 2.670354f),
+        BuildRow(kLeftAngleAttributeName, &K::mLeftAngle, 2.670354f).From(&K::mAngle),
+        Row(kRadiusAttributeName, &K::mRadius, 1.0f),
+        BuildRow(kHoverRadiusAttributeName, &K::mHoverRadius, 1.0f).From(&K::mRadius),
+        Row(kRingThicknessAttributeName, &K::mRingThickness, 0.4f),
+        GradientRow(kRingPrefix, &K::mRingGradient, true),
+        BuildRow(kRingGradientFitAttributeName, &K::mRingGradientFit, true),
+        Row(kRingRoundedCornersAttributeName, &K::mRingRoundedCorners, false),
+        Row(kRingDiscreteAttributeName, &K::mRingDiscrete, false),
+        Row(kRingDiscreteNbValuesAttributeName, &K::mRingDiscreteNbValues, 0),
+        Row(kRingDiscreteValuesRadiusAttributeName, &K::mRingDiscreteValuesRadius, 10.0f),
+        Row(kRingOutlineThicknessAttributeName, &K::mRingOutlineThickness, 0.0f),
+        Row(kRingOutline3DAttributeName, &K::mRingOutline3D, false),
+        Row(kRingOutlineColorAttributeName, &K::mRingOutlineColour, juce::Colour(0xFF808080u)),
+        BuildRow(kRingHoverColorAttributeName, &K::mRingHoverColour, kSoftKnobUnset),
+        BuildRow(kHoverRingThicknessAttributeName, &K::mHoverRingThickness, 0.4f)
+            .From(&K::mRingThickness),
+        Row(kInnerRingThicknessAttributeName, &K::mInnerRingThickness, 0.133f),
+        Row(kBipolarAttributeName, &K::mBipolar, false),
+        BuildRow(kReverseRingDrawingAttributeName, &K::mReverseRingDrawing, false),
+        Row(kShowSpanOutlineAttributeName, &K::mShowSpanOutline, false),
+        Row(kSpanGlowAttributeName, &K::mSpanGlow, 0.0f),
+        Row(kSpanHoverGlowAttributeName, &K::mSpanHoverGlow, 0.0f).From(&K::mSpanGlow),
+        Row(kValueMarkerWidthAttributeName, &K::mValueMarkerWidth, 0.03f),
+        Row(kValueMarkerRoundedAttributeName, &K::mValueMarkerRounded, false),
+        BuildRow(kBackgroundValueSpanMinAttributeName, &K::mBackgroundSpanMin, 0.0f),
+        BuildRow(kBackgroundValueSpanMaxAttributeName, &K::mBackgroundSpanMax, 1.0f),
+        // A centre colour written through the table decides again whether there is a centre.
+        Row(kCenterColorAttributeName, &K::mCenterColour, kSoftKnobUnset)
+            .OnSet(&K::UpdateHasCenter),
+        Row(kCenterGradientAttributeName, &K::mCenterGradientOn, false),
+        GradientRow(kCenterPrefix, &K::mCenterGradient, false),
+        Row(kCenterHoverColorAttributeName, &K::mCenterHoverColour, kSoftKnobUnset)
+            .OnSet(&K::UpdateHasCenter),
+        Row(kCenterValueColorAttributeName, &K::mCenterValueColour, kSoftKnobUnset)
+            .OnSet(&K::UpdateHasCenter),
+        Row(kCenterValueMinColorAttributeName, &K::mCenterValueMinColour, kSoftKnobUnset)
+            .From(&K::mCenterValueColour),
+        Row(kCenterValueMaxColorAttributeName, &K::mCenterValueMaxColour, kSoftKnobUnset)
+            .From(&K::mCenterValueColour),
+        Row(kCenterValueThicknessAttributeName, &K::mCenterValueThickness, 0.2f),
+        Row(kCenterValueWidthAttributeName, &K::mCenterValueWidth, 0.6f),
+        Row(kCenterValueStartAttributeName, &K::mCenterValueStart, 0.0f),
+        Row(kCenterTextDisplayAttributeName, &K::mCenterTextDisplay, false),
+        Row(kCenterTextDisplayValueAttributeName, &K::mCenterTextDisplayValue, false),
+        Row(kCenterTextValueUnitDisplayAttributeName, &K::mCenterTextValueUnit, false),
+        Row(kCenterTextValueDisplayMappingAttributeName, &K::mCenterTextValueDisplayMapping, true),
+        Row(kCenterTextAutoRotateAttributeName, &K::mCenterTextAutoRotate, false),
+        Row(kCenterTextSizeAttributeName, &K::mCenterTextSize, 20.0f),
+        Row(kCenterTextColorAttributeName, &K::mCenterTextColour, juce::Colour(0xFFFFFFFFu)),
+        BuildRow(kCenterTextFontAttributeName, &K::mCenterTextFont, std::string("Talvesk.ttf")),
+        Row(kCenterTextAttributeName, &K::mCenterText, std::string()),
+        Row(kCenterValueDisplayAsIconAttributeName, &K::mCenterValueAsIcon, false),
+        Row(kCenterValueIconColorAttributeName, &K::mCenterValueIconColour, kSoftKnobUnset),
+        Row(kCenterValueIconTextAttributeName, &K::mCenterValueIconText,
+            juce::String::charToString(static_cast<juce::juce_wchar>(0xE913)).toStdString()),
+        BuildRow(kCenterValueIconSizeAttributeName, &K::mCenterValueIconSize, 20.0f),
+        Row(kCenterValueIconPositionAttributeName, &K::mCenterValueIconPosition, 1.0f),
+        BuildRow(kHittestRadiusAttributeName, &K::mHitTestRadius, 0.0f),
+        Row(kRoundedCenterValueAttributeName, &K::mRoundedCenterValue, false),
+        Row(kCenterSizeAttributeName, &K::mCenterSize, 0.0f),
+        BuildRow(kHoverCenterSizeAttributeName, &K::mHoverCenterSize, 0.0f).From(&K::mCenterSize),
+        OutlineRow(kCenterOutlineAttributeName, &K::mCenterOutline, true),
+        OutlineRow(kCenterOuterOutlineAttributeName, &K::mOuterOutline, false),
+        OutlineRow(kCenterExtraOutlineAttributeName, &K::mExtraOutline, false),
+        Row(kCenterShadowAttributeName, &K::mCenterShadow, false),
+        Row(kCenterHoverShadowAttributeName, &K::mCenterHoverShadow, false).From(&K::mCenterShadow),
+        PlacementRow(kCenterShadowPositionAttributeName, &K::mCenterShadowPosition,
+                     "under-everything", ParseCenterShadowPosition),
+        PlacementRow(kCenterPositionAttributeName, &K::mCenterPosition, "over-outlines-ring",
+                     ParseCenterShadowPosition),
+        Row(PluginMainConstants::kShadowColorKey, &K::mShadowColour, juce::Colour(0x90000000u)),
+        Row(kShadowOffsetXFactorAttributeName, &K::mShadowOffsetX, 4.0f),
+        Row(kShadowOffsetYFactorAttributeName, &K::mShadowOffsetY, 4.0f),
+        BuildRow(kCenterShadowSizeAttributeName, &K::mCenterShadowSize, 0.0f),
+        Row(kShadowHoverColorAttributeName, &K::mShadowHoverColour, juce::Colour(0x90000000u))
+            .From(&K::mShadowColour),
+        Row(kBorderHoverColorAttributeName, &K::mBorderHoverColour, kSoftKnobUnset),
+        Row(kHoverColorOnRingAttributeName, &K::mHoverColourOnRing, true),
+        Row(kMaxAngleColorAttributeName, &K::mMaxAngleColour, kSoftKnobUnset),
+        Row(kBipolarSideOpacityAttributeName, &K::mBipolarSideOpacity, 1.0f),
+        BuildRow(kFeaturesInterceptCenterAttributeName, &K::mFeaturesInterceptCenter, false),
+        PlacementRow(kRingInnerShadowPositionAttributeName, &K::mRingInnerShadowPosition, "all",
+                     ParseRingShadowPosition),
+        PlacementRow(kRingDropShadowPositionAttributeName, &K::mRingDropShadowPosition, "all",
+                     ParseRingShadowPosition),
+        ShadowRow(kRingPrefix, &K::mRingInnerShadow, ShadowKind::Inner, UI::RowUse::BuildOnly),
+        ShadowRow(kRingPrefix, &K::mRingDropShadow, ShadowKind::Drop, UI::RowUse::BuildOnly),
+        ShadowRow(kCenterValuePrefix, &K::mValueShadow, ShadowKind::Drop, UI::RowUse::BuildOnly),
+    };
+    return rows;
 }
 } // namespace
 
@@ -215,11 +367,9 @@ SoftKnob::SoftKnob(const std::string& inName, const ISliderAttribute& inAttribut
                    UI::IParameterControllerGenerator* inGenerator,
                    const std::vector<int32_t>& inParamIds)
     : ISlider(inName, inAttributes, inGenerator, inParamIds)
-    , mCenterValueIconText(juce::String::charToString(static_cast<juce::juce_wchar>(0xE913))
-                               .toStdString())
 {
     mRingInnerShadow.mInner = true;
-    mCenterOutline.mGradient = true;
+    UI::ResetRows(SoftKnobRows(), *this);
 }
 
 const UI::AttributesTable& SoftKnob::GetAttributes() const
@@ -227,95 +377,7 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
     static const UI::AttributesTable table = [this]
     {
         UI::AttributesTable t("softknob", ISlider::GetAttributes());
-        t.AddMemberAttribute<SoftKnob>("angle", &SoftKnob::mAngle, 2.670354f);
-        t.AddMemberAttribute<SoftKnob>("radius", &SoftKnob::mRadius, 1.0f);
-        t.AddMemberAttribute<SoftKnob>("ring-thickness", &SoftKnob::mRingThickness, 0.4f);
-        AddRingGradientEntries(t, "ring-");
-        t.AddMemberAttribute<SoftKnob>("ring-rounded-corners", &SoftKnob::mRingRoundedCorners,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("ring-discrete", &SoftKnob::mRingDiscrete, false);
-        t.AddMemberAttribute<SoftKnob>("ring-discrete-nb-values", &SoftKnob::mRingDiscreteNbValues,
-                                       0);
-        t.AddMemberAttribute<SoftKnob>("ring-discrete-values-radius",
-                                       &SoftKnob::mRingDiscreteValuesRadius, 10.0f);
-        t.AddMemberAttribute<SoftKnob>("ring-outline-thickness", &SoftKnob::mRingOutlineThickness,
-                                       0.0f);
-        t.AddMemberAttribute<SoftKnob>("ring-outline-3D", &SoftKnob::mRingOutline3D, false);
-        t.AddMemberAttribute<SoftKnob>("ring-outline-color", &SoftKnob::mRingOutlineColour,
-                                       juce::Colour(0xFF808080u));
-        t.AddMemberAttribute<SoftKnob>("inner-ring-thickness", &SoftKnob::mInnerRingThickness,
-                                       0.133f);
-        t.AddMemberAttribute<SoftKnob>("bipolar", &SoftKnob::mBipolar, false);
-        t.AddMemberAttribute<SoftKnob>("show-span-outline", &SoftKnob::mShowSpanOutline, false);
-        t.AddMemberAttribute<SoftKnob>("span-glow", &SoftKnob::mSpanGlow, 0.0f);
-        t.AddMemberAttribute<SoftKnob>("span-hover-glow", &SoftKnob::mSpanHoverGlow, 0.0f);
-        t.AddMemberAttribute<SoftKnob>("value-marker-width", &SoftKnob::mValueMarkerWidth, 0.03f);
-        t.AddMemberAttribute<SoftKnob>("value-marker-rounded", &SoftKnob::mValueMarkerRounded,
-                                       false);
-        AddCentreColourEntry(t, "center-color", &SoftKnob::mCenterColour);
-        t.AddMemberAttribute<SoftKnob>("center-gradient", &SoftKnob::mCenterGradientOn, false);
-        AddCentreColourEntry(t, "center-hover-color", &SoftKnob::mCenterHoverColour);
-        AddCentreColourEntry(t, "center-value-color", &SoftKnob::mCenterValueColour);
-        t.AddMemberAttribute<SoftKnob>("center-value-min-color", &SoftKnob::mCenterValueMinColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("center-value-max-color", &SoftKnob::mCenterValueMaxColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("center-value-thickness", &SoftKnob::mCenterValueThickness,
-                                       0.2f);
-        t.AddMemberAttribute<SoftKnob>("center-value-width", &SoftKnob::mCenterValueWidth, 0.6f);
-        t.AddMemberAttribute<SoftKnob>("center-value-start", &SoftKnob::mCenterValueStart, 0.0f);
-        t.AddMemberAttribute<SoftKnob>("center-text-display", &SoftKnob::mCenterTextDisplay, false);
-        t.AddMemberAttribute<SoftKnob>("center-text-display-value",
-                                       &SoftKnob::mCenterTextDisplayValue, false);
-        t.AddMemberAttribute<SoftKnob>("center-text-value-unit-display",
-                                       &SoftKnob::mCenterTextValueUnit, false);
-        t.AddMemberAttribute<SoftKnob>("center-text-value-display-mapping",
-                                       &SoftKnob::mCenterTextValueDisplayMapping, true);
-        t.AddMemberAttribute<SoftKnob>("center-text-auto-rotate", &SoftKnob::mCenterTextAutoRotate,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("center-text-size", &SoftKnob::mCenterTextSize, 20.0f);
-        t.AddMemberAttribute<SoftKnob>("center-text-color", &SoftKnob::mCenterTextColour,
-                                       juce::Colour(0xFFFFFFFFu));
-        t.AddMemberAttribute<SoftKnob>("center-text", &SoftKnob::mCenterText);
-        t.AddMemberAttribute<SoftKnob>("center-value-display-as-icon", &SoftKnob::mCenterValueAsIcon,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("center-value-icon-color", &SoftKnob::mCenterValueIconColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("center-value-icon-text", &SoftKnob::mCenterValueIconText);
-        t.AddMemberAttribute<SoftKnob>("center-value-icon-position",
-                                       &SoftKnob::mCenterValueIconPosition, 1.0f);
-        t.AddMemberAttribute<SoftKnob>("rounded-center-value", &SoftKnob::mRoundedCenterValue,
-                                       false);
-        t.AddMemberAttribute<SoftKnob>("center-size", &SoftKnob::mCenterSize, 0.0f);
-        AddOutlineEntries(t, "center-outline", &SoftKnob::mCenterOutline, true);
-        AddOutlineEntries(t, "center-outer-outline", &SoftKnob::mOuterOutline, false);
-        AddOutlineEntries(t, "center-extra-outline", &SoftKnob::mExtraOutline, false);
-        t.AddMemberAttribute<SoftKnob>("center-shadow", &SoftKnob::mCenterShadow, false);
-        t.AddMemberAttribute<SoftKnob>("center-hover-shadow", &SoftKnob::mCenterHoverShadow, false);
-        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(t, "center-shadow-position",
-                                                            &SoftKnob::mCenterShadowPosition, 0,
-                                                            ParseCenterShadowPosition);
-        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(
-            t, "center-position", &SoftKnob::mCenterPosition, 2, ParseCenterShadowPosition);
-        t.AddMemberAttribute<SoftKnob>(std::string(PluginMainConstants::kShadowColorKey),
-                                       &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
-        t.AddMemberAttribute<SoftKnob>("shadow-hover-color", &SoftKnob::mShadowHoverColour,
-                                       juce::Colour(0x90000000u));
-        t.AddMemberAttribute<SoftKnob>("shadow-offset-x-factor", &SoftKnob::mShadowOffsetX, 4.0f);
-        t.AddMemberAttribute<SoftKnob>("shadow-offset-y-factor", &SoftKnob::mShadowOffsetY, 4.0f);
-        t.AddMemberAttribute<SoftKnob>("border-hover-color", &SoftKnob::mBorderHoverColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("hover-color-on-ring", &SoftKnob::mHoverColourOnRing, true);
-        t.AddMemberAttribute<SoftKnob>("max-angle-color", &SoftKnob::mMaxAngleColour,
-                                       kSoftKnobUnset);
-        t.AddMemberAttribute<SoftKnob>("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity,
-                                       1.0f);
-        AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-inner-shadow-position",
-                                                            &SoftKnob::mRingInnerShadowPosition, 0,
-                                                            ParseRingShadowPosition);
-        AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-drop-shadow-position",
-                                                            &SoftKnob::mRingDropShadowPosition, 0,
-                                                            ParseRingShadowPosition);
+        UI::AddRows(SoftKnobRows(), t);
         return t;
     }();
     return table;
@@ -324,68 +386,15 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
 void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
     mShared = &ioShared;
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const std::string element(inNode->name(), inNode->name_size());
-    const auto real = [&](const char* inName, float& ioValue)
-    {
-        ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, ioValue,
-                                                           variables, FLT_MAX);
-    };
-    const auto integer = [&](const char* inName, int32_t& ioValue)
-    {
-        ioValue = XMLUtils::GetIntAttributeWithVariables(inName, inNode, style, ioValue, variables,
-                                                         INT_MAX);
-    };
-    const auto boolean = [&](const char* inName, bool inDefault)
-    { return DrawableXml::Bool(inName, inNode, style, ioShared).value_or(inDefault); };
-    const auto colour = [&](const char* inName, juce::Colour inDefault)
-    { return DrawableXml::Colour(inName, inNode, style, ioShared).value_or(inDefault); };
-    const auto text_opt = [&](const std::string& inName)
-    { return DrawableXml::ExpandedText(inName, inNode, style, ioShared); };
-    const auto text = [&](const char* inName, const std::string& inDefault)
-    { return DrawableXml::ExpandedText(inName, inNode, style, ioShared).value_or(inDefault); };
+    const UI::RowSource source(inNode, ioShared);
+    const std::string& element = source.GetElement();
+    UI::ApplyRows(SoftKnobRows(), source, *this);
 
-    real("angle", mAngle);
-    mLeftAngle = mAngle;
-    real("left-angle", mLeftAngle);
-    real("radius", mRadius);
-    mHoverRadius = mRadius;
-    real("hover-radius", mHoverRadius);
-    real("ring-thickness", mRingThickness);
-
-    mRingGradient.InitFromXML(inNode, style, ioShared, getName().toStdString(), "ring-");
-    mRingGradientFit = boolean("ring-gradient-fit", mRingGradientFit);
-
-    mRingRoundedCorners = boolean("ring-rounded-corners", false);
-    mRingDiscrete = boolean("ring-discrete", false);
-    integer("ring-discrete-nb-values", mRingDiscreteNbValues);
-    real("ring-discrete-values-radius", mRingDiscreteValuesRadius);
-    real("ring-outline-thickness", mRingOutlineThickness);
-    mRingOutline3D = boolean("ring-outline-3D", false);
-    mRingOutlineColour = colour("ring-outline-color", mRingOutlineColour);
-    mRingHoverColour = colour("ring-hover-color", mRingHoverColour);
-    mHoverRingThickness = mRingThickness;
-    real("hover-ring-thickness", mHoverRingThickness);
-    real("inner-ring-thickness", mInnerRingThickness);
-
-    mBipolar = boolean("bipolar", false);
-    mReverseRingDrawing = boolean("reverse-ring-drawing", mReverseRingDrawing);
     if (mBipolar && mReverseRingDrawing)
-        THROW_EXCEPTION(element << ": bipolar and reverse-ring-drawing can't be used at the same time.");
-
-    mShowSpanOutline = boolean("show-span-outline", false);
-    mSpanGlow = 0.0f;
-    real("span-glow", mSpanGlow);
-    mSpanHoverGlow = mSpanGlow;
-    real("span-hover-glow", mSpanHoverGlow);
-    real("value-marker-width", mValueMarkerWidth);
-    mValueMarkerRounded = boolean("value-marker-rounded", mValueMarkerRounded);
-
-    real("background-value-span-min", mBackgroundSpanMin);
+        THROW_EXCEPTION(
+            element << ": bipolar and reverse-ring-drawing can't be used at the same time.");
     if (mBackgroundSpanMin < 0.0f || mBackgroundSpanMin >= 1.0f)
         THROW_EXCEPTION(element << ": value of background-value-span-min should be in [0;1[");
-    real("background-value-span-max", mBackgroundSpanMax);
     if (mBackgroundSpanMax <= 0.0f || mBackgroundSpanMax > 1.0f)
         THROW_EXCEPTION(element << ": value of background-value-span-max should be in ]0;1]");
     if (mBackgroundSpanMin >= mBackgroundSpanMax)
@@ -395,49 +404,14 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
         THROW_EXCEPTION(element << ": background-value-span-min and background-value-span-max "
                                    "can't be used with ring-outline-3D");
 
-    mCenterColour = colour("center-color", mCenterColour);
-    mCenterGradientOn = boolean("center-gradient", false);
-    mCenterGradient.InitFromXML(inNode, style, ioShared, getName().toStdString(), "center-");
-    mCenterHoverColour = colour("center-hover-color", mCenterHoverColour);
     if (!SoftKnobIsSet(mCenterHoverColour))
         mCenterHoverColour = mCenterColour;
-    mCenterValueColour = colour("center-value-color", mCenterValueColour);
-    mCenterValueMinColour = colour("center-value-min-color", mCenterValueColour);
-    mCenterValueMaxColour = colour("center-value-max-color", mCenterValueColour);
-    real("center-value-thickness", mCenterValueThickness);
-    real("center-value-width", mCenterValueWidth);
-    real("center-value-start", mCenterValueStart);
-
-    mCenterTextDisplay = boolean("center-text-display", mCenterTextDisplay);
-    mCenterTextDisplayValue = boolean("center-text-display-value", mCenterTextDisplayValue);
-    mCenterTextValueUnit = boolean("center-text-value-unit-display", mCenterTextValueUnit);
-    mCenterTextValueDisplayMapping =
-        boolean("center-text-value-display-mapping", mCenterTextValueDisplayMapping);
-    mCenterTextAutoRotate = boolean("center-text-auto-rotate", mCenterTextAutoRotate);
-    real("center-text-size", mCenterTextSize);
-    mCenterTextColour = colour("center-text-color", mCenterTextColour);
-    mCenterTextFont = text("center-text-font", "Talvesk.ttf");
     if (mCenterTextDisplay)
         mTextFont = LoadFont(mCenterTextFont);
-    mCenterText = text("center-text", "");
-
-    mCenterValueAsIcon = boolean("center-value-display-as-icon", false);
-    mCenterValueIconColour = colour("center-value-icon-color", mCenterValueIconColour);
     if (mCenterValueAsIcon)
         mIconFont = LoadFont("Talvesk.ttf");
-    mCenterValueIconText = text("center-value-icon-text", mCenterValueIconText);
-    real("center-value-icon-size", mCenterValueIconSize);
-    real("center-value-icon-position", mCenterValueIconPosition);
-
-    real("hittest-radius", mHitTestRadius);
-    mRoundedCenterValue = boolean("rounded-center-value", mRoundedCenterValue);
-    mCenterSize = 0.0f;
-    real("center-size", mCenterSize);
-    mHoverCenterSize = mCenterSize;
-    real("hover-center-size", mHoverCenterSize);
 
     UpdateHasCenter();
-
     const auto complete = [](float& ioCentre, float& ioRing)
     {
         if (ioCentre == 0.0f)
@@ -452,62 +426,17 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     complete(mCenterSize, mRingThickness);
     complete(mHoverCenterSize, mHoverRingThickness);
 
-    const auto outline = [&](const std::string& inPrefix, KnobOutline& ioOutline,
-                             bool inGradientDefault)
-    {
-        const auto name = [&](const char* inSuffix) { return inPrefix + inSuffix; };
-        real(inPrefix.c_str(), ioOutline.mWidth);
-        real(name("-contrast").c_str(), ioOutline.mContrast);
-        ioOutline.mGradient = boolean(name("-gradient").c_str(), inGradientDefault);
-        ioOutline.mFollowValue =
-            boolean(name("-gradient-follow-value").c_str(), ioOutline.mFollowValue);
-        real(name("-gradient-size").c_str(), ioOutline.mGradientSize);
-        real(name("-gradient-angle").c_str(), ioOutline.mGradientAngle);
-        ioOutline.mStartColour = colour(name("-gradient-start-color").c_str(), ioOutline.mStartColour);
-        ioOutline.mEndColour = colour(name("-gradient-end-color").c_str(), ioOutline.mEndColour);
-        ioOutline.mColour = colour(name("-color").c_str(), ioOutline.mColour);
-        ioOutline.mHoverColour = colour(name("-hover-color").c_str(),
-                                        inGradientDefault ? ioOutline.mColour : ioOutline.mHoverColour);
-    };
-    outline("center-outline", mCenterOutline, true);
-    outline("center-outer-outline", mOuterOutline, false);
-    outline("center-extra-outline", mExtraOutline, false);
-
-    mCenterShadow = boolean("center-shadow", false);
-    mCenterHoverShadow = boolean("center-hover-shadow", mCenterShadow);
-    mCenterShadowPosition =
-        ParseCenterPosition(text("center-shadow-position", "under-everything"), element);
-    mCenterPosition = ParseCenterPosition(text("center-position", "over-outlines-ring"), element);
-
-    mShadowColour = colour(std::string(PluginMainConstants::kShadowColorKey).c_str(), mShadowColour);
-    real("shadow-offset-x-factor", mShadowOffsetX);
-    real("shadow-offset-y-factor", mShadowOffsetY);
-    real("center-shadow-size", mCenterShadowSize);
-    mShadowHoverColour = colour("shadow-hover-color", mShadowColour);
-    mBorderHoverColour = colour("border-hover-color", mBorderHoverColour);
-    mHoverColourOnRing = boolean("hover-color-on-ring", mHoverColourOnRing);
-    mMaxAngleColour = colour("max-angle-color", mMaxAngleColour);
-    real("bipolar-side-opacity", mBipolarSideOpacity);
-
-    if (boolean("center-noise", false))
+    if (source.Flag(SliderFeatureSetNames::kCenterNoiseAttributeName).value_or(false))
     {
         mNoise = true;
-        mNoiseRole = "center-noise-texture";
-        const std::optional<std::string> path = text_opt(mNoiseRole);
+        mNoiseRole = SliderFeatureSetNames::kCenterNoiseTextureAttributeName;
+        const std::optional<std::string> path = source.Text(mNoiseRole);
         if (!path)
             THROW_EXCEPTION(element << ": Attribute (" << mNoiseRole << ") required not defined");
         SetImage(mNoiseRole, *path);
-        mNoiseAlpha = 1.0f;
-        real("center-noise-alpha", mNoiseAlpha);
+        mNoiseAlpha =
+            source.Real(SliderFeatureSetNames::kCenterNoiseAlphaAttributeName).value_or(1.0f);
     }
-
-    mFeaturesInterceptCenter = boolean("features-intercept-center", false);
-    mRingInnerShadowPosition = SoftKnobParseShadowPosition(text("ring-inner-shadow-position", "all"), element);
-    mRingDropShadowPosition = SoftKnobParseShadowPosition(text("ring-drop-shadow-position", "all"), element);
-
-    ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared, "ring-");
-    ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared, "ring-");
-    ShadowEffect::InitDropShadowFromXML(mValueShadow, inNode, style, ioShared, "center-value-");
 }
 
 Gradient& SoftKnob::EditRingGradient()

@@ -11,6 +11,8 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
@@ -58,38 +60,20 @@ juce::Colour TextSliderUnder(juce::Colour inBase, juce::Colour inOver)
 }
 } // namespace
 
-TextSlider::TextSlider(const std::string& inName, const ISliderAttribute& inAttributes,
-                       UI::IParameterControllerGenerator* inGenerator,
-                       const std::vector<int32_t>& inParamIds)
-    : ISlider(inName, inAttributes, inGenerator, inParamIds)
-    , mArrowIcon(juce::String::charToString(static_cast<juce::juce_wchar>(0xEA4A)).toStdString())
-    , mEditor(std::make_unique<juce::TextEditor>(juce::String()))
-    , mDisplayRecords(1)
+namespace
 {
-    // Clicks are reported at release: a press may start typed entry.
-    SetClickOnPress(false);
-    setWantsKeyboardFocus(true);
-    mEditor->addListener(this);
-    addChildComponent(*mEditor);
-}
-
-TextSlider::~TextSlider()
+// A count of decimals: unsigned in the table, so a negative one is refused.
+UI::AttributeRow<TextSlider> PrecisionRow(std::string_view inName, int32_t inDefault)
 {
-    juce::Desktop::getInstance().removeGlobalMouseListener(this);
-    mEditor->removeListener(this);
-}
-
-const UI::AttributesTable& TextSlider::GetAttributes() const
-{
-    static const UI::AttributesTable table = [this]
+    UI::AttributeRow<TextSlider> row;
+    row.mName = inName;
+    row.mReset = [inDefault](TextSlider& ioSlider) { ioSlider.mPrecision = inDefault; };
+    row.mRead = [name = row.mName, inDefault](TextSlider& ioSlider, const UI::RowSource& inSource)
+    { ioSlider.mPrecision = inSource.Integer(name).value_or(inDefault); };
+    row.mAdd = [name = row.mName, inDefault](UI::AttributesTable& ioTable)
     {
-        UI::AttributesTable t("textslider", ISlider::GetAttributes());
-        t.AddMemberAttribute<TextSlider>("display-mapping", &TextSlider::mDisplayMapping, true);
-        t.AddMemberAttribute<TextSlider>("display-unit", &TextSlider::mDisplayUnit, false);
-        t.AddMemberAttribute<TextSlider>("unit", &TextSlider::mUnit);
-        // A count of decimals: unsigned in the table, so a negative one is refused.
-        t.AddAttribute(
-            "precision-displayed", UI::AttributeType::UInt, UI::AttributeValue(uint32_t{3}),
+        ioTable.AddAttribute(
+            name, UI::AttributeType::UInt, UI::AttributeValue(static_cast<uint32_t>(inDefault)),
             [](const UI::AttributesHolder& inHolder)
             {
                 const auto& slider = dynamic_cast<const TextSlider&>(inHolder);
@@ -105,10 +89,71 @@ const UI::AttributesTable& TextSlider::GetAttributes() const
                 slider.mPrecision = value;
                 slider.repaint();
             });
-        t.AddMemberAttribute<TextSlider>("adapt-precision", &TextSlider::mAdaptPrecision, false);
-        t.AddMemberAttribute<TextSlider>("span-height", &TextSlider::mSpanHeight, 0.2f);
-        t.AddMemberAttribute<TextSlider>("rounded-span", &TextSlider::mRoundedSpan, false);
-        t.AddMemberAttribute<TextSlider>("value-marker", &TextSlider::mValueMarker, false);
+    };
+    return row;
+}
+
+// The slider's attributes in the order the element is read; a build-only row is not in the
+// table. The unit is read only with the display mapping and "display-unit" given.
+const UI::AttributeRows<TextSlider>& TextSliderRows()
+{
+    using S = TextSlider;
+    using namespace SliderViewVocabulary;
+    using UI::BuildRow;
+    using UI::Row;
+    const auto mapped = [](const S& inSlider, const UI::RowSource&)
+    { return inSlider.mDisplayMapping; };
+    const auto unitGiven = [](const S& inSlider, const UI::RowSource& inSource)
+    { return inSlider.mDisplayMapping && inSource.Has(kDisplayUnitAttributeName); };
+    static const UI::AttributeRows<S> rows = {
+        Row(kDisplayMappingAttributeName, &S::mDisplayMapping, true),
+        Row(kDisplayUnitAttributeName, &S::mDisplayUnit, false).When(unitGiven),
+        Row(kUnitAttributeName, &S::mUnit, std::string()).When(unitGiven),
+        Row(kAdaptPrecisionAttributeName, &S::mAdaptPrecision, false).When(mapped),
+        BuildRow(kDisplayParamTextAttributeName, &S::mDisplayParamText, false),
+        BuildRow(kDisplayTooltipAttributeName, &S::mDisplayTooltip, false),
+        PrecisionRow(kPrecisionDisplayedAttributeName, 3),
+        Row(kSpanHeightAttributeName, &S::mSpanHeight, 0.2f),
+        Row(kRoundedSpanAttributeName, &S::mRoundedSpan, false),
+        BuildRow(kBipolarSpanEqualThicknessAttributeName, &S::mBipolarSpanEqualThickness, false),
+        Row(kValueMarkerAttributeName, &S::mValueMarker, false),
+        BuildRow(kFuzzyMarkerSpanAttributeName, &S::mFuzzyMarkerSpan, false),
+        BuildRow(kKbdEditableAttributeName, &S::mKeyboardEditable, true),
+        BuildRow(kTextPrefixAttributeName, &S::mTextPrefix, std::string()),
+        BuildRow(kShowTextEditorOnClickAttributeName, &S::mShowEditorOnClick, false),
+    };
+    return rows;
+}
+} // namespace
+
+TextSlider::TextSlider(const std::string& inName, const ISliderAttribute& inAttributes,
+                       UI::IParameterControllerGenerator* inGenerator,
+                       const std::vector<int32_t>& inParamIds)
+    : ISlider(inName, inAttributes, inGenerator, inParamIds)
+    , mArrowIcon(juce::String::charToString(static_cast<juce::juce_wchar>(0xEA4A)).toStdString())
+    , mEditor(std::make_unique<juce::TextEditor>(juce::String()))
+    , mDisplayRecords(1)
+{
+    // Clicks are reported at release: a press may start typed entry.
+    SetClickOnPress(false);
+    setWantsKeyboardFocus(true);
+    mEditor->addListener(this);
+    addChildComponent(*mEditor);
+    UI::ResetRows(TextSliderRows(), *this);
+}
+
+TextSlider::~TextSlider()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener(this);
+    mEditor->removeListener(this);
+}
+
+const UI::AttributesTable& TextSlider::GetAttributes() const
+{
+    static const UI::AttributesTable table = [this]
+    {
+        UI::AttributesTable t("textslider", ISlider::GetAttributes());
+        UI::AddRows(TextSliderRows(), t);
         return t;
     }();
     return table;
@@ -117,6 +162,7 @@ const UI::AttributesTable& TextSlider::GetAttributes() const
 void TextSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
     mShared = &ioShared;
+    UI::ApplyRows(TextSliderRows(), UI::RowSource(inNode, ioShared), *this);
     const Node* style = ioShared.GetStyleNode(inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
     const std::string name = getName().toStdString();
@@ -124,22 +170,6 @@ void TextSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     { return DrawableXml::Bool(inName, inNode, style, ioShared); };
     const auto text = [&](const char* inName)
     { return DrawableXml::ExpandedText(inName, inNode, style, ioShared); };
-    const auto has = [&](const char* inName) { return DrawableXml::Has(inName, inNode, style); };
-
-    mDisplayMapping = boolean("display-mapping").value_or(mDisplayMapping);
-    if (mDisplayMapping)
-    {
-        if (has("display-unit"))
-        {
-            mDisplayUnit = boolean("display-unit").value_or(mDisplayUnit);
-            mUnit = text("unit").value_or(mUnit);
-        }
-        mAdaptPrecision = boolean("adapt-precision").value_or(mAdaptPrecision);
-    }
-    mDisplayParamText = boolean("display-param-text").value_or(mDisplayParamText);
-    mDisplayTooltip = boolean("display-tooltip").value_or(false);
-    mPrecision = XMLUtils::GetIntAttributeWithVariables("precision-displayed", inNode, style, 3,
-                                                        variables, INT_MAX);
 
     const Node* holder = inNode->first_attribute("text-for-value") != nullptr ? inNode : style;
     if (holder != nullptr)
@@ -155,14 +185,6 @@ void TextSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
                 ArithmeticExpression::Evaluate(pair.substr(0, separator), variables));
             mTextsForValues[key] = pair.substr(separator + 1);
         }
-
-    mSpanHeight = XMLUtils::GetFloatAttributeWithVariables("span-height", inNode, style,
-                                                           mSpanHeight, variables, FLT_MAX);
-    mRoundedSpan = boolean("rounded-span").value_or(false);
-    mBipolarSpanEqualThickness = boolean("bipolar-span-equal-thickness").value_or(false);
-    mValueMarker = boolean("value-marker").value_or(false);
-    mFuzzyMarkerSpan = boolean("fuzzy-marker-span").value_or(mFuzzyMarkerSpan);
-    mKeyboardEditable = boolean("kbd-editable").value_or(mKeyboardEditable);
 
     if (boolean("display-arrows").value_or(false))
     {
@@ -190,8 +212,6 @@ void TextSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
         mDisplayArrows = true;
         LayoutArrows();
     }
-    mTextPrefix = text("text-prefix").value_or(mTextPrefix);
-    mShowEditorOnClick = boolean("show-text-editor-on-click").value_or(false);
 }
 
 void TextSlider::InitFromXML(const Node* inNode, const Node* inStyleNode, UI::SShared& ioShared)

@@ -86,22 +86,22 @@ public:
     // The rectangle of a span bar: a fraction of the height, an extent from the centre.
     juce::Rectangle<float> GetSpanBarBounds(float inFraction, float inExtent) const;
 
-    // Settings, as the table reads and writes them.
-    bool mDisplayTooltip = false;
-    bool mDisplayMapping = true;
-    bool mDisplayUnit = false;
+    // Settings, as the table reads and writes them; the constructor gives the rows' defaults.
+    bool mDisplayTooltip{};
+    bool mDisplayMapping{};
+    bool mDisplayUnit{};
     std::string mUnit;
-    bool mDisplayParamText = false;
-    bool mAdaptPrecision = false;
-    bool mShowEditorOnClick = false;
-    int32_t mPrecision = 3;
-    bool mKeyboardEditable = true;
+    bool mDisplayParamText{};
+    bool mAdaptPrecision{};
+    bool mShowEditorOnClick{};
+    int32_t mPrecision{};
+    bool mKeyboardEditable{};
     std::map<float, std::string> mTextsForValues;
-    float mSpanHeight = 0.2f;
-    bool mRoundedSpan = false;
-    bool mBipolarSpanEqualThickness = false;
-    bool mValueMarker = false;
-    bool mFuzzyMarkerSpan = false;
+    float mSpanHeight{};
+    bool mRoundedSpan{};
+    bool mBipolarSpanEqualThickness{};
+    bool mValueMarker{};
+    bool mFuzzyMarkerSpan{};
     bool mDisplayArrows = false;
     juce::Colour mArrowsColour{0x00000000u};
     juce::Colour mArrowsHoverColour{0x00000000u};

@@ -1,0 +1,138 @@
+#include "constants/SliderViewVocabulary.h"
+
+namespace Talvesk::SliderViewVocabulary
+{
+// SoftKnob
+constexpr std::string_view kAngleAttributeName = "angle";
+constexpr std::string_view kLeftAngleAttributeName = "left-angle";
+constexpr std::string_view kRadiusAttributeName = "radius";
+constexpr std::string_view kHoverRadiusAttributeName = "hover-radius";
+constexpr std::string_view kRingThicknessAttributeName = "ring-thickness";
+constexpr std::string_view kRingGradientFitAttributeName = "ring-gradient-fit";
+constexpr std::string_view kRingRoundedCornersAttributeName = "ring-rounded-corners";
+constexpr std::string_view kRingDiscreteAttributeName = "ring-discrete";
+constexpr std::string_view kRingDiscreteNbValuesAttributeName = "ring-discrete-nb-values";
+constexpr std::string_view kRingDiscreteValuesRadiusAttributeName = "ring-discrete-values-radius";
+constexpr std::string_view kRingOutlineThicknessAttributeName = "ring-outline-thickness";
+constexpr std::string_view kRingOutline3DAttributeName = "ring-outline-3D";
+constexpr std::string_view kRingOutlineColorAttributeName = "ring-outline-color";
+constexpr std::string_view kRingHoverColorAttributeName = "ring-hover-color";
+constexpr std::string_view kHoverRingThicknessAttributeName = "hover-ring-thickness";
+constexpr std::string_view kInnerRingThicknessAttributeName = "inner-ring-thickness";
+constexpr std::string_view kBipolarAttributeName = "bipolar";
+constexpr std::string_view kReverseRingDrawingAttributeName = "reverse-ring-drawing";
+constexpr std::string_view kShowSpanOutlineAttributeName = "show-span-outline";
+constexpr std::string_view kSpanGlowAttributeName = "span-glow";
+constexpr std::string_view kSpanHoverGlowAttributeName = "span-hover-glow";
+constexpr std::string_view kValueMarkerWidthAttributeName = "value-marker-width";
+constexpr std::string_view kValueMarkerRoundedAttributeName = "value-marker-rounded";
+constexpr std::string_view kBackgroundValueSpanMinAttributeName = "background-value-span-min";
+constexpr std::string_view kBackgroundValueSpanMaxAttributeName = "background-value-span-max";
+constexpr std::string_view kCenterColorAttributeName = "center-color";
+constexpr std::string_view kCenterGradientAttributeName = "center-gradient";
+constexpr std::string_view kCenterHoverColorAttributeName = "center-hover-color";
+constexpr std::string_view kCenterValueColorAttributeName = "center-value-color";
+constexpr std::string_view kCenterValueMinColorAttributeName = "center-value-min-color";
+constexpr std::string_view kCenterValueMaxColorAttributeName = "center-value-max-color";
+constexpr std::string_view kCenterValueThicknessAttributeName = "center-value-thickness";
+constexpr std::string_view kCenterValueWidthAttributeName = "center-value-width";
+constexpr std::string_view kCenterValueStartAttributeName = "center-value-start";
+constexpr std::string_view kCenterTextDisplayAttributeName = "center-text-display";
+constexpr std::string_view kCenterTextDisplayValueAttributeName = "center-text-display-value";
+constexpr std::string_view kCenterTextValueUnitDisplayAttributeName =
+    "center-text-value-unit-display";
+constexpr std::string_view kCenterTextValueDisplayMappingAttributeName =
+    "center-text-value-display-mapping";
+constexpr std::string_view kCenterTextAutoRotateAttributeName = "center-text-auto-rotate";
+constexpr std::string_view kCenterTextSizeAttributeName = "center-text-size";
+constexpr std::string_view kCenterTextColorAttributeName = "center-text-color";
+constexpr std::string_view kCenterTextFontAttributeName = "center-text-font";
+constexpr std::string_view kCenterTextAttributeName = "center-text";
+constexpr std::string_view kCenterValueDisplayAsIconAttributeName = "center-value-display-as-icon";
+constexpr std::string_view kCenterValueIconColorAttributeName = "center-value-icon-color";
+constexpr std::string_view kCenterValueIconTextAttributeName = "center-value-icon-text";
+constexpr std::string_view kCenterValueIconSizeAttributeName = "center-value-icon-size";
+constexpr std::string_view kCenterValueIconPositionAttributeName = "center-value-icon-position";
+constexpr std::string_view kHittestRadiusAttributeName = "hittest-radius";
+constexpr std::string_view kRoundedCenterValueAttributeName = "rounded-center-value";
+constexpr std::string_view kCenterSizeAttributeName = "center-size";
+constexpr std::string_view kHoverCenterSizeAttributeName = "hover-center-size";
+constexpr std::string_view kCenterOutlineAttributeName = "center-outline";
+constexpr std::string_view kCenterOuterOutlineAttributeName = "center-outer-outline";
+constexpr std::string_view kCenterExtraOutlineAttributeName = "center-extra-outline";
+constexpr std::string_view kCenterShadowAttributeName = "center-shadow";
+constexpr std::string_view kCenterHoverShadowAttributeName = "center-hover-shadow";
+constexpr std::string_view kCenterShadowPositionAttributeName = "center-shadow-position";
+constexpr std::string_view kCenterPositionAttributeName = "center-position";
+constexpr std::string_view kShadowOffsetXFactorAttributeName = "shadow-offset-x-factor";
+constexpr std::string_view kShadowOffsetYFactorAttributeName = "shadow-offset-y-factor";
+constexpr std::string_view kCenterShadowSizeAttributeName = "center-shadow-size";
+constexpr std::string_view kShadowHoverColorAttributeName = "shadow-hover-color";
+constexpr std::string_view kBorderHoverColorAttributeName = "border-hover-color";
+constexpr std::string_view kHoverColorOnRingAttributeName = "hover-color-on-ring";
+constexpr std::string_view kMaxAngleColorAttributeName = "max-angle-color";
+constexpr std::string_view kBipolarSideOpacityAttributeName = "bipolar-side-opacity";
+constexpr std::string_view kFeaturesInterceptCenterAttributeName = "features-intercept-center";
+constexpr std::string_view kRingInnerShadowPositionAttributeName = "ring-inner-shadow-position";
+constexpr std::string_view kRingDropShadowPositionAttributeName = "ring-drop-shadow-position";
+// After a centre outline's name.
+constexpr std::string_view kOutlineContrastSuffix = "-contrast";
+constexpr std::string_view kOutlineGradientSuffix = "-gradient";
+constexpr std::string_view kOutlineGradientFollowValueSuffix = "-gradient-follow-value";
+constexpr std::string_view kOutlineGradientSizeSuffix = "-gradient-size";
+constexpr std::string_view kOutlineGradientAngleSuffix = "-gradient-angle";
+constexpr std::string_view kOutlineGradientStartColorSuffix = "-gradient-start-color";
+constexpr std::string_view kOutlineGradientEndColorSuffix = "-gradient-end-color";
+constexpr std::string_view kOutlineColorSuffix = "-color";
+constexpr std::string_view kOutlineHoverColorSuffix = "-hover-color";
+// Prefixes of the knob's gradients and shadows.
+constexpr std::string_view kRingPrefix = "ring-";
+constexpr std::string_view kCenterPrefix = "center-";
+constexpr std::string_view kCenterValuePrefix = "center-value-";
+
+// SoftBar; it shares the knob's "bipolar", "center-color" and "border-hover-color".
+constexpr std::string_view kInnerWidthAttributeName = "inner-width";
+constexpr std::string_view kMarginWidthAttributeName = "margin-width";
+constexpr std::string_view kInnerHeightAttributeName = "inner-height";
+constexpr std::string_view kMarginHeightAttributeName = "margin-height";
+constexpr std::string_view kMarkerSizeAttributeName = "marker-size";
+constexpr std::string_view kMainParamHandleSizeAttributeName = "main-param-handle-size";
+constexpr std::string_view kSpanThicknessAttributeName = "span-thickness";
+constexpr std::string_view kSpanGapAttributeName = "span-gap";
+constexpr std::string_view kBipolarEqualThicknessAttributeName = "bipolar-equal-thickness";
+constexpr std::string_view kFullPositionAttributeName = "full-position";
+constexpr std::string_view kInnerCenterAttributeName = "inner-center";
+constexpr std::string_view kCenterThicknessAttributeName = "center-thickness";
+constexpr std::string_view kBarHoverColorAttributeName = "bar-hover-color";
+constexpr std::string_view kHoverBehaviorAttributeName = "hover-behavior";
+constexpr std::string_view kReverseBarDrawingAttributeName = "reverse-bar-drawing";
+constexpr std::string_view kBarInnerShadowPositionAttributeName = "bar-inner-shadow-position";
+constexpr std::string_view kBarDropShadowPositionAttributeName = "bar-drop-shadow-position";
+constexpr std::string_view kBarPrefix = "bar-";
+
+// SlidingKnob
+constexpr std::string_view kThumbAngleAttributeName = "thumb-angle";
+constexpr std::string_view kThumbPositionAttributeName = "thumb-position";
+
+// CurveSlopeSlider
+constexpr std::string_view kRisingAttributeName = "rising";
+constexpr std::string_view kMarginAttributeName = "margin";
+constexpr std::string_view kCurveSizeAttributeName = "curve-size";
+
+// TextSlider
+constexpr std::string_view kDisplayMappingAttributeName = "display-mapping";
+constexpr std::string_view kDisplayUnitAttributeName = "display-unit";
+constexpr std::string_view kUnitAttributeName = "unit";
+constexpr std::string_view kAdaptPrecisionAttributeName = "adapt-precision";
+constexpr std::string_view kDisplayParamTextAttributeName = "display-param-text";
+constexpr std::string_view kDisplayTooltipAttributeName = "display-tooltip";
+constexpr std::string_view kPrecisionDisplayedAttributeName = "precision-displayed";
+constexpr std::string_view kSpanHeightAttributeName = "span-height";
+constexpr std::string_view kRoundedSpanAttributeName = "rounded-span";
+constexpr std::string_view kBipolarSpanEqualThicknessAttributeName = "bipolar-span-equal-thickness";
+constexpr std::string_view kValueMarkerAttributeName = "value-marker";
+constexpr std::string_view kFuzzyMarkerSpanAttributeName = "fuzzy-marker-span";
+constexpr std::string_view kKbdEditableAttributeName = "kbd-editable";
+constexpr std::string_view kTextPrefixAttributeName = "text-prefix";
+constexpr std::string_view kShowTextEditorOnClickAttributeName = "show-text-editor-on-click";
+} // namespace Talvesk::SliderViewVocabulary

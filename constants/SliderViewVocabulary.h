@@ -1,0 +1,139 @@
+#pragma once
+// Attribute names of the slider views: the drawn knob, bar and text slider, their prefixes
+// and the suffixes of the knob's centre outlines.
+#include <string_view>
+
+namespace Talvesk::SliderViewVocabulary
+{
+// SoftKnob
+extern const std::string_view kAngleAttributeName;
+extern const std::string_view kLeftAngleAttributeName;
+extern const std::string_view kRadiusAttributeName;
+extern const std::string_view kHoverRadiusAttributeName;
+extern const std::string_view kRingThicknessAttributeName;
+extern const std::string_view kRingGradientFitAttributeName;
+extern const std::string_view kRingRoundedCornersAttributeName;
+extern const std::string_view kRingDiscreteAttributeName;
+extern const std::string_view kRingDiscreteNbValuesAttributeName;
+extern const std::string_view kRingDiscreteValuesRadiusAttributeName;
+extern const std::string_view kRingOutlineThicknessAttributeName;
+extern const std::string_view kRingOutline3DAttributeName;
+extern const std::string_view kRingOutlineColorAttributeName;
+extern const std::string_view kRingHoverColorAttributeName;
+extern const std::string_view kHoverRingThicknessAttributeName;
+extern const std::string_view kInnerRingThicknessAttributeName;
+extern const std::string_view kBipolarAttributeName;
+extern const std::string_view kReverseRingDrawingAttributeName;
+extern const std::string_view kShowSpanOutlineAttributeName;
+extern const std::string_view kSpanGlowAttributeName;
+extern const std::string_view kSpanHoverGlowAttributeName;
+extern const std::string_view kValueMarkerWidthAttributeName;
+extern const std::string_view kValueMarkerRoundedAttributeName;
+extern const std::string_view kBackgroundValueSpanMinAttributeName;
+extern const std::string_view kBackgroundValueSpanMaxAttributeName;
+extern const std::string_view kCenterColorAttributeName;
+extern const std::string_view kCenterGradientAttributeName;
+extern const std::string_view kCenterHoverColorAttributeName;
+extern const std::string_view kCenterValueColorAttributeName;
+extern const std::string_view kCenterValueMinColorAttributeName;
+extern const std::string_view kCenterValueMaxColorAttributeName;
+extern const std::string_view kCenterValueThicknessAttributeName;
+extern const std::string_view kCenterValueWidthAttributeName;
+extern const std::string_view kCenterValueStartAttributeName;
+extern const std::string_view kCenterTextDisplayAttributeName;
+extern const std::string_view kCenterTextDisplayValueAttributeName;
+extern const std::string_view kCenterTextValueUnitDisplayAttributeName;
+extern const std::string_view kCenterTextValueDisplayMappingAttributeName;
+extern const std::string_view kCenterTextAutoRotateAttributeName;
+extern const std::string_view kCenterTextSizeAttributeName;
+extern const std::string_view kCenterTextColorAttributeName;
+extern const std::string_view kCenterTextFontAttributeName;
+extern const std::string_view kCenterTextAttributeName;
+extern const std::string_view kCenterValueDisplayAsIconAttributeName;
+extern const std::string_view kCenterValueIconColorAttributeName;
+extern const std::string_view kCenterValueIconTextAttributeName;
+extern const std::string_view kCenterValueIconSizeAttributeName;
+extern const std::string_view kCenterValueIconPositionAttributeName;
+extern const std::string_view kHittestRadiusAttributeName;
+extern const std::string_view kRoundedCenterValueAttributeName;
+extern const std::string_view kCenterSizeAttributeName;
+extern const std::string_view kHoverCenterSizeAttributeName;
+extern const std::string_view kCenterOutlineAttributeName;
+extern const std::string_view kCenterOuterOutlineAttributeName;
+extern const std::string_view kCenterExtraOutlineAttributeName;
+extern const std::string_view kCenterShadowAttributeName;
+extern const std::string_view kCenterHoverShadowAttributeName;
+extern const std::string_view kCenterShadowPositionAttributeName;
+extern const std::string_view kCenterPositionAttributeName;
+extern const std::string_view kShadowOffsetXFactorAttributeName;
+extern const std::string_view kShadowOffsetYFactorAttributeName;
+extern const std::string_view kCenterShadowSizeAttributeName;
+extern const std::string_view kShadowHoverColorAttributeName;
+extern const std::string_view kBorderHoverColorAttributeName;
+extern const std::string_view kHoverColorOnRingAttributeName;
+extern const std::string_view kMaxAngleColorAttributeName;
+extern const std::string_view kBipolarSideOpacityAttributeName;
+extern const std::string_view kFeaturesInterceptCenterAttributeName;
+extern const std::string_view kRingInnerShadowPositionAttributeName;
+extern const std::string_view kRingDropShadowPositionAttributeName;
+// After a centre outline's name.
+extern const std::string_view kOutlineContrastSuffix;
+extern const std::string_view kOutlineGradientSuffix;
+extern const std::string_view kOutlineGradientFollowValueSuffix;
+extern const std::string_view kOutlineGradientSizeSuffix;
+extern const std::string_view kOutlineGradientAngleSuffix;
+extern const std::string_view kOutlineGradientStartColorSuffix;
+extern const std::string_view kOutlineGradientEndColorSuffix;
+extern const std::string_view kOutlineColorSuffix;
+extern const std::string_view kOutlineHoverColorSuffix;
+// Prefixes of the knob's gradients and shadows.
+extern const std::string_view kRingPrefix;
+extern const std::string_view kCenterPrefix;
+extern const std::string_view kCenterValuePrefix;
+
+// SoftBar; it shares the knob's "bipolar", "center-color" and "border-hover-color".
+extern const std::string_view kInnerWidthAttributeName;
+extern const std::string_view kMarginWidthAttributeName;
+extern const std::string_view kInnerHeightAttributeName;
+extern const std::string_view kMarginHeightAttributeName;
+extern const std::string_view kMarkerSizeAttributeName;
+extern const std::string_view kMainParamHandleSizeAttributeName;
+extern const std::string_view kSpanThicknessAttributeName;
+extern const std::string_view kSpanGapAttributeName;
+extern const std::string_view kBipolarEqualThicknessAttributeName;
+extern const std::string_view kFullPositionAttributeName;
+extern const std::string_view kInnerCenterAttributeName;
+extern const std::string_view kCenterThicknessAttributeName;
+extern const std::string_view kBarHoverColorAttributeName;
+extern const std::string_view kHoverBehaviorAttributeName;
+extern const std::string_view kReverseBarDrawingAttributeName;
+extern const std::string_view kBarInnerShadowPositionAttributeName;
+extern const std::string_view kBarDropShadowPositionAttributeName;
+extern const std::string_view kBarPrefix;
+
+// SlidingKnob
+extern const std::string_view kThumbAngleAttributeName;
+extern const std::string_view kThumbPositionAttributeName;
+
+// CurveSlopeSlider
+extern const std::string_view kRisingAttributeName;
+extern const std::string_view kMarginAttributeName;
+extern const std::string_view kCurveSizeAttributeName;
+
+// TextSlider
+extern const std::string_view kDisplayMappingAttributeName;
+extern const std::string_view kDisplayUnitAttributeName;
+extern const std::string_view kUnitAttributeName;
+extern const std::string_view kAdaptPrecisionAttributeName;
+extern const std::string_view kDisplayParamTextAttributeName;
+extern const std::string_view kDisplayTooltipAttributeName;
+extern const std::string_view kPrecisionDisplayedAttributeName;
+extern const std::string_view kSpanHeightAttributeName;
+extern const std::string_view kRoundedSpanAttributeName;
+extern const std::string_view kBipolarSpanEqualThicknessAttributeName;
+extern const std::string_view kValueMarkerAttributeName;
+extern const std::string_view kFuzzyMarkerSpanAttributeName;
+extern const std::string_view kKbdEditableAttributeName;
+extern const std::string_view kTextPrefixAttributeName;
+extern const std::string_view kShowTextEditorOnClickAttributeName;
+} // namespace Talvesk::SliderViewVocabulary

@@ -1,0 +1,222 @@
+#pragma once
+// A widget's attributes declared once, as an ordered list of rows: name, member, default and
+// whether the run-time table holds it. The same list gives a new object its defaults
+// (ResetRows), reads the element when the widget is built (ApplyRows) and declares the table
+// entries (AddRows). Rows are read in list order, so a row may default to an earlier one.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "basictools/math/expression/ArithmeticExpression.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class SShared;
+
+// The element a widget is built from, with its predefined style and the build's constants.
+// Numbers are expressions over the numeric constants, at most FLT_MAX or INT32_MAX; flags,
+// colours and texts are read as every drawable reads them. An absent attribute gives nothing.
+class RowSource
+{
+public:
+    using Node = rapidxml::xml_node<char>;
+
+    RowSource(const Node* inNode, SShared& ioShared);
+
+    std::optional<float> Real(std::string_view inName) const;
+    std::optional<int32_t> Integer(std::string_view inName) const;
+    std::optional<bool> Flag(std::string_view inName) const;
+    std::optional<juce::Colour> Colour(std::string_view inName) const;
+    // With the build's string constants applied.
+    std::optional<std::string> Text(std::string_view inName) const;
+    bool Has(std::string_view inName) const;
+
+    template <class V> std::optional<V> Get(std::string_view inName) const
+    {
+        if constexpr (std::is_same_v<V, float>)
+            return Real(inName);
+        else if constexpr (std::is_same_v<V, int32_t>)
+            return Integer(inName);
+        else if constexpr (std::is_same_v<V, bool>)
+            return Flag(inName);
+        else if constexpr (std::is_same_v<V, juce::Colour>)
+            return Colour(inName);
+        else
+        {
+            static_assert(std::is_same_v<V, std::string>, "unsupported row value type");
+            return Text(inName);
+        }
+    }
+
+    const Node* GetNode() const { return mNode; }
+    const Node* GetStyle() const { return mStyle; }
+    SShared& GetShared() const { return mShared; }
+    // The element's name, for messages.
+    const std::string& GetElement() const { return mElement; }
+
+private:
+    const Node* mNode;
+    const Node* mStyle;
+    SShared& mShared;
+    ExpressionVariables mVariables;
+    std::string mElement;
+};
+
+// One row, type-erased. A row with no table part is read from XML only.
+template <class T> struct AttributeRow
+{
+    std::string mName;
+    std::function<void(T&)> mReset;
+    std::function<void(T&, const RowSource&)> mRead;
+    std::function<void(AttributesTable&)> mAdd;
+};
+
+enum class RowUse
+{
+    TableAndBuild,
+    BuildOnly,
+};
+
+// A row over a plain member of T. Absent from the element, the member keeps its value: the
+// default on a new object, or the value of the From member when one is given.
+template <class T, class V> class MemberRow
+{
+public:
+    MemberRow(std::string_view inName, V T::*inMember, V inDefault, RowUse inUse)
+        : mName(inName), mMember(inMember), mDefault(std::move(inDefault)), mUse(inUse)
+    {
+    }
+
+    // Left out, the row takes inOther's value (an earlier row's member).
+    MemberRow&& From(V T::*inOther) &&
+    {
+        mFrom = inOther;
+        return std::move(*this);
+    }
+    // The element is read for this row only when inCondition holds for what is read so far.
+    MemberRow&& When(std::function<bool(const T&, const RowSource&)> inCondition) &&
+    {
+        mCondition = std::move(inCondition);
+        return std::move(*this);
+    }
+    // A table write stores the value, changed or not, and calls inHook instead of repainting.
+    MemberRow&& OnSet(void (T::*inHook)()) &&
+    {
+        mHook = inHook;
+        return std::move(*this);
+    }
+
+    operator AttributeRow<T>() &&
+    {
+        AttributeRow<T> row;
+        row.mName = mName;
+        row.mReset = [member = mMember, value = mDefault](T& ioObject)
+        { ioObject.*member = value; };
+        row.mRead = [name = mName, member = mMember, from = mFrom,
+                     condition = mCondition](T& ioObject, const RowSource& inSource)
+        {
+            if (condition && !condition(ioObject, inSource))
+                return;
+            if (std::optional<V> value = inSource.Get<V>(name))
+                ioObject.*member = std::move(*value);
+            else if (from != nullptr)
+                ioObject.*member = ioObject.*from;
+        };
+        if (mUse == RowUse::TableAndBuild)
+            row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook](
+                           AttributesTable& ioTable) { AddTo(ioTable, name, member, value, hook); };
+        return row;
+    }
+
+private:
+    static void AddTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
+                      const V& inDefault, void (T::*inHook)())
+    {
+        // The table's default of a text is the empty text, whatever the row's.
+        if constexpr (std::is_same_v<V, std::string>)
+            ioTable.AddMemberAttribute<T>(inName, inMember);
+        else
+            ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
+        if (inHook == nullptr)
+            return;
+        AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
+        descriptor.setter =
+            [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            T& object = dynamic_cast<T&>(ioHolder);
+            object.*inMember = Convert(inValue);
+            (object.*inHook)();
+        };
+        ioTable.AddAttribute(inName, std::move(descriptor));
+    }
+    static V Convert(const AttributeValue& inValue)
+    {
+        if constexpr (std::is_same_v<V, bool>)
+            return inValue.AsBool();
+        else if constexpr (std::is_same_v<V, int32_t>)
+            return inValue.AsInt();
+        else if constexpr (std::is_same_v<V, float>)
+            return inValue.AsFloat();
+        else if constexpr (std::is_same_v<V, juce::Colour>)
+            return inValue.AsColour();
+        else
+            return inValue.AsString();
+    }
+
+    std::string mName;
+    V T::*mMember;
+    V mDefault;
+    RowUse mUse;
+    V T::*mFrom = nullptr;
+    void (T::*mHook)() = nullptr;
+    std::function<bool(const T&, const RowSource&)> mCondition;
+};
+
+template <class T, class V>
+MemberRow<T, V> Row(std::string_view inName, V T::*inMember, std::type_identity_t<V> inDefault,
+                    RowUse inUse = RowUse::TableAndBuild)
+{
+    return MemberRow<T, V>(inName, inMember, std::move(inDefault), inUse);
+}
+
+// Read from the element only; the table does not hold it.
+template <class T, class V>
+MemberRow<T, V> BuildRow(std::string_view inName, V T::*inMember, std::type_identity_t<V> inDefault)
+{
+    return MemberRow<T, V>(inName, inMember, std::move(inDefault), RowUse::BuildOnly);
+}
+
+template <class T> using AttributeRows = std::vector<AttributeRow<T>>;
+
+template <class T> void ResetRows(const AttributeRows<T>& inRows, T& ioObject)
+{
+    for (const AttributeRow<T>& row : inRows)
+        if (row.mReset)
+            row.mReset(ioObject);
+}
+
+template <class T>
+void ApplyRows(const AttributeRows<T>& inRows, const RowSource& inSource, T& ioObject)
+{
+    for (const AttributeRow<T>& row : inRows)
+        if (row.mRead)
+            row.mRead(ioObject, inSource);
+}
+
+template <class T> void AddRows(const AttributeRows<T>& inRows, AttributesTable& ioTable)
+{
+    for (const AttributeRow<T>& row : inRows)
+        if (row.mAdd)
+            row.mAdd(ioTable);
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
