@@ -3,8 +3,9 @@
 // - the first open of the process: from asking for the editor to its first buffer swap and to
 //   the editor's first picture on screen, whether any swap or any screen state before it was
 //   blank (one colour: the white or black frames a user sees flash), and a reopen; where the wait
-//   goes: until createEditor (the plug-in's createView) returns, until the window is shown (the
-//   view attached, its GL context made), the rest until the first swap being the first frame;
+//   goes, for both: until createEditor (the plug-in's createView) returns, until the window is
+//   shown (the view attached, its GL context made), the rest until the first swap being the first
+//   frame;
 // - ten seconds each: idle, a chord playing (the envelope and LFO displays move), the window
 //   unmapped with the chord playing (a host hiding its plug-in window), the window covered by
 //   another one, and a host sweeping the cutoff: frames swapped per second, the process's CPU
@@ -543,13 +544,16 @@ void BM_FirstOpen(benchmark::State& ioState)
         PumpIdle(500);
         ClearSwaps();
         const double again = NowMs(CLOCK_MONOTONIC);
-        editor = ShowEditor(*rig.mInstance);
+        ShowTimes reopenTimes;
+        editor = ShowEditor(*rig.mInstance, &reopenTimes);
         if (editor == nullptr || !KvTest::PumpUntil([] { return SwapCount() >= 1; }))
         {
             ioState.SkipWithError("no frame on reopening");
             return;
         }
         ioState.counters["reopen_swap_ms"] = Swaps().front().mWallMs - again;
+        ioState.counters["reopen_create_ms"] = reopenTimes.mCreatedMs - again;
+        ioState.counters["reopen_attached_ms"] = reopenTimes.mShownMs - again;
         editor.reset();
         PumpIdle(500);
     }
