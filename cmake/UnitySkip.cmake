@@ -1,8 +1,9 @@
 # The targets compiled in unity groups (kv_unity in Library.cmake): the editor library and the
 # test programs, where parsing the toolkit's and gtest's headers and compiling their inline code
 # again for every file was most of the build; and the many small string tables of constants.
-set(KV_UNITY_TARGETS constants jucetalvesklib jucetalvesklib_tests jucetalvesklib_gl_tests wrapperlib_tests
-    processorsdk_tests orvcommon_tests kelvane_tests basictools_tests wrapperlib orvcommon)
+set(KV_UNITY_TARGETS constants jucetalvesklib_core jucetalvesklib jucetalvesklib_tests
+    jucetalvesklib_gl_tests wrapperlib_tests processorsdk_tests orvcommon_tests kelvane_tests
+    basictools_tests wrapperlib orvcommon)
 
 # Sources (from the repository's root) that compile alone in unity builds: a name local to
 # the file (anonymous namespace, static, alias) clashes with one of a file in its group. An entry

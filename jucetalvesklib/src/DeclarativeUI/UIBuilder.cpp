@@ -15,6 +15,8 @@
 #include "basictools/xml/ReadFile.h"
 #include "basictools/xml/XMLDocument.h"
 #include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/IBrowserSearchBar.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
@@ -22,8 +24,6 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
-#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
-#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
@@ -493,7 +493,9 @@ void UIBuilder::CacheBrowserComponents()
     cache(mToolbarPreset, "ToolbarPreset");
     // The search bar is only taken when it is the browser's.
     if (mSearchBar == nullptr)
-        mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindComponentByName("searchbar"));
+        if (SmartComponent* found = FindComponentByName("searchbar");
+            dynamic_cast<IBrowserSearchBar*>(found) != nullptr)
+            mSearchBar = found;
     cache(mAllSoundsButton, "All Sounds Button");
     cache(mToolbarPresetLib, "Toolbar_Preset_Lib");
     cache(mTagsList, "Tags List");

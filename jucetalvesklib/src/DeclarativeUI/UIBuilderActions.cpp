@@ -13,7 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {

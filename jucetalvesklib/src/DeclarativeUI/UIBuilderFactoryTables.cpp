@@ -10,13 +10,13 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogOutputChange.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/Expression.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/FilePathFormatter.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/actions/Expression.h"
-#include "jucetalvesklib/src/actions/FilePathFormatter.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {

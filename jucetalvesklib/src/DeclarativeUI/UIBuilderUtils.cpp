@@ -50,7 +50,7 @@ bool GetOptionalBoolAttribute(std::string_view inName, const rapidxml::xml_node<
         return inDefault;
     return xml_tools::GetBoolAttribute(attribute,
                                        std::string_view(inNode.name(), inNode.name_size()),
-                                       ExpressionVariables(inShared.mDoubleConstants));
+                                       Talvesk::ExpressionVariables(inShared.mDoubleConstants));
 }
 
 std::vector<juce::Colour> GetColourListAttribute(std::string_view inName,

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "jucetalvesklib/src/DeclarativeUI/Components/IBrowserSearchBar.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -72,7 +73,7 @@ private:
     DeclarativeUI::Signal<void(int)> mIsEmpty;
 };
 
-class SmartSearchBarPresetBrowser : public SmartSearchBar
+class SmartSearchBarPresetBrowser : public SmartSearchBar, public DeclarativeUI::IBrowserSearchBar
 {
 public:
     SmartSearchBarPresetBrowser(const std::string& inName, const TextBoxAttributes& inAttributes,

@@ -5,8 +5,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
-#include "jucetalvesklib/src/actions/AccessibilityLayer.h"
-#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayer.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/WidgetHarness.h"
 

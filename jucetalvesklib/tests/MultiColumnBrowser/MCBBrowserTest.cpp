@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowserItem.h"
-#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"

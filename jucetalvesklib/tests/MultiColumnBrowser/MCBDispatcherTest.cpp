@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/IMCBBrowser.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBDispatcher.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/DesktopWindows.h"

@@ -12,9 +12,9 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/platform/Platform.h"
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBFileBrowser.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBSeparator.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/LogCapture.h"
 

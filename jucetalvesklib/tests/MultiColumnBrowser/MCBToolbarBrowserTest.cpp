@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
 #include "testsupport/src/LogCapture.h"

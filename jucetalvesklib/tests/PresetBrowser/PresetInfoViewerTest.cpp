@@ -12,11 +12,11 @@
 #include <tuple>
 #include <vector>
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetInfoModel.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetInfoViewer.h"
 #include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/src/dialogs/BrowserCombobox.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"

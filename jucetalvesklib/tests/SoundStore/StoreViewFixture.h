@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/tests/SoundStore/StoreFixture.h"
 #include "testsupport/widgets/WidgetHarness.h"
 

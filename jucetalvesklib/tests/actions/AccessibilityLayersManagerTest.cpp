@@ -8,7 +8,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"

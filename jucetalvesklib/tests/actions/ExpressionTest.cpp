@@ -9,7 +9,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
-#include "jucetalvesklib/src/actions/Expression.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/Expression.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"

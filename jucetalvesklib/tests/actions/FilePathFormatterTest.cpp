@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
-#include "jucetalvesklib/src/actions/FilePathFormatter.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/FilePathFormatter.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeParameterController.h"

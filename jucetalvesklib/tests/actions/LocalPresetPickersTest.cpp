@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "jucetalvesklib/src/actions/LocalPresetCombobox.h"
 #include "jucetalvesklib/src/actions/MsegPresetBrowser.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"

@@ -1,8 +1,8 @@
 // The builder's hashed tables against what the product registers when its editor opens: every
 // element name has a creator, except the names whose widgets belong to work still open. That list
 // only shrinks: a listed name that gains a creator fails until it leaves the list.
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 #include "kelvane/tests/ControllerTestRig.h"
 
 #include <pluginterfaces/gui/iplugview.h>

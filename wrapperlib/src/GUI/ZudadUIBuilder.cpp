@@ -1,6 +1,6 @@
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"

@@ -7,7 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "constants/ComponentSignalSlotNames.h"
-#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"

@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/actions/FilePathFormatter.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/FilePathFormatter.h"
 
 #include <algorithm>
 #include <system_error>

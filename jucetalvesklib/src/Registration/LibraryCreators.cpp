@@ -1,11 +1,13 @@
-#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
+#include "jucetalvesklib/src/Registration/LibraryCreators.h"
 
 #include <mutex>
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 
-#include "jucetalvesklib/src/actions/FunctionGenerator.h"
+#include "jucetalvesklib/src/MultiColumnBrowser/RegisterMultiColumnBrowser.h"
+#include "jucetalvesklib/src/Tutorials/RegisterTutorials.h"
 #include "jucetalvesklib/src/actions/ABComparison.h"
+#include "jucetalvesklib/src/actions/FunctionGenerator.h"
 #include "jucetalvesklib/src/actions/LocalPresetManager.h"
 #include "jucetalvesklib/src/actions/MiniPresetManager.h"
 #include "jucetalvesklib/src/actions/MouseDispatcher.h"
@@ -16,8 +18,6 @@
 #include "jucetalvesklib/src/actions/RelativePositionner.h"
 #include "jucetalvesklib/src/actions/UiActions.h"
 #include "jucetalvesklib/src/actions/UnisonPolyConstrainer.h"
-#include "jucetalvesklib/src/MultiColumnBrowser/RegisterMultiColumnBrowser.h"
-#include "jucetalvesklib/src/Tutorials/RegisterTutorials.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 

@@ -15,7 +15,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "jucetalvesklib/src/actions/AccessibilityLayer.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayer.h"
 
 namespace Talvesk::JuceTalveskLib
 {

@@ -1,10 +1,10 @@
-#include "jucetalvesklib/src/actions/AccessibilityLayer.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayer.h"
 
 #include <algorithm>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 
 namespace Talvesk::JuceTalveskLib
 {

@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 
 #include <algorithm>
 #include <cctype>

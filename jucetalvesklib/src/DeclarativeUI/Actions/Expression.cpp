@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/actions/Expression.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/Expression.h"
 
 #include <algorithm>
 #include <cmath>
