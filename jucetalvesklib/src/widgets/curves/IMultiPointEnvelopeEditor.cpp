@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -181,37 +182,34 @@ void IMultiPointEnvelopeEditor::InitEditorFromXML(const std::vector<std::string>
     const Node* style = ioShared.GetStyleNode(inNode);
     const auto& numbers = ioShared.mDoubleConstants;
     const std::string context = getName().toStdString();
-    const auto flag = [&](const char* inName, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithConstants(inName, inNode, style, inDefault, numbers); };
-    const auto number = [&](const char* inName, float inDefault)
-    { return XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, inDefault, numbers, FLT_MAX); };
+    const DrawableXml::Reader read(inNode, style, ioShared);
     Settings& s = mSettings;
     s.mSegmentColour = GetRequiredColourAttribute("segment-color", inNode, style, ioShared, context);
     s.mBipolarLineColour = GetColourAttribute("bipolar-line-color", inNode, style, s.mSegmentColour, ioShared);
-    s.mSegmentThickness = number("segment-thickness", 3.0f);
-    s.mAlphaMultiplier = number("alpha-multiplier", 1.0f);
+    s.mSegmentThickness = read.Float("segment-thickness").value_or(3.0f);
+    s.mAlphaMultiplier = read.Float("alpha-multiplier").value_or(1.0f);
     s.mMaxPoints = XMLUtils::GetRequiredIntAttribute("max-points", inNode, style, numbers, context, 4096);
-    s.mMinPoints = XMLUtils::GetIntAttributeWithVariables("min-points", inNode, style, 2, numbers, 4096);
+    s.mMinPoints = read.Int("min-points", 4096).value_or(2);
     // Fewer than two possible points leave no segment to size the bends by.
     if (s.mMaxPoints < 2)
         THROW_EXCEPTION(context << ": max-points must be at least 2: " << s.mMaxPoints);
     if (s.mMinPoints < 1 || s.mMinPoints > s.mMaxPoints)
         THROW_EXCEPTION(context << ": min-points must lie in 1.." << s.mMaxPoints << ": " << s.mMinPoints);
-    s.mMaxTension = number("max-tension", 10.0f);
-    s.mConstrainedLastPoint = flag("constrained-last-point", true);
-    s.mDrawAlpha = flag("draw-alpha", true);
-    s.mPrettyAlpha = s.mDrawAlpha && flag("pretty-alpha", false);
-    s.mDrawGlow = flag("draw-glow", true);
-    s.mFillBottom = flag("fill-bottom", true);
-    s.mBipolar = flag("bipolar", false);
-    if (const auto* scale = XMLUtils::FindAttribute("widgets-scale", inNode, style))
+    s.mMaxTension = read.Float("max-tension").value_or(10.0f);
+    s.mConstrainedLastPoint = read.Bool("constrained-last-point").value_or(true);
+    s.mDrawAlpha = read.Bool("draw-alpha").value_or(true);
+    s.mPrettyAlpha = s.mDrawAlpha && read.Bool("pretty-alpha").value_or(false);
+    s.mDrawGlow = read.Bool("draw-glow").value_or(true);
+    s.mFillBottom = read.Bool("fill-bottom").value_or(true);
+    s.mBipolar = read.Bool("bipolar").value_or(false);
+    if (const auto* scale = read.Find("widgets-scale"))
         s.mWidgetsScale = static_cast<float>(std::atof(scale->value()));
-    s.mSetValueOnMouseUp = flag("set-value-on-mouse-up", false);
-    s.mWithoutLevel = flag("without-level", false);
-    s.mUsingRates = flag("using-rates", false);
-    s.mInvertedRates = flag("inverted-rates", false);
-    s.mXRelative = flag("x-relative", false);
-    s.mForceRelativeMove = flag("force-relative-move", false);
+    s.mSetValueOnMouseUp = read.Bool("set-value-on-mouse-up").value_or(false);
+    s.mWithoutLevel = read.Bool("without-level").value_or(false);
+    s.mUsingRates = read.Bool("using-rates").value_or(false);
+    s.mInvertedRates = read.Bool("inverted-rates").value_or(false);
+    s.mXRelative = read.Bool("x-relative").value_or(false);
+    s.mForceRelativeMove = read.Bool("force-relative-move").value_or(false);
     const auto count = static_cast<size_t>(s.mMaxPoints);
     mPointX.assign(count, 0.0f);
     mPointY.assign(count, 0.0f);
