@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -24,50 +25,33 @@ void DraggablePoint::GetDraggablePointAttribute(Owner& ioOwner, const rapidxml::
 {
     PointStyle& style = ioOwner.mPointStyle;
     const auto* styleNode = ioShared.GetStyleNode(inNode);
-    const auto text = [&](const char* inName) -> std::string
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, inNode, styleNode);
-        return attribute != nullptr ? ioShared.ExpandConstants(attribute->value()) : std::string();
-    };
-    const auto colour = [&](const char* inName, juce::Colour inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, inNode, styleNode);
-        return attribute != nullptr ? AColour::GetColourFromAttribute(attribute, ioShared) : inDefault;
-    };
-    const auto flag = [&](const char* inName)
-    {
-        return XMLUtils::GetBoolAttributeWithConstants(inName, inNode, styleNode, false,
-                                                       ioShared.mDoubleConstants);
-    };
-    const auto number = [&](const char* inName, float inDefault)
-    {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, inNode, styleNode, inDefault,
-                                                        ioShared.mDoubleConstants, FLT_MAX);
-    };
+    const DrawableXml::Reader read(inNode, styleNode, ioShared);
 
     const std::string shape =
-        XMLUtils::FindAttribute("pt-shape", inNode, styleNode) != nullptr ? text("pt-shape") : "circle";
+        read.Find("pt-shape") != nullptr ? read.Text("pt-shape").value_or(std::string()) : "circle";
     if (shape == "circle")
         style.mShape = 0;
     else if (shape == "square")
         style.mShape = 1;
-    style.mColour = colour("pt-color", style.mColour);
-    style.mFillColour = colour("pt-fill-color", style.mFillColour);
-    style.mCircleColour = colour("circled-pt-color", juce::Colour(kUnsetColour));
-    style.mShadowColour = colour("pt-shadow-color", juce::Colour(0xff000000));
-    style.mDotColour = colour("pt-dot-color", juce::Colour(0x00000000));
-    style.mImagePath = text("pt-img");
-    style.mFilled = flag("pt-fill");
-    style.mCircled = flag("circled-pt");
-    style.mDisplayImage = flag("diplay-pt-img");
-    style.mDisplayOnHover = flag("display-pt-on-hover");
-    style.mDisplayShadow = flag("display-pt-shadow");
-    style.mFlatDesign = flag("flat-design");
-    style.mShadowSize = number("pt-shadow-size", 1.5f);
-    style.mShadowX = number("pt-shadow-x", 0.0f);
-    style.mShadowY = number("pt-shadow-y", 0.0f);
-    style.mBorderThickness = number("pt-border-thickness", 2.0f);
-    style.mDotSize = number("pt-dot-size", 0.0f);
+    style.mColour = read.Colour("pt-color").value_or(juce::Colour(style.mColour));
+    style.mFillColour = read.Colour("pt-fill-color").value_or(juce::Colour(style.mFillColour));
+    style.mCircleColour =
+        read.Colour("circled-pt-color").value_or(juce::Colour(juce::Colour(kUnsetColour)));
+    style.mShadowColour =
+        read.Colour("pt-shadow-color").value_or(juce::Colour(juce::Colour(0xff000000)));
+    style.mDotColour = read.Colour("pt-dot-color").value_or(juce::Colour(juce::Colour(0x00000000)));
+    style.mImagePath = read.Text("pt-img").value_or(std::string());
+    style.mFilled = read.Bool("pt-fill").value_or(false);
+    style.mCircled = read.Bool("circled-pt").value_or(false);
+    style.mDisplayImage = read.Bool("diplay-pt-img").value_or(false);
+    style.mDisplayOnHover = read.Bool("display-pt-on-hover").value_or(false);
+    style.mDisplayShadow = read.Bool("display-pt-shadow").value_or(false);
+    style.mFlatDesign = read.Bool("flat-design").value_or(false);
+    style.mShadowSize = read.Float("pt-shadow-size").value_or(1.5f);
+    style.mShadowX = read.Float("pt-shadow-x").value_or(0.0f);
+    style.mShadowY = read.Float("pt-shadow-y").value_or(0.0f);
+    style.mBorderThickness = read.Float("pt-border-thickness").value_or(2.0f);
+    style.mDotSize = read.Float("pt-dot-size").value_or(0.0f);
 }
 
 DraggablePoint::DraggablePoint(const std::string& inName, Owner* inOwner, int inIndex,

@@ -21,6 +21,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRollWithFloatParams.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -101,54 +102,37 @@ std::unique_ptr<UI::SmartComponent> PianoRoll::Create(UI::WidgetRequest& ioReque
 void PianoRoll::ReadAttributes(const Node* inNode, const Node* inStyle, UI::SShared& ioShared)
 {
     Settings& s = mSettings;
-    const auto colour = [&](const char* inName, juce::Colour& ioColour)
-    {
-        if (const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle))
-            ioColour = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
-    const auto flag = [&](const char* inName, bool& ioFlag)
-    { ioFlag = XMLUtils::GetBoolAttributeWithConstants(inName, inNode, inStyle, ioFlag, ioShared.mDoubleConstants); };
-    const auto number = [&](const char* inName, float& ioValue)
-    {
-        ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, inStyle, ioValue, ioShared.mDoubleConstants,
-                                                           FLT_MAX);
-    };
-    const auto integer = [&](const char* inName, int32_t& ioValue)
-    {
-        ioValue = XMLUtils::GetIntAttributeWithVariables(inName, inNode, inStyle, ioValue, ioShared.mDoubleConstants,
-                                                         INT_MAX);
-    };
-    colour("bg-dark", s.mBgDark);
-    colour("bg-light", s.mBgLight);
-    colour("col-inactive-color", s.mInactive);
-    colour("lines-color", s.mLines);
-    colour("steps-color", s.mSteps);
-    colour("edited-note-color", s.mEditedNote);
-    colour("track-length-color", s.mTrackLengthColour);
-    colour("playback-line-color", s.mPlaybackLine);
-    flag("enable-step-edit", s.mStepEdit);
-    flag("show-param-in-step", s.mShowParamInStep);
-    flag("show-selected-step", s.mShowSelectedStep);
-    flag("show-param1-as-note", s.mShowParam1AsNote);
-    flag("show-param2-as-velocity", s.mShowParam2AsVelocity);
-    flag("reset-param2", s.mResetParam2);
-    number("param1-default-val", s.mParam1Default);
-    number("param2-default-val", s.mParam2Default);
-    number("param1-sensitivity", s.mParam1Sensitivity);
-    number("param2-sensitivity", s.mParam2Sensitivity);
-    flag("color-key-rows", s.mColorKeyRows);
-    integer("color-key-rows-offset", s.mColorKeyRowsOffset);
-    flag("multi-select", s.mMultiSelect);
-    flag("free-draw", s.mFreeDraw);
-    flag("enable-drag-top-step", s.mDragTopStep);
-    flag("length-in-half-steps", s.mHalfSteps);
-    s.mMaxStepsPerColumn = XMLUtils::GetIntAttributeWithVariables("max-steps-per-column", inNode, inStyle, mRows,
-                                                                  ioShared.mDoubleConstants, INT_MAX);
-    flag("enable-del-key", s.mDelKey);
+    const DrawableXml::Reader read(inNode, inStyle, ioShared);
+    read.Read("bg-dark", s.mBgDark);
+    read.Read("bg-light", s.mBgLight);
+    read.Read("col-inactive-color", s.mInactive);
+    read.Read("lines-color", s.mLines);
+    read.Read("steps-color", s.mSteps);
+    read.Read("edited-note-color", s.mEditedNote);
+    read.Read("track-length-color", s.mTrackLengthColour);
+    read.Read("playback-line-color", s.mPlaybackLine);
+    read.Read("enable-step-edit", s.mStepEdit);
+    read.Read("show-param-in-step", s.mShowParamInStep);
+    read.Read("show-selected-step", s.mShowSelectedStep);
+    read.Read("show-param1-as-note", s.mShowParam1AsNote);
+    read.Read("show-param2-as-velocity", s.mShowParam2AsVelocity);
+    read.Read("reset-param2", s.mResetParam2);
+    read.Read("param1-default-val", s.mParam1Default);
+    read.Read("param2-default-val", s.mParam2Default);
+    read.Read("param1-sensitivity", s.mParam1Sensitivity);
+    read.Read("param2-sensitivity", s.mParam2Sensitivity);
+    read.Read("color-key-rows", s.mColorKeyRows);
+    read.Read("color-key-rows-offset", s.mColorKeyRowsOffset);
+    read.Read("multi-select", s.mMultiSelect);
+    read.Read("free-draw", s.mFreeDraw);
+    read.Read("enable-drag-top-step", s.mDragTopStep);
+    read.Read("length-in-half-steps", s.mHalfSteps);
+    s.mMaxStepsPerColumn = read.Int("max-steps-per-column").value_or(mRows);
+    read.Read("enable-del-key", s.mDelKey);
     s.mSelectAll = false;
     if (s.mMultiSelect)
-        flag("enable-select-all", s.mSelectAll);
-    flag("enable-notes-resizing", s.mNotesResizing);
+        read.Read("enable-select-all", s.mSelectAll);
+    read.Read("enable-notes-resizing", s.mNotesResizing);
     const std::string name = getName().toStdString();
     if (s.mFreeDraw && s.mMultiSelect)
         THROW_EXCEPTION(name << " : can't have both free-draw mode and multiselect");
