@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetParamWrapper.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -98,14 +99,9 @@ PresetMultiLoaderAttributes PresetMultiLoaderComponent::ReadAttributes(const rap
     PresetMultiLoaderAttributes attributes;
     attributes.mNbChild = XMLUtils::GetRequiredIntAttribute("nb-child", &inNode, style, ioShared.mDoubleConstants,
                                                             "presetmultiloader", INT_MAX);
-    const auto text = [&](const char* inName, const std::string& inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        return attribute == nullptr ? inDefault
-                                    : ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
-    attributes.mSingleType = text("single-type", "single");
-    attributes.mResetPresetName = text("reset-preset-name", "");
+    const DrawableXml::Reader read(&inNode, style, ioShared);
+    attributes.mSingleType = read.Text("single-type").value_or("single");
+    attributes.mResetPresetName = read.Text("reset-preset-name").value_or("");
     return attributes;
 }
 
