@@ -58,14 +58,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FeedbackTracer::Create(Declarativ
     const ExpressionVariables variables(shared.mDoubleConstants);
     Settings settings;
     const DrawableXml::Reader read(&node, style, shared);
-    settings.mFeedbackColour =
-        read.Colour("feedback-color").value_or(juce::Colour(settings.mFeedbackColour));
+    settings.mFeedbackColour = read.Colour("feedback-color").value_or(settings.mFeedbackColour);
     if (const auto* centre = read.Find("center-color"))
         settings.mCentreColour = AColour::GetColourFromAttribute(centre, shared);
     settings.mGraduationColour =
-        read.Colour("graduation-color").value_or(juce::Colour(settings.mGraduationColour));
-    settings.mGridColour =
-        read.Colour("grid-color").value_or(juce::Colour(settings.mGraduationColour));
+        read.Colour("graduation-color").value_or(settings.mGraduationColour);
+    settings.mGridColour = read.Colour("grid-color").value_or(settings.mGraduationColour);
     settings.mGlowSize = read.Float("glow-size").value_or(0.f);
     settings.mLineThickness = read.Float("line-thickness").value_or(1.f);
     settings.mThicknessRelative = read.Bool("line-thickness-relative-to-width").value_or(true);

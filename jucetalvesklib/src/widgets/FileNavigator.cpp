@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -93,18 +94,15 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FileNavigator::Create(Declarative
             break;
         }
     }
-    const auto text = [&](const char* inName, std::string& outValue) {
-        if (const auto* attribute = node->first_attribute(inName))
-            outValue = shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(node, nullptr, shared);
     if (const auto* attribute = node->first_attribute("file-navigator-title"))
     {
         navigator->mFileTitle =
             shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
         navigator->mFolderTitle = navigator->mFileTitle;
     }
-    text("multifile-navigator-title", navigator->mMultiFileTitle);
-    text("selector-name", navigator->mSelectorName);
+    read.Read("multifile-navigator-title", navigator->mMultiFileTitle);
+    read.Read("selector-name", navigator->mSelectorName);
     return navigator;
 }
 

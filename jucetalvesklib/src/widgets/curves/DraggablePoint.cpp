@@ -33,13 +33,11 @@ void DraggablePoint::GetDraggablePointAttribute(Owner& ioOwner, const rapidxml::
         style.mShape = 0;
     else if (shape == "square")
         style.mShape = 1;
-    style.mColour = read.Colour("pt-color").value_or(juce::Colour(style.mColour));
-    style.mFillColour = read.Colour("pt-fill-color").value_or(juce::Colour(style.mFillColour));
-    style.mCircleColour =
-        read.Colour("circled-pt-color").value_or(juce::Colour(juce::Colour(kUnsetColour)));
-    style.mShadowColour =
-        read.Colour("pt-shadow-color").value_or(juce::Colour(juce::Colour(0xff000000)));
-    style.mDotColour = read.Colour("pt-dot-color").value_or(juce::Colour(juce::Colour(0x00000000)));
+    style.mColour = read.Colour("pt-color").value_or(style.mColour);
+    style.mFillColour = read.Colour("pt-fill-color").value_or(style.mFillColour);
+    style.mCircleColour = read.Colour("circled-pt-color").value_or(juce::Colour(kUnsetColour));
+    style.mShadowColour = read.Colour("pt-shadow-color").value_or(juce::Colour(0xff000000));
+    style.mDotColour = read.Colour("pt-dot-color").value_or(juce::Colour(0x00000000));
     style.mImagePath = read.Text("pt-img").value_or(std::string());
     style.mFilled = read.Bool("pt-fill").value_or(false);
     style.mCircled = read.Bool("circled-pt").value_or(false);

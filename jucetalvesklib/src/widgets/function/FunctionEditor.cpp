@@ -74,15 +74,13 @@ void FunctionEditorAttributes::Read(const rapidxml::xml_node<char>* inNode,
 
     mEdgeContinuity = read.Bool("edge-continuity").value_or(true);
     mResetValue = read.Float("reset-value").value_or(0.0f);
-    mPointColour = read.Colour("point-color").value_or(juce::Colour(juce::Colour(0xffffffff)));
+    mPointColour = read.Colour("point-color").value_or(juce::Colour(0xffffffff));
     mUnselectedFillPointColour =
-        read.Colour("unselected-fill-point-color").value_or(juce::Colour(juce::Colour(0xffffffff)));
-    mSelectedFillPointColour =
-        read.Colour("selected-fill-point-color").value_or(juce::Colour(mPointColour));
-    mPointSpecificColour =
-        read.Colour("point-specific-color").value_or(juce::Colour(juce::Colour(0xff7fff00)));
-    mCurveColour = read.Colour("curve-color").value_or(juce::Colour(juce::Colour(0xffff0000)));
-    mGridColour = read.Colour("grid-color").value_or(juce::Colour(juce::Colour(0xffd3d3d3)));
+        read.Colour("unselected-fill-point-color").value_or(juce::Colour(0xffffffff));
+    mSelectedFillPointColour = read.Colour("selected-fill-point-color").value_or(mPointColour);
+    mPointSpecificColour = read.Colour("point-specific-color").value_or(juce::Colour(0xff7fff00));
+    mCurveColour = read.Colour("curve-color").value_or(juce::Colour(0xffff0000));
+    mGridColour = read.Colour("grid-color").value_or(juce::Colour(0xffd3d3d3));
     mPointSize = read.Int("point-size").value_or(40);
     mPointBorderSize = read.Float("point-border-size").value_or(2.0f);
     mSelectedPointCircleAround = read.Bool("selected-point-circle-around").value_or(true);
@@ -91,8 +89,7 @@ void FunctionEditorAttributes::Read(const rapidxml::xml_node<char>* inNode,
         XMLUtils::GetOptionalSizeAttribute("points-limit", inNode, style, 32, numbers, UINT32_MAX));
     mMaxTension = read.Float("max-tension").value_or(1000.0f);
     mStereoFeedback = read.Bool("stereo-feedback").value_or(false);
-    mFeedbackColour =
-        read.Colour("feedback-color").value_or(juce::Colour(juce::Colour(0xffffffff)));
+    mFeedbackColour = read.Colour("feedback-color").value_or(juce::Colour(0xffffffff));
     mFeedbackWidth = read.Float("feedback-width").value_or(-1.0f);
     mMidiCurve = read.Bool("midi-curve").value_or(false);
     const rapidxml::xml_attribute<char>* type = read.Find("feedback-type");
@@ -112,8 +109,8 @@ void FunctionEditorAttributes::Read(const rapidxml::xml_node<char>* inNode,
     mIsSamplePath = read.Bool("is-sample-path").value_or(false);
 
     mPinSize = read.Float("pin-size").value_or(0.07f);
-    mPinColour = read.Colour("pin-color").value_or(juce::Colour(juce::Colour(0xffffffff)));
-    mLoopColour = read.Colour("loop-color").value_or(juce::Colour(juce::Colour(0xffff0000)));
+    mPinColour = read.Colour("pin-color").value_or(juce::Colour(0xffffffff));
+    mLoopColour = read.Colour("loop-color").value_or(juce::Colour(0xffff0000));
     mSupportEmptyLoop = read.Bool("support-empty-loop").value_or(false);
     mLoopOnLastPoint = read.Bool("loop-on-last-point").value_or(false);
     mPinLineWidth = read.Float("pin-line-size").value_or(1.77f);

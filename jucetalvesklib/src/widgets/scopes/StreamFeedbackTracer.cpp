@@ -170,8 +170,7 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
         StreamLook& look = mLooks[i];
         StreamTracerCore::Stream& stream = mCore.GetStream(i);
         look.mColour = read.Colour(prefix + "-color")
-                           .value_or(juce::Colour(audio ? juce::Colour(0xffffe4c4u)
-                                                        : juce::Colour(0xffff0000u)));
+                           .value_or(audio ? juce::Colour(0xffffe4c4u) : juce::Colour(0xffff0000u));
         look.mLineThickness = read.Float(prefix + "-line-thickness").value_or(2.f);
         stream.mDefault = read.Float(prefix + "-default").value_or(0.f);
         stream.mInvert = read.Bool(prefix + "-invert").value_or(false);
@@ -179,8 +178,8 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
         if (audio)
         {
             look.mPlain = read.Bool(prefix + "-plain").value_or(false);
-            look.mLineColour = read.Colour(prefix + "-line-color")
-                                   .value_or(juce::Colour(juce::Colour(0x00ffffffu)));
+            look.mLineColour =
+                read.Colour(prefix + "-line-color").value_or(juce::Colour(0x00ffffffu));
             continue;
         }
         look.mGradient = read.Bool(prefix + "-gradient").value_or(false);
@@ -202,7 +201,7 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
     }
     SetGrid(ReadGridLines("x-grid-lines", inNode, style, variables),
             ReadGridLines("y-grid-lines", inNode, style, variables),
-            read.Colour("grid-lines-color").value_or(juce::Colour(mGridColour)),
+            read.Colour("grid-lines-color").value_or(mGridColour),
             read.Float("grid-lines-thickness").value_or(1.f));
 }
 
