@@ -138,16 +138,9 @@ TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioSh
         out.mTextCursor = read.Bool(V::kUseIbeamCursorAttributeName).value_or(false);
     out.mFitToText = read.Bool(V::kFitToTextAttributeName).value_or(false);
     out.mShowScrollbar = read.Bool(V::kShowScrollbarAttributeName).value_or(false);
-    const auto number = [&](std::string_view inName, int32_t inDefault)
-    {
-        const auto* attribute = read.Find(inName);
-        if (attribute == nullptr)
-            return inDefault;
-        return static_cast<int32_t>(ArithmeticExpression::Evaluate(
-            std::string(attribute->value(), attribute->value_size()), ioShared.mDoubleConstants));
-    };
-    out.mScrollbarWidth = number(V::kScrollbarWidthAttributeName, -1);
-    out.mMaxLength = number(V::kMaxLengthAttributeName, 0);
+    // Checked: a value outside the int range is refused instead of cut to an undefined one.
+    out.mScrollbarWidth = read.Int(V::kScrollbarWidthAttributeName).value_or(-1);
+    out.mMaxLength = read.Int(V::kMaxLengthAttributeName).value_or(0);
     if (read.Find(V::kMultilineAttributeName) != nullptr)
     {
         out.mMultiline = read.Bool(V::kMultilineAttributeName).value_or(false);
