@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/PresetLoaderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -100,8 +101,10 @@ PresetMultiLoaderAttributes PresetMultiLoaderComponent::ReadAttributes(const rap
     attributes.mNbChild = XMLUtils::GetRequiredIntAttribute("nb-child", &inNode, style, ioShared.mDoubleConstants,
                                                             "presetmultiloader", INT_MAX);
     const DrawableXml::Reader read(&inNode, style, ioShared);
-    attributes.mSingleType = read.Text("single-type").value_or("single");
-    attributes.mResetPresetName = read.Text("reset-preset-name").value_or("");
+    attributes.mSingleType =
+        read.Text(PresetLoaderNames::kSingleTypeAttributeName).value_or("single");
+    attributes.mResetPresetName =
+        read.Text(PresetLoaderNames::kResetPresetNameAttributeName).value_or("");
     return attributes;
 }
 

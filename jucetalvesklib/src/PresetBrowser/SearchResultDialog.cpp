@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/PresetSearchVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -105,10 +106,12 @@ SearchResultDialog::Create(DeclarativeUI::WidgetRequest& ioRequest)
     const auto* node = &ioRequest.mNode;
     const auto* style = shared.GetStyleNode(node);
     const DrawableXml::Reader read(node, style, shared);
-    dialog->SetItemColours(
-        read.Colour("item-bg-color").value_or(juce::Colour(0x00000000u)),
-        read.Colour("item-text-color").value_or(juce::Colour(0x00000000u)),
-        read.Colour("item-text-color-active").value_or(juce::Colour(0x00000000u)));
+    dialog->SetItemColours(read.Colour(PresetSearchVocabulary::kItemBgColorAttributeName)
+                               .value_or(juce::Colour(0x00000000u)),
+                           read.Colour(PresetSearchVocabulary::kItemTextColorAttributeName)
+                               .value_or(juce::Colour(0x00000000u)),
+                           read.Colour(PresetSearchVocabulary::kItemTextColorActiveAttributeName)
+                               .value_or(juce::Colour(0x00000000u)));
     dialog->SetSearchResultWidth(XMLUtils::GetIntAttributeWithVariables(
         "search-result-width", node, style, 0,
         ::Talvesk::ExpressionVariables(shared.mDoubleConstants),

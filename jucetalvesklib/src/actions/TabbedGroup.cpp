@@ -8,6 +8,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/TabbedGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
@@ -548,8 +549,10 @@ void ResizableTabbedGroupBase::ReadResizeAttributes(const rapidxml::xml_node<cha
         if (found != ioShared.mComponents.end())
             base = found->second;
     }
-    mResizeFlags = read.Int("resize-flags").value_or(kResizeHeight);
-    SetBaseComponent(base, read.Int("base-w").value_or(0), read.Int("base-h").value_or(0));
+    mResizeFlags =
+        read.Int(TabbedGroupVocabulary::kResizeFlagsAttributeName).value_or(kResizeHeight);
+    SetBaseComponent(base, read.Int(TabbedGroupVocabulary::kBaseWAttributeName).value_or(0),
+                     read.Int(TabbedGroupVocabulary::kBaseHAttributeName).value_or(0));
 }
 
 void ResizableTabbedGroupBase::ResizeBaseComponent(SmartComponent* inComponent)

@@ -7,6 +7,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "constants/FileNavigatorVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -101,8 +102,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FileNavigator::Create(Declarative
             shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
         navigator->mFolderTitle = navigator->mFileTitle;
     }
-    read.Read("multifile-navigator-title", navigator->mMultiFileTitle);
-    read.Read("selector-name", navigator->mSelectorName);
+    read.Read(FileNavigatorVocabulary::kMultifileNavigatorTitleAttributeName,
+              navigator->mMultiFileTitle);
+    read.Read(FileNavigatorVocabulary::kSelectorNameAttributeName, navigator->mSelectorName);
     return navigator;
 }
 

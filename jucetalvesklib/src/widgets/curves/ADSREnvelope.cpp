@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/CurveInterpolate.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/AdsrEnvelopeVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -123,8 +124,10 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
         return parsed;
     };
 
-    const int index = static_cast<int>(read.Float("index").value_or(-1.0f));
-    const std::string sustainStyle = read.Text("sustain-style").value_or(std::string());
+    const int index =
+        static_cast<int>(read.Float(AdsrEnvelopeVocabulary::kIndexAttributeName).value_or(-1.0f));
+    const std::string sustainStyle =
+        read.Text(AdsrEnvelopeVocabulary::kSustainStyleAttributeName).value_or(std::string());
     SustainStyle sustain = SustainStyle::kNone;
     float sustainSize = 1.0f;
     if (sustainStyle == "img")
@@ -134,15 +137,22 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
         sustain = SustainStyle::kLine;
         sustainSize = plain("sustain-size", 1.0f);
     }
-    const bool usingRates = read.Bool("using-rates").value_or(false);
-    const bool linearTime = read.Bool("linear-time").value_or(true);
-    const bool shiftDrag = read.Bool("shift-drag-enable").value_or(false);
-    const bool drawGlow = read.Bool("draw-glow").value_or(true);
-    const bool fillBelow = read.Bool("fill-below").value_or(true);
-    const bool prettyAlpha = read.Bool("pretty-alpha").value_or(false);
-    const bool bipolar = read.Bool("bipolar").value_or(false);
-    const float thickness = read.Float("line-thickness").value_or(4.0f);
-    const float prettyAmount = read.Float("pretty-alpha-amount").value_or(0.3f);
+    const bool usingRates =
+        read.Bool(AdsrEnvelopeVocabulary::kUsingRatesAttributeName).value_or(false);
+    const bool linearTime =
+        read.Bool(AdsrEnvelopeVocabulary::kLinearTimeAttributeName).value_or(true);
+    const bool shiftDrag =
+        read.Bool(AdsrEnvelopeVocabulary::kShiftDragEnableAttributeName).value_or(false);
+    const bool drawGlow = read.Bool(AdsrEnvelopeVocabulary::kDrawGlowAttributeName).value_or(true);
+    const bool fillBelow =
+        read.Bool(AdsrEnvelopeVocabulary::kFillBelowAttributeName).value_or(true);
+    const bool prettyAlpha =
+        read.Bool(AdsrEnvelopeVocabulary::kPrettyAlphaAttributeName).value_or(false);
+    const bool bipolar = read.Bool(AdsrEnvelopeVocabulary::kBipolarAttributeName).value_or(false);
+    const float thickness =
+        read.Float(AdsrEnvelopeVocabulary::kLineThicknessAttributeName).value_or(4.0f);
+    const float prettyAmount =
+        read.Float(AdsrEnvelopeVocabulary::kPrettyAlphaAmountAttributeName).value_or(0.3f);
 
     UI::ParametersAttributes params = UI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     UI::ParamRoleDescription roles;
@@ -162,17 +172,22 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
     editor->SetPrettyAlpha(prettyAlpha, prettyAmount);
     editor->SetBipolar(bipolar);
     editor->SetLineThickness(thickness);
-    editor->SetColours(read.Colour("default-color").value_or(juce::Colour(0x4C6551D0)),
-                       read.Colour("hl-color").value_or(juce::Colour(0x0000A8FF)));
-    editor->SetFakeCurves(
-        read.Has("fake-decay-release-curve") ? plain("fake-decay-release-curve", 0.0f) : 0.0f,
-        plain("fake-release-curve", 0.0f));
+    editor->SetColours(read.Colour(AdsrEnvelopeVocabulary::kDefaultColorAttributeName)
+                           .value_or(juce::Colour(0x4C6551D0)),
+                       read.Colour(AdsrEnvelopeVocabulary::kHlColorAttributeName)
+                           .value_or(juce::Colour(0x0000A8FF)));
+    editor->SetFakeCurves(read.Has(AdsrEnvelopeVocabulary::kFakeDecayReleaseCurveAttributeName)
+                              ? plain("fake-decay-release-curve", 0.0f)
+                              : 0.0f,
+                          plain("fake-release-curve", 0.0f));
     const float widgetsScale = plain("widgets-scale", 1.0f);
     editor->SetWidgetsScale(widgetsScale);
-    editor->SetCurveEdition(read.Bool("allow-curve-edition").value_or(false));
+    editor->SetCurveEdition(
+        read.Bool(AdsrEnvelopeVocabulary::kAllowCurveEditionAttributeName).value_or(false));
     const auto count = [&](const char* inName)
     { return XMLUtils::GetOptionalSizeAttribute(inName, node, style, 1, numbers, UINT64_MAX); };
-    editor->SetGrid(read.Colour("grid-color").value_or(juce::Colour(kUnsetWhite)),
+    editor->SetGrid(read.Colour(AdsrEnvelopeVocabulary::kGridColorAttributeName)
+                        .value_or(juce::Colour(kUnsetWhite)),
                     count("horizontal-grid"), count("vertical-grid"));
     editor->SetBendHandleColour(read.Colour("seg-pt-color").value_or(juce::Colour(kUnsetWhite)));
     editor->SetFeedbackLook(read.Colour("feedback-color").value_or(juce::Colour(0xFFFFFFFF)),

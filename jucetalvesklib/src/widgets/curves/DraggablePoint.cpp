@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "basictools/xml/XMLUtils.h"
+#include "constants/AdsrEnvelopeVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -28,28 +29,39 @@ void DraggablePoint::GetDraggablePointAttribute(Owner& ioOwner, const rapidxml::
     const DrawableXml::Reader read(inNode, styleNode, ioShared);
 
     const std::string shape =
-        read.Find("pt-shape") != nullptr ? read.Text("pt-shape").value_or(std::string()) : "circle";
+        read.Text(AdsrEnvelopeVocabulary::kPtShapeAttributeName).value_or("circle");
     if (shape == "circle")
         style.mShape = 0;
     else if (shape == "square")
         style.mShape = 1;
-    style.mColour = read.Colour("pt-color").value_or(style.mColour);
-    style.mFillColour = read.Colour("pt-fill-color").value_or(style.mFillColour);
-    style.mCircleColour = read.Colour("circled-pt-color").value_or(juce::Colour(kUnsetColour));
-    style.mShadowColour = read.Colour("pt-shadow-color").value_or(juce::Colour(0xff000000));
-    style.mDotColour = read.Colour("pt-dot-color").value_or(juce::Colour(0x00000000));
-    style.mImagePath = read.Text("pt-img").value_or(std::string());
-    style.mFilled = read.Bool("pt-fill").value_or(false);
-    style.mCircled = read.Bool("circled-pt").value_or(false);
-    style.mDisplayImage = read.Bool("diplay-pt-img").value_or(false);
-    style.mDisplayOnHover = read.Bool("display-pt-on-hover").value_or(false);
-    style.mDisplayShadow = read.Bool("display-pt-shadow").value_or(false);
-    style.mFlatDesign = read.Bool("flat-design").value_or(false);
-    style.mShadowSize = read.Float("pt-shadow-size").value_or(1.5f);
-    style.mShadowX = read.Float("pt-shadow-x").value_or(0.0f);
-    style.mShadowY = read.Float("pt-shadow-y").value_or(0.0f);
-    style.mBorderThickness = read.Float("pt-border-thickness").value_or(2.0f);
-    style.mDotSize = read.Float("pt-dot-size").value_or(0.0f);
+    style.mColour =
+        read.Colour(AdsrEnvelopeVocabulary::kPtColorAttributeName).value_or(style.mColour);
+    style.mFillColour =
+        read.Colour(AdsrEnvelopeVocabulary::kPtFillColorAttributeName).value_or(style.mFillColour);
+    style.mCircleColour = read.Colour(AdsrEnvelopeVocabulary::kCircledPtColorAttributeName)
+                              .value_or(juce::Colour(kUnsetColour));
+    style.mShadowColour = read.Colour(AdsrEnvelopeVocabulary::kPtShadowColorAttributeName)
+                              .value_or(juce::Colour(0xff000000));
+    style.mDotColour = read.Colour(AdsrEnvelopeVocabulary::kPtDotColorAttributeName)
+                           .value_or(juce::Colour(0x00000000));
+    style.mImagePath =
+        read.Text(AdsrEnvelopeVocabulary::kPtImgAttributeName).value_or(std::string());
+    style.mFilled = read.Bool(AdsrEnvelopeVocabulary::kPtFillAttributeName).value_or(false);
+    style.mCircled = read.Bool(AdsrEnvelopeVocabulary::kCircledPtAttributeName).value_or(false);
+    style.mDisplayImage =
+        read.Bool(AdsrEnvelopeVocabulary::kDiplayPtImgAttributeName).value_or(false);
+    style.mDisplayOnHover =
+        read.Bool(AdsrEnvelopeVocabulary::kDisplayPtOnHoverAttributeName).value_or(false);
+    style.mDisplayShadow =
+        read.Bool(AdsrEnvelopeVocabulary::kDisplayPtShadowAttributeName).value_or(false);
+    style.mFlatDesign = read.Bool(AdsrEnvelopeVocabulary::kFlatDesignAttributeName).value_or(false);
+    style.mShadowSize =
+        read.Float(AdsrEnvelopeVocabulary::kPtShadowSizeAttributeName).value_or(1.5f);
+    style.mShadowX = read.Float(AdsrEnvelopeVocabulary::kPtShadowXAttributeName).value_or(0.0f);
+    style.mShadowY = read.Float(AdsrEnvelopeVocabulary::kPtShadowYAttributeName).value_or(0.0f);
+    style.mBorderThickness =
+        read.Float(AdsrEnvelopeVocabulary::kPtBorderThicknessAttributeName).value_or(2.0f);
+    style.mDotSize = read.Float(AdsrEnvelopeVocabulary::kPtDotSizeAttributeName).value_or(0.0f);
 }
 
 DraggablePoint::DraggablePoint(const std::string& inName, Owner* inOwner, int inIndex,

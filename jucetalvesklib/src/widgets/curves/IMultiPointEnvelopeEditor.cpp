@@ -9,6 +9,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/mapping/CurveInterpolate.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/EnvelopeEditorVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -186,30 +187,39 @@ void IMultiPointEnvelopeEditor::InitEditorFromXML(const std::vector<std::string>
     Settings& s = mSettings;
     s.mSegmentColour = GetRequiredColourAttribute("segment-color", inNode, style, ioShared, context);
     s.mBipolarLineColour = GetColourAttribute("bipolar-line-color", inNode, style, s.mSegmentColour, ioShared);
-    s.mSegmentThickness = read.Float("segment-thickness").value_or(3.0f);
-    s.mAlphaMultiplier = read.Float("alpha-multiplier").value_or(1.0f);
+    s.mSegmentThickness =
+        read.Float(EnvelopeEditorVocabulary::kSegmentThicknessAttributeName).value_or(3.0f);
+    s.mAlphaMultiplier =
+        read.Float(EnvelopeEditorVocabulary::kAlphaMultiplierAttributeName).value_or(1.0f);
     s.mMaxPoints = XMLUtils::GetRequiredIntAttribute("max-points", inNode, style, numbers, context, 4096);
-    s.mMinPoints = read.Int("min-points", 4096).value_or(2);
+    s.mMinPoints = read.Int(EnvelopeEditorVocabulary::kMinPointsAttributeName, 4096).value_or(2);
     // Fewer than two possible points leave no segment to size the bends by.
     if (s.mMaxPoints < 2)
         THROW_EXCEPTION(context << ": max-points must be at least 2: " << s.mMaxPoints);
     if (s.mMinPoints < 1 || s.mMinPoints > s.mMaxPoints)
         THROW_EXCEPTION(context << ": min-points must lie in 1.." << s.mMaxPoints << ": " << s.mMinPoints);
-    s.mMaxTension = read.Float("max-tension").value_or(10.0f);
-    s.mConstrainedLastPoint = read.Bool("constrained-last-point").value_or(true);
-    s.mDrawAlpha = read.Bool("draw-alpha").value_or(true);
-    s.mPrettyAlpha = s.mDrawAlpha && read.Bool("pretty-alpha").value_or(false);
-    s.mDrawGlow = read.Bool("draw-glow").value_or(true);
-    s.mFillBottom = read.Bool("fill-bottom").value_or(true);
-    s.mBipolar = read.Bool("bipolar").value_or(false);
-    if (const auto* scale = read.Find("widgets-scale"))
+    s.mMaxTension = read.Float(EnvelopeEditorVocabulary::kMaxTensionAttributeName).value_or(10.0f);
+    s.mConstrainedLastPoint =
+        read.Bool(EnvelopeEditorVocabulary::kConstrainedLastPointAttributeName).value_or(true);
+    s.mDrawAlpha = read.Bool(EnvelopeEditorVocabulary::kDrawAlphaAttributeName).value_or(true);
+    s.mPrettyAlpha = s.mDrawAlpha &&
+                     read.Bool(EnvelopeEditorVocabulary::kPrettyAlphaAttributeName).value_or(false);
+    s.mDrawGlow = read.Bool(EnvelopeEditorVocabulary::kDrawGlowAttributeName).value_or(true);
+    s.mFillBottom = read.Bool(EnvelopeEditorVocabulary::kFillBottomAttributeName).value_or(true);
+    s.mBipolar = read.Bool(EnvelopeEditorVocabulary::kIMultiPointEnvelopeEditorBipolarAttributeName)
+                     .value_or(false);
+    if (const auto* scale = read.Find(EnvelopeEditorVocabulary::kWidgetsScaleAttributeName))
         s.mWidgetsScale = static_cast<float>(std::atof(scale->value()));
-    s.mSetValueOnMouseUp = read.Bool("set-value-on-mouse-up").value_or(false);
-    s.mWithoutLevel = read.Bool("without-level").value_or(false);
-    s.mUsingRates = read.Bool("using-rates").value_or(false);
-    s.mInvertedRates = read.Bool("inverted-rates").value_or(false);
-    s.mXRelative = read.Bool("x-relative").value_or(false);
-    s.mForceRelativeMove = read.Bool("force-relative-move").value_or(false);
+    s.mSetValueOnMouseUp =
+        read.Bool(EnvelopeEditorVocabulary::kSetValueOnMouseUpAttributeName).value_or(false);
+    s.mWithoutLevel =
+        read.Bool(EnvelopeEditorVocabulary::kWithoutLevelAttributeName).value_or(false);
+    s.mUsingRates = read.Bool(EnvelopeEditorVocabulary::kUsingRatesAttributeName).value_or(false);
+    s.mInvertedRates =
+        read.Bool(EnvelopeEditorVocabulary::kInvertedRatesAttributeName).value_or(false);
+    s.mXRelative = read.Bool(EnvelopeEditorVocabulary::kXRelativeAttributeName).value_or(false);
+    s.mForceRelativeMove =
+        read.Bool(EnvelopeEditorVocabulary::kForceRelativeMoveAttributeName).value_or(false);
     const auto count = static_cast<size_t>(s.mMaxPoints);
     mPointX.assign(count, 0.0f);
     mPointY.assign(count, 0.0f);

@@ -14,6 +14,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/PianoRollVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -103,36 +104,37 @@ void PianoRoll::ReadAttributes(const Node* inNode, const Node* inStyle, UI::SSha
 {
     Settings& s = mSettings;
     const DrawableXml::Reader read(inNode, inStyle, ioShared);
-    read.Read("bg-dark", s.mBgDark);
-    read.Read("bg-light", s.mBgLight);
-    read.Read("col-inactive-color", s.mInactive);
-    read.Read("lines-color", s.mLines);
-    read.Read("steps-color", s.mSteps);
-    read.Read("edited-note-color", s.mEditedNote);
-    read.Read("track-length-color", s.mTrackLengthColour);
-    read.Read("playback-line-color", s.mPlaybackLine);
-    read.Read("enable-step-edit", s.mStepEdit);
-    read.Read("show-param-in-step", s.mShowParamInStep);
-    read.Read("show-selected-step", s.mShowSelectedStep);
-    read.Read("show-param1-as-note", s.mShowParam1AsNote);
-    read.Read("show-param2-as-velocity", s.mShowParam2AsVelocity);
-    read.Read("reset-param2", s.mResetParam2);
-    read.Read("param1-default-val", s.mParam1Default);
-    read.Read("param2-default-val", s.mParam2Default);
-    read.Read("param1-sensitivity", s.mParam1Sensitivity);
-    read.Read("param2-sensitivity", s.mParam2Sensitivity);
-    read.Read("color-key-rows", s.mColorKeyRows);
-    read.Read("color-key-rows-offset", s.mColorKeyRowsOffset);
-    read.Read("multi-select", s.mMultiSelect);
-    read.Read("free-draw", s.mFreeDraw);
-    read.Read("enable-drag-top-step", s.mDragTopStep);
-    read.Read("length-in-half-steps", s.mHalfSteps);
-    s.mMaxStepsPerColumn = read.Int("max-steps-per-column").value_or(mRows);
-    read.Read("enable-del-key", s.mDelKey);
+    read.Read(PianoRollVocabulary::kBgDarkAttributeName, s.mBgDark);
+    read.Read(PianoRollVocabulary::kBgLightAttributeName, s.mBgLight);
+    read.Read(PianoRollVocabulary::kColInactiveColorAttributeName, s.mInactive);
+    read.Read(PianoRollVocabulary::kLinesColorAttributeName, s.mLines);
+    read.Read(PianoRollVocabulary::kStepsColorAttributeName, s.mSteps);
+    read.Read(PianoRollVocabulary::kEditedNoteColorAttributeName, s.mEditedNote);
+    read.Read(PianoRollVocabulary::kTrackLengthColorAttributeName, s.mTrackLengthColour);
+    read.Read(PianoRollVocabulary::kPlaybackLineColorAttributeName, s.mPlaybackLine);
+    read.Read(PianoRollVocabulary::kEnableStepEditAttributeName, s.mStepEdit);
+    read.Read(PianoRollVocabulary::kShowParamInStepAttributeName, s.mShowParamInStep);
+    read.Read(PianoRollVocabulary::kShowSelectedStepAttributeName, s.mShowSelectedStep);
+    read.Read(PianoRollVocabulary::kShowParam1AsNoteAttributeName, s.mShowParam1AsNote);
+    read.Read(PianoRollVocabulary::kShowParam2AsVelocityAttributeName, s.mShowParam2AsVelocity);
+    read.Read(PianoRollVocabulary::kResetParam2AttributeName, s.mResetParam2);
+    read.Read(PianoRollVocabulary::kParam1DefaultValAttributeName, s.mParam1Default);
+    read.Read(PianoRollVocabulary::kParam2DefaultValAttributeName, s.mParam2Default);
+    read.Read(PianoRollVocabulary::kParam1SensitivityAttributeName, s.mParam1Sensitivity);
+    read.Read(PianoRollVocabulary::kParam2SensitivityAttributeName, s.mParam2Sensitivity);
+    read.Read(PianoRollVocabulary::kColorKeyRowsAttributeName, s.mColorKeyRows);
+    read.Read(PianoRollVocabulary::kColorKeyRowsOffsetAttributeName, s.mColorKeyRowsOffset);
+    read.Read(PianoRollVocabulary::kMultiSelectAttributeName, s.mMultiSelect);
+    read.Read(PianoRollVocabulary::kFreeDrawAttributeName, s.mFreeDraw);
+    read.Read(PianoRollVocabulary::kEnableDragTopStepAttributeName, s.mDragTopStep);
+    read.Read(PianoRollVocabulary::kLengthInHalfStepsAttributeName, s.mHalfSteps);
+    s.mMaxStepsPerColumn =
+        read.Int(PianoRollVocabulary::kMaxStepsPerColumnAttributeName).value_or(mRows);
+    read.Read(PianoRollVocabulary::kEnableDelKeyAttributeName, s.mDelKey);
     s.mSelectAll = false;
     if (s.mMultiSelect)
-        read.Read("enable-select-all", s.mSelectAll);
-    read.Read("enable-notes-resizing", s.mNotesResizing);
+        read.Read(PianoRollVocabulary::kEnableSelectAllAttributeName, s.mSelectAll);
+    read.Read(PianoRollVocabulary::kEnableNotesResizingAttributeName, s.mNotesResizing);
     const std::string name = getName().toStdString();
     if (s.mFreeDraw && s.mMultiSelect)
         THROW_EXCEPTION(name << " : can't have both free-draw mode and multiselect");

@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/PianoRollVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -60,9 +61,9 @@ FloatRollLayout ReadFloatRollLayout(UI::WidgetRequest& ioRequest, const char* in
     layout.mStyle = shared.GetStyleNode(&ioRequest.mNode);
     const DrawableXml::Reader read(&ioRequest.mNode, layout.mStyle, shared);
     if (inWithRows)
-        layout.mRows = read.Int("rows-count").value_or(128);
-    layout.mSteps = read.Int("steps-count").value_or(64);
-    layout.mSlots = read.Int("max-steps-per-column").value_or(6);
+        layout.mRows = read.Int(PianoRollVocabulary::kRowsCountAttributeName).value_or(128);
+    layout.mSteps = read.Int(PianoRollVocabulary::kStepsCountAttributeName).value_or(64);
+    layout.mSlots = read.Int(PianoRollVocabulary::kMaxStepsPerColumnAttributeName).value_or(6);
     if (const auto* flag = ioRequest.mNode.first_attribute("edit"))
         layout.mEdit = xml_tools::GetBoolAttribute(flag, ioRequest.mNode.name());
     if (layout.mSteps < 1 || layout.mSlots < 1)

@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ShapeScreenWidgetNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -94,8 +95,8 @@ UI::IParameterController* LfoShapeScreen::Controller(Role inRole) const
 void LfoShapeScreen::InitFromXML(const Node* inNode, const Node* inStyle, UI::SShared& ioShared)
 {
     const DrawableXml::Reader read(inNode, inStyle, ioShared);
-    mUnipolar = read.Bool("unipolar").value_or(false);
-    if (const auto* waveforms = read.Find("waveforms"))
+    mUnipolar = read.Bool(ShapeScreenWidgetNames::kUnipolarAttributeName).value_or(false);
+    if (const auto* waveforms = read.Find(ShapeScreenWidgetNames::kWaveformsAttributeName))
     {
         std::vector<int32_t> list;
         for (const std::string& name : Split(ioShared.ExpandConstants(waveforms->value())))
@@ -110,10 +111,13 @@ void LfoShapeScreen::InitFromXML(const Node* inNode, const Node* inStyle, UI::SS
             THROW_EXCEPTION(getName() << ": waveforms: no waveform listed.");
         mWaveforms = std::move(list);
     }
-    mDrawGlow = read.Bool("draw-glow").value_or(true);
-    mFadeColour = read.Colour("fade-color").value_or(juce::Colour(0xFFFFFFFFu)).getARGB();
-    mDrawSnh = read.Bool("draw-snh").value_or(true);
-    mLineThickness = read.Float("line-thickness").value_or(1.0f);
+    mDrawGlow =
+        read.Bool(ShapeScreenWidgetNames::kFilterScreenDrawGlowAttributeName).value_or(true);
+    mFadeColour = read.Colour(ShapeScreenWidgetNames::kFadeColorAttributeName)
+                      .value_or(juce::Colour(0xFFFFFFFFu))
+                      .getARGB();
+    mDrawSnh = read.Bool(ShapeScreenWidgetNames::kDrawSnhAttributeName).value_or(true);
+    mLineThickness = read.Float(ShapeScreenWidgetNames::kLineThicknessAttributeName).value_or(1.0f);
     mFeedbackColour = read.Colour("feedback-color")
                           .value_or(juce::Colour(GetForeground().GetColour().getARGB()))
                           .getARGB();

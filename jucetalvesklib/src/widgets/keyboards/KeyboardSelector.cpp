@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/KeyboardSliderVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -132,21 +133,26 @@ KeyboardSelectorAttributes KeyboardSelector::ReadAttributes(const rapidxml::xml_
     a.mWhiteActive = required("white-active");
     a.mBlackInactive = required("black-inactive");
     a.mBlackActive = required("black-active");
-    a.mCBorder = read.Colour("c-border-color").value_or(juce::Colour(0u));
-    a.mWhitePressedActive = read.Colour("white-pressed-active")
+    a.mCBorder = read.Colour(KeyboardSliderVocabulary::kCBorderColorAttributeName)
+                     .value_or(juce::Colour(0u));
+    a.mWhitePressedActive = read.Colour(KeyboardSliderVocabulary::kWhitePressedActiveAttributeName)
                                 .value_or(a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.7f));
     a.mWhitePressedInactive =
-        read.Colour("white-pressed-inactive")
+        read.Colour(KeyboardSliderVocabulary::kWhitePressedInactiveAttributeName)
             .value_or(a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.3f));
-    a.mBlackPressedActive = read.Colour("black-pressed-active")
+    a.mBlackPressedActive = read.Colour(KeyboardSliderVocabulary::kBlackPressedActiveAttributeName)
                                 .value_or(a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.7f));
     a.mBlackPressedInactive =
-        read.Colour("black-pressed-inactive")
+        read.Colour(KeyboardSliderVocabulary::kBlackPressedInactiveAttributeName)
             .value_or(a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.3f));
-    a.mFading = read.Colour("fading-color").value_or(juce::Colour(0x00FFFFFFu));
-    a.mFadingBar = read.Colour("fading-bar-color").value_or(a.mFading);
-    a.mRootInactive = read.Colour("root-inactive").value_or(a.mWhiteActive);
-    a.mRootActive = read.Colour("root-active").value_or(a.mWhiteInactive);
+    a.mFading = read.Colour(KeyboardSliderVocabulary::kFadingColorAttributeName)
+                    .value_or(juce::Colour(0x00FFFFFFu));
+    a.mFadingBar =
+        read.Colour(KeyboardSliderVocabulary::kFadingBarColorAttributeName).value_or(a.mFading);
+    a.mRootInactive =
+        read.Colour(KeyboardSliderVocabulary::kRootInactiveAttributeName).value_or(a.mWhiteActive);
+    a.mRootActive =
+        read.Colour(KeyboardSliderVocabulary::kRootActiveAttributeName).value_or(a.mWhiteInactive);
 
     if (!IsWhiteNote(a.mFirstKey))
         THROW_EXCEPTION(inName << ": first key must be white");

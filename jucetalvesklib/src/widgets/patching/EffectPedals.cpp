@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/EffectPedalVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -43,7 +44,7 @@ EffectPedalsAttributes EffectPedals::GetEffectPedalsAttribute(const rapidxml::xm
         return *value;
     };
     EffectPedalsAttributes attributes;
-    if (const auto in = read.Text("cable-in-img-path"))
+    if (const auto in = read.Text(EffectPedalVocabulary::kCableInImgPathAttributeName))
         attributes.mInCableImage = *in + "1.png";
     const std::string slots = required("nb-slots");
     const auto [end, error] = std::from_chars(slots.data(), slots.data() + slots.size(), attributes.mSlotCount);
@@ -62,9 +63,9 @@ EffectPedalsAttributes EffectPedals::GetEffectPedalsAttribute(const rapidxml::xm
     numbered("cable-out-img-path", attributes.mSlotCount, attributes.mOutCableImages);
     numbered("cable-direct-out-img-path", attributes.mSlotCount, attributes.mDirectOutCableImages);
     numbered("cable-link-img-path", attributes.mSlotCount - 1, attributes.mLinkCableImages);
-    if (const auto path = read.Text("cable-nostomp-img-path"))
+    if (const auto path = read.Text(EffectPedalVocabulary::kCableNostompImgPathAttributeName))
         attributes.mNoStompImage = *path + ".png";
-    if (const auto path = read.Text("cable-nostomp-direct-img-path"))
+    if (const auto path = read.Text(EffectPedalVocabulary::kCableNostompDirectImgPathAttributeName))
         attributes.mNoStompDirectImage = *path + ".png";
     return attributes;
 }

@@ -12,6 +12,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/StreamTracerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -158,8 +159,9 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
     const auto* style = ioShared.GetStyleNode(inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
     const DrawableXml::Reader read(inNode, style, ioShared);
-    mBipolar = read.Bool("bipolar").value_or(false);
-    const float padding = read.Float("y-relative-padding").value_or(0.05f);
+    mBipolar = read.Bool(StreamTracerVocabulary::kBipolarAttributeName).value_or(false);
+    const float padding =
+        read.Float(StreamTracerVocabulary::kYRelativePaddingAttributeName).value_or(0.05f);
     if (!SetPaddingFraction(padding))
         THROW_EXCEPTION("StreamFeedbackTracer: y-relative-padding attribute's value must be 0 <= x < 0.5, but is "
                         << TracerFixed(padding));
@@ -201,8 +203,8 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
     }
     SetGrid(ReadGridLines("x-grid-lines", inNode, style, variables),
             ReadGridLines("y-grid-lines", inNode, style, variables),
-            read.Colour("grid-lines-color").value_or(mGridColour),
-            read.Float("grid-lines-thickness").value_or(1.f));
+            read.Colour(StreamTracerVocabulary::kGridLinesColorAttributeName).value_or(mGridColour),
+            read.Float(StreamTracerVocabulary::kGridLinesThicknessAttributeName).value_or(1.f));
 }
 
 bool StreamFeedbackTracer::SetPaddingFraction(float inFraction)

@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SpectrumVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -305,7 +306,8 @@ void EQSpectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_
                                               : "filter-color-" + std::to_string(j + 1))
                           .value_or(juce::Colour(kDefaultColour))
                           .getARGB();
-    const float common = read.Float("filter-curve-thickness").value_or(4.0f);
+    const float common =
+        read.Float(SpectrumVocabulary::kFilterCurveThicknessAttributeName).value_or(4.0f);
     for (size_t j = 0; j < filters; ++j)
     {
         mThicknesses[j] = common;

@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SpectrumVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -165,7 +166,7 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
     const DrawableXml::Reader read(&inNode, style, ioShared);
     const std::string& name = getName().toStdString();
 
-    const bool shown = read.Bool("display-spectrum").value_or(true);
+    const bool shown = read.Bool(SpectrumVocabulary::kDisplaySpectrumAttributeName).value_or(true);
     for (size_t k = 0; k < mAnalysis.GetStreamCount(); ++k)
         mAnalysis.GetStream(k).mDisplayed = shown;
     // The colour lists follow inStreams (a derived view may count its streams otherwise).
@@ -179,13 +180,16 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
         mOutlineColours[k] = read.Colour(Numbered("spectrum-outline-color", inStreams, k))
                                  .value_or(juce::Colour(kDefaultColour))
                                  .getARGB();
-    mGridColour = read.Colour("grid-color").value_or(juce::Colour(0xFF4F4F4Fu)).getARGB();
-    mGridHighlightColour =
-        read.Colour("grid-highlight-color").value_or(juce::Colour(0xFF717171u)).getARGB();
-    mBoldLinesColour = read.Colour("bold-lines-highlight-color")
+    mGridColour = read.Colour(SpectrumVocabulary::kGridColorAttributeName)
+                      .value_or(juce::Colour(0xFF4F4F4Fu))
+                      .getARGB();
+    mGridHighlightColour = read.Colour(SpectrumVocabulary::kGridHighlightColorAttributeName)
+                               .value_or(juce::Colour(0xFF717171u))
+                               .getARGB();
+    mBoldLinesColour = read.Colour(SpectrumVocabulary::kBoldLinesHighlightColorAttributeName)
                            .value_or(juce::Colour(mGridHighlightColour))
                            .getARGB();
-    mAmplitudeLabelsColour = read.Colour("amplitude-labels-color")
+    mAmplitudeLabelsColour = read.Colour(SpectrumVocabulary::kAmplitudeLabelsColorAttributeName)
                                  .value_or(juce::Colour(mGridHighlightColour))
                                  .getARGB();
 
@@ -193,53 +197,65 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
                                                                style, 16384, numbers, UINT64_MAX);
     if (mSettings.mWindowSize != 0 && !IsPowerOfTwo(mSettings.mWindowSize))
         throw CException(name + ": Parameter window-size-samples must be a power of two.", kSpectrumSource, 260);
-    mAutoScale = read.Bool("db-auto-scale").value_or(false);
+    mAutoScale = read.Bool(SpectrumVocabulary::kDbAutoScaleAttributeName).value_or(false);
     if (mAutoScale)
         RestartAutoScale();
     else
     {
-        mMinDb = read.Float("min-db").value_or(-160.0f);
-        mMaxDb = read.Float("max-db").value_or(0.0f);
+        mMinDb = read.Float(SpectrumVocabulary::kMinDbAttributeName).value_or(-160.0f);
+        mMaxDb = read.Float(SpectrumVocabulary::kMaxDbAttributeName).value_or(0.0f);
     }
-    mExpAlpha = read.Bool("want-exp-alpha-mapping").value_or(false);
-    const std::string axis = read.Raw("frequency-axis").value_or("log");
+    mExpAlpha = read.Bool(SpectrumVocabulary::kWantExpAlphaMappingAttributeName).value_or(false);
+    const std::string axis =
+        read.Raw(SpectrumVocabulary::kFrequencyAxisAttributeName).value_or("log");
     if (axis != "log" && axis != "lin")
         throw CException(name + ": Parameter frequency-axis has unknown value: " + axis +
                              ". Can only be log or lin",
                          kSpectrumSource, 281);
     mSettings.mLogAxis = axis == "log";
-    mSettings.mOverlapFactor = read.Float("overlap-factor").value_or(-1.0f);
-    mSettings.mHopMs = read.Float("hop-size-ms").value_or(-1.0f);
+    mSettings.mOverlapFactor =
+        read.Float(SpectrumVocabulary::kOverlapFactorAttributeName).value_or(-1.0f);
+    mSettings.mHopMs = read.Float(SpectrumVocabulary::kHopSizeMsAttributeName).value_or(-1.0f);
     if (mSettings.mOverlapFactor > 0.0f && mSettings.mHopMs > 0.0f)
         throw CException(name + ": hop-size and overlap-factor are exclusive.", kSpectrumSource, 289);
-    mPaddingRatio = read.Float("padding-ratio").value_or(0.0f);
-    const std::string mode = read.Raw("display-mode").value_or("curve");
+    mPaddingRatio = read.Float(SpectrumVocabulary::kPaddingRatioAttributeName).value_or(0.0f);
+    const std::string mode =
+        read.Raw(SpectrumVocabulary::kDisplayModeAttributeName).value_or("curve");
     const std::vector<std::string> modes = {"curve", "gradient", "plain-curve", "curve-gradient",
                                             "plain-curve-outlined"};
     const auto found = std::find(modes.begin(), modes.end(), mode);
     if (found == modes.end())
         throw CException(name + ": Parameter display-mode has unknown value: " + mode, kSpectrumSource, 300);
     mDisplayMode = static_cast<int32_t>(found - modes.begin());
-    mFillPrettyAlpha = read.Bool("fill-pretty-alpha").value_or(false);
-    mFrequencyLabels = read.Bool("display-frequency-labels").value_or(true);
-    mVerticalLines = read.Bool("display-vertical-lines").value_or(true);
-    mAmplitudeLabels = read.Bool("display-amplitude-labels").value_or(true);
-    mLabelsOnTop = read.Bool("frequency-labels-on-top").value_or(true);
-    mFlip = read.Bool("flip-curve").value_or(false);
-    mSettings.mMinFrequency = std::max(read.Float("min-frequency").value_or(1.0f), 1.0f);
-    mDbInterval = read.Int("db-lines-interval").value_or(12);
+    mFillPrettyAlpha = read.Bool(SpectrumVocabulary::kFillPrettyAlphaAttributeName).value_or(false);
+    mFrequencyLabels =
+        read.Bool(SpectrumVocabulary::kDisplayFrequencyLabelsAttributeName).value_or(true);
+    mVerticalLines =
+        read.Bool(SpectrumVocabulary::kDisplayVerticalLinesAttributeName).value_or(true);
+    mAmplitudeLabels =
+        read.Bool(SpectrumVocabulary::kDisplayAmplitudeLabelsAttributeName).value_or(true);
+    mLabelsOnTop = read.Bool(SpectrumVocabulary::kFrequencyLabelsOnTopAttributeName).value_or(true);
+    mFlip = read.Bool(SpectrumVocabulary::kFlipCurveAttributeName).value_or(false);
+    mSettings.mMinFrequency =
+        std::max(read.Float(SpectrumVocabulary::kMinFrequencyAttributeName).value_or(1.0f), 1.0f);
+    mDbInterval = read.Int(SpectrumVocabulary::kDbLinesIntervalAttributeName).value_or(12);
     if (mDbInterval < 1)
         throw CException(name + ": Parameter db-lines-interval must be at least 1.", kSpectrumSource, 318);
-    mClipInBounds = read.Bool("clip-curve-in-bounds").value_or(true);
-    mSettings.mMaxFrequency = std::min(read.Float("max-frequency").value_or(22050.0f), 22050.0f);
-    mSettings.mTimeAverageMs = read.Float("time-avg-ms").value_or(70.0f);
-    mPullPeriod = read.Int("pull-period-ms").value_or(10);
+    mClipInBounds = read.Bool(SpectrumVocabulary::kClipCurveInBoundsAttributeName).value_or(true);
+    mSettings.mMaxFrequency = std::min(
+        read.Float(SpectrumVocabulary::kMaxFrequencyAttributeName).value_or(22050.0f), 22050.0f);
+    mSettings.mTimeAverageMs =
+        read.Float(SpectrumVocabulary::kTimeAvgMsAttributeName).value_or(70.0f);
+    mPullPeriod = read.Int(SpectrumVocabulary::kPullPeriodMsAttributeName).value_or(10);
     // A period of 0 or less would make the timer spin.
     mPullPeriod = std::max(mPullPeriod, 1);
-    mCurveThickness = read.Float("spectrum-curve-thickness").value_or(4.0f);
-    mSettings.mWindowFollowsRate = read.Bool("window-size-follows-sample-rate").value_or(false);
-    mSettings.mTiltAmount = read.Float("tilt-amount").value_or(0.0f);
-    mSettings.mTiltCentre = read.Float("tilt-center-frequency").value_or(1000.0f);
+    mCurveThickness =
+        read.Float(SpectrumVocabulary::kSpectrumCurveThicknessAttributeName).value_or(4.0f);
+    mSettings.mWindowFollowsRate =
+        read.Bool(SpectrumVocabulary::kWindowSizeFollowsSampleRateAttributeName).value_or(false);
+    mSettings.mTiltAmount = read.Float(SpectrumVocabulary::kTiltAmountAttributeName).value_or(0.0f);
+    mSettings.mTiltCentre =
+        read.Float(SpectrumVocabulary::kTiltCenterFrequencyAttributeName).value_or(1000.0f);
     if (const auto problem = mSettings.Check())
         throw CException(name + ": " + *problem, kSpectrumSource, 335);
     mAnalysis.SetSettings(mSettings);
