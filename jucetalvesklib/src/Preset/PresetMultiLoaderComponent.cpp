@@ -9,11 +9,13 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/PresetLoaderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetParamWrapper.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -98,14 +100,11 @@ PresetMultiLoaderAttributes PresetMultiLoaderComponent::ReadAttributes(const rap
     PresetMultiLoaderAttributes attributes;
     attributes.mNbChild = XMLUtils::GetRequiredIntAttribute("nb-child", &inNode, style, ioShared.mDoubleConstants,
                                                             "presetmultiloader", INT_MAX);
-    const auto text = [&](const char* inName, const std::string& inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        return attribute == nullptr ? inDefault
-                                    : ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
-    attributes.mSingleType = text("single-type", "single");
-    attributes.mResetPresetName = text("reset-preset-name", "");
+    const DrawableXml::Reader read(&inNode, style, ioShared);
+    attributes.mSingleType =
+        read.Text(PresetLoaderNames::kSingleTypeAttributeName).value_or("single");
+    attributes.mResetPresetName =
+        read.Text(PresetLoaderNames::kResetPresetNameAttributeName).value_or("");
     return attributes;
 }
 

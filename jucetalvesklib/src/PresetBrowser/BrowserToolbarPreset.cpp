@@ -18,6 +18,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 #include "jucetalvesklib/src/debug/SoundDesignManager/SoundDesignerWindow.h"
 #include "jucetalvesklib/src/debug/TutoEditor/TutoEditorOpener.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
@@ -157,25 +158,21 @@ BrowserToolbarPresetAttributes BrowserToolbarPreset::ReadAttributes(const rapidx
 {
     const auto* style = ioShared.GetStyleNode(&inNode);
     BrowserToolbarPresetAttributes attributes;
-    const auto text = [&](std::string_view inName)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        return attribute == nullptr ? std::string()
-                                    : ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const auto flag = [&](std::string_view inName, bool inDefault)
     {
         return XMLUtils::GetBoolAttributeWithVariables(inName, &inNode, style, inDefault,
                                                        ioShared.mDoubleConstants, true);
     };
-    attributes.mExtension = text(V::kExtensionAttributeName);
-    attributes.mBackupExtension = text(V::kBackupExtensionAttributeName);
+    attributes.mExtension = read.Text(V::kExtensionAttributeName).value_or(std::string());
+    attributes.mBackupExtension =
+        read.Text(V::kBackupExtensionAttributeName).value_or(std::string());
     attributes.mInlineDelete = flag(V::kInlineDeleteAttributeName, false);
     attributes.mEnableSave = flag(V::kEnableSaveAttributeName, true);
     attributes.mUpdateFiltersAfterImport = flag(V::kUpdateFiltersAfterImportAttributeName, true);
     attributes.mPopupShowSubtype = flag("popup-show-subtype", false);
     attributes.mPopupPreserveTypeOrder = flag("popup-preserve-type-order", true);
-    attributes.mPopupShownCharacs = text("popup-shown-characs");
+    attributes.mPopupShownCharacs = read.Text("popup-shown-characs").value_or(std::string());
     attributes.mPopupShowSubtypeForTypes =
         ioShared.GetStringListAttribute("popup-show-subtype-for-types", &inNode, style, ",");
     attributes.mPresetLoadDelay = XMLUtils::GetIntAttributeWithVariables(

@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -39,17 +40,13 @@ EditableButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     const ToggleAttributes toggle = GetToggleAttribute(ioRequest.mNode, shared);
     const rapidxml::xml_node<char>* style = shared.GetStyleNode(&ioRequest.mNode);
-    const auto flag = [&](const char* inName)
-    {
-        return XMLUtils::GetBoolAttributeWithConstants(inName, &ioRequest.mNode, style, false,
-                                                       shared.mDoubleConstants);
-    };
+    const DrawableXml::Reader read(&ioRequest.mNode, style, shared);
     auto button = std::make_unique<EditableButton>(ioRequest.mTitle, false);
-    button->SetEditable(flag("editable"));
+    button->SetEditable(read.Bool("editable").value_or(false));
     button->SetToggleAttributes(toggle);
     button->SetInactiveColour(juce::Colour(kUnset));
     button->SetInputRestriction(kNameMaxLength, kNameCharacters);
-    button->SetRespectTextDisplay(flag("respect-text-display"));
+    button->SetRespectTextDisplay(read.Bool("respect-text-display").value_or(false));
     return button;
 }
 

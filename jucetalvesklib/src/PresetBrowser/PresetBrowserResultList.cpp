@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -33,13 +34,10 @@ PresetBrowserResultList::Create(DeclarativeUI::WidgetRequest& ioRequest)
     const rapidxml::xml_node<char>* styleNode = shared.GetStyleNode(&ioRequest.mNode);
     const ResultListStyle style =
         GetResultListAttributes(&ioRequest.mNode, ioRequest.mTitle, shared);
-    const auto flag = [&](const char* inName)
-    {
-        return XMLUtils::GetBoolAttributeWithConstants(inName, &ioRequest.mNode, styleNode, false,
-                                                       shared.mDoubleConstants);
-    };
-    const int32_t mode =
-        flag("display-only-preset-name") ? 0 : (flag("display-only-two-columns") ? 1 : 2);
+    const DrawableXml::Reader read(&ioRequest.mNode, styleNode, shared);
+    const int32_t mode = read.Bool("display-only-preset-name").value_or(false)
+                             ? 0
+                             : (read.Bool("display-only-two-columns").value_or(false) ? 1 : 2);
     IPresetManager* manager = ioRequest.mBuilder.GetPresetManager();
     auto* controller =
         manager != nullptr && manager->HasPresetBrowserController()
@@ -54,14 +52,11 @@ PresetBrowserResultList::Create(DeclarativeUI::WidgetRequest& ioRequest)
     // The product has no recommendations.
     list->SetShowRecommendation(false);
     const ExpressionVariables variables(shared.mDoubleConstants);
-    list->SetFavoriteX(XMLUtils::GetIntAttributeWithVariables("favorite-x", &ioRequest.mNode,
-                                                              styleNode, -1, variables,
-                                                              std::numeric_limits<int32_t>::max()));
+    list->SetFavoriteX(read.Int("favorite-x").value_or(-1));
     list->repaint();
     list->SetPlaylistsMenu(shared.IsUsingPlaylists());
-    list->SetFeaturedOffset(XMLUtils::GetIntAttributeWithVariables(
-        "featured-icon-middle-offset-x", &ioRequest.mNode, styleNode, list->GetFeaturedOffset(),
-        variables, std::numeric_limits<int32_t>::max()));
+    list->SetFeaturedOffset(
+        read.Int("featured-icon-middle-offset-x").value_or(list->GetFeaturedOffset()));
     return list;
 }
 

@@ -4,15 +4,17 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/PresetSearchVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
-#include "basictools/math/expression/ArithmeticExpression.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -103,16 +105,16 @@ SearchResultDialog::Create(DeclarativeUI::WidgetRequest& ioRequest)
     auto dialog = std::make_unique<SearchResultDialog>(ioRequest.mTitle, controller);
     const auto* node = &ioRequest.mNode;
     const auto* style = shared.GetStyleNode(node);
-    const auto colour = [&](const char* inName)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, node, style);
-        return attribute != nullptr ? AColour::GetColourFromAttribute(attribute, shared)
-                                    : juce::Colour(0x00000000u);
-    };
-    dialog->SetItemColours(colour("item-bg-color"), colour("item-text-color"),
-                           colour("item-text-color-active"));
+    const DrawableXml::Reader read(node, style, shared);
+    dialog->SetItemColours(read.Colour(PresetSearchVocabulary::kItemBgColorAttributeName)
+                               .value_or(juce::Colour(0x00000000u)),
+                           read.Colour(PresetSearchVocabulary::kItemTextColorAttributeName)
+                               .value_or(juce::Colour(0x00000000u)),
+                           read.Colour(PresetSearchVocabulary::kItemTextColorActiveAttributeName)
+                               .value_or(juce::Colour(0x00000000u)));
     dialog->SetSearchResultWidth(XMLUtils::GetIntAttributeWithVariables(
-        "search-result-width", node, style, 0, ::Talvesk::ExpressionVariables(shared.mDoubleConstants),
+        "search-result-width", node, style, 0,
+        ::Talvesk::ExpressionVariables(shared.mDoubleConstants),
         std::numeric_limits<int32_t>::max()));
     return dialog;
 }

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/UserPresets/BrowserPlaylists.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistController.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
@@ -65,16 +66,10 @@ void StyleLiveButton(Button& ioButton, DeclarativeUI::SmartComponent& ioColumn,
 void PlaylistLiveItemAttributes::InitFromXML(const Node& inNode, DeclarativeUI::SShared& ioShared)
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto find = [&](std::string_view inName)
-    { return XMLUtils::FindAttribute(std::string(inName).c_str(), &inNode, style); };
-    const auto colour = [&](std::string_view inName, juce::Colour& outColour)
-    {
-        if (const auto* attribute = find(inName))
-            outColour = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const auto integer = [&](std::string_view inName, int32_t& ioValue)
     {
-        if (const auto* attribute = find(inName))
+        if (const auto* attribute = read.Find(inName))
         {
             const std::string text = ioShared.ExpandConstants(attribute->value());
             try
@@ -87,10 +82,10 @@ void PlaylistLiveItemAttributes::InitFromXML(const Node& inNode, DeclarativeUI::
             }
         }
     };
-    colour(LiveNames::kItemTextColorActiveAttributeName, mTextColourOn);
-    colour(LiveNames::kItemTextColorInactiveAttributeName, mTextColourOff);
-    colour(LiveNames::kItemBgColorActiveAttributeName, mBackgroundOn);
-    colour(LiveNames::kItemHoverColorAttributeName, mHoverBackground);
+    read.Read(LiveNames::kItemTextColorActiveAttributeName, mTextColourOn);
+    read.Read(LiveNames::kItemTextColorInactiveAttributeName, mTextColourOff);
+    read.Read(LiveNames::kItemBgColorActiveAttributeName, mBackgroundOn);
+    read.Read(LiveNames::kItemHoverColorAttributeName, mHoverBackground);
     integer(LiveNames::kItemHeightAttributeName, mItemHeight);
     integer(LiveNames::kItemTextXPosAttributeName, mTextX);
 }

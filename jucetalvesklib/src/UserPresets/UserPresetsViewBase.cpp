@@ -7,6 +7,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 
@@ -34,31 +35,25 @@ void UserPresetsViewBase::ReadAttributes(UserPresetsViewBase& ioView, const Node
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const auto find = [&](const char* inName) { return XMLUtils::FindAttribute(inName, &inNode, style); };
-    const auto colour = [&](const char* inName, juce::Colour& outColour)
-    {
-        if (const auto* attribute = find(inName))
-            outColour = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
-    if (const auto* attribute = find("minimum-height-component"))
+    const DrawableXml::Reader read(&inNode, style, ioShared);
+    if (const auto* attribute = read.Find("minimum-height-component"))
         ioView.mMinimumHeightName = ioShared.ExpandConstants(attribute->value());
-    colour("item-hover-color", ioView.mItemHoverColour);
-    colour("item-active-color", ioView.mItemActiveColour);
-    colour("text-color-hover", ioView.mHoverTextColour);
-    colour("text-color-active", ioView.mActiveTextColour);
-    colour("text-color-grey", ioView.mGreyTextColour);
-    colour("separator-color", ioView.mSeparatorColour);
-    if (const auto* attribute = find("item-h"))
+    read.Read("item-hover-color", ioView.mItemHoverColour);
+    read.Read("item-active-color", ioView.mItemActiveColour);
+    read.Read("text-color-hover", ioView.mHoverTextColour);
+    read.Read("text-color-active", ioView.mActiveTextColour);
+    read.Read("text-color-grey", ioView.mGreyTextColour);
+    read.Read("separator-color", ioView.mSeparatorColour);
+    if (const auto* attribute = read.Find("item-h"))
         ioView.mItemHeight = static_cast<int32_t>(ArithmeticExpression::Evaluate(
             ioShared.ExpandConstants(attribute->value()), variables));
-    if (const auto* attribute = find("dragging-line-color"))
+    if (const auto* attribute = read.Find("dragging-line-color"))
         ioView.mDraggingLine->GetCurrentDrawable().SetBackgroundColour(
             AColour::GetColourFromAttribute(attribute, ioShared));
     constexpr float kLargest = std::numeric_limits<float>::max();
-    ioView.mItemCornerRadius = XMLUtils::GetFloatAttributeWithVariables(
-        "item-rounded-corners-size", &inNode, style, ioView.mItemCornerRadius, variables, kLargest);
-    ioView.mItemSpacing = XMLUtils::GetFloatAttributeWithVariables(
-        "item-spacing", &inNode, style, ioView.mItemSpacing, variables, kLargest);
+    ioView.mItemCornerRadius =
+        read.Float("item-rounded-corners-size", kLargest).value_or(ioView.mItemCornerRadius);
+    ioView.mItemSpacing = read.Float("item-spacing", kLargest).value_or(ioView.mItemSpacing);
 }
 
 void UserPresetsViewBase::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)

@@ -17,6 +17,7 @@
 #include "jucetalvesklib/src/PresetBrowser/BrowserCombobox.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
@@ -236,31 +237,19 @@ void LocalPresetComboboxBrowser::InitPickerFromXML(const Node& inNode, SShared& 
 {
     InitViewFromXML(inNode, ioShared);
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto find = [&](std::string_view inName)
-    { return XMLUtils::FindAttribute(inName, &inNode, style); };
-    const auto text = [&](std::string_view inName, std::string& ioMember)
-    {
-        if (const auto* attribute = find(inName))
-            ioMember =
-                ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const auto flag = [&](std::string_view inName, bool& ioMember)
     {
-        if (const auto* attribute = find(inName))
+        if (const auto* attribute = read.Find(inName))
             ioMember = std::atoi(attribute->value()) != 0;
     };
-    const auto colour = [&](std::string_view inName, juce::Colour& ioMember)
-    {
-        if (const auto* attribute = find(inName))
-            ioMember = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
-    colour(PickerV::kBrowserTextColorAttributeName, mMenuTextColour);
-    colour(PickerV::kBrowserHoverColorAttributeName, mMenuHoverColour);
-    text(PickerV::kBrowserHeaderAttributeName, mHeader);
-    text(PickerV::kNoneTextAttributeName, mNoneText);
+    read.Read(PickerV::kBrowserTextColorAttributeName, mMenuTextColour);
+    read.Read(PickerV::kBrowserHoverColorAttributeName, mMenuHoverColour);
+    read.Read(PickerV::kBrowserHeaderAttributeName, mHeader);
+    read.Read(PickerV::kNoneTextAttributeName, mNoneText);
     flag(PickerV::kShowPresetNameAttributeName, mShowPresetName);
     flag(PickerV::kShowSaveAttributeName, mShowSave);
-    text(PickerV::kCustomItemAttributeName, mCustomItem);
+    read.Read(PickerV::kCustomItemAttributeName, mCustomItem);
     mTarget = XMLUtils::GetIntAttributeWithVariables(
         PickerV::kTargetIdAttributeName, &inNode, style, 0,
         ExpressionVariables(ioShared.mDoubleConstants), std::numeric_limits<int32_t>::max());

@@ -25,6 +25,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/actions/ISamplesManager.h"
 
@@ -644,16 +645,10 @@ void LocalPresetManager::UpdateViewFromModel(int32_t inParamId)
 std::unique_ptr<LocalPresetManager> LocalPresetManager::CreateFromXML(
     const Node& inNode, const std::string& inName, DeclarativeUI::SShared& ioShared)
 {
-    const auto text = [&](std::string_view inAttribute) -> std::optional<std::string>
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inAttribute, &inNode, nullptr);
-        if (attribute == nullptr)
-            return std::nullopt;
-        return ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(&inNode, nullptr, ioShared);
     const auto flag = [&](std::string_view inAttribute)
     {
-        const std::optional<std::string> value = text(inAttribute);
+        const std::optional<std::string> value = read.Text(inAttribute);
         return value.has_value() && std::atoi(value->c_str()) != 0;
     };
     const auto resolve = [&](const std::string& inParam)
@@ -755,7 +750,7 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::CreateFromXML(
         ioShared.GetRequiredAttribute(V::kPathAttributeName, &inNode, nullptr, inName);
     if (path.empty())
         THROW_EXCEPTION("Local Preset Manager : The preset path is empty.");
-    const std::optional<std::string> shared = text(V::kPathSharedAttributeName);
+    const std::optional<std::string> shared = read.Text(V::kPathSharedAttributeName);
     auto* builder = dynamic_cast<DeclarativeUI::UIBuilder*>(ioShared.mControllerGenerator);
     IPresetManager* presets = builder != nullptr ? builder->GetPresetManager() : nullptr;
     if (shared.has_value() && xml_tools::ParseBool(*shared, inName, "path_shared"))
@@ -776,10 +771,11 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::CreateFromXML(
     options.mShowSubfolders = flag(V::kShowSubfoldersAttributeName);
     options.mSaveOnlyShownTargets = flag(V::kSaveOnlyShownTargetsAttributeName);
     options.mSaveAllTargets = flag(V::kSaveAllTargetsAttributeName);
-    options.mHistoryDescription = text(V::kHistoryDescriptionAttributeName).value_or("");
+    options.mHistoryDescription = read.Text(V::kHistoryDescriptionAttributeName).value_or("");
     options.mReverseUndo = flag(V::kReverseUndoAttributeName);
     options.mVerboseSave = flag(V::kVerboseSaveAttributeName);
-    options.mPrioritaryParam = std::atoi(text(V::kPrioritaryParamAttributeName).value_or("-1").c_str());
+    options.mPrioritaryParam =
+        std::atoi(read.Text(V::kPrioritaryParamAttributeName).value_or("-1").c_str());
 
     Context context;
     if (ioShared.mSamplesManager != nullptr)

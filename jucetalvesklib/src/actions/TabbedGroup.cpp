@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "basictools/exception/CException.h"
-#include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/log/CLog.h"
+#include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/TabbedGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonBase.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -539,11 +541,7 @@ void ResizableTabbedGroupBase::ReadResizeAttributes(const rapidxml::xml_node<cha
                                                     DeclarativeUI::SShared& ioShared)
 {
     const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const auto number = [&](const char* inName, int32_t inDefault)
-    {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &inNode, nullptr, inDefault, variables,
-                                                      std::numeric_limits<int32_t>::max());
-    };
+    const DrawableXml::Reader read(&inNode, nullptr, ioShared);
     SmartComponent* base = nullptr;
     if (const auto* name = inNode.first_attribute("base-component"))
     {
@@ -551,8 +549,10 @@ void ResizableTabbedGroupBase::ReadResizeAttributes(const rapidxml::xml_node<cha
         if (found != ioShared.mComponents.end())
             base = found->second;
     }
-    mResizeFlags = number("resize-flags", kResizeHeight);
-    SetBaseComponent(base, number("base-w", 0), number("base-h", 0));
+    mResizeFlags =
+        read.Int(TabbedGroupVocabulary::kResizeFlagsAttributeName).value_or(kResizeHeight);
+    SetBaseComponent(base, read.Int(TabbedGroupVocabulary::kBaseWAttributeName).value_or(0),
+                     read.Int(TabbedGroupVocabulary::kBaseHAttributeName).value_or(0));
 }
 
 void ResizableTabbedGroupBase::ResizeBaseComponent(SmartComponent* inComponent)

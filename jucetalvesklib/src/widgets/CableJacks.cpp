@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -18,13 +19,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableInput::Create(DeclarativeUI:
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    const auto index = [&](std::string_view inName)
-    {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, style, -1,
-                                                      shared.mDoubleConstants, 2147483647);
-    };
-    return std::make_unique<CableInput>(ioRequest.mTitle, params.mId, index(CableJacksV::kNoneIndexAttributeName),
-                                        index(CableJacksV::kBypassIndexAttributeName));
+    const DrawableXml::Reader read(&ioRequest.mNode, style, shared);
+    return std::make_unique<CableInput>(
+        ioRequest.mTitle, params.mId, read.Int(CableJacksV::kNoneIndexAttributeName).value_or(-1),
+        read.Int(CableJacksV::kBypassIndexAttributeName).value_or(-1));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CableOutput::Create(DeclarativeUI::WidgetRequest& ioRequest)

@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -184,32 +185,26 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
                                      bool inInstallIds)
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto find = [&](std::string_view inName)
-    { return XMLUtils::FindAttribute(inName, &inNode, style); };
-    const auto flag = [&](std::string_view inName, bool& ioMember)
-    {
-        if (const auto* attribute = find(inName))
-            ioMember = xml_tools::GetBoolAttribute(attribute, inNode.name(), ioShared.mDoubleConstants);
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const auto text = [&](const rapidxml::xml_attribute<char>* inAttribute)
     { return ioShared.ExpandConstants(std::string(inAttribute->value(), inAttribute->value_size())); };
     const std::string name = getName().toStdString();
 
     DeclarativeUI::InitViewControlledAttributes(&inNode, ioShared, inParams, *this, inInstallIds);
     InitViewFromXML(inNode, ioShared);
-    if (const auto* height = find(V::kItemHeightAttributeName))
+    if (const auto* height = read.Find(V::kItemHeightAttributeName))
         mItemHeight = static_cast<int32_t>(
             ArithmeticExpression::Evaluate(text(height), ioShared.mDoubleConstants));
-    flag(V::kHeaderAttributeName, mHeader);
-    flag(V::kUsesIconAttributeName, mUsesIcon);
+    read.Read(V::kHeaderAttributeName, mHeader);
+    read.Read(V::kUsesIconAttributeName, mUsesIcon);
     if (mUsesIcon)
-        if (const auto* active = find(V::kBgActiveColorAttributeName))
+        if (const auto* active = read.Find(V::kBgActiveColorAttributeName))
             mBgActiveColour = AColour::GetColourFromAttribute(active, ioShared);
-    if (const auto* header = find(V::kHeaderNameAttributeName))
+    if (const auto* header = read.Find(V::kHeaderNameAttributeName))
         if (const std::string value = text(header); !value.empty())
             mHeaderName = value;
-    const auto* order = find(V::kDisplayOrderAttributeName);
-    const auto* exclude = find(V::kExcludeElementsAttributeName);
+    const auto* order = read.Find(V::kDisplayOrderAttributeName);
+    const auto* exclude = read.Find(V::kExcludeElementsAttributeName);
     if (order != nullptr && exclude != nullptr)
         throw CException(name + ": display-order and exclude-elements are not compatible",
                          kComboboxSource, __LINE__);
@@ -217,9 +212,9 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
         SetDisplayOrder(text(order));
     if (exclude != nullptr)
         ExcludeElements(SplitString(text(exclude), ",", false));
-    if (const auto* disable = find(V::kDisableElementsAttributeName))
+    if (const auto* disable = read.Find(V::kDisableElementsAttributeName))
         DisableElements(SplitString(text(disable), ",", false));
-    if (const auto* renamed = find(V::kRenamedElementsAttributeName))
+    if (const auto* renamed = read.Find(V::kRenamedElementsAttributeName))
     {
         std::unordered_map<std::string, std::string> texts;
         for (const std::string& piece : SplitString(text(renamed), ";", false))
@@ -249,10 +244,10 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
         if (!titleText.empty() && !orderText.empty())
             AddSubMenu(titleText, orderText);
     }
-    flag(V::kShowPopupAttributeName, mShowPopup);
-    flag(V::kUpdateSelectedTextAttributeName, mUpdateSelectedText);
-    flag(V::kForceNotifyParamAttributeName, mForceNotifyParam);
-    flag(V::kAlignPopupRightAttributeName, mAlignPopupRight);
+    read.Read(V::kShowPopupAttributeName, mShowPopup);
+    read.Read(V::kUpdateSelectedTextAttributeName, mUpdateSelectedText);
+    read.Read(V::kForceNotifyParamAttributeName, mForceNotifyParam);
+    read.Read(V::kAlignPopupRightAttributeName, mAlignPopupRight);
 }
 
 // ---- model to view ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -33,8 +34,6 @@ constexpr std::string_view kTextColourHover = "text-color-hover";
 // U+E908 of the maker's icon font.
 constexpr const char* kDefaultIcon = "\xEE\xA4\x88";
 constexpr const char* kDefaultFont = "Talvesk.ttf";
-constexpr int32_t kIntMax = 2147483647;
-constexpr float kFloatMax = 3.4028235e38f;
 
 bool Near(const juce::Rectangle<float>& inA, const juce::Rectangle<float>& inB)
 {
@@ -51,45 +50,20 @@ ComboboxView::~ComboboxView() = default;
 void ComboboxView::InitViewFromXML(const Node& inNode, DeclarativeUI::SShared& ioShared)
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto find = [&](std::string_view inName)
-    { return XMLUtils::FindAttribute(inName, &inNode, style); };
-    const auto flag = [&](std::string_view inName, bool inDefault)
-    {
-        const auto* attribute = find(inName);
-        return attribute == nullptr
-                   ? inDefault
-                   : xml_tools::GetBoolAttribute(attribute, inNode.name(), ioShared.mDoubleConstants);
-    };
-    const auto text = [&](std::string_view inName, const std::string& inDefault)
-    {
-        const auto* attribute = find(inName);
-        return attribute == nullptr ? inDefault
-                                    : ioShared.ExpandConstants(std::string(
-                                          attribute->value(), attribute->value_size()));
-    };
-    const auto colour = [&](std::string_view inName)
-    {
-        const auto* attribute = find(inName);
-        return attribute == nullptr ? juce::Colour(kNoColour)
-                                    : AColour::GetColourFromAttribute(attribute, ioShared);
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
 
-    mNbCharMax = XMLUtils::GetIntAttributeWithVariables(kNbCharMax, &inNode, style, -1,
-                                                        ioShared.mDoubleConstants, kIntMax);
-    mDefaultText = text(kDefaultText, {});
-    mTextDisplayed = flag(kTextDisplayed, true);
-    const auto* display = find(kDisplayDropDown);
+    mNbCharMax = read.Int(kNbCharMax).value_or(-1);
+    mDefaultText = read.Text(kDefaultText).value_or(std::string());
+    mTextDisplayed = read.Bool(kTextDisplayed).value_or(true);
+    const auto* display = read.Find(kDisplayDropDown);
     if (display == nullptr)
         return;
     const bool shown = xml_tools::GetBoolAttribute(display, inNode.name(), ioShared.mDoubleConstants);
-    const std::string icon = text(kCustomIcon, kDefaultIcon);
-    const int32_t offsetX = XMLUtils::GetIntAttributeWithVariables(
-        kOffsetX, &inNode, style, 0, ioShared.mDoubleConstants, kIntMax);
-    const int32_t offsetY = XMLUtils::GetIntAttributeWithVariables(
-        kOffsetY, &inNode, style, 0, ioShared.mDoubleConstants, kIntMax);
-    const float size = XMLUtils::GetFloatAttributeWithVariables(
-        kSize, &inNode, style, -1.0f, ioShared.mDoubleConstants, kFloatMax);
-    const std::string fontName = text(kFont, kDefaultFont);
+    const std::string icon = read.Text(kCustomIcon).value_or(kDefaultIcon);
+    const int32_t offsetX = read.Int(kOffsetX).value_or(0);
+    const int32_t offsetY = read.Int(kOffsetY).value_or(0);
+    const float size = read.Float(kSize).value_or(-1.0f);
+    const std::string fontName = read.Text(kFont).value_or(kDefaultFont);
     juce::Font font;
     try
     {
@@ -102,10 +76,10 @@ void ComboboxView::InitViewFromXML(const Node& inNode, DeclarativeUI::SShared& i
              "Combobox " << getName() << ": drop-down font " << fontName << " not loaded: "
                          << e.what());
     }
-    const bool responsive = flag(kResponsive, false);
-    const juce::Colour arrow = colour(kColour);
-    const bool onLeft = flag(kOnLeft, false);
-    const juce::Colour hover = colour(kHoverColour);
+    const bool responsive = read.Bool(kResponsive).value_or(false);
+    const juce::Colour arrow = read.Colour(kColour).value_or(juce::Colour(kNoColour));
+    const bool onLeft = read.Bool(kOnLeft).value_or(false);
+    const juce::Colour hover = read.Colour(kHoverColour).value_or(juce::Colour(kNoColour));
     if (hover.getARGB() != kNoColour)
         SetRepaintsOnMouseActivity(true);
     SetUpDropDown(shown, arrow, hover, font, icon, size, responsive, offsetX, offsetY, onLeft);

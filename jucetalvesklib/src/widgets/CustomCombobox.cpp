@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonBase.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -97,18 +98,14 @@ std::unique_ptr<SmartComponent> ComboboxCustom::Create(DeclarativeUI::WidgetRequ
                            std::string(attribute->value(), attribute->value_size()),
                            shared.mDoubleConstants)) > 0;
     };
-    const auto flag = [&](std::string_view inName, bool& ioMember)
-    {
-        if (const auto* attribute = XMLUtils::FindAttribute(inName, node, style))
-            ioMember = xml_tools::GetBoolAttribute(attribute, node->name(), shared.mDoubleConstants);
-    };
+    const DrawableXml::Reader read(node, style, shared);
     positive(V::kCloseOnClickAttributeName, combobox->mCloseOnClick);
-    flag(V::kSetItemTextAttributeName, combobox->mSetItemText);
-    if (const auto* text = XMLUtils::FindAttribute(V::kCustomCompTextAttributeName, node, style))
+    read.Read(V::kSetItemTextAttributeName, combobox->mSetItemText);
+    if (const auto* text = read.Find(V::kCustomCompTextAttributeName))
         combobox->mCustomCompText =
             shared.ExpandConstants(std::string(text->value(), text->value_size()));
     positive(V::kCloseOnDoubleClickAttributeName, combobox->mCloseOnDoubleClick);
-    flag(V::kItemUseTextArrayAttributeName, combobox->mItemUseTextArray);
+    read.Read(V::kItemUseTextArrayAttributeName, combobox->mItemUseTextArray);
     return combobox;
 }
 

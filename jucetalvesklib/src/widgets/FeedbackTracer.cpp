@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
@@ -55,37 +56,30 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FeedbackTracer::Create(Declarativ
     const auto& node = ioRequest.mNode;
     const auto* style = shared.GetStyleNode(&node);
     const ExpressionVariables variables(shared.mDoubleConstants);
-    const auto& numbers = shared.mDoubleConstants;
-    constexpr float kMaxFloat = std::numeric_limits<float>::max();
     Settings settings;
-    const auto colour = [&](const char* inName, juce::Colour inDefault) {
-        return GetColourAttribute(inName, &node, style, inDefault, shared);
-    };
-    const auto flag = [&](const char* inName, bool inDefault) {
-        return XMLUtils::GetBoolAttributeWithConstants(inName, &node, style, inDefault, numbers);
-    };
-    settings.mFeedbackColour = colour("feedback-color", settings.mFeedbackColour);
-    if (const auto* centre = XMLUtils::FindAttribute("center-color", &node, style))
+    const DrawableXml::Reader read(&node, style, shared);
+    settings.mFeedbackColour = read.Colour("feedback-color").value_or(settings.mFeedbackColour);
+    if (const auto* centre = read.Find("center-color"))
         settings.mCentreColour = AColour::GetColourFromAttribute(centre, shared);
-    settings.mGraduationColour = colour("graduation-color", settings.mGraduationColour);
-    settings.mGridColour = colour("grid-color", settings.mGraduationColour);
-    settings.mGlowSize = XMLUtils::GetFloatAttributeWithVariables("glow-size", &node, style, 0.f, variables, kMaxFloat);
-    settings.mLineThickness =
-        XMLUtils::GetFloatAttributeWithVariables("line-thickness", &node, style, 1.f, variables, kMaxFloat);
-    settings.mThicknessRelative = flag("line-thickness-relative-to-width", true);
-    settings.mPretty = flag("pretty", true);
-    settings.mPrettyDoubleGradient = flag("pretty-double-gradient", false);
-    settings.mBipolar = flag("bipolar", false);
-    settings.mWithAlpha = flag("with-alpha", false);
-    settings.mWithAlphaDoubleGradient = flag("with-alpha-double-gradient", false);
-    settings.mGraduationGradient = flag("graduation-gradient", false);
-    settings.mPulse = flag("pulse", false);
+    settings.mGraduationColour =
+        read.Colour("graduation-color").value_or(settings.mGraduationColour);
+    settings.mGridColour = read.Colour("grid-color").value_or(settings.mGraduationColour);
+    settings.mGlowSize = read.Float("glow-size").value_or(0.f);
+    settings.mLineThickness = read.Float("line-thickness").value_or(1.f);
+    settings.mThicknessRelative = read.Bool("line-thickness-relative-to-width").value_or(true);
+    settings.mPretty = read.Bool("pretty").value_or(true);
+    settings.mPrettyDoubleGradient = read.Bool("pretty-double-gradient").value_or(false);
+    settings.mBipolar = read.Bool("bipolar").value_or(false);
+    settings.mWithAlpha = read.Bool("with-alpha").value_or(false);
+    settings.mWithAlphaDoubleGradient = read.Bool("with-alpha-double-gradient").value_or(false);
+    settings.mGraduationGradient = read.Bool("graduation-gradient").value_or(false);
+    settings.mPulse = read.Bool("pulse").value_or(false);
     constexpr uint64_t kMaxDivisions = std::numeric_limits<uint32_t>::max();
     settings.mGridX = static_cast<uint32_t>(
         XMLUtils::GetOptionalSizeAttribute("horizontal-grid", &node, style, 1, variables, kMaxDivisions));
     settings.mGridY = static_cast<uint32_t>(
         XMLUtils::GetOptionalSizeAttribute("vertical-grid", &node, style, 1, variables, kMaxDivisions));
-    if (const auto* type = XMLUtils::FindAttribute("feedback-data-type", &node, style))
+    if (const auto* type = read.Find("feedback-data-type"))
     {
         const std::string text(type->value(), type->value_size());
         if (text == "byte")
@@ -94,8 +88,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FeedbackTracer::Create(Declarativ
             THROW_EXCEPTION(ioRequest.mTitle << ": feedback-data-type unknown: " << text);
     }
     // A history beyond what a display can hold is a description error, not a huge allocation.
-    settings.mHistorySize = XMLUtils::GetOptionalSizeAttribute("feedback-history-size", &node, style, 0, variables,
-                                                               uint64_t{1} << 24);
+    settings.mHistorySize = XMLUtils::GetOptionalSizeAttribute(
+        "feedback-history-size", &node, style, 0, variables, uint64_t{1} << 24);
     DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&node, ioRequest.mTitle, shared, "param");
     return std::make_unique<FeedbackTracer>(ioRequest.mTitle, &ioRequest.mBuilder, params.mId, settings);

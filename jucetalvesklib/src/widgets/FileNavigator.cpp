@@ -7,9 +7,11 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "constants/FileNavigatorVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -93,18 +95,16 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FileNavigator::Create(Declarative
             break;
         }
     }
-    const auto text = [&](const char* inName, std::string& outValue) {
-        if (const auto* attribute = node->first_attribute(inName))
-            outValue = shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(node, nullptr, shared);
     if (const auto* attribute = node->first_attribute("file-navigator-title"))
     {
         navigator->mFileTitle =
             shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
         navigator->mFolderTitle = navigator->mFileTitle;
     }
-    text("multifile-navigator-title", navigator->mMultiFileTitle);
-    text("selector-name", navigator->mSelectorName);
+    read.Read(FileNavigatorVocabulary::kMultifileNavigatorTitleAttributeName,
+              navigator->mMultiFileTitle);
+    read.Read(FileNavigatorVocabulary::kSelectorNameAttributeName, navigator->mSelectorName);
     return navigator;
 }
 

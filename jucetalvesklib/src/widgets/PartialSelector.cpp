@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -180,12 +181,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PartialSelector::Create(Declarati
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     const auto* node = &ioRequest.mNode;
     const auto* style = shared.GetStyleNode(node);
-    const auto text = [&](const char* inName) -> std::optional<std::string>
-    {
-        if (const auto* attribute = XMLUtils::FindAttribute(inName, node, style))
-            return std::string(attribute->value(), attribute->value_size());
-        return std::nullopt;
-    };
+    const DrawableXml::Reader read(node, style, shared);
     using Node = rapidxml::xml_node<char>;
     const auto boolean = [&](const char* inName, bool inDefault, const Node* inStyle)
     { return XMLUtils::GetBoolAttributeWithConstants(inName, node, inStyle, inDefault, shared.mDoubleConstants); };
@@ -195,29 +191,29 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PartialSelector::Create(Declarati
     std::vector<int32_t> ids = params.mIds;
     if (ids.empty() && params.mId >= 0)
         ids.push_back(params.mId);
-    const auto count = static_cast<uint32_t>(
-        XMLUtils::GetIntAttributeWithVariables("nb-partial", node, style, 12, shared.mDoubleConstants, 2147483647));
+    const auto count = static_cast<uint32_t>(read.Int("nb-partial").value_or(12));
     auto selector = std::make_unique<PartialSelector>(ioRequest.mTitle, &ioRequest.mBuilder, ids, count);
 
-    if (const auto folder = text("partial-img-path"))
+    if (const auto folder = read.Raw("partial-img-path"))
     {
         selector->mImageMode = true;
         selector->mImageFolder = shared.ExpandConstants(*folder);
-        selector->mSuffixes = Suffixes::Resolve(text("partial-default-img"), text("partial-selected-img"),
-                                                text("partial-disabled-img"), text("partial-active-img"));
+        selector->mSuffixes =
+            Suffixes::Resolve(read.Raw("partial-default-img"), read.Raw("partial-selected-img"),
+                              read.Raw("partial-disabled-img"), read.Raw("partial-active-img"));
     }
-    const auto colour = [&](const char* inName)
-    { return GetColourAttribute(inName, node, style, juce::Colour(0u), shared); };
-    selector->mColours = {colour("partial-default-color"), colour("partial-hover-color"),
-                          colour("partial-selected-color"), colour("partial-active-color")};
+    selector->mColours = {read.Colour("partial-default-color").value_or(juce::Colour(0u)),
+                          read.Colour("partial-hover-color").value_or(juce::Colour(0u)),
+                          read.Colour("partial-selected-color").value_or(juce::Colour(0u)),
+                          read.Colour("partial-active-color").value_or(juce::Colour(0u))};
     selector->mUsesAlphas = boolean("uses-alphas", false, style);
     selector->mFlashPartial = boolean("flash-partial", false, style);
-    if (XMLUtils::FindAttribute("allow-empty-selection", node, style) != nullptr)
+    if (read.Find("allow-empty-selection") != nullptr)
         selector->SetAllowEmptySelection(boolean("allow-empty-selection", true, style));
     // Read from the element itself only.
     if (node->first_attribute("allow-multiple-selection") != nullptr)
         selector->SetAllowMultipleSelection(boolean("allow-multiple-selection", true, nullptr));
-    if (XMLUtils::FindAttribute("multi-select-order", node, style) != nullptr)
+    if (read.Find("multi-select-order") != nullptr)
         selector->SetMultiSelectOrder(boolean("multi-select-order", false, style));
     DeclarativeUI::InitViewControlledAttributes(node, shared, params, *selector, false);
     return selector;

@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
@@ -35,20 +36,14 @@ ResultListStyle GetResultListAttributes(const rapidxml::xml_node<char>* inNode,
             THROW_EXCEPTION(inComponent << ": Attribute (" << inName << ") required not defined");
         return *value;
     };
-    const auto optionalText = [&](const char* inName) -> std::optional<std::string>
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, inNode, style);
-        if (attribute == nullptr)
-            return std::nullopt;
-        return ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(inNode, style, ioShared);
 
     ResultListStyle record;
     record.mTitleColour = colour("title-color");
     record.mHeaderColour = colour("header-color");
     record.mBarColour = colour("bar-color");
     record.mFont = ioShared.GetRequiredAttribute("font", inNode, style, inComponent);
-    record.mTitleFont = optionalText("font-title").value_or(record.mFont);
+    record.mTitleFont = read.Text("font-title").value_or(record.mFont);
     record.mTitleFontSize = number("fontsize-title");
     record.mFontSize = number("fontsize");
     record.mScrollBarWidth = number("scrollbar-width");
@@ -58,9 +53,8 @@ ResultListStyle GetResultListAttributes(const rapidxml::xml_node<char>* inNode,
     record.mHoverTextColour = colour("text-hover-color");
     record.mActiveTextColour = colour("text-active-color");
     record.mGreyTextColour = colour("text-color-grey");
-    record.mPaddingX =
-        XMLUtils::GetFloatAttributeWithVariables("padding-x", inNode, style, 0.0f, variables, kMaxFloat);
-    record.mNonClickableIcon = optionalText("non-clickable-icon").value_or(std::string());
+    record.mPaddingX = read.Float("padding-x").value_or(0.0f);
+    record.mNonClickableIcon = read.Text("non-clickable-icon").value_or(std::string());
     if (const auto* display = inNode->first_attribute("display-title"))
         record.mDisplayTitle = xml_tools::GetBoolAttribute(display, inNode->name());
     return record;

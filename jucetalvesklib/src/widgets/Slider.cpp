@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/debug/DebugSelection.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 #include "jucetalvesklib/src/widgets/sliders/PrecisionRemainder.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
@@ -115,11 +116,7 @@ SSliderAttribute Slider::GetSliderAttribute(const Node* inNode, const std::strin
         if (const Attribute* attribute = find(inName))
             ioValue = xml_tools::GetBoolAttribute(attribute, inNode->name());
     };
-    const auto booleanWithConstants = [&](const char* inName, bool& ioValue)
-    {
-        if (const Attribute* attribute = find(inName))
-            ioValue = xml_tools::GetBoolAttribute(attribute, inNode->name(), variables);
-    };
+    const DrawableXml::Reader read(inNode, style, ioShared);
 
     if (const Attribute* attribute = find("style"))
     {
@@ -143,7 +140,7 @@ SSliderAttribute Slider::GetSliderAttribute(const Node* inNode, const std::strin
     boolean("circular", record.mCircular);
     boolean("fine-tune", record.mFineTune);
     boolean("follow-mouse", record.mFollowMouse);
-    booleanWithConstants("unbounded-drag", record.mUnboundedDrag);
+    read.Read("unbounded-drag", record.mUnboundedDrag);
 
     if (const Attribute* image = find("image"))
     {
@@ -185,7 +182,7 @@ SSliderAttribute Slider::GetSliderAttribute(const Node* inNode, const std::strin
         else if (record.mStyle == kRotaryKnob)
             THROW_EXCEPTION("Attribute (" << "image-nb" << ") required not defined");
     }
-    booleanWithConstants("show-ghost", record.mShowGhost);
+    read.Read("show-ghost", record.mShowGhost);
 
     const Attribute* mapping = find("mapping");
     const Attribute* minimum = find("mapping-min");

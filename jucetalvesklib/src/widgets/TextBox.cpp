@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 #include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 
@@ -111,25 +112,10 @@ private:
 TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioShared)
 {
     const auto* style = ioShared.GetStyleNode(&inNode);
-    const auto find = [&](std::string_view inName)
-    { return XMLUtils::FindAttribute(inName, &inNode, style); };
-    const auto boolean = [&](std::string_view inName, bool inDefault)
-    {
-        const auto* attribute = find(inName);
-        return attribute == nullptr
-                   ? inDefault
-                   : xml_tools::GetBoolAttribute(attribute, inNode.name(), ioShared.mDoubleConstants);
-    };
-    const auto text = [&](std::string_view inName)
-    {
-        const auto* attribute = find(inName);
-        return attribute == nullptr
-                   ? std::string()
-                   : ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const std::string element = inNode.name();
     TextBoxAttributes out;
-    if (const auto* type = find(V::kDataTypeAttributeName))
+    if (const auto* type = read.Find(V::kDataTypeAttributeName))
     {
         const std::string value(type->value(), type->value_size());
         const int32_t* code = V::kTextBoxDataTypes.Find(value);
@@ -138,38 +124,32 @@ TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioSh
                              "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
         out.mDataType = *code;
     }
-    if (find(V::kPasswordCharAttributeName) != nullptr)
+    if (read.Find(V::kPasswordCharAttributeName) != nullptr)
     {
-        const juce::String password = juce::String::fromUTF8(text(V::kPasswordCharAttributeName).c_str());
+        const juce::String password = juce::String::fromUTF8(
+            read.Text(V::kPasswordCharAttributeName).value_or(std::string()).c_str());
         if (password.toUTF16().length() != 1)
             throw CException(element + ": password-char: must be only one unicode character.",
                              "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
         out.mPasswordChar = password[0];
     }
-    out.mEditable = boolean(V::kEditableAttributeName, false);
+    out.mEditable = read.Bool(V::kEditableAttributeName).value_or(false);
     if (out.mEditable)
-        out.mTextCursor = boolean(V::kUseIbeamCursorAttributeName, false);
-    out.mFitToText = boolean(V::kFitToTextAttributeName, false);
-    out.mShowScrollbar = boolean(V::kShowScrollbarAttributeName, false);
-    const auto number = [&](std::string_view inName, int32_t inDefault)
+        out.mTextCursor = read.Bool(V::kUseIbeamCursorAttributeName).value_or(false);
+    out.mFitToText = read.Bool(V::kFitToTextAttributeName).value_or(false);
+    out.mShowScrollbar = read.Bool(V::kShowScrollbarAttributeName).value_or(false);
+    // Checked: a value outside the int range is refused instead of cut to an undefined one.
+    out.mScrollbarWidth = read.Int(V::kScrollbarWidthAttributeName).value_or(-1);
+    out.mMaxLength = read.Int(V::kMaxLengthAttributeName).value_or(0);
+    if (read.Find(V::kMultilineAttributeName) != nullptr)
     {
-        const auto* attribute = find(inName);
-        if (attribute == nullptr)
-            return inDefault;
-        return static_cast<int32_t>(ArithmeticExpression::Evaluate(
-            std::string(attribute->value(), attribute->value_size()), ioShared.mDoubleConstants));
-    };
-    out.mScrollbarWidth = number(V::kScrollbarWidthAttributeName, -1);
-    out.mMaxLength = number(V::kMaxLengthAttributeName, 0);
-    if (find(V::kMultilineAttributeName) != nullptr)
-    {
-        out.mMultiline = boolean(V::kMultilineAttributeName, false);
-        out.mReturnStartsNewLine = boolean(V::kReturnStartsNewLineAttributeName, false);
+        out.mMultiline = read.Bool(V::kMultilineAttributeName).value_or(false);
+        out.mReturnStartsNewLine = read.Bool(V::kReturnStartsNewLineAttributeName).value_or(false);
     }
-    out.mImmediateUpdate = boolean(V::kImmediateTextUpdateAttributeName, true);
+    out.mImmediateUpdate = read.Bool(V::kImmediateTextUpdateAttributeName).value_or(true);
     const auto colour = [&](std::string_view inName, juce::Colour& outColour)
     {
-        const auto* attribute = find(inName);
+        const auto* attribute = read.Find(inName);
         if (attribute == nullptr)
             return;
         outColour = AColour::GetColourFromAttribute(attribute, ioShared);
@@ -181,13 +161,13 @@ TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioSh
     colour(V::kHighlightColorAttributeName, out.mHighlight);
     colour(V::kHighlightedTextColorAttributeName, out.mHighlightedText);
     colour(V::kFocusedBorderColorAttributeName, out.mFocusedBorder);
-    out.mEmptyText = text(V::kEmptyTextAttributeName);
-    out.mNoEditOnSingleClick = boolean(V::kDontEditOnSimpleClickAttributeName, false);
-    out.mDiscreteOffset = XMLUtils::GetIntAttributeWithVariables(
-        V::kDiscreteOffsetAttributeName, &inNode, style, 0, ioShared.mDoubleConstants, 2147483647);
-    out.mJustifyEditor = boolean(V::kJustifyTextEditorAttributeName, false);
-    out.mHideEditorWhenNotFocused = boolean(V::kHideEditorIfNotFocusedAttributeName, false);
-    out.mForceEmptyText = boolean(V::kForceEmptyTextAttributeName, false);
+    out.mEmptyText = read.Text(V::kEmptyTextAttributeName).value_or(std::string());
+    out.mNoEditOnSingleClick = read.Bool(V::kDontEditOnSimpleClickAttributeName).value_or(false);
+    out.mDiscreteOffset = read.Int(V::kDiscreteOffsetAttributeName).value_or(0);
+    out.mJustifyEditor = read.Bool(V::kJustifyTextEditorAttributeName).value_or(false);
+    out.mHideEditorWhenNotFocused =
+        read.Bool(V::kHideEditorIfNotFocusedAttributeName).value_or(false);
+    out.mForceEmptyText = read.Bool(V::kForceEmptyTextAttributeName).value_or(false);
     return out;
 }
 

@@ -107,6 +107,18 @@ TEST_F(TextBoxTest, ElementRefusals)
     EXPECT_EQ(Error(R"(<textbox data-type="hex" multiline="1" return-starts-new-line="1"/>)"), "no error");
 }
 
+TEST_F(TextBoxTest, LengthsAreWholeNumbersInTheIntRange)
+{
+    EXPECT_EQ(Read(R"(<textbox max-length="7.9" scrollbar-width="2 * 3"/>)").mMaxLength, 7);
+    EXPECT_EQ(Read(R"(<textbox scrollbar-width="2 * 3"/>)").mScrollbarWidth, 6);
+    EXPECT_EQ(Read(R"(<textbox max-length="2147483647"/>)").mMaxLength, 2147483647);
+    EXPECT_NE(Error(R"(<textbox max-length="2147483648"/>)").find("attribute max-length too big"),
+              std::string::npos);
+    EXPECT_NE(Error(R"(<textbox scrollbar-width="4000000 * 1000000"/>)")
+                  .find("attribute scrollbar-width too big"),
+              std::string::npos);
+}
+
 TEST_F(TextBoxTest, TheTableReadsAndWritesEachSettingOfTheBox)
 {
     using Value = DeclarativeUI::AttributeValue;

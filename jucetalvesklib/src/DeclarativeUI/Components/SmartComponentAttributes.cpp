@@ -4,26 +4,26 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ComponentAttributeNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeValue.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableImage.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableLine.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
+namespace N = ComponentAttributeNames;
 using Attribute = rapidxml::xml_attribute<char>;
-constexpr float kFloatMax = 3.4028235e38f;
-constexpr int32_t kIntMax = 2147483647;
 
 std::string SmartAttributesValueOf(const Attribute* inAttribute)
 {
@@ -63,17 +63,15 @@ public:
     SmartComponentAttributeReader(const SmartComponent::Node* inNode, SmartComponent& ioComponent,
                                   SShared& ioShared)
         : mNode(inNode), mComponent(ioComponent), mShared(ioShared),
-          mStyle(ioShared.GetStyleNode(inNode)), mName(ioComponent.getName().toStdString())
+          mStyle(ioShared.GetStyleNode(inNode)), mRead(mNode, mStyle, ioShared),
+          mName(ioComponent.getName().toStdString())
     {
     }
 
     void Read();
 
 private:
-    const Attribute* Find(std::string_view inName) const
-    {
-        return XMLUtils::FindAttribute(inName, mNode, mStyle);
-    }
+    const Attribute* Find(std::string_view inName) const { return mRead.Find(inName); }
     std::string Text(const Attribute* inAttribute) const
     {
         return mShared.ExpandConstants(SmartAttributesValueOf(inAttribute));
@@ -88,13 +86,11 @@ private:
     }
     int32_t Int(std::string_view inName, int32_t inDefault) const
     {
-        return XMLUtils::GetIntAttributeWithVariables(inName, mNode, mStyle, inDefault,
-                                                      mShared.mDoubleConstants, kIntMax);
+        return mRead.Int(inName).value_or(inDefault);
     }
     float Float(std::string_view inName, float inDefault) const
     {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, mNode, mStyle, inDefault,
-                                                        mShared.mDoubleConstants, kFloatMax);
+        return mRead.Float(inName).value_or(inDefault);
     }
     bool Bool(const Attribute* inAttribute) const
     {
@@ -103,10 +99,7 @@ private:
     // Also accepts one whole ${NAME} naming a numeric constant.
     bool BoolPlus(std::string_view inName, bool inDefault) const
     {
-        const Attribute* attribute = Find(inName);
-        if (attribute == nullptr)
-            return inDefault;
-        return xml_tools::GetBoolAttribute(attribute, mNode->name(), mShared.mDoubleConstants);
+        return mRead.Bool(inName).value_or(inDefault);
     }
     bool Condition(const Attribute* inAttribute) const
     {
@@ -154,6 +147,7 @@ private:
     SmartComponent& mComponent;
     SShared& mShared;
     const SmartComponent::Node* mStyle;
+    const DrawableXml::Reader mRead;
     std::string mName;
     double mX = -1.0;
     double mY = -1.0;
@@ -186,29 +180,28 @@ void SmartComponentAttributeReader::ReadParentVariables()
 void SmartComponentAttributeReader::ReadFlexItem()
 {
     // Only a flex container lays its children out by these; it comes with the flex layout.
-    static const std::map<std::string, int32_t> kAlign = {
-        {"auto-align", 0}, {"flex-start", 1}, {"flex-end", 2}, {"center", 3}, {"stretch", 4}};
     const auto* parent = dynamic_cast<SmartComponent*>(mComponent.getParentComponent());
     if (parent == nullptr || !parent->IsFlexContainer())
         return;
     FlexItemAttributes& item = mComponent.mFlexItem;
-    item.mOrder = Int("flex-order", 0);
-    item.mFlex = Int("flex", -1);
-    item.mMinWidth = Int("min-width", 0);
-    item.mMaxWidth = Int("max-width", -1);
-    item.mMinHeight = Int("min-height", 0);
-    item.mMaxHeight = Int("max-height", -1);
-    item.mMarginLeft = Int("flex-margin-left", 0);
-    item.mMarginRight = Int("flex-margin-right", 0);
-    item.mMarginTop = Int("flex-margin-top", 0);
-    item.mMarginBottom = Int("flex-margin-bottom", 0);
-    item.mForceScaleResize = BoolPlus("force-scale-resize", true);
-    const Attribute* align = Find("align-self");
-    const std::string value = align != nullptr ? Text(align) : std::string("auto-align");
-    const auto it = kAlign.find(value);
-    if (it == kAlign.end())
+    item.mOrder = Int(N::kFlexOrderAttributeName, 0);
+    item.mFlex = Int(N::kFlexAttributeName, -1);
+    item.mMinWidth = Int(N::kMinWidthAttributeName, 0);
+    item.mMaxWidth = Int(N::kMaxWidthAttributeName, -1);
+    item.mMinHeight = Int(N::kMinHeightAttributeName, 0);
+    item.mMaxHeight = Int(N::kMaxHeightAttributeName, -1);
+    item.mMarginLeft = Int(N::kFlexMarginLeftAttributeName, 0);
+    item.mMarginRight = Int(N::kFlexMarginRightAttributeName, 0);
+    item.mMarginTop = Int(N::kFlexMarginTopAttributeName, 0);
+    item.mMarginBottom = Int(N::kFlexMarginBottomAttributeName, 0);
+    item.mForceScaleResize = BoolPlus(N::kForceScaleResizeAttributeName, true);
+    const Attribute* align = Find(N::kAlignSelfAttributeName);
+    const std::string value =
+        align != nullptr ? Text(align) : std::string(N::kAlignSelfDefaultName);
+    const int32_t* alignment = N::kAlignSelfValues.Find(value);
+    if (alignment == nullptr)
         THROW_EXCEPTION(value << ": '" << value << "' doesn't exist.");
-    item.mAlignSelf = it->second;
+    item.mAlignSelf = *alignment;
 }
 
 void SmartComponentAttributeReader::ReadGeometry()
@@ -216,7 +209,7 @@ void SmartComponentAttributeReader::ReadGeometry()
     // Natural size: the background image's, else the component's current size.
     double w0 = mComponent.getWidth();
     double h0 = mComponent.getHeight();
-    if (const Attribute* image = Find("bg-image"))
+    if (const Attribute* image = Find(N::kBgImageAttributeName))
     {
         const std::string path = Text(image);
         if (!mComponent.SetImage("bg-image", path, true))
@@ -246,8 +239,8 @@ void SmartComponentAttributeReader::ReadGeometry()
     mW = w0;
     mH = h0;
 
-    const Attribute* offsetX = Find("offset-x");
-    const Attribute* offsetY = Find("offset-y");
+    const Attribute* offsetX = Find(N::kOffsetXAttributeName);
+    const Attribute* offsetY = Find(N::kOffsetYAttributeName);
     if (offsetX != nullptr || offsetY != nullptr)
     {
         mX = offsetX != nullptr ? Number(offsetX) + Variable("PXE") : Variable("PXB");
@@ -257,8 +250,8 @@ void SmartComponentAttributeReader::ReadGeometry()
     }
     const Attribute* x = Find("x");
     const Attribute* y = Find("y");
-    const Attribute* centreX = Find("center-x");
-    const Attribute* centreY = Find("center-y");
+    const Attribute* centreX = Find(N::kCenterXAttributeName);
+    const Attribute* centreY = Find(N::kCenterYAttributeName);
     const bool centredX = centreX != nullptr && offsetX == nullptr && x == nullptr;
     const bool centredY = centreY != nullptr && offsetY == nullptr && y == nullptr;
     if (centredX)
@@ -280,7 +273,7 @@ void SmartComponentAttributeReader::ReadGeometry()
     const Attribute* w = Find("w");
     if (mW == -1.0 && w == nullptr)
         Required("w");
-    const bool widthFromScale = w != nullptr && SmartAttributesValueOf(w) == "scale";
+    const bool widthFromScale = w != nullptr && SmartAttributesValueOf(w) == N::kScaleName;
     if (w != nullptr && !widthFromScale)
         mW = Number(w);
 
@@ -288,13 +281,13 @@ void SmartComponentAttributeReader::ReadGeometry()
     const Attribute* h = Find("h");
     if (mH == -1.0 && h == nullptr)
         Required("h");
-    if (h != nullptr && SmartAttributesValueOf(h) == "scale")
+    if (h != nullptr && SmartAttributesValueOf(h) == N::kScaleName)
     {
         if (!(w0 > 0.0 && h0 > 0.0))
-            THROW_EXCEPTION(mName << ": '" << "scale"
+            THROW_EXCEPTION(mName << ": '" << N::kScaleName
                                   << "' is available only when using an image to deduce the size.");
         if (widthFromScale)
-            THROW_EXCEPTION(mName << ": can't use '" << "scale" << "' for both w and h.");
+            THROW_EXCEPTION(mName << ": can't use '" << N::kScaleName << "' for both w and h.");
         mH = h0 * mW / w0;
     }
     else if (h != nullptr)
@@ -306,7 +299,7 @@ void SmartComponentAttributeReader::ReadGeometry()
     if (widthFromScale)
     {
         if (!(w0 > 0.0 && h0 > 0.0))
-            THROW_EXCEPTION(mName << ": '" << "scale"
+            THROW_EXCEPTION(mName << ": '" << N::kScaleName
                                   << "' is available only when using an image to deduce the size.");
         mW = w0 * mH / h0;
     }
@@ -321,28 +314,28 @@ void SmartComponentAttributeReader::ReadGeometry()
 
 void SmartComponentAttributeReader::ReadLayoutMode()
 {
-    if (const Attribute* check = Find("check-bounds"))
+    if (const Attribute* check = Find(N::kCheckBoundsAttributeName))
         mComponent.mCheckBounds = Bool(check);
-    if (const Attribute* save = Find("should-save-bounds"))
+    if (const Attribute* save = Find(N::kShouldSaveBoundsAttributeName))
         mComponent.SetShouldSaveBounds(Bool(save));
-    const Attribute* resizing = Find("is-resizing");
-    const Attribute* desktop = Find("using-desktop-scale");
-    const bool usingScale = BoolPlus("using-scale", false);
+    const Attribute* resizing = Find(N::kIsResizingAttributeName);
+    const Attribute* desktop = Find(N::kUsingDesktopScaleAttributeName);
+    const bool usingScale = BoolPlus(N::kUsingScaleAttributeName, false);
     if (resizing != nullptr || desktop != nullptr || usingScale)
     {
         const bool usingDesktop = desktop != nullptr && Bool(desktop);
         if (usingDesktop && usingScale)
-            THROW_EXCEPTION(mName << ": Can't use both '" << "using-scale" << "' and '"
-                                  << "using-desktop-scale" << "'");
+            THROW_EXCEPTION(mName << ": Can't use both '" << N::kUsingScaleAttributeName
+                                  << "' and '" << N::kUsingDesktopScaleAttributeName << "'");
         const bool resize = resizing != nullptr && Number(resizing) > 0.0;
         mComponent.mLayoutMode = usingScale     ? kLayoutScaled
                                  : usingDesktop ? kLayoutDesktopScaled
                                  : resize       ? kLayoutProportional
                                                 : kLayoutNone;
     }
-    if (const Attribute* buffered = Find("save-buffer-to-image"))
+    if (const Attribute* buffered = Find(N::kSaveBufferToImageAttributeName))
         mComponent.setBufferedToImage(Bool(buffered));
-    if (const Attribute* opaque = Find("is-opaque"))
+    if (const Attribute* opaque = Find(N::kIsOpaqueAttributeName))
         mComponent.setOpaque(Bool(opaque));
 }
 
@@ -383,7 +376,7 @@ void SmartComponentAttributeReader::CheckGeometryRange() const
 
 void SmartComponentAttributeReader::ReadRegions()
 {
-    if (const Attribute* region = Find("excluded-region"))
+    if (const Attribute* region = Find(N::kExcludedRegionAttributeName))
     {
         const std::vector<std::string> pieces = SplitNonEmpty(Text(region), ',');
         if (pieces.size() != 4)
@@ -397,7 +390,7 @@ void SmartComponentAttributeReader::ReadRegions()
                                       static_cast<float>(w / mW), static_cast<float>(h / mH)};
     }
     const std::vector<std::string> extend =
-        mShared.GetStringListAttribute("extend-painting-bounds-by", mNode, mStyle, ",");
+        mShared.GetStringListAttribute(N::kExtendPaintingBoundsByAttributeName, mNode, mStyle, ",");
     if (!extend.empty())
     {
         if (extend.size() != 4)
@@ -410,9 +403,9 @@ void SmartComponentAttributeReader::ReadRegions()
         mComponent.mExtendedPaintingBounds = {-l / mW, -t / mH, 1.0 + (l + r) / mW,
                                               1.0 + (t + b) / mH};
     }
-    if (const Attribute* alpha = Find("alpha-hit-test"))
+    if (const Attribute* alpha = Find(N::kAlphaHitTestAttributeName))
         mComponent.mIgnoreAlpha = !Bool(alpha);
-    if (const Attribute* threshold = Find("alpha-hit-test-threshold"))
+    if (const Attribute* threshold = Find(N::kAlphaHitTestThresholdAttributeName))
     {
         // A plain decimal: the first number of the text, the rest ignored.
         const std::string text = SmartAttributesValueOf(threshold);
@@ -420,60 +413,59 @@ void SmartComponentAttributeReader::ReadRegions()
         std::from_chars(text.data(), text.data() + text.size(), value);
         mComponent.mAlphaThreshold = value;
     }
-    if (Find("intercept-mouse") != nullptr && !BoolPlus("intercept-mouse", true))
-        mComponent.setInterceptsMouseClicks(false, BoolPlus("allow-click-on-children", false));
+    if (Find(N::kInterceptMouseAttributeName) != nullptr &&
+        !BoolPlus(N::kInterceptMouseAttributeName, true))
+        mComponent.setInterceptsMouseClicks(false,
+                                            BoolPlus(N::kAllowClickOnChildrenAttributeName, false));
 }
 
 void SmartComponentAttributeReader::ReadImagesAndColours()
 {
-    const Attribute* hover = Find("hover-bg-image");
+    const Attribute* hover = Find(N::kHoverBgImageAttributeName);
     if (hover == nullptr)
-        hover = Find("bg-image-hover");
+        hover = Find(N::kBgImageHoverAttributeName);
     if (hover != nullptr && !mComponent.SetImage("bg-image-hover", Text(hover), true))
         THROW_EXCEPTION("Can't find background image hover " << SmartAttributesValueOf(hover) << " for component "
                                                              << mName);
-    mComponent.mBackgroundImageCorners = BoolPlus("bg-image-corners", false);
-    const float marginX = Float("bg-image-margin-x", 0.0f);
+    mComponent.mBackgroundImageCorners = BoolPlus(N::kBgImageCornersAttributeName, false);
+    const float marginX = Float(N::kBgImageMarginXAttributeName, 0.0f);
     if (marginX < static_cast<float>(mComponent.getWidth()))
         mComponent.mBackgroundImageMarginX = marginX;
-    const float marginY = Float("bg-image-margin-y", 0.0f);
+    const float marginY = Float(N::kBgImageMarginYAttributeName, 0.0f);
     if (marginY < static_cast<float>(mComponent.getHeight()))
         mComponent.mBackgroundImageMarginY = marginY;
 
-    const auto colour = [&](std::string_view inName, auto inApply)
-    {
-        if (const Attribute* attribute = Find(inName))
-            inApply(AColour::GetColourFromAttribute(attribute, mShared));
-    };
-    colour("hover-color", [&](juce::Colour inC) { mComponent.SetHoverColour(inC); });
-    colour("bg-disable-color",
-           [&](juce::Colour inC) { mComponent.mDisabledDrawable.SetBackgroundColour(inC); });
-    colour("text-disable-color",
-           [&](juce::Colour inC) { mComponent.mDisabledDrawable.SetTextColour(inC.getARGB()); });
-    colour("border-disable-color",
-           [&](juce::Colour inC) { mComponent.mDisabledDrawable.SetBorderColour(inC); });
-    colour("disable-color", [&](juce::Colour inC) { mComponent.mDisabledColour = inC.getARGB(); });
-    colour("opengl-overlay-color",
-           [&](juce::Colour inC) { mComponent.mOpenGLOverlayColour = inC.getARGB(); });
+    if (const auto c = mRead.Colour(N::kHoverColorAttributeName))
+        mComponent.SetHoverColour(*c);
+    if (const auto c = mRead.Colour(N::kBgDisableColorAttributeName))
+        mComponent.mDisabledDrawable.SetBackgroundColour(*c);
+    if (const auto c = mRead.Colour(N::kTextDisableColorAttributeName))
+        mComponent.mDisabledDrawable.SetTextColour(c->getARGB());
+    if (const auto c = mRead.Colour(N::kBorderDisableColorAttributeName))
+        mComponent.mDisabledDrawable.SetBorderColour(*c);
+    if (const auto c = mRead.Colour(N::kDisableColorAttributeName))
+        mComponent.mDisabledColour = c->getARGB();
+    if (const auto c = mRead.Colour(N::kOpenglOverlayColorAttributeName))
+        mComponent.mOpenGLOverlayColour = c->getARGB();
 }
 
 void SmartComponentAttributeReader::ReadBehaviour()
 {
-    if (const Attribute* disable = Find("disable"))
+    if (const Attribute* disable = Find(N::kDisableAttributeName))
         mComponent.setEnabled(!Condition(disable));
     mComponent.mReactToMouseWhenDisabled =
-        BoolPlus("react-to-mouse-when-disabled", mComponent.mReactToMouseWhenDisabled);
-    if (const Attribute* url = Find("url"))
+        BoolPlus(N::kReactToMouseWhenDisabledAttributeName, mComponent.mReactToMouseWhenDisabled);
+    if (const Attribute* url = Find(N::kUrlAttributeName))
         mComponent.SetUrl(Text(url));
-    mComponent.SetRotation(Float("rotate", 0.0f));
-    if (const Attribute* tooltip = Find("tooltip"))
+    mComponent.SetRotation(Float(N::kRotateAttributeName, 0.0f));
+    if (const Attribute* tooltip = Find(N::kTooltipAttributeName))
         mComponent.mTooltipText = Text(tooltip);
-    mComponent.mTooltipDelay = Int("tooltip-delay-ms", 350);
-    mComponent.mTooltipOffsetX = Int("tooltip-offset-x", 1);
-    mComponent.mTooltipOffsetXLeft = Int("tooltip-offset-x-left", 1);
-    mComponent.mTooltipOffsetY = Int("tooltip-offset-y", 1);
-    mComponent.mTooltipOnLeft = BoolPlus("tooltip-on-left", false);
-    if (const Attribute* container = Find("tooltip-container"))
+    mComponent.mTooltipDelay = Int(N::kTooltipDelayMsAttributeName, 350);
+    mComponent.mTooltipOffsetX = Int(N::kTooltipOffsetXAttributeName, 1);
+    mComponent.mTooltipOffsetXLeft = Int(N::kTooltipOffsetXLeftAttributeName, 1);
+    mComponent.mTooltipOffsetY = Int(N::kTooltipOffsetYAttributeName, 1);
+    mComponent.mTooltipOnLeft = BoolPlus(N::kTooltipOnLeftAttributeName, false);
+    if (const Attribute* container = Find(N::kTooltipContainerAttributeName))
     {
         const std::string name = Text(container);
         const auto it = mShared.mComponents.find(name);
@@ -481,70 +473,71 @@ void SmartComponentAttributeReader::ReadBehaviour()
             THROW_EXCEPTION("The tooltip container " << name << " has not been found.");
         mComponent.mTooltipContainer = it->second;
     }
-    if (const Attribute* hide = Find("hide"))
+    if (const Attribute* hide = Find(N::kHideAttributeName))
         if (Number(hide) > 0.0)
             mComponent.Hide();
-    const Attribute* clip = Find("clip-children");
+    const Attribute* clip = Find(N::kClipChildrenAttributeName);
     if (clip != nullptr && Bool(clip))
     {
-        if (Find("excluded-region") != nullptr)
-            THROW_EXCEPTION(mName << ": " << "excluded-region" << " and " << "clip-children"
-                                  << " are incompatible");
+        if (Find(N::kExcludedRegionAttributeName) != nullptr)
+            THROW_EXCEPTION(mName << ": " << N::kExcludedRegionAttributeName << " and "
+                                  << N::kClipChildrenAttributeName << " are incompatible");
         mComponent.mClipChildren = true;
-        const Attribute* inside = Find("clip-inside-borders");
+        const Attribute* inside = Find(N::kClipInsideBordersAttributeName);
         mComponent.mClipInsideBorders = inside != nullptr && Bool(inside);
     }
     else
         mComponent.mClipChildren = false;
-    const Attribute* front = Find("bring-to-front-on-click");
+    const Attribute* front = Find(N::kBringToFrontOnClickAttributeName);
     mComponent.setBroughtToFrontOnMouseClick(front != nullptr && Bool(front));
     if (mShared.mHosted)
     {
-        const Attribute* hideHosted = Find("hide-if-hosted");
+        const Attribute* hideHosted = Find(N::kHideIfHostedAttributeName);
         if (hideHosted != nullptr && Bool(hideHosted))
             mComponent.Hide();
-        const Attribute* disableHosted = Find("disable-if-hosted");
+        const Attribute* disableHosted = Find(N::kDisableIfHostedAttributeName);
         if (disableHosted != nullptr && Bool(disableHosted))
             mComponent.setEnabled(false);
     }
-    if (BoolPlus("bg-noise", false))
+    if (BoolPlus(N::kBgNoiseAttributeName, false))
     {
         mComponent.mBackgroundNoise = true;
         const std::string texture =
-            mShared.GetRequiredAttribute("bg-noise-texture", mNode, mStyle, "");
+            mShared.GetRequiredAttribute(N::kBgNoiseTextureAttributeName, mNode, mStyle, "");
         mComponent.SetImage("bg-noise-texture", texture, true);
-        mComponent.mNoiseOpacity = Float("bg-noise-alpha", 1.0f);
+        mComponent.mNoiseOpacity = Float(N::kBgNoiseAlphaAttributeName, 1.0f);
     }
-    const bool fitHeight = BoolPlus("fit-height-to-text", false);
-    const bool fitWidth = BoolPlus("fit-width-to-text", false);
+    const bool fitHeight = BoolPlus(N::kFitHeightToTextAttributeName, false);
+    const bool fitWidth = BoolPlus(N::kFitWidthToTextAttributeName, false);
     const TextDrawable& text = mComponent.GetTextDrawable();
     if (fitHeight)
     {
         if (fitWidth)
-            THROW_EXCEPTION(mName << ": " << "fit-height-to-text" << " and " << "fit-width-to-text"
-                                  << " are incompatible");
+            THROW_EXCEPTION(mName << ": " << N::kFitHeightToTextAttributeName << " and "
+                                  << N::kFitWidthToTextAttributeName << " are incompatible");
         if (text.GetEllipsize())
-            THROW_EXCEPTION(mName << ": " << "fit-height-to-text"
+            THROW_EXCEPTION(mName << ": " << N::kFitHeightToTextAttributeName
                                   << "=\"1\" is not compatible with ellipsize=\"1\"");
         mComponent.mFitHeightToText = true;
         mComponent.mFitWidthToText = false;
         if (text.GetFitMode() == 1)
         {
-            mComponent.mFitPadding = Int("padding-for-fit-to-text", 0);
+            mComponent.mFitPadding = Int(N::kPaddingForFitToTextAttributeName, 0);
             mComponent.FitHeightToText(mComponent.GetText(), 0);
         }
     }
     else if (fitWidth)
     {
         if (text.GetFitMode() == 1)
-            THROW_EXCEPTION(mName << ": " << "fit-width-to-text" << " and " << "text-multiline"
+            THROW_EXCEPTION(mName << ": " << N::kFitWidthToTextAttributeName << " and "
+                                  << "text-multiline"
                                   << " are incompatible");
         mComponent.mFitWidthToText = true;
         mComponent.mFitHeightToText = false;
-        mComponent.mFitPadding = Int("padding-for-fit-to-text", 0);
+        mComponent.mFitPadding = Int(N::kPaddingForFitToTextAttributeName, 0);
         mComponent.FitWidthToText(mComponent.GetText());
     }
-    if (const Attribute* popup = Find("popup-position"))
+    if (const Attribute* popup = Find(N::kPopupPositionAttributeName))
     {
         const std::string value = Text(popup);
         if (!value.empty())
@@ -633,18 +626,18 @@ void SmartComponentAttributeReader::Read()
     const juce::Rectangle<int> bounds(cut(mX), cut(mY), cut(mW), cut(mH));
     mComponent.mDeclaredBounds = bounds;
     mComponent.setBounds(bounds);
-    SetVariable("THIS_W", bounds.getWidth());
-    SetVariable("THIS_H", bounds.getHeight());
+    SetVariable(std::string(N::kThisWName), bounds.getWidth());
+    SetVariable(std::string(N::kThisHName), bounds.getHeight());
 
     mComponent.SetReferenceBounds({0.0f, 0.0f, static_cast<float>(bounds.getWidth()),
                                    static_cast<float>(bounds.getHeight())});
     mComponent.ADrawable::InitFromXML(mNode, mStyle, mShared, "", false);
-    if (XMLUtils::HasAttributeWithPrefix("hover-", mNode, mStyle))
+    if (mRead.HasPrefix("hover-"))
     {
         mComponent.mHoverDrawable.InitFromXML(mNode, mStyle, mShared, "hover-", false);
         mComponent.SetRepaintsOnMouseActivity(true);
     }
-    if (XMLUtils::HasAttributeWithPrefix("disable-", mNode, mStyle))
+    if (mRead.HasPrefix("disable-"))
         mComponent.mDisabledDrawable.InitFromXML(mNode, mStyle, mShared, "disable-", false);
 
     ReadRegions();
@@ -656,8 +649,8 @@ void SmartComponentAttributeReader::Read()
             ComponentFXStack::CreateFromXML(mComponent, mNode, mStyle, mShared))
         mComponent.mEffects = std::move(effects);
     mComponent.InitFromXML(mNode, mStyle, mShared);
-    mShared.mDoubleConstants.erase("THIS_W");
-    mShared.mDoubleConstants.erase("THIS_H");
+    mShared.mDoubleConstants.erase(std::string(N::kThisWName));
+    mShared.mDoubleConstants.erase(std::string(N::kThisHName));
     ReadGraphics();
 }
 

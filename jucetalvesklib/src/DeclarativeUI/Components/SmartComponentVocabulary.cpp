@@ -6,12 +6,14 @@
 #include <cctype>
 
 #include "basictools/log/CLog.h"
+#include "constants/ComponentAttributeNames.h"
 #include "constants/ComponentSignalSlotNames.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace Names = ComponentSignalSlotNames;
+namespace N = ComponentAttributeNames;
 
 namespace
 {
@@ -422,30 +424,31 @@ const AttributesTable& SmartComponent::GetAttributes() const
 
         using V = AttributeValue;
         using H = AttributesHolder;
-        const auto boolAttr = [&t](const std::string& inName, bool inDefault,
+        const auto boolAttr = [&t](std::string_view inName, bool inDefault,
                                    std::function<bool(const SmartComponent&)> inGet,
                                    std::function<void(SmartComponent&, bool)> inSet)
         {
             t.AddAttribute(
-                inName, AttributeType::Bool, inDefault,
+                std::string(inName), AttributeType::Bool, inDefault,
                 [inGet](const H& inHolder) { return V(inGet(Self(inHolder))); },
-                [inSet](H& inHolder, const V& inValue) { inSet(Self(inHolder), inValue.AsBool()); });
+                [inSet](H& inHolder, const V& inValue)
+                { inSet(Self(inHolder), inValue.AsBool()); });
         };
-        const auto intAttr = [&t](const std::string& inName, int32_t inDefault,
+        const auto intAttr = [&t](std::string_view inName, int32_t inDefault,
                                   std::function<int32_t(const SmartComponent&)> inGet,
                                   std::function<void(SmartComponent&, int32_t)> inSet)
         {
             t.AddAttribute(
-                inName, AttributeType::Int, inDefault,
+                std::string(inName), AttributeType::Int, inDefault,
                 [inGet](const H& inHolder) { return V(inGet(Self(inHolder))); },
                 [inSet](H& inHolder, const V& inValue) { inSet(Self(inHolder), inValue.AsInt()); });
         };
-        const auto colourAttr = [&t](const std::string& inName,
+        const auto colourAttr = [&t](std::string_view inName,
                                      std::function<juce::Colour(const SmartComponent&)> inGet,
                                      std::function<void(SmartComponent&, juce::Colour)> inSet)
         {
             t.AddAttribute(
-                inName, AttributeType::Colour, juce::Colour(0x00FFFFFFu),
+                std::string(inName), AttributeType::Colour, juce::Colour(N::kUnsetColour),
                 [inGet](const H& inHolder) { return V(inGet(Self(inHolder))); },
                 [inSet](H& inHolder, const V& inValue)
                 { inSet(Self(inHolder), inValue.AsColour()); });
@@ -476,148 +479,183 @@ const AttributesTable& SmartComponent::GetAttributes() const
         intAttr("h", 0, [](const SmartComponent& inC) { return inC.getHeight(); },
                 [](SmartComponent& ioC, int32_t inV) { ioC.SetHeight(inV); });
 
-        t.AddImageAttribute<SmartComponent>("bg-image");
-        t.AddImageAttribute<SmartComponent>("bg-image-hover");
-        t.AddImageAttribute<SmartComponent>("disable-bg-image");
-        t.AddMemberAttribute("bg-image-margin-x", &SmartComponent::mBackgroundImageMarginX, 0.0f);
-        t.AddMemberAttribute("bg-image-margin-y", &SmartComponent::mBackgroundImageMarginY, 0.0f);
-        t.AddMemberAttribute("bg-image-corners", &SmartComponent::mBackgroundImageCorners, false);
+        t.AddImageAttribute<SmartComponent>(std::string(N::kBgImageAttributeName));
+        t.AddImageAttribute<SmartComponent>(std::string(N::kBgImageHoverAttributeName));
+        t.AddImageAttribute<SmartComponent>(std::string(N::kDisableBgImageAttributeName));
+        t.AddMemberAttribute(std::string(N::kBgImageMarginXAttributeName),
+                             &SmartComponent::mBackgroundImageMarginX, 0.0f);
+        t.AddMemberAttribute(std::string(N::kBgImageMarginYAttributeName),
+                             &SmartComponent::mBackgroundImageMarginY, 0.0f);
+        t.AddMemberAttribute(std::string(N::kBgImageCornersAttributeName),
+                             &SmartComponent::mBackgroundImageCorners, false);
 
-        colourAttr("hover-color",
-                   [](const SmartComponent& inC) { return inC.mHoverDrawable.GetBackground().GetColour(); },
-                   [](SmartComponent& ioC, juce::Colour inV) { ioC.SetHoverColour(inV); });
-        colourAttr("bg-disable-color",
-                   [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetBackground().GetColour(); },
-                   [](SmartComponent& ioC, juce::Colour inV) { ioC.mDisabledDrawable.SetBackgroundColour(inV); });
-        colourAttr("text-disable-color",
-                   [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetTextDrawable().GetTextColour(); },
-                   [](SmartComponent& ioC, juce::Colour inV) { ioC.mDisabledDrawable.SetTextColour(inV.getARGB()); });
-        colourAttr("border-disable-color",
-                   [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetBorder().GetColour(); },
-                   [](SmartComponent& ioC, juce::Colour inV) { ioC.mDisabledDrawable.SetBorderColour(inV); });
+        colourAttr(
+            N::kHoverColorAttributeName,
+            [](const SmartComponent& inC)
+            { return inC.mHoverDrawable.GetBackground().GetColour(); },
+            [](SmartComponent& ioC, juce::Colour inV) { ioC.SetHoverColour(inV); });
+        colourAttr(
+            N::kBgDisableColorAttributeName,
+            [](const SmartComponent& inC)
+            { return inC.mDisabledDrawable.GetBackground().GetColour(); },
+            [](SmartComponent& ioC, juce::Colour inV)
+            { ioC.mDisabledDrawable.SetBackgroundColour(inV); });
+        colourAttr(
+            N::kTextDisableColorAttributeName,
+            [](const SmartComponent& inC)
+            { return inC.mDisabledDrawable.GetTextDrawable().GetTextColour(); },
+            [](SmartComponent& ioC, juce::Colour inV)
+            { ioC.mDisabledDrawable.SetTextColour(inV.getARGB()); });
+        colourAttr(
+            N::kBorderDisableColorAttributeName,
+            [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetBorder().GetColour(); },
+            [](SmartComponent& ioC, juce::Colour inV)
+            { ioC.mDisabledDrawable.SetBorderColour(inV); });
 
-        boolAttr("disable", false, [](const SmartComponent& inC) { return !inC.isEnabled(); },
-                 [](SmartComponent& ioC, bool inV) { ioC.setEnabled(!inV); });
-        boolAttr("hide", false, [](const SmartComponent& inC) { return !inC.isVisible(); },
-                 [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
-        t.AddMemberAttribute("react-to-mouse-when-disabled",
+        boolAttr(
+            N::kDisableAttributeName, false,
+            [](const SmartComponent& inC) { return !inC.isEnabled(); },
+            [](SmartComponent& ioC, bool inV) { ioC.setEnabled(!inV); });
+        boolAttr(
+            N::kHideAttributeName, false,
+            [](const SmartComponent& inC) { return !inC.isVisible(); },
+            [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
+        t.AddMemberAttribute(std::string(N::kReactToMouseWhenDisabledAttributeName),
                              &SmartComponent::mReactToMouseWhenDisabled, false);
-        t.AddMemberAttribute("tooltip", &SmartComponent::mTooltipText);
-        t.AddMemberAttribute("tooltip-delay-ms", &SmartComponent::mTooltipDelay, 350);
+        t.AddMemberAttribute(std::string(N::kTooltipAttributeName), &SmartComponent::mTooltipText);
+        t.AddMemberAttribute(std::string(N::kTooltipDelayMsAttributeName),
+                             &SmartComponent::mTooltipDelay, 350);
         AttributeDescriptor url;
         url.type = AttributeType::String;
         url.defaultValue = std::string();
         url.getter = [](const H& inHolder) { return V::Reference(Self(inHolder).mUrl); };
         url.setter = [](H& inHolder, const V& inValue) { Self(inHolder).SetUrl(inValue.AsString()); };
-        t.AddAttribute("url", std::move(url));
+        t.AddAttribute(std::string(N::kUrlAttributeName), std::move(url));
 
-        t.AddMemberAttribute("check-bounds", &SmartComponent::mCheckBounds, true);
-        boolAttr("should-save-bounds", true,
-                 [](const SmartComponent& inC) { return inC.GetShouldSaveBounds(); },
-                 [](SmartComponent& ioC, bool inV) { ioC.SetShouldSaveBounds(inV); });
-        boolAttr("alpha-hit-test", true, [](const SmartComponent& inC) { return !inC.mIgnoreAlpha; },
-                 [](SmartComponent& ioC, bool inV) { ioC.mIgnoreAlpha = !inV; });
-        t.AddMemberAttribute("alpha-hit-test-threshold", &SmartComponent::mAlphaThreshold,
-                             64.0f / 255.0f);
-        boolAttr("intercept-mouse", true,
-                 [](const SmartComponent& inC)
-                 {
-                     bool self = false;
-                     bool children = false;
-                     inC.getInterceptsMouseClicks(self, children);
-                     return self;
-                 },
-                 [](SmartComponent& ioC, bool inV)
-                 {
-                     bool self = false;
-                     bool children = false;
-                     ioC.getInterceptsMouseClicks(self, children);
-                     ioC.setInterceptsMouseClicks(inV, children);
-                 });
-        boolAttr("allow-click-on-children", false,
-                 [](const SmartComponent& inC)
-                 {
-                     bool self = false;
-                     bool children = false;
-                     inC.getInterceptsMouseClicks(self, children);
-                     return children;
-                 },
-                 [](SmartComponent& ioC, bool inV)
-                 {
-                     bool self = false;
-                     bool children = false;
-                     ioC.getInterceptsMouseClicks(self, children);
-                     ioC.setInterceptsMouseClicks(self, inV);
-                 });
-        t.AddComponentFlagAttribute("bring-to-front-on-click",
+        t.AddMemberAttribute(std::string(N::kCheckBoundsAttributeName),
+                             &SmartComponent::mCheckBounds, true);
+        boolAttr(
+            N::kShouldSaveBoundsAttributeName, true,
+            [](const SmartComponent& inC) { return inC.GetShouldSaveBounds(); },
+            [](SmartComponent& ioC, bool inV) { ioC.SetShouldSaveBounds(inV); });
+        boolAttr(
+            N::kAlphaHitTestAttributeName, true,
+            [](const SmartComponent& inC) { return !inC.mIgnoreAlpha; },
+            [](SmartComponent& ioC, bool inV) { ioC.mIgnoreAlpha = !inV; });
+        t.AddMemberAttribute(std::string(N::kAlphaHitTestThresholdAttributeName),
+                             &SmartComponent::mAlphaThreshold, 64.0f / 255.0f);
+        boolAttr(
+            N::kInterceptMouseAttributeName, true,
+            [](const SmartComponent& inC)
+            {
+                bool self = false;
+                bool children = false;
+                inC.getInterceptsMouseClicks(self, children);
+                return self;
+            },
+            [](SmartComponent& ioC, bool inV)
+            {
+                bool self = false;
+                bool children = false;
+                ioC.getInterceptsMouseClicks(self, children);
+                ioC.setInterceptsMouseClicks(inV, children);
+            });
+        boolAttr(
+            N::kAllowClickOnChildrenAttributeName, false,
+            [](const SmartComponent& inC)
+            {
+                bool self = false;
+                bool children = false;
+                inC.getInterceptsMouseClicks(self, children);
+                return children;
+            },
+            [](SmartComponent& ioC, bool inV)
+            {
+                bool self = false;
+                bool children = false;
+                ioC.getInterceptsMouseClicks(self, children);
+                ioC.setInterceptsMouseClicks(self, inV);
+            });
+        t.AddComponentFlagAttribute(std::string(N::kBringToFrontOnClickAttributeName),
                                     &juce::Component::isBroughtToFrontOnMouseClick,
                                     &juce::Component::setBroughtToFrontOnMouseClick, false);
         boolAttr("juceRepaintOnMouseActivity", false,
                  [](const SmartComponent& inC) { return inC.mRepaintsOnMouseActivity; },
                  [](SmartComponent& ioC, bool inV) { ioC.SetRepaintsOnMouseActivity(inV); });
-        boolAttr("is-opaque", false, [](const SmartComponent& inC) { return inC.isOpaque(); },
-                 [](SmartComponent& ioC, bool inV) { ioC.setOpaque(inV); });
-        boolAttr("save-buffer-to-image", false,
-                 [](const SmartComponent& inC) { return inC.getCachedComponentImage() != nullptr; },
-                 [](SmartComponent& ioC, bool inV) { ioC.setBufferedToImage(inV); });
+        boolAttr(
+            N::kIsOpaqueAttributeName, false,
+            [](const SmartComponent& inC) { return inC.isOpaque(); },
+            [](SmartComponent& ioC, bool inV) { ioC.setOpaque(inV); });
+        boolAttr(
+            N::kSaveBufferToImageAttributeName, false,
+            [](const SmartComponent& inC) { return inC.getCachedComponentImage() != nullptr; },
+            [](SmartComponent& ioC, bool inV) { ioC.setBufferedToImage(inV); });
 
-        boolAttr("is-resizing", true, [](const SmartComponent& inC) { return inC.mLayoutMode != 0; },
-                 [](SmartComponent& ioC, bool inV)
-                 { ioC.mLayoutMode = inV ? kLayoutProportional : kLayoutNone; });
-        boolAttr("using-scale", false,
-                 [](const SmartComponent& inC) { return inC.mLayoutMode == kLayoutScaled; },
-                 [](SmartComponent& ioC, bool inV)
-                 {
-                     if (inV)
-                         ioC.mLayoutMode = kLayoutScaled;
-                 });
-        boolAttr("using-desktop-scale", false,
-                 [](const SmartComponent& inC) { return inC.mLayoutMode == kLayoutDesktopScaled; },
-                 [](SmartComponent& ioC, bool inV)
-                 {
-                     if (inV)
-                         ioC.mLayoutMode = kLayoutDesktopScaled;
-                 });
+        boolAttr(
+            N::kIsResizingAttributeName, true,
+            [](const SmartComponent& inC) { return inC.mLayoutMode != 0; },
+            [](SmartComponent& ioC, bool inV)
+            { ioC.mLayoutMode = inV ? kLayoutProportional : kLayoutNone; });
+        boolAttr(
+            N::kUsingScaleAttributeName, false,
+            [](const SmartComponent& inC) { return inC.mLayoutMode == kLayoutScaled; },
+            [](SmartComponent& ioC, bool inV)
+            {
+                if (inV)
+                    ioC.mLayoutMode = kLayoutScaled;
+            });
+        boolAttr(
+            N::kUsingDesktopScaleAttributeName, false,
+            [](const SmartComponent& inC) { return inC.mLayoutMode == kLayoutDesktopScaled; },
+            [](SmartComponent& ioC, bool inV)
+            {
+                if (inV)
+                    ioC.mLayoutMode = kLayoutDesktopScaled;
+            });
 
-        boolAttr("fit-height-to-text", false,
-                 [](const SmartComponent& inC) { return inC.mFitHeightToText; },
-                 [](SmartComponent& ioC, bool inV)
-                 {
-                     ioC.mFitHeightToText = inV;
-                     if (inV)
-                         ioC.mFitWidthToText = false;
-                 });
-        boolAttr("fit-width-to-text", false,
-                 [](const SmartComponent& inC) { return inC.mFitWidthToText; },
-                 [](SmartComponent& ioC, bool inV)
-                 {
-                     ioC.mFitWidthToText = inV;
-                     if (inV)
-                         ioC.mFitHeightToText = false;
-                 });
-        t.AddMemberAttribute("padding-for-fit-to-text", &SmartComponent::mFitPadding, 0);
+        boolAttr(
+            N::kFitHeightToTextAttributeName, false,
+            [](const SmartComponent& inC) { return inC.mFitHeightToText; },
+            [](SmartComponent& ioC, bool inV)
+            {
+                ioC.mFitHeightToText = inV;
+                if (inV)
+                    ioC.mFitWidthToText = false;
+            });
+        boolAttr(
+            N::kFitWidthToTextAttributeName, false,
+            [](const SmartComponent& inC) { return inC.mFitWidthToText; },
+            [](SmartComponent& ioC, bool inV)
+            {
+                ioC.mFitWidthToText = inV;
+                if (inV)
+                    ioC.mFitHeightToText = false;
+            });
+        t.AddMemberAttribute(std::string(N::kPaddingForFitToTextAttributeName),
+                             &SmartComponent::mFitPadding, 0);
 
-        const auto flexAttr = [&intAttr](const std::string& inName, int32_t inDefault,
+        const auto flexAttr = [&intAttr](std::string_view inName, int32_t inDefault,
                                          int32_t FlexItemAttributes::*inField)
         {
             intAttr(inName, inDefault,
                     [inField](const SmartComponent& inC) { return inC.mFlexItem.*inField; },
                     [inField](SmartComponent& ioC, int32_t inV) { ioC.mFlexItem.*inField = inV; });
         };
-        flexAttr("flex", -1, &FlexItemAttributes::mFlex);
-        flexAttr("flex-order", 0, &FlexItemAttributes::mOrder);
-        flexAttr("flex-margin-left", 0, &FlexItemAttributes::mMarginLeft);
-        flexAttr("flex-margin-right", 0, &FlexItemAttributes::mMarginRight);
-        flexAttr("flex-margin-top", 0, &FlexItemAttributes::mMarginTop);
-        flexAttr("flex-margin-bottom", 0, &FlexItemAttributes::mMarginBottom);
-        flexAttr("min-width", 0, &FlexItemAttributes::mMinWidth);
-        flexAttr("max-width", -1, &FlexItemAttributes::mMaxWidth);
-        flexAttr("min-height", 0, &FlexItemAttributes::mMinHeight);
-        flexAttr("max-height", -1, &FlexItemAttributes::mMaxHeight);
-        flexAttr("align-self", 0, &FlexItemAttributes::mAlignSelf);
-        boolAttr("force-scale-resize", true,
-                 [](const SmartComponent& inC) { return inC.mFlexItem.mForceScaleResize; },
-                 [](SmartComponent& ioC, bool inV) { ioC.mFlexItem.mForceScaleResize = inV; });
+        flexAttr(N::kFlexAttributeName, -1, &FlexItemAttributes::mFlex);
+        flexAttr(N::kFlexOrderAttributeName, 0, &FlexItemAttributes::mOrder);
+        flexAttr(N::kFlexMarginLeftAttributeName, 0, &FlexItemAttributes::mMarginLeft);
+        flexAttr(N::kFlexMarginRightAttributeName, 0, &FlexItemAttributes::mMarginRight);
+        flexAttr(N::kFlexMarginTopAttributeName, 0, &FlexItemAttributes::mMarginTop);
+        flexAttr(N::kFlexMarginBottomAttributeName, 0, &FlexItemAttributes::mMarginBottom);
+        flexAttr(N::kMinWidthAttributeName, 0, &FlexItemAttributes::mMinWidth);
+        flexAttr(N::kMaxWidthAttributeName, -1, &FlexItemAttributes::mMaxWidth);
+        flexAttr(N::kMinHeightAttributeName, 0, &FlexItemAttributes::mMinHeight);
+        flexAttr(N::kMaxHeightAttributeName, -1, &FlexItemAttributes::mMaxHeight);
+        flexAttr(N::kAlignSelfAttributeName, 0, &FlexItemAttributes::mAlignSelf);
+        boolAttr(
+            N::kForceScaleResizeAttributeName, true,
+            [](const SmartComponent& inC) { return inC.mFlexItem.mForceScaleResize; },
+            [](SmartComponent& ioC, bool inV) { ioC.mFlexItem.mForceScaleResize = inV; });
         return t;
     }();
     return table;

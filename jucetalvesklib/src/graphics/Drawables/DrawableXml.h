@@ -1,11 +1,14 @@
 #pragma once
-// The attribute readers the drawables share: each looks the attribute up on the node, else on
+// The attribute readers every element shares: each looks the attribute up on the node, else on
 // its predefined style node, and gives nothing when it is absent.
 #include <juce_graphics/juce_graphics.h>
 
+#include <cfloat>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -16,6 +19,7 @@ class BasicShared;
 namespace DrawableXml
 {
 using Node = rapidxml::xml_node<char>;
+using Attribute = rapidxml::xml_attribute<char>;
 
 bool Has(const std::string& inName, const Node* inNode, const Node* inStyleNode);
 // True when the node or its style has an attribute whose name starts with inPrefix.
@@ -38,5 +42,44 @@ std::optional<int32_t> Int(const std::string& inName, const Node* inNode,
 // A colour expression (literal, named colour, constant, mix).
 std::optional<juce::Colour> Colour(const std::string& inName, const Node* inNode,
                                    const Node* inStyleNode, const BasicShared& inShared);
+
+// The same readers bound to one element, its style node and the build context, so that a
+// widget reads its attributes without repeating them. Absent gives nothing; Read leaves the
+// value as it was. Lives no longer than the node and the context.
+class Reader
+{
+public:
+    Reader(const Node* inNode, const Node* inStyleNode, const BasicShared& inShared)
+        : mNode(inNode), mStyle(inStyleNode), mShared(inShared)
+    {
+    }
+
+    const Attribute* Find(std::string_view inName) const;
+    bool Has(std::string_view inName) const { return Find(inName) != nullptr; }
+    bool HasPrefix(std::string_view inPrefix) const;
+    std::optional<std::string> Raw(std::string_view inName) const;
+    // Constants applied.
+    std::optional<std::string> Text(std::string_view inName) const;
+    std::optional<bool> Bool(std::string_view inName) const;
+    std::optional<float> Float(std::string_view inName, float inMax = FLT_MAX) const;
+    std::optional<int32_t> Int(std::string_view inName,
+                               int32_t inMax = std::numeric_limits<int32_t>::max()) const;
+    std::optional<juce::Colour> Colour(std::string_view inName) const;
+
+    void Read(std::string_view inName, bool& ioValue) const;
+    void Read(std::string_view inName, float& ioValue) const;
+    void Read(std::string_view inName, int32_t& ioValue) const;
+    void Read(std::string_view inName, juce::Colour& ioValue) const;
+    void Read(std::string_view inName, std::string& ioValue) const;
+
+    const Node* GetNode() const { return mNode; }
+    const Node* GetStyleNode() const { return mStyle; }
+    std::string_view NodeName() const;
+
+private:
+    const Node* mNode;
+    const Node* mStyle;
+    const BasicShared& mShared;
+};
 } // namespace DrawableXml
 } // namespace Talvesk::JuceTalveskLib

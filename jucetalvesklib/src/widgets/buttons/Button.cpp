@@ -6,13 +6,12 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "basictools/xml/XMLUtils.h"
-#include "basictools/xml/xml_tools.h"
 #include "constants/ButtonVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/debug/DebugSelection.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -25,8 +24,6 @@ using Attribute = rapidxml::xml_attribute<char>;
 
 namespace
 {
-constexpr float kFloatMax = 3.4028235e38f;
-
 bool IsSet(juce::Colour inColour)
 {
     return inColour.getARGB() != Button::kUnset;
@@ -44,55 +41,6 @@ juce::Path ShapePath(const ShapeDescription& inShape)
     return path;
 }
 
-std::string ValueOf(const Attribute* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
-
-// The attribute readers of one element over its predefined style and the build constants.
-class Reader
-{
-public:
-    Reader(const rapidxml::xml_node<char>& inNode, SShared& ioShared)
-        : mNode(inNode), mShared(ioShared), mStyle(ioShared.GetStyleNode(&inNode))
-    {
-    }
-    const Attribute* Find(std::string_view inName) const
-    {
-        return XMLUtils::FindAttribute(inName, &mNode, mStyle);
-    }
-    bool Has(std::string_view inName) const { return Find(inName) != nullptr; }
-    bool Bool(std::string_view inName, bool inDefault) const
-    {
-        const Attribute* attribute = Find(inName);
-        if (attribute == nullptr)
-            return inDefault;
-        return xml_tools::GetBoolAttribute(attribute, mNode.name(), mShared.mDoubleConstants);
-    }
-    std::string Text(std::string_view inName) const
-    {
-        const Attribute* attribute = Find(inName);
-        return attribute == nullptr ? std::string() : mShared.ExpandConstants(ValueOf(attribute));
-    }
-    float Float(std::string_view inName, float inDefault, float inMax = kFloatMax) const
-    {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, &mNode, mStyle, inDefault,
-                                                        mShared.mDoubleConstants, inMax);
-    }
-    juce::Colour Colour(std::string_view inName) const
-    {
-        const Attribute* attribute = Find(inName);
-        if (attribute == nullptr)
-            return juce::Colour(Button::kUnset);
-        return AColour::GetColourFromAttribute(attribute, mShared);
-    }
-    const char* Name() const { return mNode.name(); }
-
-private:
-    const rapidxml::xml_node<char>& mNode;
-    SShared& mShared;
-    const rapidxml::xml_node<char>* mStyle;
-};
 } // namespace
 
 struct Button::ToggleSignals
@@ -113,59 +61,60 @@ Button::~Button() = default;
 
 Button::ToggleAttributes Button::GetToggleAttribute(const Node& inNode, SShared& ioShared)
 {
-    const Reader read(inNode, ioShared);
+    const DrawableXml::Reader read(&inNode, ioShared.GetStyleNode(&inNode), ioShared);
     ToggleAttributes record;
     if (read.Has(V::kImgPathAttributeName))
     {
-        const std::string base = read.Text(V::kImgPathAttributeName);
-        const std::string hover = read.Bool(V::kNoHoverImgAttributeName, false) ? "" : "Hover";
+        const std::string base = *read.Text(V::kImgPathAttributeName);
+        const std::string hover =
+            read.Bool(V::kNoHoverImgAttributeName).value_or(false) ? "" : "Hover";
         record.mImgOn = base + "On.png";
         record.mImgOff = base + "Off.png";
         record.mImgHoverOn = base + hover + "On.png";
         record.mImgHoverOff = base + hover + "Off.png";
     }
     if (read.Has(V::kImgOnAttributeName))
-        record.mImgOn = record.mImgHoverOn = read.Text(V::kImgOnAttributeName);
+        record.mImgOn = record.mImgHoverOn = *read.Text(V::kImgOnAttributeName);
     if (read.Has(V::kImgOffAttributeName))
-        record.mImgOff = record.mImgHoverOff = read.Text(V::kImgOffAttributeName);
+        record.mImgOff = record.mImgHoverOff = *read.Text(V::kImgOffAttributeName);
     if (read.Has(V::kImgDisableAttributeName))
-        record.mImgDisable = read.Text(V::kImgDisableAttributeName);
+        record.mImgDisable = *read.Text(V::kImgDisableAttributeName);
     if (read.Has(V::kImgHoverOffAttributeName))
-        record.mImgHoverOff = read.Text(V::kImgHoverOffAttributeName);
+        record.mImgHoverOff = *read.Text(V::kImgHoverOffAttributeName);
     if (read.Has(V::kImgHoverOnAttributeName))
-        record.mImgHoverOn = read.Text(V::kImgHoverOnAttributeName);
-    if (read.Bool(V::kMonostableAttributeName, false))
+        record.mImgHoverOn = *read.Text(V::kImgHoverOnAttributeName);
+    if (read.Bool(V::kMonostableAttributeName).value_or(false))
     {
         record.mToggle = false;
         record.mTriggerOnMouseDown = true;
     }
-    record.mRightClickOnly = read.Bool(V::kRightClickOnlyAttributeName, false);
-    record.mLeftClickOnly = read.Bool(V::kLeftClickOnlyAttributeName, false);
+    record.mRightClickOnly = read.Bool(V::kRightClickOnlyAttributeName).value_or(false);
+    record.mLeftClickOnly = read.Bool(V::kLeftClickOnlyAttributeName).value_or(false);
     if (record.mRightClickOnly && record.mLeftClickOnly)
         throw CException("Does not support both " + std::string(V::kLeftClickOnlyAttributeName) +
                              " and " + std::string(V::kRightClickOnlyAttributeName) +
                              " used together.",
                          "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
     record.mTriggerOnMouseDown =
-        read.Bool(V::kIstrigonmousedownAttributeName, record.mTriggerOnMouseDown);
-    record.mActiveText = read.Text(V::kTextActiveAttributeName);
-    if (const Attribute* icon = read.Find(V::kIconTextActiveAttributeName))
-        record.mActiveIconText = ValueOf(icon);
-    record.mTextGlowWhileOn = read.Bool(V::kTextGlowActiveAttributeName, false);
+        read.Bool(V::kIstrigonmousedownAttributeName).value_or(record.mTriggerOnMouseDown);
+    record.mActiveText = read.Text(V::kTextActiveAttributeName).value_or(std::string());
+    if (const auto icon = read.Raw(V::kIconTextActiveAttributeName))
+        record.mActiveIconText = *icon;
+    record.mTextGlowWhileOn = read.Bool(V::kTextGlowActiveAttributeName).value_or(false);
 
     const auto colour = [&](std::string_view inName, juce::Colour& outColour)
     {
-        outColour = read.Colour(inName);
+        outColour = read.Colour(inName).value_or(juce::Colour(Button::kUnset));
         if (read.Has(inName) && !IsSet(outColour))
             throw CException("Cannot use transparentwhite colour for attribute " +
-                                 std::string(inName) + " on component " + read.Name() +
-                                 "as it is the default value",
+                                 std::string(inName) + " on component " +
+                                 std::string(read.NodeName()) + "as it is the default value",
                              "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
     };
     colour(V::kTextColorActiveAttributeName, record.mTextActive);
     colour(V::kTextColorHoverAttributeName, record.mTextHover);
     colour(V::kTextColorHoverActiveAttributeName, record.mTextHoverActive);
-    record.mHoverText = read.Text(V::kHoverTextAttributeName);
+    record.mHoverText = read.Text(V::kHoverTextAttributeName).value_or(std::string());
     colour(V::kBgActiveColorAttributeName, record.mBackgroundActive);
     colour(V::kBorderActiveColorAttributeName, record.mBorderActive);
     colour(V::kBorderHoverColorAttributeName, record.mBorderHover);
@@ -175,9 +124,9 @@ Button::ToggleAttributes Button::GetToggleAttribute(const Node& inNode, SShared&
     for (int n = 1; read.Has("fx" + std::to_string(n)); ++n)
     {
         const std::string on = "fx" + std::to_string(n) + "-on";
-        const bool first = read.Bool(on, true);
-        const bool whileOff = read.Bool(on + "-state-off", first);
-        const bool whileOn = read.Bool(on + "-state-on", whileOff);
+        const bool first = read.Bool(on).value_or(true);
+        const bool whileOff = read.Bool(on + "-state-off").value_or(first);
+        const bool whileOn = read.Bool(on + "-state-on").value_or(whileOff);
         record.mEffectSwitches.emplace_back(whileOff, whileOn);
     }
     return record;
@@ -185,19 +134,19 @@ Button::ToggleAttributes Button::GetToggleAttribute(const Node& inNode, SShared&
 
 Button::IconAttributes Button::GetIconAttribute(const Node& inNode, SShared& ioShared)
 {
-    const Reader read(inNode, ioShared);
+    const DrawableXml::Reader read(&inNode, ioShared.GetStyleNode(&inNode), ioShared);
     IconAttributes icon;
     icon.mHasIcon = true;
     if (read.Has(V::kIconFontAttributeName))
-        icon.mFontName = read.Text(V::kIconFontAttributeName);
-    icon.mFontSize = read.Float(V::kIconFontsizeAttributeName, 0.0f);
-    icon.mText = read.Text(V::kIconTextAttributeName);
+        icon.mFontName = *read.Text(V::kIconFontAttributeName);
+    icon.mFontSize = read.Float(V::kIconFontsizeAttributeName).value_or(0.0f);
+    icon.mText = read.Text(V::kIconTextAttributeName).value_or(std::string());
     const bool explicitBox = read.Has(V::kIconXAttributeName) || read.Has(V::kIconYAttributeName) ||
                              read.Has(V::kIconWAttributeName) || read.Has(V::kIconHAttributeName);
     const bool margin = read.Has(V::kIconMarginAttributeName);
     const bool oneMargin =
         read.Has(V::kIconMarginBeforeAttributeName) || read.Has(V::kIconMarginAfterAttributeName);
-    const std::string element = read.Name();
+    const std::string element = std::string(read.NodeName());
     const char* function = "Talvesk::JuceTalveskLib::Button::GetIconAttribute";
     if (explicitBox && (margin || oneMargin || read.Has(V::kVerticalIconAttributeName) ||
                         read.Has(V::kTextBeforeIconAttributeName)))
@@ -213,66 +162,70 @@ Button::IconAttributes Button::GetIconAttribute(const Node& inNode, SShared& ioS
                          function, __LINE__);
     if (margin)
     {
-        icon.mMarginBefore = icon.mMarginAfter = read.Float(V::kIconMarginAttributeName, -1.0f);
+        icon.mMarginBefore = icon.mMarginAfter =
+            read.Float(V::kIconMarginAttributeName).value_or(-1.0f);
         icon.mMarginsAreFractions = false;
     }
     else if (oneMargin)
     {
-        icon.mMarginBefore = read.Float(V::kIconMarginBeforeAttributeName, -1.0f);
-        icon.mMarginAfter = read.Float(V::kIconMarginAfterAttributeName, -1.0f);
+        icon.mMarginBefore = read.Float(V::kIconMarginBeforeAttributeName).value_or(-1.0f);
+        icon.mMarginAfter = read.Float(V::kIconMarginAfterAttributeName).value_or(-1.0f);
         icon.mMarginsAreFractions = false;
     }
     if (!explicitBox)
     {
-        icon.mVertical = read.Bool(V::kVerticalIconAttributeName, false);
-        icon.mTextBeforeIcon = read.Bool(V::kTextBeforeIconAttributeName, false);
+        icon.mVertical = read.Bool(V::kVerticalIconAttributeName).value_or(false);
+        icon.mTextBeforeIcon = read.Bool(V::kTextBeforeIconAttributeName).value_or(false);
         if (!margin)
-            icon.mTextMarginAfter = read.Float(V::kTextMarginAfterAttributeName, 0.0f);
+            icon.mTextMarginAfter = read.Float(V::kTextMarginAfterAttributeName).value_or(0.0f);
     }
     else
     {
         icon.mAutomaticPlacement = false;
-        icon.mX = read.Float(V::kIconXAttributeName, 0.0f);
-        icon.mY = read.Float(V::kIconYAttributeName, 0.0f);
-        icon.mW = read.Float(V::kIconWAttributeName, 0.0f);
-        icon.mH = read.Float(V::kIconHAttributeName, 0.0f);
+        icon.mX = read.Float(V::kIconXAttributeName).value_or(0.0f);
+        icon.mY = read.Float(V::kIconYAttributeName).value_or(0.0f);
+        icon.mW = read.Float(V::kIconWAttributeName).value_or(0.0f);
+        icon.mH = read.Float(V::kIconHAttributeName).value_or(0.0f);
     }
-    icon.mRotation = read.Float(V::kIconRotationAttributeName, 0.0f, 360.0f) *
+    icon.mRotation = read.Float(V::kIconRotationAttributeName, 360.0f).value_or(0.0f) *
                      juce::MathConstants<float>::pi / 180.0f;
     return icon;
 }
 
 void Button::GetSwitchAttributes(const Node& inNode, SShared& ioShared, SwitchAttributes& outSwitch)
 {
-    const Reader read(inNode, ioShared);
-    outSwitch.mEnabled = read.Bool(V::kSwitchAttributePrefix, false);
+    const DrawableXml::Reader read(&inNode, ioShared.GetStyleNode(&inNode), ioShared);
+    outSwitch.mEnabled = read.Bool(V::kSwitchAttributePrefix).value_or(false);
     if (!outSwitch.mEnabled)
         return;
-    outSwitch.mThumbWidth = read.Float(V::kSwitchWAttributeName, 0.0f);
-    outSwitch.mThumbHeight = read.Float(V::kSwitchHAttributeName, 0.0f);
-    outSwitch.mColour = read.Colour(V::kSwitchColorAttributeName);
+    outSwitch.mThumbWidth = read.Float(V::kSwitchWAttributeName).value_or(0.0f);
+    outSwitch.mThumbHeight = read.Float(V::kSwitchHAttributeName).value_or(0.0f);
+    outSwitch.mColour =
+        read.Colour(V::kSwitchColorAttributeName).value_or(juce::Colour(Button::kUnset));
     if (read.Has(V::kSwitchInactiveColorAttributeName))
     {
-        outSwitch.mInactiveColour = read.Colour(V::kSwitchInactiveColorAttributeName);
+        outSwitch.mInactiveColour = *read.Colour(V::kSwitchInactiveColorAttributeName);
         outSwitch.mInactiveColourGiven = true;
     }
     if (read.Has(V::kSwitchPositionAttributeName))
-        outSwitch.mPosition =
-            ADrawable::GetSidesFromAttribute(read.Text(V::kSwitchPositionAttributeName), read.Name(), 4);
+        outSwitch.mPosition = ADrawable::GetSidesFromAttribute(
+            *read.Text(V::kSwitchPositionAttributeName), std::string(read.NodeName()), 4);
     if (read.Has(V::kSwitchPositionActiveAttributeName))
         outSwitch.mPositionOn = ADrawable::GetSidesFromAttribute(
-            read.Text(V::kSwitchPositionActiveAttributeName), read.Name(), 4);
-    outSwitch.mShadowRadius = read.Float(V::kSwitchShadowRadiusAttributeName, 0.0f);
+            *read.Text(V::kSwitchPositionActiveAttributeName), std::string(read.NodeName()), 4);
+    outSwitch.mShadowRadius = read.Float(V::kSwitchShadowRadiusAttributeName).value_or(0.0f);
     if (outSwitch.mShadowRadius > 0.0f)
     {
-        outSwitch.mShadowX = read.Float(V::kSwitchShadowXAttributeName, 0.0f);
-        outSwitch.mShadowY = read.Float(V::kSwitchShadowYAttributeName, 0.0f);
+        outSwitch.mShadowX = read.Float(V::kSwitchShadowXAttributeName).value_or(0.0f);
+        outSwitch.mShadowY = read.Float(V::kSwitchShadowYAttributeName).value_or(0.0f);
         if (read.Has(V::kSwitchShadowColorAttributeName))
-            outSwitch.mShadowColour = read.Colour(V::kSwitchShadowColorAttributeName);
+            outSwitch.mShadowColour = read.Colour(V::kSwitchShadowColorAttributeName)
+                                          .value_or(juce::Colour(Button::kUnset));
     }
-    outSwitch.mBorderThickness = read.Float(V::kSwitchBorderThicknessAttributeName, 0.0f);
+    outSwitch.mBorderThickness = read.Float(V::kSwitchBorderThicknessAttributeName).value_or(0.0f);
     if (outSwitch.mBorderThickness > 0.0f)
-        outSwitch.mBorderColour = read.Colour(V::kSwitchBorderColorAttributeName);
+        outSwitch.mBorderColour =
+            read.Colour(V::kSwitchBorderColorAttributeName).value_or(juce::Colour(Button::kUnset));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Button::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -281,10 +234,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Button::Create(DeclarativeUI::Wid
     const ToggleAttributes record = GetToggleAttribute(ioRequest.mNode, shared);
     auto button = std::make_unique<Button>(ioRequest.mTitle, record.mToggle);
     button->SetToggleAttributes(record);
-    const Reader read(ioRequest.mNode, shared);
-    if (ioRequest.mElementName == "icon-button" || read.Bool(V::kIsIconAttributeName, false))
+    const DrawableXml::Reader read(&ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode), shared);
+    if (ioRequest.mElementName == "icon-button" ||
+        read.Bool(V::kIsIconAttributeName).value_or(false))
         button->SetIconAttributes(GetIconAttribute(ioRequest.mNode, shared));
-    if (read.Bool(V::kSwitchAttributePrefix, false))
+    if (read.Bool(V::kSwitchAttributePrefix).value_or(false))
         GetSwitchAttributes(ioRequest.mNode, shared, button->mSwitch);
     return button;
 }

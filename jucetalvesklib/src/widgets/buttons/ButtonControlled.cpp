@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -61,15 +62,11 @@ ButtonControlled::Create(DeclarativeUI::WidgetRequest& ioRequest)
                                                      &ioRequest.mBuilder, params.mId);
     button->SetToggleAttributes(record);
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
-    const auto boolean = [&](std::string_view inName)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &ioRequest.mNode, style);
-        return attribute != nullptr &&
-               xml_tools::GetBoolAttribute(attribute, ioRequest.mNode.name(), shared.mDoubleConstants);
-    };
-    if (ioRequest.mElementName == "icon-buttoncontrolled" || boolean(V::kIsIconAttributeName))
+    const DrawableXml::Reader read(&ioRequest.mNode, style, shared);
+    if (ioRequest.mElementName == "icon-buttoncontrolled" ||
+        read.Bool(V::kIsIconAttributeName).value_or(false))
         button->SetIconAttributes(GetIconAttribute(ioRequest.mNode, shared));
-    if (boolean(V::kSwitchAttributePrefix))
+    if (read.Bool(V::kSwitchAttributePrefix).value_or(false))
     {
         SwitchAttributes switchAttributes;
         GetSwitchAttributes(ioRequest.mNode, shared, switchAttributes);
@@ -90,17 +87,16 @@ bool RegisterButtonControlledWidgets()
 void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared& ioShared)
 {
     const auto* style = ioShared.GetStyleNode(&inNode);
-    const auto find = [&](std::string_view inName)
-    { return XMLUtils::FindAttribute(inName, &inNode, style); };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const std::string name = getName().toStdString();
     const std::string prefix = "buttoncontrolled " + name + ": ";
 
-    if (const auto* invert = find(V::kInvertAttributeName))
+    if (const auto* invert = read.Find(V::kInvertAttributeName))
     {
         mInvert = xml_tools::GetBoolAttribute(invert, inNode.name(), ioShared.mDoubleConstants);
         UpdateViewFromModel(-1);
     }
-    if (const auto* reset = find(V::kAutomaticResetMsAttributeName))
+    if (const auto* reset = read.Find(V::kAutomaticResetMsAttributeName))
     {
         const std::string text = ButtonControlledValueOf(reset);
         try
@@ -120,11 +116,11 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
         return static_cast<float>(
             ArithmeticExpression::Evaluate(ButtonControlledValueOf(inAttribute), ioShared.mDoubleConstants));
     };
-    const auto readValue = [&](std::string_view inPlain, std::string_view inDiscrete, bool inOn,
-                               float& outValue)
+    const auto readValue =
+        [&](std::string_view inPlain, std::string_view inDiscrete, bool inOn, float& outValue)
     {
-        const auto* plain = find(inPlain);
-        const auto* discrete = find(inDiscrete);
+        const auto* plain = read.Find(inPlain);
+        const auto* discrete = read.Find(inDiscrete);
         if (plain != nullptr && discrete != nullptr)
             throw CException(prefix + std::string(inPlain) + " and " + std::string(inDiscrete) +
                                  " are exclusive.",
@@ -153,7 +149,7 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
     readValue(V::kStateOnValueAttributeName, V::kStateOnDiscreteValueAttributeName, true, mOnValue);
     readValue(V::kStateOffValueAttributeName, V::kStateOffDiscreteValueAttributeName, false,
               mOffValue);
-    if (const auto* midi = find(V::kMidiOnlyAttributeName))
+    if (const auto* midi = read.Find(V::kMidiOnlyAttributeName))
         mMidiOnly = xml_tools::GetBoolAttribute(midi, inNode.name(), ioShared.mDoubleConstants);
 }
 

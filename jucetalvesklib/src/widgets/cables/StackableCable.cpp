@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -80,12 +81,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> StackableCableInput::Create(Decla
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     const int32_t id = params.mIds.empty() ? params.mId : params.mIds.front();
-    const auto index = [&](std::string_view inName)
-    {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, style, -1, shared.mDoubleConstants,
-                                                      2147483647);
-    };
-    auto input = std::make_unique<StackableCableInput>(ioRequest.mTitle, id, index("none-index"), index("bypass-index"));
+    const DrawableXml::Reader read(&ioRequest.mNode, style, shared);
+    auto input = std::make_unique<StackableCableInput>(ioRequest.mTitle, id,
+                                                       read.Int("none-index").value_or(-1),
+                                                       read.Int("bypass-index").value_or(-1));
     input->SetHighlightColour(HighlightAttribute(ioRequest, style, kInputRing));
     return input;
 }

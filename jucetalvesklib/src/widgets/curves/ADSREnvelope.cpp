@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/CurveInterpolate.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/AdsrEnvelopeVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -15,6 +16,7 @@
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -109,32 +111,23 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
     const rapidxml::xml_node<char>* node = &ioRequest.mNode;
     const rapidxml::xml_node<char>* style = shared.GetStyleNode(node);
     const auto& numbers = shared.mDoubleConstants;
-    const auto flag = [&](const char* inName, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithConstants(inName, node, style, inDefault, numbers); };
-    const auto number = [&](const char* inName, float inDefault)
-    { return XMLUtils::GetFloatAttributeWithVariables(inName, node, style, inDefault, numbers, FLT_MAX); };
-    const auto has = [&](const char* inName) { return XMLUtils::FindAttribute(inName, node, style) != nullptr; };
-    const auto text = [&](const char* inName)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, node, style);
-        return attribute != nullptr ? shared.ExpandConstants(attribute->value()) : std::string();
-    };
+    const DrawableXml::Reader read(node, style, shared);
     const auto plain = [&](const char* inName, float inDefault)
     {
-        if (!has(inName))
+        if (!read.Has(inName))
             return inDefault;
-        const std::string value = text(inName);
+        const std::string value = read.Text(inName).value_or(std::string());
         char* end = nullptr;
         const float parsed = std::strtof(value.c_str(), &end);
         if (end == value.c_str() || !std::isfinite(parsed))
             THROW_EXCEPTION(ioRequest.mTitle << ": attribute " << inName << " is not a number: " << value);
         return parsed;
     };
-    const auto colour = [&](const char* inName, juce::Colour inDefault)
-    { return GetColourAttribute(inName, node, style, inDefault, shared); };
 
-    const int index = static_cast<int>(number("index", -1.0f));
-    const std::string sustainStyle = text("sustain-style");
+    const int index =
+        static_cast<int>(read.Float(AdsrEnvelopeVocabulary::kIndexAttributeName).value_or(-1.0f));
+    const std::string sustainStyle =
+        read.Text(AdsrEnvelopeVocabulary::kSustainStyleAttributeName).value_or(std::string());
     SustainStyle sustain = SustainStyle::kNone;
     float sustainSize = 1.0f;
     if (sustainStyle == "img")
@@ -144,15 +137,22 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
         sustain = SustainStyle::kLine;
         sustainSize = plain("sustain-size", 1.0f);
     }
-    const bool usingRates = flag("using-rates", false);
-    const bool linearTime = flag("linear-time", true);
-    const bool shiftDrag = flag("shift-drag-enable", false);
-    const bool drawGlow = flag("draw-glow", true);
-    const bool fillBelow = flag("fill-below", true);
-    const bool prettyAlpha = flag("pretty-alpha", false);
-    const bool bipolar = flag("bipolar", false);
-    const float thickness = number("line-thickness", 4.0f);
-    const float prettyAmount = number("pretty-alpha-amount", 0.3f);
+    const bool usingRates =
+        read.Bool(AdsrEnvelopeVocabulary::kUsingRatesAttributeName).value_or(false);
+    const bool linearTime =
+        read.Bool(AdsrEnvelopeVocabulary::kLinearTimeAttributeName).value_or(true);
+    const bool shiftDrag =
+        read.Bool(AdsrEnvelopeVocabulary::kShiftDragEnableAttributeName).value_or(false);
+    const bool drawGlow = read.Bool(AdsrEnvelopeVocabulary::kDrawGlowAttributeName).value_or(true);
+    const bool fillBelow =
+        read.Bool(AdsrEnvelopeVocabulary::kFillBelowAttributeName).value_or(true);
+    const bool prettyAlpha =
+        read.Bool(AdsrEnvelopeVocabulary::kPrettyAlphaAttributeName).value_or(false);
+    const bool bipolar = read.Bool(AdsrEnvelopeVocabulary::kBipolarAttributeName).value_or(false);
+    const float thickness =
+        read.Float(AdsrEnvelopeVocabulary::kLineThicknessAttributeName).value_or(4.0f);
+    const float prettyAmount =
+        read.Float(AdsrEnvelopeVocabulary::kPrettyAlphaAmountAttributeName).value_or(0.3f);
 
     UI::ParametersAttributes params = UI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     UI::ParamRoleDescription roles;
@@ -172,20 +172,29 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
     editor->SetPrettyAlpha(prettyAlpha, prettyAmount);
     editor->SetBipolar(bipolar);
     editor->SetLineThickness(thickness);
-    editor->SetColours(colour("default-color", juce::Colour(0x4C6551D0)), colour("hl-color", juce::Colour(0x0000A8FF)));
-    editor->SetFakeCurves(has("fake-decay-release-curve") ? plain("fake-decay-release-curve", 0.0f) : 0.0f,
+    editor->SetColours(read.Colour(AdsrEnvelopeVocabulary::kDefaultColorAttributeName)
+                           .value_or(juce::Colour(0x4C6551D0)),
+                       read.Colour(AdsrEnvelopeVocabulary::kHlColorAttributeName)
+                           .value_or(juce::Colour(0x0000A8FF)));
+    editor->SetFakeCurves(read.Has(AdsrEnvelopeVocabulary::kFakeDecayReleaseCurveAttributeName)
+                              ? plain("fake-decay-release-curve", 0.0f)
+                              : 0.0f,
                           plain("fake-release-curve", 0.0f));
     const float widgetsScale = plain("widgets-scale", 1.0f);
     editor->SetWidgetsScale(widgetsScale);
-    editor->SetCurveEdition(flag("allow-curve-edition", false));
+    editor->SetCurveEdition(
+        read.Bool(AdsrEnvelopeVocabulary::kAllowCurveEditionAttributeName).value_or(false));
     const auto count = [&](const char* inName)
     { return XMLUtils::GetOptionalSizeAttribute(inName, node, style, 1, numbers, UINT64_MAX); };
-    editor->SetGrid(colour("grid-color", juce::Colour(kUnsetWhite)), count("horizontal-grid"), count("vertical-grid"));
-    editor->SetBendHandleColour(colour("seg-pt-color", juce::Colour(kUnsetWhite)));
-    editor->SetFeedbackLook(colour("feedback-color", juce::Colour(0xFFFFFFFF)), number("feedback-width", -1.0f),
-                            number("feedback-point-size", widgetsScale * 25.6f),
-                            number("point-size", widgetsScale * 64.0f));
-    editor->SetFeedbackType(text("feedback-type"));
+    editor->SetGrid(read.Colour(AdsrEnvelopeVocabulary::kGridColorAttributeName)
+                        .value_or(juce::Colour(kUnsetWhite)),
+                    count("horizontal-grid"), count("vertical-grid"));
+    editor->SetBendHandleColour(read.Colour("seg-pt-color").value_or(juce::Colour(kUnsetWhite)));
+    editor->SetFeedbackLook(read.Colour("feedback-color").value_or(juce::Colour(0xFFFFFFFF)),
+                            read.Float("feedback-width").value_or(-1.0f),
+                            read.Float("feedback-point-size").value_or(widgetsScale * 25.6f),
+                            read.Float("point-size").value_or(widgetsScale * 64.0f));
+    editor->SetFeedbackType(read.Text("feedback-type").value_or(std::string()));
     return editor;
 }
 

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "basictools/xml/XMLUtils.h"
+#include "constants/AdsrEnvelopeVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -24,50 +26,42 @@ void DraggablePoint::GetDraggablePointAttribute(Owner& ioOwner, const rapidxml::
 {
     PointStyle& style = ioOwner.mPointStyle;
     const auto* styleNode = ioShared.GetStyleNode(inNode);
-    const auto text = [&](const char* inName) -> std::string
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, inNode, styleNode);
-        return attribute != nullptr ? ioShared.ExpandConstants(attribute->value()) : std::string();
-    };
-    const auto colour = [&](const char* inName, juce::Colour inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, inNode, styleNode);
-        return attribute != nullptr ? AColour::GetColourFromAttribute(attribute, ioShared) : inDefault;
-    };
-    const auto flag = [&](const char* inName)
-    {
-        return XMLUtils::GetBoolAttributeWithConstants(inName, inNode, styleNode, false,
-                                                       ioShared.mDoubleConstants);
-    };
-    const auto number = [&](const char* inName, float inDefault)
-    {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, inNode, styleNode, inDefault,
-                                                        ioShared.mDoubleConstants, FLT_MAX);
-    };
+    const DrawableXml::Reader read(inNode, styleNode, ioShared);
 
     const std::string shape =
-        XMLUtils::FindAttribute("pt-shape", inNode, styleNode) != nullptr ? text("pt-shape") : "circle";
+        read.Text(AdsrEnvelopeVocabulary::kPtShapeAttributeName).value_or("circle");
     if (shape == "circle")
         style.mShape = 0;
     else if (shape == "square")
         style.mShape = 1;
-    style.mColour = colour("pt-color", style.mColour);
-    style.mFillColour = colour("pt-fill-color", style.mFillColour);
-    style.mCircleColour = colour("circled-pt-color", juce::Colour(kUnsetColour));
-    style.mShadowColour = colour("pt-shadow-color", juce::Colour(0xff000000));
-    style.mDotColour = colour("pt-dot-color", juce::Colour(0x00000000));
-    style.mImagePath = text("pt-img");
-    style.mFilled = flag("pt-fill");
-    style.mCircled = flag("circled-pt");
-    style.mDisplayImage = flag("diplay-pt-img");
-    style.mDisplayOnHover = flag("display-pt-on-hover");
-    style.mDisplayShadow = flag("display-pt-shadow");
-    style.mFlatDesign = flag("flat-design");
-    style.mShadowSize = number("pt-shadow-size", 1.5f);
-    style.mShadowX = number("pt-shadow-x", 0.0f);
-    style.mShadowY = number("pt-shadow-y", 0.0f);
-    style.mBorderThickness = number("pt-border-thickness", 2.0f);
-    style.mDotSize = number("pt-dot-size", 0.0f);
+    style.mColour =
+        read.Colour(AdsrEnvelopeVocabulary::kPtColorAttributeName).value_or(style.mColour);
+    style.mFillColour =
+        read.Colour(AdsrEnvelopeVocabulary::kPtFillColorAttributeName).value_or(style.mFillColour);
+    style.mCircleColour = read.Colour(AdsrEnvelopeVocabulary::kCircledPtColorAttributeName)
+                              .value_or(juce::Colour(kUnsetColour));
+    style.mShadowColour = read.Colour(AdsrEnvelopeVocabulary::kPtShadowColorAttributeName)
+                              .value_or(juce::Colour(0xff000000));
+    style.mDotColour = read.Colour(AdsrEnvelopeVocabulary::kPtDotColorAttributeName)
+                           .value_or(juce::Colour(0x00000000));
+    style.mImagePath =
+        read.Text(AdsrEnvelopeVocabulary::kPtImgAttributeName).value_or(std::string());
+    style.mFilled = read.Bool(AdsrEnvelopeVocabulary::kPtFillAttributeName).value_or(false);
+    style.mCircled = read.Bool(AdsrEnvelopeVocabulary::kCircledPtAttributeName).value_or(false);
+    style.mDisplayImage =
+        read.Bool(AdsrEnvelopeVocabulary::kDiplayPtImgAttributeName).value_or(false);
+    style.mDisplayOnHover =
+        read.Bool(AdsrEnvelopeVocabulary::kDisplayPtOnHoverAttributeName).value_or(false);
+    style.mDisplayShadow =
+        read.Bool(AdsrEnvelopeVocabulary::kDisplayPtShadowAttributeName).value_or(false);
+    style.mFlatDesign = read.Bool(AdsrEnvelopeVocabulary::kFlatDesignAttributeName).value_or(false);
+    style.mShadowSize =
+        read.Float(AdsrEnvelopeVocabulary::kPtShadowSizeAttributeName).value_or(1.5f);
+    style.mShadowX = read.Float(AdsrEnvelopeVocabulary::kPtShadowXAttributeName).value_or(0.0f);
+    style.mShadowY = read.Float(AdsrEnvelopeVocabulary::kPtShadowYAttributeName).value_or(0.0f);
+    style.mBorderThickness =
+        read.Float(AdsrEnvelopeVocabulary::kPtBorderThicknessAttributeName).value_or(2.0f);
+    style.mDotSize = read.Float(AdsrEnvelopeVocabulary::kPtDotSizeAttributeName).value_or(0.0f);
 }
 
 DraggablePoint::DraggablePoint(const std::string& inName, Owner* inOwner, int inIndex,

@@ -9,10 +9,12 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/mapping/CurveInterpolate.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/EnvelopeEditorVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -181,37 +183,43 @@ void IMultiPointEnvelopeEditor::InitEditorFromXML(const std::vector<std::string>
     const Node* style = ioShared.GetStyleNode(inNode);
     const auto& numbers = ioShared.mDoubleConstants;
     const std::string context = getName().toStdString();
-    const auto flag = [&](const char* inName, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithConstants(inName, inNode, style, inDefault, numbers); };
-    const auto number = [&](const char* inName, float inDefault)
-    { return XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, inDefault, numbers, FLT_MAX); };
+    const DrawableXml::Reader read(inNode, style, ioShared);
     Settings& s = mSettings;
     s.mSegmentColour = GetRequiredColourAttribute("segment-color", inNode, style, ioShared, context);
     s.mBipolarLineColour = GetColourAttribute("bipolar-line-color", inNode, style, s.mSegmentColour, ioShared);
-    s.mSegmentThickness = number("segment-thickness", 3.0f);
-    s.mAlphaMultiplier = number("alpha-multiplier", 1.0f);
+    s.mSegmentThickness =
+        read.Float(EnvelopeEditorVocabulary::kSegmentThicknessAttributeName).value_or(3.0f);
+    s.mAlphaMultiplier =
+        read.Float(EnvelopeEditorVocabulary::kAlphaMultiplierAttributeName).value_or(1.0f);
     s.mMaxPoints = XMLUtils::GetRequiredIntAttribute("max-points", inNode, style, numbers, context, 4096);
-    s.mMinPoints = XMLUtils::GetIntAttributeWithVariables("min-points", inNode, style, 2, numbers, 4096);
+    s.mMinPoints = read.Int(EnvelopeEditorVocabulary::kMinPointsAttributeName, 4096).value_or(2);
     // Fewer than two possible points leave no segment to size the bends by.
     if (s.mMaxPoints < 2)
         THROW_EXCEPTION(context << ": max-points must be at least 2: " << s.mMaxPoints);
     if (s.mMinPoints < 1 || s.mMinPoints > s.mMaxPoints)
         THROW_EXCEPTION(context << ": min-points must lie in 1.." << s.mMaxPoints << ": " << s.mMinPoints);
-    s.mMaxTension = number("max-tension", 10.0f);
-    s.mConstrainedLastPoint = flag("constrained-last-point", true);
-    s.mDrawAlpha = flag("draw-alpha", true);
-    s.mPrettyAlpha = s.mDrawAlpha && flag("pretty-alpha", false);
-    s.mDrawGlow = flag("draw-glow", true);
-    s.mFillBottom = flag("fill-bottom", true);
-    s.mBipolar = flag("bipolar", false);
-    if (const auto* scale = XMLUtils::FindAttribute("widgets-scale", inNode, style))
+    s.mMaxTension = read.Float(EnvelopeEditorVocabulary::kMaxTensionAttributeName).value_or(10.0f);
+    s.mConstrainedLastPoint =
+        read.Bool(EnvelopeEditorVocabulary::kConstrainedLastPointAttributeName).value_or(true);
+    s.mDrawAlpha = read.Bool(EnvelopeEditorVocabulary::kDrawAlphaAttributeName).value_or(true);
+    s.mPrettyAlpha = s.mDrawAlpha &&
+                     read.Bool(EnvelopeEditorVocabulary::kPrettyAlphaAttributeName).value_or(false);
+    s.mDrawGlow = read.Bool(EnvelopeEditorVocabulary::kDrawGlowAttributeName).value_or(true);
+    s.mFillBottom = read.Bool(EnvelopeEditorVocabulary::kFillBottomAttributeName).value_or(true);
+    s.mBipolar = read.Bool(EnvelopeEditorVocabulary::kIMultiPointEnvelopeEditorBipolarAttributeName)
+                     .value_or(false);
+    if (const auto* scale = read.Find(EnvelopeEditorVocabulary::kWidgetsScaleAttributeName))
         s.mWidgetsScale = static_cast<float>(std::atof(scale->value()));
-    s.mSetValueOnMouseUp = flag("set-value-on-mouse-up", false);
-    s.mWithoutLevel = flag("without-level", false);
-    s.mUsingRates = flag("using-rates", false);
-    s.mInvertedRates = flag("inverted-rates", false);
-    s.mXRelative = flag("x-relative", false);
-    s.mForceRelativeMove = flag("force-relative-move", false);
+    s.mSetValueOnMouseUp =
+        read.Bool(EnvelopeEditorVocabulary::kSetValueOnMouseUpAttributeName).value_or(false);
+    s.mWithoutLevel =
+        read.Bool(EnvelopeEditorVocabulary::kWithoutLevelAttributeName).value_or(false);
+    s.mUsingRates = read.Bool(EnvelopeEditorVocabulary::kUsingRatesAttributeName).value_or(false);
+    s.mInvertedRates =
+        read.Bool(EnvelopeEditorVocabulary::kInvertedRatesAttributeName).value_or(false);
+    s.mXRelative = read.Bool(EnvelopeEditorVocabulary::kXRelativeAttributeName).value_or(false);
+    s.mForceRelativeMove =
+        read.Bool(EnvelopeEditorVocabulary::kForceRelativeMoveAttributeName).value_or(false);
     const auto count = static_cast<size_t>(s.mMaxPoints);
     mPointX.assign(count, 0.0f);
     mPointY.assign(count, 0.0f);

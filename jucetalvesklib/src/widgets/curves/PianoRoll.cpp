@@ -14,6 +14,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/PianoRollVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -21,6 +22,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRollWithFloatParams.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -101,54 +103,38 @@ std::unique_ptr<UI::SmartComponent> PianoRoll::Create(UI::WidgetRequest& ioReque
 void PianoRoll::ReadAttributes(const Node* inNode, const Node* inStyle, UI::SShared& ioShared)
 {
     Settings& s = mSettings;
-    const auto colour = [&](const char* inName, juce::Colour& ioColour)
-    {
-        if (const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle))
-            ioColour = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
-    const auto flag = [&](const char* inName, bool& ioFlag)
-    { ioFlag = XMLUtils::GetBoolAttributeWithConstants(inName, inNode, inStyle, ioFlag, ioShared.mDoubleConstants); };
-    const auto number = [&](const char* inName, float& ioValue)
-    {
-        ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, inStyle, ioValue, ioShared.mDoubleConstants,
-                                                           FLT_MAX);
-    };
-    const auto integer = [&](const char* inName, int32_t& ioValue)
-    {
-        ioValue = XMLUtils::GetIntAttributeWithVariables(inName, inNode, inStyle, ioValue, ioShared.mDoubleConstants,
-                                                         INT_MAX);
-    };
-    colour("bg-dark", s.mBgDark);
-    colour("bg-light", s.mBgLight);
-    colour("col-inactive-color", s.mInactive);
-    colour("lines-color", s.mLines);
-    colour("steps-color", s.mSteps);
-    colour("edited-note-color", s.mEditedNote);
-    colour("track-length-color", s.mTrackLengthColour);
-    colour("playback-line-color", s.mPlaybackLine);
-    flag("enable-step-edit", s.mStepEdit);
-    flag("show-param-in-step", s.mShowParamInStep);
-    flag("show-selected-step", s.mShowSelectedStep);
-    flag("show-param1-as-note", s.mShowParam1AsNote);
-    flag("show-param2-as-velocity", s.mShowParam2AsVelocity);
-    flag("reset-param2", s.mResetParam2);
-    number("param1-default-val", s.mParam1Default);
-    number("param2-default-val", s.mParam2Default);
-    number("param1-sensitivity", s.mParam1Sensitivity);
-    number("param2-sensitivity", s.mParam2Sensitivity);
-    flag("color-key-rows", s.mColorKeyRows);
-    integer("color-key-rows-offset", s.mColorKeyRowsOffset);
-    flag("multi-select", s.mMultiSelect);
-    flag("free-draw", s.mFreeDraw);
-    flag("enable-drag-top-step", s.mDragTopStep);
-    flag("length-in-half-steps", s.mHalfSteps);
-    s.mMaxStepsPerColumn = XMLUtils::GetIntAttributeWithVariables("max-steps-per-column", inNode, inStyle, mRows,
-                                                                  ioShared.mDoubleConstants, INT_MAX);
-    flag("enable-del-key", s.mDelKey);
+    const DrawableXml::Reader read(inNode, inStyle, ioShared);
+    read.Read(PianoRollVocabulary::kBgDarkAttributeName, s.mBgDark);
+    read.Read(PianoRollVocabulary::kBgLightAttributeName, s.mBgLight);
+    read.Read(PianoRollVocabulary::kColInactiveColorAttributeName, s.mInactive);
+    read.Read(PianoRollVocabulary::kLinesColorAttributeName, s.mLines);
+    read.Read(PianoRollVocabulary::kStepsColorAttributeName, s.mSteps);
+    read.Read(PianoRollVocabulary::kEditedNoteColorAttributeName, s.mEditedNote);
+    read.Read(PianoRollVocabulary::kTrackLengthColorAttributeName, s.mTrackLengthColour);
+    read.Read(PianoRollVocabulary::kPlaybackLineColorAttributeName, s.mPlaybackLine);
+    read.Read(PianoRollVocabulary::kEnableStepEditAttributeName, s.mStepEdit);
+    read.Read(PianoRollVocabulary::kShowParamInStepAttributeName, s.mShowParamInStep);
+    read.Read(PianoRollVocabulary::kShowSelectedStepAttributeName, s.mShowSelectedStep);
+    read.Read(PianoRollVocabulary::kShowParam1AsNoteAttributeName, s.mShowParam1AsNote);
+    read.Read(PianoRollVocabulary::kShowParam2AsVelocityAttributeName, s.mShowParam2AsVelocity);
+    read.Read(PianoRollVocabulary::kResetParam2AttributeName, s.mResetParam2);
+    read.Read(PianoRollVocabulary::kParam1DefaultValAttributeName, s.mParam1Default);
+    read.Read(PianoRollVocabulary::kParam2DefaultValAttributeName, s.mParam2Default);
+    read.Read(PianoRollVocabulary::kParam1SensitivityAttributeName, s.mParam1Sensitivity);
+    read.Read(PianoRollVocabulary::kParam2SensitivityAttributeName, s.mParam2Sensitivity);
+    read.Read(PianoRollVocabulary::kColorKeyRowsAttributeName, s.mColorKeyRows);
+    read.Read(PianoRollVocabulary::kColorKeyRowsOffsetAttributeName, s.mColorKeyRowsOffset);
+    read.Read(PianoRollVocabulary::kMultiSelectAttributeName, s.mMultiSelect);
+    read.Read(PianoRollVocabulary::kFreeDrawAttributeName, s.mFreeDraw);
+    read.Read(PianoRollVocabulary::kEnableDragTopStepAttributeName, s.mDragTopStep);
+    read.Read(PianoRollVocabulary::kLengthInHalfStepsAttributeName, s.mHalfSteps);
+    s.mMaxStepsPerColumn =
+        read.Int(PianoRollVocabulary::kMaxStepsPerColumnAttributeName).value_or(mRows);
+    read.Read(PianoRollVocabulary::kEnableDelKeyAttributeName, s.mDelKey);
     s.mSelectAll = false;
     if (s.mMultiSelect)
-        flag("enable-select-all", s.mSelectAll);
-    flag("enable-notes-resizing", s.mNotesResizing);
+        read.Read(PianoRollVocabulary::kEnableSelectAllAttributeName, s.mSelectAll);
+    read.Read(PianoRollVocabulary::kEnableNotesResizingAttributeName, s.mNotesResizing);
     const std::string name = getName().toStdString();
     if (s.mFreeDraw && s.mMultiSelect)
         THROW_EXCEPTION(name << " : can't have both free-draw mode and multiselect");

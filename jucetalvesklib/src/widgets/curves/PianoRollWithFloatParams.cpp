@@ -7,11 +7,13 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/PianoRollVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -57,15 +59,11 @@ FloatRollLayout ReadFloatRollLayout(UI::WidgetRequest& ioRequest, const char* in
     UI::ParametersAttributes params = UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     FloatRollLayout layout;
     layout.mStyle = shared.GetStyleNode(&ioRequest.mNode);
-    const auto integer = [&](const char* inName, int32_t inDefault)
-    {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, layout.mStyle, inDefault,
-                                                      shared.mDoubleConstants, INT_MAX);
-    };
+    const DrawableXml::Reader read(&ioRequest.mNode, layout.mStyle, shared);
     if (inWithRows)
-        layout.mRows = integer("rows-count", 128);
-    layout.mSteps = integer("steps-count", 64);
-    layout.mSlots = integer("max-steps-per-column", 6);
+        layout.mRows = read.Int(PianoRollVocabulary::kRowsCountAttributeName).value_or(128);
+    layout.mSteps = read.Int(PianoRollVocabulary::kStepsCountAttributeName).value_or(64);
+    layout.mSlots = read.Int(PianoRollVocabulary::kMaxStepsPerColumnAttributeName).value_or(6);
     if (const auto* flag = ioRequest.mNode.first_attribute("edit"))
         layout.mEdit = xml_tools::GetBoolAttribute(flag, ioRequest.mNode.name());
     if (layout.mSteps < 1 || layout.mSlots < 1)

@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -100,35 +101,26 @@ int32_t IFilterScreen::RoleOf(int32_t inParamId) const
 void IFilterScreen::InitFilterScreenFromXML(const Node& inNode, UI::SShared& ioShared)
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto flag = [&](const char* inName, bool inDefault)
-    {
-        return XMLUtils::GetBoolAttributeWithConstants(inName, &inNode, style, inDefault,
-                                                       ioShared.mDoubleConstants);
-    };
-    const auto real = [&](const char* inName, float inDefault)
-    {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, &inNode, style, inDefault,
-                                                        ioShared.mDoubleConstants, FLT_MAX);
-    };
-    mDrawShadows = flag("draw-shadows", false);
-    mDrawGlow = flag("draw-glow", false);
-    const float top = real("dB-scale-max", 60.0f);
-    const float bottom = real("dB-scale-min", -80.0f);
+    const DrawableXml::Reader read(&inNode, style, ioShared);
+    mDrawShadows = read.Bool("draw-shadows").value_or(false);
+    mDrawGlow = read.Bool("draw-glow").value_or(false);
+    const float top = read.Float("dB-scale-max").value_or(60.0f);
+    const float bottom = read.Float("dB-scale-min").value_or(-80.0f);
     SetDbRange(bottom, top);
-    mAdaptiveAxis = flag("adaptative-y-axis", false);
+    mAdaptiveAxis = read.Bool("adaptative-y-axis").value_or(false);
     if (mAdaptiveAxis)
         mInitialLevelMax = mLevelMapping.GetMax();
-    const float maxFreq = real("freq-max", 20000.0f);
-    const float minFreq = real("freq-min", 20.0f);
+    const float maxFreq = read.Float("freq-max").value_or(20000.0f);
+    const float minFreq = read.Float("freq-min").value_or(20.0f);
     mAxis = FrequencyAxis::FromRange(minFreq, maxFreq);
-    const bool defaultCutoff = flag("default-cutoff-mapping", false);
+    const bool defaultCutoff = read.Bool("default-cutoff-mapping").value_or(false);
     if (defaultCutoff || (RoleController(kCutoff) == nullptr && RoleController(kCutoffCont) == nullptr))
         mCutoffMapping = ValueMapping(20.0f, 20000.0f, 4, 6.0f);
     else
         mCutoffMapping = MappingOfRole(kCutoffCont, kCutoff);
-    mLineThickness = real("line-thickness", 4.0f);
-    mFillAlphaAmount = real("pretty-alpha-amount", 0.4f);
-    if (const auto* colour = XMLUtils::FindAttribute("alpha-color", &inNode, style))
+    mLineThickness = read.Float("line-thickness").value_or(4.0f);
+    mFillAlphaAmount = read.Float("pretty-alpha-amount").value_or(0.4f);
+    if (const auto* colour = read.Find("alpha-color"))
         mAlphaColour = AColour::GetColourFromAttribute(colour, ioShared).getARGB();
     mCurveDirty = true;
 }

@@ -6,12 +6,14 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ShapeScreenWidgetNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 
@@ -92,20 +94,9 @@ UI::IParameterController* LfoShapeScreen::Controller(Role inRole) const
 
 void LfoShapeScreen::InitFromXML(const Node* inNode, const Node* inStyle, UI::SShared& ioShared)
 {
-    const auto flag = [&](const char* inName, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithConstants(inName, inNode, inStyle, inDefault, ioShared.mDoubleConstants); };
-    const auto real = [&](const char* inName, float inDefault)
-    {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, inNode, inStyle, inDefault,
-                                                        ioShared.mDoubleConstants, FLT_MAX);
-    };
-    const auto colour = [&](const char* inName, juce::uint32 inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle);
-        return attribute != nullptr ? AColour::GetColourFromAttribute(attribute, ioShared).getARGB() : inDefault;
-    };
-    mUnipolar = flag("unipolar", false);
-    if (const auto* waveforms = XMLUtils::FindAttribute("waveforms", inNode, inStyle))
+    const DrawableXml::Reader read(inNode, inStyle, ioShared);
+    mUnipolar = read.Bool(ShapeScreenWidgetNames::kUnipolarAttributeName).value_or(false);
+    if (const auto* waveforms = read.Find(ShapeScreenWidgetNames::kWaveformsAttributeName))
     {
         std::vector<int32_t> list;
         for (const std::string& name : Split(ioShared.ExpandConstants(waveforms->value())))
@@ -120,14 +111,19 @@ void LfoShapeScreen::InitFromXML(const Node* inNode, const Node* inStyle, UI::SS
             THROW_EXCEPTION(getName() << ": waveforms: no waveform listed.");
         mWaveforms = std::move(list);
     }
-    mDrawGlow = flag("draw-glow", true);
-    mFadeColour = colour("fade-color", 0xFFFFFFFFu);
-    mDrawSnh = flag("draw-snh", true);
-    mLineThickness = real("line-thickness", 1.0f);
-    mFeedbackColour = colour("feedback-color", GetForeground().GetColour().getARGB());
-    mFeedbackWidth = real("feedback-width", static_cast<float>(getWidth()) / 2.0f);
+    mDrawGlow =
+        read.Bool(ShapeScreenWidgetNames::kFilterScreenDrawGlowAttributeName).value_or(true);
+    mFadeColour = read.Colour(ShapeScreenWidgetNames::kFadeColorAttributeName)
+                      .value_or(juce::Colour(0xFFFFFFFFu))
+                      .getARGB();
+    mDrawSnh = read.Bool(ShapeScreenWidgetNames::kDrawSnhAttributeName).value_or(true);
+    mLineThickness = read.Float(ShapeScreenWidgetNames::kLineThicknessAttributeName).value_or(1.0f);
+    mFeedbackColour = read.Colour("feedback-color")
+                          .value_or(juce::Colour(GetForeground().GetColour().getARGB()))
+                          .getARGB();
+    mFeedbackWidth = read.Float("feedback-width").value_or(static_cast<float>(getWidth()) / 2.0f);
     const auto height = static_cast<float>(getHeight());
-    const float pointSize = real("feedback-point-size", 0.08f * height);
+    const float pointSize = read.Float("feedback-point-size").value_or(0.08f * height);
     if (height > 0.0f)
         mPointSizeFactor = pointSize * 0.5f / height;
     const std::string type = XMLUtils::GetAttributeOr("feedback-type", inNode, inStyle, "");

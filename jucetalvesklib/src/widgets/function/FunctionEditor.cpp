@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/files/CopyBlockComponent.h"
 #include "jucetalvesklib/src/widgets/files/MiniFileBrowser.h"
 #include "jucetalvesklib/src/widgets/files/MiniFileBrowserFiles.h"
@@ -69,35 +70,29 @@ void FunctionEditorAttributes::Read(const rapidxml::xml_node<char>* inNode,
 {
     const rapidxml::xml_node<char>* style = ioShared.GetStyleNode(inNode);
     const auto& numbers = ioShared.mDoubleConstants;
-    const auto flag = [&](const char* inName, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithConstants(inName, inNode, style, inDefault, numbers); };
-    const auto number = [&](const char* inName, float inDefault)
-    { return XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, inDefault, numbers, FLT_MAX); };
-    const auto integer = [&](const char* inName, int32_t inDefault)
-    { return XMLUtils::GetIntAttributeWithVariables(inName, inNode, style, inDefault, numbers, INT32_MAX); };
-    const auto colour = [&](const char* inName, juce::Colour inDefault)
-    { return GetColourAttribute(inName, inNode, style, inDefault, ioShared); };
+    const DrawableXml::Reader read(inNode, style, ioShared);
 
-    mEdgeContinuity = flag("edge-continuity", true);
-    mResetValue = number("reset-value", 0.0f);
-    mPointColour = colour("point-color", juce::Colour(0xffffffff));
-    mUnselectedFillPointColour = colour("unselected-fill-point-color", juce::Colour(0xffffffff));
-    mSelectedFillPointColour = colour("selected-fill-point-color", mPointColour);
-    mPointSpecificColour = colour("point-specific-color", juce::Colour(0xff7fff00));
-    mCurveColour = colour("curve-color", juce::Colour(0xffff0000));
-    mGridColour = colour("grid-color", juce::Colour(0xffd3d3d3));
-    mPointSize = integer("point-size", 40);
-    mPointBorderSize = number("point-border-size", 2.0f);
-    mSelectedPointCircleAround = flag("selected-point-circle-around", true);
-    mSegmentHandleSize = integer("segment-handle-size", 30);
-    mPointsLimit = static_cast<uint32_t>(XMLUtils::GetOptionalSizeAttribute(
-        "points-limit", inNode, style, 32, numbers, UINT32_MAX));
-    mMaxTension = number("max-tension", 1000.0f);
-    mStereoFeedback = flag("stereo-feedback", false);
-    mFeedbackColour = colour("feedback-color", juce::Colour(0xffffffff));
-    mFeedbackWidth = number("feedback-width", -1.0f);
-    mMidiCurve = flag("midi-curve", false);
-    const rapidxml::xml_attribute<char>* type = XMLUtils::FindAttribute("feedback-type", inNode, style);
+    mEdgeContinuity = read.Bool("edge-continuity").value_or(true);
+    mResetValue = read.Float("reset-value").value_or(0.0f);
+    mPointColour = read.Colour("point-color").value_or(juce::Colour(0xffffffff));
+    mUnselectedFillPointColour =
+        read.Colour("unselected-fill-point-color").value_or(juce::Colour(0xffffffff));
+    mSelectedFillPointColour = read.Colour("selected-fill-point-color").value_or(mPointColour);
+    mPointSpecificColour = read.Colour("point-specific-color").value_or(juce::Colour(0xff7fff00));
+    mCurveColour = read.Colour("curve-color").value_or(juce::Colour(0xffff0000));
+    mGridColour = read.Colour("grid-color").value_or(juce::Colour(0xffd3d3d3));
+    mPointSize = read.Int("point-size").value_or(40);
+    mPointBorderSize = read.Float("point-border-size").value_or(2.0f);
+    mSelectedPointCircleAround = read.Bool("selected-point-circle-around").value_or(true);
+    mSegmentHandleSize = read.Int("segment-handle-size").value_or(30);
+    mPointsLimit = static_cast<uint32_t>(
+        XMLUtils::GetOptionalSizeAttribute("points-limit", inNode, style, 32, numbers, UINT32_MAX));
+    mMaxTension = read.Float("max-tension").value_or(1000.0f);
+    mStereoFeedback = read.Bool("stereo-feedback").value_or(false);
+    mFeedbackColour = read.Colour("feedback-color").value_or(juce::Colour(0xffffffff));
+    mFeedbackWidth = read.Float("feedback-width").value_or(-1.0f);
+    mMidiCurve = read.Bool("midi-curve").value_or(false);
+    const rapidxml::xml_attribute<char>* type = read.Find("feedback-type");
     const std::string typeText = type != nullptr ? std::string(type->value()) : std::string();
     if (typeText.empty() || typeText == "smooth-scanner")
         mFeedbackType = kSmoothScanner;
@@ -110,15 +105,15 @@ void FunctionEditorAttributes::Read(const rapidxml::xml_node<char>* inNode,
     else
         THROW_EXCEPTION("[FunctionEditor] Unknown feedback type " << typeText);
     if (mFeedbackType == kPoint)
-        mFeedbackPointSize = integer("feedback-point-size", 35);
-    mIsSamplePath = flag("is-sample-path", false);
+        mFeedbackPointSize = read.Int("feedback-point-size").value_or(35);
+    mIsSamplePath = read.Bool("is-sample-path").value_or(false);
 
-    mPinSize = number("pin-size", 0.07f);
-    mPinColour = colour("pin-color", juce::Colour(0xffffffff));
-    mLoopColour = colour("loop-color", juce::Colour(0xffff0000));
-    mSupportEmptyLoop = flag("support-empty-loop", false);
-    mLoopOnLastPoint = flag("loop-on-last-point", false);
-    mPinLineWidth = number("pin-line-size", 1.77f);
+    mPinSize = read.Float("pin-size").value_or(0.07f);
+    mPinColour = read.Colour("pin-color").value_or(juce::Colour(0xffffffff));
+    mLoopColour = read.Colour("loop-color").value_or(juce::Colour(0xffff0000));
+    mSupportEmptyLoop = read.Bool("support-empty-loop").value_or(false);
+    mLoopOnLastPoint = read.Bool("loop-on-last-point").value_or(false);
+    mPinLineWidth = read.Float("pin-line-size").value_or(1.77f);
 }
 
 // ---- construction --------------------------------------------------------------------------

@@ -6,11 +6,13 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/KeyboardSliderVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -126,25 +128,31 @@ KeyboardSelectorAttributes KeyboardSelector::ReadAttributes(const rapidxml::xml_
 
     const auto required = [&](const char* inAttribute)
     { return GetRequiredColourAttribute(inAttribute, &inNode, style, ioShared, inName); };
-    const auto optional = [&](const char* inAttribute, juce::Colour inDefault)
-    { return GetColourAttribute(inAttribute, &inNode, style, inDefault, ioShared); };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     a.mWhiteInactive = required("white-inactive");
     a.mWhiteActive = required("white-active");
     a.mBlackInactive = required("black-inactive");
     a.mBlackActive = required("black-active");
-    a.mCBorder = optional("c-border-color", juce::Colour(0u));
-    a.mWhitePressedActive =
-        optional("white-pressed-active", a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.7f));
+    a.mCBorder = read.Colour(KeyboardSliderVocabulary::kCBorderColorAttributeName)
+                     .value_or(juce::Colour(0u));
+    a.mWhitePressedActive = read.Colour(KeyboardSliderVocabulary::kWhitePressedActiveAttributeName)
+                                .value_or(a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.7f));
     a.mWhitePressedInactive =
-        optional("white-pressed-inactive", a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.3f));
-    a.mBlackPressedActive =
-        optional("black-pressed-active", a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.7f));
+        read.Colour(KeyboardSliderVocabulary::kWhitePressedInactiveAttributeName)
+            .value_or(a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.3f));
+    a.mBlackPressedActive = read.Colour(KeyboardSliderVocabulary::kBlackPressedActiveAttributeName)
+                                .value_or(a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.7f));
     a.mBlackPressedInactive =
-        optional("black-pressed-inactive", a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.3f));
-    a.mFading = optional("fading-color", juce::Colour(0x00FFFFFFu));
-    a.mFadingBar = optional("fading-bar-color", a.mFading);
-    a.mRootInactive = optional("root-inactive", a.mWhiteActive);
-    a.mRootActive = optional("root-active", a.mWhiteInactive);
+        read.Colour(KeyboardSliderVocabulary::kBlackPressedInactiveAttributeName)
+            .value_or(a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.3f));
+    a.mFading = read.Colour(KeyboardSliderVocabulary::kFadingColorAttributeName)
+                    .value_or(juce::Colour(0x00FFFFFFu));
+    a.mFadingBar =
+        read.Colour(KeyboardSliderVocabulary::kFadingBarColorAttributeName).value_or(a.mFading);
+    a.mRootInactive =
+        read.Colour(KeyboardSliderVocabulary::kRootInactiveAttributeName).value_or(a.mWhiteActive);
+    a.mRootActive =
+        read.Colour(KeyboardSliderVocabulary::kRootActiveAttributeName).value_or(a.mWhiteInactive);
 
     if (!IsWhiteNote(a.mFirstKey))
         THROW_EXCEPTION(inName << ": first key must be white");

@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/meters/MeterCurve.h"
@@ -53,17 +54,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> VuMeter::Create(DeclarativeUI::Wi
     const auto number = [&](const char* inName, double inDefault) {
         return XMLUtils::GetDoubleAttribute(inName, &node, style, inDefault, numbers, kMax);
     };
-    const auto path = [&](const char* inName) {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &node, style);
-        return attribute == nullptr ? std::string()
-                                    : shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(&node, style, shared);
     Settings settings;
     settings.mVertical = !XMLUtils::GetBoolAttribute("horizontal", &node, style, false);
     settings.mInvert = XMLUtils::GetBoolAttribute("invert", &node, style, false);
     settings.mGoBackToZero = XMLUtils::GetBoolAttribute("go-back-to-zero", &node, style, true);
     settings.mFallTicks = Truncated(number("time-to-zero", 400.0)) / kMeterTickMs;
-    if (XMLUtils::FindAttribute("show-peak", &node, style) != nullptr)
+    if (read.Find("show-peak") != nullptr)
     {
         settings.mShowPeak = XMLUtils::GetBoolAttribute("show-peak", &node, style, false);
         settings.mPeakCursorSize = Truncated(number("peak-cursor-size", 3.0));
@@ -71,14 +68,14 @@ std::unique_ptr<DeclarativeUI::SmartComponent> VuMeter::Create(DeclarativeUI::Wi
     }
     settings.mEdgeSize = Truncated(number("edge-size", 4.0));
     settings.mUseParamMapping = XMLUtils::GetBoolAttribute("use-param-mapping", &node, style, false);
-    const std::string image = path("fg-image");
+    const std::string image = read.Text("fg-image").value_or(std::string());
     settings.mImageCount = Truncated(number("image-nb", image.empty() ? 0.0 : 1.0));
     const int32_t overlap = Truncated(number("peak-image-overlap", 0.0));
     DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&node, ioRequest.mTitle, shared, "param");
     auto meter = std::make_unique<VuMeter>(ioRequest.mTitle, &ioRequest.mBuilder, params.mId, settings);
-    meter->LoadImages(image, path("peak-image"), overlap);
-    if (const auto* edge = XMLUtils::FindAttribute("edge-color", &node, style))
+    meter->LoadImages(image, read.Text("peak-image").value_or(std::string()), overlap);
+    if (const auto* edge = read.Find("edge-color"))
         meter->mSettings.mEdgeColour = AColour::GetColourFromAttribute(edge, shared);
     return meter;
 }

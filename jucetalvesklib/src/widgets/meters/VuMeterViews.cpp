@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/meters/MeterCurve.h"
 
@@ -361,15 +362,10 @@ void ImageVuMeter::InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder
     const ExpressionVariables variables(shared.mDoubleConstants);
     const int32_t count = XMLUtils::GetIntAttributeWithVariables("image-nb", &inNode, style, 0, variables,
                                                                  std::numeric_limits<int32_t>::max());
-    const auto path = [&](const char* inName) {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        return attribute == nullptr ? std::string()
-                                    : shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
-    const std::string image = path("fg-image");
-    const int32_t overlap = XMLUtils::GetIntAttributeWithVariables("peak-image-overlap", &inNode, style, 0,
-                                                                   variables, std::numeric_limits<int32_t>::max());
-    LoadImages(image, count, path("peak-image"), overlap);
+    const DrawableXml::Reader read(&inNode, style, shared);
+    const std::string image = read.Text("fg-image").value_or(std::string());
+    const int32_t overlap = read.Int("peak-image-overlap").value_or(0);
+    LoadImages(image, count, read.Text("peak-image").value_or(std::string()), overlap);
     SetShowPeak(mBallistics.mPeakHoldTicks > 0);
 }
 

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -35,19 +36,16 @@ std::unique_ptr<MatrixLine> MatrixLine::Create(const Node& inNode, const std::st
 {
     UI::ParametersAttributes params = UI::GetParametersAttributes(&inNode, inName, ioShared, "param");
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto image = [&](const char* inAttribute) {
-        const auto* attribute = XMLUtils::FindAttribute(inAttribute, &inNode, style);
-        return attribute == nullptr ? std::string() : ioShared.ExpandConstants(Text(attribute));
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     std::string onPath, offPath;
-    if (const std::string prefix = image("img-path"); !prefix.empty())
+    if (const std::string prefix = read.Text("img-path").value_or(std::string()); !prefix.empty())
     {
         onPath = prefix + "On.png";
         offPath = prefix + "Off.png";
     }
-    if (std::string path = image(kImageOn); !path.empty())
+    if (std::string path = read.Text(kImageOn).value_or(std::string()); !path.empty())
         onPath = std::move(path);
-    if (std::string path = image(kImageOff); !path.empty())
+    if (std::string path = read.Text(kImageOff).value_or(std::string()); !path.empty())
         offPath = std::move(path);
 
     int32_t columns = kMaxColumns;
@@ -57,13 +55,13 @@ std::unique_ptr<MatrixLine> MatrixLine::Create(const Node& inNode, const std::st
     if (columns == 1)
         throw CException("matrixline " + inName + ": nb-column must be 0 or at least 2, not 1",
                          "Talvesk::JuceTalveskLib::MatrixLine::Create", __LINE__);
-    const std::string maskText = Text(XMLUtils::FindAttribute("mask", &inNode, style));
+    const std::string maskText = Text(read.Find("mask"));
     auto mask = static_cast<uint32_t>(std::strtoul(maskText.c_str(), nullptr, 0));
     if (mask == 0)
         TLOG("description", eLogWarning, "unknown mask :" << maskText);
     mask = columns >= 1 && columns <= kMaxColumns ? mask & ((1u << columns) - 1u) : 0u;
     bool mouseToParent = true;
-    if (const auto* attribute = XMLUtils::FindAttribute("mouse-to-parent", &inNode, style))
+    if (const auto* attribute = read.Find("mouse-to-parent"))
         mouseToParent = xml_tools::GetBoolAttribute(attribute, inNode.name());
 
     const int32_t id = params.mIds.empty() ? params.mId : params.mIds.front();

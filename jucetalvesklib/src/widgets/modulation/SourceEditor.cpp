@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/modulation/ModulationDragDest.h"
 #include "jucetalvesklib/src/widgets/modulation/SidechainDropZone.h"
 
@@ -118,19 +119,17 @@ SourceEditorAttributes SourceEditorBase::ReadAttributes(const Node& inNode, UI::
     const Node* style = ioShared.GetStyleNode(&inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    const auto integer = [&](const char* inName, int32_t inDefault, int32_t inMaxValue) {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &inNode, style, inDefault, variables, inMaxValue);
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     SourceEditorAttributes attributes;
-    attributes.mKnobSize = integer("knob-size", 60, kMax);
-    attributes.mSidechainKnobSize = integer("sidechain-knob-size", 30, kMax);
-    attributes.mSpaceBetweenKnobs = integer("space-between-knobs", 0, kMax);
-    attributes.mMaxKnobPerRow = integer("max-knob-per-row", 4, 255);
+    attributes.mKnobSize = read.Int("knob-size", kMax).value_or(60);
+    attributes.mSidechainKnobSize = read.Int("sidechain-knob-size", kMax).value_or(30);
+    attributes.mSpaceBetweenKnobs = read.Int("space-between-knobs", kMax).value_or(0);
+    attributes.mMaxKnobPerRow = read.Int("max-knob-per-row", 255).value_or(4);
     // The grid divides by the cells per row.
     if (attributes.mMaxKnobPerRow < 1)
         throw CException("[SourceEditorBase] max-knob-per-row must be at least 1", kAttributesWhere, __LINE__);
-    attributes.mBgMargin = integer("bg-margin", 15, kMax);
-    attributes.mMargin = integer("margin", 10, kMax);
+    attributes.mBgMargin = read.Int("bg-margin", kMax).value_or(15);
+    attributes.mMargin = read.Int("margin", kMax).value_or(10);
     attributes.mSrcColors = UI::GetColourListAttribute("src-colors", &inNode, style, ioShared, ",");
     if (attributes.mSrcColors.size() != inNbSrc)
         throw CException("[SourceEditorBase] must define a color for each source through the attribute src-colors",
@@ -155,7 +154,7 @@ SourceEditorAttributes SourceEditorBase::ReadAttributes(const Node& inNode, UI::
                              kAttributesWhere, __LINE__);
         attributes.mSrcBipolar[static_cast<size_t>(index)] = true;
     }
-    if (const auto* zone = XMLUtils::FindAttribute("sidechain-zone-bg-color", &inNode, style))
+    if (const auto* zone = read.Find("sidechain-zone-bg-color"))
         attributes.mSidechainZoneColour = AColour::GetColourFromAttribute(zone, ioShared);
     return attributes;
 }

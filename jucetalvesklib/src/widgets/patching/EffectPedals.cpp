@@ -8,12 +8,14 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/EffectPedalVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -33,22 +35,16 @@ EffectPedalsAttributes EffectPedals::GetEffectPedalsAttribute(const rapidxml::xm
                                                               DeclarativeUI::SShared& ioShared)
 {
     const auto* style = ioShared.GetStyleNode(&inNode);
-    const auto text = [&](std::string_view inName) -> std::optional<std::string>
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        if (attribute == nullptr)
-            return std::nullopt;
-        return ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const auto required = [&](std::string_view inName)
     {
-        std::optional<std::string> value = text(inName);
+        std::optional<std::string> value = read.Text(inName);
         if (!value)
             throw CException("Attribute (" + std::string(inName) + ") required not defined", kEffectPedalsSource, __LINE__);
         return *value;
     };
     EffectPedalsAttributes attributes;
-    if (const auto in = text("cable-in-img-path"))
+    if (const auto in = read.Text(EffectPedalVocabulary::kCableInImgPathAttributeName))
         attributes.mInCableImage = *in + "1.png";
     const std::string slots = required("nb-slots");
     const auto [end, error] = std::from_chars(slots.data(), slots.data() + slots.size(), attributes.mSlotCount);
@@ -57,18 +53,19 @@ EffectPedalsAttributes EffectPedals::GetEffectPedalsAttribute(const rapidxml::xm
     const double width = ArithmeticExpression::Evaluate(required("slot-width"),
                                                         ExpressionVariables(ioShared.mDoubleConstants));
     attributes.mSlotWidth = std::isfinite(width) && std::abs(width) < 1.0e9 ? static_cast<int>(width) : 0;
-    const auto numbered = [&](std::string_view inName, int inCount, std::vector<std::string>& outImages)
+    const auto numbered =
+        [&](std::string_view inName, int inCount, std::vector<std::string>& outImages)
     {
-        if (const auto prefix = text(inName))
+        if (const auto prefix = read.Text(inName))
             for (int i = 1; i <= inCount; ++i)
                 outImages.push_back(*prefix + std::to_string(i) + ".png");
     };
     numbered("cable-out-img-path", attributes.mSlotCount, attributes.mOutCableImages);
     numbered("cable-direct-out-img-path", attributes.mSlotCount, attributes.mDirectOutCableImages);
     numbered("cable-link-img-path", attributes.mSlotCount - 1, attributes.mLinkCableImages);
-    if (const auto path = text("cable-nostomp-img-path"))
+    if (const auto path = read.Text(EffectPedalVocabulary::kCableNostompImgPathAttributeName))
         attributes.mNoStompImage = *path + ".png";
-    if (const auto path = text("cable-nostomp-direct-img-path"))
+    if (const auto path = read.Text(EffectPedalVocabulary::kCableNostompDirectImgPathAttributeName))
         attributes.mNoStompDirectImage = *path + ".png";
     return attributes;
 }

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -41,17 +42,17 @@ ParamEQAttribute DeprecatedParamEQ::GetParamEQAttribute(const Node& inNode, UI::
 {
     ParamEQAttribute attribute;
     const Node* style = ioShared.GetPredefinedStyleOf(&inNode);
-    const auto find = [&](const char* inName) { return XMLUtils::FindAttribute(inName, &inNode, style); };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const auto integer = [&](const char* inName, int32_t inDefault)
     {
-        const auto* found = find(inName);
+        const auto* found = read.Find(inName);
         return found != nullptr ? Decimal(found->value()) : inDefault;
     };
-    if (const auto* colour = find("color"))
+    if (const auto* colour = read.Find("color"))
         attribute.mColour = AColour::GetColourFromAttribute(colour, ioShared).getARGB();
     attribute.mPointSize = integer("point-size", 10);
-    const bool hasMin = find("min-freq") != nullptr;
-    const bool hasMax = find("max-freq") != nullptr;
+    const bool hasMin = read.Find("min-freq") != nullptr;
+    const bool hasMax = read.Find("max-freq") != nullptr;
     if (hasMin != hasMax)
         throw CException("One of the attributes (freq-min or freq-max) is not defined", kSource, __LINE__);
     attribute.mMinFreq = integer("min-freq", 12);
@@ -60,7 +61,7 @@ ParamEQAttribute DeprecatedParamEQ::GetParamEQAttribute(const Node& inNode, UI::
     attribute.mFreqLines = integer("freq-lines", 11);
     attribute.mDrawGrid = integer("draw-grid", 1) == 1;
     attribute.mDrawGlow = integer("draw-glow", 0) == 1;
-    if (const auto* pin = find("pin-image"))
+    if (const auto* pin = read.Find("pin-image"))
         attribute.mPinImage = ioShared.ExpandConstants(pin->value());
     for (size_t band = 0; band < 4; ++band)
     {

@@ -12,11 +12,13 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/StreamTracerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 #include "jucetalvesklib/src/widgets/scopes/ScopeMath.h"
@@ -156,19 +158,10 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
 {
     const auto* style = ioShared.GetStyleNode(inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const auto& numbers = ioShared.mDoubleConstants;
-    constexpr float kMaxFloat = std::numeric_limits<float>::max();
-    const auto flag = [&](const std::string& inName, bool inDefault) {
-        return XMLUtils::GetBoolAttributeWithConstants(inName, inNode, style, inDefault, numbers);
-    };
-    const auto number = [&](const std::string& inName, float inDefault) {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, inDefault, variables, kMaxFloat);
-    };
-    const auto colour = [&](const std::string& inName, juce::Colour inDefault) {
-        return GetColourAttribute(inName, inNode, style, inDefault, ioShared);
-    };
-    mBipolar = flag("bipolar", false);
-    const float padding = number("y-relative-padding", 0.05f);
+    const DrawableXml::Reader read(inNode, style, ioShared);
+    mBipolar = read.Bool(StreamTracerVocabulary::kBipolarAttributeName).value_or(false);
+    const float padding =
+        read.Float(StreamTracerVocabulary::kYRelativePaddingAttributeName).value_or(0.05f);
     if (!SetPaddingFraction(padding))
         THROW_EXCEPTION("StreamFeedbackTracer: y-relative-padding attribute's value must be 0 <= x < 0.5, but is "
                         << TracerFixed(padding));
@@ -178,21 +171,23 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
         const std::string prefix = audio ? "AudioStream" + std::to_string(i) : "ValStream" + std::to_string(i - mAudioCount);
         StreamLook& look = mLooks[i];
         StreamTracerCore::Stream& stream = mCore.GetStream(i);
-        look.mColour = colour(prefix + "-color", audio ? juce::Colour(0xffffe4c4u) : juce::Colour(0xffff0000u));
-        look.mLineThickness = number(prefix + "-line-thickness", 2.f);
-        stream.mDefault = number(prefix + "-default", 0.f);
-        stream.mInvert = flag(prefix + "-invert", false);
-        look.mMirror = flag(prefix + "-mirror", false);
+        look.mColour = read.Colour(prefix + "-color")
+                           .value_or(audio ? juce::Colour(0xffffe4c4u) : juce::Colour(0xffff0000u));
+        look.mLineThickness = read.Float(prefix + "-line-thickness").value_or(2.f);
+        stream.mDefault = read.Float(prefix + "-default").value_or(0.f);
+        stream.mInvert = read.Bool(prefix + "-invert").value_or(false);
+        look.mMirror = read.Bool(prefix + "-mirror").value_or(false);
         if (audio)
         {
-            look.mPlain = flag(prefix + "-plain", false);
-            look.mLineColour = colour(prefix + "-line-color", juce::Colour(0x00ffffffu));
+            look.mPlain = read.Bool(prefix + "-plain").value_or(false);
+            look.mLineColour =
+                read.Colour(prefix + "-line-color").value_or(juce::Colour(0x00ffffffu));
             continue;
         }
-        look.mGradient = flag(prefix + "-gradient", false);
-        look.mGradientAlpha = number(prefix + "-gradient-alpha", 1.f);
+        look.mGradient = read.Bool(prefix + "-gradient").value_or(false);
+        look.mGradientAlpha = read.Float(prefix + "-gradient-alpha").value_or(1.f);
         const std::string typeName = prefix + "-value-computing-type";
-        if (const auto* type = XMLUtils::FindAttribute(typeName, inNode, style))
+        if (const auto* type = read.Find(typeName))
         {
             const std::string text(type->value(), type->value_size());
             if (text == "middle")
@@ -207,8 +202,9 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
         }
     }
     SetGrid(ReadGridLines("x-grid-lines", inNode, style, variables),
-            ReadGridLines("y-grid-lines", inNode, style, variables), colour("grid-lines-color", mGridColour),
-            number("grid-lines-thickness", 1.f));
+            ReadGridLines("y-grid-lines", inNode, style, variables),
+            read.Colour(StreamTracerVocabulary::kGridLinesColorAttributeName).value_or(mGridColour),
+            read.Float(StreamTracerVocabulary::kGridLinesThicknessAttributeName).value_or(1.f));
 }
 
 bool StreamFeedbackTracer::SetPaddingFraction(float inFraction)

@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SpectrumVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -18,6 +19,7 @@
 #include "jucetalvesklib/src/Utils/Easing.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 
@@ -288,29 +290,24 @@ void EQSpectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_
     const Node* style = ioShared.GetStyleNode(&inNode);
     const auto& numbers = ioShared.mDoubleConstants;
     const std::string name = getName().toStdString();
-    const auto real = [&](const char* inName, float inDefault)
-    { return XMLUtils::GetFloatAttributeWithVariables(inName, &inNode, style, inDefault, numbers, FLT_MAX); };
-    const auto flag = [&](const char* inName, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithConstants(inName, &inNode, style, inDefault, numbers); };
-    const auto colour = [&](const std::string& inName, juce::uint32 inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        return attribute ? AColour::GetColourFromAttribute(attribute, ioShared).getARGB() : inDefault;
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     size_t filters = mCurveData.size();
     if (mMode == kFeedback)
     {
-        filters = XMLUtils::GetOptionalSizeAttribute("nb-filter-feedbacks", &inNode, style, filters, numbers,
-                                                     UINT32_MAX);
+        filters = XMLUtils::GetOptionalSizeAttribute("nb-filter-feedbacks", &inNode, style, filters,
+                                                     numbers, UINT32_MAX);
         // More feedback parameters than filters: the extra curves take the last filter's look.
         filters = std::max(filters, mCurveData.size());
         mColours.resize(filters, kDefaultColour);
         mThicknesses.resize(filters, 4.0f);
     }
     for (size_t j = 0; j < filters; ++j)
-        mColours[j] = colour(filters < 2 ? std::string("filter-color") : "filter-color-" + std::to_string(j + 1),
-                             kDefaultColour);
-    const float common = real("filter-curve-thickness", 4.0f);
+        mColours[j] = read.Colour(filters < 2 ? std::string("filter-color")
+                                              : "filter-color-" + std::to_string(j + 1))
+                          .value_or(juce::Colour(kDefaultColour))
+                          .getARGB();
+    const float common =
+        read.Float(SpectrumVocabulary::kFilterCurveThicknessAttributeName).value_or(4.0f);
     for (size_t j = 0; j < filters; ++j)
     {
         mThicknesses[j] = common;
@@ -330,15 +327,22 @@ void EQSpectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_
             }
         }
     }
-    mRightClick = flag("enable-right-click-control", false);
-    mFilterMinDb = real("filter-min-db", -30.0f);
-    mFilterMaxDb = real("filter-max-db", 20.0f);
-    mLegendColour = colour("filter-legend-color", kDefaultColour);
-    mFillColour = colour("fill-between-filters-color", kDefaultColour);
-    mPointsColour = colour("filter-control-points-color", 0xFFFFFFFFu);
-    mSelectedFillColour = colour("filter-control-selected-point-fill-color", 0xFF555555u);
-    mSelectedBorderColour = colour("filter-control-selected-point-border-color", 0xFF555555u);
-    const float fadeIn = real("fill-between-filters-fadein", 0.0f);
+    mRightClick = read.Bool("enable-right-click-control").value_or(false);
+    mFilterMinDb = read.Float("filter-min-db").value_or(-30.0f);
+    mFilterMaxDb = read.Float("filter-max-db").value_or(20.0f);
+    mLegendColour =
+        read.Colour("filter-legend-color").value_or(juce::Colour(kDefaultColour)).getARGB();
+    mFillColour =
+        read.Colour("fill-between-filters-color").value_or(juce::Colour(kDefaultColour)).getARGB();
+    mPointsColour =
+        read.Colour("filter-control-points-color").value_or(juce::Colour(0xFFFFFFFFu)).getARGB();
+    mSelectedFillColour = read.Colour("filter-control-selected-point-fill-color")
+                              .value_or(juce::Colour(0xFF555555u))
+                              .getARGB();
+    mSelectedBorderColour = read.Colour("filter-control-selected-point-border-color")
+                                .value_or(juce::Colour(0xFF555555u))
+                                .getARGB();
+    const float fadeIn = read.Float("fill-between-filters-fadein").value_or(0.0f);
     const auto steps = static_cast<int32_t>(std::max(fadeIn / static_cast<float>(GetPullPeriod()), 1.0f));
     for (ColourFade* fade : [this] {
              std::vector<ColourFade*> all{&mFillFade};
@@ -353,9 +357,9 @@ void EQSpectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_
     }
     if (const auto* pair = inNode.first_attribute("fill-between-filters"))
         FillBetweenFilters(pair->value(), 1);
-    const auto* style2 = XMLUtils::FindAttribute("point-style", &inNode, style);
+    const auto* style2 = read.Find("point-style");
     mPointStyle = style2 != nullptr && std::string(style2->value()) == "simple-circle" ? 1 : 0;
-    mResetFrequency = flag("reset-frequency", true);
+    mResetFrequency = read.Bool("reset-frequency").value_or(true);
 }
 
 void EQSpectrum::DisplayFilter(int32_t inIndex, int32_t inShow)

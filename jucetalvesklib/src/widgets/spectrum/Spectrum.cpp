@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SpectrumVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -14,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 
@@ -161,93 +163,99 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
     const auto& numbers = ioShared.mDoubleConstants;
-    const auto flag = [&](const char* inName, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithConstants(inName, &inNode, style, inDefault, numbers); };
-    const auto real = [&](const char* inName, float inDefault)
-    {
-        return XMLUtils::GetFloatAttributeWithVariables(inName, &inNode, style, inDefault, numbers,
-                                                        FLT_MAX);
-    };
-    const auto colour = [&](const std::string& inName, juce::uint32 inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        return attribute ? AColour::GetColourFromAttribute(attribute, ioShared).getARGB() : inDefault;
-    };
-    const auto text = [&](const char* inName, const char* inDefault)
-    {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
-        return attribute ? std::string(attribute->value()) : std::string(inDefault);
-    };
+    const DrawableXml::Reader read(&inNode, style, ioShared);
     const std::string& name = getName().toStdString();
 
-    const bool shown = flag("display-spectrum", true);
+    const bool shown = read.Bool(SpectrumVocabulary::kDisplaySpectrumAttributeName).value_or(true);
     for (size_t k = 0; k < mAnalysis.GetStreamCount(); ++k)
         mAnalysis.GetStream(k).mDisplayed = shown;
     // The colour lists follow inStreams (a derived view may count its streams otherwise).
     mColours.resize(std::max(mColours.size(), inStreams), kDefaultColour);
     mOutlineColours.resize(std::max(mOutlineColours.size(), inStreams), kDefaultColour);
     for (size_t k = 0; k < inStreams; ++k)
-        mColours[k] = colour(Numbered("spectrum-color", inStreams, k), kDefaultColour);
+        mColours[k] = read.Colour(Numbered("spectrum-color", inStreams, k))
+                          .value_or(juce::Colour(kDefaultColour))
+                          .getARGB();
     for (size_t k = 0; k < inStreams; ++k)
-        mOutlineColours[k] = colour(Numbered("spectrum-outline-color", inStreams, k), kDefaultColour);
-    mGridColour = colour("grid-color", 0xFF4F4F4Fu);
-    mGridHighlightColour = colour("grid-highlight-color", 0xFF717171u);
-    mBoldLinesColour = colour("bold-lines-highlight-color", mGridHighlightColour);
-    mAmplitudeLabelsColour = colour("amplitude-labels-color", mGridHighlightColour);
+        mOutlineColours[k] = read.Colour(Numbered("spectrum-outline-color", inStreams, k))
+                                 .value_or(juce::Colour(kDefaultColour))
+                                 .getARGB();
+    mGridColour = read.Colour(SpectrumVocabulary::kGridColorAttributeName)
+                      .value_or(juce::Colour(0xFF4F4F4Fu))
+                      .getARGB();
+    mGridHighlightColour = read.Colour(SpectrumVocabulary::kGridHighlightColorAttributeName)
+                               .value_or(juce::Colour(0xFF717171u))
+                               .getARGB();
+    mBoldLinesColour = read.Colour(SpectrumVocabulary::kBoldLinesHighlightColorAttributeName)
+                           .value_or(juce::Colour(mGridHighlightColour))
+                           .getARGB();
+    mAmplitudeLabelsColour = read.Colour(SpectrumVocabulary::kAmplitudeLabelsColorAttributeName)
+                                 .value_or(juce::Colour(mGridHighlightColour))
+                                 .getARGB();
 
-    mSettings.mWindowSize = XMLUtils::GetOptionalSizeAttribute("window-size-samples", &inNode, style,
-                                                               16384, numbers, UINT64_MAX);
+    mSettings.mWindowSize = XMLUtils::GetOptionalSizeAttribute("window-size-samples", &inNode,
+                                                               style, 16384, numbers, UINT64_MAX);
     if (mSettings.mWindowSize != 0 && !IsPowerOfTwo(mSettings.mWindowSize))
         throw CException(name + ": Parameter window-size-samples must be a power of two.", kSpectrumSource, 260);
-    mAutoScale = flag("db-auto-scale", false);
+    mAutoScale = read.Bool(SpectrumVocabulary::kDbAutoScaleAttributeName).value_or(false);
     if (mAutoScale)
         RestartAutoScale();
     else
     {
-        mMinDb = real("min-db", -160.0f);
-        mMaxDb = real("max-db", 0.0f);
+        mMinDb = read.Float(SpectrumVocabulary::kMinDbAttributeName).value_or(-160.0f);
+        mMaxDb = read.Float(SpectrumVocabulary::kMaxDbAttributeName).value_or(0.0f);
     }
-    mExpAlpha = flag("want-exp-alpha-mapping", false);
-    const std::string axis = text("frequency-axis", "log");
+    mExpAlpha = read.Bool(SpectrumVocabulary::kWantExpAlphaMappingAttributeName).value_or(false);
+    const std::string axis =
+        read.Raw(SpectrumVocabulary::kFrequencyAxisAttributeName).value_or("log");
     if (axis != "log" && axis != "lin")
         throw CException(name + ": Parameter frequency-axis has unknown value: " + axis +
                              ". Can only be log or lin",
                          kSpectrumSource, 281);
     mSettings.mLogAxis = axis == "log";
-    mSettings.mOverlapFactor = real("overlap-factor", -1.0f);
-    mSettings.mHopMs = real("hop-size-ms", -1.0f);
+    mSettings.mOverlapFactor =
+        read.Float(SpectrumVocabulary::kOverlapFactorAttributeName).value_or(-1.0f);
+    mSettings.mHopMs = read.Float(SpectrumVocabulary::kHopSizeMsAttributeName).value_or(-1.0f);
     if (mSettings.mOverlapFactor > 0.0f && mSettings.mHopMs > 0.0f)
         throw CException(name + ": hop-size and overlap-factor are exclusive.", kSpectrumSource, 289);
-    mPaddingRatio = real("padding-ratio", 0.0f);
-    const std::string mode = text("display-mode", "curve");
+    mPaddingRatio = read.Float(SpectrumVocabulary::kPaddingRatioAttributeName).value_or(0.0f);
+    const std::string mode =
+        read.Raw(SpectrumVocabulary::kDisplayModeAttributeName).value_or("curve");
     const std::vector<std::string> modes = {"curve", "gradient", "plain-curve", "curve-gradient",
                                             "plain-curve-outlined"};
     const auto found = std::find(modes.begin(), modes.end(), mode);
     if (found == modes.end())
         throw CException(name + ": Parameter display-mode has unknown value: " + mode, kSpectrumSource, 300);
     mDisplayMode = static_cast<int32_t>(found - modes.begin());
-    mFillPrettyAlpha = flag("fill-pretty-alpha", false);
-    mFrequencyLabels = flag("display-frequency-labels", true);
-    mVerticalLines = flag("display-vertical-lines", true);
-    mAmplitudeLabels = flag("display-amplitude-labels", true);
-    mLabelsOnTop = flag("frequency-labels-on-top", true);
-    mFlip = flag("flip-curve", false);
-    mSettings.mMinFrequency = std::max(real("min-frequency", 1.0f), 1.0f);
-    mDbInterval = XMLUtils::GetIntAttributeWithVariables("db-lines-interval", &inNode, style, 12,
-                                                         numbers, INT32_MAX);
+    mFillPrettyAlpha = read.Bool(SpectrumVocabulary::kFillPrettyAlphaAttributeName).value_or(false);
+    mFrequencyLabels =
+        read.Bool(SpectrumVocabulary::kDisplayFrequencyLabelsAttributeName).value_or(true);
+    mVerticalLines =
+        read.Bool(SpectrumVocabulary::kDisplayVerticalLinesAttributeName).value_or(true);
+    mAmplitudeLabels =
+        read.Bool(SpectrumVocabulary::kDisplayAmplitudeLabelsAttributeName).value_or(true);
+    mLabelsOnTop = read.Bool(SpectrumVocabulary::kFrequencyLabelsOnTopAttributeName).value_or(true);
+    mFlip = read.Bool(SpectrumVocabulary::kFlipCurveAttributeName).value_or(false);
+    mSettings.mMinFrequency =
+        std::max(read.Float(SpectrumVocabulary::kMinFrequencyAttributeName).value_or(1.0f), 1.0f);
+    mDbInterval = read.Int(SpectrumVocabulary::kDbLinesIntervalAttributeName).value_or(12);
     if (mDbInterval < 1)
         throw CException(name + ": Parameter db-lines-interval must be at least 1.", kSpectrumSource, 318);
-    mClipInBounds = flag("clip-curve-in-bounds", true);
-    mSettings.mMaxFrequency = std::min(real("max-frequency", 22050.0f), 22050.0f);
-    mSettings.mTimeAverageMs = real("time-avg-ms", 70.0f);
-    mPullPeriod = XMLUtils::GetIntAttributeWithVariables("pull-period-ms", &inNode, style, 10,
-                                                         numbers, INT32_MAX);
+    mClipInBounds = read.Bool(SpectrumVocabulary::kClipCurveInBoundsAttributeName).value_or(true);
+    mSettings.mMaxFrequency = std::min(
+        read.Float(SpectrumVocabulary::kMaxFrequencyAttributeName).value_or(22050.0f), 22050.0f);
+    mSettings.mTimeAverageMs =
+        read.Float(SpectrumVocabulary::kTimeAvgMsAttributeName).value_or(70.0f);
+    mPullPeriod = read.Int(SpectrumVocabulary::kPullPeriodMsAttributeName).value_or(10);
     // A period of 0 or less would make the timer spin.
     mPullPeriod = std::max(mPullPeriod, 1);
-    mCurveThickness = real("spectrum-curve-thickness", 4.0f);
-    mSettings.mWindowFollowsRate = flag("window-size-follows-sample-rate", false);
-    mSettings.mTiltAmount = real("tilt-amount", 0.0f);
-    mSettings.mTiltCentre = real("tilt-center-frequency", 1000.0f);
+    mCurveThickness =
+        read.Float(SpectrumVocabulary::kSpectrumCurveThicknessAttributeName).value_or(4.0f);
+    mSettings.mWindowFollowsRate =
+        read.Bool(SpectrumVocabulary::kWindowSizeFollowsSampleRateAttributeName).value_or(false);
+    mSettings.mTiltAmount = read.Float(SpectrumVocabulary::kTiltAmountAttributeName).value_or(0.0f);
+    mSettings.mTiltCentre =
+        read.Float(SpectrumVocabulary::kTiltCenterFrequencyAttributeName).value_or(1000.0f);
     if (const auto problem = mSettings.Check())
         throw CException(name + ": " + *problem, kSpectrumSource, 335);
     mAnalysis.SetSettings(mSettings);
