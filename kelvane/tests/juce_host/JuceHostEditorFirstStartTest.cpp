@@ -26,19 +26,6 @@ constexpr int kHangGuardMs = 120000;
 
 class JuceHostEditorFirstStart : public KvTest::ToolsEditorFixture
 {
-protected:
-    juce::Point<int> Parked() const
-    {
-        return mScreen.ScreenBounds().getBottomRight() - juce::Point<int>(4, 4);
-    }
-    juce::Image Shot(juce::Rectangle<int> inWindow, const char* inFile)
-    {
-        KvTest::PumpMessages(800);
-        const juce::Image shot = KvTest::SettledCapture(
-            mScreen, inWindow.getIntersection(mScreen.ScreenBounds()), kHangGuardMs);
-        EXPECT_TRUE(KvTest::WriteShot(shot, inFile));
-        return shot;
-    }
 };
 
 // With the user preferences saying the welcome prompt is due, the editor opens with the

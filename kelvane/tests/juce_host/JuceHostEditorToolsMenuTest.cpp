@@ -100,11 +100,6 @@ std::vector<juce::Range<int>> InkedBands(const juce::Image& inImage, int inX, in
 class JuceHostEditorToolsMenu : public KvTest::ToolsEditorFixture
 {
 protected:
-
-    juce::Point<int> Parked() const
-    {
-        return mScreen.ScreenBounds().getBottomRight() - juce::Point<int>(4, 4);
-    }
     // Opens the settings menu; the box of the window it opened, none when no menu opened.
     std::optional<juce::Rectangle<int>> OpenSettingsMenu()
     {
@@ -135,14 +130,6 @@ protected:
     {
         mScreen.PressKeys({XK_Up, static_cast<unsigned long>(inChoose ? XK_Return : XK_Escape)});
         KvTest::PumpMessages(500);
-    }
-    juce::Image Shot(juce::Rectangle<int> inWindow, const char* inFile)
-    {
-        KvTest::PumpMessages(800);
-        const juce::Image shot = KvTest::SettledCapture(
-            mScreen, inWindow.getIntersection(mScreen.ScreenBounds()), kHangGuardMs);
-        EXPECT_TRUE(KvTest::WriteShot(shot, inFile));
-        return shot;
     }
     // The tools window opened from the menu's last entry, its picture written to inFile.
     juce::Image OpenToolsWindow(const char* inFile)

@@ -154,23 +154,10 @@ private:
             [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
             T& object = dynamic_cast<T&>(ioHolder);
-            object.*inMember = Convert(inValue);
+            object.*inMember = inValue.template As<V>();
             (object.*inHook)();
         };
         ioTable.AddAttribute(inName, std::move(descriptor));
-    }
-    static V Convert(const AttributeValue& inValue)
-    {
-        if constexpr (std::is_same_v<V, bool>)
-            return inValue.AsBool();
-        else if constexpr (std::is_same_v<V, int32_t>)
-            return inValue.AsInt();
-        else if constexpr (std::is_same_v<V, float>)
-            return inValue.AsFloat();
-        else if constexpr (std::is_same_v<V, juce::Colour>)
-            return inValue.AsColour();
-        else
-            return inValue.AsString();
     }
 
     std::string mName;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <variant>
 
@@ -63,6 +64,24 @@ public:
     const std::string& AsString() const;
     std::string_view AsStringView() const { return AsString(); }
     juce::Colour AsColour() const;
+    // The value as a member of kind V would hold it (bool, int32_t, float, colour or text).
+    template <class V>
+    V As() const
+    {
+        if constexpr (std::is_same_v<V, bool>)
+            return AsBool();
+        else if constexpr (std::is_same_v<V, int32_t>)
+            return AsInt();
+        else if constexpr (std::is_same_v<V, float>)
+            return AsFloat();
+        else if constexpr (std::is_same_v<V, juce::Colour>)
+            return AsColour();
+        else
+        {
+            static_assert(std::is_same_v<V, std::string>, "unsupported attribute value type");
+            return AsString();
+        }
+    }
 
     // inOther converted to this value's kind and compared; a conversion refusal propagates.
     bool operator==(const AttributeValue& inOther) const;

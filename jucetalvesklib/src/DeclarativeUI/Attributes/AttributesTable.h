@@ -155,31 +155,11 @@ private:
             component->repaint();
     }
     template <class V>
-    static V Convert(const AttributeValue& inValue);
-    template <class V>
     static AttributeType TypeOf();
 
     std::string mClassName;
     Map mAttributes;
 };
-
-template <class V>
-V AttributesTable::Convert(const AttributeValue& inValue)
-{
-    if constexpr (std::is_same_v<V, bool>)
-        return inValue.AsBool();
-    else if constexpr (std::is_same_v<V, int32_t>)
-        return inValue.AsInt();
-    else if constexpr (std::is_same_v<V, float>)
-        return inValue.AsFloat();
-    else if constexpr (std::is_same_v<V, juce::Colour>)
-        return inValue.AsColour();
-    else
-    {
-        static_assert(std::is_same_v<V, std::string>, "unsupported attribute value type");
-        return inValue.AsString();
-    }
-}
 
 template <class V>
 AttributeType AttributesTable::TypeOf()
@@ -319,7 +299,7 @@ AttributesTable& AttributesTable::AddAccessorAttribute(const std::string& inName
     }
     return AddAttribute(inName, TypeOf<V>(), std::move(defaultValue), std::move(getter),
                         [inSet](AttributesHolder& inHolder, const AttributeValue& inValue)
-                        { (Cast<T>(inHolder).*inSet)(Convert<V>(inValue)); });
+                        { (Cast<T>(inHolder).*inSet)(inValue.template As<V>()); });
 }
 
 template <class T, class R, class A>

@@ -245,18 +245,6 @@ UI::AttributeValue RecordValue(const V& inValue)
         return UI::AttributeValue(inValue);
 }
 
-template <class V> V Converted(const UI::AttributeValue& inValue)
-{
-    if constexpr (std::is_same_v<V, bool>)
-        return inValue.AsBool();
-    else if constexpr (std::is_same_v<V, int32_t>)
-        return inValue.AsInt();
-    else if constexpr (std::is_same_v<V, float>)
-        return inValue.AsFloat();
-    else
-        return inValue.AsString();
-}
-
 template <class V> UI::AttributeType KindOf()
 {
     if constexpr (std::is_same_v<V, bool>)
@@ -280,7 +268,7 @@ void AddRecordAttribute(UI::AttributesTable& ioTable, const std::string& inName,
         [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
         {
             auto& record = dynamic_cast<ISliderAttribute&>(ioHolder);
-            V value = Converted<V>(inValue);
+            V value = inValue.template As<V>();
             if (Differs(record.*inMember, value))
                 record.*inMember = std::move(value);
         });
