@@ -360,8 +360,14 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialsEntryOpensTheListWhoseTutorialRunsIt
     mScreen.ClickThenMoveTo(close->getCentre(), Parked());
     KvTest::PumpMessages(1500);
     const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
-    EXPECT_LT(KvTest::VisiblyDifferingPixels(before, closed), window.getWidth() * window.getHeight() / 100)
-        << "Close left the tutorial's views over the editor";
+    // The tutorial's own places: its panel and the dimmed editor (the resonance knob). Not the
+    // whole window: a tooltip of the toolbar may show by then, which is no tutorial view.
+    EXPECT_LT(KvTest::VisiblyDifferingPixels(part(before, *panel), part(closed, *panel)),
+              panel->getWidth() * panel->getHeight() / 100)
+        << "Close left the tutorial's panel over the editor";
+    EXPECT_LT(KvTest::VisiblyDifferingPixels(part(before, *resonance), part(closed, *resonance)),
+              resonance->getWidth() * resonance->getHeight() / 100)
+        << "Close left the editor dimmed";
 }
 
 TEST_F(JuceHostEditorToolsMenu, WithoutMarkersNeitherEntryIsOffered)
