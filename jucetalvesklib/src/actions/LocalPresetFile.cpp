@@ -159,7 +159,16 @@ ReadResult Read(std::string inText)
                 continue;
             index = static_cast<size_t>(number);
         }
-        result.mEntries.push_back({index, ValueOf(*value)});
+        std::string text = ValueOf(*value);
+        // A character reference can put a NUL in the text, which a written file cannot hold.
+        if (text.find('\0') != std::string::npos)
+        {
+            result.mError = kCannotRead;
+            result.mMessage = " Error while reading preset: a param value holds a NUL character";
+            result.mEntries.clear();
+            return result;
+        }
+        result.mEntries.push_back({index, std::move(text)});
     }
     return result;
 }

@@ -240,6 +240,8 @@ TEST_F(LocalPresetManagerTest, BrokenFilesAreRefusedBeforeAnyParameterChanges)
         {"nosize", "<rootnode><param id=\"0\" value=\"1\"/></rootnode>", "Corrupted file."},
         {"nocount", "<rootnode><size/></rootnode>", "Corrupted file."},
         {"novalue", File("User", 2, one + "\t<param id=\"1\"/>\n"), "Could not read file."},
+        // "&#;" reads as a NUL character, which no file can hold again.
+        {"nulvalue", File("User", 2, one + "\t<param id=\"1\" value=\"a&#;b\"/>\n"), "Could not read file."},
         {"empty", "", "Could not open file."},
         // Beyond the reader's limit: refused unread.
         {"huge", File("User", 1, one + std::string(LocalPresetFile::kMaxFileBytes, ' ')), "Could not open file."},
