@@ -24,11 +24,6 @@ constexpr const char* kArrayRefused =
     "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
 constexpr std::string_view kTemplatePrefix = "template:";
 
-// Nesting this deep is a runaway description (or a template that instantiates itself).
-constexpr int kMaxIterateDepth = 64;
-// Nested loops multiply: the whole walk visits at most this many elements.
-constexpr size_t kMaxVisitedElements = 1000000;
-
 std::optional<std::string> FindText(const Node& inNode, const std::string& inName)
 {
     const auto* attribute = inNode.first_attribute(inName.c_str(), inName.size());
@@ -59,9 +54,9 @@ struct Walk
     bool RegisterNumeric() const { return (mFlags & kIterateRegisterNumeric) != 0; }
     void Count()
     {
-        if (++mVisited > kMaxVisitedElements)
+        if (++mVisited > kMaxIterateVisits)
             THROW_EXCEPTION("Loops and conditions expand to too many elements (max "
-                            << kMaxVisitedElements << ")");
+                            << kMaxIterateVisits << ")");
     }
 };
 

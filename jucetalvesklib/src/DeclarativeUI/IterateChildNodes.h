@@ -5,6 +5,7 @@
 // constants, "message" debug lines and "attribute" declarations. Constants that a "with", a
 // "for" or a template defines exist only while its children are walked, also when the walk
 // ends with an exception.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,11 @@ enum IterateFlags : uint32_t
     // "array", "replace" and "group" are refused.
     kIterateRefuseArrays = 1u << 2,
 };
+
+// The bounds of a walk: nesting this deep is a runaway description (or a template that
+// instantiates itself), and since nested loops multiply, a walk visits at most this many elements.
+inline constexpr int kMaxIterateDepth = 64;
+inline constexpr size_t kMaxIterateVisits = 1000000;
 
 // What action files use: loop values are numbers too, arrays are refused.
 inline constexpr uint32_t kActionFileIterateFlags = kIterateRefuseArrays | kIterateRegisterNumeric;

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
+#include "wrapperlib/src/TalveskProcessor/SlotValueFill.h"
 
 #include <cstring>
 
@@ -226,20 +227,10 @@ void IParametersModifier::ReadSlotValues(uint32_t inSlot, std::atomic<float>* ou
                                          size_t inHostCount, std::atomic<float>* outInternal,
                                          size_t inInternalCount)
 {
-    for (size_t i = 0; i < inHostCount; ++i)
-        outHost[i].store(GetNormalizedValue(GlobalParamId(inSlot, static_cast<uint32_t>(i))),
-                         std::memory_order_relaxed);
-    for (size_t i = 0; i < inInternalCount; ++i)
-    {
-        const DataValue value =
-            GetDataValue(GlobalParamId(inSlot, kInternalParamBit + static_cast<uint32_t>(i)));
-        if (value.mSize == 4 && value.mData != nullptr)
-        {
-            float f = 0.0f;
-            std::memcpy(&f, value.mData, sizeof(f));
-            outInternal[i].store(f, std::memory_order_relaxed);
-        }
-    }
+    FillSlotValues(
+        inSlot, outHost, inHostCount, outInternal, inInternalCount,
+        [this](uint32_t inId) { return GetNormalizedValue(inId); },
+        [this](uint32_t inId) { return GetDataValue(inId); });
 }
 
 void ProcessDataManager::RefreshSlot(uint32_t inSlot)

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +30,7 @@
 #include "wrapperlib/src/Remote/NKSMetadataRequest.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/TalveskProcessor/SlotValueFill.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
 #include "wrapperlib/src/VST3/ActionsFile.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -60,11 +60,7 @@ class BaseController::ParametersModifierAdapter : public IParametersModifier
 public:
     explicit ParametersModifierAdapter(BaseController& inController) : mController(inController) {}
 
-    float GetNormalizedValue(uint32_t inId) override
-    {
-        const BaseParameter* param = Find(inId);
-        return param ? param->GetNormalizedValue() : 0.f;
-    }
+    float GetNormalizedValue(uint32_t inId) override { return NormalizedOf(Find(inId)); }
     std::optional<float> GetFloatValue(uint32_t inGlobalId, const SlotView& inView) override
     {
         const BaseParameter* param = inView.GetParameter(LocalParamId(inGlobalId));
@@ -72,54 +68,16 @@ public:
             return std::nullopt;
         return param->GetValue().GetFloat();
     }
-    DataValue GetDataValue(uint32_t inGlobalId) override
-    {
-        const BaseParameter* param = Find(inGlobalId);
-        if (!param)
-            return {};
-        const void* data = nullptr;
-        uint32_t size = 0;
-        param->GetValue().GetData(data, size);
-        return DataValue{static_cast<uint32_t>(param->GetValue().GetKind()),
-                         static_cast<int32_t>(size), data};
-    }
+    DataValue GetDataValue(uint32_t inGlobalId) override { return DataOf(Find(inGlobalId)); }
     void ReadSlotValues(uint32_t inSlot, std::atomic<float>* outHost, size_t inHostCount,
                         std::atomic<float>* outInternal, size_t inInternalCount) override
     {
-        // The slot record of the first identifier serves every identifier of the same slot.
-        std::optional<SlotData> context;
-        uint32_t contextSlot = 0;
-        const auto find = [&](uint32_t inId)
-        {
-            const uint32_t slot = SlotOfParamId(inId);
-            if (!context || contextSlot != slot)
-            {
-                context = mController.GetSlotContext(slot);
-                contextSlot = slot;
-            }
-            return FindParamInSlotQuiet(*context, inId);
-        };
-        for (size_t i = 0; i < inHostCount; ++i)
-        {
-            const BaseParameter* param = find(GlobalParamId(inSlot, static_cast<uint32_t>(i)));
-            outHost[i].store(param ? param->GetNormalizedValue() : 0.f, std::memory_order_relaxed);
-        }
-        for (size_t i = 0; i < inInternalCount; ++i)
-        {
-            const BaseParameter* param =
-                find(GlobalParamId(inSlot, kInternalParamBit + static_cast<uint32_t>(i)));
-            if (!param)
-                continue;
-            const void* data = nullptr;
-            uint32_t size = 0;
-            param->GetValue().GetData(data, size);
-            if (size == 4 && data != nullptr)
-            {
-                float f = 0.0f;
-                std::memcpy(&f, data, sizeof(f));
-                outInternal[i].store(f, std::memory_order_relaxed);
-            }
-        }
+        // One slot record serves every identifier of the slot.
+        const SlotData context = mController.GetSlotContext(inSlot);
+        FillSlotValues(
+            inSlot, outHost, inHostCount, outInternal, inInternalCount,
+            [&](uint32_t inId) { return NormalizedOf(FindParamInSlotQuiet(context, inId)); },
+            [&](uint32_t inId) { return DataOf(FindParamInSlotQuiet(context, inId)); });
     }
     // Parameters saved nowhere matter only while the editor shows the slot.
     bool ShouldReadBackAllParameters(uint32_t inSlot) override;
@@ -163,6 +121,20 @@ public:
     }
 
 private:
+    static float NormalizedOf(const BaseParameter* inParam)
+    {
+        return inParam ? inParam->GetNormalizedValue() : 0.f;
+    }
+    static DataValue DataOf(const BaseParameter* inParam)
+    {
+        if (!inParam)
+            return {};
+        const void* data = nullptr;
+        uint32_t size = 0;
+        inParam->GetValue().GetData(data, size);
+        return DataValue{static_cast<uint32_t>(inParam->GetValue().GetKind()),
+                         static_cast<int32_t>(size), data};
+    }
     const BaseParameter* Find(uint32_t inId)
     {
         return FindParamInSlotQuiet(mController.GetSlotContextOfParam(inId), inId);

@@ -16,39 +16,30 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "basictools/math/expression/ArithmeticExpression.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class SShared;
 
-// The element a widget is built from, with its predefined style and the build's constants.
-// Numbers are expressions over the numeric constants, at most FLT_MAX or INT32_MAX; flags,
-// colours and texts are read as every drawable reads them. An absent attribute gives nothing.
-class RowSource
+// The element a widget is built from, with its predefined style and the build's constants:
+// the shared attribute reader bound to it, plus what the rows need of the build.
+class RowSource : public DrawableXml::Reader
 {
 public:
-    using Node = rapidxml::xml_node<char>;
+    using Node = DrawableXml::Node;
 
     RowSource(const Node* inNode, SShared& ioShared);
-
-    std::optional<float> Real(std::string_view inName) const;
-    std::optional<int32_t> Integer(std::string_view inName) const;
-    std::optional<bool> Flag(std::string_view inName) const;
-    std::optional<juce::Colour> Colour(std::string_view inName) const;
-    // With the build's string constants applied.
-    std::optional<std::string> Text(std::string_view inName) const;
-    bool Has(std::string_view inName) const;
 
     template <class V> std::optional<V> Get(std::string_view inName) const
     {
         if constexpr (std::is_same_v<V, float>)
-            return Real(inName);
+            return Float(inName);
         else if constexpr (std::is_same_v<V, int32_t>)
-            return Integer(inName);
+            return Int(inName);
         else if constexpr (std::is_same_v<V, bool>)
-            return Flag(inName);
+            return Bool(inName);
         else if constexpr (std::is_same_v<V, juce::Colour>)
             return Colour(inName);
         else
@@ -58,17 +49,13 @@ public:
         }
     }
 
-    const Node* GetNode() const { return mNode; }
-    const Node* GetStyle() const { return mStyle; }
+    const Node* GetStyle() const { return GetStyleNode(); }
     SShared& GetShared() const { return mShared; }
     // The element's name, for messages.
     const std::string& GetElement() const { return mElement; }
 
 private:
-    const Node* mNode;
-    const Node* mStyle;
     SShared& mShared;
-    ExpressionVariables mVariables;
     std::string mElement;
 };
 

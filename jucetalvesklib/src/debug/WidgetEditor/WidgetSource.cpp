@@ -11,6 +11,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/Utils/NodeArrays.h"
 
 namespace Talvesk::JuceTalveskLib::Debug
@@ -39,11 +40,6 @@ std::string JoinResource(const std::string& inFolder, const std::string& inRelat
         return relative;
     return inFolder.back() == '/' ? inFolder + relative : inFolder + "/" + relative;
 }
-
-// The builder's bounds on a walk: loops nested this deep are a runaway description, and nested
-// loops multiply, so a search visits at most this many elements.
-constexpr std::size_t kMaxLoopNesting = 64;
-constexpr std::size_t kMaxVisitedElements = 1000000;
 
 struct Search
 {
@@ -117,7 +113,7 @@ bool SearchNode(Search& ioSearch, const Node& inNode, const std::string& inFile,
 
 bool SearchLoop(Search& ioSearch, const Node& inFor, const std::string& inFile, int inDepth)
 {
-    if (ioSearch.mLoops.size() >= kMaxLoopNesting)
+    if (ioSearch.mLoops.size() >= static_cast<size_t>(kMaxIterateDepth))
     {
         ioSearch.NoteError(inFile, "Nested loops, conditions and templates are too deep");
         return false;
@@ -160,10 +156,10 @@ bool SearchNode(Search& ioSearch, const Node& inNode, const std::string& inFile,
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        if (++ioSearch.mVisited > kMaxVisitedElements)
+        if (++ioSearch.mVisited > kMaxIterateVisits)
         {
             ioSearch.NoteError(inFile, "Loops and conditions expand to too many elements (max " +
-                                           std::to_string(kMaxVisitedElements) + ")");
+                                           std::to_string(kMaxIterateVisits) + ")");
             ioSearch.mStopped = true;
         }
         if (ioSearch.mStopped)

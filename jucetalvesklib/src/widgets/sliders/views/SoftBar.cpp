@@ -41,8 +41,8 @@ UI::AttributeRow<SoftBar> SizeRow(std::string_view inInner, std::string_view inM
     row.mRead = [inner = std::string(inInner), margin = std::string(inMargin),
                  inRatio](SoftBar& ioBar, const UI::RowSource& inSource)
     {
-        const int32_t size = inSource.Integer(inner).value_or(0);
-        const int32_t cut = inSource.Integer(margin).value_or(0);
+        const int32_t size = inSource.Int(inner).value_or(0);
+        const int32_t cut = inSource.Int(margin).value_or(0);
         if (size != 0 && cut != 0)
             THROW_EXCEPTION("Can't have both " << inner << " and " << margin << " for slider "
                                                << ioBar.getName());

@@ -426,7 +426,7 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     complete(mCenterSize, mRingThickness);
     complete(mHoverCenterSize, mHoverRingThickness);
 
-    if (source.Flag(SliderFeatureSetNames::kCenterNoiseAttributeName).value_or(false))
+    if (source.Bool(SliderFeatureSetNames::kCenterNoiseAttributeName).value_or(false))
     {
         mNoise = true;
         mNoiseRole = SliderFeatureSetNames::kCenterNoiseTextureAttributeName;
@@ -435,7 +435,7 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
             THROW_EXCEPTION(element << ": Attribute (" << mNoiseRole << ") required not defined");
         SetImage(mNoiseRole, *path);
         mNoiseAlpha =
-            source.Real(SliderFeatureSetNames::kCenterNoiseAlphaAttributeName).value_or(1.0f);
+            source.Float(SliderFeatureSetNames::kCenterNoiseAlphaAttributeName).value_or(1.0f);
     }
 }
 

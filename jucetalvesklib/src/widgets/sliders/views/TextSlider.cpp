@@ -69,7 +69,7 @@ UI::AttributeRow<TextSlider> PrecisionRow(std::string_view inName, int32_t inDef
     row.mName = inName;
     row.mReset = [inDefault](TextSlider& ioSlider) { ioSlider.mPrecision = inDefault; };
     row.mRead = [name = row.mName, inDefault](TextSlider& ioSlider, const UI::RowSource& inSource)
-    { ioSlider.mPrecision = inSource.Integer(name).value_or(inDefault); };
+    { ioSlider.mPrecision = inSource.Int(name).value_or(inDefault); };
     row.mAdd = [name = row.mName, inDefault](UI::AttributesTable& ioTable)
     {
         ioTable.AddAttribute(
