@@ -360,14 +360,17 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialsEntryOpensTheListWhoseTutorialRunsIt
     mScreen.ClickThenMoveTo(close->getCentre(), Parked());
     KvTest::PumpMessages(1500);
     const juce::Image closed = KvTest::SettledCapture(mScreen, window, kHangGuardMs);
-    // The tutorial's own places: its panel and the dimmed editor (the resonance knob). Not the
-    // whole window: a tooltip of the toolbar may show by then, which is no tutorial view.
+    // The tutorial's own places, its panel and the dimmed editor (the resonance knob), then the
+    // whole window: the settings button's tooltip, shown by the click that opened its menu, went
+    // with the pointer.
     EXPECT_LT(KvTest::VisiblyDifferingPixels(part(before, *panel), part(closed, *panel)),
               panel->getWidth() * panel->getHeight() / 100)
         << "Close left the tutorial's panel over the editor";
     EXPECT_LT(KvTest::VisiblyDifferingPixels(part(before, *resonance), part(closed, *resonance)),
               resonance->getWidth() * resonance->getHeight() / 100)
         << "Close left the editor dimmed";
+    EXPECT_LT(KvTest::VisiblyDifferingPixels(before, closed), window.getWidth() * window.getHeight() / 100)
+        << "Close left a view over the editor";
 }
 
 TEST_F(JuceHostEditorToolsMenu, WithoutMarkersNeitherEntryIsOffered)

@@ -2,7 +2,8 @@
 // Watches a set of components and, after the pointer rests on one of them, shows what that
 // component offers as a tooltip inside an owner component. The template is over what a watched
 // component shows: its own text (SmartComponent) or its parameter binding (IViewControlled).
-// While a tooltip is shown or due, the timer refreshes it every 50 ms until it is hidden.
+// While a tooltip is shown or due, the timer refreshes it every 50 ms until it is hidden or its
+// component no longer has the pointer.
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,20 +58,18 @@ public:
     bool IsEnabled() const { return mEnabled; }
     void SetEnabled(bool inEnabled) { mEnabled = inEnabled; }
 
-    // Shows the hovered component's tooltip, then keeps refreshing it.
+    // Refreshes the hovered component's tooltip. A hovered component on the screen that no
+    // longer has the pointer lost its exit to another window (the menu its click opened, the
+    // host's): its tooltip goes.
     void timerCallback() override
     {
-        if (mHovered != nullptr)
+        if (mHovered != nullptr && mHovered->isShowing() && !mHovered->isMouseOver(true) &&
+            !mHovered->isMouseButtonDown(true))
         {
-            auto found = mWatched.find(mHovered);
-            if (found != mWatched.end())
-                ShowTooltip(found->second);
-            else
-                TLOG_AT("gui", eLogError,
-                        "Component " << mHovered->getName()
-                                     << " not found in map, should never happen");
+            HideTooltip(kRefreshMs);
+            return;
         }
-        startTimer(kRefreshMs);
+        Refresh();
     }
 
     // Shows inEntry's tooltip; null hides it.
@@ -93,7 +92,7 @@ protected:
     void ShowNow(SmartComponent& inComponent)
     {
         mHovered = &inComponent;
-        timerCallback();
+        Refresh();
     }
     void SetHovered(SmartComponent& inComponent) { mHovered = &inComponent; }
     // A click shows the tooltip at once, except on a combobox: its menu opens, so the tooltip
@@ -124,6 +123,22 @@ protected:
     }
 
 private:
+    // Shows the hovered component's tooltip, then keeps refreshing it.
+    void Refresh()
+    {
+        if (mHovered != nullptr)
+        {
+            auto found = mWatched.find(mHovered);
+            if (found != mWatched.end())
+                ShowTooltip(found->second);
+            else
+                TLOG_AT("gui", eLogError,
+                        "Component " << mHovered->getName()
+                                     << " not found in map, should never happen");
+        }
+        startTimer(kRefreshMs);
+    }
+
     bool mEnabled = true;
     std::map<SmartComponent*, T*> mWatched;
     SmartComponent* mHovered = nullptr;

@@ -5,6 +5,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -24,8 +25,14 @@ public:
     {
         ShowNow(inComponent);
     }
-    void OnMouseExit(SmartComponent&, const juce::MouseEvent&) override { HideTooltip(kRefreshMs); }
+    void OnMouseExit(SmartComponent&, const juce::MouseEvent&) override
+    {
+        if (mHearsExits)
+            HideTooltip(kRefreshMs);
+    }
     std::vector<std::string> mShown;
+    // False: the exits go elsewhere, as when a menu's window takes the pointer.
+    bool mHearsExits = true;
 };
 
 class TooltipManagerTest : public ::testing::Test
@@ -146,6 +153,47 @@ TEST_F(TooltipManagerTest, DerivedManagersFollowThePointer)
     param.OnMouseExit(knob, Event(knob));
     EXPECT_EQ(param.GetHoveredComponent(), nullptr);
     EXPECT_FALSE(param.isTimerRunning());
+}
+
+// A component on the screen keeps its tooltip while it has the pointer. When the pointer is
+// elsewhere and the exit never reached it (a menu window opened by its click took it), the next
+// refresh hides the tooltip instead of keeping it up.
+TEST_F(TooltipManagerTest, AComponentOnTheScreenWithoutThePointerLosesItsTooltip)
+{
+    RecordingManager manager(&mOwner);
+    manager.mHearsExits = false;
+    SmartComponent knob("knob");
+    knob.setBounds(100, 100, 80, 80);
+    knob.addToDesktop(0);
+    knob.setVisible(true);
+    manager.Watch(knob, &knob);
+    juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+    mouse.setScreenPosition({140.0f, 140.0f});
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return knob.isMouseOver(); }, 5000))
+        << "the pointer never reached the component";
+
+    // The pointer's own enter may have shown it already; a refresh shows it once more.
+    manager.OnMouseEnter(knob, Event(knob));
+    const size_t shown = manager.mShown.size();
+    manager.timerCallback();
+    EXPECT_EQ(manager.mShown.size(), shown + 1);
+    EXPECT_EQ(manager.GetHoveredComponent(), &knob);
+    EXPECT_TRUE(manager.isTimerRunning());
+
+    mouse.setScreenPosition({400.0f, 400.0f});
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return !knob.isMouseOver(); }, 5000));
+    const size_t left = manager.mShown.size();
+    manager.timerCallback();
+    EXPECT_EQ(manager.mShown.size(), left) << "a tooltip refreshed without the pointer";
+    EXPECT_EQ(manager.GetHoveredComponent(), nullptr);
+    EXPECT_FALSE(manager.isTimerRunning());
+
+    // Back on it, the pointer's enter shows it again.
+    mouse.setScreenPosition({150.0f, 150.0f});
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil(
+        [&] { return manager.GetHoveredComponent() == &knob; }, 5000));
+    EXPECT_GT(manager.mShown.size(), left);
+    knob.removeFromDesktop();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
