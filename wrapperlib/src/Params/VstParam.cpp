@@ -108,69 +108,6 @@ double Clamp01(double inValue)
 // several times slower; an instance allocates thousands of these.
 static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
 
-struct VstParam::Block::Room
-{
-    // The block's own share plus one per parameter still in the room.
-    std::atomic<size_t> mShares{1};
-
-    static constexpr size_t HeaderSize()
-    {
-        return (sizeof(Room) + alignof(VstParam) - 1) / alignof(VstParam) * alignof(VstParam);
-    }
-    std::byte* Places() { return reinterpret_cast<std::byte*>(this) + HeaderSize(); }
-};
-
-VstParam::Block::Block(size_t inCapacity) : mCapacity(inCapacity)
-{
-    if (inCapacity == 0)
-        return;
-    void* memory = ::operator new(Room::HeaderSize() + inCapacity * sizeof(VstParam));
-    mRoom = ::new (memory) Room();
-}
-
-VstParam::Block::~Block()
-{
-    if (mRoom)
-        Leave(mRoom);
-}
-
-void* VstParam::Block::Place(uint32_t& outPlace)
-{
-    if (!mRoom || mUsed == mCapacity || mUsed >= kNoPlace)
-        return nullptr;
-    mRoom->mShares.fetch_add(1, std::memory_order_relaxed);
-    outPlace = static_cast<uint32_t>(mUsed);
-    return mRoom->Places() + sizeof(VstParam) * mUsed++;
-}
-
-VstParam::Block::Room* VstParam::RoomOf() const
-{
-    if (mPlace == kNoPlace)
-        return nullptr;
-    const std::byte* places = reinterpret_cast<const std::byte*>(this) - sizeof(VstParam) * mPlace;
-    return reinterpret_cast<Block::Room*>(const_cast<std::byte*>(places) -
-                                          Block::Room::HeaderSize());
-}
-
-void VstParam::Leave(Block::Room* inRoom)
-{
-    if (inRoom->mShares.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    inRoom->~Room();
-    ::operator delete(static_cast<void*>(inRoom));
-}
-
-void VstParam::operator delete(VstParam* inParam, std::destroying_delete_t)
-{
-    Block::Room* room = inParam->RoomOf();
-    // Virtual: a derived parameter is destroyed whole.
-    inParam->~VstParam();
-    if (room)
-        Leave(room);
-    else
-        ::operator delete(static_cast<void*>(inParam));
-}
-
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
                    const std::vector<std::string>& inItemNames, Steinberg::Vst::UnitID inUnitId,

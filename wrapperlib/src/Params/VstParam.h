@@ -23,6 +23,7 @@
 
 #include "basictools/math/mapping/ValueMapping.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/PlacedBlock.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -98,41 +99,32 @@ public:
 
     OBJ_METHODS(VstParam, Steinberg::FObject)
 
-    // Room for parameters built together. An instance builds thousands at once, and one
-    // allocation for all is much cheaper than one each. The room is freed when the last of its
-    // parameters is destroyed (they stay counted objects, each released as usual) and the
-    // block itself is gone.
-    class Block
+    // Room for parameters built together: an instance builds thousands at once. The
+    // parameters stay counted objects, each released as usual.
+    class Block : public PlacedBlock<VstParam>
     {
     public:
-        explicit Block(size_t inCapacity);
-        ~Block();
-        Block(const Block&) = delete;
-        Block& operator=(const Block&) = delete;
-
+        using PlacedBlock::PlacedBlock;
         // Built in the next free place, or on its own once the room is used up. The creation
         // reference is the caller's, as with new.
-        template <typename... Args>
-        VstParam* Make(Args&&... inArgs);
-
-    private:
-        friend class VstParam;
-        struct Room;
-        Room* mRoom = nullptr;
-        size_t mCapacity = 0;
-        size_t mUsed = 0;
-        void* Place(uint32_t& outPlace);
+        template <typename... Args> VstParam* Make(Args&&... inArgs)
+        {
+            uint32_t place = kNoPlace;
+            VstParam* param = Build(place, std::forward<Args>(inArgs)...);
+            param->mPlace = place;
+            return param;
+        }
     };
 
     // A parameter built in a block gives its place back to the block, any other its memory.
-    void operator delete(VstParam* inParam, std::destroying_delete_t);
+    void operator delete(VstParam* inParam, std::destroying_delete_t)
+    {
+        Block::Destroy(inParam, inParam->mPlace);
+    }
     // For a construction that throws.
     static void operator delete(void* inMemory) { ::operator delete(inMemory); }
 
 private:
-    static void Leave(Block::Room* inRoom);
-    // The room of a parameter built in a block, found from its place there.
-    Block::Room* RoomOf() const;
     // The default the host reads.
     double HostDefault() const;
 
@@ -176,28 +168,7 @@ private:
     // The default the host reads, unless HostTexts holds one no float can.
     float mDefault = 0.0f;
     // Its place in a block's room, or kNoPlace.
-    static constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
-    uint32_t mPlace = kNoPlace;
+    uint32_t mPlace = Block::kNoPlace;
 };
 
-template <typename... Args>
-VstParam* VstParam::Block::Make(Args&&... inArgs)
-{
-    uint32_t index = kNoPlace;
-    void* place = Place(index);
-    if (!place)
-        return new VstParam(std::forward<Args>(inArgs)...);
-    VstParam* param = nullptr;
-    try
-    {
-        param = ::new (place) VstParam(std::forward<Args>(inArgs)...);
-    }
-    catch (...)
-    {
-        Leave(mRoom);
-        throw;
-    }
-    param->mPlace = index;
-    return param;
-}
 } // namespace Talvesk::WrapperLib

@@ -1,0 +1,104 @@
+#pragma once
+// Room for objects of one class built together: an instance builds thousands of parameters at
+// once, and one allocation for all is much cheaper than one each. The room is freed once the
+// last of its objects is destroyed and the block itself is gone. An object keeps its place
+// (kNoPlace when it was built on its own) and hands it to Destroy.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace Talvesk::WrapperLib
+{
+template <class T> class PlacedBlock
+{
+public:
+    static constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
+
+    explicit PlacedBlock(size_t inCapacity) : mCapacity(inCapacity)
+    {
+        if (inCapacity == 0)
+            return;
+        void* memory = ::operator new(HeaderSize() + inCapacity * sizeof(T));
+        mRoom = ::new (memory) Room();
+    }
+    ~PlacedBlock()
+    {
+        if (mRoom)
+            Leave(mRoom);
+    }
+    PlacedBlock(const PlacedBlock&) = delete;
+    PlacedBlock& operator=(const PlacedBlock&) = delete;
+
+    // Built in the next free place, or with new once the room is used up (outPlace kNoPlace).
+    template <typename... Args> T* Build(uint32_t& outPlace, Args&&... inArgs)
+    {
+        void* place = Place(outPlace);
+        if (!place)
+            return new T(std::forward<Args>(inArgs)...);
+        try
+        {
+            return ::new (place) T(std::forward<Args>(inArgs)...);
+        }
+        catch (...)
+        {
+            outPlace = kNoPlace;
+            Leave(mRoom);
+            throw;
+        }
+    }
+
+    // Destroys inObject, built at inPlace. A virtual destructor destroys a derived object whole.
+    static void Destroy(T* inObject, uint32_t inPlace)
+    {
+        Room* room = RoomOf(inObject, inPlace);
+        inObject->~T();
+        if (room)
+            Leave(room);
+        else
+            ::operator delete(static_cast<void*>(inObject));
+    }
+
+private:
+    struct Room
+    {
+        // The block's own share plus one per object still in the room.
+        std::atomic<size_t> mShares{1};
+    };
+    static constexpr size_t HeaderSize()
+    {
+        return (sizeof(Room) + alignof(T) - 1) / alignof(T) * alignof(T);
+    }
+    static std::byte* Places(Room* inRoom) { return reinterpret_cast<std::byte*>(inRoom) + HeaderSize(); }
+
+    void* Place(uint32_t& outPlace)
+    {
+        outPlace = kNoPlace;
+        if (!mRoom || mUsed == mCapacity || mUsed >= kNoPlace)
+            return nullptr;
+        mRoom->mShares.fetch_add(1, std::memory_order_relaxed);
+        outPlace = static_cast<uint32_t>(mUsed);
+        return Places(mRoom) + sizeof(T) * mUsed++;
+    }
+    // The room of an object built in a block, found from its place there.
+    static Room* RoomOf(const T* inObject, uint32_t inPlace)
+    {
+        if (inPlace == kNoPlace)
+            return nullptr;
+        const std::byte* places = reinterpret_cast<const std::byte*>(inObject) - sizeof(T) * inPlace;
+        return reinterpret_cast<Room*>(const_cast<std::byte*>(places) - HeaderSize());
+    }
+    static void Leave(Room* inRoom)
+    {
+        if (inRoom->mShares.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        inRoom->~Room();
+        ::operator delete(static_cast<void*>(inRoom));
+    }
+
+    Room* mRoom = nullptr;
+    size_t mCapacity = 0;
+    size_t mUsed = 0;
+};
+} // namespace Talvesk::WrapperLib
