@@ -132,6 +132,28 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float
     if (fm != nullptr)
     {
         float phase = mPhase;
+        // The chain through floor is the loop's whole cost (about 28 cycles a sample). With
+        // every step under a cycle and the phase in [0, 1], a sum lies in (-1, 2), where
+        // floor is -1, 0 or 1 and a compare finds it: the same subtraction, the same bits.
+        bool small = phase >= 0.0f && phase <= 1.0f;
+        for (uint32_t i = 0; i < n; ++i)
+            small &= std::fabs(fm[i] * mInvSampleRate + m) < 1.0f;
+        if (small)
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const float inc = fm[i] * mInvSampleRate + m;
+                if (inc != 0.0f)
+                {
+                    const float x = phase + inc;
+                    phase = x >= 1.0f ? x - 1.0f : x < 0.0f ? x - -1.0f : x - 0.0f;
+                }
+                Put(phaseOut, i, phase);
+                Put(incOut, i, inc);
+            }
+            mPhase = phase;
+            return;
+        }
         for (uint32_t i = 0; i < n; ++i)
         {
             const float inc = fm[i] * mInvSampleRate + m;
