@@ -135,14 +135,15 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float
         // The chain through floor is the loop's whole cost (about 28 cycles a sample). With
         // every step under a cycle and the phase in [0, 1], a sum lies in (-1, 2), where
         // floor is -1, 0 or 1 and a compare finds it: the same subtraction, the same bits.
-        bool small = phase >= 0.0f && phase <= 1.0f;
+        const float inv = mInvSampleRate;
+        uint32_t large = phase >= 0.0f && phase <= 1.0f ? 0 : 1;
         for (uint32_t i = 0; i < n; ++i)
-            small &= std::fabs(fm[i] * mInvSampleRate + m) < 1.0f;
-        if (small)
+            large += std::fabs(fm[i] * inv + m) < 1.0f ? 0 : 1;
+        if (large == 0)
         {
             for (uint32_t i = 0; i < n; ++i)
             {
-                const float inc = fm[i] * mInvSampleRate + m;
+                const float inc = fm[i] * inv + m;
                 if (inc != 0.0f)
                 {
                     const float x = phase + inc;
