@@ -4,7 +4,10 @@
 // plays its default patch, without effects and with its own (the VST2 peer's reverb and
 // distortion, the LV2 peer's chorus, delay and reverb); ours plays two sawtooths into a
 // resonant filter, without effects and with reverb + delay + chorus, through its VST2 entry (the
-// whole plug-in path) when --plugin is given, and through the engine library as well.
+// whole plug-in path) when --plugin is given, and through the engine library as well. The
+// plug-in columns set those values over its start-up sound (poly-mod routed to oscillator 1 at
+// zero depth, the amplifier decaying to a sustain of 1, the matrix on), the engine columns over
+// the engine's defaults: the two are not the same patch.
 //
 //   kv-peer-vst2 --peer PATH/TO/PLUGIN.so [--lv2 URI] [--plugin PATH] [--processor PATH]
 //                [--runs N] [--seconds S] [--voices N,N...] [--only COLUMN]

@@ -246,9 +246,32 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         releaseInc *= scale;
     }
 
-    mHeldOutput = nullptr; // the lanes write the output
     mBlockIncrements = {attackInc, decayInc, releaseInc};
     const auto hi = static_cast<float>(mPhase);
+    const auto lo = static_cast<float>(mPhase - static_cast<double>(hi));
+    // A decay towards a sustain of 1 holds 1 all along (the fall times 0, plus 1): unless the
+    // stage ends within the block (the lanes' own test of the last step's phase), only the
+    // step count moves, and the lanes would leave what EndLanes takes from the record below.
+    if (mStage == eStageDecay && mBlendLeft == 0 && mSustainFill.Holds(1.0f, n) &&
+        hi + (lo + static_cast<float>(mSteps) * static_cast<float>(decayInc)) < 1.0f)
+    {
+        if (out != mHeldOutput || !mHeldFill.Holds(1.0f, mSteps))
+        {
+            dsp::simd::FillLanes(out, mSteps, 1.0f);
+            mHeldOutput = out;
+            mHeldFill.bits = std::bit_cast<uint32_t>(1.0f);
+            mHeldFill.frames = mSteps;
+        }
+        mLane.stage = static_cast<float>(mStage);
+        mLane.baseHi = hi;
+        mLane.baseLo = lo;
+        mLane.count = static_cast<float>(mSteps);
+        mLane.level = 1.0f;
+        mLane.lastOutput = 1.0f;
+        EndLanes();
+        return Prologue::eDone;
+    }
+    mHeldOutput = nullptr; // the lanes write the output
     mLane.stage = static_cast<float>(mStage);
     mLane.baseHi = hi;
     mLane.baseLo = static_cast<float>(mPhase - static_cast<double>(hi));

@@ -705,8 +705,9 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
 // inputs that stand still: the curves, the matrix, the settled glider, the envelopes and filters
 // of no voice, the unused noise, the voice mix of zeros and the switched-off effect section all
 // leave their state as they found it. Only the note chain (its clocks keep time), the instrument
-// LFO's free-running phase and the oscillators' owed phase frames move on, so an idle block runs
-// just those, exactly as Render runs them (RenderIdle, beside Render).
+// LFO's free-running phase and the oscillators' owed phase frames move on (and, with the matrix
+// on but routing nothing, its sources and round), so an idle block runs just those, exactly as
+// Render runs them (RenderIdle, beside Render).
 
 bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
@@ -716,8 +717,9 @@ bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     // Render is read by the next ApplyParameters): only a block with nothing new is a model.
     const uint64_t writes = GetParamWriteCount();
     const engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
+    // A matrix that routes nothing changes no value the skipped modules read.
     mIdleReady = writes == mIdleWrites && rendered && IsOutputSilent() && activeVoices.empty() &&
-                 !mModulationsOn &&
+                 (!mModulationsOn || GetMatrix().GetRoutedDestinations() == 0) &&
                  (ioContext.midiIn == nullptr || ioContext.midiIn->Size() == 0) &&
                  GetChords().GetOutput().Size() == 0 && arp.GetOutput().Size() == 0 &&
                  !arp.IsArpOn() && !arp.IsNoteSounding();

@@ -241,6 +241,19 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
         return Render(ioContext);
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
     RunNoteChain(ioContext, frames, true);
+    if (mModulationsOn && !(Global(eGlobalPanic).GetPlainValue() > 0.0f))
+    {
+        // The matrix routes nothing (or the block would not be idle), but its sources keep
+        // time: the displayed voice's generators and the matrix's round run as in Render.
+        engine::ModulationsManager& matrix = GetMatrix();
+        matrix.UpdateSourceNow(kSourceVelocity);
+        matrix.UpdateSourceNow(kSourceKeyboard);
+        matrix.UpdateSourceNow(kSourceAftertouch);
+        const int32_t reference = matrix.GetReferenceVoice();
+        const auto shown = static_cast<uint32_t>(std::max(reference, 0));
+        RunGenerators(ioContext, std::span<const uint32_t>(&shown, reference >= 0 ? 1u : 0u));
+        Run(matrix, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
+    }
 
     // Nobody sounds, so nobody reads the LFO; its phase runs on.
     KelvaneLfo& lfo = GetLfo();
@@ -269,7 +282,8 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
     const uint32_t frames = ioContext.numFrames;
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
     engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
-    if (mHostMix == nullptr || frames > mHostBlockSize || !GetChords().IsAtRest() ||
+    // The matrix's generators step block by block (RenderIdle).
+    if (mHostMix == nullptr || frames > mHostBlockSize || mModulationsOn || !GetChords().IsAtRest() ||
         !arp.IsOutputAtRest() || GetParamWriteCount() != mOscillatorRestWrites ||
         voiceFrames > mOscillatorRestFrames || !IsRestHeld(voiceFrames))
         return 0;

@@ -170,6 +170,7 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mFills = {};
     mPreparedHeld = false;
     mPolyModFill = {};
+    mFmFill = {};
     mIncrementFills = {};
     mResting = false;
     mZeroedOutput = nullptr;
@@ -604,11 +605,26 @@ void KelvaneVCO::MixOscillator(float* outMix, bool inSawActive, bool inSquareAct
            vcomix::SawPulseShare{outMix, inSawGain, inSquareGain, saw, pulse, sawOn, squareOn});
 }
 
-void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount)
+void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount, bool inPolyModZero)
 {
     const float* polyMod = Buffer(eBufPolyMod);
     float* fm = Buffer(eBufFmOffset);
     const float scale = 0.33898306f * mPolyPitchDepth;
+    if (inPolyModZero)
+    {
+        // One value for the block (the curve's fit leaves a small offset even at 0 octaves),
+        // written only when the buffer does not hold it already.
+        const float octaves = 0.0f * scale;
+        const float rise = inFrequency * (dsp::simd::FastExp2(octaves) - 1.0f);
+        const float value = dsp::polyblep::Min(rise, kMaxOscFrequency);
+        if (!mFmFill.Holds(value, inCount))
+        {
+            dsp::simd::FillLanes(fm, inCount, value);
+            mFmFill = {std::bit_cast<uint32_t>(value), inCount};
+        }
+        return;
+    }
+    mFmFill = {};
     ForEachLane(inCount,
                 [=]<typename T>(uint32_t inI)
                 {
@@ -882,6 +898,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
     float* pulseWidth = Buffer(eBufPulseWidth);
     float* polyMod = Buffer(eBufPolyMod);
     float* mix2 = Buffer(eBufMix2);
+    bool polyModZero = false;
     {
         if (mTriangleActive)
         {
@@ -900,16 +917,26 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             const float o = ModulatedPlain(context, eParamOsc2FMAmount, eInputOsc2FMAmount);
             const float envelopeScale = 9.0f * e;
             const float oscScale = 0.5f * o;
-            RunMix(mIsa, n,
-                   vcomix::PolyModSource{polyMod, envelope, mix2, envelopeScale, oscScale});
-            mPolyModFill = {};
+            // A routed source at zero depth (the start-up sound's own routing) is zeros.
+            polyModZero = envelopeScale == 0.0f && oscScale == 0.0f;
+            if (!polyModZero)
+            {
+                RunMix(mIsa, n,
+                       vcomix::PolyModSource{polyMod, envelope, mix2, envelopeScale, oscScale});
+                mPolyModFill = {};
+            }
+            else if (!mPolyModFill.Holds(0.0f, n))
+            {
+                dsp::simd::FillLanes(polyMod, n, 0.0f);
+                mPolyModFill = {0, n};
+            }
             if (float* polyOut = context.Output(eOutputPolyMod))
                 std::memcpy(polyOut, polyMod, sizeof(float) * n);
         }
         else if (!mPolyModFill.Holds(0.0f, n))
         {
-            // Only this branch and the one above write the buffer: zeros from an earlier block
-            // are still there.
+            // Only these branches write the buffer: zeros from an earlier block are still
+            // there.
             dsp::simd::FillLanes(polyMod, n, 0.0f);
             mPolyModFill.bits = 0;
             mPolyModFill.frames = n;
@@ -917,7 +944,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
     }
 
     if (mPolyModToOsc1)
-        FillFmOffset(f1, n);
+        FillFmOffset(f1, n, polyModZero);
     RunPhaseGen(mPhaseGen1, context);
 
     if (out == nullptr)

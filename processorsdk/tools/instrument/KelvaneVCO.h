@@ -357,7 +357,8 @@ private:
     void PrepareTriangle();
     // The block from the triangle's share on, up to the DC blocker's record.
     void ContinueVoice(dsp::ModuleProcessContext& ioContext);
-    void FillFmOffset(float inFrequency, uint32_t inCount);
+    // inPolyModZero: the poly-mod buffer holds zeros this block.
+    void FillFmOffset(float inFrequency, uint32_t inCount, bool inPolyModZero);
     // A pending DC blocker taken back: run here unless inRan, its state kept.
     void FinishDcBlocker(bool inRan);
 
@@ -400,6 +401,8 @@ private:
     uint32_t mPreparedFrames = 0;
     // What the poly-mod buffer holds from the last block without poly-mod (zeros).
     dsp::SettledFill mPolyModFill;
+    // What the frequency-modulation buffer holds from the last block of zero poly-mod.
+    dsp::SettledFill mFmFill;
     // What each oscillator's increment buffer holds from its generator's last block (only
     // that generator writes it).
     std::array<dsp::SettledFill, 2> mIncrementFills{};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -267,6 +268,53 @@ TEST(OscPhaseGenTest, FrequencyModulationAddsHertzPerSampleAndAZeroIncrementHold
             if (master)
             {
                 EXPECT_EQ(actual.since[i], kNone);
+            }
+        }
+    }
+}
+
+// Modulated phases are the per-sample recursion x - floor(x) bit for bit, whichever way they
+// wrap, and also where one step covers a cycle or more.
+TEST(OscPhaseGenTest, FrequencyModulatedPhasesAreTheRecursionBitForBit)
+{
+    struct Case
+    {
+        const char* what;
+        float frequency;
+        float fmA; // Hz on even samples
+        float fmB; // Hz on odd samples
+    };
+    const Case cases[] = {
+        {"steady", 500.0f, 0.0f, 0.0f},
+        {"falling through zero", 500.0f, -3500.0f, -3500.0f},
+        {"near half a cycle both ways", 1000.0f, 22000.0f, -25000.0f},
+        {"a step of a whole cycle", 500.0f, 47500.0f, 0.0f},
+        {"steps of more than a cycle", 500.0f, 90000.0f, -130000.0f},
+    };
+    const size_t n = 96;
+    for (const Case& c : cases)
+    {
+        std::vector<float> fm(n);
+        for (size_t i = 0; i < n; ++i)
+            fm[i] = i % 2 == 0 ? c.fmA : c.fmB;
+        PhaseGen gen("PolyBlepPhaseGen");
+        SetupGen(gen, kRate, c.frequency, false, false, true);
+        RefPhaseGen ref;
+        ref.sampleRate = kRate;
+        ref.frequency = c.frequency;
+        ref.fm = true;
+        for (int block = 0; block < 4; ++block)
+        {
+            const PhaseBlock actual = RunGen(gen, n, nullptr, &fm);
+            const PhaseBlock expected = ref.Process(n, nullptr, &fm);
+            for (size_t i = 0; i < n; ++i)
+            {
+                ASSERT_EQ(std::bit_cast<uint32_t>(actual.phase[i]),
+                          std::bit_cast<uint32_t>(expected.phase[i]))
+                    << c.what << ", block " << block << ", sample " << i << ": "
+                    << actual.phase[i] << " against " << expected.phase[i];
+                ASSERT_GE(actual.phase[i], 0.0f) << c.what;
+                ASSERT_LE(actual.phase[i], 1.0f) << c.what;
             }
         }
     }

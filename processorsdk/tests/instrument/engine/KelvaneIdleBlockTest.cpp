@@ -121,6 +121,28 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
         {"glide", {{"Glider_On", 1.0f}, {"Glider_Time", 0.5f}}, true},
         // The meter falls back through the silence in both.
         {"meter shown", {{"GUI Visible", 1.0f}, {"VST3_CtrlModWheel", 0.6f}}, true},
+        // The matrix on, routing nothing (the start-up sound): its looping LFO and the displayed
+        // voice's generators keep time through idle blocks, and a route set while silent
+        // reaches the next notes from where they stand.
+        {"matrix on, routing nothing",
+         {{"Modulations_Enable", 1.0f}, {"LFOMode", 0.5f}, {"LFO_RateUnSynced", 0.35f}},
+         true},
+        {"matrix route set while silent",
+         {{"Modulations_Enable", 1.0f}, {"LFOMode", 0.5f}, {"LFO_RateUnSynced", 0.35f}},
+         true,
+         {{"Modulations_Dst19_Src1_Amount", 0.8f}, {"Modulations_Dst9_Src1_Amount", 0.7f}}},
+        // One matrix LFO for all voices: its phase runs on through the silence.
+        {"matrix route to a shared LFO set while silent",
+         {{"Modulations_Enable", 1.0f}, {"LFOMode", 1.0f}, {"LFO_RateUnSynced", 0.35f}},
+         true,
+         {{"Modulations_Dst19_Src1_Amount", 0.8f}, {"Modulations_Dst9_Src1_Amount", 0.7f}}},
+        // A route that moves a value: no idle block.
+        {"matrix routing",
+         {{"Modulations_Enable", 1.0f},
+          {"LFOMode", 0.5f},
+          {"LFO_RateUnSynced", 0.35f},
+          {"Modulations_Dst19_Src1_Amount", 0.8f}},
+         false},
         // The effect section on: its input and tails are its own; no idle block.
         {"effects on", {{"FX_Enable", 1.0f}}, false},
         // The arpeggiator's clock and notes: no idle block while it is on.

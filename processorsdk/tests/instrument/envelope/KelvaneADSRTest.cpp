@@ -220,6 +220,50 @@ TEST(KelvaneEnvelopeTest, SustainOneHoldsTheDecayAtOne)
                             [](float v) { return std::fabs(v - 1.0f) < 1e-4f; }));
 }
 
+// Held at one, the decay still takes its time: its stage and phase move as at any other sustain,
+// it turns to sustain when its time is up, and the release falls from one.
+TEST(KelvaneEnvelopeTest, ADecayHeldAtOneKeepsItsStageAndPhaseAsAtAnyOtherSustain)
+{
+    const float decayNormalized = 0.25f;
+    const double seconds = TableSeconds(kDecayPoints, decayNormalized);
+    EnvelopeUnderTest one;
+    EnvelopeUnderTest half;
+    for (EnvelopeUnderTest* e : {&one, &half})
+    {
+        e->SetNormalized(kAttack, 0.0f);
+        e->SetNormalized(kDecay, decayNormalized);
+        e->SetNormalized(kRelease, 0.5f);
+        e->Set(kSustain, e == &one ? 1.0f : 0.5f);
+        e->Prime();
+        e->Gate(true);
+    }
+    struct Span
+    {
+        double seconds;
+        float stage;
+    };
+    // Spans after the gate: within the decay, just before and after its end, in the sustain.
+    const Span spans[] = {{0.3 * seconds, 2.0f},
+                          {0.6 * seconds, 2.0f},
+                          {0.2 * seconds, 3.0f},
+                          {0.1, 3.0f}};
+    for (const Span& s : spans)
+    {
+        const std::vector<float> out = one.Render(s.seconds);
+        half.Render(s.seconds);
+        // From the attack's end (within the first span) on.
+        EXPECT_TRUE(std::all_of(out.begin() + static_cast<long>(IndexOfMax(out)), out.end(),
+                                [](float v) { return v == 1.0f; }));
+        EXPECT_EQ(one.envelope.GetParam(kOutState).GetPlainValue(), s.stage);
+        EXPECT_EQ(half.envelope.GetParam(kOutState).GetPlainValue(), s.stage);
+        EXPECT_EQ(one.envelope.GetPhase(), half.envelope.GetPhase());
+    }
+    one.Gate(false);
+    const std::vector<float> release = one.Render(0.02);
+    EXPECT_EQ(one.envelope.GetParam(kOutState).GetPlainValue(), 4.0f);
+    EXPECT_LT(release.back(), 0.9f);
+}
+
 TEST(KelvaneEnvelopeTest, AHeldLevelGlidesToALaterSustainOrModulationChange)
 {
     // Held long enough to rest, then a new sustain setting or modulation offset (below 0: the

@@ -659,6 +659,28 @@ TEST(OscKelvaneVCOTest, PolyModRaisesOscillatorOneAndFeedsTheFilterOutput)
     }
 }
 
+// Routed at zero depth the poly-mod leaves oscillator 1 at its pitch; turned up and down again
+// while the voice plays, the pitch follows each depth.
+TEST(OscKelvaneVCOTest, PolyModAtZeroDepthThenTurnedUpAndDownFollowsEachDepth)
+{
+    KelvaneVCOVoice voice;
+    voice.PlaySaw1(220.0f);
+    voice.On(Vco::eParamOsc1FMDestOn);
+    voice.Input(Vco::eInputFilterEnvelope, 1.0f);
+    voice.Initialize();
+    const double f1 = 220.0 * std::exp2((ReferenceTracking(220.0) + 0.002) / 12.0);
+    const std::pair<float, double> depths[] = {
+        {0.0f, 0.0}, {1.0f, 9.0 * 0.33898306}, {0.0f, 0.0}, {0.5f, 4.5 * 0.33898306}};
+    for (const auto& [amount, octaves] : depths)
+    {
+        voice.Plain(Vco::eParamEnvFMAmount, amount);
+        const std::vector<float> out = voice.Render(1.0);
+        const double expected = f1 * std::exp2(octaves);
+        const double measured = MeasurePitch(Steady(out, voice.Rate()), voice.Rate(), expected);
+        EXPECT_NEAR(Cents(measured, expected), 0.0, 0.3) << "amount " << amount << ": " << measured;
+    }
+}
+
 TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
 {
     KelvaneVCOVoice voice;

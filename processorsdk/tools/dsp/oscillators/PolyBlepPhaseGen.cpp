@@ -132,6 +132,29 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float
     if (fm != nullptr)
     {
         float phase = mPhase;
+        // The chain through floor is the loop's whole cost (about 28 cycles a sample). With
+        // every step under a cycle and the phase in [0, 1], a sum lies in (-1, 2), where
+        // floor is -1, 0 or 1 and a compare finds it: the same subtraction, the same bits.
+        const float inv = mInvSampleRate;
+        uint32_t large = phase >= 0.0f && phase <= 1.0f ? 0 : 1;
+        for (uint32_t i = 0; i < n; ++i)
+            large += std::fabs(fm[i] * inv + m) < 1.0f ? 0 : 1;
+        if (large == 0)
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const float inc = fm[i] * inv + m;
+                if (inc != 0.0f)
+                {
+                    const float x = phase + inc;
+                    phase = x >= 1.0f ? x - 1.0f : x < 0.0f ? x - -1.0f : x - 0.0f;
+                }
+                Put(phaseOut, i, phase);
+                Put(incOut, i, inc);
+            }
+            mPhase = phase;
+            return;
+        }
         for (uint32_t i = 0; i < n; ++i)
         {
             const float inc = fm[i] * mInvSampleRate + m;
