@@ -95,3 +95,43 @@ TEST(ParamTable, ShapeAndInversionReachTheCurve)
     EXPECT_FLOAT_EQ(straight.GetPlainValue(), 2.5f);
     EXPECT_FLOAT_EQ(inverted.GetPlainValue(), 7.5f);
 }
+
+// A second build of a table copies the first: each later build must still be what the table
+// says now, even when the rows at one address changed in between (the name's text included),
+// and the build with starts and the one without them are told apart.
+TEST(ParamTable, LaterBuildsFollowTheTableAsItIsNow)
+{
+    char name[] = "Drive";
+    std::array<ParamRecord, 2> table{{
+        IdentityParam(0, "Mix").StartPlain(0.25f),
+        CurveParam(1, name, ModuleParam::eKindLinear, 0.0f, 10.0f, 1.0f).StartPlain(5.0f),
+    }};
+    const auto build = [&] { return MakeParams(std::span<const ParamRecord>(table)); };
+    const auto expect = [](const std::vector<ModuleParam>& inParams,
+                           std::array<ExpectedParam, 2> inExpected, const char* inCase)
+    {
+        SCOPED_TRACE(inCase);
+        ASSERT_EQ(inParams.size(), 2u);
+        Talvesk::Test::ExpectParams([&](uint32_t i) -> const ModuleParam& { return inParams[i]; },
+                                    inExpected);
+    };
+    const std::array<ExpectedParam, 2> first{{
+        {.index = 0, .name = "Mix", .kind = 0, .min = 0.0f, .max = 1.0f, .plain = 0.25f},
+        {.index = 1, .name = "Drive", .kind = 1, .min = 0.0f, .max = 10.0f, .plain = 5.0f},
+    }};
+    expect(build(), first, "first build");
+    expect(build(), first, "unchanged table");
+    expect(MakeParamsAtBuild(std::span<const ParamRecord>(table)),
+           {{{.index = 0, .name = "Mix", .plain = 0.0f},
+             {.index = 1, .name = "Drive", .plain = 0.0f}}},
+           "without starts");
+
+    table[1].max = 20.0f;
+    expect(build(), {{first[0], {.index = 1, .name = "Drive", .max = 20.0f, .plain = 5.0f}}},
+           "range changed");
+    name[0] = 'F';
+    expect(build(), {{first[0], {.index = 1, .name = "Frive", .max = 20.0f}}}, "name changed");
+    table[0] = table[0].StartPlain(0.75f);
+    expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Frive"}}},
+           "start changed");
+}

@@ -1,5 +1,12 @@
 #include "processorsdk/tools/dsp/ParamTable.h"
 
+#include <bit>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 namespace Talvesk::dsp
 {
 namespace
@@ -51,6 +58,118 @@ template <typename Make> decltype(auto) BuildParam(const ParamRecord& inRecord, 
 }
 } // namespace
 
+namespace
+{
+// The tables are static, so every engine builds the same records from a table as the one before
+// it: the first build of each table is kept for the process and the next ones copy it (the copies
+// share its parts, without the part table's lookups). A table is known by its address and its
+// rows, which each use compares with a copy of them: rows changed at a reused address are built
+// afresh.
+class ParamTableKeep
+{
+public:
+    // inTable's records as BuildList(inTable, inStarts) makes them.
+    std::vector<ModuleParam> Get(std::span<const ParamRecord> inTable, bool inStarts)
+    {
+        const Key key{inTable.data(), inTable.size(), inStarts};
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            const auto found = mTables.find(key);
+            if (found != mTables.end() && found->second.Matches(inTable))
+                return found->second.params;
+        }
+        Entry entry{Rows(inTable), BuildList(inTable, inStarts)};
+        std::vector<ModuleParam> params = entry.params;
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mTables.insert_or_assign(key, std::move(entry));
+        return params;
+    }
+
+    static std::vector<ModuleParam> BuildList(std::span<const ParamRecord> inTable, bool inStarts)
+    {
+        std::vector<ModuleParam> params;
+        params.reserve(inTable.size());
+        for (ParamRecord record : inTable)
+        {
+            if (!inStarts)
+                record.start = ParamRecord::Start::kAtMin;
+            AppendParam(params, record);
+        }
+        return params;
+    }
+
+private:
+    struct Key
+    {
+        const ParamRecord* table;
+        std::size_t rows;
+        bool starts;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& inKey) const noexcept
+        {
+            return std::hash<const void*>{}(inKey.table) ^ (inKey.rows << 1) ^ inKey.starts;
+        }
+    };
+    // A row as built from: the name by its text (the record's pointer may not outlive the table).
+    struct Row
+    {
+        ParamRecord record;
+        bool named;
+        std::string name;
+    };
+    struct Entry
+    {
+        std::vector<Row> rows;
+        std::vector<ModuleParam> params;
+
+        bool Matches(std::span<const ParamRecord> inTable) const
+        {
+            for (std::size_t i = 0; i < inTable.size(); ++i)
+                if (!SameRow(rows[i], inTable[i]))
+                    return false;
+            return true;
+        }
+    };
+
+    static std::vector<Row> Rows(std::span<const ParamRecord> inTable)
+    {
+        std::vector<Row> rows;
+        rows.reserve(inTable.size());
+        for (const ParamRecord& record : inTable)
+            rows.push_back({record, record.name != nullptr,
+                            record.name != nullptr ? std::string(record.name) : std::string()});
+        return rows;
+    }
+    // Floats by their bits: a NaN start is the same row as itself, -0 is not +0.
+    static bool SameRow(const Row& inRow, const ParamRecord& inRecord)
+    {
+        const ParamRecord& r = inRow.record;
+        const auto same = [](float inA, float inB)
+        { return std::bit_cast<uint32_t>(inA) == std::bit_cast<uint32_t>(inB); };
+        return r.index == inRecord.index && r.kind == inRecord.kind && same(r.min, inRecord.min) &&
+               same(r.max, inRecord.max) && same(r.shapeA, inRecord.shapeA) &&
+               same(r.shapeB, inRecord.shapeB) && r.invert == inRecord.invert &&
+               r.count == inRecord.count && same(r.step, inRecord.step) &&
+               r.start == inRecord.start && same(r.startValue, inRecord.startValue) &&
+               inRow.named == (inRecord.name != nullptr) &&
+               (inRecord.name == nullptr || std::strcmp(inRow.name.c_str(), inRecord.name) == 0);
+    }
+
+    std::mutex mMutex;
+    std::unordered_map<Key, Entry, KeyHash> mTables;
+};
+
+// Made on first use, after the part table's owner: gone before the parts it points at.
+ParamTableKeep& KeptParamTables()
+{
+    static ParamTableKeep kept;
+    return kept;
+}
+} // namespace
+
 ModuleParam MakeParam(const ParamRecord& inRecord)
 {
     ModuleParam param =
@@ -76,10 +195,11 @@ ModuleParam MakeParam(const ParamRecord& inRecord, const MappingTools::ValueMapp
 
 std::vector<ModuleParam> MakeParams(std::span<const ParamRecord> inTable)
 {
-    std::vector<ModuleParam> params;
-    params.reserve(inTable.size());
-    for (const ParamRecord& record : inTable)
-        AppendParam(params, record);
-    return params;
+    return KeptParamTables().Get(inTable, true);
+}
+
+std::vector<ModuleParam> MakeParamsAtBuild(std::span<const ParamRecord> inTable)
+{
+    return KeptParamTables().Get(inTable, false);
 }
 } // namespace Talvesk::dsp

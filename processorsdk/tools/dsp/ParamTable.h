@@ -182,7 +182,10 @@ constexpr bool IsWellFormedParamTable(const std::array<ParamRecord, N>& inTable)
 // identity; use the second form for those.
 ModuleParam MakeParam(const ParamRecord& inRecord);
 ModuleParam MakeParam(const ParamRecord& inRecord, const MappingTools::ValueMapping& inMapping);
+// The table's records; a table the process built before is copied from its first build.
 std::vector<ModuleParam> MakeParams(std::span<const ParamRecord> inTable);
+// The same with every record at its built value (the starts left out).
+std::vector<ModuleParam> MakeParamsAtBuild(std::span<const ParamRecord> inTable);
 // MakeParam's first form built at the end of ioParams; returns it.
 ModuleParam& AppendParam(std::vector<ModuleParam>& ioParams, const ParamRecord& inRecord);
 } // namespace Talvesk::dsp

@@ -56,18 +56,15 @@ void UnitModule::AddParams(std::span<const ModuleParam> inParams)
 
 void UnitModule::AddParams(std::span<const ParamRecord> inTable)
 {
-    for (const ParamRecord& record : inTable)
+    const auto first = static_cast<uint32_t>(mParams.size());
+    AddParams(std::span<const ModuleParam>(MakeParamsAtBuild(inTable)));
+    for (uint32_t i = 0; i < inTable.size(); ++i)
     {
-        ParamRecord first = record;
-        first.start = ParamRecord::Start::kAtMin;
-        AppendParam(mParams, first);
-        if (mChanged.size() < mParams.size())
-            mChanged.resize(mParams.size(), 0);
-        const uint32_t index = static_cast<uint32_t>(mParams.size() - 1);
+        const ParamRecord& record = inTable[i];
         if (record.start == ParamRecord::Start::kPlain)
-            UnitModule::SetParamValue(index, record.startValue);
+            UnitModule::SetParamValue(first + i, record.startValue);
         else if (record.start == ParamRecord::Start::kNormalized)
-            UnitModule::SetParamNormalized(index, record.startValue);
+            UnitModule::SetParamNormalized(first + i, record.startValue);
     }
 }
 

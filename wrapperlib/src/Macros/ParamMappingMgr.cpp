@@ -121,7 +121,7 @@ void ParamMappingMgr::WriteData(uint32_t inOrigin, int32_t inId, const std::stri
                                   ParamValue::FromData(inBytes.data(), inBytes.size()));
 }
 
-std::optional<int32_t> ParamMappingMgr::ResolveName(const std::string& inName, int32_t inSlot) const
+std::optional<int32_t> ParamMappingMgr::ResolveName(std::string_view inName, int32_t inSlot) const
 {
     if (inSlot < 0 || inSlot >= static_cast<int32_t>(kSlotCount))
         return std::nullopt;
@@ -135,7 +135,19 @@ std::optional<int32_t> ParamMappingMgr::ResolveName(const std::string& inName, i
 
 std::optional<int32_t> ParamMappingMgr::Reserved(const char* inName) const
 {
-    return ResolveName(inName, 0);
+    const uint32_t instrument = mController.GetInstrumentOfSlot(0);
+    if (instrument != mReservedInstrument)
+    {
+        mReservedInstrument = instrument;
+        mReservedFound.clear();
+    }
+    const std::string_view name(inName);
+    for (const auto& [known, id] : mReservedFound)
+        if (known == name)
+            return id;
+    const std::optional<int32_t> id = ResolveName(name, 0);
+    mReservedFound.emplace_back(name, id);
+    return id;
 }
 
 uint32_t ParamMappingMgr::MacroEditedSteps() const
@@ -195,6 +207,7 @@ bool ParamMappingMgr::Init(IMappingPresetContext* inPresetContext, uint32_t inIn
         return true;
     mPresetManager = inPresetContext;
     mInstrumentId = inInstrumentId;
+    mReservedFound.clear();
     mSlotMappings[0].mInstrument = inInstrumentId;
     mStagingSlotMappings[0].mInstrument = inInstrumentId;
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)

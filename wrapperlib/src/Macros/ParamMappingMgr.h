@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -268,6 +269,11 @@ public:
     bool mReloadInProgress = false;
     bool mMacrosEdited = false;
     std::atomic<bool> mMappingChanged{false};
+    // The reserved names looked up since Init and the instrument of slot 0 they belong to (its
+    // description is read before Init): a change notification tests several names, and every
+    // parameter change notifies.
+    mutable uint32_t mReservedInstrument = 0;
+    mutable std::vector<std::pair<std::string, std::optional<int32_t>>> mReservedFound;
     bool mSplitPointSetWhileHeld = false;
     bool mSkipNextSelect = false;
     std::vector<int32_t> mHeldSelectIds;
@@ -297,7 +303,7 @@ private:
     // A reserved parameter of slot 0 by name.
     std::optional<int32_t> Reserved(const char* inName) const;
     // A parameter of inSlot's instrument by name.
-    std::optional<int32_t> ResolveName(const std::string& inName, int32_t inSlot) const;
+    std::optional<int32_t> ResolveName(std::string_view inName, int32_t inSlot) const;
     uint32_t MacroEditedSteps() const;
     std::optional<uint32_t> SlotOf(int32_t inId) const;
     bool IsMappable(int32_t inId) const;

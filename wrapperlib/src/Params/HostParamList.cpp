@@ -12,7 +12,10 @@ void HostParamList::Add(VstParam* inParam)
     const uint32_t id = inParam->GetId();
     mList.emplace_back(inParam, false);
     if (id == index)
-        mOtherIds.erase(id);
+    {
+        if (!mOtherIds.empty()) // nearly always: a list is built in id order
+            mOtherIds.erase(id);
+    }
     else
         mOtherIds[id] = index;
 }

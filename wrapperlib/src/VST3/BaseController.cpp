@@ -538,7 +538,8 @@ bool BaseController::RegisterParameters()
         std::lock_guard<std::mutex> pending(mLoadingSetMutex);
         loading.mInternalParameters.clear();
         mAlternateParameters.Clear();
-        FillReservedParamIds(mIdentity.mInstrumentId, mReservedTables[1], 0);
+        // The active record's instrument: its ids as the active record found them.
+        mReservedTables[1].CopySlotRows(mReservedTables[0], 0);
         loading.mInstrumentId = mIdentity.mInstrumentId;
         mLoadingSetPending.store(true, std::memory_order_release);
     }

@@ -1,6 +1,8 @@
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "basictools/log/CLog.h"
@@ -36,7 +38,8 @@ void SwapRow(std::array<uint32_t, N>& ioA, std::array<uint32_t, N>& ioB, size_t 
 }
 
 // slot * 1000000 + the instrument's identifier for inName, internal ones keeping bit 31.
-uint32_t GlobalIdOfName(const InstrumentParamDesc* inTable, uint32_t inSlot, const char* inName)
+uint32_t GlobalIdOfName(const InstrumentParamDesc* inTable, uint32_t inSlot,
+                        std::string_view inName)
 {
     if (!inTable)
         return kNoParamId;
@@ -113,6 +116,22 @@ std::optional<uint32_t> ReservedParamTables::Vst(uint32_t inPosition, uint32_t i
 std::optional<uint32_t> ReservedParamTables::Internal(uint32_t inPosition, uint32_t inSlot) const
 {
     return Entry(mInternal.data(), kReservedInternalParamCount, inPosition, inSlot);
+}
+
+void ReservedParamTables::CopySlotRows(const ReservedParamTables& inOther, uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    const auto copy = [inSlot](const auto& inFrom, auto& outTo, size_t inCount)
+    {
+        std::copy_n(inFrom.begin() + static_cast<std::ptrdiff_t>(inSlot * inCount), inCount,
+                    outTo.begin() + static_cast<std::ptrdiff_t>(inSlot * inCount));
+    };
+    copy(inOther.mKnown, mKnown, kKnownParamCount);
+    copy(inOther.mVst, mVst, kReservedVstParamCount);
+    copy(inOther.mInternal, mInternal, kReservedInternalParamCount);
+    if (inSlot == 0)
+        mMidiControllers = inOther.mMidiControllers;
 }
 
 void ReservedParamTables::SwapSlotRows(ReservedParamTables& ioOther, uint32_t inSlot)
@@ -263,14 +282,16 @@ void FillReservedParamIds(uint32_t inInstrumentId, ReservedParamTables& ioTables
             GlobalIdOfName(table, inSlot, kReservedInternalParamNames[i]);
     if (inSlot != 0)
         return;
+    std::string name; // one buffer for every channel copy's name
     for (size_t k = 0; k < kMidiControllerParamNameCount; ++k)
     {
         for (size_t n = 0; n < kMidiControllerEntriesPerName; ++n)
         {
-            const std::string name =
-                n == 0 ? std::string(kMidiControllerParamNames[k])
-                       : "Channel" + std::to_string(n) + "_" + kMidiControllerParamNames[k];
-            const uint32_t id = GlobalIdOfName(table, inSlot, name.c_str());
+            name.clear();
+            if (n != 0)
+                name.append("Channel").append(std::to_string(n)).append("_");
+            name.append(kMidiControllerParamNames[k]);
+            const uint32_t id = GlobalIdOfName(table, inSlot, name);
             auto& entry = ioTables.mMidiControllers[k * kMidiControllerEntriesPerName + n];
             entry = id == kNoParamId ? std::nullopt : std::optional<uint32_t>(id);
         }

@@ -84,6 +84,8 @@ struct ReservedParamTables
     std::optional<uint32_t> Internal(uint32_t inPosition, uint32_t inSlot) const;
     // Exchanges the rows of one slot (and, for slot 0, the MIDI-controller entries).
     void SwapSlotRows(ReservedParamTables& ioOther, uint32_t inSlot);
+    // Takes inOther's rows of one slot (and, for slot 0, its MIDI-controller entries).
+    void CopySlotRows(const ReservedParamTables& inOther, uint32_t inSlot);
 };
 
 // One slot of one set.

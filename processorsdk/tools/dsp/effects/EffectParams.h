@@ -13,9 +13,6 @@
 
 namespace Talvesk::dsp
 {
-// The records shaped as the table says, each at its built value (the start left out).
-std::vector<ModuleParam> MakeParamsAtBuild(std::span<const ParamRecord> inTable);
-
 // Sets each record's start value through ioModule's setters; record i has identifier
 // inFirstId + i.
 template <typename M>
