@@ -168,7 +168,7 @@ bool RegisterWidgets()
     batch.Family(Widgets::RegisterSpectrumWidgets());
     // Top-level components, popups and dialogs.
     batch.Family(Widgets::RegisterTopLevelWidgets());
-    Widgets::RegisterMessageManagerWidgets();
+    batch.Family(Widgets::RegisterMessageManagerWidgets());
     batch.Family(Widgets::RegisterWindowWidgets());
     batch.Family(Widgets::RegisterParamTextWidgets());
     // Status, layout decoration and small display widgets.
@@ -224,7 +224,7 @@ bool RegisterWidgets()
     batch.Family(Widgets::RegisterListWidgets());
     batch.Family(Widgets::RegisterAutoScrollLabelWidget());
     batch.Family(Widgets::RegisterCustomShapedComponentWidget());
-    RegisterSliderWidgets();
+    batch.Family(RegisterSliderWidgets());
     batch.Family(Widgets::RegisterOpenGLWidgets());
     // Level meters, their peak readout and clip light, and graduations.
     batch.Family(Widgets::RegisterMeterWidgets());
@@ -271,7 +271,7 @@ bool RegisterWidgets()
     batch.Family(Widgets::RegisterLoggerOutputWidget());
     batch.Family(Widgets::RegisterWebBrowserWidget());
     batch.Family(Widgets::RegisterFileNavigatorWidget());
-    Widgets::RegisterSampleMemoryCreators();
+    batch.Family(Widgets::RegisterSampleMemoryCreators());
     batch.Family(Widgets::RegisterSampleViewerCreators());
     batch.Family(Widgets::RegisterSampleWaveformViewerCreator());
     batch.Family(Widgets::RegisterWaveformDisplayCreator());
