@@ -144,11 +144,12 @@ private:
 // an error line, a replacing one a warning.
 bool RegisterWidgetCreator(std::string_view inElementName, WidgetCreator inCreator);
 bool RegisterActionCreator(std::string_view inElementName, ActionCreator inCreator);
-// "messagemanager" and "color_selector".
-void RegisterSharedComponentCreator(std::string_view inElementName,
+// "messagemanager" and "color_selector"; "multi_sample_memory" and "swappable_sample_memory".
+// False, with one error line, for any other name or a null creator; a registration that replaces
+// an earlier creator is entered and logs one warning line.
+bool RegisterSharedComponentCreator(std::string_view inElementName,
                                     SharedComponentCreator inCreator);
-// "multi_sample_memory" and "swappable_sample_memory".
-void RegisterSampleMemoryCreator(std::string_view inElementName, SampleMemoryCreator inCreator);
+bool RegisterSampleMemoryCreator(std::string_view inElementName, SampleMemoryCreator inCreator);
 
 // The slider compositions ("slider", "softbar", "softknob" ...), built by the slider factory.
 void RegisterSliderFactory(WidgetCreator inFactory);

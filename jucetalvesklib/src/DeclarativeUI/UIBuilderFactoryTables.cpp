@@ -609,15 +609,43 @@ bool RegisterActionCreator(std::string_view inElementName, ActionCreator inCreat
                     inCreator);
 }
 
-void RegisterSharedComponentCreator(std::string_view inElementName,
+namespace
+{
+// The shared components and memories are read by name from their own section, not through the
+// hashed tables: only the names that section reads are accepted.
+template <typename Creator>
+bool RegisterNamed(const char* inKind, std::initializer_list<std::string_view> inNames,
+                   std::string_view inElementName, CreatorTable<Creator>& ioTable,
+                   Creator inCreator)
+{
+    const bool known =
+        std::find(inNames.begin(), inNames.end(), inElementName) != inNames.end();
+    if (!known || inCreator == nullptr)
+    {
+        TLOG("gui", eLogError,
+             inKind << " creator for \"" << inElementName << "\" refused: "
+                    << (known ? "no creator" : "no such element"));
+        return false;
+    }
+    if (ioTable.Set(inElementName, inCreator))
+        TLOG("gui", eLogWarning,
+             inKind << " creator for \"" << inElementName
+                    << "\" registered again: it replaces the earlier one");
+    return true;
+}
+} // namespace
+
+bool RegisterSharedComponentCreator(std::string_view inElementName,
                                     SharedComponentCreator inCreator)
 {
-    SharedCreators().Set(inElementName, inCreator);
+    return RegisterNamed("Shared component", {"messagemanager", "color_selector"}, inElementName,
+                         SharedCreators(), inCreator);
 }
 
-void RegisterSampleMemoryCreator(std::string_view inElementName, SampleMemoryCreator inCreator)
+bool RegisterSampleMemoryCreator(std::string_view inElementName, SampleMemoryCreator inCreator)
 {
-    MemoryCreators().Set(inElementName, inCreator);
+    return RegisterNamed("Sample memory", {"multi_sample_memory", "swappable_sample_memory"},
+                         inElementName, MemoryCreators(), inCreator);
 }
 
 WidgetCreator FindWidgetCreator(const ElementRule& inRule)

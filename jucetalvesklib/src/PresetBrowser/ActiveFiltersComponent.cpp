@@ -206,4 +206,11 @@ void ActiveFiltersComponent::SetVisibleFromValue(int32_t inValue)
 {
     SmartComponent::SetVisibleFromValue(inValue);
 }
+
+bool RegisterActiveFiltersWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"activefilterscomponent", {}, 0, &ActiveFiltersComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

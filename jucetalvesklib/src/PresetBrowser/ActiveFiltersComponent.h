@@ -67,4 +67,7 @@ private:
 
     FilterItemCallbacks* mActiveFilters = nullptr;
 };
+
+// Registers "activefilterscomponent" with the widget factory; false when it was refused (logged).
+bool RegisterActiveFiltersWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -367,4 +367,11 @@ void BrowserCombobox::SetEllipsis(bool inOn)
     mTextBox->setSize(std::max(0, mTextBox->getWidth() + delta), mTextBox->getHeight());
     FitButtonWidth();
 }
+
+bool RegisterBrowserComboboxWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"browsercombobox", {}, 0, &BrowserCombobox::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -114,4 +114,7 @@ private:
     bool mFixedButtonWidth = false;
     DeclarativeUI::Signal<void(int)> mTextIsEditable;
 };
+
+// Registers "browsercombobox" with the widget factory; false when it was refused (logged).
+bool RegisterBrowserComboboxWidget();
 } // namespace Talvesk::JuceTalveskLib

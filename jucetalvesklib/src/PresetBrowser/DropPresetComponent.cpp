@@ -166,4 +166,11 @@ void DropPresetComponent::DrawOverChildren(juce::Graphics& ioGraphics)
     if (mDropEnabled && mCurrentColour.getARGB() != kNoColour)
         GetCurrentDrawable().FillShapeWithColour(ioGraphics, mCurrentColour);
 }
+
+bool RegisterDropPresetWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"droppresetcomponent", {}, 0, &DropPresetComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

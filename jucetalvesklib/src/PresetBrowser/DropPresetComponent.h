@@ -77,4 +77,7 @@ private:
     DeclarativeUI::Signal<void()> mDragExit;
     DeclarativeUI::Signal<void(int)> mDragIsOver;
 };
+
+// Registers "droppresetcomponent" with the widget factory; false when it was refused (logged).
+bool RegisterDropPresetWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -971,4 +971,11 @@ IBrowseButton* PresetBrowser::FindBrowseButton(const std::string& inName)
         .first->second.get();
 }
 
+bool RegisterPresetBrowserWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget(
+        {"presetbrowser", {}, DeclarativeUI::kPlaceholderInSecondary, &PresetBrowser::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -213,4 +213,7 @@ private:
     std::array<bool, kCategoryCount> mPanelOpen{};
     std::map<std::string, std::unique_ptr<ButtonAdapter>> mButtonAdapters;
 };
+
+// Registers "presetbrowser" with the widget factory; false when it was refused (logged).
+bool RegisterPresetBrowserWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -847,4 +847,12 @@ bool PresetInfoViewer::keyPressed(const juce::KeyPress& inKey)
             });
     return handled;
 }
+
+bool RegisterPresetInfoViewerWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget(
+        {"preset-viewer", {}, DeclarativeUI::kPlaceholderInSecondary, &PresetInfoViewer::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -126,4 +126,7 @@ private:
     DeclarativeUI::Signal<void()> mSave;
     DeclarativeUI::Signal<void()> mDisableEdit;
 };
+
+// Registers "preset-viewer" with the widget factory; false when it was refused (logged).
+bool RegisterPresetInfoViewerWidget();
 } // namespace Talvesk::JuceTalveskLib

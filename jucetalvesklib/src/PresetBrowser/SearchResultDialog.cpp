@@ -503,4 +503,11 @@ void SearchResultDialog::focusLost(FocusChangeType inCause)
                          SmartComponent::focusLost(inCause);
                      });
 }
+
+bool RegisterSearchResultDialogWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"search-result-dialog", {}, 0, &SearchResultDialog::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

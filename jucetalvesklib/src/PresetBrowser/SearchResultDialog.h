@@ -135,4 +135,7 @@ private:
     juce::Colour mItemTextActive{0x00000000u};
     int32_t mSearchResultWidth = 0;
 };
+
+// Registers "search-result-dialog" with the widget factory; false when it was refused (logged).
+bool RegisterSearchResultDialogWidget();
 } // namespace Talvesk::JuceTalveskLib

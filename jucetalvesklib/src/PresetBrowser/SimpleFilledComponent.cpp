@@ -12,6 +12,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -1044,5 +1045,12 @@ void SimpleFilledComponent::Scroll(bool inForward)
                             : std::max(mFirstShown - (n - 1), 0);
     EmitInt(mDisablePrevious, mFirstShown == 0);
     EmitInt(mDisableNext, mFirstShown == m - n);
+}
+
+bool RegisterSimpleFilledWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"simplefilledcomponent", {}, 0, &SimpleFilledComponent::Create});
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib

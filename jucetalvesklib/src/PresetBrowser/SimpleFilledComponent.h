@@ -249,4 +249,7 @@ private:
     DeclarativeUI::Signal<void(int)> mDisableNext;
     DeclarativeUI::Signal<void(int)> mHideSeeAll;
 };
+
+// Registers "simplefilledcomponent" with the widget factory; false when it was refused (logged).
+bool RegisterSimpleFilledWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -631,4 +631,14 @@ void EditableSmartFilledComponent::OnToggleStateChanged(UI::SmartComponent& inSo
             UpdateSize();
         });
 }
+
+bool RegisterSmartFilledWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"smartfilledcomponent", {}, 0, &SmartFilledComponent::Create});
+    batch.Widget({"smartfilledicon", {}, 0, &SmartFilledIcon::Create});
+    batch.Widget({"smartfilledwithimage", {}, 0, &SmartFilledWithImage::Create});
+    batch.Widget({"editablesmartfilledcomponent", {}, 0, &EditableSmartFilledComponent::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -191,4 +191,8 @@ private:
     int32_t mEditWidth = 100;
     juce::Colour mEditTextColour{kDefaultEditTextColour};
 };
+
+// Registers "smartfilledcomponent", "smartfilledicon", "smartfilledwithimage" and
+// "editablesmartfilledcomponent" with the widget factory; false when one was refused (logged).
+bool RegisterSmartFilledWidgets();
 } // namespace Talvesk::JuceTalveskLib

@@ -350,4 +350,11 @@ bool SmartFilledTypes::keyPressed(const juce::KeyPress& inKey)
         });
     return guarded ? consumed : true;
 }
+
+bool RegisterSmartFilledTypesWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"smartfilledtypes", {}, 0, &SmartFilledTypes::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -64,4 +64,7 @@ private:
     int32_t mTypeHighlight = -1;
     SimpleFilledComponentAttributes mSubtypeAttributes;
 };
+
+// Registers "smartfilledtypes" with the widget factory; false when it was refused (logged).
+bool RegisterSmartFilledTypesWidget();
 } // namespace Talvesk::JuceTalveskLib

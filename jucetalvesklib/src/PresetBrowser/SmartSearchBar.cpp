@@ -476,4 +476,12 @@ void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor& i
                          SmartSearchBar::textEditorEscapeKeyPressed(inEditor);
                      });
 }
+
+bool RegisterSmartSearchBarWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"smartsearchbar", {}, 0, &SmartSearchBar::Create});
+    batch.Widget({"smartsearchbarpresetbrowser", {}, 0, &SmartSearchBarPresetBrowser::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

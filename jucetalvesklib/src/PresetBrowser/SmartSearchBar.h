@@ -131,4 +131,8 @@ private:
     DeclarativeUI::Signal<void(int)> mFilterValidated;
     DeclarativeUI::Signal<void()> mDeleteKeyPressed;
 };
+
+// Registers "smartsearchbar" and "smartsearchbarpresetbrowser" with the widget factory; false
+// when one was refused (logged).
+bool RegisterSmartSearchBarWidgets();
 } // namespace Talvesk::JuceTalveskLib

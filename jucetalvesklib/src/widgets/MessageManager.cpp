@@ -367,8 +367,8 @@ void MessageManagerControlled::ShowPopup(const std::vector<MessageLine>& inLines
         MessageManager::ShowPopup(inLines, inCustomLayout);
 }
 
-void RegisterMessageManagerWidgets()
+bool RegisterMessageManagerWidgets()
 {
-    DeclarativeUI::RegisterSharedComponentCreator("messagemanager", &MessageManager::Create);
+    return DeclarativeUI::RegisterSharedComponentCreator("messagemanager", &MessageManager::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -132,5 +132,6 @@ private:
     int32_t mHoveredId = -1;
 };
 
-void RegisterMessageManagerWidgets();
+// Registers "messagemanager" with the shared components; false when it was refused (logged).
+bool RegisterMessageManagerWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -478,9 +478,13 @@ void MultiSampleMemory::ShowError(const std::string& inText)
     popup->Show();
 }
 
-void RegisterSampleMemoryCreators()
+bool RegisterSampleMemoryCreators()
 {
-    DeclarativeUI::RegisterSampleMemoryCreator("multi_sample_memory", &MultiSampleMemory::Create);
-    DeclarativeUI::RegisterSampleMemoryCreator("swappable_sample_memory", &SwappableSampleMemory::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Family(DeclarativeUI::RegisterSampleMemoryCreator("multi_sample_memory",
+                                                            &MultiSampleMemory::Create));
+    batch.Family(DeclarativeUI::RegisterSampleMemoryCreator("swappable_sample_memory",
+                                                            &SwappableSampleMemory::Create));
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

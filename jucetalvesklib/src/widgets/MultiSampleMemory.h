@@ -210,6 +210,8 @@ private:
     std::thread mWorker;
 };
 
-void RegisterSampleMemoryCreators();
+// Registers "multi_sample_memory" and "swappable_sample_memory"; false when one was refused
+// (logged).
+bool RegisterSampleMemoryCreators();
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -5,12 +5,22 @@
 #include "jucetalvesklib/src/Midi/TalveskToolbarMidiConfig.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/ActiveFiltersComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/BrowserCombobox.h"
 #include "jucetalvesklib/src/PresetBrowser/BrowserToolbarPreset.h"
+#include "jucetalvesklib/src/PresetBrowser/DropPresetComponent.h"
 #include "jucetalvesklib/src/PresetBrowser/EditableButton.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowser.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserResultList.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetInfoViewer.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetSavePopup.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetsResultListHeader.h"
+#include "jucetalvesklib/src/PresetBrowser/SearchResultDialog.h"
 #include "jucetalvesklib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
+#include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartFilledTypes.h"
+#include "jucetalvesklib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucetalvesklib/src/SoundStore/RegisterStoreWidgets.h"
 #include "jucetalvesklib/src/UserPresets/NewPlaylistButton.h"
 #include "jucetalvesklib/src/UserPresets/PlaylistComponent.h"
@@ -44,21 +54,24 @@
 #include "jucetalvesklib/src/widgets/ParamLabel.h"
 #include "jucetalvesklib/src/widgets/ParamTextDisplay.h"
 #include "jucetalvesklib/src/widgets/PartialSelector.h"
-#include "jucetalvesklib/src/widgets/RegisterBrowserSearchWidgets.h"
-#include "jucetalvesklib/src/widgets/RegisterPresetBrowserWidgets.h"
-#include "jucetalvesklib/src/widgets/RegisterPresetInfoWidgets.h"
-#include "jucetalvesklib/src/widgets/RegisterSampleWidgets.h"
-#include "jucetalvesklib/src/widgets/RegisterSmartFilledWidgets.h"
 #include "jucetalvesklib/src/widgets/ResizableCornerComponent.h"
 #include "jucetalvesklib/src/widgets/SCList.h"
+#include "jucetalvesklib/src/widgets/SampleMarker.h"
+#include "jucetalvesklib/src/widgets/SampleViewer.h"
+#include "jucetalvesklib/src/widgets/SampleWaveformViewer.h"
 #include "jucetalvesklib/src/widgets/ScaleCornerComponent.h"
 #include "jucetalvesklib/src/widgets/Shadower.h"
+#include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
 #include "jucetalvesklib/src/widgets/Spinner.h"
 #include "jucetalvesklib/src/widgets/StatusBars.h"
+#include "jucetalvesklib/src/widgets/SyncedTimeRuler.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/TextLayout.h"
+#include "jucetalvesklib/src/widgets/TimeRuler.h"
+#include "jucetalvesklib/src/widgets/WaveformDisplay.h"
 #include "jucetalvesklib/src/widgets/WebBrowser.h"
 #include "jucetalvesklib/src/widgets/WindowResizerButton.h"
+#include "jucetalvesklib/src/widgets/ZoomRuler.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
 #include "jucetalvesklib/src/widgets/bands/CircularBandsViewer.h"
@@ -155,7 +168,7 @@ bool RegisterWidgets()
     batch.Family(Widgets::RegisterSpectrumWidgets());
     // Top-level components, popups and dialogs.
     batch.Family(Widgets::RegisterTopLevelWidgets());
-    Widgets::RegisterMessageManagerWidgets();
+    batch.Family(Widgets::RegisterMessageManagerWidgets());
     batch.Family(Widgets::RegisterWindowWidgets());
     batch.Family(Widgets::RegisterParamTextWidgets());
     // Status, layout decoration and small display widgets.
@@ -166,7 +179,9 @@ bool RegisterWidgets()
     batch.Family(RegisterEditableButtonWidget());
     batch.Family(RegisterLocalPresetComboboxWidgets());
     batch.Family(RegisterMsegPresetBrowserWidget());
-    batch.Family(Widgets::RegisterPresetBrowserWidgets());
+    batch.Family(RegisterPresetBrowserWidget());
+    batch.Family(RegisterBrowserComboboxWidget());
+    batch.Family(RegisterDropPresetWidget());
     batch.Family(RegisterBrowserToolbarWidget());
     batch.Family(RegisterSimpleBrowserToolbarWidget());
     batch.Family(RegisterMidiAssignmentListWidgets());
@@ -179,7 +194,11 @@ bool RegisterWidgets()
     batch.Family(UserPresets::RegisterTagsListWidget());
     batch.Family(UserPresets::RegisterPlaylistsMenuWidget());
     batch.Family(UserPresets::RegisterPlaylistLiveWidgets());
-    batch.Family(Widgets::RegisterSmartFilledWidgets());
+    // The filter columns bound to the preset browser's filter controllers, and the bank columns.
+    batch.Family(RegisterSimpleFilledWidget());
+    batch.Family(RegisterSmartFilledWidgets());
+    batch.Family(RegisterSmartFilledTypesWidget());
+    batch.Family(Widgets::RegisterSmartFilledBankWidgets());
     batch.Family(Widgets::RegisterStatusBarWidgets());
     batch.Family(Widgets::RegisterShadowerWidget());
     batch.Family(Widgets::RegisterGlowerWidget());
@@ -205,7 +224,7 @@ bool RegisterWidgets()
     batch.Family(Widgets::RegisterListWidgets());
     batch.Family(Widgets::RegisterAutoScrollLabelWidget());
     batch.Family(Widgets::RegisterCustomShapedComponentWidget());
-    RegisterSliderWidgets();
+    batch.Family(RegisterSliderWidgets());
     batch.Family(Widgets::RegisterOpenGLWidgets());
     // Level meters, their peak readout and clip light, and graduations.
     batch.Family(Widgets::RegisterMeterWidgets());
@@ -252,13 +271,22 @@ bool RegisterWidgets()
     batch.Family(Widgets::RegisterLoggerOutputWidget());
     batch.Family(Widgets::RegisterWebBrowserWidget());
     batch.Family(Widgets::RegisterFileNavigatorWidget());
-    Widgets::RegisterSampleMemoryCreators();
-    batch.Family(Widgets::RegisterSampleWidgets());
+    batch.Family(Widgets::RegisterSampleMemoryCreators());
+    batch.Family(Widgets::RegisterSampleViewerCreators());
+    batch.Family(Widgets::RegisterSampleWaveformViewerCreator());
+    batch.Family(Widgets::RegisterWaveformDisplayCreator());
+    batch.Family(Widgets::RegisterZoomRulerCreator());
+    batch.Family(Widgets::RegisterSampleMarkerCreator());
+    batch.Family(Widgets::RegisterTimeRulerCreator());
+    batch.Family(Widgets::RegisterSyncedTimeRulerCreator());
     batch.Family(Widgets::RegisterSampleColumnCreators());
     batch.Family(Widgets::RegisterNewSampleBrowserCreator());
     batch.Family(Widgets::RegisterSampleBrowserCreator());
-    batch.Family(Widgets::RegisterPresetInfoWidgets());
-    batch.Family(RegisterBrowserSearchWidgets());
+    batch.Family(RegisterPresetInfoViewerWidget());
+    // The browser's search bar, search result dialog and active-filters column.
+    batch.Family(RegisterSmartSearchBarWidgets());
+    batch.Family(RegisterSearchResultDialogWidget());
+    batch.Family(RegisterActiveFiltersWidget());
     batch.Family(RegisterStoreWidgets());
     return batch.Accepted();
 }

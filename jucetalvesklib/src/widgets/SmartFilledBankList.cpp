@@ -307,4 +307,12 @@ void SmartFilledBankImage::ReloadBankImage(const std::string& inPath)
     RefreshBanks();
     repaint();
 }
+
+bool RegisterSmartFilledBankWidgets()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"smartfilledbanklist", {}, 0, &SmartFilledBankList::Create});
+    batch.Widget({"smartfilledbankimage", {}, 0, &SmartFilledBankImage::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -160,4 +160,8 @@ public:
 protected:
     void ReloadBankImage(const std::string& inPath) override;
 };
+
+// Registers "smartfilledbanklist" and "smartfilledbankimage" with the widget factory; false when
+// one was refused (logged).
+bool RegisterSmartFilledBankWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledController.h"
 #include "jucetalvesklib/src/PresetBrowser/SmartFilledTypes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/widgets/RegisterSmartFilledWidgets.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/tests/PresetBrowser/BrowserFixture.h"
@@ -644,7 +644,10 @@ namespace
 {
 TEST(SmartFilledRegistration, EveryColumnElementHasItsCreator)
 {
-    Widgets::RegisterSmartFilledWidgets();
+    EXPECT_TRUE(RegisterSimpleFilledWidget());
+    EXPECT_TRUE(RegisterSmartFilledWidgets());
+    EXPECT_TRUE(RegisterSmartFilledTypesWidget());
+    EXPECT_TRUE(Widgets::RegisterSmartFilledBankWidgets());
     const struct
     {
         const char* mElement;

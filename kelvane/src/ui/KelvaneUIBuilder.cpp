@@ -29,7 +29,14 @@ std::string_view ElementName(const rapidxml::xml_node<char>& inNode)
 KelvaneUIBuilder::EffectWidgetsRegistration::EffectWidgetsRegistration()
 {
     static std::once_flag sOnce;
-    std::call_once(sOnce, [] { JuceTalveskLib::OrvCommon::RegisterEffectWidgets(); });
+    std::call_once(sOnce,
+                   []
+                   {
+                       // The refused registration logged why; this says what it leaves out.
+                       if (!JuceTalveskLib::OrvCommon::RegisterEffectWidgets())
+                           TLOG("gui", eLogError,
+                                "Effect displays not all registered: those elements build nothing");
+                   });
 }
 
 KelvaneUIBuilder::~KelvaneUIBuilder() = default;

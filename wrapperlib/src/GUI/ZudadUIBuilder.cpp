@@ -26,9 +26,18 @@ ZudadUIBuilder::ZudadUIBuilder(IParamManager& inParams,
       mParams(inParams),
       mContext(inContext)
 {
-    // The editor's widgets and actions, once per process, before its first build.
-    UI::RegisterLibraryCreators();
-    RegisterWrapperWidgets();
+    // The editor's widgets and actions, once per process, before its first build. A refusal
+    // logged why; this says once what it leaves out.
+    static const bool sAccepted = []
+    {
+        const bool library = UI::RegisterLibraryCreators();
+        const bool wrapper = RegisterWrapperWidgets();
+        if (!library || !wrapper)
+            TLOG("gui", eLogError,
+                 "Editor widgets not all registered: those elements build nothing");
+        return library && wrapper;
+    }();
+    (void)sAccepted;
 }
 
 ZudadUIBuilder::~ZudadUIBuilder()

@@ -12,7 +12,8 @@ bool RegisterAboutWidgets()
     DeclarativeUI::RegistrationBatch batch;
     batch.Widget({"aboutpanel", {}, 0, &AboutPanel::Create});
     batch.Widget({"cpumeter", {}, 0, &CpuMeter::Create});
-    DeclarativeUI::RegisterSharedComponentCreator("color_selector", &ColorSelector::Create);
+    batch.Family(
+        DeclarativeUI::RegisterSharedComponentCreator("color_selector", &ColorSelector::Create));
     return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

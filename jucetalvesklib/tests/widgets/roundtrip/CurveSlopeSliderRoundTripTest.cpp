@@ -31,7 +31,7 @@ std::vector<Row> CurveSlopeRows()
 class CurveSlopeSliderRoundTripTest : public ::testing::Test
 {
 protected:
-    CurveSlopeSliderRoundTripTest() { RegisterSliderWidgets(); }
+    CurveSlopeSliderRoundTripTest() { EXPECT_TRUE(RegisterSliderWidgets()); }
 
     // Builds a written slider "W" and a plain one "L" on the parameter "Slope".
     static bool BuildCurveSlopes(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)

@@ -54,7 +54,7 @@ class ImageSliderRoundTripTest : public ::testing::Test
 protected:
     ImageSliderRoundTripTest()
     {
-        RegisterSliderWidgets();
+        EXPECT_TRUE(RegisterSliderWidgets());
         mKnob = mStrips.WriteProbes("knob_4.png", 4);
         mPlain = mStrips.WriteProbes("plain.png", 6);
         mMark = mStrips.WriteProbes("mark_3.png", 3);

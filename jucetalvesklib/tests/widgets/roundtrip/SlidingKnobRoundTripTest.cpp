@@ -36,7 +36,7 @@ std::vector<Row> SlidingKnobRows()
 class SlidingKnobRoundTripTest : public ::testing::Test
 {
 protected:
-    SlidingKnobRoundTripTest() { RegisterSliderWidgets(); }
+    SlidingKnobRoundTripTest() { EXPECT_TRUE(RegisterSliderWidgets()); }
 
     // Builds a written knob "W" and a plain one "L" on the parameter "Pan".
     static bool BuildSlidingKnobs(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)

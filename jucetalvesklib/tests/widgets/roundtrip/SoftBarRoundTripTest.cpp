@@ -92,7 +92,7 @@ std::vector<Row> SoftBarRows()
 class SoftBarRoundTripTest : public ::testing::Test
 {
 protected:
-    SoftBarRoundTripTest() { RegisterSliderWidgets(); }
+    SoftBarRoundTripTest() { EXPECT_TRUE(RegisterSliderWidgets()); }
 
     // Builds a written bar "W" and a plain one "L" on the parameter "Level".
     static bool BuildBars(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)

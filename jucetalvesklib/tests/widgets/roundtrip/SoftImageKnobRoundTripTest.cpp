@@ -27,7 +27,7 @@ class SoftImageKnobRoundTripTest : public ::testing::Test
 protected:
     SoftImageKnobRoundTripTest()
     {
-        RegisterSliderWidgets();
+        EXPECT_TRUE(RegisterSliderWidgets());
         mCentre = mPictures.WriteProbes("centre.png", 1);
         mHover = mPictures.WriteProbes("hover.png", 1);
     }

@@ -194,7 +194,7 @@ std::vector<Row> SoftKnobRows()
 class SoftKnobRoundTripTest : public ::testing::Test
 {
 protected:
-    SoftKnobRoundTripTest() { RegisterSliderWidgets(); }
+    SoftKnobRoundTripTest() { EXPECT_TRUE(RegisterSliderWidgets()); }
 
     // Builds a written knob "W" and a plain one "L" on the parameter "Cut".
     static bool BuildKnobs(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)

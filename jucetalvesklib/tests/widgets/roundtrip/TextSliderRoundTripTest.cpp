@@ -53,7 +53,7 @@ std::vector<Row> TextSliderRows()
 class TextSliderRoundTripTest : public ::testing::Test
 {
 protected:
-    TextSliderRoundTripTest() { RegisterSliderWidgets(); }
+    TextSliderRoundTripTest() { EXPECT_TRUE(RegisterSliderWidgets()); }
 
     // Builds a written slider "W" and a plain one "L" on the parameter "Gain".
     static bool BuildTextSliders(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)

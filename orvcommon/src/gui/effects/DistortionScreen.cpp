@@ -71,4 +71,11 @@ void DistortionScreen::Draw(juce::Graphics& ioGraphics)
     ioGraphics.setColour(GetForeground().GetColour());
     ioGraphics.fillPath(stroke);
 }
+
+bool RegisterDistortionScreenWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"distortion-screen", {}, 0, &DistortionScreen::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

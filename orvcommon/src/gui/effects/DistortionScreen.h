@@ -35,4 +35,7 @@ private:
     float mLineWidth = 3.0f;
     float mDrive = 0.0f;
 };
+
+// Registers "distortion-screen" with the widget factory; false when it was refused (logged).
+bool RegisterDistortionScreenWidget();
 } // namespace Talvesk::JuceTalveskLib

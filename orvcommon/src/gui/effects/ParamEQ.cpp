@@ -390,4 +390,11 @@ void ParamEQ::Draw(juce::Graphics& ioGraphics)
         ioGraphics.fillPath(area);
     }
 }
+
+bool RegisterParamEQWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"param-eq", {}, 0, &ParamEQ::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

@@ -104,4 +104,7 @@ private:
     std::vector<double> mCurveYs;
     double mCurveFirstX = 1.0;
 };
+
+// Registers "param-eq" with the widget factory; false when it was refused (logged).
+bool RegisterParamEQWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -7,10 +7,12 @@
 
 namespace Talvesk::JuceTalveskLib::OrvCommon
 {
-void RegisterEffectWidgets()
+bool RegisterEffectWidgets()
 {
-    DeclarativeUI::RegisterWidgetCreator("param-eq", &ParamEQ::Create);
-    DeclarativeUI::RegisterWidgetCreator("distortion-screen", &DistortionScreen::Create);
-    DeclarativeUI::RegisterWidgetCreator("reverb-screen", &ReverbScreen::Create);
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Family(RegisterParamEQWidget());
+    batch.Family(RegisterDistortionScreenWidget());
+    batch.Family(RegisterReverbScreenWidget());
+    return batch.Accepted();
 }
 } // namespace Talvesk::JuceTalveskLib::OrvCommon

@@ -82,4 +82,11 @@ void ReverbScreen::Draw(juce::Graphics& ioGraphics)
     ioGraphics.strokePath(path, juce::PathStrokeType(1.0f, juce::PathStrokeType::mitered,
                                                      juce::PathStrokeType::butt));
 }
+
+bool RegisterReverbScreenWidget()
+{
+    DeclarativeUI::RegistrationBatch batch;
+    batch.Widget({"reverb-screen", {}, 0, &ReverbScreen::Create});
+    return batch.Accepted();
+}
 } // namespace Talvesk::JuceTalveskLib

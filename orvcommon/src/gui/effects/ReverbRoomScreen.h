@@ -40,4 +40,7 @@ private:
     std::vector<int32_t> mParamIds;
     juce::uint32 mColour = 0xFF808080u;
 };
+
+// Registers "reverb-screen" with the widget factory; false when it was refused (logged).
+bool RegisterReverbScreenWidget();
 } // namespace Talvesk::JuceTalveskLib

@@ -20,8 +20,10 @@ CreateSliderWidget(DeclarativeUI::WidgetRequest& ioRequest)
 }
 } // namespace
 
-void RegisterSliderWidgets()
+bool RegisterSliderWidgets()
 {
     DeclarativeUI::RegisterSliderFactory(&CreateSliderWidget);
+    // The factory takes any creator; the answer says that the builder now uses this one.
+    return DeclarativeUI::GetSliderFactory() == &CreateSliderWidget;
 }
 } // namespace Talvesk::JuceTalveskLib
