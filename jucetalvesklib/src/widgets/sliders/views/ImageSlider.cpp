@@ -9,6 +9,7 @@
 #include "basictools/strings/PathUtils.h"
 #include "basictools/text/TextHelpers.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ComponentAttributeNames.h"
 #include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
@@ -268,7 +269,9 @@ void ImageSlider::Draw(juce::Graphics& ioGraphics)
     if (mFrameCount <= 0)
         return;
     ioGraphics.setColour(juce::Colours::white);
-    const std::string role = mHasHoverStrip && mMouseOver ? "hover-image" : "image";
+    const std::string role(mHasHoverStrip && mMouseOver
+                               ? SliderViewVocabulary::kHoverImageAttributeName
+                               : SliderViewVocabulary::kImageAttributeName);
     const juce::Image frame = GetStripFrame(role, mCurrentFrame);
     if (!frame.isValid())
         return;
@@ -280,10 +283,12 @@ bool ImageSlider::hitTest(int inX, int inY)
     if (!juce::Component::hitTest(inX, inY))
         return false;
     static const UI::AttributeDescriptor* alphaHitTest =
-        UI::SmartComponent::GetAttributes().FindAttribute("alpha-hit-test");
+        UI::SmartComponent::GetAttributes().FindAttribute(
+            ComponentAttributeNames::kAlphaHitTestAttributeName);
     if (alphaHitTest != nullptr && !alphaHitTest->getter(*this).AsBool())
         return true;
-    const juce::Image frame = GetStripFrame("image", mCurrentFrame);
+    const juce::Image frame =
+        GetStripFrame(std::string(SliderViewVocabulary::kImageAttributeName), mCurrentFrame);
     if (!frame.isValid() || getWidth() <= 0 || getHeight() <= 0)
         return true;
     const double px = std::trunc(static_cast<double>(frame.getWidth()) / getWidth() * inX);
@@ -314,7 +319,8 @@ void ImageSlider::SizeToImage(const std::string& inRole)
         found = GetImageSize(inRole, width, height);
     else
     {
-        const std::string path = GetImagePath("image");
+        const std::string path =
+            GetImagePath(std::string(SliderViewVocabulary::kImageAttributeName));
         found = !path.empty() && path != "NO_IMAGE" &&
                 TalveskImageManager::GetInstance()->GetStripFrameSize(path, 1, width, height);
     }
@@ -342,7 +348,8 @@ void ImageSlider::DrawValueMarker(juce::Graphics& ioGraphics, float inPosition,
     const int32_t d = std::isfinite(scaled)
                           ? static_cast<int32_t>(std::clamp(scaled, 0.0, static_cast<double>(n - 1)))
                           : 0;
-    const juce::Image frame = GetStripFrame("marker-image", d + 1);
+    const juce::Image frame =
+        GetStripFrame(std::string(SliderViewVocabulary::kMarkerImageAttributeName), d + 1);
     if (!frame.isValid())
         return;
     DrawImageWithTints(ioGraphics, frame, GetMarkerRectangle().toFloat(), inOverlay);

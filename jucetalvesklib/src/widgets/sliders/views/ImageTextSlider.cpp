@@ -12,6 +12,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+const std::string kDigitStrip(SliderViewVocabulary::kImageAttributeName);
 
 // The digit strip, required.
 UI::AttributeRow<ImageTextSlider> DigitStripRow(std::string_view inRole)
@@ -82,7 +83,7 @@ void ImageTextSlider::UpdateCursor()
 void ImageTextSlider::UpdateAfterChildrenLoading()
 {
     UpdateCursor();
-    const juce::Image minus = GetStripFrame("image", FilmStrip::kMinusFrame);
+    const juce::Image minus = GetStripFrame(kDigitStrip, FilmStrip::kMinusFrame);
     if (minus.isValid() && getHeight() > 0)
         mDigitHeightRatio = static_cast<float>(minus.getHeight()) / static_cast<float>(getHeight());
 }
@@ -145,7 +146,7 @@ void ImageTextSlider::Draw(juce::Graphics& ioGraphics)
     ioGraphics.setColour(juce::Colours::white);
     for (size_t j = 0; j < frames.size(); ++j)
     {
-        const juce::Image frame = GetStripFrame("image", frames[j]);
+        const juce::Image frame = GetStripFrame(kDigitStrip, frames[j]);
         if (!frame.isValid())
             continue;
         const auto [w, h] = place(frame);
@@ -155,7 +156,7 @@ void ImageTextSlider::Draw(juce::Graphics& ioGraphics)
     }
     if (text.mPoint && *text.mPoint < mDigitCount)
     {
-        const juce::Image point = GetStripFrame("image", FilmStrip::kPointFrame);
+        const juce::Image point = GetStripFrame(kDigitStrip, FilmStrip::kPointFrame);
         if (!point.isValid())
             return;
         const auto [w, h] = place(point);

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/sliders/views/SoftImageKnob.h"
 
 #include "basictools/exception/CException.h"
+#include "constants/ComponentAttributeNames.h"
 #include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
@@ -186,7 +187,8 @@ void SoftImageKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 void SoftImageKnob::UpdateAfterChildrenLoading()
 {
     SoftKnob::UpdateAfterChildrenLoading();
-    const juce::Image centre = GetImage("center-image");
+    const juce::Image centre =
+        GetImage(std::string(SliderViewVocabulary::kCenterImageAttributeName));
     if (!centre.isValid())
         return;
     if (mCenterImageRelative)
@@ -221,7 +223,8 @@ void SoftImageKnob::mouseExit(const juce::MouseEvent& inEvent)
 void SoftImageKnob::DrawBackground(juce::Graphics& ioGraphics)
 {
     const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
-    const juce::Image background = GetImage("bg-image");
+    const juce::Image background =
+        GetImage(std::string(ComponentAttributeNames::kBgImageAttributeName));
     if (background.isValid())
     {
         ioGraphics.setColour(juce::Colours::white);
@@ -234,7 +237,8 @@ void SoftImageKnob::DrawBackground(juce::Graphics& ioGraphics)
     }
     if (GetZone() != KnobZone::Ring)
         return;
-    const juce::Image span = GetImage("span-hover-image");
+    const juce::Image span =
+        GetImage(std::string(SliderViewVocabulary::kSpanHoverImageAttributeName));
     if (!span.isValid())
         return;
     if (mSpanHoverImageColour == kSoftImageKnobUnset)
@@ -261,7 +265,9 @@ void SoftImageKnob::DrawCenter(juce::Graphics& ioGraphics, bool inHighlighted, b
 {
     const juce::Colour overlay =
         TakesMouseInput() ? GetMidiLearnOverlay(GetCurrentParamId()) : kSoftImageKnobUnset;
-    const juce::Image image = GetImage(inHighlighted ? "center-hover-image" : "center-image");
+    const juce::Image image =
+        GetImage(std::string(inHighlighted ? SliderViewVocabulary::kCenterHoverImageAttributeName
+                                           : SliderViewVocabulary::kCenterImageAttributeName));
     if (image.isValid())
     {
         const juce::Rectangle<float> target = GetCenterImageTarget();
