@@ -135,4 +135,68 @@ constexpr std::string_view kFuzzyMarkerSpanAttributeName = "fuzzy-marker-span";
 constexpr std::string_view kKbdEditableAttributeName = "kbd-editable";
 constexpr std::string_view kTextPrefixAttributeName = "text-prefix";
 constexpr std::string_view kShowTextEditorOnClickAttributeName = "show-text-editor-on-click";
+
+// SoftImageKnob
+constexpr std::string_view kCenterImageAttributeName = "center-image";
+constexpr std::string_view kCenterHoverImageAttributeName = "center-hover-image";
+constexpr std::string_view kSpanHoverImageAttributeName = "span-hover-image";
+constexpr std::string_view kBgImageColorAttributeName = "bg-image-color";
+constexpr std::string_view kSpanHoverImageColorAttributeName = "span-hover-image-color";
+constexpr std::string_view kCenterImageXAttributeName = "center-image-x";
+constexpr std::string_view kCenterImageYAttributeName = "center-image-y";
+constexpr std::string_view kCenterImageWAttributeName = "center-image-w";
+constexpr std::string_view kCenterImageHAttributeName = "center-image-h";
+constexpr std::string_view kCenterImageRelativePrefix = "center-image-relative-";
+constexpr std::string_view kCenterImageRelativeXAttributeName = "center-image-relative-x";
+constexpr std::string_view kCenterImageRelativeYAttributeName = "center-image-relative-y";
+constexpr std::string_view kCenterImageRelativeWAttributeName = "center-image-relative-w";
+constexpr std::string_view kCenterImageRelativeHAttributeName = "center-image-relative-h";
+
+// ImageSlider
+constexpr std::string_view kImageAttributeName = "image";
+constexpr std::string_view kImageNbAttributeName = "image-nb";
+constexpr std::string_view kHoverImageAttributeName = "hover-image";
+constexpr std::string_view kMarkerImageAttributeName = "marker-image";
+constexpr std::string_view kMarkerImageNbAttributeName = "marker-image-nb";
+constexpr std::string_view kMarkerXAttributeName = "marker-x";
+constexpr std::string_view kMarkerYAttributeName = "marker-y";
+constexpr std::string_view kMarkerWAttributeName = "marker-w";
+constexpr std::string_view kMarkerHAttributeName = "marker-h";
+constexpr std::string_view kImageMappingTableAttributeName = "image-mapping-table";
+
+// ImageTextSlider
+constexpr std::string_view kImageHorizontalSpacingAttributeName = "image-horizontal-spacing";
+constexpr std::string_view kNbDigitsAttributeName = "nb-digits";
+constexpr std::string_view kSignedDigitsAttributeName = "signed-digits";
+constexpr std::string_view kDisplayZeroWithMinusSignAttributeName = "display-zero-with-minus-sign";
+constexpr std::string_view kFloatPrecisionAttributeName = "float-precision";
+
+// Every slider
+constexpr std::string_view kSliderHorizontalAttributeName = "horizontal";
+constexpr std::string_view kSliderReverseAttributeName = "reverse";
+constexpr std::string_view kFineTuneAttributeName = "fine-tune";
+constexpr std::string_view kFollowMouseAttributeName = "follow-mouse";
+constexpr std::string_view kSensitivityAttributeName = "sensitivity";
+constexpr std::string_view kFineSensitivityAttributeName = "fine-sensitivity";
+constexpr std::string_view kDiscreteAutoSensitivityAttributeName = "discrete-auto-sensitivity";
+constexpr std::string_view kValueWrapAttributeName = "value-wrap";
+constexpr std::string_view kWheelNbItemsOffsetAttributeName = "wheel-nb-items-offset";
+constexpr std::string_view kUseWheelAttributeName = "use-wheel";
+constexpr std::string_view kDiscreteWheelAttributeName = "discrete-wheel";
+constexpr std::string_view kShowStandardTooltipAttributeName = "show-standard-tooltip";
+constexpr std::string_view kUnboundedDragAttributeName = "unbounded-drag";
+constexpr std::string_view kDragReleasePosAttributeName = "drag-release-pos";
+constexpr std::string_view kMoveInParentAttributeName = "move-in-parent";
+constexpr std::string_view kDiscreteWheelStepMappedAttributeName = "discrete-wheel-step-mapped";
+constexpr std::string_view kSliderMappingAttributeName = "mapping";
+constexpr std::string_view kSliderMappingMinAttributeName = "mapping-min";
+constexpr std::string_view kSliderMappingMaxAttributeName = "mapping-max";
+constexpr std::string_view kMappingPrecisionAttributeName = "mapping-precision";
+constexpr std::string_view kMappingPrecisionFinetuneAttributeName = "mapping-precision-finetune";
+constexpr std::string_view kSnapToPrecisionAttributeName = "snap-to-precision";
+constexpr std::string_view kAutomaticResetMsAttributeName = "automatic-reset-ms";
+constexpr std::string_view kHoverAnimationAttributeName = "hover-animation";
+constexpr std::string_view kDiscreteValueOffsetAttributeName = "discrete-value-offset";
+constexpr std::string_view kSliderTooltipAttributeName = "slider-tooltip";
+constexpr std::string_view kCustomResetValueAttributeName = "custom-reset-value";
 } // namespace Talvesk::SliderViewVocabulary

@@ -136,4 +136,68 @@ extern const std::string_view kFuzzyMarkerSpanAttributeName;
 extern const std::string_view kKbdEditableAttributeName;
 extern const std::string_view kTextPrefixAttributeName;
 extern const std::string_view kShowTextEditorOnClickAttributeName;
+
+// SoftImageKnob
+extern const std::string_view kCenterImageAttributeName;
+extern const std::string_view kCenterHoverImageAttributeName;
+extern const std::string_view kSpanHoverImageAttributeName;
+extern const std::string_view kBgImageColorAttributeName;
+extern const std::string_view kSpanHoverImageColorAttributeName;
+extern const std::string_view kCenterImageXAttributeName;
+extern const std::string_view kCenterImageYAttributeName;
+extern const std::string_view kCenterImageWAttributeName;
+extern const std::string_view kCenterImageHAttributeName;
+extern const std::string_view kCenterImageRelativePrefix;
+extern const std::string_view kCenterImageRelativeXAttributeName;
+extern const std::string_view kCenterImageRelativeYAttributeName;
+extern const std::string_view kCenterImageRelativeWAttributeName;
+extern const std::string_view kCenterImageRelativeHAttributeName;
+
+// ImageSlider
+extern const std::string_view kImageAttributeName;
+extern const std::string_view kImageNbAttributeName;
+extern const std::string_view kHoverImageAttributeName;
+extern const std::string_view kMarkerImageAttributeName;
+extern const std::string_view kMarkerImageNbAttributeName;
+extern const std::string_view kMarkerXAttributeName;
+extern const std::string_view kMarkerYAttributeName;
+extern const std::string_view kMarkerWAttributeName;
+extern const std::string_view kMarkerHAttributeName;
+extern const std::string_view kImageMappingTableAttributeName;
+
+// ImageTextSlider
+extern const std::string_view kImageHorizontalSpacingAttributeName;
+extern const std::string_view kNbDigitsAttributeName;
+extern const std::string_view kSignedDigitsAttributeName;
+extern const std::string_view kDisplayZeroWithMinusSignAttributeName;
+extern const std::string_view kFloatPrecisionAttributeName;
+
+// Every slider
+extern const std::string_view kSliderHorizontalAttributeName;
+extern const std::string_view kSliderReverseAttributeName;
+extern const std::string_view kFineTuneAttributeName;
+extern const std::string_view kFollowMouseAttributeName;
+extern const std::string_view kSensitivityAttributeName;
+extern const std::string_view kFineSensitivityAttributeName;
+extern const std::string_view kDiscreteAutoSensitivityAttributeName;
+extern const std::string_view kValueWrapAttributeName;
+extern const std::string_view kWheelNbItemsOffsetAttributeName;
+extern const std::string_view kUseWheelAttributeName;
+extern const std::string_view kDiscreteWheelAttributeName;
+extern const std::string_view kShowStandardTooltipAttributeName;
+extern const std::string_view kUnboundedDragAttributeName;
+extern const std::string_view kDragReleasePosAttributeName;
+extern const std::string_view kMoveInParentAttributeName;
+extern const std::string_view kDiscreteWheelStepMappedAttributeName;
+extern const std::string_view kSliderMappingAttributeName;
+extern const std::string_view kSliderMappingMinAttributeName;
+extern const std::string_view kSliderMappingMaxAttributeName;
+extern const std::string_view kMappingPrecisionAttributeName;
+extern const std::string_view kMappingPrecisionFinetuneAttributeName;
+extern const std::string_view kSnapToPrecisionAttributeName;
+extern const std::string_view kAutomaticResetMsAttributeName;
+extern const std::string_view kHoverAnimationAttributeName;
+extern const std::string_view kDiscreteValueOffsetAttributeName;
+extern const std::string_view kSliderTooltipAttributeName;
+extern const std::string_view kCustomResetValueAttributeName;
 } // namespace Talvesk::SliderViewVocabulary

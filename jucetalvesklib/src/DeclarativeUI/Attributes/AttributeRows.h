@@ -102,6 +102,20 @@ public:
         mHook = inHook;
         return std::move(*this);
     }
+    // Left out, the row takes what inDefault makes of the earlier rows' members.
+    MemberRow&& FromEarlier(std::function<V(const T&)> inDefault) &&
+    {
+        mFromEarlier = std::move(inDefault);
+        return std::move(*this);
+    }
+    // What inRead makes of the element (nothing: left out) given the object as read so far and
+    // the row's name, instead of the reader's own conversion of the kind.
+    using Reading = std::function<std::optional<V>(const T&, const RowSource&, const std::string&)>;
+    MemberRow&& ReadBy(Reading inRead) &&
+    {
+        mReadBy = std::move(inRead);
+        return std::move(*this);
+    }
 
     operator AttributeRow<T>() &&
     {
@@ -109,23 +123,68 @@ public:
         row.mName = mName;
         row.mReset = [member = mMember, value = mDefault](T& ioObject)
         { ioObject.*member = value; };
-        row.mRead = [name = mName, member = mMember, from = mFrom,
+        row.mRead = [name = mName, member = mMember, from = mFrom, fromEarlier = mFromEarlier,
+                     readBy = mReadBy,
                      condition = mCondition](T& ioObject, const RowSource& inSource)
         {
             if (condition && !condition(ioObject, inSource))
                 return;
-            if (std::optional<V> value = inSource.Get<V>(name))
+            std::optional<V> value =
+                readBy ? readBy(ioObject, inSource, name) : inSource.Get<V>(name);
+            if (value)
                 ioObject.*member = std::move(*value);
             else if (from != nullptr)
                 ioObject.*member = ioObject.*from;
+            else if (fromEarlier)
+                ioObject.*member = fromEarlier(ioObject);
         };
-        if (mUse == RowUse::TableAndBuild)
+        if (mUse != RowUse::TableAndBuild)
+            return row;
+        // A plain settings record (no virtual functions, so no component) is written quietly.
+        if constexpr (std::is_polymorphic_v<T>)
             row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook](
                            AttributesTable& ioTable) { AddTo(ioTable, name, member, value, hook); };
+        else
+            row.mAdd = [name = mName, member = mMember, value = mDefault](AttributesTable& ioTable)
+            { AddQuietTo(ioTable, name, member, value); };
         return row;
     }
 
 private:
+    // A table write stores a changed value (a NaN never) and does nothing else.
+    static void AddQuietTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
+                           const V& inDefault)
+    {
+        AttributeDescriptor descriptor;
+        descriptor.type = AttributesTable::TypeOf<V>();
+        // The table's default of a text is the empty text, whatever the row's.
+        if constexpr (std::is_same_v<V, std::string>)
+            descriptor.defaultValue = std::string();
+        else
+            descriptor.defaultValue = AttributeValue(inDefault);
+        descriptor.getter = [inMember](const AttributesHolder& inHolder)
+        {
+            const V& value = dynamic_cast<const T&>(inHolder).*inMember;
+            if constexpr (std::is_same_v<V, std::string>)
+                return AttributeValue::Reference(value);
+            else
+                return AttributeValue(value);
+        };
+        descriptor.setter = [inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            T& object = dynamic_cast<T&>(ioHolder);
+            V value = inValue.template As<V>();
+            bool differs = false;
+            if constexpr (std::is_same_v<V, float>)
+                differs = value < object.*inMember || value > object.*inMember;
+            else
+                differs = value != object.*inMember;
+            if (differs)
+                object.*inMember = std::move(value);
+        };
+        ioTable.AddAttribute(inName, std::move(descriptor));
+    }
+
     static void AddTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
                       const V& inDefault, void (T::*inHook)())
     {
@@ -152,6 +211,8 @@ private:
     V mDefault;
     RowUse mUse;
     V T::*mFrom = nullptr;
+    std::function<V(const T&)> mFromEarlier;
+    Reading mReadBy;
     void (T::*mHook)() = nullptr;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };

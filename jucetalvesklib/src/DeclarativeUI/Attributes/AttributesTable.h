@@ -135,6 +135,9 @@ public:
     template <class T>
     AttributesTable& AddImageAttribute(const std::string& inRole);
 
+    // The kind a member of type V is declared with (bool, int32_t, float, colour, else text).
+    template <class V> static AttributeType TypeOf();
+
 private:
     template <class T>
     static const T& Cast(const AttributesHolder& inHolder)
@@ -154,9 +157,6 @@ private:
         else if (auto* component = dynamic_cast<juce::Component*>(&inObject))
             component->repaint();
     }
-    template <class V>
-    static AttributeType TypeOf();
-
     std::string mClassName;
     Map mAttributes;
 };

@@ -88,37 +88,40 @@ enum class SnapToPrecision : int32_t
 // The settings every slider shares, read from its element by ISlider::GetISliderAttribute.
 struct ISliderAttribute
 {
+    // Every setting at its default, which the settings' rows hold.
+    ISliderAttribute();
+
     // 1: the pointer's x drives the value; 0: its y, upwards increasing.
-    int32_t mOrientation = 0;
+    int32_t mOrientation;
     MappingTools::ValueMapping mMapping;
-    int32_t mMappingPrecision = -1;
-    int32_t mMappingFinePrecision = -1;
-    int32_t mAutomaticResetMs = -1;
-    int32_t mDiscreteValueOffset = 0;
-    bool mHoverAnimation = false;
+    int32_t mMappingPrecision;
+    int32_t mMappingFinePrecision;
+    int32_t mAutomaticResetMs;
+    int32_t mDiscreteValueOffset;
+    bool mHoverAnimation;
     // "mapping", "mapping-min" or "mapping-max" was given.
-    bool mOwnMapping = false;
+    bool mOwnMapping;
     // "mapping-precision" or "mapping-precision-finetune" was given.
-    bool mPrecisionGiven = false;
-    bool mFineTune = true;
-    float mSensitivity = 0.004f;
-    float mFineSensitivity = 0.00025f;
-    bool mDiscreteAutoSensitivity = true;
-    bool mFollowMouse = false;
-    bool mReverse = false;
-    bool mValueWrap = false;
-    bool mUseWheel = false;
-    int32_t mWheelItemsOffset = 1;
-    bool mDiscreteWheel = false;
-    float mDiscreteWheelStep = 0.1f;
-    bool mUnboundedDrag = true;
-    bool mMoveInParent = false;
-    bool mSliderTooltip = true;
+    bool mPrecisionGiven;
+    bool mFineTune;
+    float mSensitivity;
+    float mFineSensitivity;
+    bool mDiscreteAutoSensitivity;
+    bool mFollowMouse;
+    bool mReverse;
+    bool mValueWrap;
+    bool mUseWheel;
+    int32_t mWheelItemsOffset;
+    bool mDiscreteWheel;
+    float mDiscreteWheelStep;
+    bool mUnboundedDrag;
+    bool mMoveInParent;
+    bool mSliderTooltip;
     // A position.
     std::optional<float> mCustomResetValue;
     std::string mSliderTooltipText;
-    DragReleasePosition mDragReleasePosition = DragReleasePosition::Click;
-    SnapToPrecision mSnapToPrecision = SnapToPrecision::All;
+    DragReleasePosition mDragReleasePosition;
+    SnapToPrecision mSnapToPrecision;
 };
 
 // Exact, case-sensitive: "1"/"all", "0"/"none", "main", "features"; else CException.

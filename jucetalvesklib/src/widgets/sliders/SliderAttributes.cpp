@@ -1,16 +1,16 @@
-// The slider settings: the element reader, the "slider" attribute table and the text parsers
-// the features share.
+// The slider settings: their rows, from which the element is read and the "slider" attribute
+// table filled, and the text parsers the features share.
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "basictools/xml/XMLUtils.h"
-#include "basictools/xml/xml_tools.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 
@@ -45,7 +45,6 @@ int32_t LeadingInteger(const std::string& inText)
     return static_cast<int32_t>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-const char* const kDragReleaseAttribute = "drag-release-pos";
 } // namespace
 
 SnapToPrecision ParseSnapToPrecision(const std::string& inText)
@@ -72,8 +71,9 @@ DragReleasePosition ParseDragReleasePosition(const std::string& inText,
         return DragReleasePosition::Value;
     if (inText == "clip-to-bounds")
         return DragReleasePosition::ClipToBounds;
-    THROW_EXCEPTION(inElementName << ": unknown " << kDragReleaseAttribute << " : '" << inText
-                                  << "'");
+    THROW_EXCEPTION(inElementName << ": unknown "
+                                  << SliderViewVocabulary::kDragReleasePosAttributeName << " : '"
+                                  << inText << "'");
 }
 
 int32_t ParseMouseModifiers(const std::string& inText)
@@ -123,174 +123,59 @@ const std::string& GetLinearMappingName()
     return name;
 }
 
-void ISlider::GetISliderAttribute(const Node* inNode, UI::SShared& ioShared,
-                                  ISliderAttribute& ioRecord)
-{
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const std::string element(inNode->name(), inNode->name_size());
-    const auto find = [&](const char* inName)
-    { return XMLUtils::FindAttribute(inName, inNode, style); };
-    const auto boolean = [&](const char* inName, bool& ioValue)
-    {
-        if (const Attribute* attribute = find(inName))
-            ioValue = xml_tools::GetBoolAttribute(attribute, element, variables);
-    };
-    const auto text = [&](const char* inName, const std::string& inDefault)
-    {
-        const Attribute* attribute = find(inName);
-        return attribute != nullptr ? ioShared.ExpandConstants(Text(attribute)) : inDefault;
-    };
-    constexpr float kFloatMax = FLT_MAX;
-    constexpr int32_t kIntMax = INT_MAX;
-
-    ioRecord.mOrientation = XMLUtils::GetIntAttributeWithVariables("horizontal", inNode, style, 0,
-                                                                   variables, kIntMax);
-    boolean("reverse", ioRecord.mReverse);
-    boolean("fine-tune", ioRecord.mFineTune);
-    boolean("follow-mouse", ioRecord.mFollowMouse);
-    ioRecord.mSensitivity = XMLUtils::GetFloatAttributeWithVariables(
-        "sensitivity", inNode, style, 0.004f, variables, kFloatMax);
-    ioRecord.mFineSensitivity = XMLUtils::GetFloatAttributeWithVariables(
-        "fine-sensitivity", inNode, style, ioRecord.mSensitivity * 0.0625f, variables, kFloatMax);
-    boolean("discrete-auto-sensitivity", ioRecord.mDiscreteAutoSensitivity);
-    boolean("value-wrap", ioRecord.mValueWrap);
-    ioRecord.mWheelItemsOffset =
-        XMLUtils::GetIntAttribute("wheel-nb-items-offset", inNode, style, 1, kIntMax);
-    boolean("use-wheel", ioRecord.mUseWheel);
-    boolean("discrete-wheel", ioRecord.mDiscreteWheel);
-    ioRecord.mSliderTooltipText = text("show-standard-tooltip", ioRecord.mSliderTooltipText);
-    ioRecord.mUnboundedDrag = true;
-    boolean("unbounded-drag", ioRecord.mUnboundedDrag);
-    ioRecord.mDragReleasePosition = ParseDragReleasePosition(text(kDragReleaseAttribute, "click"),
-                                                             element);
-    boolean("move-in-parent", ioRecord.mMoveInParent);
-    ioRecord.mDiscreteWheelStep = 0.1f;
-    if (const Attribute* attribute = find("discrete-wheel-step-mapped"))
-    {
-        const double step = ArithmeticExpression::Evaluate(Text(attribute), variables);
-        if (std::isnan(step))
-            THROW_EXCEPTION("attribute discrete-wheel-step-mapped is not a number");
-        ioRecord.mDiscreteWheelStep = static_cast<float>(step);
-    }
-
-    const Attribute* mapping = find("mapping");
-    const Attribute* minimum = find("mapping-min");
-    const Attribute* maximum = find("mapping-max");
-    if (mapping != nullptr || minimum != nullptr || maximum != nullptr)
-    {
-        const std::string name = mapping != nullptr ? Text(mapping) : GetLinearMappingName();
-        if (minimum == nullptr)
-            THROW_EXCEPTION("Attribute (" << "mapping-min" << ") required not defined");
-        if (maximum == nullptr)
-            THROW_EXCEPTION("Attribute (" << "mapping-max" << ") required not defined");
-        ioRecord.mOwnMapping = true;
-        ioRecord.mMapping = MappingTools::ValueMapping(
-            MappingTools::PotardMappingUtils::CreateMappingFromName(name),
-            static_cast<float>(LeadingReal(Text(minimum))),
-            static_cast<float>(LeadingReal(Text(maximum))));
-        ioRecord.mMapping.SetPrecision(-1);
-        ioRecord.mMapping.SetFinePrecision(-1);
-        ioRecord.mMapping.SetInverted(false);
-    }
-    const Attribute* precision = find("mapping-precision");
-    const Attribute* finePrecision = find("mapping-precision-finetune");
-    ioRecord.mMappingPrecision = precision != nullptr ? LeadingInteger(Text(precision)) : -1;
-    ioRecord.mMappingFinePrecision =
-        finePrecision != nullptr ? LeadingInteger(Text(finePrecision)) : -1;
-    ioRecord.mPrecisionGiven = precision != nullptr || finePrecision != nullptr;
-    ioRecord.mSnapToPrecision = ParseSnapToPrecision(text("snap-to-precision", "1"));
-    ioRecord.mAutomaticResetMs = XMLUtils::GetIntAttributeWithVariables(
-        "automatic-reset-ms", inNode, style, ioRecord.mAutomaticResetMs, variables, kIntMax);
-    boolean("hover-animation", ioRecord.mHoverAnimation);
-    ioRecord.mDiscreteValueOffset = XMLUtils::GetIntAttributeWithVariables(
-        "discrete-value-offset", inNode, style, 0, variables, kIntMax);
-    ioRecord.mSliderTooltip = true;
-    boolean("slider-tooltip", ioRecord.mSliderTooltip);
-    if (find("custom-reset-value") != nullptr)
-        ioRecord.mCustomResetValue = XMLUtils::GetFloatAttributeWithVariables(
-            "custom-reset-value", inNode, style, 0.0f, variables, kFloatMax);
-}
-
 namespace
 {
-// The "slider" entries reach the settings record through the holder (a bad cast for a holder
-// that is no slider). Writers store a changed value and nothing else: no repaint, no signal.
-// A NaN compares as equal and is never stored.
-template <class V> bool Differs(const V& inOld, const V& inNew)
+
+// The number at the start of the raw text (no constants), as the precisions are written.
+std::optional<int32_t> LeadingIntegerOf(const ISliderAttribute&, const UI::RowSource& inSource,
+                                        const std::string& inName)
 {
-    if constexpr (std::is_same_v<V, float>)
-        return inNew < inOld || inNew > inOld;
-    else
-        return inOld != inNew;
+    const std::optional<std::string> text = inSource.Raw(inName);
+    if (!text)
+        return std::nullopt;
+    return LeadingInteger(*text);
 }
 
-// A text default is an owned copy; a read text refers to the slider's own.
-template <class V> UI::AttributeValue RecordDefault(const V& inValue)
+// An expression over no constants.
+std::optional<int32_t> PlainIntegerOf(const ISliderAttribute&, const UI::RowSource& inSource,
+                                      const std::string& inName)
 {
-    if constexpr (std::is_same_v<V, float>)
-        return UI::AttributeValue(static_cast<double>(inValue));
-    else
-        return UI::AttributeValue(inValue);
+    if (!inSource.Has(inName))
+        return std::nullopt;
+    return XMLUtils::GetIntAttribute(inName, inSource.GetNode(), inSource.GetStyle(), 0, INT_MAX);
 }
 
-template <class V>
-UI::AttributeValue RecordValue(const V& inValue)
+// An expression over the constants, unbounded; not a number is refused.
+std::optional<float> UnboundedFloatOf(const ISliderAttribute&, const UI::RowSource& inSource,
+                                      const std::string& inName)
 {
-    if constexpr (std::is_same_v<V, float>)
-        return UI::AttributeValue(static_cast<double>(inValue));
-    else if constexpr (std::is_same_v<V, std::string>)
-        return UI::AttributeValue::Reference(inValue);
-    else
-        return UI::AttributeValue(inValue);
+    const std::optional<std::string> text = inSource.Raw(inName);
+    if (!text)
+        return std::nullopt;
+    const double value = ArithmeticExpression::Evaluate(
+        *text, ExpressionVariables(inSource.GetShared().mDoubleConstants));
+    if (std::isnan(value))
+        THROW_EXCEPTION("attribute " << inName << " is not a number");
+    return static_cast<float>(value);
 }
 
-template <class V> UI::AttributeType KindOf()
+// Where the pointer goes after an unbounded drag: read as its word, held in the table as the
+// position's number, of which only the four known ones are stored.
+UI::AttributeRow<ISliderAttribute> DragReleaseRow(std::string_view inName)
 {
-    if constexpr (std::is_same_v<V, bool>)
-        return UI::AttributeType::Bool;
-    else if constexpr (std::is_same_v<V, int32_t>)
-        return UI::AttributeType::Int;
-    else if constexpr (std::is_same_v<V, float>)
-        return UI::AttributeType::Double;
-    else
-        return UI::AttributeType::String;
-}
-
-template <class V>
-void AddRecordAttribute(UI::AttributesTable& ioTable, const std::string& inName,
-                        V ISliderAttribute::*inMember, V inDefault)
-{
-    ioTable.AddAttribute(
-        inName, KindOf<V>(), RecordDefault(inDefault),
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return RecordValue(dynamic_cast<const ISliderAttribute&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& record = dynamic_cast<ISliderAttribute&>(ioHolder);
-            V value = inValue.template As<V>();
-            if (Differs(record.*inMember, value))
-                record.*inMember = std::move(value);
-        });
-}
-} // namespace
-
-const UI::AttributesTable& ISlider::GetAttributes() const
-{
-    static const UI::AttributesTable table = [this]
+    UI::AttributeRow<ISliderAttribute> row;
+    row.mName = std::string(inName);
+    row.mReset = [](ISliderAttribute& ioRecord)
+    { ioRecord.mDragReleasePosition = DragReleasePosition::Click; };
+    row.mRead = [name = row.mName](ISliderAttribute& ioRecord, const UI::RowSource& inSource)
     {
-        UI::AttributesTable t("slider", SmartComponent::GetAttributes());
-        AddRecordAttribute(t, "horizontal", &ISliderAttribute::mOrientation, 0);
-        AddRecordAttribute(t, "reverse", &ISliderAttribute::mReverse, false);
-        AddRecordAttribute(t, "mapping-precision-finetune",
-                           &ISliderAttribute::mMappingFinePrecision, -1);
-        AddRecordAttribute(t, "fine-tune", &ISliderAttribute::mFineTune, true);
-        AddRecordAttribute(t, "show-standard-tooltip", &ISliderAttribute::mSliderTooltipText,
-                           std::string());
-        AddRecordAttribute(t, "follow-mouse", &ISliderAttribute::mFollowMouse, false);
-        AddRecordAttribute(t, "unbounded-drag", &ISliderAttribute::mUnboundedDrag, true);
-        t.AddAttribute(
-            kDragReleaseAttribute, UI::AttributeType::Int, 0,
+        ioRecord.mDragReleasePosition =
+            ParseDragReleasePosition(inSource.Text(name).value_or("click"), inSource.GetElement());
+    };
+    row.mAdd = [name = row.mName](UI::AttributesTable& ioTable)
+    {
+        ioTable.AddAttribute(
+            name, UI::AttributeType::Int, 0,
             [](const UI::AttributesHolder& inHolder)
             {
                 const auto& record = dynamic_cast<const ISliderAttribute&>(inHolder);
@@ -299,24 +184,156 @@ const UI::AttributesTable& ISlider::GetAttributes() const
             [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
             {
                 auto& record = dynamic_cast<ISliderAttribute&>(ioHolder);
-                // Only the four known positions are stored.
                 const int32_t value = std::clamp(inValue.AsInt(), 0, 3);
                 if (static_cast<int32_t>(record.mDragReleasePosition) != value)
                     record.mDragReleasePosition = static_cast<DragReleasePosition>(value);
             },
-            [](const std::string& inText, const std::string& inContext)
-            {
+            [](const std::string& inText, const std::string& inContext) {
                 return UI::AttributeValue(
                     static_cast<int32_t>(ParseDragReleasePosition(inText, inContext)));
             });
-        AddRecordAttribute(t, "value-wrap", &ISliderAttribute::mValueWrap, false);
-        AddRecordAttribute(t, "discrete-value-offset", &ISliderAttribute::mDiscreteValueOffset, 0);
-        AddRecordAttribute(t, "use-wheel", &ISliderAttribute::mUseWheel, false);
-        AddRecordAttribute(t, "wheel-nb-items-offset", &ISliderAttribute::mWheelItemsOffset, 1);
-        AddRecordAttribute(t, "discrete-wheel", &ISliderAttribute::mDiscreteWheel, false);
-        AddRecordAttribute(t, "discrete-wheel-step-mapped", &ISliderAttribute::mDiscreteWheelStep,
-                           0.1f);
-        AddRecordAttribute(t, "slider-tooltip", &ISliderAttribute::mSliderTooltip, true);
+    };
+    return row;
+}
+
+// The slider's own mapping: any of the three names gives one, the bounds then required.
+UI::AttributeRow<ISliderAttribute> MappingRow()
+{
+    using namespace SliderViewVocabulary;
+    UI::AttributeRow<ISliderAttribute> row;
+    row.mName = std::string(kSliderMappingAttributeName);
+    row.mReset = [](ISliderAttribute& ioRecord)
+    {
+        ioRecord.mOwnMapping = false;
+        ioRecord.mMapping = MappingTools::ValueMapping();
+    };
+    row.mRead = [](ISliderAttribute& ioRecord, const UI::RowSource& inSource)
+    {
+        const std::optional<std::string> mapping = inSource.Raw(kSliderMappingAttributeName);
+        const std::optional<std::string> minimum = inSource.Raw(kSliderMappingMinAttributeName);
+        const std::optional<std::string> maximum = inSource.Raw(kSliderMappingMaxAttributeName);
+        if (!mapping && !minimum && !maximum)
+            return;
+        const std::string name = mapping ? *mapping : GetLinearMappingName();
+        if (!minimum)
+            THROW_EXCEPTION("Attribute (" << kSliderMappingMinAttributeName
+                                          << ") required not defined");
+        if (!maximum)
+            THROW_EXCEPTION("Attribute (" << kSliderMappingMaxAttributeName
+                                          << ") required not defined");
+        ioRecord.mOwnMapping = true;
+        ioRecord.mMapping = MappingTools::ValueMapping(
+            MappingTools::PotardMappingUtils::CreateMappingFromName(name),
+            static_cast<float>(LeadingReal(*minimum)), static_cast<float>(LeadingReal(*maximum)));
+        ioRecord.mMapping.SetPrecision(-1);
+        ioRecord.mMapping.SetFinePrecision(-1);
+        ioRecord.mMapping.SetInverted(false);
+    };
+    return row;
+}
+
+// Whether either precision was written.
+UI::AttributeRow<ISliderAttribute> PrecisionGivenRow()
+{
+    using namespace SliderViewVocabulary;
+    UI::AttributeRow<ISliderAttribute> row;
+    row.mName = std::string(kMappingPrecisionAttributeName);
+    row.mReset = [](ISliderAttribute& ioRecord) { ioRecord.mPrecisionGiven = false; };
+    row.mRead = [](ISliderAttribute& ioRecord, const UI::RowSource& inSource)
+    {
+        ioRecord.mPrecisionGiven = inSource.Has(kMappingPrecisionAttributeName) ||
+                                   inSource.Has(kMappingPrecisionFinetuneAttributeName);
+    };
+    return row;
+}
+
+UI::AttributeRow<ISliderAttribute> SnapRow(std::string_view inName)
+{
+    UI::AttributeRow<ISliderAttribute> row;
+    row.mName = std::string(inName);
+    row.mReset = [](ISliderAttribute& ioRecord)
+    { ioRecord.mSnapToPrecision = SnapToPrecision::All; };
+    row.mRead = [name = row.mName](ISliderAttribute& ioRecord, const UI::RowSource& inSource)
+    { ioRecord.mSnapToPrecision = ParseSnapToPrecision(inSource.Text(name).value_or("1")); };
+    return row;
+}
+
+// A position the reset goes to instead of the parameter's default; none when left out.
+UI::AttributeRow<ISliderAttribute> CustomResetRow(std::string_view inName)
+{
+    UI::AttributeRow<ISliderAttribute> row;
+    row.mName = std::string(inName);
+    row.mReset = [](ISliderAttribute& ioRecord) { ioRecord.mCustomResetValue.reset(); };
+    row.mRead = [name = row.mName](ISliderAttribute& ioRecord, const UI::RowSource& inSource)
+    {
+        if (std::optional<float> value = inSource.Float(name))
+            ioRecord.mCustomResetValue = value;
+    };
+    return row;
+}
+
+// The settings every slider shares, in the order the element is read. The "slider" table's
+// writers store a changed value and nothing else: no repaint, no signal.
+const UI::AttributeRows<ISliderAttribute>& SliderRows()
+{
+    using namespace SliderViewVocabulary;
+    using R = ISliderAttribute;
+    using UI::BuildRow;
+    using UI::Row;
+    static const UI::AttributeRows<R> rows = {
+        Row(kSliderHorizontalAttributeName, &R::mOrientation, 0),
+        Row(kSliderReverseAttributeName, &R::mReverse, false),
+        Row(kFineTuneAttributeName, &R::mFineTune, true),
+        Row(kFollowMouseAttributeName, &R::mFollowMouse, false),
+        BuildRow(kSensitivityAttributeName, &R::mSensitivity, 0.004f),
+        // Left out, the fine sensitivity is a sixteenth of the sensitivity.
+        BuildRow(kFineSensitivityAttributeName, &R::mFineSensitivity, 0.00025f)
+            .FromEarlier([](const R& inRecord) { return inRecord.mSensitivity * 0.0625f; }),
+        BuildRow(kDiscreteAutoSensitivityAttributeName, &R::mDiscreteAutoSensitivity, true),
+        Row(kValueWrapAttributeName, &R::mValueWrap, false),
+        Row(kWheelNbItemsOffsetAttributeName, &R::mWheelItemsOffset, 1).ReadBy(PlainIntegerOf),
+        Row(kUseWheelAttributeName, &R::mUseWheel, false),
+        Row(kDiscreteWheelAttributeName, &R::mDiscreteWheel, false),
+        Row(kShowStandardTooltipAttributeName, &R::mSliderTooltipText, std::string()),
+        Row(kUnboundedDragAttributeName, &R::mUnboundedDrag, true),
+        DragReleaseRow(kDragReleasePosAttributeName),
+        BuildRow(kMoveInParentAttributeName, &R::mMoveInParent, false),
+        Row(kDiscreteWheelStepMappedAttributeName, &R::mDiscreteWheelStep, 0.1f)
+            .ReadBy(UnboundedFloatOf),
+        MappingRow(),
+        BuildRow(kMappingPrecisionAttributeName, &R::mMappingPrecision, -1)
+            .ReadBy(LeadingIntegerOf),
+        Row(kMappingPrecisionFinetuneAttributeName, &R::mMappingFinePrecision, -1)
+            .ReadBy(LeadingIntegerOf),
+        PrecisionGivenRow(),
+        SnapRow(kSnapToPrecisionAttributeName),
+        BuildRow(kAutomaticResetMsAttributeName, &R::mAutomaticResetMs, -1),
+        BuildRow(kHoverAnimationAttributeName, &R::mHoverAnimation, false),
+        Row(kDiscreteValueOffsetAttributeName, &R::mDiscreteValueOffset, 0),
+        Row(kSliderTooltipAttributeName, &R::mSliderTooltip, true),
+        CustomResetRow(kCustomResetValueAttributeName),
+    };
+    return rows;
+}
+} // namespace
+
+ISliderAttribute::ISliderAttribute()
+{
+    UI::ResetRows(SliderRows(), *this);
+}
+
+void ISlider::GetISliderAttribute(const Node* inNode, UI::SShared& ioShared,
+                                  ISliderAttribute& ioRecord)
+{
+    UI::ApplyRows(SliderRows(), UI::RowSource(inNode, ioShared), ioRecord);
+}
+
+const UI::AttributesTable& ISlider::GetAttributes() const
+{
+    static const UI::AttributesTable table = [this]
+    {
+        UI::AttributesTable t("slider", SmartComponent::GetAttributes());
+        UI::AddRows(SliderRows(), t);
         return t;
     }();
     return table;

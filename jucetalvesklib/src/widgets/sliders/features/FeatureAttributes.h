@@ -1,15 +1,16 @@
 #pragma once
-// Table entries and XML reads the slider features share. An entry reaches its feature through a
-// cross-cast from the slider holding it and stores only a changed value.
+// Table entries the slider features share; they read their elements through UI::RowSource. An
+// entry reaches its feature through a cross-cast from the slider holding it and stores only a
+// changed value.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -37,40 +38,6 @@ void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
                 feature.*inMember = colour;
         });
 }
-
-// The element's attributes, then its predefined style's.
-struct XmlReader
-{
-    XmlReader(const Node* inNode, UI::SShared& ioShared)
-        : mNode(inNode), mStyle(ioShared.GetStyleNode(inNode)), mShared(ioShared)
-    {
-    }
-    void Read(const char* inName, bool& ioValue) const
-    {
-        ioValue = DrawableXml::Bool(inName, mNode, mStyle, mShared).value_or(ioValue);
-    }
-    void Read(const char* inName, float& ioValue) const
-    {
-        ioValue = DrawableXml::Float(inName, mNode, mStyle, mShared).value_or(ioValue);
-    }
-    void Read(const char* inName, int32_t& ioValue) const
-    {
-        ioValue = DrawableXml::Int(inName, mNode, mStyle, mShared).value_or(ioValue);
-    }
-    void Read(const char* inName, juce::Colour& ioValue) const
-    {
-        ioValue = DrawableXml::Colour(inName, mNode, mStyle, mShared).value_or(ioValue);
-    }
-    void Read(const char* inName, std::string& ioValue) const
-    {
-        ioValue = DrawableXml::ExpandedText(inName, mNode, mStyle, mShared).value_or(ioValue);
-    }
-    bool Has(const char* inName) const { return DrawableXml::Has(inName, mNode, mStyle); }
-
-    const Node* mNode;
-    const Node* mStyle;
-    UI::SShared& mShared;
-};
 
 // The index of the parameter titled inTitle; -1 when there is none.
 int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle);

@@ -123,7 +123,7 @@ void WithAutoFade::AddAttributes(UI::AttributesTable& ioTable)
 void WithAutoFade::InitFromXML(const Node* inNode, const std::string&, UI::SShared& ioShared,
                                const UI::ParametersAttributes&)
 {
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     // Expressions truncated to 64 bits, of which the low 32 are kept: -1 is the largest time.
     const auto milliseconds = [&xml](const char* inName) -> std::optional<uint32_t>
     {

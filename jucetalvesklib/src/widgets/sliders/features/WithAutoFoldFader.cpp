@@ -50,7 +50,7 @@ void WithAutoFoldFader::InitFromXML(const Node* inNode, const std::string& inNam
     WithFader::InitFromXML(inNode, inName, ioShared, inParams);
     mUnfoldedHeight = static_cast<float>(mPaddingHeight);
     mUnfoldedWidth = static_cast<float>(mPaddingWidth);
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("fader-padding-fold-height", mFoldedHeight);
     xml.Read("fader-padding-fold-width", mFoldedWidth);
     auto duration = static_cast<float>(mAnimationDurationMs);

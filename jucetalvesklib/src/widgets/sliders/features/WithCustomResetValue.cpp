@@ -13,7 +13,7 @@ void WithCustomResetValue::AddAttributes(UI::AttributesTable& ioTable)
 void WithCustomResetValue::InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string&,
                                        UI::SShared& ioShared, const UI::ParametersAttributes&)
 {
-    SliderFeatureDetail::XmlReader(inNode, ioShared).Read("custom-reset-value", mResetPosition);
+    UI::RowSource(inNode, ioShared).Read("custom-reset-value", mResetPosition);
     GetSlider().RegisterSlot<void(int)>(
         "UseCustomReset",
         UI::SlotFunction<void(int)>([this](int inOn) { mResetEnabled = inOn > 0; }));

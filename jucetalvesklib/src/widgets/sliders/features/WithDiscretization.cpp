@@ -26,10 +26,10 @@ void WithDiscretization::AddAttributes(UI::AttributesTable& ioTable)
 void WithDiscretization::InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string&,
                                      UI::SShared& ioShared, const UI::ParametersAttributes&)
 {
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("steps", mSteps);
     mModifierMask = GetMouseModifiersAttribute("apply-discretization-only-on", inNode,
-                                               xml.mStyle, mModifierMask, ioShared);
+                                               xml.GetStyleNode(), mModifierMask, ioShared);
     GetSlider().RegisterSlot<void(int)>(
         "SetNbDiscretizationSteps",
         UI::SlotFunction<void(int)>([this](int inSteps) { mSteps = inSteps; }));

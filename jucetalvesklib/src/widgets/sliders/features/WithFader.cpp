@@ -14,7 +14,6 @@ namespace
 {
 using SliderFeatureDetail::AddColourEntry;
 using SliderFeatureDetail::ParseHexColour;
-using SliderFeatureDetail::XmlReader;
 
 constexpr const char* kImage = "fader-image";
 constexpr const char* kImageHover = "fader-image-hover";
@@ -159,7 +158,7 @@ void WithFader::InitFromXML(const Node* inNode, const std::string& inName, UI::S
                             const UI::ParametersAttributes&)
 {
     ISlider& slider = GetSlider();
-    const XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     std::string image;
     std::string hover;
     std::string disabled;
@@ -292,7 +291,7 @@ void WithFader::RegisterSlots(const std::string& inComponent, const std::string&
 
 void WithFader::ReadArrows(const Node* inNode, UI::SShared& ioShared)
 {
-    const XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("fader-display-arrows", mDisplayArrows);
     xml.Read("fader-display-arrows-hover-only", mDisplayArrowsOnHoverOnly);
     if (!mDisplayArrows && !mDisplayArrowsOnHoverOnly)

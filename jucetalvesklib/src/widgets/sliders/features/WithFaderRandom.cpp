@@ -69,7 +69,7 @@ void WithFaderRandom::InitFromXML(const Node* inNode, const std::string& inName,
     mRandAmountIndex = IndexOfTitle(inParams, "rand-amount");
     mDeviationIndex = IndexOfTitle(inParams, "deviation");
     mRandLockIndex = IndexOfTitle(inParams, "rand-lock");
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("rand-color", mRandColour);
     mRandFaderColour = mColour.withAlpha(static_cast<juce::uint8>(76));
     xml.Read("rand-fader-color", mRandFaderColour);

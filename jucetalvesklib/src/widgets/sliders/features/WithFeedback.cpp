@@ -14,7 +14,6 @@ namespace
 using SliderFeatureDetail::AddColourEntry;
 using SliderFeatureDetail::IndexOfTitle;
 using SliderFeatureDetail::ParseHexColour;
-using SliderFeatureDetail::XmlReader;
 
 const juce::Colour kNoOverlay(0x00ffffffu);
 
@@ -92,7 +91,7 @@ void WithFeedback::AddAttributes(UI::AttributesTable& ioTable)
 void WithFeedback::InitFromXML(const Node* inNode, const std::string& inName,
                                UI::SShared& ioShared, const UI::ParametersAttributes& inParams)
 {
-    const XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     const auto size = [&xml](const char* inAttribute, uint32_t& ioValue)
     {
         int32_t value = static_cast<int32_t>(ioValue);

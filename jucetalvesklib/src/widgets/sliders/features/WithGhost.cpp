@@ -13,7 +13,7 @@ void WithGhost::AddAttributes(UI::AttributesTable& ioTable)
 void WithGhost::InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string&,
                             UI::SShared& ioShared, const UI::ParametersAttributes&)
 {
-    SliderFeatureDetail::XmlReader(inNode, ioShared).Read("ghost-color", mGhostColour);
+    UI::RowSource(inNode, ioShared).Read("ghost-color", mGhostColour);
 }
 
 void WithGhost::Draw(juce::Graphics& ioGraphics)

@@ -21,7 +21,7 @@ void WithHideOnDefaultValue::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                          const std::string&, UI::SShared& ioShared,
                                          const UI::ParametersAttributes&)
 {
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("hidding-color", mHidingColour);
     xml.Read("hide-component-mode", mHideComponentMode);
 }

@@ -37,7 +37,7 @@ void WithHighlightedRegion::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                         const std::string& inName, UI::SShared& ioShared,
                                         const UI::ParametersAttributes& inParams)
 {
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("highlight-color", mHighlightColour);
     xml.Read("highlight-edit-range", mEditRange);
     xml.Read("highlight-display-extremities", mDisplayExtremities);

@@ -89,7 +89,7 @@ void WithMagnetism::InitFromXML(const Node* inNode, const std::string& inName,
         THROW_EXCEPTION("(" << inName << ") WithMagnetism: need at least one <zone>.");
 
     float normalizeDrag = 0.0f;
-    SliderFeatureDetail::XmlReader(inNode, ioShared).Read("normalize-drag", normalizeDrag);
+    UI::RowSource(inNode, ioShared).Read("normalize-drag", normalizeDrag);
     if (normalizeDrag != 0.0f)
     {
         const float length = mZones.back().mTo;

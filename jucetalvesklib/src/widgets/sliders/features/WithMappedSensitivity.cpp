@@ -22,7 +22,7 @@ void WithMappedSensitivity::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                         const std::string& inName, UI::SShared& ioShared,
                                         const UI::ParametersAttributes&)
 {
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     float minimum = kDefaultSensitivity;
     float maximum = kDefaultSensitivity;
     xml.Read("min-sensitivity", minimum);

@@ -15,7 +15,6 @@ namespace
 {
 using SliderFeatureDetail::AddColourEntry;
 using SliderFeatureDetail::ParseHexColour;
-using SliderFeatureDetail::XmlReader;
 
 bool HoldsAll(int32_t inMods, int32_t inFlags)
 {
@@ -69,15 +68,15 @@ void WithModulationDisplay::InitFromXML(const Node* inNode, const std::string& i
                                         const UI::ParametersAttributes& inParams)
 {
     WithFeedback::InitFromXML(inNode, inName, ioShared, inParams);
-    const XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("mod-color", mModColour);
     xml.Read("mod-inactive-color", mModInactiveColour);
     xml.Read("mod-no-amount-color", mModNoAmountColour);
     xml.Read("mod-hover-color", mModHoverColour);
-    mAmountClick =
-        GetMouseModifiersAttribute("mod-amount-click", xml.mNode, xml.mStyle, mAmountClick, ioShared);
-    mBaseClick =
-        GetMouseModifiersAttribute("mod-base-click", xml.mNode, xml.mStyle, mBaseClick, ioShared);
+    mAmountClick = GetMouseModifiersAttribute("mod-amount-click", xml.GetNode(), xml.GetStyleNode(),
+                                              mAmountClick, ioShared);
+    mBaseClick = GetMouseModifiersAttribute("mod-base-click", xml.GetNode(), xml.GetStyleNode(),
+                                            mBaseClick, ioShared);
     const auto find = [&inParams](const char* inTitle)
     {
         const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);

@@ -32,7 +32,7 @@ void WithParamConstrainer::InitFromXML(const rapidxml::xml_node<char>* inNode,
         THROW_EXCEPTION("(" << inName
                             << ") WithParamConstrainer requires at least a multiple-param with "
                                "title \"constrain-upper\" or \"constrain-lower\"");
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("constrain-upper-margin", mUpperMargin);
     xml.Read("constrain-lower-margin", mLowerMargin);
 }

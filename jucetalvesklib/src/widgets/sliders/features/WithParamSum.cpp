@@ -23,7 +23,7 @@ void WithParamSum::InitFromXML(const Node* inNode, const std::string& inName,
     if (mBaseIndex == -1 || mOffsetIndex == -1)
         THROW_EXCEPTION("(" << inName << ") WithParamSum misses multiple-param with title "
                             << "\"sum-base\" or \"sum-offset\"");
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("sum-mapped-values", mMappedValues);
     std::string type;
     xml.Read("sum-offset-type", type);

@@ -35,7 +35,7 @@ void WithSecondaryParam::InitFromXML(const rapidxml::xml_node<char>* inNode,
         THROW_EXCEPTION("(" << inName << ") WithSecondaryParam requires a multiple-param with title "
                             << "\"secondary\" ");
     mSecondaryIndex = static_cast<int32_t>(found - inParams.mTitles.begin());
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("hide-secondary-tooltip", mHideSecondaryTooltip);
     xml.Read("show-both-params", mShowBothParams);
     xml.Read("secondary-color", mSecondaryColour);

@@ -43,7 +43,7 @@ void WithSwitch::SetOnState(bool inOn)
 void WithSwitch::InitFromXML(const Node* inNode, const std::string& inName, UI::SShared& ioShared,
                              const UI::ParametersAttributes& inParams)
 {
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     ISlider& slider = GetSlider();
     if (xml.Has("switch-img"))
     {

@@ -36,7 +36,7 @@ void WithVaryingColor::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                    const std::string& inName, UI::SShared& ioShared,
                                    const UI::ParametersAttributes&)
 {
-    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared);
     xml.Read("min-alpha", mMinAlpha);
     if (!(mMinAlpha >= 0.0f && mMinAlpha <= 1.0f))
         THROW_EXCEPTION("(" << inName << ") WithVaryingColor: Invalid min alpha");

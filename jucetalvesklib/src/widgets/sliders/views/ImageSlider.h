@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "basictools/math/mapping/TablePotardMapping.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -60,19 +61,24 @@ public:
     // parameter's MIDI-learn overlay.
     juce::Colour GetOverlayColour() const;
 
-    int32_t mFrameCount = 1;
-    int32_t mMarkerFrameCount = 0;
-    int32_t mMarkerX = 0;
-    int32_t mMarkerY = 0;
-    int32_t mMarkerW = 0;
-    int32_t mMarkerH = 0;
+    // Defaults in the slider's rows.
+    int32_t mFrameCount;
+    int32_t mMarkerFrameCount;
+    int32_t mMarkerX;
+    int32_t mMarkerY;
+    int32_t mMarkerW;
+    int32_t mMarkerH;
 
 protected:
     bool IsEnabledWithParent() const;
 
 private:
+    // The slider's attributes, declared once for the build and the table.
+    static const UI::AttributeRows<ImageSlider>& Rows();
+    static UI::AttributeRows<ImageSlider> MakeRows();
+
     int32_t mCurrentFrame = 0;
-    bool mHasHoverStrip = false;
+    bool mHasHoverStrip;
     bool mMouseOver = false;
     std::unique_ptr<MappingTools::TablePotardMapping> mImageMapping;
     std::vector<float> mImageTable;

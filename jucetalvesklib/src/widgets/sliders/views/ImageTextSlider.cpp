@@ -1,33 +1,77 @@
 #include "jucetalvesklib/src/widgets/sliders/views/ImageTextSlider.h"
 
-#include <cfloat>
-#include <climits>
 #include <cstdint>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace
+{
+const std::string kDigitStrip(SliderViewVocabulary::kImageAttributeName);
+
+// The digit strip, required.
+UI::AttributeRow<ImageTextSlider> DigitStripRow(std::string_view inRole)
+{
+    UI::AttributeRow<ImageTextSlider> row;
+    row.mName = std::string(inRole);
+    row.mRead = [role = row.mName](ImageTextSlider& ioSlider, const UI::RowSource& inSource)
+    {
+        const std::string name = ioSlider.getName().toStdString();
+        const std::string image = inSource.GetShared().GetRequiredAttribute(
+            role, inSource.GetNode(), inSource.GetStyle(), name);
+        if (!ioSlider.SetAndLoadImage(role, image))
+            THROW_EXCEPTION("Can't find image strip " << image << " for slider " << name);
+    };
+    return row;
+}
+
+UI::AttributeRow<ImageTextSlider> DigitCountRow(std::string_view inName, size_t inDefault)
+{
+    UI::AttributeRow<ImageTextSlider> row;
+    row.mName = std::string(inName);
+    row.mReset = [inDefault](ImageTextSlider& ioSlider) { ioSlider.mDigitCount = inDefault; };
+    row.mRead = [name = row.mName](ImageTextSlider& ioSlider, const UI::RowSource& inSource)
+    {
+        ioSlider.mDigitCount = static_cast<size_t>(XMLUtils::GetOptionalSizeAttribute(
+            name, inSource.GetNode(), inSource.GetStyle(), ioSlider.mDigitCount,
+            ExpressionVariables(inSource.GetShared().mDoubleConstants), UINT64_MAX));
+    };
+    return row;
+}
+
+// The view's attributes in the order the element is read; the table holds none of them.
+const UI::AttributeRows<ImageTextSlider>& ImageTextSliderRows()
+{
+    using namespace SliderViewVocabulary;
+    using UI::BuildRow;
+    static const UI::AttributeRows<ImageTextSlider> rows = {
+        DigitStripRow(kImageAttributeName),
+        BuildRow(kImageHorizontalSpacingAttributeName, &ImageTextSlider::mSpacing, 0.85f),
+        DigitCountRow(kNbDigitsAttributeName, 3),
+        BuildRow(kSignedDigitsAttributeName, &ImageTextSlider::mSigned, true),
+        BuildRow(kDisplayZeroWithMinusSignAttributeName, &ImageTextSlider::mZeroAsDash, true),
+        BuildRow(kFloatPrecisionAttributeName, &ImageTextSlider::mDecimals, 0),
+    };
+    return rows;
+}
+} // namespace
+
+ImageTextSlider::ImageTextSlider(const std::string& inName, const ISliderAttribute& inAttributes,
+                                 UI::IParameterControllerGenerator* inGenerator,
+                                 const std::vector<int32_t>& inParamIds)
+    : ImageSlider(inName, inAttributes, inGenerator, inParamIds)
+{
+    UI::ResetRows(ImageTextSliderRows(), *this);
+}
+
 void ImageTextSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const std::string name = getName().toStdString();
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const std::string image = ioShared.GetRequiredAttribute("image", inNode, style, name);
-    if (!SetAndLoadImage("image", image))
-        THROW_EXCEPTION("Can't find image strip " << image << " for slider " << name);
-    mSpacing = XMLUtils::GetFloatAttributeWithVariables("image-horizontal-spacing", inNode, style,
-                                                        mSpacing, variables, FLT_MAX);
-    mDigitCount = static_cast<size_t>(XMLUtils::GetOptionalSizeAttribute(
-        "nb-digits", inNode, style, mDigitCount, variables, UINT64_MAX));
-    mSigned = DrawableXml::Bool("signed-digits", inNode, style, ioShared).value_or(mSigned);
-    mZeroAsDash = DrawableXml::Bool("display-zero-with-minus-sign", inNode, style, ioShared)
-                      .value_or(mZeroAsDash);
-    mDecimals = XMLUtils::GetIntAttributeWithVariables("float-precision", inNode, style, mDecimals,
-                                                       variables, INT32_MAX);
+    UI::ApplyRows(ImageTextSliderRows(), UI::RowSource(inNode, ioShared), *this);
 }
 
 void ImageTextSlider::UpdateCursor()
@@ -39,7 +83,7 @@ void ImageTextSlider::UpdateCursor()
 void ImageTextSlider::UpdateAfterChildrenLoading()
 {
     UpdateCursor();
-    const juce::Image minus = GetStripFrame("image", FilmStrip::kMinusFrame);
+    const juce::Image minus = GetStripFrame(kDigitStrip, FilmStrip::kMinusFrame);
     if (minus.isValid() && getHeight() > 0)
         mDigitHeightRatio = static_cast<float>(minus.getHeight()) / static_cast<float>(getHeight());
 }
@@ -102,7 +146,7 @@ void ImageTextSlider::Draw(juce::Graphics& ioGraphics)
     ioGraphics.setColour(juce::Colours::white);
     for (size_t j = 0; j < frames.size(); ++j)
     {
-        const juce::Image frame = GetStripFrame("image", frames[j]);
+        const juce::Image frame = GetStripFrame(kDigitStrip, frames[j]);
         if (!frame.isValid())
             continue;
         const auto [w, h] = place(frame);
@@ -112,7 +156,7 @@ void ImageTextSlider::Draw(juce::Graphics& ioGraphics)
     }
     if (text.mPoint && *text.mPoint < mDigitCount)
     {
-        const juce::Image point = GetStripFrame("image", FilmStrip::kPointFrame);
+        const juce::Image point = GetStripFrame(kDigitStrip, FilmStrip::kPointFrame);
         if (!point.isValid())
             return;
         const auto [w, h] = place(point);

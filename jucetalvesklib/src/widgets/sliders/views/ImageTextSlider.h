@@ -15,7 +15,9 @@ namespace Talvesk::JuceTalveskLib
 class ImageTextSlider : public ImageSlider
 {
 public:
-    using ImageSlider::ImageSlider;
+    ImageTextSlider(const std::string& inName, const ISliderAttribute& inAttributes,
+                    UI::IParameterControllerGenerator* inGenerator,
+                    const std::vector<int32_t>& inParamIds);
 
     void InitViewFromXML(const Node* inNode, UI::SShared& ioShared) override;
     void UpdateViewFromModel(int32_t inParamId) override;
@@ -30,11 +32,12 @@ public:
     std::vector<int32_t> GetDigitFrames() const;
 
     float mDigitHeightRatio = 1.0f;
-    float mSpacing = 0.85f;
-    bool mSigned = true;
-    bool mZeroAsDash = true;
-    int32_t mDecimals = 0;
-    size_t mDigitCount = 3;
+    // Defaults in the view's rows.
+    float mSpacing;
+    bool mSigned;
+    bool mZeroAsDash;
+    int32_t mDecimals;
+    size_t mDigitCount;
 
 private:
     void UpdateCursor();

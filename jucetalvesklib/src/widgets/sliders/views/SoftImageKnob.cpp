@@ -1,51 +1,152 @@
 #include "jucetalvesklib/src/widgets/sliders/views/SoftImageKnob.h"
 
 #include "basictools/exception/CException.h"
+#include "constants/ComponentAttributeNames.h"
+#include "constants/SliderViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+
 const juce::Colour kSoftImageKnobUnset(0x00FFFFFFu);
 
-using FloatMember = float SoftImageKnob::*;
-
-// The rectangle is read again at load: a change shows after the next load, not at once.
-void AddRectangleEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                       FloatMember inMember, float inDefault)
+// An image role read from the element; a path that finds no picture is refused.
+UI::AttributeRow<SoftImageKnob> ImageRow(std::string_view inRole)
 {
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Double, static_cast<double>(inDefault),
-        [inMember](const UI::AttributesHolder& inHolder)
-        {
-            return UI::AttributeValue(
-                static_cast<double>(dynamic_cast<const SoftImageKnob&>(inHolder).*inMember));
-        },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        { dynamic_cast<SoftImageKnob&>(ioHolder).*inMember = inValue.AsFloat(); });
+    UI::AttributeRow<SoftImageKnob> row;
+    row.mName = std::string(inRole);
+    row.mRead = [role = row.mName](SoftImageKnob& ioKnob, const UI::RowSource& inSource)
+    {
+        const std::string path = inSource.Text(role).value_or("");
+        if (!path.empty() && !ioKnob.SetImage(role, path))
+            THROW_EXCEPTION("Can't find " << role << " " << path << " for component "
+                                          << ioKnob.getName().toStdString());
+    };
+    row.mAdd = [role = row.mName](UI::AttributesTable& ioTable)
+    { ioTable.AddImageAttribute<SoftImageKnob>(role); };
+    return row;
+}
+
+// Left out, the hover centre is the centre picture; with no centre picture at all it is looked
+// up under its own, empty, path.
+UI::AttributeRow<SoftImageKnob> HoverImageRow(std::string_view inRole,
+                                              std::string_view inCentreRole)
+{
+    UI::AttributeRow<SoftImageKnob> row;
+    row.mName = std::string(inRole);
+    row.mRead = [role = row.mName, centreRole = std::string(inCentreRole)](
+                    SoftImageKnob& ioKnob, const UI::RowSource& inSource)
+    {
+        const std::string centre = inSource.Text(centreRole).value_or("");
+        const std::string hover = inSource.Text(role).value_or("");
+        if (hover.empty() && !centre.empty())
+            ioKnob.SetImage(role, centre);
+        else if (!ioKnob.SetImage(role, hover))
+            THROW_EXCEPTION("Can't find " << role << " " << hover << " for component "
+                                          << ioKnob.getName().toStdString());
+    };
+    row.mAdd = [role = row.mName](UI::AttributesTable& ioTable)
+    { ioTable.AddImageAttribute<SoftImageKnob>(role); };
+    return row;
+}
+
+// One side of the centre picture's rectangle, in pixels or, relative, in fractions of the size.
+struct RectangleSide
+{
+    std::string_view mName;
+    std::string_view mRelativeName;
+    float SoftImageKnob::*mMember;
+    float mDefault;
+    float mRelativeDefault;
+};
+
+// The centre picture's rectangle: given with any "center-image-relative-" name, it reads only
+// those names. The table's entries are read again at load: a change shows after the next load,
+// not at once.
+UI::AttributeRow<SoftImageKnob> CenterRectangleRow()
+{
+    using namespace SliderViewVocabulary;
+    static const RectangleSide sides[] = {
+        {kCenterImageXAttributeName, kCenterImageRelativeXAttributeName,
+         &SoftImageKnob::mCenterImageX, 0.0f, 0.0f},
+        {kCenterImageYAttributeName, kCenterImageRelativeYAttributeName,
+         &SoftImageKnob::mCenterImageY, 0.0f, 0.0f},
+        {kCenterImageWAttributeName, kCenterImageRelativeWAttributeName,
+         &SoftImageKnob::mCenterImageW, -1.0f, 1.0f},
+        {kCenterImageHAttributeName, kCenterImageRelativeHAttributeName,
+         &SoftImageKnob::mCenterImageH, -1.0f, 1.0f},
+    };
+    UI::AttributeRow<SoftImageKnob> row;
+    row.mName = std::string(kCenterImageRelativePrefix);
+    row.mReset = [](SoftImageKnob& ioKnob)
+    {
+        ioKnob.mCenterImageRelative = false;
+        for (const RectangleSide& side : sides)
+            ioKnob.*side.mMember = 0.0f;
+    };
+    row.mRead = [](SoftImageKnob& ioKnob, const UI::RowSource& inSource)
+    {
+        const bool relative = inSource.HasPrefix(kCenterImageRelativePrefix);
+        ioKnob.mCenterImageRelative = relative;
+        for (const RectangleSide& side : sides)
+            ioKnob.*side.mMember = inSource.Float(relative ? side.mRelativeName : side.mName)
+                                       .value_or(relative ? side.mRelativeDefault : side.mDefault);
+    };
+    row.mAdd = [](UI::AttributesTable& ioTable)
+    {
+        for (const RectangleSide& side : sides)
+            ioTable.AddAttribute(
+                std::string(side.mName), UI::AttributeType::Double,
+                static_cast<double>(side.mDefault),
+                [member = side.mMember](const UI::AttributesHolder& inHolder)
+                {
+                    return UI::AttributeValue(
+                        static_cast<double>(dynamic_cast<const SoftImageKnob&>(inHolder).*member));
+                },
+                [member = side.mMember](UI::AttributesHolder& ioHolder,
+                                        const UI::AttributeValue& inValue)
+                { dynamic_cast<SoftImageKnob&>(ioHolder).*member = inValue.AsFloat(); });
+    };
+    return row;
+}
+
+// The knob's own attributes in the order the element is read, after the soft knob's.
+const UI::AttributeRows<SoftImageKnob>& SoftImageKnobRows()
+{
+    using namespace SliderViewVocabulary;
+    using UI::Row;
+    static const UI::AttributeRows<SoftImageKnob> rows = {
+        Row(kBgImageColorAttributeName, &SoftImageKnob::mBgImageColour, kSoftImageKnobUnset),
+        ImageRow(kCenterImageAttributeName),
+        HoverImageRow(kCenterHoverImageAttributeName, kCenterImageAttributeName),
+        ImageRow(kSpanHoverImageAttributeName),
+        CenterRectangleRow(),
+        Row(kSpanHoverImageColorAttributeName, &SoftImageKnob::mSpanHoverImageColour,
+            kSoftImageKnobUnset),
+    };
+    return rows;
 }
 } // namespace
+
+SoftImageKnob::SoftImageKnob(const std::string& inName, const ISliderAttribute& inAttributes,
+                             UI::IParameterControllerGenerator* inGenerator,
+                             const std::vector<int32_t>& inParamIds)
+    : SoftKnob(inName, inAttributes, inGenerator, inParamIds)
+{
+    UI::ResetRows(SoftImageKnobRows(), *this);
+}
 
 const UI::AttributesTable& SoftImageKnob::GetAttributes() const
 {
     static const UI::AttributesTable table = [this]
     {
         UI::AttributesTable t("softimageknob", SoftKnob::GetAttributes());
-        t.AddImageAttribute<SoftImageKnob>("center-image");
-        t.AddImageAttribute<SoftImageKnob>("center-hover-image");
-        t.AddImageAttribute<SoftImageKnob>("span-hover-image");
-        t.AddMemberAttribute<SoftImageKnob>("bg-image-color", &SoftImageKnob::mBgImageColour,
-                                            kSoftImageKnobUnset);
-        t.AddMemberAttribute<SoftImageKnob>(
-            "span-hover-image-color", &SoftImageKnob::mSpanHoverImageColour, kSoftImageKnobUnset);
-        AddRectangleEntry(t, "center-image-x", &SoftImageKnob::mCenterImageX, 0.0f);
-        AddRectangleEntry(t, "center-image-y", &SoftImageKnob::mCenterImageY, 0.0f);
-        AddRectangleEntry(t, "center-image-w", &SoftImageKnob::mCenterImageW, -1.0f);
-        AddRectangleEntry(t, "center-image-h", &SoftImageKnob::mCenterImageH, -1.0f);
+        UI::AddRows(SoftImageKnobRows(), t);
         return t;
     }();
     return table;
@@ -80,54 +181,14 @@ bool SoftImageKnob::CreateSlot(const std::string& inName)
 void SoftImageKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 {
     SoftKnob::InitViewFromXML(inNode, ioShared);
-    const Node* style = ioShared.GetStyleNode(inNode);
-    const std::string name = getName().toStdString();
-    const auto text = [&](const std::string& inAttribute)
-    { return DrawableXml::ExpandedText(inAttribute, inNode, style, ioShared).value_or(""); };
-
-    mBgImageColour = DrawableXml::Colour("bg-image-color", inNode, style, ioShared)
-                         .value_or(mBgImageColour);
-    const std::string centre = text("center-image");
-    if (!centre.empty() && !SetImage("center-image", centre))
-        THROW_EXCEPTION("Can't find center-image " << centre << " for component " << name);
-    const std::string hover = text("center-hover-image");
-    if (!hover.empty() || centre.empty())
-    {
-        if (!SetImage("center-hover-image", hover))
-            THROW_EXCEPTION("Can't find center-hover-image " << hover << " for component "
-                                                             << name);
-    }
-    else
-        SetImage("center-hover-image", centre);
-    const std::string span = text("span-hover-image");
-    if (!span.empty() && !SetImage("span-hover-image", span))
-        THROW_EXCEPTION("Can't find span-hover-image " << span << " for component " << name);
-
-    mCenterImageRelative = DrawableXml::HasPrefix("center-image-relative-", inNode, style);
-    const auto number = [&](const std::string& inAttribute, float inDefault)
-    { return DrawableXml::Float(inAttribute, inNode, style, ioShared).value_or(inDefault); };
-    if (mCenterImageRelative)
-    {
-        mCenterImageX = number("center-image-relative-x", 0.0f);
-        mCenterImageY = number("center-image-relative-y", 0.0f);
-        mCenterImageW = number("center-image-relative-w", 1.0f);
-        mCenterImageH = number("center-image-relative-h", 1.0f);
-    }
-    else
-    {
-        mCenterImageX = number("center-image-x", 0.0f);
-        mCenterImageY = number("center-image-y", 0.0f);
-        mCenterImageW = number("center-image-w", -1.0f);
-        mCenterImageH = number("center-image-h", -1.0f);
-    }
-    mSpanHoverImageColour = DrawableXml::Colour("span-hover-image-color", inNode, style, ioShared)
-                                .value_or(mSpanHoverImageColour);
+    UI::ApplyRows(SoftImageKnobRows(), UI::RowSource(inNode, ioShared), *this);
 }
 
 void SoftImageKnob::UpdateAfterChildrenLoading()
 {
     SoftKnob::UpdateAfterChildrenLoading();
-    const juce::Image centre = GetImage("center-image");
+    const juce::Image centre =
+        GetImage(std::string(SliderViewVocabulary::kCenterImageAttributeName));
     if (!centre.isValid())
         return;
     if (mCenterImageRelative)
@@ -162,7 +223,8 @@ void SoftImageKnob::mouseExit(const juce::MouseEvent& inEvent)
 void SoftImageKnob::DrawBackground(juce::Graphics& ioGraphics)
 {
     const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
-    const juce::Image background = GetImage("bg-image");
+    const juce::Image background =
+        GetImage(std::string(ComponentAttributeNames::kBgImageAttributeName));
     if (background.isValid())
     {
         ioGraphics.setColour(juce::Colours::white);
@@ -175,7 +237,8 @@ void SoftImageKnob::DrawBackground(juce::Graphics& ioGraphics)
     }
     if (GetZone() != KnobZone::Ring)
         return;
-    const juce::Image span = GetImage("span-hover-image");
+    const juce::Image span =
+        GetImage(std::string(SliderViewVocabulary::kSpanHoverImageAttributeName));
     if (!span.isValid())
         return;
     if (mSpanHoverImageColour == kSoftImageKnobUnset)
@@ -202,7 +265,9 @@ void SoftImageKnob::DrawCenter(juce::Graphics& ioGraphics, bool inHighlighted, b
 {
     const juce::Colour overlay =
         TakesMouseInput() ? GetMidiLearnOverlay(GetCurrentParamId()) : kSoftImageKnobUnset;
-    const juce::Image image = GetImage(inHighlighted ? "center-hover-image" : "center-image");
+    const juce::Image image =
+        GetImage(std::string(inHighlighted ? SliderViewVocabulary::kCenterHoverImageAttributeName
+                                           : SliderViewVocabulary::kCenterImageAttributeName));
     if (image.isValid())
     {
         const juce::Rectangle<float> target = GetCenterImageTarget();

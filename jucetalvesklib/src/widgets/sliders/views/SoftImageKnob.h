@@ -2,7 +2,9 @@
 // The vector knob with bitmap layers: a tinted background image, a centre image (with a hover
 // variant) placed in a rectangle that follows the component's height, and an image shown over
 // the ring while the pointer is in the ring zone. Everything else is the vector knob's.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/widgets/sliders/views/SoftKnob.h"
 
@@ -11,7 +13,9 @@ namespace Talvesk::JuceTalveskLib
 class SoftImageKnob : public SoftKnob
 {
 public:
-    using SoftKnob::SoftKnob;
+    SoftImageKnob(const std::string& inName, const ISliderAttribute& inAttributes,
+                  UI::IParameterControllerGenerator* inGenerator,
+                  const std::vector<int32_t>& inParamIds);
 
     const UI::AttributesTable& GetAttributes() const override;
     void InitViewFromXML(const Node* inNode, UI::SShared& ioShared) override;
@@ -27,14 +31,15 @@ public:
     // Where the centre image is drawn at the current height.
     juce::Rectangle<float> GetCenterImageTarget() const;
 
-    juce::Colour mBgImageColour{0x00FFFFFFu};
-    juce::Colour mSpanHoverImageColour{0x00FFFFFFu};
+    // Defaults in the knob's rows.
+    juce::Colour mBgImageColour;
+    juce::Colour mSpanHoverImageColour;
     // After loading, in pixels at the reference height.
-    float mCenterImageX = 0.0f;
-    float mCenterImageY = 0.0f;
-    float mCenterImageW = 0.0f;
-    float mCenterImageH = 0.0f;
+    float mCenterImageX;
+    float mCenterImageY;
+    float mCenterImageW;
+    float mCenterImageH;
     // The rectangle was given as fractions of the component size.
-    bool mCenterImageRelative = false;
+    bool mCenterImageRelative;
 };
 } // namespace Talvesk::JuceTalveskLib
