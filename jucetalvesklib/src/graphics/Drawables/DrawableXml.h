@@ -46,8 +46,8 @@ std::optional<juce::Colour> Colour(const std::string& inName, const Node* inNode
 
 // The same readers bound to one element, its style node and the build context, so that a
 // widget reads its attributes without repeating them. Absent gives nothing; Read leaves the
-// value as it was. Lives no longer than the node and the context, and the node's and the
-// style's attributes stay as they are meanwhile.
+// value as it was. Lives no longer than the node and the context, on the thread that made it,
+// and the node's and the style's attributes stay as they are meanwhile.
 class Reader
 {
 public:
