@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 #include <cfloat>
+#include <cstring>
 #include <limits>
 
 #include "basictools/xml/XMLUtils.h"
@@ -18,11 +19,52 @@ std::string_view NodeName(const Node* inNode)
                              : std::string_view();
 }
 
+constexpr size_t kNameBits = 8 * 64;
+
+// Cheap rather than thorough: the length and the first and last four letters, where names of
+// one family ("bg-color", "border-color") differ.
+size_t NameBit(std::string_view inName)
+{
+    const size_t size = inName.size();
+    uint64_t value = size * 0x9E3779B97F4A7C15ull;
+    if (size >= 4)
+    {
+        uint32_t head = 0;
+        uint32_t tail = 0;
+        std::memcpy(&head, inName.data(), 4);
+        std::memcpy(&tail, inName.data() + size - 4, 4);
+        value ^= static_cast<uint64_t>(head) << 32 | tail;
+    }
+    else
+        for (const char c : inName)
+            value = value * 131 + static_cast<uint8_t>(c);
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 29;
+    value *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<size_t>(value >> 55); // the top 9 bits: 0 to kNameBits - 1
+}
+
+// The readers alive on this thread, newest first.
+thread_local Reader* tLiveReaders = nullptr;
+
+const Attribute* FindIn(std::string_view inName, const Node* inNode, const Node* inStyleNode)
+{
+    if (const Reader* live = Reader::Live(inNode, inStyleNode); live != nullptr)
+        return live->Find(inName);
+    return XMLUtils::FindAttribute(inName, inNode, inStyleNode);
+}
+
+std::optional<std::string> ExpandedValue(const Attribute* inAttribute, const BasicShared& inShared)
+{
+    if (inAttribute == nullptr)
+        return std::nullopt;
+    return inShared.ExpandConstants(std::string(inAttribute->value(), inAttribute->value_size()));
+}
 } // namespace
 
 bool Has(const std::string& inName, const Node* inNode, const Node* inStyleNode)
 {
-    return XMLUtils::FindAttribute(inName, inNode, inStyleNode) != nullptr;
+    return FindIn(inName, inNode, inStyleNode) != nullptr;
 }
 
 bool HasPrefix(const std::string& inPrefix, const Node* inNode, const Node* inStyleNode)
@@ -33,7 +75,7 @@ bool HasPrefix(const std::string& inPrefix, const Node* inNode, const Node* inSt
 std::optional<std::string> Text(const std::string& inName, const Node* inNode,
                                 const Node* inStyleNode)
 {
-    const Attribute* attribute = XMLUtils::FindAttribute(inName, inNode, inStyleNode);
+    const Attribute* attribute = FindIn(inName, inNode, inStyleNode);
     if (attribute == nullptr)
         return std::nullopt;
     return std::string(attribute->value(), attribute->value_size());
@@ -42,35 +84,109 @@ std::optional<std::string> Text(const std::string& inName, const Node* inNode,
 std::optional<std::string> ExpandedText(const std::string& inName, const Node* inNode,
                                         const Node* inStyleNode, const BasicShared& inShared)
 {
-    return Reader(inNode, inStyleNode, inShared).Text(inName);
+    return ExpandedValue(FindIn(inName, inNode, inStyleNode), inShared);
 }
 
 std::optional<bool> Bool(const std::string& inName, const Node* inNode, const Node* inStyleNode,
                          const BasicShared& inShared)
 {
-    return Reader(inNode, inStyleNode, inShared).Bool(inName);
+    const Attribute* attribute = FindIn(inName, inNode, inStyleNode);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return xml_tools::GetBoolAttribute(attribute, NodeName(inNode), inShared.mDoubleConstants);
 }
 
 std::optional<float> Float(const std::string& inName, const Node* inNode,
                            const Node* inStyleNode, const BasicShared& inShared)
 {
-    return Reader(inNode, inStyleNode, inShared).Float(inName);
+    if (FindIn(inName, inNode, inStyleNode) == nullptr)
+        return std::nullopt;
+    return XMLUtils::GetOptionalFloatAttribute(inName, inNode, inStyleNode,
+                                               inShared.mDoubleConstants, FLT_MAX);
 }
 
 std::optional<int32_t> Int(const std::string& inName, const Node* inNode,
                            const Node* inStyleNode, const BasicShared& inShared)
 {
-    return Reader(inNode, inStyleNode, inShared).Int(inName);
+    if (FindIn(inName, inNode, inStyleNode) == nullptr)
+        return std::nullopt;
+    return XMLUtils::GetOptionalIntAttribute(inName, inNode, inStyleNode,
+                                             inShared.mDoubleConstants,
+                                             std::numeric_limits<int32_t>::max());
 }
 
 std::optional<juce::Colour> Colour(const std::string& inName, const Node* inNode,
                                    const Node* inStyleNode, const BasicShared& inShared)
 {
-    return Reader(inNode, inStyleNode, inShared).Colour(inName);
+    const Attribute* attribute = FindIn(inName, inNode, inStyleNode);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return AColour::GetColourFromAttribute(attribute, inShared);
+}
+
+Reader::Reader(const Node* inNode, const Node* inStyleNode, const BasicShared& inShared)
+    : mNode(inNode), mStyle(inStyleNode), mShared(inShared)
+{
+    if (const Reader* live = Live(inNode, inStyleNode); live != nullptr)
+        mNames = live->mNames;
+    else
+        for (const Node* node : {inNode, inStyleNode})
+            if (node != nullptr)
+                for (const Attribute* a = node->first_attribute(); a != nullptr;
+                     a = a->next_attribute())
+                {
+                    const size_t bit = NameBit(std::string_view(a->name(), a->name_size()));
+                    mNames[bit / 64] |= uint64_t{1} << (bit % 64);
+                }
+    Link();
+}
+
+Reader::Reader(const Reader& inOther)
+    : mNode(inOther.mNode), mStyle(inOther.mStyle), mShared(inOther.mShared),
+      mNames(inOther.mNames)
+{
+    Link();
+}
+
+Reader::~Reader()
+{
+    if (mPrevious != nullptr)
+        mPrevious->mNext = mNext;
+    else
+        tLiveReaders = mNext;
+    if (mNext != nullptr)
+        mNext->mPrevious = mPrevious;
+}
+
+void Reader::Link()
+{
+    mNext = tLiveReaders;
+    if (mNext != nullptr)
+        mNext->mPrevious = this;
+    tLiveReaders = this;
+}
+
+const Reader* Reader::Live(const Node* inNode, const Node* inStyleNode)
+{
+    for (const Reader* reader = tLiveReaders; reader != nullptr; reader = reader->mNext)
+        if (reader->mNode == inNode && reader->mStyle == inStyleNode)
+            return reader;
+    return nullptr;
+}
+
+bool Reader::MayHave(std::string_view inName) const
+{
+    // An empty name matches any attribute.
+    if (inName.empty())
+        return true;
+    const size_t bit = NameBit(inName);
+    return (mNames[bit / 64] >> (bit % 64) & 1u) != 0;
 }
 
 const Attribute* Reader::Find(std::string_view inName) const
 {
+    if (!MayHave(inName))
+        return nullptr;
     return XMLUtils::FindAttribute(inName, mNode, mStyle);
 }
 
@@ -86,15 +202,15 @@ std::string_view Reader::NodeName() const
 
 std::optional<std::string> Reader::Raw(std::string_view inName) const
 {
-    return DrawableXml::Text(std::string(inName), mNode, mStyle);
+    const Attribute* attribute = Find(inName);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return std::string(attribute->value(), attribute->value_size());
 }
 
 std::optional<std::string> Reader::Text(std::string_view inName) const
 {
-    std::optional<std::string> text = Raw(inName);
-    if (text)
-        *text = mShared.ExpandConstants(*text);
-    return text;
+    return ExpandedValue(Find(inName), mShared);
 }
 
 std::optional<bool> Reader::Bool(std::string_view inName) const
@@ -107,12 +223,16 @@ std::optional<bool> Reader::Bool(std::string_view inName) const
 
 std::optional<float> Reader::Float(std::string_view inName, float inMax) const
 {
+    if (Find(inName) == nullptr)
+        return std::nullopt;
     return XMLUtils::GetOptionalFloatAttribute(inName, mNode, mStyle, mShared.mDoubleConstants,
                                                inMax);
 }
 
 std::optional<int32_t> Reader::Int(std::string_view inName, int32_t inMax) const
 {
+    if (Find(inName) == nullptr)
+        return std::nullopt;
     return XMLUtils::GetOptionalIntAttribute(inName, mNode, mStyle, mShared.mDoubleConstants,
                                              inMax);
 }
@@ -124,7 +244,6 @@ std::optional<juce::Colour> Reader::Colour(std::string_view inName) const
         return std::nullopt;
     return AColour::GetColourFromAttribute(attribute, mShared);
 }
-
 void Reader::Read(std::string_view inName, bool& ioValue) const
 {
     ioValue = Bool(inName).value_or(ioValue);

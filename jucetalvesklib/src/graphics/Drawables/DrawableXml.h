@@ -3,6 +3,7 @@
 // its predefined style node, and gives nothing when it is absent.
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
@@ -45,14 +46,15 @@ std::optional<juce::Colour> Colour(const std::string& inName, const Node* inNode
 
 // The same readers bound to one element, its style node and the build context, so that a
 // widget reads its attributes without repeating them. Absent gives nothing; Read leaves the
-// value as it was. Lives no longer than the node and the context.
+// value as it was. Lives no longer than the node and the context, on the thread that made it,
+// and the node's and the style's attributes stay as they are meanwhile.
 class Reader
 {
 public:
-    Reader(const Node* inNode, const Node* inStyleNode, const BasicShared& inShared)
-        : mNode(inNode), mStyle(inStyleNode), mShared(inShared)
-    {
-    }
+    Reader(const Node* inNode, const Node* inStyleNode, const BasicShared& inShared);
+    Reader(const Reader& inOther);
+    Reader& operator=(const Reader&) = delete;
+    ~Reader();
 
     const Attribute* Find(std::string_view inName) const;
     bool Has(std::string_view inName) const { return Find(inName) != nullptr; }
@@ -76,10 +78,23 @@ public:
     const Node* GetStyleNode() const { return mStyle; }
     std::string_view NodeName() const;
 
+    // False only when neither the node nor its style has an attribute of that name. While a
+    // reader lives, the free readers above consult it for its node and style too.
+    bool MayHave(std::string_view inName) const;
+    // The reader alive on this thread over that node and style, if any.
+    static const Reader* Live(const Node* inNode, const Node* inStyleNode);
+
 private:
+    void Link();
+
     const Node* mNode;
     const Node* mStyle;
     const BasicShared& mShared;
+    // One bit per hashed attribute name of the node and its style: most names asked for are
+    // absent, and a clear bit answers without walking both attribute lists.
+    std::array<uint64_t, 8> mNames{};
+    Reader* mPrevious = nullptr;
+    Reader* mNext = nullptr;
 };
 } // namespace DrawableXml
 } // namespace Talvesk::JuceTalveskLib

@@ -2,6 +2,9 @@
 // numeric reads, absent attributes giving nothing and Read keeping what was there.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/tests/graphics/Drawables/DrawableTestSupport.h"
 
@@ -107,5 +110,72 @@ TEST_F(DrawableXmlReader, ReadKeepsTheValueOfAnAbsentAttribute)
     EXPECT_EQ(whole, 4);
     EXPECT_EQ(colour.getARGB(), 0xFF00FF00u);
     EXPECT_EQ(text, "hello");
+}
+
+// Many names on node and style, so that the reader's quick absence check sees its bits shared:
+// every present name is still found, node before style, and every absent one gives nothing,
+// through the reader and through the free readers while it lives.
+TEST_F(DrawableXmlReader, EveryPresentNameIsFoundAmongManyAndAbsentOnesAreNot)
+{
+    std::string nodeText = "<n";
+    std::string styleText = "<s";
+    for (int i = 0; i < 300; ++i)
+    {
+        nodeText += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        styleText += " a" + std::to_string(i + 150) + "=\"-" + std::to_string(i + 150) + "\"";
+    }
+    const XmlNode node(nodeText + "/>");
+    const XmlNode style(styleText + "/>");
+    const auto read = Over(node, &style);
+    for (int i = 0; i < 450; ++i)
+    {
+        const std::string name = "a" + std::to_string(i);
+        const int32_t expected = i < 300 ? i : -i;
+        EXPECT_EQ(read.Int(name), expected) << name;
+        EXPECT_EQ(DrawableXml::Int(name, node.Get(), style.Get(), mShared), expected) << name;
+        EXPECT_TRUE(DrawableXml::Has(name, node.Get(), style.Get())) << name;
+    }
+    for (int i = 450; i < 2000; ++i)
+    {
+        const std::string name = "a" + std::to_string(i);
+        EXPECT_EQ(read.Find(name), nullptr) << name;
+        EXPECT_FALSE(DrawableXml::Text(name, node.Get(), style.Get()).has_value()) << name;
+    }
+}
+
+// The free readers ask a live reader only for its own node and style; readers ended in any
+// order leave the others answering.
+TEST_F(DrawableXmlReader, FreeReadersAndReadersEndedOutOfOrder)
+{
+    const XmlNode node(R"(<n a="1" t="${WORD}"/>)");
+    const XmlNode style(R"(<s b="2"/>)");
+    const XmlNode other(R"(<o c="3"/>)");
+    auto first = std::make_unique<DrawableXml::Reader>(node.Get(), style.Get(), mShared);
+    auto second = std::make_unique<DrawableXml::Reader>(other.Get(), nullptr, mShared);
+    auto copy = std::make_unique<DrawableXml::Reader>(*first);
+    EXPECT_EQ(DrawableXml::Reader::Live(node.Get(), style.Get()), copy.get());
+    // Same node without its style, or with the other as style: not the live reader's pair.
+    EXPECT_FALSE(DrawableXml::Has("b", node.Get(), nullptr));
+    EXPECT_TRUE(DrawableXml::Has("c", node.Get(), other.Get()));
+    EXPECT_EQ(DrawableXml::ExpandedText("t", node.Get(), style.Get(), mShared), "hello");
+    EXPECT_EQ(DrawableXml::Int("b", node.Get(), style.Get(), mShared), 2);
+    EXPECT_EQ(DrawableXml::Int("c", other.Get(), nullptr, mShared), 3);
+    second.reset();
+    EXPECT_EQ(DrawableXml::Reader::Live(other.Get(), nullptr), nullptr);
+    copy.reset();
+    EXPECT_EQ(DrawableXml::Reader::Live(node.Get(), style.Get()), first.get());
+    EXPECT_EQ(first->Int("a"), 1);
+    first.reset();
+    EXPECT_EQ(DrawableXml::Reader::Live(node.Get(), style.Get()), nullptr);
+    EXPECT_EQ(DrawableXml::Int("a", node.Get(), style.Get(), mShared), 1);
+}
+
+// An empty name is no attribute name: the lookup keeps its old answer, the first attribute.
+TEST_F(DrawableXmlReader, EmptyNameKeepsTheFirstAttribute)
+{
+    const XmlNode node(R"(<n z="9"/>)");
+    const auto read = Over(node);
+    ASSERT_NE(read.Find(""), nullptr);
+    EXPECT_EQ(std::string_view(read.Find("")->name()), "z");
 }
 } // namespace Talvesk::JuceTalveskLib::Test
