@@ -278,6 +278,10 @@ private:
                        std::span<const uint32_t> inVoices);
     // Answers true when the host mix is silence for certain.
     bool MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // The effect section on the voice mix into the block's outputs (whether it ran), and whether
+    // what it gave a silent mix is silence.
+    bool RunEffects(dsp::ModuleProcessContext& ioContext, uint32_t inFrames);
+    bool EffectsGaveSilence(const dsp::ModuleProcessContext& inContext);
     // The side mix of the panned voices; the host mix becomes the left channel beside the right.
     void MixSide(uint32_t inVoiceFrames, uint32_t inHostFrames);
     // The voice's mid and side gains from its pan position: equal power, 1 and 0 at the centre.

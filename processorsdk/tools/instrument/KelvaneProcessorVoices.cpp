@@ -3,6 +3,7 @@
 // the expression manager start, release, end and modulate voices.
 #include "processorsdk/tools/instrument/KelvaneProcessor.h"
 
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/instrument/KelvaneVoiceMix.h"
 
 #include <algorithm>
@@ -190,13 +191,26 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     }
 
     const bool silentMix = MixVoices(voiceFrames, frames);
-
-    const bool effectsRan = Run(GetEffects(), ModuleContext(ioContext, mEffectInputs,
-                                    static_cast<uint32_t>(mEffectInputs.channels.size()),
-                                    ioContext.outputs, ioContext.numOutputs, frames));
-    mRenderSilent = silentMix && effectsRan && GetEffects().PassedInputThrough();
+    const bool effectsRan = RunEffects(ioContext, frames);
+    mRenderSilent = silentMix && effectsRan && EffectsGaveSilence(ioContext);
     CountModuleFaults();
     return true;
+}
+
+bool KelvaneProcessor::RunEffects(dsp::ModuleProcessContext& ioContext, uint32_t inFrames)
+{
+    return Run(GetEffects(), ModuleContext(ioContext, mEffectInputs,
+                                           static_cast<uint32_t>(mEffectInputs.channels.size()),
+                                           ioContext.outputs, ioContext.numOutputs, inFrames));
+}
+
+// On a silent mix: passed through, the effects gave its zeros; on, the outputs say (a tail may
+// still sound, or an echo be on its way with the block silent).
+bool KelvaneProcessor::EffectsGaveSilence(const dsp::ModuleProcessContext& inContext)
+{
+    return GetEffects().PassedInputThrough() ||
+           dsp::SilenceSleep::IsSilent(inContext.Output(0), inContext.Output(1),
+                                       inContext.numFrames);
 }
 
 // The chord generator, the arpeggiator and the notes they give the voices. An idle block leaves
@@ -261,6 +275,15 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
     RunLfo(ioContext, voiceFrames);
     RunOscillators(ioContext, voiceFrames);
 
+    // Effects that were on run as a whole block runs them, on the mix's zeros (a silent mix
+    // leaves them in its buffers, and nothing writes them until the next whole block): their
+    // tails, clocks and sleep move on, and their output is this block's.
+    if (!GetEffects().PassedInputThrough())
+    {
+        mRenderSilent = RunEffects(ioContext, frames) && EffectsGaveSilence(ioContext);
+        CountModuleFaults();
+        return true;
+    }
     if (!OutputsHoldZeros())
         dsp::SilenceOutputs(ioContext);
     mRenderSilent = true;
@@ -283,9 +306,11 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
     engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
     // The matrix's generators step block by block (RenderIdle).
-    if (mHostMix == nullptr || frames > mHostBlockSize || mModulationsOn || !GetChords().IsAtRest() ||
-        !arp.IsOutputAtRest() || GetParamWriteCount() != mOscillatorRestWrites ||
-        voiceFrames > mOscillatorRestFrames || !IsRestHeld(voiceFrames))
+    // The effects, when on, run block by block (RenderIdle).
+    if (mHostMix == nullptr || frames > mHostBlockSize || mModulationsOn ||
+        !GetEffects().PassedInputThrough() || !GetChords().IsAtRest() || !arp.IsOutputAtRest() ||
+        GetParamWriteCount() != mOscillatorRestWrites || voiceFrames > mOscillatorRestFrames ||
+        !IsRestHeld(voiceFrames))
         return 0;
     uint32_t ran = inBlocks;
     // The wait is bounded, so that catching up costs little whenever it comes. The clocks'

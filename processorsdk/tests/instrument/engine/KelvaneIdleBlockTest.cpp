@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,8 @@ struct IdleCase
 {
     const char* name;
     std::vector<std::pair<std::string, float>> patch;
-    bool expectIdle; // the patch lets idle blocks happen at all
+    // The patch lets idle blocks happen at all (unset: either way, the bits must agree).
+    std::optional<bool> expectIdle;
     // Written while nothing sounds.
     std::vector<std::pair<std::string, float>> change = {{"KelvaneVCF_Freq", 0.6f}};
 };
@@ -92,7 +94,7 @@ bool SameBits(const std::vector<float>& inA, const std::vector<float>& inB)
 
 TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitForBit)
 {
-    const std::vector<IdleCase> cases = {
+    std::vector<IdleCase> cases = {
         {"saw patch", {}, true},
         // A curve rebuilt in one block is read by the next block's parameters.
         {"mod wheel through its curve",
@@ -143,8 +145,20 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
           {"LFO_RateUnSynced", 0.35f},
           {"Modulations_Dst19_Src1_Amount", 0.8f}},
          false},
-        // The effect section on: its input and tails are its own; no idle block.
-        {"effects on", {{"FX_Enable", 1.0f}}, false},
+        // The effect section on: once its output is silence the blocks are idle, and the
+        // effects still run in them on the mix's zeros, so their tails, clocks and sleep (and
+        // the notes after) come out as from whole blocks.
+        {"effects on", {{"FX_Enable", 1.0f}}, true},
+        {"reverb, delay and chorus",
+         {{"FX_Enable", 1.0f},
+          {"FX1_ModuleType", 1.0f / 16.0f},
+          {"FX2_ModuleType", 2.0f / 16.0f},
+          {"FX3_ModuleType", 5.0f / 16.0f},
+          {"FX1_Dry_Wet", 0.5f},
+          {"FX2_Dry_Wet", 0.5f},
+          {"FX3_Dry_Wet", 0.5f}},
+         true,
+         {{"FX2_Dry_Wet", 0.8f}}},
         // The arpeggiator's clock and notes: no idle block while it is on.
         {"arpeggiator on", {{"Arp_OffOn", 1.0f}}, false},
         // A chord generator at rest is left out of idle blocks; an interval added while silent
@@ -166,6 +180,20 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
          true,
          {{"Arp_OffOn", 1.0f}}},
     };
+    // Each slot type alone, half wet (types are discrete over 17 steps): tails that outlast the
+    // first silent blocks, echoes that come back after a silent gap, modulators that keep
+    // running while their effect sleeps. The equaliser (13) and the distortion's filter (15)
+    // keep tails that do not come back to exact zeros here, so their blocks may stay whole;
+    // either way idle blocks must give what whole blocks give.
+    std::vector<std::string> typeNames;
+    for (int32_t type = 1; type <= 16; ++type)
+        typeNames.push_back("effect type " + std::to_string(type) + " alone");
+    for (int32_t type = 1; type <= 16; ++type)
+        cases.push_back({typeNames[static_cast<size_t>(type - 1)].c_str(),
+                         {{"FX_Enable", 1.0f},
+                          {"FX1_ModuleType", static_cast<float>(type) / 16.0f},
+                          {"FX1_Dry_Wet", 0.5f}},
+                         type == 13 || type == 15 ? std::nullopt : std::optional<bool>(true)});
     for (const float rate : {44100.0f, 48000.0f, 96000.0f})
     {
         for (const IdleCase& c : cases)
@@ -174,10 +202,14 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
             const IdleRender idle = RenderIdleScript(c, rate, true);
             const IdleRender whole = RenderIdleScript(c, rate, false);
             EXPECT_EQ(whole.idleBlocks, 0u);
-            if (c.expectIdle)
+            if (c.expectIdle == true)
+            {
                 EXPECT_GT(idle.idleBlocks, 100u);
-            else
+            }
+            else if (c.expectIdle == false)
+            {
                 EXPECT_EQ(idle.idleBlocks, 0u);
+            }
             EXPECT_TRUE(SameBits(idle.left, whole.left));
             EXPECT_TRUE(SameBits(idle.right, whole.right));
             EXPECT_TRUE(SameBits(idle.meter, whole.meter));

@@ -300,8 +300,8 @@ TEST(KelvaneIdleVoices, ResumingAfterLongSilencesSoundsAsTheFullSilentBlockWithi
 }
 
 // A block the engine calls silent skips the master gain and the output scan: it must hold only
-// zeros, through note tails, a master volume glide and the effect section switched on and off;
-// and an engine at rest does call its blocks silent.
+// zeros, through note tails, a master volume glide, a reverb's tail and the effect section
+// switched on and off; and an engine at rest does call its blocks silent, effects on or off.
 TEST(KelvaneIdleVoices, ABlockCalledSilentHoldsOnlyZeros)
 {
     for (const float rate : {44100.0f, 96000.0f})
@@ -340,10 +340,14 @@ TEST(KelvaneIdleVoices, ABlockCalledSilentHoldsOnlyZeros)
         play(0.2);
         rig.Set("FX_Enable", 1.0f);
         rig.Set("FX1_ModuleType", 1.0f / 16.0f); // reverb
+        rig.Set("FX1_Dry_Wet", 0.5f);
         play(0.2);
         rig.NoteOff(64);
         play(0.5);
         EXPECT_FALSE(rig.Engine().IsOutputSilent()); // the reverb's tail
+        // With the section still on, the tail dies out to zeros, which are called silent.
+        play(4.0);
+        EXPECT_TRUE(rig.Engine().IsOutputSilent());
         rig.Set("FX_Enable", 0.0f);
         play(0.5);
         EXPECT_TRUE(rig.Engine().IsOutputSilent());
