@@ -61,6 +61,7 @@ constexpr std::string_view kTextUpdatedSignalName = "TextUpdated";
 constexpr std::string_view kMainParamName = "main-param";
 constexpr std::string_view kAdditionalParamName = "additional-param";
 constexpr std::string_view kItemHeightAttributeName = "item-height";
+constexpr std::string_view kDefaultTextAttributeName = "default-text";
 constexpr std::string_view kHeaderAttributeName = "header";
 constexpr std::string_view kHeaderNameAttributeName = "header-name";
 constexpr std::string_view kUsesIconAttributeName = "uses-icon";

@@ -11,6 +11,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/TextBoxComboboxVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -61,10 +62,39 @@ private:
 };
 } // namespace
 
+// The combobox's attributes. The item height, the header's name and the default text are read
+// on their own ways and are in the run-time table only.
+struct ComboboxRowList
+{
+    static const DeclarativeUI::AttributeRows<Combobox>& Get()
+    {
+        using C = Combobox;
+        using DeclarativeUI::BuildRow;
+        using DeclarativeUI::Row;
+        using DeclarativeUI::TableRow;
+        static const DeclarativeUI::AttributeRows<C> rows = {
+            Row(V::kHeaderAttributeName, &C::mHeader, true),
+            TableRow(V::kHeaderNameAttributeName, &C::mHeaderName, std::string()),
+            Row(V::kUsesIconAttributeName, &C::mUsesIcon, false),
+            // Only an icon combobox has an active background.
+            Row(V::kBgActiveColorAttributeName, &C::mBgActiveColour, juce::Colour(C::kNoColour))
+                .When([](const C& inBox, const DeclarativeUI::RowSource&) { return inBox.mUsesIcon; }),
+            TableRow<C, std::string>(V::kDefaultTextAttributeName, &C::mDefaultText, std::string()),
+            TableRow(V::kItemHeightAttributeName, &C::mItemHeight, -1),
+            Row(V::kShowPopupAttributeName, &C::mShowPopup, true),
+            BuildRow(V::kUpdateSelectedTextAttributeName, &C::mUpdateSelectedText, true),
+            BuildRow(V::kForceNotifyParamAttributeName, &C::mForceNotifyParam, false),
+            BuildRow(V::kAlignPopupRightAttributeName, &C::mAlignPopupRight, false),
+        };
+        return rows;
+    }
+};
+
 Combobox::Combobox(const std::string& inName,
                    DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId)
     : ComboboxView(inName), IViewControlled(inGenerator, inParamId, this)
 {
+    DeclarativeUI::ResetRows(ComboboxRowList::Get(), *this);
     InitDisplay();
 }
 
@@ -73,6 +103,7 @@ Combobox::Combobox(const std::string& inName,
                    const std::vector<int32_t>& inParamIds)
     : ComboboxView(inName), IViewControlled(inGenerator, inParamIds, this)
 {
+    DeclarativeUI::ResetRows(ComboboxRowList::Get(), *this);
     InitDisplay();
 }
 
@@ -195,11 +226,7 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
     if (const auto* height = read.Find(V::kItemHeightAttributeName))
         mItemHeight = static_cast<int32_t>(
             ArithmeticExpression::Evaluate(text(height), ioShared.mDoubleConstants));
-    read.Read(V::kHeaderAttributeName, mHeader);
-    read.Read(V::kUsesIconAttributeName, mUsesIcon);
-    if (mUsesIcon)
-        if (const auto* active = read.Find(V::kBgActiveColorAttributeName))
-            mBgActiveColour = AColour::GetColourFromAttribute(active, ioShared);
+    DeclarativeUI::ApplyRows(ComboboxRowList::Get(), DeclarativeUI::RowSource(&inNode, ioShared), *this);
     if (const auto* header = read.Find(V::kHeaderNameAttributeName))
         if (const std::string value = text(header); !value.empty())
             mHeaderName = value;
@@ -244,10 +271,6 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
         if (!titleText.empty() && !orderText.empty())
             AddSubMenu(titleText, orderText);
     }
-    read.Read(V::kShowPopupAttributeName, mShowPopup);
-    read.Read(V::kUpdateSelectedTextAttributeName, mUpdateSelectedText);
-    read.Read(V::kForceNotifyParamAttributeName, mForceNotifyParam);
-    read.Read(V::kAlignPopupRightAttributeName, mAlignPopupRight);
 }
 
 // ---- model to view ----------------------------------------------------------------------------
@@ -612,49 +635,8 @@ const DeclarativeUI::AttributesTable& Combobox::GetAttributes() const
 {
     static const DeclarativeUI::AttributesTable table = [this]
     {
-        using DeclarativeUI::AttributesHolder;
-        using DeclarativeUI::AttributeType;
-        using Value = DeclarativeUI::AttributeValue;
         DeclarativeUI::AttributesTable t("combobox", SmartComponent::GetAttributes());
-        const auto self = [](const AttributesHolder& inHolder) -> const Combobox&
-        { return dynamic_cast<const Combobox&>(inHolder); };
-        const auto mut = [](AttributesHolder& ioHolder) -> Combobox&
-        { return dynamic_cast<Combobox&>(ioHolder); };
-        t.AddMemberAttribute<Combobox>(std::string(V::kHeaderAttributeName), &Combobox::mHeader, true);
-        t.AddAttribute(
-            std::string(V::kHeaderNameAttributeName), AttributeType::String, std::string(),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mHeaderName); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Combobox& box = mut(ioHolder);
-                const std::string value = inValue.AsString();
-                if (box.mHeaderName != value)
-                {
-                    box.mHeaderName = value;
-                    box.repaint();
-                }
-            });
-        t.AddMemberAttribute<Combobox>(std::string(V::kShowPopupAttributeName), &Combobox::mShowPopup,
-                                       true);
-        t.AddMemberAttribute<Combobox>(std::string(V::kUsesIconAttributeName), &Combobox::mUsesIcon,
-                                       false);
-        t.AddMemberAttribute<Combobox>(std::string(V::kBgActiveColorAttributeName),
-                                       &Combobox::mBgActiveColour, juce::Colour(kNoColour));
-        t.AddAttribute(
-            "default-text", AttributeType::String, std::string(),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mDefaultText); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Combobox& box = mut(ioHolder);
-                const std::string value = inValue.AsString();
-                if (box.mDefaultText != value)
-                {
-                    box.mDefaultText = value;
-                    box.repaint();
-                }
-            });
-        t.AddMemberAttribute<Combobox>(std::string(V::kItemHeightAttributeName),
-                                       &Combobox::mItemHeight, -1);
+        DeclarativeUI::AddRows(ComboboxRowList::Get(), t);
         return t;
     }();
     return table;

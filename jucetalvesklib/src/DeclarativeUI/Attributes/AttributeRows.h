@@ -72,6 +72,8 @@ enum class RowUse
 {
     TableAndBuild,
     BuildOnly,
+    // In the table only: the widget reads it on its own, and its constructor gives its value.
+    TableOnly,
 };
 
 // A row over a plain member of T. Absent from the element, the member keeps its value: the
@@ -102,48 +104,70 @@ public:
         mHook = inHook;
         return std::move(*this);
     }
+    // A table write goes through the widget's own setter, which decides what changes.
+    template <class A> MemberRow&& SetBy(void (T::*inSetter)(A)) &&
+    {
+        mSet = [inSetter](T& ioObject, const V& inValue) { (ioObject.*inSetter)(inValue); };
+        return std::move(*this);
+    }
+    // A table write only stores the value: no repaint, no new layout.
+    MemberRow&& StoreOnly() &&
+    {
+        mSet = [member = mMember](T& ioObject, const V& inValue) { ioObject.*member = inValue; };
+        return std::move(*this);
+    }
 
     operator AttributeRow<T>() &&
     {
         AttributeRow<T> row;
         row.mName = mName;
-        row.mReset = [member = mMember, value = mDefault](T& ioObject)
-        { ioObject.*member = value; };
-        row.mRead = [name = mName, member = mMember, from = mFrom,
-                     condition = mCondition](T& ioObject, const RowSource& inSource)
+        if (mUse != RowUse::TableOnly)
         {
-            if (condition && !condition(ioObject, inSource))
-                return;
-            if (std::optional<V> value = inSource.Get<V>(name))
-                ioObject.*member = std::move(*value);
-            else if (from != nullptr)
-                ioObject.*member = ioObject.*from;
-        };
-        if (mUse == RowUse::TableAndBuild)
-            row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook](
-                           AttributesTable& ioTable) { AddTo(ioTable, name, member, value, hook); };
+            row.mReset = [member = mMember, value = mDefault](T& ioObject)
+            { ioObject.*member = value; };
+            row.mRead = [name = mName, member = mMember, from = mFrom,
+                         condition = mCondition](T& ioObject, const RowSource& inSource)
+            {
+                if (condition && !condition(ioObject, inSource))
+                    return;
+                if (std::optional<V> value = inSource.Get<V>(name))
+                    ioObject.*member = std::move(*value);
+                else if (from != nullptr)
+                    ioObject.*member = ioObject.*from;
+            };
+        }
+        if (mUse != RowUse::BuildOnly)
+            row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook,
+                        set = mSet](AttributesTable& ioTable)
+            { AddTo(ioTable, name, member, value, hook, set); };
         return row;
     }
 
 private:
+    using Setter = std::function<void(T&, const V&)>;
+
     static void AddTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
-                      const V& inDefault, void (T::*inHook)())
+                      const V& inDefault, void (T::*inHook)(), const Setter& inSet)
     {
         // The table's default of a text is the empty text, whatever the row's.
         if constexpr (std::is_same_v<V, std::string>)
             ioTable.AddMemberAttribute<T>(inName, inMember);
         else
             ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
-        if (inHook == nullptr)
+        if (inHook == nullptr && !inSet)
             return;
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
-        descriptor.setter =
-            [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
-        {
-            T& object = dynamic_cast<T&>(ioHolder);
-            object.*inMember = inValue.template As<V>();
-            (object.*inHook)();
-        };
+        if (inSet)
+            descriptor.setter = [inSet](AttributesHolder& ioHolder, const AttributeValue& inValue)
+            { inSet(dynamic_cast<T&>(ioHolder), inValue.template As<V>()); };
+        else
+            descriptor.setter =
+                [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
+            {
+                T& object = dynamic_cast<T&>(ioHolder);
+                object.*inMember = inValue.template As<V>();
+                (object.*inHook)();
+            };
         ioTable.AddAttribute(inName, std::move(descriptor));
     }
 
@@ -153,6 +177,7 @@ private:
     RowUse mUse;
     V T::*mFrom = nullptr;
     void (T::*mHook)() = nullptr;
+    Setter mSet;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 
@@ -168,6 +193,13 @@ template <class T, class V>
 MemberRow<T, V> BuildRow(std::string_view inName, V T::*inMember, std::type_identity_t<V> inDefault)
 {
     return MemberRow<T, V>(inName, inMember, std::move(inDefault), RowUse::BuildOnly);
+}
+
+// In the table only, read by the widget on its own.
+template <class T, class V>
+MemberRow<T, V> TableRow(std::string_view inName, V T::*inMember, std::type_identity_t<V> inDefault)
+{
+    return MemberRow<T, V>(inName, inMember, std::move(inDefault), RowUse::TableOnly);
 }
 
 template <class T> using AttributeRows = std::vector<AttributeRow<T>>;
