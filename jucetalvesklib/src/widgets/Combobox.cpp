@@ -226,7 +226,6 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
     if (const auto* height = read.Find(V::kItemHeightAttributeName))
         mItemHeight = static_cast<int32_t>(
             ArithmeticExpression::Evaluate(text(height), ioShared.mDoubleConstants));
-    DeclarativeUI::ApplyRows(ComboboxRowList::Get(), DeclarativeUI::RowSource(&inNode, ioShared), *this);
     if (const auto* header = read.Find(V::kHeaderNameAttributeName))
         if (const std::string value = text(header); !value.empty())
             mHeaderName = value;
@@ -271,6 +270,8 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
         if (!titleText.empty() && !orderText.empty())
             AddSubMenu(titleText, orderText);
     }
+    // Last: the display order above updates the shown text as the default flags say.
+    DeclarativeUI::ApplyRows(ComboboxRowList::Get(), DeclarativeUI::RowSource(&inNode, ioShared), *this);
 }
 
 // ---- model to view ----------------------------------------------------------------------------
