@@ -59,13 +59,24 @@ private:
     std::string mElement;
 };
 
-// One row, type-erased. A row with no table part is read from XML only.
+// How the table reaches a record that a widget holds as a part of itself, for rows over the
+// record: the part from the widget, and what the widget does after a table write.
+template <class R> struct PartAccess
+{
+    std::function<const R&(const AttributesHolder&)> mGet;
+    std::function<R&(AttributesHolder&)> mEdit;
+    std::function<void(AttributesHolder&)> mChanged;
+};
+
+// One row, type-erased. A row with no table part is read from XML only. mAddPart declares the
+// row's entry on a widget that holds T as a part (AddPartRows).
 template <class T> struct AttributeRow
 {
     std::string mName;
     std::function<void(T&)> mReset;
     std::function<void(T&, const RowSource&)> mRead;
     std::function<void(AttributesTable&)> mAdd;
+    std::function<void(AttributesTable&, const PartAccess<T>&)> mAddPart;
 };
 
 enum class RowUse
@@ -137,14 +148,59 @@ public:
             };
         }
         if (mUse != RowUse::BuildOnly)
-            row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook,
-                        set = mSet](AttributesTable& ioTable)
-            { AddTo(ioTable, name, member, value, hook, set); };
+        {
+            // A record that is not itself a holder has its entries on the widget holding it.
+            if constexpr (std::is_base_of_v<AttributesHolder, T>)
+                row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook,
+                            set = mSet](AttributesTable& ioTable)
+                { AddTo(ioTable, name, member, value, hook, set); };
+            row.mAddPart = [name = mName, member = mMember, value = mDefault](
+                               AttributesTable& ioTable, const PartAccess<T>& inPart)
+            { AddPartTo(ioTable, name, member, value, inPart); };
+        }
         return row;
     }
 
 private:
     using Setter = std::function<void(T&, const V&)>;
+
+    static AttributeValue ValueOf(const V& inValue)
+    {
+        if constexpr (std::is_same_v<V, float>)
+            return AttributeValue(static_cast<double>(inValue));
+        else
+            return AttributeValue(inValue);
+    }
+    static AttributeType TypeOf()
+    {
+        if constexpr (std::is_same_v<V, bool>)
+            return AttributeType::Bool;
+        else if constexpr (std::is_same_v<V, int32_t>)
+            return AttributeType::Int;
+        else if constexpr (std::is_same_v<V, float>)
+            return AttributeType::Double;
+        else if constexpr (std::is_same_v<V, juce::Colour>)
+            return AttributeType::Colour;
+        else
+            return AttributeType::String;
+    }
+
+    // A write stores the value, changed or not, then tells the widget.
+    static void AddPartTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
+                          const V& inDefault, const PartAccess<T>& inPart)
+    {
+        ioTable.AddAttribute(
+            inName, TypeOf(), ValueOf(inDefault),
+            [get = inPart.mGet, inMember](const AttributesHolder& inHolder)
+            { return ValueOf(get(inHolder).*inMember); },
+            [edit = inPart.mEdit, changed = inPart.mChanged,
+             inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+            {
+                edit(ioHolder).*inMember = inValue.template As<V>();
+                if (changed)
+                    changed(ioHolder);
+            });
+    }
 
     static void AddTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
                       const V& inDefault, void (T::*inHook)(), const Setter& inSet)
@@ -224,5 +280,24 @@ template <class T> void AddRows(const AttributeRows<T>& inRows, AttributesTable&
     for (const AttributeRow<T>& row : inRows)
         if (row.mAdd)
             row.mAdd(ioTable);
+}
+
+// The table entries of rows over a record R that widgets W hold as inPart; after each write the
+// widget's inChanged runs.
+template <class W, class R>
+void AddPartRows(const AttributeRows<R>& inRows, AttributesTable& ioTable, R W::*inPart,
+                 std::function<void(W&)> inChanged)
+{
+    PartAccess<R> access;
+    access.mGet = [inPart](const AttributesHolder& inHolder) -> const R&
+    { return dynamic_cast<const W&>(inHolder).*inPart; };
+    access.mEdit = [inPart](AttributesHolder& ioHolder) -> R&
+    { return dynamic_cast<W&>(ioHolder).*inPart; };
+    if (inChanged)
+        access.mChanged = [inChanged](AttributesHolder& ioHolder)
+        { inChanged(dynamic_cast<W&>(ioHolder)); };
+    for (const AttributeRow<R>& row : inRows)
+        if (row.mAddPart)
+            row.mAddPart(ioTable, access);
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
