@@ -71,6 +71,7 @@ constexpr std::string_view kExcludeElementsAttributeName = "exclude-elements";
 constexpr std::string_view kDisableElementsAttributeName = "disable-elements";
 constexpr std::string_view kRenamedElementsAttributeName = "renamed-elements";
 constexpr std::string_view kSubmenuName = "submenu";
+constexpr std::string_view kSubmenuTitleAttributeName = "title";
 constexpr std::string_view kShowPopupAttributeName = "show-popup";
 constexpr std::string_view kUpdateSelectedTextAttributeName = "update-selected-text";
 constexpr std::string_view kForceNotifyParamAttributeName = "force-notify-param";

@@ -118,4 +118,5 @@ extern const std::string_view kCloseCustomCompSlotName;    // ()
 extern const Constants::FixedMap<std::string_view, int32_t, 5> kTextBoxDataTypes;
 // Combobox face
 extern const std::string_view kDefaultTextAttributeName;
+extern const std::string_view kSubmenuTitleAttributeName;
 } // namespace Talvesk::TextBoxComboboxVocabulary

@@ -217,33 +217,32 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
     const DrawableXml::Reader read(&inNode, style, ioShared);
-    const auto text = [&](const rapidxml::xml_attribute<char>* inAttribute)
-    { return ioShared.ExpandConstants(std::string(inAttribute->value(), inAttribute->value_size())); };
     const std::string name = getName().toStdString();
 
     DeclarativeUI::InitViewControlledAttributes(&inNode, ioShared, inParams, *this, inInstallIds);
     InitViewFromXML(inNode, ioShared);
-    if (const auto* height = read.Find(V::kItemHeightAttributeName))
+    // The item height is an expression cut to a whole number as it stands.
+    if (const std::optional<std::string> height = read.Text(V::kItemHeightAttributeName))
         mItemHeight = static_cast<int32_t>(
-            ArithmeticExpression::Evaluate(text(height), ioShared.mDoubleConstants));
-    if (const auto* header = read.Find(V::kHeaderNameAttributeName))
-        if (const std::string value = text(header); !value.empty())
-            mHeaderName = value;
-    const auto* order = read.Find(V::kDisplayOrderAttributeName);
-    const auto* exclude = read.Find(V::kExcludeElementsAttributeName);
-    if (order != nullptr && exclude != nullptr)
+            ArithmeticExpression::Evaluate(*height, ioShared.mDoubleConstants));
+    if (const std::optional<std::string> header = read.Text(V::kHeaderNameAttributeName))
+        if (!header->empty())
+            mHeaderName = *header;
+    const std::optional<std::string> order = read.Text(V::kDisplayOrderAttributeName);
+    const std::optional<std::string> exclude = read.Text(V::kExcludeElementsAttributeName);
+    if (order && exclude)
         throw CException(name + ": display-order and exclude-elements are not compatible",
                          kComboboxSource, __LINE__);
-    if (order != nullptr)
-        SetDisplayOrder(text(order));
-    if (exclude != nullptr)
-        ExcludeElements(SplitString(text(exclude), ",", false));
-    if (const auto* disable = read.Find(V::kDisableElementsAttributeName))
-        DisableElements(SplitString(text(disable), ",", false));
-    if (const auto* renamed = read.Find(V::kRenamedElementsAttributeName))
+    if (order)
+        SetDisplayOrder(*order);
+    if (exclude)
+        ExcludeElements(SplitString(*exclude, ",", false));
+    if (const std::optional<std::string> disable = read.Text(V::kDisableElementsAttributeName))
+        DisableElements(SplitString(*disable, ",", false));
+    if (const std::optional<std::string> renamed = read.Text(V::kRenamedElementsAttributeName))
     {
         std::unordered_map<std::string, std::string> texts;
-        for (const std::string& piece : SplitString(text(renamed), ";", false))
+        for (const std::string& piece : SplitString(*renamed, ";", false))
         {
             const std::vector<std::string> parts = SplitString(piece, ",", false);
             if (parts.size() != 2)
@@ -260,15 +259,14 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
     for (const Node* child = inNode.first_node(V::kSubmenuName.data(), V::kSubmenuName.size());
          child != nullptr; child = child->next_sibling(V::kSubmenuName.data(), V::kSubmenuName.size()))
     {
-        const auto* title = child->first_attribute("title");
-        const auto* childOrder = child->first_attribute(V::kDisplayOrderAttributeName.data(),
-                                                        V::kDisplayOrderAttributeName.size());
-        if (title == nullptr || childOrder == nullptr)
+        // A submenu's own attributes only: it has no style.
+        const DrawableXml::Reader entry(child, nullptr, ioShared);
+        const std::optional<std::string> title = entry.Text(V::kSubmenuTitleAttributeName);
+        const std::optional<std::string> childOrder = entry.Text(V::kDisplayOrderAttributeName);
+        if (!title || !childOrder)
             continue;
-        const std::string titleText = text(title);
-        const std::string orderText = text(childOrder);
-        if (!titleText.empty() && !orderText.empty())
-            AddSubMenu(titleText, orderText);
+        if (!title->empty() && !childOrder->empty())
+            AddSubMenu(*title, *childOrder);
     }
     // Last: the display order above updates the shown text as the default flags say.
     DeclarativeUI::ApplyRows(ComboboxRowList::Get(), DeclarativeUI::RowSource(&inNode, ioShared), *this);
