@@ -64,6 +64,13 @@ constexpr std::string_view kSetPointColorSlotName = "SetPointColor";
 constexpr std::string_view kOwnerSetPointInnerDotColorSlotName = "SetPointInnerDotColor";
 constexpr std::string_view kStackMaxAttributeName = "stack-max";
 constexpr std::string_view kActiveColorAttributeName = "active-color";
+constexpr std::string_view kPtImgIndexAttributeName = "pt-img-index";
+constexpr std::string_view kSegPtColorAttributeName = "seg-pt-color";
+constexpr std::string_view kFeedbackColorAttributeName = "feedback-color";
+constexpr std::string_view kFeedbackWidthAttributeName = "feedback-width";
+constexpr std::string_view kFeedbackPointSizeAttributeName = "feedback-point-size";
+constexpr std::string_view kPointSizeAttributeName = "point-size";
+constexpr std::string_view kFeedbackTypeAttributeName = "feedback-type";
 
 constexpr std::array<std::string_view, 16> kADSREnvelopeParamNames{"attack",
                                                                    "decay",

@@ -80,4 +80,11 @@ extern const std::array<std::string_view, 16> kADSREnvelopeParamNames;
 extern const std::array<std::string_view, 3> kSustainStyleNames;
 // "pt-shape" values; the first is the default.
 extern const std::array<std::string_view, 2> kPointShapeNames;
+extern const std::string_view kPtImgIndexAttributeName;
+extern const std::string_view kSegPtColorAttributeName;
+extern const std::string_view kFeedbackColorAttributeName;
+extern const std::string_view kFeedbackWidthAttributeName;
+extern const std::string_view kFeedbackPointSizeAttributeName;
+extern const std::string_view kPointSizeAttributeName;
+extern const std::string_view kFeedbackTypeAttributeName;
 } // namespace Talvesk::AdsrEnvelopeVocabulary

@@ -116,4 +116,5 @@ constexpr std::string_view kSwitchShadowYAttributeName = kSwitchName<kShadowYSuf
 constexpr std::string_view kSwitchBorderThicknessAttributeName =
     kSwitchName<kBorderThicknessSuffix>;
 constexpr std::string_view kSwitchBorderColorAttributeName = kSwitchName<kBorderColorSuffix>;
+constexpr std::string_view kButtonTypeAttributeName = "type";
 } // namespace Talvesk::ButtonVocabulary

@@ -99,4 +99,6 @@ extern const std::string_view kSwitchShadowXAttributeName;
 extern const std::string_view kSwitchShadowYAttributeName;
 extern const std::string_view kSwitchBorderThicknessAttributeName;
 extern const std::string_view kSwitchBorderColorAttributeName;
+// The parameter button's kind, which picks its features.
+extern const std::string_view kButtonTypeAttributeName;
 } // namespace Talvesk::ButtonVocabulary

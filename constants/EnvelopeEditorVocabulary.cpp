@@ -90,4 +90,5 @@ constexpr std::string_view kUpdateStatusSlotName = "UpdateStatus";
 constexpr std::string_view kDiscColorAttributeName = "disc_color";
 constexpr std::string_view kOpenGLSliderBipolarAttributeName = "bipolar";
 constexpr std::string_view kZoomAttributeName = "zoom";
+constexpr std::string_view kNbPointsAttributeName = "nb-points";
 } // namespace Talvesk::EnvelopeEditorVocabulary

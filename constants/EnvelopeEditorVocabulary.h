@@ -95,4 +95,6 @@ extern const std::string_view kDiscColorAttributeName;
 extern const std::string_view kOpenGLSliderBipolarAttributeName;
 // Oscilloscope
 extern const std::string_view kZoomAttributeName;
+// Joystick path
+extern const std::string_view kNbPointsAttributeName;
 } // namespace Talvesk::EnvelopeEditorVocabulary

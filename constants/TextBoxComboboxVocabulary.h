@@ -116,4 +116,7 @@ extern const std::string_view kCloseCustomCompSlotName;    // ()
 
 // "data-type" value to the text box's data type code; an absent attribute means "string".
 extern const Constants::FixedMap<std::string_view, int32_t, 5> kTextBoxDataTypes;
+// Combobox face
+extern const std::string_view kDefaultTextAttributeName;
+extern const std::string_view kSubmenuTitleAttributeName;
 } // namespace Talvesk::TextBoxComboboxVocabulary

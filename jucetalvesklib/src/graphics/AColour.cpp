@@ -9,8 +9,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/text/TextHelpers.h"
-#include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -245,19 +245,19 @@ juce::Colour GetRequiredColourAttribute(std::string_view inName, const AColour::
                                         const AColour::Node* inStyleNode,
                                         const BasicShared& inShared, std::string_view inContext)
 {
-    const AColour::Attribute* attribute = XMLUtils::FindAttribute(inName, inNode, inStyleNode);
-    if (!attribute)
+    const std::optional<juce::Colour> colour =
+        DrawableXml::Reader(inNode, inStyleNode, inShared).Colour(inName);
+    if (!colour)
         THROW_EXCEPTION((inContext.empty() ? std::string() : std::string(inContext) + ": ")
                         << "Attribute (" << inName << ") required not defined");
-    return AColour::GetColourFromAttribute(attribute, inShared);
+    return *colour;
 }
 
 juce::Colour GetColourAttribute(std::string_view inName, const AColour::Node* inNode,
                                 const AColour::Node* inStyleNode, juce::Colour inDefault,
                                 const BasicShared& inShared)
 {
-    const AColour::Attribute* attribute = XMLUtils::FindAttribute(inName, inNode, inStyleNode);
-    return attribute ? AColour::GetColourFromAttribute(attribute, inShared) : inDefault;
+    return DrawableXml::Reader(inNode, inStyleNode, inShared).Colour(inName).value_or(inDefault);
 }
 
 juce::Colour ParseHexColour(std::string_view inText)

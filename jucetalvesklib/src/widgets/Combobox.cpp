@@ -11,6 +11,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/TextBoxComboboxVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -61,10 +62,39 @@ private:
 };
 } // namespace
 
+// The combobox's attributes. The item height, the header's name and the default text are read
+// on their own ways and are in the run-time table only.
+struct ComboboxRowList
+{
+    static const DeclarativeUI::AttributeRows<Combobox>& Get()
+    {
+        using C = Combobox;
+        using DeclarativeUI::BuildRow;
+        using DeclarativeUI::Row;
+        using DeclarativeUI::TableRow;
+        static const DeclarativeUI::AttributeRows<C> rows = {
+            Row(V::kHeaderAttributeName, &C::mHeader, true),
+            TableRow(V::kHeaderNameAttributeName, &C::mHeaderName, std::string()),
+            Row(V::kUsesIconAttributeName, &C::mUsesIcon, false),
+            // Only an icon combobox has an active background.
+            Row(V::kBgActiveColorAttributeName, &C::mBgActiveColour, juce::Colour(C::kNoColour))
+                .When([](const C& inBox, const DeclarativeUI::RowSource&) { return inBox.mUsesIcon; }),
+            TableRow<C, std::string>(V::kDefaultTextAttributeName, &C::mDefaultText, std::string()),
+            TableRow(V::kItemHeightAttributeName, &C::mItemHeight, -1),
+            Row(V::kShowPopupAttributeName, &C::mShowPopup, true),
+            BuildRow(V::kUpdateSelectedTextAttributeName, &C::mUpdateSelectedText, true),
+            BuildRow(V::kForceNotifyParamAttributeName, &C::mForceNotifyParam, false),
+            BuildRow(V::kAlignPopupRightAttributeName, &C::mAlignPopupRight, false),
+        };
+        return rows;
+    }
+};
+
 Combobox::Combobox(const std::string& inName,
                    DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId)
     : ComboboxView(inName), IViewControlled(inGenerator, inParamId, this)
 {
+    DeclarativeUI::ResetRows(ComboboxRowList::Get(), *this);
     InitDisplay();
 }
 
@@ -73,6 +103,7 @@ Combobox::Combobox(const std::string& inName,
                    const std::vector<int32_t>& inParamIds)
     : ComboboxView(inName), IViewControlled(inGenerator, inParamIds, this)
 {
+    DeclarativeUI::ResetRows(ComboboxRowList::Get(), *this);
     InitDisplay();
 }
 
@@ -186,38 +217,32 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
 {
     const Node* style = ioShared.GetStyleNode(&inNode);
     const DrawableXml::Reader read(&inNode, style, ioShared);
-    const auto text = [&](const rapidxml::xml_attribute<char>* inAttribute)
-    { return ioShared.ExpandConstants(std::string(inAttribute->value(), inAttribute->value_size())); };
     const std::string name = getName().toStdString();
 
     DeclarativeUI::InitViewControlledAttributes(&inNode, ioShared, inParams, *this, inInstallIds);
     InitViewFromXML(inNode, ioShared);
-    if (const auto* height = read.Find(V::kItemHeightAttributeName))
+    // The item height is an expression cut to a whole number as it stands.
+    if (const std::optional<std::string> height = read.Text(V::kItemHeightAttributeName))
         mItemHeight = static_cast<int32_t>(
-            ArithmeticExpression::Evaluate(text(height), ioShared.mDoubleConstants));
-    read.Read(V::kHeaderAttributeName, mHeader);
-    read.Read(V::kUsesIconAttributeName, mUsesIcon);
-    if (mUsesIcon)
-        if (const auto* active = read.Find(V::kBgActiveColorAttributeName))
-            mBgActiveColour = AColour::GetColourFromAttribute(active, ioShared);
-    if (const auto* header = read.Find(V::kHeaderNameAttributeName))
-        if (const std::string value = text(header); !value.empty())
-            mHeaderName = value;
-    const auto* order = read.Find(V::kDisplayOrderAttributeName);
-    const auto* exclude = read.Find(V::kExcludeElementsAttributeName);
-    if (order != nullptr && exclude != nullptr)
+            ArithmeticExpression::Evaluate(*height, ioShared.mDoubleConstants));
+    if (const std::optional<std::string> header = read.Text(V::kHeaderNameAttributeName))
+        if (!header->empty())
+            mHeaderName = *header;
+    const std::optional<std::string> order = read.Text(V::kDisplayOrderAttributeName);
+    const std::optional<std::string> exclude = read.Text(V::kExcludeElementsAttributeName);
+    if (order && exclude)
         throw CException(name + ": display-order and exclude-elements are not compatible",
                          kComboboxSource, __LINE__);
-    if (order != nullptr)
-        SetDisplayOrder(text(order));
-    if (exclude != nullptr)
-        ExcludeElements(SplitString(text(exclude), ",", false));
-    if (const auto* disable = read.Find(V::kDisableElementsAttributeName))
-        DisableElements(SplitString(text(disable), ",", false));
-    if (const auto* renamed = read.Find(V::kRenamedElementsAttributeName))
+    if (order)
+        SetDisplayOrder(*order);
+    if (exclude)
+        ExcludeElements(SplitString(*exclude, ",", false));
+    if (const std::optional<std::string> disable = read.Text(V::kDisableElementsAttributeName))
+        DisableElements(SplitString(*disable, ",", false));
+    if (const std::optional<std::string> renamed = read.Text(V::kRenamedElementsAttributeName))
     {
         std::unordered_map<std::string, std::string> texts;
-        for (const std::string& piece : SplitString(text(renamed), ";", false))
+        for (const std::string& piece : SplitString(*renamed, ";", false))
         {
             const std::vector<std::string> parts = SplitString(piece, ",", false);
             if (parts.size() != 2)
@@ -234,20 +259,17 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
     for (const Node* child = inNode.first_node(V::kSubmenuName.data(), V::kSubmenuName.size());
          child != nullptr; child = child->next_sibling(V::kSubmenuName.data(), V::kSubmenuName.size()))
     {
-        const auto* title = child->first_attribute("title");
-        const auto* childOrder = child->first_attribute(V::kDisplayOrderAttributeName.data(),
-                                                        V::kDisplayOrderAttributeName.size());
-        if (title == nullptr || childOrder == nullptr)
+        // A submenu's own attributes only: it has no style.
+        const DrawableXml::Reader entry(child, nullptr, ioShared);
+        const std::optional<std::string> title = entry.Text(V::kSubmenuTitleAttributeName);
+        const std::optional<std::string> childOrder = entry.Text(V::kDisplayOrderAttributeName);
+        if (!title || !childOrder)
             continue;
-        const std::string titleText = text(title);
-        const std::string orderText = text(childOrder);
-        if (!titleText.empty() && !orderText.empty())
-            AddSubMenu(titleText, orderText);
+        if (!title->empty() && !childOrder->empty())
+            AddSubMenu(*title, *childOrder);
     }
-    read.Read(V::kShowPopupAttributeName, mShowPopup);
-    read.Read(V::kUpdateSelectedTextAttributeName, mUpdateSelectedText);
-    read.Read(V::kForceNotifyParamAttributeName, mForceNotifyParam);
-    read.Read(V::kAlignPopupRightAttributeName, mAlignPopupRight);
+    // Last: the display order above updates the shown text as the default flags say.
+    DeclarativeUI::ApplyRows(ComboboxRowList::Get(), DeclarativeUI::RowSource(&inNode, ioShared), *this);
 }
 
 // ---- model to view ----------------------------------------------------------------------------
@@ -612,49 +634,8 @@ const DeclarativeUI::AttributesTable& Combobox::GetAttributes() const
 {
     static const DeclarativeUI::AttributesTable table = [this]
     {
-        using DeclarativeUI::AttributesHolder;
-        using DeclarativeUI::AttributeType;
-        using Value = DeclarativeUI::AttributeValue;
         DeclarativeUI::AttributesTable t("combobox", SmartComponent::GetAttributes());
-        const auto self = [](const AttributesHolder& inHolder) -> const Combobox&
-        { return dynamic_cast<const Combobox&>(inHolder); };
-        const auto mut = [](AttributesHolder& ioHolder) -> Combobox&
-        { return dynamic_cast<Combobox&>(ioHolder); };
-        t.AddMemberAttribute<Combobox>(std::string(V::kHeaderAttributeName), &Combobox::mHeader, true);
-        t.AddAttribute(
-            std::string(V::kHeaderNameAttributeName), AttributeType::String, std::string(),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mHeaderName); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Combobox& box = mut(ioHolder);
-                const std::string value = inValue.AsString();
-                if (box.mHeaderName != value)
-                {
-                    box.mHeaderName = value;
-                    box.repaint();
-                }
-            });
-        t.AddMemberAttribute<Combobox>(std::string(V::kShowPopupAttributeName), &Combobox::mShowPopup,
-                                       true);
-        t.AddMemberAttribute<Combobox>(std::string(V::kUsesIconAttributeName), &Combobox::mUsesIcon,
-                                       false);
-        t.AddMemberAttribute<Combobox>(std::string(V::kBgActiveColorAttributeName),
-                                       &Combobox::mBgActiveColour, juce::Colour(kNoColour));
-        t.AddAttribute(
-            "default-text", AttributeType::String, std::string(),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mDefaultText); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Combobox& box = mut(ioHolder);
-                const std::string value = inValue.AsString();
-                if (box.mDefaultText != value)
-                {
-                    box.mDefaultText = value;
-                    box.repaint();
-                }
-            });
-        t.AddMemberAttribute<Combobox>(std::string(V::kItemHeightAttributeName),
-                                       &Combobox::mItemHeight, -1);
+        DeclarativeUI::AddRows(ComboboxRowList::Get(), t);
         return t;
     }();
     return table;

@@ -128,13 +128,13 @@ protected:
     void ApplyMenuChoice(int32_t inResult, int32_t inToggleId);
 
     int32_t mDisplayValue = 0;
-    bool mHeader = true;
-    bool mUsesIcon = false;
-    juce::Colour mBgActiveColour{kNoColour};
+    bool mHeader;
+    bool mUsesIcon;
+    juce::Colour mBgActiveColour;
     int32_t mItemHeight = -1;
-    bool mUpdateSelectedText = true;
-    bool mForceNotifyParam = false;
-    bool mAlignPopupRight = false;
+    bool mUpdateSelectedText;
+    bool mForceNotifyParam;
+    bool mAlignPopupRight;
     std::vector<int32_t> mParamToDisplay;
     std::vector<int32_t> mDisplayToParam;
     int32_t mNbPositions = 0;
@@ -145,11 +145,12 @@ protected:
     std::unordered_map<std::string, std::string> mReplacementTexts;
     std::atomic<bool> mDropDownCancelled{false};
     std::string mHeaderName;
-    bool mShowPopup = true;
+    bool mShowPopup;
     float mItemHeightRatio = 1.0f;
     std::vector<SubMenu> mSubMenus;
 
 private:
+    friend struct ComboboxRowList;
     void InitDisplay();
     // The pieces of a display-order text with its ranges expanded; throws the "not well formed"
     // errors.

@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/TextBoxComboboxVocabulary.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
@@ -18,7 +19,6 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 constexpr std::string_view kNbCharMax = "nb-char-max";
-constexpr std::string_view kDefaultText = "default-text";
 constexpr std::string_view kTextDisplayed = "text-displayed";
 constexpr std::string_view kDisplayDropDown = "display-drop-down";
 constexpr std::string_view kCustomIcon = "custom-dropdown-icon";
@@ -53,12 +53,12 @@ void ComboboxView::InitViewFromXML(const Node& inNode, DeclarativeUI::SShared& i
     const DrawableXml::Reader read(&inNode, style, ioShared);
 
     mNbCharMax = read.Int(kNbCharMax).value_or(-1);
-    mDefaultText = read.Text(kDefaultText).value_or(std::string());
+    mDefaultText = read.Text(TextBoxComboboxVocabulary::kDefaultTextAttributeName).value_or(std::string());
     mTextDisplayed = read.Bool(kTextDisplayed).value_or(true);
-    const auto* display = read.Find(kDisplayDropDown);
-    if (display == nullptr)
+    const std::optional<bool> display = read.Bool(kDisplayDropDown);
+    if (!display)
         return;
-    const bool shown = xml_tools::GetBoolAttribute(display, inNode.name(), ioShared.mDoubleConstants);
+    const bool shown = *display;
     const std::string icon = read.Text(kCustomIcon).value_or(kDefaultIcon);
     const int32_t offsetX = read.Int(kOffsetX).value_or(0);
     const int32_t offsetY = read.Int(kOffsetY).value_or(0);

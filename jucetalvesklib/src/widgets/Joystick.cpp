@@ -8,7 +8,10 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
-#include "basictools/xml/xml_tools.h"
+#include "constants/AdsrEnvelopeVocabulary.h"
+#include "constants/EnvelopeEditorVocabulary.h"
+#include "constants/KeyboardSliderVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -18,14 +21,6 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-namespace
-{
-std::string Attr(const rapidxml::xml_attribute<char>* inAttribute)
-{
-    return std::string(inAttribute->value(), inAttribute->value_size());
-}
-} // namespace
-
 Joystick::Joystick(const std::string& inName, const SJoystickAttribute& inAttributes,
                    UI::IParameterControllerGenerator* inGenerator,
                    const std::vector<int32_t>& inIds)
@@ -48,27 +43,43 @@ Joystick::Joystick(const std::string& inName, const SJoystickAttribute& inAttrib
     UpdateViewFromModel(-1);
 }
 
+// The joystick's attributes. The frame count is read with the image, whose file name may give
+// it; the rotation is read once the joystick exists.
+struct JoystickRowList
+{
+    static const UI::AttributeRows<Joystick>& Get()
+    {
+        using J = Joystick;
+        using namespace KeyboardSliderVocabulary;
+        static const UI::AttributeRows<J> rows = {
+            UI::TableRow(kJoystickImageNbAttributeName, &J::mFrameCount, 0),
+            UI::Row(kRotateAttributeName, &J::mRotate, false),
+        };
+        return rows;
+    }
+};
+
+// The image, its frame count and the mapping's precision, which the joystick is made with.
 SJoystickAttribute Joystick::GetJoystickAttribute(const Node* inNode, UI::SShared& ioShared)
 {
+    using namespace KeyboardSliderVocabulary;
     SJoystickAttribute record;
-    const Node* style = ioShared.GetStyleNode(inNode);
-    if (const auto* image = XMLUtils::FindAttribute("image", inNode, style))
+    const DrawableXml::Reader read(inNode, ioShared.GetStyleNode(inNode), ioShared);
+    if (const auto image = read.Text(kJoystickImageAttributeName))
     {
-        record.mImagePath = ioShared.ExpandConstants(Attr(image));
+        record.mImagePath = *image;
         std::optional<int32_t> count = FrameCountFromFileName(record.mImagePath);
         if (!count)
         {
-            const auto* frames = XMLUtils::FindAttribute("image-nb", inNode, style);
-            if (frames == nullptr)
-                THROW_EXCEPTION("Attribute (" << "image-nb" << ") required not defined");
-            count = LeadingDecimal(Attr(frames));
+            const auto frames = read.Raw(kJoystickImageNbAttributeName);
+            if (!frames)
+                THROW_EXCEPTION("Attribute (" << kJoystickImageNbAttributeName << ") required not defined");
+            count = LeadingDecimal(*frames);
         }
         record.mFrameCount = *count;
     }
-    if (const auto* precision = XMLUtils::FindAttribute("mapping-precision", inNode, style))
-        record.mPrecision = LeadingDecimal(Attr(precision));
-    if (const auto* rotate = XMLUtils::FindAttribute("rotate", inNode, style))
-        record.mRotate = xml_tools::GetBoolAttribute(rotate, inNode->name());
+    if (const auto precision = read.Raw(kJoystickMappingPrecisionAttributeName))
+        record.mPrecision = LeadingDecimal(*precision);
     return record;
 }
 
@@ -80,6 +91,9 @@ std::unique_ptr<UI::SmartComponent> Joystick::Create(UI::WidgetRequest& ioReques
     const SJoystickAttribute record = GetJoystickAttribute(&ioRequest.mNode, shared);
     auto joystick =
         std::make_unique<Joystick>(ioRequest.mTitle, record, params.mGenerator, params.mIds);
+    UI::ApplyRows(JoystickRowList::Get(), UI::RowSource(&ioRequest.mNode, shared), *joystick);
+    // The frame shown depends on the rotation.
+    joystick->UpdateViewFromModel(-1);
     if (!record.mImagePath.empty())
     {
         if (!joystick->SetAndLoadImage("image", record.mImagePath))
@@ -283,8 +297,7 @@ const UI::AttributesTable& Joystick::GetAttributes() const
     static const UI::AttributesTable table = [this]
     {
         UI::AttributesTable t("joystick", SmartComponent::GetAttributes());
-        t.AddAccessorAttribute("image-nb", &Joystick::GetFrameCount, &Joystick::SetFrameCount, 0);
-        t.AddAccessorAttribute("rotate", &Joystick::GetRotate, &Joystick::SetRotate, false);
+        UI::AddRows(JoystickRowList::Get(), t);
         return t;
     }();
     return table;
@@ -372,30 +385,32 @@ JoystickPath::~JoystickPath() = default;
 std::unique_ptr<UI::SmartComponent> JoystickPath::Create(UI::WidgetRequest& ioRequest)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    const Node* style = shared.GetStyleNode(&ioRequest.mNode);
-    const auto integer = [&](const char* inName, int inDefault)
+    const DrawableXml::Reader read(&ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode), shared);
+    // Counts and indices are read up to their first non-digit.
+    const auto integer = [&](std::string_view inName, int inDefault)
     {
-        const auto* attribute = XMLUtils::FindAttribute(inName, &ioRequest.mNode, style);
-        return attribute != nullptr ? LeadingDecimal(Attr(attribute)) : inDefault;
+        const std::optional<std::string> text = read.Raw(inName);
+        return text ? LeadingDecimal(*text) : inDefault;
     };
     UI::ParametersAttributes params =
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     auto path = std::make_unique<JoystickPath>(ioRequest.mTitle, params.mGenerator, params.mIds,
-                                               integer("nb-points", 0), integer("min-points", 1));
+                                               integer(EnvelopeEditorVocabulary::kNbPointsAttributeName, 0),
+                                               integer(EnvelopeEditorVocabulary::kMinPointsAttributeName, 1));
     DraggablePoint::GetDraggablePointAttribute(*path, &ioRequest.mNode, shared);
-    if (XMLUtils::FindAttribute("pt-img-index", &ioRequest.mNode, style) != nullptr)
+    if (read.Has(AdsrEnvelopeVocabulary::kPtImgIndexAttributeName))
     {
-        const int index = integer("pt-img-index", -1);
+        const int index = integer(AdsrEnvelopeVocabulary::kPtImgIndexAttributeName, -1);
         if (index >= 0 && index < path->GetPointCount())
         {
             DraggablePoint& point = path->GetPoint(static_cast<size_t>(index));
             point.SetDisplayImage(true);
-            if (const auto* image = XMLUtils::FindAttribute("pt-img", &ioRequest.mNode, style))
-                point.SetImage("bg-image", shared.ExpandConstants(Attr(image)));
+            if (const auto image = read.Text(AdsrEnvelopeVocabulary::kPtImgAttributeName))
+                point.SetImage("bg-image", *image);
         }
     }
-    if (const auto* colour = XMLUtils::FindAttribute("segment-color", &ioRequest.mNode, style))
-        path->mSegmentColour = AColour::GetColourFromAttribute(colour, shared);
+    if (const auto colour = read.Colour(EnvelopeEditorVocabulary::kSegmentColorAttributeName))
+        path->mSegmentColour = *colour;
     return path;
 }
 

@@ -83,6 +83,8 @@ private:
     MappingTools::ValueMapping mMappingY;
     bool mRotate = false;
     bool mEditOpen = false;
+
+    friend struct JoystickRowList;
 };
 
 // A path of up to N points in a square pad along which the engine moves a position. Each point

@@ -9,6 +9,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SampleViewVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -217,10 +219,39 @@ void FillMarkerSpan(float inLeft, float inRight, float inHeight, juce::Colour in
 }
 } // namespace
 
+// The overlay's attributes in the order the element is read; the colours are in the run-time
+// table, where a write goes through the colour's setter.
+struct SampleMarkerRowList
+{
+    static const DeclarativeUI::AttributeRows<SampleMarker>& Get()
+    {
+        using M = SampleMarker;
+        using namespace SampleViewVocabulary;
+        using DeclarativeUI::BuildRow;
+        using DeclarativeUI::Row;
+        const juce::Colour white(0xffffffffu);
+        const juce::Colour unset(kMarkerUnsetColour);
+        static const DeclarativeUI::AttributeRows<M> rows = {
+            BuildRow(kMinLoopWAttributeName, &M::mMinLoopWidthFrames, 0),
+            BuildRow(kMinLoopWInMsAttributeName, &M::mMinLoopWidthMs, 1.0f),
+            BuildRow(kMarkerHeightRatioAttributeName, &M::mMarkerHeightRatio, 0.15f),
+            Row(kSampleMarkerColorAttributeName, &M::mSampleMarkerColour, white)
+                .SetBy(&M::SetSampleMarkerColour),
+            Row(kLoopMarkerColorAttributeName, &M::mLoopMarkerColour, white)
+                .SetBy(&M::SetLoopMarkerColour),
+            Row(kMarkerHoverColorAttributeName, &M::mHoverColour, unset).SetBy(&M::SetHoverColour),
+            Row(kLoopFillColorAttributeName, &M::mLoopFillColour, unset)
+                .SetBy(&M::SetLoopFillColour),
+        };
+        return rows;
+    }
+};
+
 SampleMarker::SampleMarker(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                            const std::vector<int32_t>& inIds, const std::vector<std::string>& inTitles)
     : SmartComponent(inName), IViewControlled(inGenerator, inIds, this)
 {
+    DeclarativeUI::ResetRows(SampleMarkerRowList::Get(), *this);
     for (size_t i = 0; i < inTitles.size(); ++i)
         for (size_t role = 0; role < kMarkerRoleTitles.size(); ++role)
             if (inTitles[i] == kMarkerRoleTitles[role])
@@ -276,36 +307,26 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SampleMarker::Create(DeclarativeU
 
 void SampleMarker::ReadAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared)
 {
-    if (XMLUtils::FindAttribute("min-loop-w", inNode, inStyleNode) != nullptr &&
-        XMLUtils::FindAttribute("min-loop-w-in-ms", inNode, inStyleNode) != nullptr)
+    using namespace SampleViewVocabulary;
+    if (XMLUtils::FindAttribute(kMinLoopWAttributeName, inNode, inStyleNode) != nullptr &&
+        XMLUtils::FindAttribute(kMinLoopWInMsAttributeName, inNode, inStyleNode) != nullptr)
         THROW_EXCEPTION("[SampleMarker] Attributes min-loop-w and min-loop-w-in-ms are exclusive for component "
                         << GetName());
+    const DeclarativeUI::RowSource source(inNode, ioShared);
+    DeclarativeUI::ApplyRows(SampleMarkerRowList::Get(), source, *this);
+    mMarkerColours = {mSampleMarkerColour, mSampleMarkerColour, mLoopMarkerColour, mLoopMarkerColour};
+    // The flags are whole-number expressions, any value but 0 meaning on.
     const ExpressionVariables constants(ioShared.mDoubleConstants);
-    const float largest = std::numeric_limits<float>::max();
     const auto flag = [&](std::string_view inName, bool inDefault) {
         return XMLUtils::GetIntAttributeWithVariables(inName, inNode, inStyleNode, inDefault ? 1 : 0, constants,
                                                       INT32_MAX) != 0;
     };
-    mMinLoopWidthFrames =
-        XMLUtils::GetIntAttributeWithVariables("min-loop-w", inNode, inStyleNode, 0, constants, INT32_MAX);
-    mMinLoopWidthMs =
-        XMLUtils::GetFloatAttributeWithVariables("min-loop-w-in-ms", inNode, inStyleNode, 1.0f, constants, largest);
-    mMarkerHeightRatio =
-        XMLUtils::GetFloatAttributeWithVariables("marker-height-ratio", inNode, inStyleNode, 0.15f, constants, largest);
-    mSampleMarkerColour =
-        GetColourAttribute("sample-marker-color", inNode, inStyleNode, juce::Colour(0xffffffffu), ioShared);
-    mLoopMarkerColour = GetColourAttribute("loop-marker-color", inNode, inStyleNode, juce::Colour(0xffffffffu), ioShared);
-    mMarkerColours = {mSampleMarkerColour, mSampleMarkerColour, mLoopMarkerColour, mLoopMarkerColour};
-    mFillOutsideMarkers = flag("fill-outside-markers", true);
-    mHideLoopWhenInactive = flag("hide-loop-markers-when-unactive", false);
-    mHoverColour =
-        GetColourAttribute("marker-hover-color", inNode, inStyleNode, juce::Colour(kMarkerUnsetColour), ioShared);
-    mPreserveLoopSize = flag("preserve-loop-size", false);
-    mWithBottomLine = flag("with-bottom-line", false);
-    mLoopFillColour =
-        GetColourAttribute("loop-fill-color", inNode, inStyleNode, juce::Colour(kMarkerUnsetColour), ioShared);
-    if (const auto* shape = XMLUtils::FindAttribute("loop-markers-shape", inNode, inStyleNode))
-        mFullLoopShape = ioShared.ResolveConstants(std::string_view(shape->value(), shape->value_size())) == "full";
+    mFillOutsideMarkers = flag(kFillOutsideMarkersAttributeName, true);
+    mHideLoopWhenInactive = flag(kHideLoopMarkersWhenUnactiveAttributeName, false);
+    mPreserveLoopSize = flag(kPreserveLoopSizeAttributeName, false);
+    mWithBottomLine = flag(kWithBottomLineAttributeName, false);
+    if (const auto shape = source.Raw(kLoopMarkersShapeAttributeName))
+        mFullLoopShape = ioShared.ResolveConstants(*shape) == "full";
 }
 
 float SampleMarker::PixelX(float inValue) const
@@ -617,14 +638,7 @@ const DeclarativeUI::AttributesTable& SampleMarker::GetAttributes() const
 {
     static const DeclarativeUI::AttributesTable table = [this] {
         DeclarativeUI::AttributesTable t("samplemarker", SmartComponent::GetAttributes());
-        t.AddAccessorAttribute("sample-marker-color", &SampleMarker::GetSampleMarkerColour,
-                               &SampleMarker::SetSampleMarkerColour, juce::Colour(0xffffffffu));
-        t.AddAccessorAttribute("loop-marker-color", &SampleMarker::GetLoopMarkerColour,
-                               &SampleMarker::SetLoopMarkerColour, juce::Colour(0xffffffffu));
-        t.AddAccessorAttribute("marker-hover-color", &SampleMarker::GetHoverColour, &SampleMarker::SetHoverColour,
-                               juce::Colour(kMarkerUnsetColour));
-        t.AddAccessorAttribute("loop-fill-color", &SampleMarker::GetLoopFillColour, &SampleMarker::SetLoopFillColour,
-                               juce::Colour(kMarkerUnsetColour));
+        DeclarativeUI::AddRows(SampleMarkerRowList::Get(), t);
         return t;
     }();
     return table;

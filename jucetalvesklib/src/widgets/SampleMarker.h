@@ -171,9 +171,9 @@ private:
     float mZoomStart = 0.0f;
     float mZoomSize = 1.0f;
     float mMinLoopWidth = 0.0f;
-    int32_t mMinLoopWidthFrames = 0;
-    float mMinLoopWidthMs = 1.0f;
-    float mMarkerHeightRatio = 0.15f;
+    int32_t mMinLoopWidthFrames;
+    float mMinLoopWidthMs;
+    float mMarkerHeightRatio;
     std::array<int32_t, kRoleCount> mParamRoles{-1, -1, -1, -1, -1, -1, -1};
     bool mLoopActive = false;
     bool mUpdateLocked = false;
@@ -185,11 +185,13 @@ private:
     bool mPreserveLoopSize = false;
     float mSavedLoopSize = 0.0f;
     bool mConstraintsDeactivated = false;
-    juce::Colour mSampleMarkerColour{0xffffffffu};
-    juce::Colour mLoopMarkerColour{0xffffffffu};
-    juce::Colour mHoverColour{0x00ffffffu};
-    juce::Colour mLoopFillColour{0x00ffffffu};
+    juce::Colour mSampleMarkerColour;
+    juce::Colour mLoopMarkerColour;
+    juce::Colour mHoverColour;
+    juce::Colour mLoopFillColour;
     DeclarativeUI::Signal<void(double, double)> mOptimalZoomSignal;
+
+    friend struct SampleMarkerRowList;
 };
 
 bool RegisterSampleMarkerCreator();

@@ -6,6 +6,8 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/FileNavigatorVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -17,13 +19,41 @@ namespace Talvesk::JuceTalveskLib::Widgets
 namespace
 {
 using Node = rapidxml::xml_node<char>;
-constexpr int kMaxInt = 2147483647;
 
 float Ratio(int inNumerator, int inDenominator)
 {
     return inDenominator == 0 ? 0.0f : static_cast<float>(inNumerator) / static_cast<float>(inDenominator);
 }
 } // namespace
+
+// The zoomable's attributes. Zooming and stretching are given to the constructor; an adaptation
+// to the children written through the table is only stored, for the next layout.
+struct ZoomableRowList
+{
+    static const UI::AttributeRows<ZoomableComponent>& Get()
+    {
+        using Z = ZoomableComponent;
+        using namespace FileNavigatorVocabulary;
+        using UI::BuildRow;
+        using UI::Row;
+        using UI::TableRow;
+        static const UI::AttributeRows<Z> rows = {
+            TableRow(kZoomingAttributeName, &Z::mZooming, true),
+            TableRow(kStretchWidthAttributeName, &Z::mStretchWidth, false),
+            Row(kScrollXOnDragAttributeName, &Z::mScrollXOnDrag, true),
+            Row(kAdaptToChildrenHeightAttributeName, &Z::mAdaptToChildrenHeight, false).StoreOnly(),
+            Row(kAdaptToChildrenWidthAttributeName, &Z::mAdaptToChildrenWidth, false).StoreOnly(),
+            BuildRow(kMaxHeightAttributeName, &Z::mMaxHeight, 0),
+            BuildRow(kMaxWidthAttributeName, &Z::mMaxWidth, 0),
+            BuildRow(kDefaultScrollXAttributeName, &Z::mDefaultScrollX, 0),
+            BuildRow(kDefaultScrollYAttributeName, &Z::mDefaultScrollY, 0),
+            BuildRow(kForceScrollToEndAttributeName, &Z::mForceScrollToEnd, false),
+            BuildRow(kResizeCompOnlyOnScaleFactorChangedAttributeName, &Z::mResizeOnlyOnScaleChange,
+                     false),
+        };
+        return rows;
+    }
+};
 
 ZoomableComponent::ZoomableComponent(const std::string& inName, const std::string& inAttachedName, bool inZooming,
                                      bool inStretchWidth, bool inButtonCombos, bool inUseKeyboard)
@@ -36,6 +66,7 @@ ZoomableComponent::ZoomableComponent(const std::string& inName, const std::strin
       mButtonCombos(inButtonCombos),
       mUseKeyboard(inUseKeyboard)
 {
+    UI::ResetRows(ZoomableRowList::Get(), *this);
     mViewport->AddListener(this);
     mViewport->setWantsKeyboardFocus(mUseKeyboard);
     mIsScrollingSignal = std::make_unique<UI::Signal<void(int)>>();
@@ -96,82 +127,62 @@ ZoomableComponent::~ZoomableComponent()
 
 std::unique_ptr<UI::SmartComponent> ZoomableComponent::Create(UI::WidgetRequest& ioRequest)
 {
+    using namespace FileNavigatorVocabulary;
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     const Node* node = &ioRequest.mNode;
     const Node* style = shared.GetStyleNode(node);
-    const auto& numbers = shared.mDoubleConstants;
+    const DrawableXml::Reader read(node, style, shared);
     const std::string& name = ioRequest.mTitle;
-    const std::string attached = shared.GetRequiredAttribute("attached_comp", node, style, name);
-    const std::string controller = XMLUtils::GetAttributeOr("controller_comp", node, style, "");
-    if (!shared.ExpandConstantsTolerant(controller).empty())
+    const std::string attached = shared.GetRequiredAttribute(kAttachedCompAttributeName, node, style, name);
+    if (!shared.ExpandConstantsTolerant(read.Raw(kControllerCompAttributeName).value_or("")).empty())
         THROW_EXCEPTION("Zoomable " << name << " uses deprecated attribute controller_comp");
-    const bool zooming = XMLUtils::GetBoolAttributeWithConstants("zooming", node, style, true, numbers);
-    const bool stretch = XMLUtils::GetBoolAttributeWithConstants("stretch-width", node, style, false, numbers);
-    const bool adaptHeight =
-        XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-height", node, style, false, numbers);
-    const bool adaptWidth =
-        XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-width", node, style, false, numbers);
+    const bool zooming = read.Bool(kZoomingAttributeName).value_or(true);
+    const bool stretch = read.Bool(kStretchWidthAttributeName).value_or(false);
+    const bool adaptHeight = read.Bool(kAdaptToChildrenHeightAttributeName).value_or(false);
+    const bool adaptWidth = read.Bool(kAdaptToChildrenWidthAttributeName).value_or(false);
     if (adaptHeight && adaptWidth)
         THROW_EXCEPTION(name << " : A zoomable comp can't adapt to children both width and height.");
-    const bool combos = XMLUtils::GetBoolAttributeWithConstants("button-combos", node, style, true, numbers);
-    const bool keyboard = XMLUtils::GetBoolAttributeWithConstants("use-keyboard", node, style, true, numbers);
+    const bool combos = read.Bool(kButtonCombosAttributeName).value_or(true);
+    const bool keyboard = read.Bool(kUseKeyboardAttributeName).value_or(true);
     auto zoomable = std::make_unique<ZoomableComponent>(name, attached, zooming, stretch, combos, keyboard);
-    zoomable->mAdaptToChildrenHeight = adaptHeight;
-    zoomable->mAdaptToChildrenWidth = adaptWidth;
     zoomable->ReadXmlAttributes(node, shared, style);
     return zoomable;
 }
 
 void ZoomableComponent::ReadXmlAttributes(const Node* inNode, UI::SShared& ioShared, const Node* inStyleNode)
 {
-    const auto& numbers = ioShared.mDoubleConstants;
-    mScrollXOnDrag = XMLUtils::GetBoolAttributeWithConstants("scroll-x-on-drag", inNode, inStyleNode, true, numbers);
-    const std::string shown =
-        ioShared.ExpandConstantsTolerant(XMLUtils::GetAttributeOr("show-scrollbar", inNode, inStyleNode, ""));
+    using namespace FileNavigatorVocabulary;
+    const UI::RowSource source(inNode, ioShared);
+    const DrawableXml::Reader read(inNode, inStyleNode, ioShared);
+    // An adaptation already asked for stays.
+    const bool adaptHeight = mAdaptToChildrenHeight;
+    const bool adaptWidth = mAdaptToChildrenWidth;
+    UI::ApplyRows(ZoomableRowList::Get(), source, *this);
+    mAdaptToChildrenHeight = mAdaptToChildrenHeight || adaptHeight;
+    mAdaptToChildrenWidth = mAdaptToChildrenWidth || adaptWidth;
+    const std::string shown = ioShared.ExpandConstantsTolerant(read.Raw(kShowScrollbarAttributeName).value_or(""));
     bool vertical = true;
     bool horizontal = true;
-    if (shown == "vertical")
+    if (shown == kVerticalName)
         horizontal = false;
-    else if (shown == "horizontal")
+    else if (shown == kHorizontalName)
         vertical = false;
     else if (!shown.empty())
-        vertical = horizontal = XMLUtils::GetBoolAttributeWithConstants("show-scrollbar", inNode, inStyleNode, true, numbers);
+        vertical = horizontal = read.Bool(kShowScrollbarAttributeName).value_or(true);
     mShowBothBars = vertical && horizontal;
-    const bool withoutBar =
-        XMLUtils::GetBoolAttributeWithConstants("scroll-without-bar", inNode, inStyleNode, true, numbers);
+    const bool withoutBar = read.Bool(kScrollWithoutBarAttributeName).value_or(true);
     mViewport->SetScrollBarsShown(vertical, horizontal, withoutBar, withoutBar && mScrollXOnDrag);
-    const bool vAutohide =
-        XMLUtils::GetBoolAttributeWithConstants("v-scrollbar-autohide", inNode, inStyleNode, true, numbers);
-    const bool hAutohide =
-        XMLUtils::GetBoolAttributeWithConstants("h-scrollbar-autohide", inNode, inStyleNode, true, numbers);
-    mViewport->getVerticalScrollBar().setAutoHide(vAutohide);
-    mViewport->getHorizontalScrollBar().setAutoHide(hAutohide);
-    SetScrollbarWidth(XMLUtils::GetIntAttributeWithVariables("scrollbar-width", inNode, inStyleNode, 0, numbers, kMaxInt));
-    if (!mAdaptToChildrenHeight)
-        mAdaptToChildrenHeight =
-            XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-height", inNode, inStyleNode, false, numbers);
-    if (!mAdaptToChildrenWidth)
-        mAdaptToChildrenWidth =
-            XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-width", inNode, inStyleNode, false, numbers);
-    mMaxHeight = XMLUtils::GetIntAttributeWithVariables("max-height", inNode, inStyleNode, 0, numbers, kMaxInt);
-    mMaxWidth = XMLUtils::GetIntAttributeWithVariables("max-width", inNode, inStyleNode, 0, numbers, kMaxInt);
-    juce::Colour thumb(0xff6b6b6fu);
-    juce::Colour background(0x00ffffffu);
-    if (const auto* attribute = XMLUtils::FindAttributeWithPrefix("scrollbar-color", inNode, inStyleNode, ""))
-        thumb = AColour::GetColourFromAttribute(attribute, ioShared);
-    if (const auto* attribute = XMLUtils::FindAttributeWithPrefix("scrollbar-bg-color", inNode, inStyleNode, ""))
-        background = AColour::GetColourFromAttribute(attribute, ioShared);
+    mViewport->getVerticalScrollBar().setAutoHide(read.Bool(kVScrollbarAutohideAttributeName).value_or(true));
+    mViewport->getHorizontalScrollBar().setAutoHide(read.Bool(kHScrollbarAutohideAttributeName).value_or(true));
+    SetScrollbarWidth(read.Int(kScrollbarWidthAttributeName).value_or(0));
+    const juce::Colour thumb = read.Colour(kScrollbarColorAttributeName).value_or(juce::Colour(0xff6b6b6fu));
+    const juce::Colour background =
+        read.Colour(kScrollbarBgColorAttributeName).value_or(juce::Colour(0x00ffffffu));
     for (juce::ScrollBar* bar : {&mViewport->getVerticalScrollBar(), &mViewport->getHorizontalScrollBar()})
     {
         bar->setColour(juce::ScrollBar::thumbColourId, thumb);
         bar->setColour(juce::ScrollBar::backgroundColourId, background);
     }
-    mDefaultScrollX = XMLUtils::GetIntAttributeWithVariables("default-scroll-x", inNode, inStyleNode, 0, numbers, kMaxInt);
-    mDefaultScrollY = XMLUtils::GetIntAttributeWithVariables("default-scroll-y", inNode, inStyleNode, 0, numbers, kMaxInt);
-    mForceScrollToEnd =
-        XMLUtils::GetBoolAttributeWithConstants("force-scroll-to-end", inNode, inStyleNode, false, numbers);
-    mResizeOnlyOnScaleChange = XMLUtils::GetBoolAttributeWithConstants("resize-comp-only-on-scale-factor-changed",
-                                                                       inNode, inStyleNode, false, numbers);
 }
 
 UI::SmartComponent* ZoomableComponent::GetContentComponent()
@@ -738,15 +749,15 @@ const UI::AttributesTable& ZoomableComponent::GetAttributes() const
         const auto mutableSelf = [](UI::AttributesHolder& ioHolder) -> ZoomableComponent&
         { return dynamic_cast<ZoomableComponent&>(ioHolder); };
         t.AddAttribute(
-            "scrollbar-width", Type::Int, Value(0),
+            std::string(FileNavigatorVocabulary::kScrollbarWidthAttributeName), Type::Int, Value(0),
             [self](const UI::AttributesHolder& inHolder) { return Value(self(inHolder).GetScrollbarWidth()); },
             [mutableSelf](UI::AttributesHolder& ioHolder, const Value& inValue)
             { mutableSelf(ioHolder).SetScrollbarWidth(inValue.AsInt()); });
         // Set on both bars; read from the vertical one.
-        const auto colour = [&](const char* inName, int inColourId)
+        const auto colour = [&](std::string_view inName, int inColourId)
         {
             t.AddAttribute(
-                inName, Type::Colour, Value(juce::Colour(0x00FFFFFFu)),
+                std::string(inName), Type::Colour, Value(juce::Colour(0x00FFFFFFu)),
                 [self, inColourId](const UI::AttributesHolder& inHolder)
                 { return Value(self(inHolder).mViewport->getVerticalScrollBar().findColour(inColourId)); },
                 [mutableSelf, inColourId](UI::AttributesHolder& ioHolder, const Value& inValue)
@@ -757,22 +768,9 @@ const UI::AttributesTable& ZoomableComponent::GetAttributes() const
                         bar->setColour(inColourId, inValue.AsColour());
                 });
         };
-        colour("scrollbar-color", juce::ScrollBar::thumbColourId);
-        colour("scrollbar-bg-color", juce::ScrollBar::backgroundColourId);
-        t.AddMemberAttribute<ZoomableComponent>("zooming", &ZoomableComponent::mZooming, true);
-        t.AddMemberAttribute<ZoomableComponent>("stretch-width", &ZoomableComponent::mStretchWidth, false);
-        t.AddMemberAttribute<ZoomableComponent>("scroll-x-on-drag", &ZoomableComponent::mScrollXOnDrag, true);
-        // Stored only: no repaint and no new layout.
-        const auto flag = [&](const char* inName, bool ZoomableComponent::*inMember)
-        {
-            t.AddAttribute(
-                inName, Type::Bool, Value(false),
-                [self, inMember](const UI::AttributesHolder& inHolder) { return Value(self(inHolder).*inMember); },
-                [mutableSelf, inMember](UI::AttributesHolder& ioHolder, const Value& inValue)
-                { mutableSelf(ioHolder).*inMember = inValue.AsBool(); });
-        };
-        flag("adapt-to-children-height", &ZoomableComponent::mAdaptToChildrenHeight);
-        flag("adapt-to-children-width", &ZoomableComponent::mAdaptToChildrenWidth);
+        colour(FileNavigatorVocabulary::kScrollbarColorAttributeName, juce::ScrollBar::thumbColourId);
+        colour(FileNavigatorVocabulary::kScrollbarBgColorAttributeName, juce::ScrollBar::backgroundColourId);
+        UI::AddRows(ZoomableRowList::Get(), t);
         return t;
     }(SmartComponent::GetAttributes());
     return table;

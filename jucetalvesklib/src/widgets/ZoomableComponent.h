@@ -121,30 +121,32 @@ private:
     juce::Point<int> mMouseDownScreenPos;
     int mLastDragX = 0;
     int mLastDragY = 0;
-    int mDefaultScrollX = 0;
-    int mDefaultScrollY = 0;
+    int mDefaultScrollX;
+    int mDefaultScrollY;
     float mProportionX = 0.0f;
     float mProportionY = 0.0f;
-    bool mResizeOnlyOnScaleChange = false;
+    bool mResizeOnlyOnScaleChange;
     float mLastZoomFactor = 0.0f;
     int mEdgeScrollStep = 0;
     UI::SmartComponent* mZoomInButton = nullptr;
     UI::SmartComponent* mZoomOutButton = nullptr;
     bool mButtonCombos = true;
-    bool mScrollXOnDrag = true;
+    bool mScrollXOnDrag;
     bool mUseKeyboard = true;
-    bool mForceScrollToEnd = false;
+    bool mForceScrollToEnd;
     double mTargetAspectRatio = -1.0;
     double mLastAspectRatio = -1.0;
     double mScrollbarWidthUnzoomed = 5.0;
     bool mShowBothBars = true;
     bool mIsScrolling = false;
-    bool mAdaptToChildrenHeight = false;
-    int mMaxHeight = 0;
-    bool mAdaptToChildrenWidth = false;
-    int mMaxWidth = 0;
+    bool mAdaptToChildrenHeight;
+    int mMaxHeight;
+    bool mAdaptToChildrenWidth;
+    int mMaxWidth;
     std::unique_ptr<UI::Signal<void(int)>> mIsScrollingSignal;
     std::vector<ZoomableHeader*> mHeaders;
+
+    friend struct ZoomableRowList;
 };
 
 class ZoomableHeader : public UI::SmartComponent, public TalveskViewport::IListener

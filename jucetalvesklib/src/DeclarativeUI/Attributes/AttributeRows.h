@@ -59,19 +59,32 @@ private:
     std::string mElement;
 };
 
-// One row, type-erased. A row with no table part is read from XML only.
+// How the table reaches a record that a widget holds as a part of itself, for rows over the
+// record: the part from the widget, and what the widget does after a table write.
+template <class R> struct PartAccess
+{
+    std::function<const R&(const AttributesHolder&)> mGet;
+    std::function<R&(AttributesHolder&)> mEdit;
+    std::function<void(AttributesHolder&)> mChanged;
+};
+
+// One row, type-erased. A row with no table part is read from XML only. mAddPart declares the
+// row's entry on a widget that holds T as a part (AddPartRows).
 template <class T> struct AttributeRow
 {
     std::string mName;
     std::function<void(T&)> mReset;
     std::function<void(T&, const RowSource&)> mRead;
     std::function<void(AttributesTable&)> mAdd;
+    std::function<void(AttributesTable&, const PartAccess<T>&)> mAddPart;
 };
 
 enum class RowUse
 {
     TableAndBuild,
     BuildOnly,
+    // In the table only: the widget reads it on its own, and its constructor gives its value.
+    TableOnly,
 };
 
 // A row over a plain member of T. Absent from the element, the member keeps its value: the
@@ -116,41 +129,90 @@ public:
         mReadBy = std::move(inRead);
         return std::move(*this);
     }
+    // A table write goes through the widget's own setter, which decides what changes.
+    template <class A> MemberRow&& SetBy(void (T::*inSetter)(A)) &&
+    {
+        mSet = [inSetter](T& ioObject, const V& inValue) { (ioObject.*inSetter)(inValue); };
+        return std::move(*this);
+    }
+    // A table write only stores the value: no repaint, no new layout.
+    MemberRow&& StoreOnly() &&
+    {
+        mSet = [member = mMember](T& ioObject, const V& inValue) { ioObject.*member = inValue; };
+        return std::move(*this);
+    }
 
     operator AttributeRow<T>() &&
     {
         AttributeRow<T> row;
         row.mName = mName;
-        row.mReset = [member = mMember, value = mDefault](T& ioObject)
-        { ioObject.*member = value; };
-        row.mRead = [name = mName, member = mMember, from = mFrom, fromEarlier = mFromEarlier,
-                     readBy = mReadBy,
-                     condition = mCondition](T& ioObject, const RowSource& inSource)
+        if (mUse != RowUse::TableOnly)
         {
-            if (condition && !condition(ioObject, inSource))
-                return;
-            std::optional<V> value =
-                readBy ? readBy(ioObject, inSource, name) : inSource.Get<V>(name);
-            if (value)
-                ioObject.*member = std::move(*value);
-            else if (from != nullptr)
-                ioObject.*member = ioObject.*from;
-            else if (fromEarlier)
-                ioObject.*member = fromEarlier(ioObject);
-        };
-        if (mUse != RowUse::TableAndBuild)
-            return row;
-        // A plain settings record (no virtual functions, so no component) is written quietly.
-        if constexpr (std::is_polymorphic_v<T>)
-            row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook](
-                           AttributesTable& ioTable) { AddTo(ioTable, name, member, value, hook); };
-        else
-            row.mAdd = [name = mName, member = mMember, value = mDefault](AttributesTable& ioTable)
-            { AddQuietTo(ioTable, name, member, value); };
+            row.mReset = [member = mMember, value = mDefault](T& ioObject)
+            { ioObject.*member = value; };
+            row.mRead = [name = mName, member = mMember, from = mFrom, fromEarlier = mFromEarlier,
+                         readBy = mReadBy,
+                         condition = mCondition](T& ioObject, const RowSource& inSource)
+            {
+                if (condition && !condition(ioObject, inSource))
+                    return;
+                std::optional<V> value =
+                    readBy ? readBy(ioObject, inSource, name) : inSource.Get<V>(name);
+                if (value)
+                    ioObject.*member = std::move(*value);
+                else if (from != nullptr)
+                    ioObject.*member = ioObject.*from;
+                else if (fromEarlier)
+                    ioObject.*member = fromEarlier(ioObject);
+            };
+        }
+        if (mUse != RowUse::BuildOnly)
+        {
+            // A widget's own rows; a plain settings record (no virtual functions) that a widget
+            // derives from is written quietly; a record the widget holds as a part has its
+            // entries on the widget (AddPartRows).
+            if constexpr (std::is_base_of_v<AttributesHolder, T>)
+                row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook,
+                            set = mSet](AttributesTable& ioTable)
+                { AddTo(ioTable, name, member, value, hook, set); };
+            else if constexpr (!std::is_polymorphic_v<T>)
+                row.mAdd = [name = mName, member = mMember,
+                            value = mDefault](AttributesTable& ioTable)
+                { AddQuietTo(ioTable, name, member, value); };
+            row.mAddPart = [name = mName, member = mMember, value = mDefault](
+                               AttributesTable& ioTable, const PartAccess<T>& inPart)
+            { AddPartTo(ioTable, name, member, value, inPart); };
+        }
         return row;
     }
 
 private:
+    using Setter = std::function<void(T&, const V&)>;
+
+    static AttributeValue ValueOf(const V& inValue)
+    {
+        if constexpr (std::is_same_v<V, float>)
+            return AttributeValue(static_cast<double>(inValue));
+        else
+            return AttributeValue(inValue);
+    }
+    // A write stores the value, changed or not, then tells the widget.
+    static void AddPartTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
+                          const V& inDefault, const PartAccess<T>& inPart)
+    {
+        ioTable.AddAttribute(
+            inName, AttributesTable::TypeOf<V>(), ValueOf(inDefault),
+            [get = inPart.mGet, inMember](const AttributesHolder& inHolder)
+            { return ValueOf(get(inHolder).*inMember); },
+            [edit = inPart.mEdit, changed = inPart.mChanged,
+             inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+            {
+                edit(ioHolder).*inMember = inValue.template As<V>();
+                if (changed)
+                    changed(ioHolder);
+            });
+    }
+
     // A table write stores a changed value (a NaN never) and does nothing else.
     static void AddQuietTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
                            const V& inDefault)
@@ -186,23 +248,27 @@ private:
     }
 
     static void AddTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
-                      const V& inDefault, void (T::*inHook)())
+                      const V& inDefault, void (T::*inHook)(), const Setter& inSet)
     {
         // The table's default of a text is the empty text, whatever the row's.
         if constexpr (std::is_same_v<V, std::string>)
             ioTable.AddMemberAttribute<T>(inName, inMember);
         else
             ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
-        if (inHook == nullptr)
+        if (inHook == nullptr && !inSet)
             return;
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
-        descriptor.setter =
-            [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
-        {
-            T& object = dynamic_cast<T&>(ioHolder);
-            object.*inMember = inValue.template As<V>();
-            (object.*inHook)();
-        };
+        if (inSet)
+            descriptor.setter = [inSet](AttributesHolder& ioHolder, const AttributeValue& inValue)
+            { inSet(dynamic_cast<T&>(ioHolder), inValue.template As<V>()); };
+        else
+            descriptor.setter =
+                [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
+            {
+                T& object = dynamic_cast<T&>(ioHolder);
+                object.*inMember = inValue.template As<V>();
+                (object.*inHook)();
+            };
         ioTable.AddAttribute(inName, std::move(descriptor));
     }
 
@@ -214,6 +280,7 @@ private:
     std::function<V(const T&)> mFromEarlier;
     Reading mReadBy;
     void (T::*mHook)() = nullptr;
+    Setter mSet;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 
@@ -229,6 +296,13 @@ template <class T, class V>
 MemberRow<T, V> BuildRow(std::string_view inName, V T::*inMember, std::type_identity_t<V> inDefault)
 {
     return MemberRow<T, V>(inName, inMember, std::move(inDefault), RowUse::BuildOnly);
+}
+
+// In the table only, read by the widget on its own.
+template <class T, class V>
+MemberRow<T, V> TableRow(std::string_view inName, V T::*inMember, std::type_identity_t<V> inDefault)
+{
+    return MemberRow<T, V>(inName, inMember, std::move(inDefault), RowUse::TableOnly);
 }
 
 template <class T> using AttributeRows = std::vector<AttributeRow<T>>;
@@ -253,5 +327,24 @@ template <class T> void AddRows(const AttributeRows<T>& inRows, AttributesTable&
     for (const AttributeRow<T>& row : inRows)
         if (row.mAdd)
             row.mAdd(ioTable);
+}
+
+// The table entries of rows over a record R that widgets W hold as inPart; after each write the
+// widget's inChanged runs.
+template <class W, class R>
+void AddPartRows(const AttributeRows<R>& inRows, AttributesTable& ioTable, R W::*inPart,
+                 std::function<void(W&)> inChanged)
+{
+    PartAccess<R> access;
+    access.mGet = [inPart](const AttributesHolder& inHolder) -> const R&
+    { return dynamic_cast<const W&>(inHolder).*inPart; };
+    access.mEdit = [inPart](AttributesHolder& ioHolder) -> R&
+    { return dynamic_cast<W&>(ioHolder).*inPart; };
+    if (inChanged)
+        access.mChanged = [inChanged](AttributesHolder& ioHolder)
+        { inChanged(dynamic_cast<W&>(ioHolder)); };
+    for (const AttributeRow<R>& row : inRows)
+        if (row.mAddPart)
+            row.mAddPart(ioTable, access);
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "constants/ButtonVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/debug/DebugSelection.h"
@@ -41,7 +42,42 @@ juce::Path ShapePath(const ShapeDescription& inShape)
     return path;
 }
 
+// The switch's attributes in the order they are read. Without "switch" nothing else is read;
+// the shadow's place and colour only with a shadow, the border's colour only with a border. The
+// border is also in the run-time table, where a write repaints.
+const DeclarativeUI::AttributeRows<Button::SwitchAttributes>& SwitchRows()
+{
+    using S = Button::SwitchAttributes;
+    using DeclarativeUI::BuildRow;
+    using DeclarativeUI::Row;
+    using DeclarativeUI::RowSource;
+    const juce::Colour unset(Button::kUnset);
+    const auto on = [](const S& inSwitch, const RowSource&) { return inSwitch.mEnabled; };
+    const auto shadow = [](const S& inSwitch, const RowSource&)
+    { return inSwitch.mEnabled && inSwitch.mShadowRadius > 0.0f; };
+    static const DeclarativeUI::AttributeRows<S> rows = {
+        BuildRow(V::kSwitchAttributePrefix, &S::mEnabled, false),
+        BuildRow(V::kSwitchWAttributeName, &S::mThumbWidth, 0.0f).When(on),
+        BuildRow(V::kSwitchHAttributeName, &S::mThumbHeight, 0.0f).When(on),
+        BuildRow(V::kSwitchColorAttributeName, &S::mColour, unset).When(on),
+        BuildRow(V::kSwitchShadowRadiusAttributeName, &S::mShadowRadius, 0.0f).When(on),
+        BuildRow(V::kSwitchShadowXAttributeName, &S::mShadowX, 0.0f).When(shadow),
+        BuildRow(V::kSwitchShadowYAttributeName, &S::mShadowY, 0.0f).When(shadow),
+        BuildRow(V::kSwitchShadowColorAttributeName, &S::mShadowColour, juce::Colour(0x80000000u))
+            .When(shadow),
+        Row(V::kSwitchBorderThicknessAttributeName, &S::mBorderThickness, 0.0f).When(on),
+        Row(V::kSwitchBorderColorAttributeName, &S::mBorderColour, unset)
+            .When([](const S& inSwitch, const RowSource&)
+                  { return inSwitch.mEnabled && inSwitch.mBorderThickness > 0.0f; }),
+    };
+    return rows;
+}
 } // namespace
+
+Button::SwitchAttributes::SwitchAttributes()
+{
+    DeclarativeUI::ResetRows(SwitchRows(), *this);
+}
 
 struct Button::ToggleSignals
 {
@@ -194,17 +230,13 @@ Button::IconAttributes Button::GetIconAttribute(const Node& inNode, SShared& ioS
 
 void Button::GetSwitchAttributes(const Node& inNode, SShared& ioShared, SwitchAttributes& outSwitch)
 {
-    const DrawableXml::Reader read(&inNode, ioShared.GetStyleNode(&inNode), ioShared);
-    outSwitch.mEnabled = read.Bool(V::kSwitchAttributePrefix).value_or(false);
+    const DeclarativeUI::RowSource read(&inNode, ioShared);
+    DeclarativeUI::ApplyRows(SwitchRows(), read, outSwitch);
     if (!outSwitch.mEnabled)
         return;
-    outSwitch.mThumbWidth = read.Float(V::kSwitchWAttributeName).value_or(0.0f);
-    outSwitch.mThumbHeight = read.Float(V::kSwitchHAttributeName).value_or(0.0f);
-    outSwitch.mColour =
-        read.Colour(V::kSwitchColorAttributeName).value_or(juce::Colour(Button::kUnset));
-    if (read.Has(V::kSwitchInactiveColorAttributeName))
+    if (const std::optional<juce::Colour> inactive = read.Colour(V::kSwitchInactiveColorAttributeName))
     {
-        outSwitch.mInactiveColour = *read.Colour(V::kSwitchInactiveColorAttributeName);
+        outSwitch.mInactiveColour = *inactive;
         outSwitch.mInactiveColourGiven = true;
     }
     if (read.Has(V::kSwitchPositionAttributeName))
@@ -213,19 +245,6 @@ void Button::GetSwitchAttributes(const Node& inNode, SShared& ioShared, SwitchAt
     if (read.Has(V::kSwitchPositionActiveAttributeName))
         outSwitch.mPositionOn = ADrawable::GetSidesFromAttribute(
             *read.Text(V::kSwitchPositionActiveAttributeName), std::string(read.NodeName()), 4);
-    outSwitch.mShadowRadius = read.Float(V::kSwitchShadowRadiusAttributeName).value_or(0.0f);
-    if (outSwitch.mShadowRadius > 0.0f)
-    {
-        outSwitch.mShadowX = read.Float(V::kSwitchShadowXAttributeName).value_or(0.0f);
-        outSwitch.mShadowY = read.Float(V::kSwitchShadowYAttributeName).value_or(0.0f);
-        if (read.Has(V::kSwitchShadowColorAttributeName))
-            outSwitch.mShadowColour = read.Colour(V::kSwitchShadowColorAttributeName)
-                                          .value_or(juce::Colour(Button::kUnset));
-    }
-    outSwitch.mBorderThickness = read.Float(V::kSwitchBorderThicknessAttributeName).value_or(0.0f);
-    if (outSwitch.mBorderThickness > 0.0f)
-        outSwitch.mBorderColour =
-            read.Colour(V::kSwitchBorderColorAttributeName).value_or(juce::Colour(Button::kUnset));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Button::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -1222,24 +1241,8 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
                 button.mSwitch.mInactiveColourGiven = true;
                 button.repaint();
             });
-        t.AddAttribute(
-            std::string(V::kSwitchBorderThicknessAttributeName), AttributeType::Double, 0.0,
-            [=](const AttributesHolder& inHolder)
-            { return Value(static_cast<double>(self(inHolder).mSwitch.mBorderThickness)); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                mut(ioHolder).mSwitch.mBorderThickness = inValue.AsFloat();
-                mut(ioHolder).repaint();
-            });
-        t.AddAttribute(
-            std::string(V::kSwitchBorderColorAttributeName), AttributeType::Colour,
-            juce::Colour(kUnset),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mSwitch.mBorderColour); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                mut(ioHolder).mSwitch.mBorderColour = inValue.AsColour();
-                mut(ioHolder).repaint();
-            });
+        DeclarativeUI::AddPartRows<Button>(SwitchRows(), t, &Button::mSwitch,
+                                           [](Button& ioButton) { ioButton.repaint(); });
         return t;
     }();
     return table;

@@ -60,18 +60,20 @@ public:
         float mRotation = 0.0f;
     };
 
+    // Defaults from the switch's attribute rows.
     struct SwitchAttributes
     {
-        bool mEnabled = false;
-        float mThumbWidth = 0.0f, mThumbHeight = 0.0f;
-        juce::Colour mColour{kUnset}, mInactiveColour{kUnset};
+        SwitchAttributes();
+        bool mEnabled;
+        float mThumbWidth, mThumbHeight;
+        juce::Colour mColour, mInactiveColour{kUnset};
         bool mInactiveColourGiven = false;
         int32_t mPosition = 4, mPositionOn = 8;
-        float mShadowRadius = 0.0f;
-        juce::Colour mShadowColour{0x80000000u};
-        float mShadowX = 0.0f, mShadowY = 0.0f;
-        float mBorderThickness = 0.0f;
-        juce::Colour mBorderColour{kUnset};
+        float mShadowRadius;
+        juce::Colour mShadowColour;
+        float mShadowX, mShadowY;
+        float mBorderThickness;
+        juce::Colour mBorderColour;
     };
 
     Button(const std::string& inName, bool inToggle);

@@ -91,9 +91,9 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
     const std::string name = getName().toStdString();
     const std::string prefix = "buttoncontrolled " + name + ": ";
 
-    if (const auto* invert = read.Find(V::kInvertAttributeName))
+    if (const std::optional<bool> invert = read.Bool(V::kInvertAttributeName))
     {
-        mInvert = xml_tools::GetBoolAttribute(invert, inNode.name(), ioShared.mDoubleConstants);
+        mInvert = *invert;
         UpdateViewFromModel(-1);
     }
     if (const auto* reset = read.Find(V::kAutomaticResetMsAttributeName))
@@ -149,8 +149,7 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
     readValue(V::kStateOnValueAttributeName, V::kStateOnDiscreteValueAttributeName, true, mOnValue);
     readValue(V::kStateOffValueAttributeName, V::kStateOffDiscreteValueAttributeName, false,
               mOffValue);
-    if (const auto* midi = read.Find(V::kMidiOnlyAttributeName))
-        mMidiOnly = xml_tools::GetBoolAttribute(midi, inNode.name(), ioShared.mDoubleConstants);
+    read.Read(V::kMidiOnlyAttributeName, mMidiOnly);
 }
 
 float ButtonControlled::ClampedValue()

@@ -11,6 +11,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -25,13 +26,11 @@ namespace
 {
 constexpr float kButtonFeaturesFloatMax = 3.4028235e38f;
 
+// The text with the constants applied; empty when left out.
 std::string TextOf(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
-                   const char* inName, const SShared& inShared)
+                   std::string_view inName, const SShared& inShared)
 {
-    const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle);
-    if (attribute == nullptr)
-        return {};
-    return inShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    return DrawableXml::Reader(inNode, inStyle, inShared).Text(inName).value_or(std::string());
 }
 
 // A side read from its one letter; the table's converter for the side entries.

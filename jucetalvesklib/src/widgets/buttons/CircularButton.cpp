@@ -9,6 +9,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/ButtonVocabulary.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -57,16 +58,13 @@ CircularButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     const ToggleAttributes record = GetToggleAttribute(*node, shared);
-    const int32_t step = XMLUtils::GetIntAttributeWithVariables(
-        V::kStepAttributeName, node, style, 1, shared.mDoubleConstants, 2147483647);
-    bool wrap = true;
-    if (const auto* attribute = XMLUtils::FindAttribute(V::kWrapAttributeName, node, style))
-        wrap = xml_tools::GetBoolAttribute(attribute, node->name(), shared.mDoubleConstants);
+    const DrawableXml::Reader read(node, style, shared);
+    const int32_t step = read.Int(V::kStepAttributeName).value_or(1);
+    const bool wrap = read.Bool(V::kWrapAttributeName).value_or(true);
     std::unordered_set<int32_t> skipped;
-    if (const auto* attribute = XMLUtils::FindAttribute(V::kValuesSkippedAttributeName, node, style))
+    if (const std::optional<std::string> values = read.Text(V::kValuesSkippedAttributeName))
     {
-        const std::string text =
-            shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+        const std::string& text = *values;
         size_t start = 0;
         while (start <= text.size())
         {

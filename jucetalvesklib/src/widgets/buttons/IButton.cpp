@@ -4,9 +4,11 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ButtonVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonComposer.h"
 
@@ -69,9 +71,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> IButton::Create(DeclarativeUI::Wi
 {
     SShared& shared = ioRequest.mBuilder.GetShared();
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
-    std::string type;
-    if (const auto* attribute = XMLUtils::FindAttribute("type", &ioRequest.mNode, style))
-        type = shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    const std::string type = DrawableXml::Reader(&ioRequest.mNode, style, shared)
+                                 .Text(ButtonVocabulary::kButtonTypeAttributeName)
+                                 .value_or(std::string());
 
     using Maker = std::unique_ptr<IButton> (*)(const std::vector<int32_t>&, const std::string&,
                                                DeclarativeUI::IParameterControllerGenerator*);
@@ -135,11 +137,11 @@ void IButton::InitFromXML(const Node* inNode, const Node* inStyleNode, SShared& 
 
     for (const char* role : {kActiveBgImage, kDisableActiveBgImage, kHoverActiveBgImage})
     {
-        const auto* attribute = XMLUtils::FindAttribute(role, inNode, inStyleNode);
-        if (attribute == nullptr)
+        const std::optional<std::string> image =
+            DrawableXml::Reader(inNode, inStyleNode, ioShared).Text(role);
+        if (!image)
             continue;
-        const std::string path =
-            ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+        const std::string& path = *image;
         if (!SetImage(role, path))
             throw CException("Can't find image " + path + " for component " + getName().toStdString(),
                              kIButtonSource, __LINE__);

@@ -6,11 +6,13 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ButtonHighlightVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -75,16 +77,14 @@ ModulableButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     button->SetToggleAttributes(record);
     DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *button, false);
     button->SetButtonControlledAttributes(ioRequest.mNode, shared);
-    const auto* style = shared.GetStyleNode(&ioRequest.mNode);
-    if (const auto* colour = XMLUtils::FindAttribute("mod-color", &ioRequest.mNode, style))
-        button->mModulationColour = AColour::GetColourFromAttribute(colour, shared);
+    const DrawableXml::Reader read(&ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode), shared);
+    read.Read(ButtonHighlightVocabulary::kModColorAttributeName, button->mModulationColour);
     for (const char* role : {kAssignedOn, kAssignedOff})
     {
-        const auto* attribute = XMLUtils::FindAttribute(role, &ioRequest.mNode, style);
-        if (attribute == nullptr)
+        const std::optional<std::string> image = read.Text(role);
+        if (!image)
             continue;
-        const std::string path =
-            shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+        const std::string& path = *image;
         // A missing image leaves the role without one: the button keeps its normal images.
         if (!path.empty() && !button->SetImage(role, path))
             TLOG("gui", eLogError,

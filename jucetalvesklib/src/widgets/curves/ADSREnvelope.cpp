@@ -9,6 +9,7 @@
 #include "basictools/math/mapping/CurveInterpolate.h"
 #include "basictools/xml/XMLUtils.h"
 #include "constants/AdsrEnvelopeVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -41,12 +42,82 @@ const std::vector<std::string>& ADSREnvelope::RoleNames()
     return names;
 }
 
+class ADSREnvelopeAttributes
+{
+public:
+    // What is read once the editor exists, and what the run-time table holds beside the index
+    // and the sustain. The shift drag is given to the constructor.
+    static const UI::AttributeRows<ADSREnvelope>& Rows()
+    {
+        using A = ADSREnvelope;
+        using namespace AdsrEnvelopeVocabulary;
+        using UI::BuildRow;
+        using UI::Row;
+        static const UI::AttributeRows<A> rows = {
+            Row(kUsingRatesAttributeName, &A::mUsingRates, false),
+            Row(kLinearTimeAttributeName, &A::mLinearTime, true),
+            Row(kDrawGlowAttributeName, &A::mDrawGlow, true),
+            BuildRow(kFillBelowAttributeName, &A::mFillBelow, true),
+            BuildRow(kPrettyAlphaAttributeName, &A::mPrettyAlpha, false),
+            BuildRow(kPrettyAlphaAmountAttributeName, &A::mPrettyAlphaAmount, 0.3f),
+            BuildRow(kBipolarAttributeName, &A::mBipolar, false),
+            BuildRow(kLineThicknessAttributeName, &A::mLineThickness, 4.0f),
+            Row(kDefaultColorAttributeName, &A::mDefaultColour, juce::Colour(0x4C6551D0)),
+            Row(kHlColorAttributeName, &A::mHighlightColour, juce::Colour(0x0000A8FF)),
+            BuildRow(kAllowCurveEditionAttributeName, &A::mCurveEdition, false),
+            BuildRow(kSegPtColorAttributeName, &A::mBendHandleColour, juce::Colour(0x00FFFFFF)),
+            UI::TableRow(kShiftDragEnableAttributeName, &A::mShiftDrag, false),
+        };
+        return rows;
+    }
+
+    static UI::AttributesTable Build(const UI::AttributesTable& inBase)
+    {
+        using UI::AttributesHolder;
+        using UI::AttributeType;
+        using Value = UI::AttributeValue;
+        UI::AttributesTable table("adsrenvelope", inBase);
+        const auto entry = [&table](const char* inName, AttributeType inType, Value inDefault, auto inGet,
+                                    auto inSet, bool inRepaint)
+        {
+            table.AddAttribute(
+                inName, inType, std::move(inDefault),
+                [inGet](const AttributesHolder& inHolder) { return Value(inGet(dynamic_cast<const ADSREnvelope&>(inHolder))); },
+                [inSet, inRepaint](AttributesHolder& ioHolder, const Value& inValue)
+                {
+                    auto& editor = dynamic_cast<ADSREnvelope&>(ioHolder);
+                    if (inSet(editor, inValue) && inRepaint)
+                        editor.repaint();
+                });
+        };
+        const auto store = [](auto& ioField, auto inValue)
+        {
+            if (ioField == inValue)
+                return false;
+            ioField = inValue;
+            return true;
+        };
+        entry(AdsrEnvelopeVocabulary::kIndexAttributeName.data(), AttributeType::Int, Value(0), [](const ADSREnvelope& e) { return e.mIndex; },
+              [store](ADSREnvelope& e, const Value& v) { return store(e.mIndex, v.AsInt()); }, false);
+        entry(AdsrEnvelopeVocabulary::kSustainStyleAttributeName.data(), AttributeType::Int, Value(0),
+              [](const ADSREnvelope& e) { return static_cast<int32_t>(e.mSustainStyle); },
+              [store](ADSREnvelope& e, const Value& v)
+              { return store(e.mSustainStyle, static_cast<ADSREnvelope::SustainStyle>(std::clamp(v.AsInt(), 0, 2))); },
+              true);
+        entry(AdsrEnvelopeVocabulary::kSustainSizeAttributeName.data(), AttributeType::Double, Value(0.0), [](const ADSREnvelope& e) { return e.mSustainSize; },
+              [store](ADSREnvelope& e, const Value& v) { return store(e.mSustainSize, v.AsFloat()); }, true);
+        UI::AddRows(Rows(), table);
+        return table;
+    }
+};
+
 ADSREnvelope::ADSREnvelope(const std::string& inName, UI::ParamRoleDescription&& inParams,
                            bool inShiftDrag, IClock& inClock)
     : SmartComponent(inName),
       IViewControlledWithParamList(inParams.mGenerator, this, std::move(inParams)),
       mShiftDrag(inShiftDrag), mClock(inClock)
 {
+    UI::ResetRows(ADSREnvelopeAttributes::Rows(), *this);
     mRoleValues.fill(kUnread);
     for (const int role : {kAttack, kDecay, kSustain, kRelease})
         RequireParam(static_cast<size_t>(role));
@@ -112,7 +183,8 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
     const rapidxml::xml_node<char>* style = shared.GetStyleNode(node);
     const auto& numbers = shared.mDoubleConstants;
     const DrawableXml::Reader read(node, style, shared);
-    const auto plain = [&](const char* inName, float inDefault)
+    // A plain decimal number, constants applied.
+    const auto plain = [&](std::string_view inName, float inDefault)
     {
         if (!read.Has(inName))
             return inDefault;
@@ -135,24 +207,10 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
     else if (sustainStyle == "line")
     {
         sustain = SustainStyle::kLine;
-        sustainSize = plain("sustain-size", 1.0f);
+        sustainSize = plain(AdsrEnvelopeVocabulary::kSustainSizeAttributeName, 1.0f);
     }
-    const bool usingRates =
-        read.Bool(AdsrEnvelopeVocabulary::kUsingRatesAttributeName).value_or(false);
-    const bool linearTime =
-        read.Bool(AdsrEnvelopeVocabulary::kLinearTimeAttributeName).value_or(true);
     const bool shiftDrag =
         read.Bool(AdsrEnvelopeVocabulary::kShiftDragEnableAttributeName).value_or(false);
-    const bool drawGlow = read.Bool(AdsrEnvelopeVocabulary::kDrawGlowAttributeName).value_or(true);
-    const bool fillBelow =
-        read.Bool(AdsrEnvelopeVocabulary::kFillBelowAttributeName).value_or(true);
-    const bool prettyAlpha =
-        read.Bool(AdsrEnvelopeVocabulary::kPrettyAlphaAttributeName).value_or(false);
-    const bool bipolar = read.Bool(AdsrEnvelopeVocabulary::kBipolarAttributeName).value_or(false);
-    const float thickness =
-        read.Float(AdsrEnvelopeVocabulary::kLineThicknessAttributeName).value_or(4.0f);
-    const float prettyAmount =
-        read.Float(AdsrEnvelopeVocabulary::kPrettyAlphaAmountAttributeName).value_or(0.3f);
 
     UI::ParametersAttributes params = UI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     UI::ParamRoleDescription roles;
@@ -165,36 +223,26 @@ std::unique_ptr<UI::SmartComponent> ADSREnvelope::Create(UI::WidgetRequest& ioRe
 
     editor->SetIndex(index);
     editor->SetSustainStyle(sustain, sustainSize);
-    editor->SetUsingRates(usingRates);
-    editor->SetLinearTime(linearTime);
-    editor->SetDrawGlow(drawGlow);
-    editor->SetFillBelow(fillBelow);
-    editor->SetPrettyAlpha(prettyAlpha, prettyAmount);
-    editor->SetBipolar(bipolar);
-    editor->SetLineThickness(thickness);
-    editor->SetColours(read.Colour(AdsrEnvelopeVocabulary::kDefaultColorAttributeName)
-                           .value_or(juce::Colour(0x4C6551D0)),
-                       read.Colour(AdsrEnvelopeVocabulary::kHlColorAttributeName)
-                           .value_or(juce::Colour(0x0000A8FF)));
+    UI::ApplyRows(ADSREnvelopeAttributes::Rows(), UI::RowSource(node, shared), *editor);
     editor->SetFakeCurves(read.Has(AdsrEnvelopeVocabulary::kFakeDecayReleaseCurveAttributeName)
-                              ? plain("fake-decay-release-curve", 0.0f)
+                              ? plain(AdsrEnvelopeVocabulary::kFakeDecayReleaseCurveAttributeName, 0.0f)
                               : 0.0f,
-                          plain("fake-release-curve", 0.0f));
-    const float widgetsScale = plain("widgets-scale", 1.0f);
+                          plain(AdsrEnvelopeVocabulary::kFakeReleaseCurveAttributeName, 0.0f));
+    const float widgetsScale = plain(AdsrEnvelopeVocabulary::kWidgetsScaleAttributeName, 1.0f);
     editor->SetWidgetsScale(widgetsScale);
-    editor->SetCurveEdition(
-        read.Bool(AdsrEnvelopeVocabulary::kAllowCurveEditionAttributeName).value_or(false));
-    const auto count = [&](const char* inName)
+    const auto count = [&](std::string_view inName)
     { return XMLUtils::GetOptionalSizeAttribute(inName, node, style, 1, numbers, UINT64_MAX); };
     editor->SetGrid(read.Colour(AdsrEnvelopeVocabulary::kGridColorAttributeName)
                         .value_or(juce::Colour(kUnsetWhite)),
-                    count("horizontal-grid"), count("vertical-grid"));
-    editor->SetBendHandleColour(read.Colour("seg-pt-color").value_or(juce::Colour(kUnsetWhite)));
-    editor->SetFeedbackLook(read.Colour("feedback-color").value_or(juce::Colour(0xFFFFFFFF)),
-                            read.Float("feedback-width").value_or(-1.0f),
-                            read.Float("feedback-point-size").value_or(widgetsScale * 25.6f),
-                            read.Float("point-size").value_or(widgetsScale * 64.0f));
-    editor->SetFeedbackType(read.Text("feedback-type").value_or(std::string()));
+                    count(AdsrEnvelopeVocabulary::kHorizontalGridAttributeName),
+                    count(AdsrEnvelopeVocabulary::kVerticalGridAttributeName));
+    // The feedback's sizes default to the widgets' scale.
+    editor->SetFeedbackLook(
+        read.Colour(AdsrEnvelopeVocabulary::kFeedbackColorAttributeName).value_or(juce::Colour(0xFFFFFFFF)),
+        read.Float(AdsrEnvelopeVocabulary::kFeedbackWidthAttributeName).value_or(-1.0f),
+        read.Float(AdsrEnvelopeVocabulary::kFeedbackPointSizeAttributeName).value_or(widgetsScale * 25.6f),
+        read.Float(AdsrEnvelopeVocabulary::kPointSizeAttributeName).value_or(widgetsScale * 64.0f));
+    editor->SetFeedbackType(read.Text(AdsrEnvelopeVocabulary::kFeedbackTypeAttributeName).value_or(std::string()));
     return editor;
 }
 
@@ -878,62 +926,6 @@ bool ADSREnvelope::hitTest(int inX, int inY)
 }
 
 // ---- attributes ----------------------------------------------------------------------------
-
-class ADSREnvelopeAttributes
-{
-public:
-    static UI::AttributesTable Build(const UI::AttributesTable& inBase)
-    {
-        using UI::AttributesHolder;
-        using UI::AttributeType;
-        using Value = UI::AttributeValue;
-        UI::AttributesTable table("adsrenvelope", inBase);
-        const auto entry = [&table](const char* inName, AttributeType inType, Value inDefault, auto inGet,
-                                    auto inSet, bool inRepaint)
-        {
-            table.AddAttribute(
-                inName, inType, std::move(inDefault),
-                [inGet](const AttributesHolder& inHolder) { return Value(inGet(dynamic_cast<const ADSREnvelope&>(inHolder))); },
-                [inSet, inRepaint](AttributesHolder& ioHolder, const Value& inValue)
-                {
-                    auto& editor = dynamic_cast<ADSREnvelope&>(ioHolder);
-                    if (inSet(editor, inValue) && inRepaint)
-                        editor.repaint();
-                });
-        };
-        const auto store = [](auto& ioField, auto inValue)
-        {
-            if (ioField == inValue)
-                return false;
-            ioField = inValue;
-            return true;
-        };
-        entry("index", AttributeType::Int, Value(0), [](const ADSREnvelope& e) { return e.mIndex; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mIndex, v.AsInt()); }, false);
-        entry("sustain-style", AttributeType::Int, Value(0),
-              [](const ADSREnvelope& e) { return static_cast<int32_t>(e.mSustainStyle); },
-              [store](ADSREnvelope& e, const Value& v)
-              { return store(e.mSustainStyle, static_cast<ADSREnvelope::SustainStyle>(std::clamp(v.AsInt(), 0, 2))); },
-              true);
-        entry("sustain-size", AttributeType::Double, Value(0.0), [](const ADSREnvelope& e) { return e.mSustainSize; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mSustainSize, v.AsFloat()); }, true);
-        entry("using-rates", AttributeType::Bool, Value(false), [](const ADSREnvelope& e) { return e.mUsingRates; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mUsingRates, v.AsBool()); }, true);
-        entry("linear-time", AttributeType::Bool, Value(true), [](const ADSREnvelope& e) { return e.mLinearTime; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mLinearTime, v.AsBool()); }, true);
-        entry("default-color", AttributeType::Colour, Value(juce::Colour(0x4C6551D0)),
-              [](const ADSREnvelope& e) { return e.mDefaultColour; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mDefaultColour, v.AsColour()); }, true);
-        entry("hl-color", AttributeType::Colour, Value(juce::Colour(0x0000A8FF)),
-              [](const ADSREnvelope& e) { return e.mHighlightColour; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mHighlightColour, v.AsColour()); }, true);
-        entry("draw-glow", AttributeType::Bool, Value(true), [](const ADSREnvelope& e) { return e.mDrawGlow; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mDrawGlow, v.AsBool()); }, true);
-        entry("shift-drag-enable", AttributeType::Bool, Value(false), [](const ADSREnvelope& e) { return e.mShiftDrag; },
-              [store](ADSREnvelope& e, const Value& v) { return store(e.mShiftDrag, v.AsBool()); }, true);
-        return table;
-    }
-};
 
 const UI::AttributesTable& ADSREnvelope::GetAttributes() const
 {

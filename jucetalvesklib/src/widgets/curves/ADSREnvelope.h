@@ -220,15 +220,15 @@ private:
     bool IsDisabledWithColour() const;
 
     int mDisplayMode = 3;
-    juce::Colour mDefaultColour{0x4C6551D0};
-    juce::Colour mHighlightColour{0x0000A8FF};
-    bool mDrawGlow = true;
-    bool mFillBelow = true;
-    bool mPrettyAlpha = false;
-    float mPrettyAlphaAmount = 0.3f;
+    juce::Colour mDefaultColour;
+    juce::Colour mHighlightColour;
+    bool mDrawGlow;
+    bool mFillBelow;
+    bool mPrettyAlpha;
+    float mPrettyAlphaAmount;
     float mFakeDecayReleaseCurve = 0.0f;
     float mFakeReleaseCurve = 0.0f;
-    float mLineThickness = 4.0f;
+    float mLineThickness;
     int mIndex = -1;
     int mReferenceHeight = 1;
     int mAnchorX = 0;
@@ -236,15 +236,15 @@ private:
     std::array<float, kRoleCount> mRoleValues{};
     std::array<std::unique_ptr<DraggablePoint>, 5> mPoints;
     std::array<std::unique_ptr<BendableSegment>, 3> mHandles;
-    juce::Colour mBendHandleColour{0x00FFFFFF};
-    bool mUsingRates = false;
-    bool mLinearTime = true;
+    juce::Colour mBendHandleColour;
+    bool mUsingRates;
+    bool mLinearTime;
     bool mWithDelay = false;
     bool mWithStartLevel = false;
     SustainStyle mSustainStyle = SustainStyle::kNone;
     float mSustainSize = 1.0f;
     float mSustainWidth = 0.0f;
-    bool mCurveEdition = false;
+    bool mCurveEdition;
     juce::Colour mGridColour{0x00FFFFFF};
     uint32_t mGridX = 1;
     uint32_t mGridY = 1;
@@ -260,7 +260,7 @@ private:
     juce::Point<float> mFeedbackPosition;
     FeedbackType mFeedbackType = FeedbackType::kNone;
     bool mShiftDrag = false;
-    bool mBipolar = false;
+    bool mBipolar;
     DragRecord mLastDrag;
     IClock& mClock;
     // The values a render pass hands to the shader.

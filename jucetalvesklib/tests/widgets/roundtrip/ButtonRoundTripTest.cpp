@@ -140,6 +140,58 @@ TEST_F(ButtonRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDe
     }
 }
 
+// The switch outside the table: each part read when written, and a part whose gate is closed
+// (no shadow radius, no border thickness) left as on a plain switch whatever it says.
+TEST_F(ButtonRoundTripTest, TheSwitchReadsItsPartsBehindTheirGates)
+{
+    DeclarativeUI::UIBuilderRig plainRig;
+    ASSERT_TRUE(Build(plainRig, R"(switch="1")")) << plainRig.mBuilder->GetLastError();
+    const auto* plainButton = dynamic_cast<const Button*>(plainRig.Find("W"));
+    ASSERT_NE(plainButton, nullptr);
+    const Button::SwitchAttributes plain = plainButton->GetSwitch();
+    EXPECT_TRUE(plain.mEnabled);
+
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(Build(rig, R"(switch="1" switch-w="12" switch-h="6" switch-color="FF223344" )"
+                           R"(switch-shadow-radius="2" switch-shadow-x="1" switch-shadow-y="3" )"
+                           R"(switch-shadow-color="FF000011" switch-border-thickness="1.5" )"
+                           R"(switch-border-color="FF556677")"))
+        << rig.mBuilder->GetLastError();
+    const auto* button = dynamic_cast<const Button*>(rig.Find("W"));
+    ASSERT_NE(button, nullptr);
+    const Button::SwitchAttributes& written = button->GetSwitch();
+    EXPECT_FLOAT_EQ(written.mThumbWidth, 12.0f);
+    EXPECT_FLOAT_EQ(written.mThumbHeight, 6.0f);
+    EXPECT_EQ(written.mColour, juce::Colour(0xFF223344u));
+    EXPECT_FLOAT_EQ(written.mShadowRadius, 2.0f);
+    EXPECT_FLOAT_EQ(written.mShadowX, 1.0f);
+    EXPECT_FLOAT_EQ(written.mShadowY, 3.0f);
+    EXPECT_EQ(written.mShadowColour, juce::Colour(0xFF000011u));
+    EXPECT_FLOAT_EQ(written.mBorderThickness, 1.5f);
+    EXPECT_EQ(written.mBorderColour, juce::Colour(0xFF556677u));
+
+    DeclarativeUI::UIBuilderRig gatedRig;
+    ASSERT_TRUE(Build(gatedRig, R"(switch="1" switch-shadow-x="5" switch-shadow-color="FF000011" )"
+                                R"(switch-border-color="FF556677")"))
+        << gatedRig.mBuilder->GetLastError();
+    const auto* gatedButton = dynamic_cast<const Button*>(gatedRig.Find("W"));
+    ASSERT_NE(gatedButton, nullptr);
+    const Button::SwitchAttributes& gated = gatedButton->GetSwitch();
+    EXPECT_FLOAT_EQ(gated.mShadowX, plain.mShadowX);
+    EXPECT_EQ(gated.mShadowColour, plain.mShadowColour);
+    EXPECT_EQ(gated.mBorderColour, juce::Colour(kUnset.getARGB()));
+
+    // Without the switch nothing of it is read.
+    DeclarativeUI::UIBuilderRig offRig;
+    ASSERT_TRUE(Build(offRig, R"(switch="0" switch-w="12" switch-border-thickness="2")"))
+        << offRig.mBuilder->GetLastError();
+    const auto* offButton = dynamic_cast<const Button*>(offRig.Find("W"));
+    ASSERT_NE(offButton, nullptr);
+    EXPECT_FALSE(offButton->GetSwitch().mEnabled);
+    EXPECT_FLOAT_EQ(offButton->GetSwitch().mThumbWidth, plain.mThumbWidth);
+    EXPECT_FLOAT_EQ(offButton->GetSwitch().mBorderThickness, 0.0f);
+}
+
 // What the description may not say, in the builder's words.
 TEST_F(ButtonRoundTripTest, RefusedDescriptionsSayWhatIsWrong)
 {

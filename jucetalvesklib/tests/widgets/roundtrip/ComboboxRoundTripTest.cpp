@@ -121,6 +121,25 @@ TEST_F(ComboboxRoundTripTest, EachSetterStoresWhatTheGetterReads)
     }
 }
 
+// The flags outside the table: written, and left out with their defaults.
+TEST_F(ComboboxRoundTripTest, BuildOnlyFlagsWrittenAndLeftOut)
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildComboboxes(rig, R"(update-selected-text="0" force-notify-param="1" )"
+                                     R"(align-popup-right="true")"))
+        << rig.mBuilder->GetLastError();
+    const auto* written = dynamic_cast<const Combobox*>(rig.Find("W"));
+    const auto* leftOut = dynamic_cast<const Combobox*>(rig.Find("L"));
+    ASSERT_NE(written, nullptr);
+    ASSERT_NE(leftOut, nullptr);
+    EXPECT_FALSE(written->IsUpdateSelectedText());
+    EXPECT_TRUE(written->IsForceNotifyParam());
+    EXPECT_TRUE(written->IsAlignPopupRight());
+    EXPECT_TRUE(leftOut->IsUpdateSelectedText());
+    EXPECT_FALSE(leftOut->IsForceNotifyParam());
+    EXPECT_FALSE(leftOut->IsAlignPopupRight());
+}
+
 // What the description may not say, in the builder's words.
 TEST_F(ComboboxRoundTripTest, RefusedDescriptionsSayWhatIsWrong)
 {

@@ -46,7 +46,8 @@ protected:
     JoystickRoundTripTest() { Widgets::RegisterParameterControlCreators(); }
 
     // Builds a written joystick "W" and a plain one "L" on the parameters "PadX" and "PadY".
-    static bool BuildJoysticks(DeclarativeUI::UIBuilderRig& ioRig, std::string inWritten)
+    static bool BuildJoysticks(DeclarativeUI::UIBuilderRig& ioRig, std::string inWritten,
+                               float inX = 0.5f)
     {
         const juce::Image frame(juce::Image::ARGB, 8, 8, true);
         for (const char* name : {"pad.png", "pad_16.png", "pad_4.png"})
@@ -55,7 +56,7 @@ protected:
         for (size_t at = inWritten.find("%DIR%/"); at != std::string::npos;
              at = inWritten.find("%DIR%/"))
             inWritten.replace(at, 6, dir);
-        ioRig.mGenerator.mParams[1] = {"PadX", {}, 0, 0.5f};
+        ioRig.mGenerator.mParams[1] = {"PadX", {}, 0, inX};
         ioRig.mGenerator.mParams[2] = {"PadY", {}, 0, 0.5f};
         const auto joystick = [](const char* inTitle, int inY, const std::string& inMore)
         {
@@ -88,6 +89,25 @@ TEST_F(JoystickRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasIts
             RoundTrip::ExpectRead(*joystick, row, std::string(title) == "W");
         }
     }
+}
+
+// The frame shown from the start is that of the turned plane: at X 0.9, Y 0.5 on a 3 x 3 grid
+// the plain pad shows cell (2, 1), frame 6, the turned one cell (2, 0), frame 3.
+TEST_F(JoystickRoundTripTest, AWrittenRotationTurnsTheFirstFrame)
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildJoysticks(rig, R"(image="%DIR%/pad.png" image-nb="9" rotate="1")", 0.9f))
+        << rig.mBuilder->GetLastError();
+    const auto* turned = dynamic_cast<const Widgets::Joystick*>(rig.Find("W"));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->GetFrameIndex(), 3);
+
+    DeclarativeUI::UIBuilderRig plainRig;
+    ASSERT_TRUE(BuildJoysticks(plainRig, R"(image="%DIR%/pad.png" image-nb="9")", 0.9f))
+        << plainRig.mBuilder->GetLastError();
+    const auto* plain = dynamic_cast<const Widgets::Joystick*>(plainRig.Find("W"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetFrameIndex(), 6);
 }
 
 TEST_F(JoystickRoundTripTest, EachSetterStoresWhatTheGetterReads)

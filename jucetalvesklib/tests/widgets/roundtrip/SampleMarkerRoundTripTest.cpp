@@ -127,6 +127,47 @@ TEST_F(SampleMarkerRoundTripTest, EachSetterStoresWhatTheGetterReads)
     EXPECT_EQ(marker->GetMarkerColour(3), juce::Colour(0xFF040506u));
 }
 
+// What the element gives the overlay outside the table, and the markers coloured by the colours
+// it writes.
+TEST_F(SampleMarkerRoundTripTest, BuildOnlyAttributesAndMarkerColoursComeFromTheElement)
+{
+    const struct
+    {
+        std::string mWritten;
+        int32_t mFrames;
+        float mMs;
+    } cases[] = {
+        {"", 0, 1.0f},
+        {R"(min-loop-w="12")", 12, 1.0f},
+        {R"(min-loop-w-in-ms="2.5")", 0, 2.5f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(BuildMarkers(rig, c.mWritten)) << rig.mBuilder->GetLastError();
+        const auto* marker = dynamic_cast<const Widgets::SampleMarker*>(rig.Find("W"));
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->GetMinLoopWidthFrames(), c.mFrames);
+        EXPECT_FLOAT_EQ(marker->GetMinLoopWidthMs(), c.mMs);
+    }
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildMarkers(rig, R"(sample-marker-color="FF112233" loop-marker-color="FF445566")"))
+        << rig.mBuilder->GetLastError();
+    for (const char* title : {"W", "L"})
+    {
+        const auto* marker = dynamic_cast<const Widgets::SampleMarker*>(rig.Find(title));
+        ASSERT_NE(marker, nullptr) << title;
+        const bool written = std::string(title) == "W";
+        const juce::Colour sample(written ? 0xFF112233u : 0xFFFFFFFFu);
+        const juce::Colour loop(written ? 0xFF445566u : 0xFFFFFFFFu);
+        EXPECT_EQ(marker->GetMarkerColour(0), sample) << title;
+        EXPECT_EQ(marker->GetMarkerColour(1), sample) << title;
+        EXPECT_EQ(marker->GetMarkerColour(2), loop) << title;
+        EXPECT_EQ(marker->GetMarkerColour(3), loop) << title;
+    }
+}
+
 TEST_F(SampleMarkerRoundTripTest, RefusedDescriptionsSayWhatIsWrong)
 {
     const std::string prefix = "[XML] Error on parse file test_gui.xml : ";
