@@ -15,6 +15,19 @@
 
 namespace Talvesk::WrapperLib
 {
+namespace
+{
+// MappingText::WithoutTrailingDigits without the copy: slot initialisation tests every mapping
+// parameter against every mappable entry.
+std::string_view StemOf(const std::string& inName)
+{
+    size_t end = inName.size();
+    while (end > 0 && inName[end - 1] >= '0' && inName[end - 1] <= '9')
+        --end;
+    return end == 0 ? std::string_view(inName) : std::string_view(inName).substr(0, end);
+}
+} // namespace
+
 bool ParamMappingMgr::OwnsMappingParam(const std::string& inName, const MappableParamInfo& inInfo,
                                        int32_t inSlot)
 {
@@ -22,8 +35,7 @@ bool ParamMappingMgr::OwnsMappingParam(const std::string& inName, const Mappable
         return false;
     if (inName == inInfo.mMappingParam)
         return true;
-    if (inInfo.mNbMapping < 2 || MappingText::WithoutTrailingDigits(inName) !=
-                                     MappingText::WithoutTrailingDigits(inInfo.mMappingParam))
+    if (inInfo.mNbMapping < 2 || StemOf(inName) != StemOf(inInfo.mMappingParam))
         return false;
     const int64_t offset =
         MappingText::TrailingNumber(inName) - MappingText::TrailingNumber(inInfo.mMappingParam);
@@ -113,6 +125,9 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
             if (info.mSlot == -1 || info.mSlot == slot)
                 firstByName.emplace(info.mParamName, &info);
         }
+        const std::string* lastCompanionName = nullptr;
+        MappingFamily* lastCompanionFamily = nullptr;
+        int32_t lastCompanionKind = 0;
         const InstrumentParamDesc* table = FindInstrumentParamDesc(inInstrumentId);
         if (table != nullptr)
             for (const auto& mappable : table->GetMappableParams())
@@ -160,9 +175,17 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                         entry = FindMappable(*other);
                 if (entry == nullptr || entry->mDefinition == nullptr)
                     continue;
+                // A definition's name stays put through the loop: the same one as the last
+                // companion's is the same family and kind, without comparing the texts.
                 const std::string& familyName = entry->mDefinition->mName;
-                MappingFamily& family = familyNamed(familyName);
-                family.mKind = kindOf(familyName).first;
+                if (&familyName != lastCompanionName)
+                {
+                    lastCompanionFamily = &familyNamed(familyName);
+                    lastCompanionKind = kindOf(familyName).first;
+                    lastCompanionName = &familyName;
+                }
+                MappingFamily& family = *lastCompanionFamily;
+                family.mKind = lastCompanionKind;
                 const uint32_t flags = d->mMappingFlags;
                 if ((flags & kMappingIsAmountParam) != 0)
                     family.mAmountIds.push_back(id);

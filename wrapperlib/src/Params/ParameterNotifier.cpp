@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
+#include <iterator>
 #include <vector>
 
 #include "basictools/log/CLog.h"
@@ -28,6 +29,35 @@ void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListen
     if (!inListener->mRegistrations.emplace(inParamId, this).second)
         return;
     (inPending ? mPendingListeners : mListeners)[slot][inParamId].insert(inListener);
+}
+
+void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
+                                     IParamListener* inListener, bool inPending)
+{
+    if (inListener == nullptr)
+        return;
+    if (mClosed)
+    {
+        for (uint32_t id : inParamIds)
+            AddListener(id, inListener, inPending); // each logged as on its own
+        return;
+    }
+    inListener->mRegistrations.reserve(inListener->mRegistrations.size() + inParamIds.size());
+    std::array<ListenerMap, kSlotCount>& maps = inPending ? mPendingListeners : mListeners;
+    // Each slot's last entry: the next identifier of a run goes right after it.
+    std::array<ListenerMap::iterator, kSlotCount> after;
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        after[slot] = maps[slot].end();
+    for (uint32_t id : inParamIds)
+    {
+        uint32_t slot = 0;
+        if (!SlotOf(id, slot) || !inListener->mRegistrations.emplace(id, this).second)
+            continue;
+        ListenerMap& map = maps[slot];
+        const auto hint = after[slot] == map.end() ? map.end() : std::next(after[slot]);
+        after[slot] = map.try_emplace(hint, id);
+        after[slot]->second.insert(inListener);
+    }
 }
 
 void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inListener,

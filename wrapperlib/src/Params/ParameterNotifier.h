@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 
 #include "basictools/log/CallSite.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -32,6 +33,10 @@ public:
     // registration of the same listener for the identifier, and slots of 3 or more are ignored;
     // so is any registration while closed (logged), since nothing would remove it again.
     void AddListener(uint32_t inParamId, IParamListener* inListener, bool inPending);
+    // AddListener for each identifier in turn, the same registrations in the end; quicker for
+    // ascending runs, as a controller's start-up registers hundreds at once.
+    void AddListeners(std::span<const uint32_t> inParamIds, IParamListener* inListener,
+                      bool inPending);
     // Nothing once closed. An unknown registration logs a warning in "internal" naming the
     // caller.
     void RemoveListener(uint32_t inParamId, IParamListener* inListener,

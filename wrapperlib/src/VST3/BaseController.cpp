@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
@@ -643,19 +645,16 @@ void BaseController::InitPresetDatabase()
 
 void BaseController::RegisterOwnReservedListeners()
 {
-    auto add = [this](uint32_t inId)
-    {
-        if (!mOwnListenedIds.insert(inId).second)
-            return;
-        if (FindParamInSlotQuiet(GetSlotContextOfParam(inId), inId))
-            mNotifier.AddListener(inId, this, false);
-    };
+    // Several hundred ids, mostly in runs: gathered, sorted, then registered in one call. The
+    // registrations end the same in any order.
+    std::vector<uint32_t> candidates;
+    candidates.reserve(512);
     auto run = [&](std::optional<uint32_t> inFirst, uint32_t inCount)
     {
         if (!inFirst)
             return;
         for (uint32_t i = 0; i < inCount; ++i)
-            add(*inFirst + i);
+            candidates.push_back(*inFirst + i);
     };
     const uint32_t knownRuns[] = {128, 128, 2, 3};
     for (uint32_t position = 0; position < 4; ++position)
@@ -670,6 +669,26 @@ void BaseController::RegisterOwnReservedListeners()
         run(GetReservedInternalId(position, 0), 20);
     for (uint32_t position = 2; position < kReservedInternalParamCount; ++position)
         run(GetReservedInternalId(position, 0), 1);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    // An id looked at once is never looked at again, found or not.
+    std::vector<uint32_t> ids;
+    ids.reserve(candidates.size());
+    const size_t known = mOwnListenedIds.size();
+    for (uint32_t id : candidates)
+    {
+        if (std::binary_search(mOwnListenedIds.begin(),
+                               mOwnListenedIds.begin() + static_cast<std::ptrdiff_t>(known), id))
+            continue;
+        mOwnListenedIds.push_back(id);
+        if (FindParamInSlotQuiet(GetSlotContextOfParam(id), id))
+            ids.push_back(id);
+    }
+    std::inplace_merge(mOwnListenedIds.begin(),
+                       mOwnListenedIds.begin() + static_cast<std::ptrdiff_t>(known),
+                       mOwnListenedIds.end());
+    mNotifier.AddListeners(ids, this, false);
 }
 
 void BaseController::ApplyAccessibilitySwitch()

@@ -714,7 +714,8 @@ private:
     const ProductIdentity mIdentity;
     int32_t mPanicParamId = -1;
     int32_t mMidiChannelIndex = 0;
-    std::set<uint32_t> mOwnListenedIds;
+    // Every id RegisterOwnReservedListeners looked at, ascending.
+    std::vector<uint32_t> mOwnListenedIds;
 
 public:
     // --- Editor (BaseControllerEditor.cpp) ----------------------------------------------------

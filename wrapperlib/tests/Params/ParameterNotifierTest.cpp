@@ -268,4 +268,88 @@ TEST_F(ParameterNotifierTest, ClearingOneSlotKeepsTheListenersOtherRegistrations
     mNotifier.RemoveListener(5, &b);
 }
 } // namespace
+// Registering a list at once leaves every registration as registering its ids one by one would:
+// runs in either order, ids shared with another listener already there, repeats, ids of slots
+// past the last, into the active or the pending maps.
+TEST_F(ParameterNotifierTest, ARegisteredListLeavesTheRegistrationsOfOneByOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> ids;
+        bool pending;
+    };
+    const std::vector<Case> cases = {
+        {"ascending run", {5, 6, 7, 8, 9}, false},
+        {"descending run", {9, 8, 7, 6, 5}, false},
+        {"runs of two slots interleaved", {1000001, 2, 1000002, 3, 1000003}, false},
+        {"around the other listener's ids", {3, 4, 5, 6, 7, 20, 21}, false},
+        {"repeats, an internal id and a slot past the last", {4, 4, 3000004, 5, 4, 0x80000006u}, false},
+        {"pending", {6, 7, 1000008, 7}, true},
+        {"empty", {}, false},
+    };
+    const std::vector<uint32_t> probes = {2, 3, 4, 5, 6, 7, 8, 9, 20, 21, 1000001, 1000002,
+                                          1000003, 1000008, 3000004, 0x80000006u};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParameterNotifier single, bulk;
+        // A listener holds one notifier's registration per id: one "other" for each.
+        JournalListener otherOfOne("other", mJournal), otherOfAll("other", mJournal);
+        JournalListener one("one", mJournal), all("all", mJournal);
+        for (uint32_t id : {4u, 6u, 21u})
+        {
+            single.AddListener(id, &otherOfOne, c.pending);
+            bulk.AddListener(id, &otherOfAll, c.pending);
+        }
+        for (uint32_t id : c.ids)
+            single.AddListener(id, &one, c.pending);
+        bulk.AddListeners(c.ids, &all, c.pending);
+
+        EXPECT_EQ(one.GetRegisteredIds(), all.GetRegisteredIds());
+        for (uint32_t id : probes)
+            for (bool pending : {false, true})
+            {
+                EXPECT_EQ(single.HasListener(id, &one, pending),
+                          bulk.HasListener(id, &all, pending))
+                    << id << " " << pending;
+                EXPECT_EQ(single.HasListener(id, &otherOfOne, pending),
+                          bulk.HasListener(id, &otherOfAll, pending))
+                    << id << " " << pending;
+            }
+        for (ParameterNotifier* notifier : {&single, &bulk})
+            for (uint32_t slot = 0; slot < ParameterNotifier::kSlotCount; ++slot)
+                notifier->MergePendingListeners(slot);
+        for (uint32_t id : probes)
+        {
+            mJournal.clear();
+            single.Notify(id, ParamValue(0.25f), 3);
+            std::vector<std::string> byOne = Names();
+            mJournal.clear();
+            bulk.Notify(id, ParamValue(0.25f), 3);
+            std::vector<std::string> byList = Names();
+            std::replace(byList.begin(), byList.end(), std::string("all"), std::string("one"));
+            std::sort(byOne.begin(), byOne.end());
+            std::sort(byList.begin(), byList.end());
+            EXPECT_EQ(byOne, byList) << id;
+        }
+        single.Shutdown();
+        bulk.Shutdown();
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ParameterNotifierTest, AListRegisteredWhileClosedWarnsForEachIdAndRegistersNothing)
+{
+    JournalListener l("l", mJournal);
+    mNotifier.Shutdown();
+    const std::vector<uint32_t> ids = {5, 6};
+    mNotifier.AddListeners(ids, &l, false);
+    mNotifier.AddListeners(ids, nullptr, false);
+    EXPECT_EQ(l.GetRegistrationCount(), 0u);
+    mNotifier.Reopen();
+    EXPECT_FALSE(mNotifier.HasListener(5, &l, false));
+    EXPECT_EQ(Messages().size(), 2u);
+}
+
 } // namespace Talvesk::WrapperLib
