@@ -4,10 +4,10 @@
 
 #include "testsupport/widgets/FakeMidiAssignmentManager.h"
 
-#include "jucetalvesklib/src/widgets/DoubleSlider.h"
-#include "jucetalvesklib/src/widgets/HoverableSlider.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
+#include "jucetalvesklib/src/widgets/sliders/DoubleSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/HoverableSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/FakeTableControllerGenerator.h"

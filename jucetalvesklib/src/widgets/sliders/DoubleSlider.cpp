@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/widgets/DoubleSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/DoubleSlider.h"
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"

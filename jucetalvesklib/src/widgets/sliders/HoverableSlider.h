@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "jucetalvesklib/src/widgets/Slider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

@@ -8,7 +8,7 @@
 
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"

@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/widgets/HoverableSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/HoverableSlider.h"
 
 #include <cstdlib>
 

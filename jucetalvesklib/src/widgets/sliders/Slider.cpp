@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/widgets/Slider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "basictools/log/CLog.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
