@@ -12,6 +12,10 @@ set(KV_UNITY_TARGETS constants jucetalvesklib_core jucetalvesklib jucetalvesklib
 set(KV_UNITY_SKIP
     jucetalvesklib/src/widgets/sliders/compositions/views/
     jucetalvesklib/src/widgets/RegisterWidgets.cpp
+    # Their file-local names are those of files beside them (a source name, a description
+    # helper whose default arguments make calls ambiguous).
+    jucetalvesklib/src/widgets/DynaList.cpp
+    jucetalvesklib/tests/widgets/DynaListTest.cpp
     # libjpeg's headers define TRUE, FALSE and the macros of its configuration.
     jucetalvesklib/src/graphics/ImageDecoder.cpp
     # The one file with the zip codec's definitions.

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "jucetalvesklib/src/widgets/ConfirmationButton.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
+#include "jucetalvesklib/src/widgets/buttons/ConfirmationButton.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/FakeParameterController.h"

@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/widgets/ConfirmationButton.h"
+#include "jucetalvesklib/src/widgets/buttons/ConfirmationButton.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
