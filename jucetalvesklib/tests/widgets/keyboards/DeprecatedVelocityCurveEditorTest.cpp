@@ -10,7 +10,7 @@
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
-#include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
+#include "jucetalvesklib/src/widgets/keyboards/DeprecatedVelocityCurveEditor.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
+#include "jucetalvesklib/src/widgets/keyboards/DeprecatedVelocityCurveEditor.h"
 
 #include <algorithm>
 #include <cmath>
