@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/widgets/pianov1/ParamEQCurve.h"
+#include "jucetalvesklib/src/widgets/eq/ParamEQCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/widgets/pianov1/ParamEQCurve.h"
+#include "jucetalvesklib/src/widgets/eq/ParamEQCurve.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -41,7 +41,7 @@ class DeprecatedParamEQ : public UI::SmartComponent, public UI::IViewControlled
 {
 public:
     static constexpr size_t kParamCount = 14;
-    static constexpr const char* kSource = "jucetalvesklib/src/widgets/pianov1/DeprecatedParamEQ";
+    static constexpr const char* kSource = "jucetalvesklib/src/widgets/eq/DeprecatedParamEQ";
 
     // "param-eq" of the older product. Throws CException.
     static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);

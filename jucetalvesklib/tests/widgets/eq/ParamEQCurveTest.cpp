@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "jucetalvesklib/src/widgets/pianov1/ParamEQCurve.h"
+#include "jucetalvesklib/src/widgets/eq/ParamEQCurve.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

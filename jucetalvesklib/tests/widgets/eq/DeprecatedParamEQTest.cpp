@@ -8,7 +8,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/widgets/pianov1/DeprecatedParamEQ.h"
+#include "jucetalvesklib/src/widgets/eq/DeprecatedParamEQ.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 

@@ -1,4 +1,4 @@
-#include "jucetalvesklib/src/widgets/pianov1/DeprecatedParamEQ.h"
+#include "jucetalvesklib/src/widgets/eq/DeprecatedParamEQ.h"
 
 #include <algorithm>
 #include <cmath>
