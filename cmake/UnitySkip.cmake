@@ -12,6 +12,12 @@ set(KV_UNITY_TARGETS constants jucetalvesklib_core jucetalvesklib jucetalvesklib
 set(KV_UNITY_SKIP
     jucetalvesklib/src/widgets/sliders/compositions/views/
     jucetalvesklib/src/widgets/RegisterWidgets.cpp
+    # Their file-local names are those of files beside them (a source name, a description
+    # helper whose default arguments make calls ambiguous, a uniform setter, a value table).
+    jucetalvesklib/src/widgets/DynaList.cpp
+    jucetalvesklib/tests/widgets/DynaListTest.cpp
+    jucetalvesklib/src/widgets/opengl/BlurableComponent.cpp
+    jucetalvesklib/tests/widgets/curves/EnvelopeEditorTest.cpp
     # libjpeg's headers define TRUE, FALSE and the macros of its configuration.
     jucetalvesklib/src/graphics/ImageDecoder.cpp
     # The one file with the zip codec's definitions.

@@ -11,8 +11,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
-#include "jucetalvesklib/src/widgets/curves/PianoRollWithFloatParams.h"
+#include "jucetalvesklib/src/widgets/rolls/PianoRoll.h"
+#include "jucetalvesklib/src/widgets/rolls/PianoRollWithFloatParams.h"
 #include "testsupport/fuzz/WidgetFuzzSupport.h"
 #include "testsupport/widgets/MouseSynth.h"
 

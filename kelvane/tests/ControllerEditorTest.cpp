@@ -2,7 +2,7 @@
 // each new view, what a broken description leaves, and the tasks waiting for an editor.
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
-#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
+#include "jucetalvesklib/src/widgets/opengl/BlurableComponent.h"
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/widgets/FakeMessagePopup.h"

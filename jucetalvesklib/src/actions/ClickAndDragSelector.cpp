@@ -5,9 +5,9 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 namespace Talvesk::JuceTalveskLib
 {

@@ -17,7 +17,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
 #include "jucetalvesklib/src/widgets/Clock.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 namespace Talvesk::JuceTalveskLib
 {

@@ -10,7 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/Utils/Easing.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonBase.h"
-#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
+#include "jucetalvesklib/src/widgets/opengl/BlurableComponent.h"
 
 namespace Talvesk::JuceTalveskLib
 {

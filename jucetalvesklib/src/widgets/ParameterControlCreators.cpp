@@ -1,13 +1,13 @@
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/widgets/ConfirmationButton.h"
-#include "jucetalvesklib/src/widgets/DoubleSlider.h"
-#include "jucetalvesklib/src/widgets/HoverableSlider.h"
 #include "jucetalvesklib/src/widgets/Joystick.h"
 #include "jucetalvesklib/src/widgets/Ribbon.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/src/widgets/XYPad.h"
+#include "jucetalvesklib/src/widgets/buttons/ConfirmationButton.h"
+#include "jucetalvesklib/src/widgets/sliders/DoubleSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/HoverableSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

@@ -10,7 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
-#include "jucetalvesklib/src/widgets/editors/GlowingPath.h"
+#include "jucetalvesklib/src/widgets/curves/GlowingPath.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

@@ -12,7 +12,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/widgets/curves/TalveskViewport.h"
+#include "jucetalvesklib/src/widgets/TalveskViewport.h"
 
 namespace Talvesk::JuceTalveskLib
 {

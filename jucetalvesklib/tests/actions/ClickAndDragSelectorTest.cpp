@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "jucetalvesklib/src/actions/ClickAndDragSelector.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/MouseSynth.h"

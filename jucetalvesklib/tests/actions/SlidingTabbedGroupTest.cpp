@@ -7,7 +7,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/actions/SlidingTabbedGroup.h"
-#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
+#include "jucetalvesklib/src/widgets/opengl/BlurableComponent.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/widgets/ManualClock.h"
 

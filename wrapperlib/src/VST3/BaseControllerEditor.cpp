@@ -27,7 +27,7 @@
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
-#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
+#include "jucetalvesklib/src/widgets/opengl/BlurableComponent.h"
 #include "wrapperlib/src/GUI/GuiParamSeams.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/GUI/NKSColorUpdaterTimer.h"

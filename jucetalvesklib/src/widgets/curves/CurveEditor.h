@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/widgets/editors/CurveSmallView.h"
+#include "jucetalvesklib/src/widgets/curves/CurveSmallView.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

@@ -3,15 +3,15 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
 #include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
-#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "jucetalvesklib/src/widgets/curves/CurveEditor.h"
-#include "jucetalvesklib/src/widgets/curves/Histogram.h"
-#include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/curves/LoopableMultipointEnvelopEditor.h"
-#include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
-#include "jucetalvesklib/src/widgets/curves/PianoRuler.h"
-#include "jucetalvesklib/src/widgets/curves/VelocityRollWithFloatParams.h"
-#include "jucetalvesklib/src/widgets/curves/VelocityViewer.h"
+#include "jucetalvesklib/src/widgets/editors/Histogram.h"
+#include "jucetalvesklib/src/widgets/meters/Led.h"
+#include "jucetalvesklib/src/widgets/opengl/BlurableComponent.h"
+#include "jucetalvesklib/src/widgets/rolls/PianoRoll.h"
+#include "jucetalvesklib/src/widgets/rolls/PianoRuler.h"
+#include "jucetalvesklib/src/widgets/rolls/VelocityRollWithFloatParams.h"
+#include "jucetalvesklib/src/widgets/rolls/VelocityViewer.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

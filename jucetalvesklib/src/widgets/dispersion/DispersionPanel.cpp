@@ -16,8 +16,8 @@
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
-#include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionFile.h"
+#include "jucetalvesklib/src/widgets/meters/Led.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

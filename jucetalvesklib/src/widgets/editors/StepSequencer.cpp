@@ -7,10 +7,10 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

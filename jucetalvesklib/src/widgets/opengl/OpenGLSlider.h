@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/widgets/Slider.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {

@@ -8,9 +8,9 @@
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
-#include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionFile.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
+#include "jucetalvesklib/src/widgets/meters/Led.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/CommaDecimalLocale.h"

@@ -7,10 +7,10 @@
 
 #include "jucetalvesklib/src/widgets/Joystick.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
-#include "jucetalvesklib/src/widgets/editors/BasicCurveEditor.h"
+#include "jucetalvesklib/src/widgets/curves/BasicCurveEditor.h"
+#include "jucetalvesklib/src/widgets/curves/EnvelopeMixer.h"
+#include "jucetalvesklib/src/widgets/curves/ModulationCurve.h"
 #include "jucetalvesklib/src/widgets/editors/Cursor.h"
-#include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
-#include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 

@@ -8,8 +8,8 @@
 
 #include <boost/any.hpp>
 
-#include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
+#include "jucetalvesklib/src/widgets/sliders/Slider.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"

@@ -11,12 +11,12 @@
 
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
-#include "testsupport/src/TempDir.h"
+#include "jucetalvesklib/src/widgets/eq/DeprecatedParamEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
-#include "jucetalvesklib/src/widgets/pianov1/DeprecatedParamEQ.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/GLFixture.h"
 
