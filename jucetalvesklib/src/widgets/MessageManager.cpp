@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/TooltipSettings.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
+#include "jucetalvesklib/src/widgets/tooltips/RegisterTooltipManagers.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -370,5 +371,6 @@ void MessageManagerControlled::ShowPopup(const std::vector<MessageLine>& inLines
 void RegisterMessageManagerWidgets()
 {
     DeclarativeUI::RegisterSharedComponentCreator("messagemanager", &MessageManager::Create);
+    RegisterTooltipManagers();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -132,5 +132,6 @@ private:
     int32_t mHoveredId = -1;
 };
 
+// "messagemanager", and the tooltip managers it shows.
 void RegisterMessageManagerWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -22,6 +22,6 @@ CreateSliderWidget(DeclarativeUI::WidgetRequest& ioRequest)
 
 void RegisterSliderWidgets()
 {
-    DeclarativeUI::RegisterSliderFactory(&CreateSliderWidget);
+    DeclarativeUI::RegisterSliderFactory(&CreateSliderWidget, &IsSliderViewName);
 }
 } // namespace Talvesk::JuceTalveskLib
