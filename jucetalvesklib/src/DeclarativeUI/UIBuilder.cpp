@@ -45,8 +45,7 @@ UIBuilder::UIBuilder(const Managers& inManagers, SmartComponent* inRootComponent
                      int32_t inSlotIndex)
     : mRootComponent(inRootComponent), mPresetManager(inManagers.mPresetManager),
       mPreferences(inManagers.mPreferences),
-      mMidiAssignmentManager(inManagers.mMidiAssignmentManager),
-      mMidiLearn(inManagers.mMidiLearn),
+      mMidiAssignmentManager(inManagers.mMidiAssignmentManager), mMidiLearn(inManagers.mMidiLearn),
       mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>())
 {
     mShared.mSlotIndex = inSlotIndex;

@@ -11,9 +11,9 @@
 #include "basictools/xml/XMLDocument.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
-#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipMakers.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -356,8 +356,8 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
                 const TooltipMakers& makers = GetTooltipMakers();
                 mShared.mParamTooltipManager = nullptr;
                 mShared.mTextTooltipManager = nullptr;
-                mParamTooltipManager = makers.mParam != nullptr ? makers.mParam(manager, mShared)
-                                                                : nullptr;
+                mParamTooltipManager =
+                    makers.mParam != nullptr ? makers.mParam(manager, mShared) : nullptr;
                 mTextTooltipManager = MakeTextTooltips(manager, mShared);
             }
             else if (element == "color_selector")

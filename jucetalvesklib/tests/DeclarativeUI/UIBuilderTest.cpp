@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/Expression.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/FilePathFormatter.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -11,9 +14,6 @@
 #include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/src/widgets/tooltips/RegisterTooltipManagers.h"
 #include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/Actions/Expression.h"
-#include "jucetalvesklib/src/DeclarativeUI/Actions/FilePathFormatter.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -415,9 +415,9 @@ TEST(UIBuilderTest, WithoutTooltipMakersABuildShowsNoTooltipsAndSaysSo)
         for (const std::string shared : {"<messagemanager/>", "<text_tooltip/>"})
         {
             UIBuilderRig rig;
-            ASSERT_TRUE(rig.BuildText(Description("<sharedcomponents>" + shared +
-                                                  "</sharedcomponents>" +
-                                                  Components(Box("Tipped", "tooltip=\"Cutoff\"")))))
+            ASSERT_TRUE(
+                rig.BuildText(Description("<sharedcomponents>" + shared + "</sharedcomponents>" +
+                                          Components(Box("Tipped", "tooltip=\"Cutoff\"")))))
                 << rig.mBuilder->GetLastError();
             EXPECT_EQ(rig.mBuilder->GetShared().mTextTooltipManager, nullptr) << shared;
             EXPECT_EQ(rig.mBuilder->GetShared().mParamTooltipManager, nullptr) << shared;
