@@ -20,12 +20,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/IBrowserSearchBar.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipMakers.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
-#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
-#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
@@ -72,11 +69,11 @@ std::string BaseNameWithoutExtension(const std::string& inPath)
 
 } // namespace
 
-UIBuilder::UIBuilder(IPresetManager* inPresetManager,
-                     IMidiAssignmentManager& inMidiAssignmentManager,
-                     SmartComponent* inRootComponent, int32_t inSlotIndex)
-    : mRootComponent(inRootComponent), mPresetManager(inPresetManager),
-      mMidiAssignmentManager(inMidiAssignmentManager),
+UIBuilder::UIBuilder(const Managers& inManagers, SmartComponent* inRootComponent,
+                     int32_t inSlotIndex)
+    : mRootComponent(inRootComponent), mPresetManager(inManagers.mPresetManager),
+      mPreferences(inManagers.mPreferences),
+      mMidiAssignmentManager(inManagers.mMidiAssignmentManager), mMidiLearn(inManagers.mMidiLearn),
       mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>())
 {
     mShared.mSlotIndex = inSlotIndex;
@@ -87,7 +84,7 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager,
                                     bool& ioInternal)
     { return GetParamId(inComponent, inParam, ioInternal); };
     ResetLayoutConstants();
-    if (!mMidiAssignmentManager.CheckMidiAssignmentLimits(16, 130))
+    if (!mMidiLearn.CheckMidiAssignmentLimits(16, 130))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to "
                          "values on VST3 side",
                          kUIBuilderSource, __LINE__);
@@ -205,8 +202,8 @@ bool UIBuilder::BuildUI(const std::string& inGuiFile, const std::string& inInstr
                             : BuildUIFromXML(inGuiFile, inComponentsNode);
     WriteUsedComponents();
     mTemplateDocuments.clear();
-    if (mPresetManager != nullptr)
-        mPresetManager->SetUiRebuildPending(false);
+    if (mPreferences != nullptr)
+        mPreferences->SetUiRebuildPending(false);
     return result;
 }
 

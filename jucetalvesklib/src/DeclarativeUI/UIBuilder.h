@@ -21,6 +21,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IMidiLearnSource.h"
+#include "jucetalvesklib/src/DeclarativeUI/IBuilderPreferences.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
@@ -47,6 +49,7 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 class SmartComponent;
 class ISmartComponentListener;
 class ITabbedGroup;
+class ITextTooltips;
 struct ElementRule;
 
 // Told after every change of resolution (the window-resize buttons).
@@ -74,6 +77,11 @@ public:
     virtual void ShowAboutPanel() = 0;
 };
 
+// The managers' faces, defined beside the managers above the core, which itself never asks
+// for them: the owners of a builder do, through its constructor over the managers.
+IBuilderPreferences* BuilderPreferencesOf(IPresetManager* inPresetManager);
+IMidiLearnSource& MidiLearnSourceOf(IMidiAssignmentManager& inManager);
+
 class UIBuilder : public IParameterControllerGenerator
 {
 public:
@@ -85,10 +93,25 @@ public:
     static constexpr uint32_t kFlagStrictParams = 2;
     static constexpr uint32_t kFlagRecordUsedComponents = 4;
 
-    // Throws CException when the MIDI assignment manager's limits are not 16 channels and 130
-    // controllers per channel.
+    // The owner's managers, which the widgets and actions take from the builder; the builder
+    // itself reads them through their faces declared here only.
+    struct Managers
+    {
+        IPresetManager* mPresetManager = nullptr;
+        IBuilderPreferences* mPreferences = nullptr;
+        IMidiAssignmentManager& mMidiAssignmentManager;
+        IMidiLearnSource& mMidiLearn;
+    };
+    // inPresetManager: the preset manager, or null for none. Throws CException when the MIDI
+    // assignment manager's limits are not 16 channels and 130 controllers per channel.
     UIBuilder(IPresetManager* inPresetManager, IMidiAssignmentManager& inMidiAssignmentManager,
-              SmartComponent* inRootComponent, int32_t inSlotIndex);
+              SmartComponent* inRootComponent, int32_t inSlotIndex)
+        : UIBuilder(Managers{inPresetManager, BuilderPreferencesOf(inPresetManager),
+                             inMidiAssignmentManager, MidiLearnSourceOf(inMidiAssignmentManager)},
+                    inRootComponent, inSlotIndex)
+    {
+    }
+    UIBuilder(const Managers& inManagers, SmartComponent* inRootComponent, int32_t inSlotIndex);
     ~UIBuilder() override;
     UIBuilder(const UIBuilder&) = delete;
     UIBuilder& operator=(const UIBuilder&) = delete;
@@ -293,8 +316,8 @@ private:
     std::map<std::string, int64_t> mActionMicros;
     int64_t mConstantsMicros = 0;
     std::unique_ptr<SmartComponent> mPendingMessageManager;
-    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
-    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
+    std::unique_ptr<ISmartComponentListener> mParamTooltipManager;
+    std::unique_ptr<ITextTooltips> mTextTooltipManager;
     std::unique_ptr<juce::Component> mColorSelector;
     bool mTextTooltipDeclared = false;
     std::vector<std::unique_ptr<ISampleMemory>> mSampleMemories;
@@ -305,7 +328,9 @@ private:
     std::vector<std::unique_ptr<XMLDocument>> mStyleDocuments;
     std::vector<std::unique_ptr<XMLDocument>> mTemplateDocuments;
     IPresetManager* mPresetManager = nullptr;
+    IBuilderPreferences* mPreferences = nullptr;
     IMidiAssignmentManager& mMidiAssignmentManager;
+    IMidiLearnSource& mMidiLearn;
     bool mPerResolutionImages = true;
     bool mInSetResolution = false;
     RenderContext mRenderContext;

@@ -11,10 +11,10 @@
 #include "basictools/xml/XMLDocument.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipMakers.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
@@ -24,6 +24,19 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
+
+// The text tooltip manager showing in inOwner, which also sets its entry of ioShared; none,
+// with a warning, before the widget layer registered its makers.
+std::unique_ptr<ITextTooltips> MakeTextTooltips(juce::Component* inOwner, SShared& ioShared)
+{
+    const TooltipMakers& makers = GetTooltipMakers();
+    if (makers.mText == nullptr)
+    {
+        TLOG("gui", eLogWarning, "No tooltip managers registered: tooltips are not shown");
+        return nullptr;
+    }
+    return makers.mText(inOwner, ioShared);
+}
 
 bool HasChildElement(const rapidxml::xml_node<char>& inNode)
 {
@@ -316,8 +329,7 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
                 // The bubble view comes with the popups; until then tooltips show in the root.
                 mTextTooltipDeclared = true;
                 mShared.mTextTooltipManager = nullptr;
-                mTextTooltipManager = std::make_unique<TextTooltipManager>(mRootComponent);
-                mShared.mTextTooltipManager = mTextTooltipManager.get();
+                mTextTooltipManager = MakeTextTooltips(mRootComponent, mShared);
             }
             else if (element == "messagemanager")
             {
@@ -341,10 +353,12 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
                 const auto* parent = inChild.first_attribute("parent");
                 mMessageManagerParent =
                     parent != nullptr ? std::string(parent->value(), parent->value_size()) : "";
-                mParamTooltipManager = std::make_unique<ParamTooltipManager>(manager);
-                mShared.mParamTooltipManager = mParamTooltipManager.get();
-                mTextTooltipManager = std::make_unique<TextTooltipManager>(manager);
-                mShared.mTextTooltipManager = mTextTooltipManager.get();
+                const TooltipMakers& makers = GetTooltipMakers();
+                mShared.mParamTooltipManager = nullptr;
+                mShared.mTextTooltipManager = nullptr;
+                mParamTooltipManager =
+                    makers.mParam != nullptr ? makers.mParam(manager, mShared) : nullptr;
+                mTextTooltipManager = MakeTextTooltips(manager, mShared);
             }
             else if (element == "color_selector")
             {

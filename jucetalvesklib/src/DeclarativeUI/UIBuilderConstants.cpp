@@ -17,7 +17,6 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
-#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -153,8 +152,8 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
     if (inWithBuildConstants)
     {
         ResetLayoutConstants();
-        if (mShared.mSlotIndex == 0 && mPresetManager != nullptr)
-            if (const auto table = mPresetManager->GetInstrumentTableCounts())
+        if (mShared.mSlotIndex == 0 && mPreferences != nullptr)
+            if (const auto table = mPreferences->GetInstrumentTableCounts())
             {
                 mShared.AddDoubleConstant("INSTRUMENTS_NB", table->mInstruments + 1.0, true);
                 mShared.AddDoubleConstant("VARIATIONS_NB", table->mVariations, true);
@@ -162,7 +161,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
         mShared.AddDoubleConstant("__HOSTED__", mShared.mHosted ? 1.0 : 0.0, true);
         mShared.AddDoubleConstant(
             "SOUND_DESIGN_MODE",
-            mPresetManager != nullptr && mPresetManager->IsSoundDesignMode() ? 1.0 : 0.0, true);
+            mPreferences != nullptr && mPreferences->IsSoundDesignMode() ? 1.0 : 0.0, true);
         mShared.AddStringConstant("PRODUCT_NAME", GetProductName(), true);
     }
     if (inNode == nullptr)
@@ -250,9 +249,9 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
                             skin + ")",
                         kUIBuilderSource, __LINE__);
                 std::string stored;
-                if (mShared.mSlotIndex == 0 && mPresetManager != nullptr &&
-                    !mPresetManager->GetTextPreference("__SKIN__", stored, 0))
-                    mPresetManager->SetTextPreference("__SKIN__", skin, 0);
+                if (mShared.mSlotIndex == 0 && mPreferences != nullptr &&
+                    !mPreferences->GetTextPreference("__SKIN__", stored, 0))
+                    mPreferences->SetTextPreference("__SKIN__", skin, 0);
                 return;
             }
             if (name == "__SIZE__")

@@ -152,8 +152,16 @@ bool RegisterSharedComponentCreator(std::string_view inElementName,
 bool RegisterSampleMemoryCreator(std::string_view inElementName, SampleMemoryCreator inCreator);
 
 // The slider compositions ("slider", "softbar", "softknob" ...), built by the slider factory.
-void RegisterSliderFactory(WidgetCreator inFactory);
-WidgetCreator GetSliderFactory();
+// The slider layer registers the creator with the query that tells its view names; the builder
+// hands it those names only, and none while either is missing.
+using SliderViewNameQuery = bool (*)(std::string_view inElementName);
+struct SliderFactoryEntry
+{
+    WidgetCreator mCreator = nullptr;
+    SliderViewNameQuery mIsViewName = nullptr;
+};
+void RegisterSliderFactory(WidgetCreator inFactory, SliderViewNameQuery inIsViewName);
+SliderFactoryEntry GetSliderFactory();
 
 // The registrations are process-wide and made once (RegisterLibraryCreators). An object of this
 // class puts every table back, when it ends, as it found them; with kBuiltInOnly the tables hold

@@ -690,7 +690,7 @@ struct ScopedCreatorTables::Saved
     std::map<std::string, ActionCreator, std::less<>> mActions;
     std::map<std::string, SharedComponentCreator, std::less<>> mShared;
     std::map<std::string, SampleMemoryCreator, std::less<>> mMemories;
-    WidgetCreator mSliderFactory = nullptr;
+    SliderFactoryEntry mSliderFactory;
 };
 
 ScopedCreatorTables::ScopedCreatorTables(Start inStart) : mSaved(std::make_unique<Saved>())
@@ -706,7 +706,7 @@ ScopedCreatorTables::ScopedCreatorTables(Start inStart) : mSaved(std::make_uniqu
                                                               : MemoryCreators().Copy());
     mSaved->mSliderFactory = GetSliderFactory();
     if (builtInOnly)
-        RegisterSliderFactory(nullptr);
+        RegisterSliderFactory(nullptr, nullptr);
 }
 
 ScopedCreatorTables::~ScopedCreatorTables()
@@ -715,7 +715,7 @@ ScopedCreatorTables::~ScopedCreatorTables()
     ActionCreators().Exchange(std::move(mSaved->mActions));
     SharedCreators().Exchange(std::move(mSaved->mShared));
     MemoryCreators().Exchange(std::move(mSaved->mMemories));
-    RegisterSliderFactory(mSaved->mSliderFactory);
+    RegisterSliderFactory(mSaved->mSliderFactory.mCreator, mSaved->mSliderFactory.mIsViewName);
 }
 
 LoggerOutputAttachment::~LoggerOutputAttachment()

@@ -12,7 +12,6 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
-#include "jucetalvesklib/src/Preset/IPresetManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -121,7 +120,7 @@ void UIBuilder::LoadSkins()
                                mShared.GetSyntaxVersion());
     std::optional<std::string> stored;
     std::string value;
-    if (mPresetManager != nullptr && mPresetManager->GetTextPreference(kSkinConstant, value, 0))
+    if (mPreferences != nullptr && mPreferences->GetTextPreference(kSkinConstant, value, 0))
         stored = value;
     if (const std::optional<std::string> skin = SelectSkin(mShared.mSkins, stored, mShared.mSlotIndex))
     {

@@ -7,15 +7,14 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/widgets/sliders/compositions/SliderFactory.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-WidgetCreator& SliderFactory()
+SliderFactoryEntry& SliderFactory()
 {
-    static WidgetCreator sFactory = nullptr;
+    static SliderFactoryEntry sFactory;
     return sFactory;
 }
 
@@ -30,12 +29,12 @@ bool SkipsProductHook(int32_t inCatalogueIndex)
 }
 } // namespace
 
-void RegisterSliderFactory(WidgetCreator inFactory)
+void RegisterSliderFactory(WidgetCreator inFactory, SliderViewNameQuery inIsViewName)
 {
-    SliderFactory() = inFactory;
+    SliderFactory() = {inFactory, inIsViewName};
 }
 
-WidgetCreator GetSliderFactory()
+SliderFactoryEntry GetSliderFactory()
 {
     return SliderFactory();
 }
@@ -43,11 +42,13 @@ WidgetCreator GetSliderFactory()
 bool UIBuilder::CreateSpecialComponent(SmartComponent*& outComponent, const Node& inNode,
                                        const std::string& inElementName, const std::string& inTitle)
 {
-    if (!IsSliderViewName(inElementName) || SliderFactory() == nullptr)
+    const SliderFactoryEntry factory = SliderFactory();
+    if (factory.mCreator == nullptr || factory.mIsViewName == nullptr ||
+        !factory.mIsViewName(inElementName))
         return false;
     bool buildChildren = false;
     WidgetRequest request{*this, inNode, inElementName, inTitle, buildChildren};
-    outComponent = SliderFactory()(request).release();
+    outComponent = factory.mCreator(request).release();
     return outComponent != nullptr;
 }
 

@@ -2,7 +2,9 @@
 // The MIDI assignment manager every MIDI view of the editor receives: the configuration
 // manager with the operations only its owner can answer (MIDI learn, the controller numbers
 // of the parameter model, the internal assignment parameter). The controller core is one;
-// the authoring tools use BasicMidiAssignmentManager.
+// the authoring tools use BasicMidiAssignmentManager. The builder and the widgets' MIDI-learn
+// records read it through its learn-source face.
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IMidiLearnSource.h"
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 
 #include <cstdint>
@@ -10,17 +12,23 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-class IMidiAssignmentManager : public WrapperLib::MidiConfigManager
+class IMidiAssignmentManager : public WrapperLib::MidiConfigManager,
+                               public DeclarativeUI::IMidiLearnSource
 {
 public:
     ~IMidiAssignmentManager() override = default;
 
+    // The user's configuration, without the controller layout's fallback.
+    std::vector<std::pair<int32_t, int32_t>>
+    GetLearnedControllers(int32_t inParamId, bool inOnlyNonExclusive) const override
+    {
+        return GetControllersAssignedToParam(inParamId, false, inOnlyNonExclusive);
+    }
+
     virtual bool IsAftertouchController(int32_t inController) const = 0;
     virtual bool IsPitchBendController(int32_t inController) const = 0;
-    // Whether the parameter model's helper layout has this many channels and controllers per
-    // channel; the configuration tables are built for 16 and 130.
-    virtual bool CheckMidiAssignmentLimits(int32_t inChannels,
-                                           int32_t inControllersPerChannel) const = 0;
+    bool CheckMidiAssignmentLimits(int32_t inChannels,
+                                   int32_t inControllersPerChannel) const override = 0;
     virtual bool IsMidiLearnActive() const = 0;
     virtual void SetMidiLearnActive(bool inOn) = 0;
     // The parameter the next learned control is bound to, -1 when none.

@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
@@ -401,3 +403,11 @@ IPresetManager::AuthoringModes IPresetManager::ReadAuthoringModeFiles()
     return modes;
 }
 } // namespace Talvesk::JuceTalveskLib
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+IBuilderPreferences* BuilderPreferencesOf(IPresetManager* inPresetManager)
+{
+    return inPresetManager;
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

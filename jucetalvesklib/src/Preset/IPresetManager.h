@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "basictools/strings/ConstantSubstitution.h"
+#include "jucetalvesklib/src/DeclarativeUI/IBuilderPreferences.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/Preset/IPresetParamWrapper.h"
 #include "jucetalvesklib/src/Preset/PresetBundle.h"
@@ -70,7 +71,8 @@ private:
     IPresetManager& mManager;
 };
 
-class IPresetManager
+// The builder reads its preferences through the base.
+class IPresetManager : public DeclarativeUI::IBuilderPreferences
 {
 public:
     class IListener
@@ -113,7 +115,7 @@ public:
     };
 
     IPresetManager();
-    virtual ~IPresetManager();
+    ~IPresetManager() override;
     IPresetManager(const IPresetManager&) = delete;
     IPresetManager& operator=(const IPresetManager&) = delete;
 
@@ -140,7 +142,7 @@ public:
     {
     }
     virtual void RefreshPresetBrowser() {}
-    virtual bool IsSoundDesignMode() const { return false; }
+    bool IsSoundDesignMode() const override { return false; }
     virtual void SetSoundDesignMode(int32_t /*inMode*/) {}
     virtual bool IsSoundDesignModeAvailable() const { return false; }
     virtual bool IsValidatorMode() const { return false; }
@@ -150,14 +152,8 @@ public:
     virtual void SetMapControllerTab(float /*inValue*/) {}
     virtual float GetMapControllerTab() const { return 0.f; }
     virtual bool IsRestoringState() const { return false; }
-    // The product's instrument table, as the GUI's build constants count it: its instruments
-    // and their variations. A manager without one answers nullopt.
-    struct InstrumentTableCounts
-    {
-        int32_t mInstruments = 0;
-        int32_t mVariations = 0;
-    };
-    virtual std::optional<InstrumentTableCounts> GetInstrumentTableCounts() const
+    // A manager without an instrument table answers nullopt.
+    std::optional<InstrumentTableCounts> GetInstrumentTableCounts() const override
     {
         return std::nullopt;
     }
@@ -226,8 +222,8 @@ public:
     // returns false and leaves the value unchanged; a write creates or replaces the entry.
     // Number entries are 32-bit floats. A manager without stores reads nothing and ignores
     // writes.
-    virtual bool GetTextPreference(const std::string& /*inKey*/, std::string& /*outValue*/,
-                                   int /*inStoreIndex*/)
+    bool GetTextPreference(const std::string& /*inKey*/, std::string& /*outValue*/,
+                           int /*inStoreIndex*/) override
     {
         return false;
     }
@@ -236,8 +232,8 @@ public:
     {
         return false;
     }
-    virtual void SetTextPreference(const std::string& /*inKey*/, const std::string& /*inValue*/,
-                                   int /*inStoreIndex*/)
+    void SetTextPreference(const std::string& /*inKey*/, const std::string& /*inValue*/,
+                           int /*inStoreIndex*/) override
     {
     }
     virtual void SetWideTextPreference(const std::string& /*inKey*/,
@@ -386,7 +382,7 @@ public:
     void SetLoadingFromUndoMark(bool inLoading) { mLoadingFromUndo = inLoading; }
     // Set when a GUI rebuild reloads the description files; every GUI build clears it.
     bool IsUiRebuildPending() const { return mUiRebuildPending; }
-    void SetUiRebuildPending(bool inPending) { mUiRebuildPending = inPending; }
+    void SetUiRebuildPending(bool inPending) override { mUiRebuildPending = inPending; }
 
     // The three flags of the marker files in the maker's folder of the common data folder.
     static AuthoringModes ReadAuthoringModeFiles();

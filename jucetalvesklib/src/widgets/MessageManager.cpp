@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/TooltipSettings.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
+#include "jucetalvesklib/src/widgets/tooltips/RegisterTooltipManagers.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -369,6 +370,9 @@ void MessageManagerControlled::ShowPopup(const std::vector<MessageLine>& inLines
 
 bool RegisterMessageManagerWidgets()
 {
-    return DeclarativeUI::RegisterSharedComponentCreator("messagemanager", &MessageManager::Create);
+    const bool registered =
+        DeclarativeUI::RegisterSharedComponentCreator("messagemanager", &MessageManager::Create);
+    RegisterTooltipManagers();
+    return registered;
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -132,6 +132,7 @@ private:
     int32_t mHoveredId = -1;
 };
 
-// Registers "messagemanager" with the shared components; false when it was refused (logged).
+// Registers "messagemanager" with the shared components, and the tooltip managers it shows;
+// false when "messagemanager" was refused (logged).
 bool RegisterMessageManagerWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -16,6 +16,12 @@ std::unique_ptr<SmartComponent> MakeOver(WidgetRequest& ioRequest)
     return std::make_unique<SmartComponentOver>(ioRequest.mTitle);
 }
 
+// The slider layer's view names, as far as these cases use them.
+bool IsTestSliderView(std::string_view inName)
+{
+    return inName == "softknob" || inName == "curveslopeslider";
+}
+
 class LogView : public SmartComponent, public LoggerOutputAttachment
 {
 public:
@@ -156,7 +162,13 @@ TEST_F(UIBuilderFactoriesTest, SliderCompositionsComeFromTheSliderFactory)
         EXPECT_EQ(rig.ErrorMessage(), "[XML] Error on parse file test_gui.xml : [XML] (0) Node "
                                       "not existing softknob title = S");
     }
-    RegisterSliderFactory(&MakeOver);
+    // A creator without its view names takes no element.
+    RegisterSliderFactory(&MakeOver, nullptr);
+    {
+        UIBuilderRig rig;
+        EXPECT_FALSE(rig.BuildText(Description(Components(slider))));
+    }
+    RegisterSliderFactory(&MakeOver, &IsTestSliderView);
     UIBuilderRig rig;
     ASSERT_TRUE(rig.BuildText(Description(Components(slider + Box("T", "", "curveslopeslider")))))
         << rig.mBuilder->GetLastError();

@@ -3,15 +3,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
-#include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
-#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/Actions/Expression.h"
 #include "jucetalvesklib/src/DeclarativeUI/Actions/FilePathFormatter.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipMakers.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/RegisterTooltipManagers.h"
+#include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -367,6 +369,7 @@ TEST(UIBuilderTest, TooltipManagersWatchTheComponentsWithATooltip)
 {
     const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
     RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
+    Widgets::RegisterTooltipManagers();
     UIBuilderRig rig;
     ASSERT_TRUE(
         rig.BuildText(Description("<sharedcomponents><messagemanager/></sharedcomponents>" +
@@ -399,6 +402,29 @@ TEST(UIBuilderTest, TooltipManagersWatchTheComponentsWithATooltip)
     ASSERT_TRUE(none.BuildText(Description(Components(Box("Tipped", "tooltip=\"Cutoff\"")))));
     EXPECT_EQ(none.mBuilder->GetShared().mTextTooltipManager, nullptr);
     EXPECT_EQ(none.mBuilder->GetShared().mParamTooltipManager, nullptr);
+}
+
+TEST(UIBuilderTest, WithoutTooltipMakersABuildShowsNoTooltipsAndSaysSo)
+{
+    const ScopedCreatorTables tables(ScopedCreatorTables::kAsRegistered);
+    RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
+    const TooltipMakers registered = GetTooltipMakers();
+    RegisterTooltipMakers({});
+    {
+        ::Talvesk::Test::LogCapture log("gui notice\n");
+        for (const std::string shared : {"<messagemanager/>", "<text_tooltip/>"})
+        {
+            UIBuilderRig rig;
+            ASSERT_TRUE(
+                rig.BuildText(Description("<sharedcomponents>" + shared + "</sharedcomponents>" +
+                                          Components(Box("Tipped", "tooltip=\"Cutoff\"")))))
+                << rig.mBuilder->GetLastError();
+            EXPECT_EQ(rig.mBuilder->GetShared().mTextTooltipManager, nullptr) << shared;
+            EXPECT_EQ(rig.mBuilder->GetShared().mParamTooltipManager, nullptr) << shared;
+        }
+        EXPECT_EQ(log.Matching("No tooltip managers registered").size(), 2u);
+    }
+    RegisterTooltipMakers(registered);
 }
 
 // The creators that this library registers itself, reached through the element names.

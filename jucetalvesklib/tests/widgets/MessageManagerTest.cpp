@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/TooltipComponent.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/SourceText.h"
 #include "testsupport/widgets/FakeParameterController.h"

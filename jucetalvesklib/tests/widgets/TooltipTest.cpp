@@ -2,9 +2,9 @@
 // component with its text laid out, faded out after the pointer leaves, kept by a press.
 #include <gtest/gtest.h>
 
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/Tooltip.h"
+#include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/DesktopWindows.h"
 #include "testsupport/widgets/MouseSynth.h"

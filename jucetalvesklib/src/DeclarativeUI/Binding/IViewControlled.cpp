@@ -179,8 +179,7 @@ MidiAssignable& IViewControlled::GetMidiAssignable(int32_t inParamId)
     return (slot != nullptr ? *slot : mParamSlots.front()).mMidiAssignable;
 }
 
-void IViewControlled::InitMidiAssignables(IMidiAssignmentManager* inManager,
-                                          juce::Component* inParent)
+void IViewControlled::InitMidiAssignables(IMidiLearnSource* inManager, juce::Component* inParent)
 {
     for (ParamSlot& slot : mParamSlots)
     {

@@ -127,7 +127,7 @@ public:
     MidiAssignable& GetMidiAssignable(int32_t inParamId);
     // Gives every bound slot's record its manager and widget and binds it to the slot's
     // controller.
-    void InitMidiAssignables(IMidiAssignmentManager* inManager, juce::Component* inParent);
+    void InitMidiAssignables(IMidiLearnSource* inManager, juce::Component* inParent);
     // Throws for a continuous parameter.
     int32_t GetNbDiscreteValues(int32_t inParamId) const;
     // Throws unless the parameter has exactly inCount items.

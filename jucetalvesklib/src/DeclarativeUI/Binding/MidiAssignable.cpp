@@ -3,9 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IMidiLearnSource.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
-#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 
 #include <algorithm>
 
@@ -51,7 +51,7 @@ MidiAssignable& MidiAssignable::operator=(MidiAssignable&& ioOther) noexcept
     return *this;
 }
 
-void MidiAssignable::Init(IMidiAssignmentManager* inManager, juce::Component* inWidget)
+void MidiAssignable::Init(IMidiLearnSource* inManager, juce::Component* inWidget)
 {
     if (inWidget == nullptr)
         THROW_EXCEPTION("Cannot have a parent null");
@@ -78,14 +78,14 @@ void MidiAssignable::SetController(IParameterController* inController, int32_t i
 
 void MidiAssignable::ReadAssignment(int32_t inParamId)
 {
-    const auto all = mManager->GetControllersAssignedToParam(inParamId, false, false);
+    const auto all = mManager->GetLearnedControllers(inParamId, false);
     if (all.empty())
     {
         mAssignedController = -1;
         mAssignedChannel = -1;
         return;
     }
-    const auto nonExclusive = mManager->GetControllersAssignedToParam(inParamId, false, true);
+    const auto nonExclusive = mManager->GetLearnedControllers(inParamId, true);
     // An exclusive binding is the one shown; with only non-exclusive ones the shown pair stays.
     for (const auto& pair : all)
         if (std::find(nonExclusive.begin(), nonExclusive.end(), pair) == nonExclusive.end())

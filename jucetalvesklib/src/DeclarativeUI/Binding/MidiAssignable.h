@@ -12,13 +12,9 @@ class Component;
 class Graphics;
 }
 
-namespace Talvesk::JuceTalveskLib
-{
-class IMidiAssignmentManager;
-}
-
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
+class IMidiLearnSource;
 class IParameterController;
 
 class MidiAssignable
@@ -39,13 +35,13 @@ public:
     MidiAssignable& operator=(const MidiAssignable&) = delete;
 
     // A null widget throws CException "Cannot have a parent null".
-    void Init(IMidiAssignmentManager* inManager, juce::Component* inWidget);
+    void Init(IMidiLearnSource* inManager, juce::Component* inWidget);
     // Binds the record to the controller of its slot (null unbinds it): reads the capabilities,
     // tells the controller that this is its record, and takes the parameter's assigned control
     // from the current configuration.
     void SetController(IParameterController* inController, int32_t inParamId);
 
-    IMidiAssignmentManager* GetManager() const { return mManager; }
+    IMidiLearnSource* GetManager() const { return mManager; }
     juce::Component* GetParent() const { return mWidget; }
     IParameterController* GetController() const { return mController; }
     bool IsAssignable() const { return mLearnable; }
@@ -87,7 +83,7 @@ private:
     bool IsWidgetDisabled() const;
     void ReadAssignment(int32_t inParamId);
 
-    IMidiAssignmentManager* mManager = nullptr;
+    IMidiLearnSource* mManager = nullptr;
     juce::Component* mWidget = nullptr;
     IParameterController* mController = nullptr;
 };

@@ -31,6 +31,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
+#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderFeature.h"

@@ -3,8 +3,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 
 namespace Talvesk::JuceTalveskLib
 {

@@ -22,8 +22,9 @@ CreateSliderWidget(DeclarativeUI::WidgetRequest& ioRequest)
 
 bool RegisterSliderWidgets()
 {
-    DeclarativeUI::RegisterSliderFactory(&CreateSliderWidget);
+    DeclarativeUI::RegisterSliderFactory(&CreateSliderWidget, &IsSliderViewName);
     // The factory takes any creator; the answer says that the builder now uses this one.
-    return DeclarativeUI::GetSliderFactory() == &CreateSliderWidget;
+    const DeclarativeUI::SliderFactoryEntry entry = DeclarativeUI::GetSliderFactory();
+    return entry.mCreator == &CreateSliderWidget && entry.mIsViewName == &IsSliderViewName;
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,6 +1,6 @@
 // Creation from an element: where the main parameter goes in the slot list, what a slider
 // without a parameter does under the pointer, and what a failed creation leaves behind.
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/tests/widgets/sliders/compositions/SliderCompositionsFixture.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest

@@ -1,9 +1,9 @@
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
 #include "jucetalvesklib/src/widgets/Tooltip.h"
 #include "jucetalvesklib/src/widgets/TooltipSettings.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
+#include "jucetalvesklib/src/widgets/tooltips/TooltipOwner.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/TooltipManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {

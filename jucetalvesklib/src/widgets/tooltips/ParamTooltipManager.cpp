@@ -1,9 +1,9 @@
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
 #include "jucetalvesklib/src/widgets/TooltipSettings.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
+#include "jucetalvesklib/src/widgets/tooltips/TooltipOwner.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {

@@ -12,9 +12,9 @@
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
+#include "jucetalvesklib/src/widgets/tooltips/TooltipOwner.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {

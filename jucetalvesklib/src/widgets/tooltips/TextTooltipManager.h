@@ -4,7 +4,8 @@
 // floating bubble of the manager's own.
 #include <memory>
 
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipMakers.h"
+#include "jucetalvesklib/src/widgets/tooltips/TooltipManager.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -13,14 +14,14 @@ class Tooltip;
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
-class TextTooltipManager : public TooltipManager<SmartComponent>
+class TextTooltipManager : public TooltipManager<SmartComponent>, public ITextTooltips
 {
 public:
     explicit TextTooltipManager(juce::Component* inOwner);
     ~TextTooltipManager() override;
 
     // Registers a component that shows its own text.
-    bool Watch(SmartComponent& inComponent)
+    bool Watch(SmartComponent& inComponent) override
     {
         return TooltipManager::Watch(inComponent, &inComponent);
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
-#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/widgets/tooltips/TextTooltipManager.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 
