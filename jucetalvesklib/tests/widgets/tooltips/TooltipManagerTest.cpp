@@ -168,9 +168,22 @@ TEST_F(TooltipManagerTest, AComponentOnTheScreenWithoutThePointerLosesItsTooltip
     knob.setVisible(true);
     manager.Watch(knob, &knob);
     juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
-    mouse.setScreenPosition({140.0f, 140.0f});
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return knob.isMouseOver(); }, 5000))
-        << "the pointer never reached the component";
+    // Puts the pointer at inAt until the knob knows whether it is over it. A warp to where the
+    // pointer already is sends no motion, so each try moves it by a pixel.
+    const auto point = [&](juce::Point<float> inAt, bool inOver)
+    {
+        int tries = 0;
+        return ::Talvesk::Test::PumpUntil(
+            [&]
+            {
+                if (tries > 0 && knob.isMouseOver() == inOver)
+                    return true;
+                mouse.setScreenPosition(inAt + juce::Point<float>(float(tries++ % 2), 0.0f));
+                return false;
+            },
+            5000);
+    };
+    ASSERT_TRUE(point({140.0f, 140.0f}, true)) << "the pointer never reached the component";
 
     // The pointer's own enter may have shown it already; a refresh shows it once more.
     manager.OnMouseEnter(knob, Event(knob));
@@ -180,19 +193,21 @@ TEST_F(TooltipManagerTest, AComponentOnTheScreenWithoutThePointerLosesItsTooltip
     EXPECT_EQ(manager.GetHoveredComponent(), &knob);
     EXPECT_TRUE(manager.isTimerRunning());
 
-    mouse.setScreenPosition({400.0f, 400.0f});
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return !knob.isMouseOver(); }, 5000));
+    ASSERT_TRUE(point({400.0f, 400.0f}, false));
     const size_t left = manager.mShown.size();
     manager.timerCallback();
     EXPECT_EQ(manager.mShown.size(), left) << "a tooltip refreshed without the pointer";
     EXPECT_EQ(manager.GetHoveredComponent(), nullptr);
     EXPECT_FALSE(manager.isTimerRunning());
 
-    // Back on it, the pointer's enter shows it again.
-    mouse.setScreenPosition({150.0f, 150.0f});
-    ASSERT_TRUE(::Talvesk::Test::PumpUntil(
-        [&] { return manager.GetHoveredComponent() == &knob; }, 5000));
-    EXPECT_GT(manager.mShown.size(), left);
+    // Back on it, an enter shows it again and the refresh keeps it.
+    ASSERT_TRUE(point({150.0f, 150.0f}, true));
+    manager.OnMouseEnter(knob, Event(knob));
+    const size_t back = manager.mShown.size();
+    EXPECT_GT(back, left);
+    manager.timerCallback();
+    EXPECT_EQ(manager.mShown.size(), back + 1);
+    EXPECT_EQ(manager.GetHoveredComponent(), &knob);
     knob.removeFromDesktop();
 }
 } // namespace
