@@ -40,4 +40,8 @@ int32_t GetDynaListDisplayMode(std::string_view inValue)
                ? 0
                : static_cast<int32_t>(found - kDynaListDisplayNames.begin());
 }
+constexpr std::string_view kBacklightAttributeName = "backlight";
+constexpr std::string_view kGlowAttributeName = "glow";
+constexpr std::string_view kGlowAlphaAttributeName = "glow-alpha";
+constexpr std::string_view kSeparationThicknessAttributeName = "separation-thickness";
 } // namespace Talvesk::VuMeterListVocabulary

@@ -40,4 +40,9 @@ extern const std::string_view kDeleteBackSlotName;  // ()
 extern const std::array<std::string_view, 2> kDynaListDisplayNames;
 // Display mode of a "display" value: its position, 0 for an absent or unknown value.
 int32_t GetDynaListDisplayMode(std::string_view inValue);
+// SoftVuMeter
+extern const std::string_view kBacklightAttributeName;
+extern const std::string_view kGlowAttributeName;
+extern const std::string_view kGlowAlphaAttributeName;
+extern const std::string_view kSeparationThicknessAttributeName;
 } // namespace Talvesk::VuMeterListVocabulary

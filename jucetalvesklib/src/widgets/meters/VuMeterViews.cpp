@@ -7,6 +7,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/VuMeterListVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -84,14 +86,35 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateImageVuMeter(DeclarativeUI:
 
 // ---- SoftVuMeter ----
 
+// The meter's look, read when it is built and held by its table; a write repaints.
+struct SoftVuMeterRowList
+{
+    static const DeclarativeUI::AttributeRows<SoftVuMeter>& Get()
+    {
+        using M = SoftVuMeter;
+        using namespace VuMeterListVocabulary;
+        static const DeclarativeUI::AttributeRows<M> rows = {
+            DeclarativeUI::Row(kBacklightAttributeName, &M::mBacklight, 0.f),
+            DeclarativeUI::Row(kGlowAttributeName, &M::mGlow, 0.f),
+            DeclarativeUI::Row(kGlowAlphaAttributeName, &M::mGlowAlpha, 0.2f),
+            DeclarativeUI::Row(kSeparationThicknessAttributeName, &M::mSeparationThickness, 1.f),
+        };
+        return rows;
+    }
+};
+
+SoftVuMeter::SoftVuMeter(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                         int32_t inParamId)
+    : IVuMeter(inName, inGenerator, inParamId)
+{
+    DeclarativeUI::ResetRows(SoftVuMeterRowList::Get(), *this);
+}
+
 const DeclarativeUI::AttributesTable& SoftVuMeter::GetAttributes() const
 {
     static const DeclarativeUI::AttributesTable sTable = [this] {
         DeclarativeUI::AttributesTable table("softvumeter", SmartComponent::GetAttributes());
-        table.AddMemberAttribute<SoftVuMeter>("backlight", &SoftVuMeter::mBacklight, 0.f);
-        table.AddMemberAttribute<SoftVuMeter>("glow", &SoftVuMeter::mGlow, 0.f);
-        table.AddMemberAttribute<SoftVuMeter>("glow-alpha", &SoftVuMeter::mGlowAlpha, 0.2f);
-        table.AddMemberAttribute<SoftVuMeter>("separation-thickness", &SoftVuMeter::mSeparationThickness, 1.f);
+        DeclarativeUI::AddRows(SoftVuMeterRowList::Get(), table);
         return table;
     }();
     return sTable;
@@ -102,15 +125,7 @@ void SoftVuMeter::InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder&
     IVuMeter::InitMeterFromXML(inNode, ioBuilder);
     DeclarativeUI::SShared& shared = ioBuilder.GetShared();
     const Node* style = StyleOf(inNode, ioBuilder);
-    constexpr double kMax = std::numeric_limits<float>::max();
-    const auto read = [&](const char* inName, float inDefault) {
-        return static_cast<float>(XMLUtils::GetDoubleAttribute(inName, &inNode, style, inDefault,
-                                                               shared.mDoubleConstants, kMax));
-    };
-    mBacklight = read("backlight", mBacklight);
-    mGlow = read("glow", mGlow);
-    mGlowAlpha = read("glow-alpha", mGlowAlpha);
-    mSeparationThickness = read("separation-thickness", mSeparationThickness);
+    DeclarativeUI::ApplyRows(SoftVuMeterRowList::Get(), DeclarativeUI::RowSource(&inNode, shared), *this);
     for (const Node* element : ZoneElements(inNode, style, "optionalcolor"))
         mZones.push_back(ReadZone(*element, 0.f, *this, shared));
     const std::vector<const Node*> clipping = ZoneElements(inNode, style, "optionalclippingcolor");

@@ -23,7 +23,8 @@ struct ColourZone
 class SoftVuMeter : public IVuMeter
 {
 public:
-    using IVuMeter::IVuMeter;
+    SoftVuMeter(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                int32_t inParamId);
 
     void InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder) override;
     bool NeedsRepaint(float inOld, float inNew, bool inIsPeak) override;
@@ -51,14 +52,17 @@ protected:
     std::optional<ColourZone> mClippingZone;
 
 private:
+    friend struct SoftVuMeterRowList;
+
     ColourZone BaseZone();
     void DrawSegment(juce::Graphics& ioGraphics, float inFrom, float inTo, const ColourZone& inZone,
                      bool inFirst);
 
-    float mBacklight = 0.f;
-    float mGlow = 0.f;
-    float mGlowAlpha = 0.2f;
-    float mSeparationThickness = 1.f;
+    // Set from the meter's rows.
+    float mBacklight;
+    float mGlow;
+    float mGlowAlpha;
+    float mSeparationThickness;
 };
 
 class ImageVuMeter : public IVuMeter

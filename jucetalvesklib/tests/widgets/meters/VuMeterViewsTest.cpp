@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/meters/VuMeterViews.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/roundtrip/RoundTripRows.h"
 #include "testsupport/widgets/RepaintCounter.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -225,6 +226,29 @@ TEST_F(SoftVuMeterTest, TheLookAttributesCanBeReadAndSetAtRunTime)
         repaints.Reset();
         entry->setter(*meter, DeclarativeUI::AttributeValue(c.mValue));
         EXPECT_EQ(repaints.GetRepaints(), 0) << c.mName;
+    }
+}
+
+// Each look attribute written on the element reads back through the table, and a meter that
+// leaves it out has the default.
+TEST_F(SoftVuMeterTest, EachLookAttributeWrittenReadsBackAndLeftOutHasItsDefault)
+{
+    using DeclarativeUI::AttributeValue;
+    const RoundTrip::Row rows[] = {
+        {"backlight", R"(backlight="1.5")", AttributeValue(1.5), AttributeValue(0.0)},
+        {"glow", R"(glow="0.5")", AttributeValue(0.5), AttributeValue(0.0)},
+        {"glow-alpha", R"(glow-alpha="0.75")", AttributeValue(0.75), AttributeValue(0.2f)},
+        {"separation-thickness", R"(separation-thickness="2.5")", AttributeValue(2.5), AttributeValue(1.0)},
+    };
+    for (const RoundTrip::Row& row : rows)
+    {
+        SCOPED_TRACE(row.mWritten);
+        for (const bool written : {true, false})
+        {
+            SoftVuMeter* meter = Build(written ? row.mWritten : std::string());
+            ASSERT_NE(meter, nullptr) << mRig->mBuilder->GetLastError();
+            RoundTrip::ExpectRead(*meter, row, written);
+        }
     }
 }
 
