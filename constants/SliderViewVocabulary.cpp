@@ -208,4 +208,10 @@ constexpr std::string_view kMinSensitivityAttributeName = "min-sensitivity";
 constexpr std::string_view kMaxSensitivityAttributeName = "max-sensitivity";
 constexpr std::string_view kSensitivityMappingAttributeName = "sensitivity-mapping";
 constexpr std::string_view kBipolarSensitivityAttributeName = "bipolar-sensitivity";
+constexpr std::string_view kMinAlphaAttributeName = "min-alpha";
+constexpr std::string_view kMaxAlphaAttributeName = "max-alpha";
+constexpr std::string_view kAlphaOriginAttributeName = "alpha-origin";
+constexpr std::string_view kPositiveColorAttributeName = "positive-color";
+constexpr std::string_view kNeutralColorAttributeName = "neutral-color";
+constexpr std::string_view kNegativeColorAttributeName = "negative-color";
 } // namespace Talvesk::SliderViewVocabulary

@@ -209,4 +209,10 @@ extern const std::string_view kMinSensitivityAttributeName;
 extern const std::string_view kMaxSensitivityAttributeName;
 extern const std::string_view kSensitivityMappingAttributeName;
 extern const std::string_view kBipolarSensitivityAttributeName;
+extern const std::string_view kMinAlphaAttributeName;
+extern const std::string_view kMaxAlphaAttributeName;
+extern const std::string_view kAlphaOriginAttributeName;
+extern const std::string_view kPositiveColorAttributeName;
+extern const std::string_view kNeutralColorAttributeName;
+extern const std::string_view kNegativeColorAttributeName;
 } // namespace Talvesk::SliderViewVocabulary

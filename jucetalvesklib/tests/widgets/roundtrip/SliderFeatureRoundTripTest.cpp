@@ -38,6 +38,16 @@ std::vector<FeatureEntryRows> FeatureEntries()
            AttributeValue(int32_t{33}), AttributeValue(int32_t{0})},
           {"bipolar-sensitivity", R"(bipolar-sensitivity="1")", AttributeValue(true),
            AttributeValue(false)}}},
+        {"hiddenandvarying",
+         {{"min-alpha", R"(min-alpha="0.25")", AttributeValue(0.25), AttributeValue(0.5)},
+          {"max-alpha", R"(max-alpha="0.75")", AttributeValue(0.75), AttributeValue(1.0)},
+          {"alpha-origin", R"(alpha-origin="0.375")", AttributeValue(0.375), AttributeValue(0.5)},
+          {"positive-color", R"(positive-color="FF102030")",
+           AttributeValue(juce::Colour(0xFF102030u)), AttributeValue(RoundTrip::kUnset)},
+          {"neutral-color", R"(neutral-color="FF405060")",
+           AttributeValue(juce::Colour(0xFF405060u)), AttributeValue(RoundTrip::kUnset)},
+          {"negative-color", R"(negative-color="FF708090")",
+           AttributeValue(juce::Colour(0xFF708090u)), AttributeValue(RoundTrip::kUnset)}}},
     };
 }
 
