@@ -199,4 +199,19 @@ constexpr std::string_view kHoverAnimationAttributeName = "hover-animation";
 constexpr std::string_view kDiscreteValueOffsetAttributeName = "discrete-value-offset";
 constexpr std::string_view kSliderTooltipAttributeName = "slider-tooltip";
 constexpr std::string_view kCustomResetValueAttributeName = "custom-reset-value";
+// Slider features
+constexpr std::string_view kStepsAttributeName = "steps";
+constexpr std::string_view kApplyDiscretizationOnlyOnAttributeName = "apply-discretization-only-on";
+constexpr std::string_view kConstrainUpperMarginAttributeName = "constrain-upper-margin";
+constexpr std::string_view kConstrainLowerMarginAttributeName = "constrain-lower-margin";
+constexpr std::string_view kMinSensitivityAttributeName = "min-sensitivity";
+constexpr std::string_view kMaxSensitivityAttributeName = "max-sensitivity";
+constexpr std::string_view kSensitivityMappingAttributeName = "sensitivity-mapping";
+constexpr std::string_view kBipolarSensitivityAttributeName = "bipolar-sensitivity";
+constexpr std::string_view kMinAlphaAttributeName = "min-alpha";
+constexpr std::string_view kMaxAlphaAttributeName = "max-alpha";
+constexpr std::string_view kAlphaOriginAttributeName = "alpha-origin";
+constexpr std::string_view kPositiveColorAttributeName = "positive-color";
+constexpr std::string_view kNeutralColorAttributeName = "neutral-color";
+constexpr std::string_view kNegativeColorAttributeName = "negative-color";
 } // namespace Talvesk::SliderViewVocabulary

@@ -200,4 +200,19 @@ extern const std::string_view kHoverAnimationAttributeName;
 extern const std::string_view kDiscreteValueOffsetAttributeName;
 extern const std::string_view kSliderTooltipAttributeName;
 extern const std::string_view kCustomResetValueAttributeName;
+// Slider features
+extern const std::string_view kStepsAttributeName;
+extern const std::string_view kApplyDiscretizationOnlyOnAttributeName;
+extern const std::string_view kConstrainUpperMarginAttributeName;
+extern const std::string_view kConstrainLowerMarginAttributeName;
+extern const std::string_view kMinSensitivityAttributeName;
+extern const std::string_view kMaxSensitivityAttributeName;
+extern const std::string_view kSensitivityMappingAttributeName;
+extern const std::string_view kBipolarSensitivityAttributeName;
+extern const std::string_view kMinAlphaAttributeName;
+extern const std::string_view kMaxAlphaAttributeName;
+extern const std::string_view kAlphaOriginAttributeName;
+extern const std::string_view kPositiveColorAttributeName;
+extern const std::string_view kNeutralColorAttributeName;
+extern const std::string_view kNegativeColorAttributeName;
 } // namespace Talvesk::SliderViewVocabulary

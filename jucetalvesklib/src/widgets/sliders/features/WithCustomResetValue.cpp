@@ -1,19 +1,37 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithCustomResetValue.h"
 
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace
+{
+const UI::AttributeRows<WithCustomResetValue>& ResetValueRows()
+{
+    using F = WithCustomResetValue;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(SliderViewVocabulary::kCustomResetValueAttributeName,
+                                    &F::mResetPosition, 0.5f),
+    };
+    return rows;
+}
+} // namespace
+
+WithCustomResetValue::WithCustomResetValue()
+{
+    UI::ResetRows(ResetValueRows(), *this);
+}
+
 void WithCustomResetValue::AddAttributes(UI::AttributesTable& ioTable)
 {
-    ioTable.AddMemberAttribute<WithCustomResetValue>("custom-reset-value",
-                                                     &WithCustomResetValue::mResetPosition, 0.5f);
+    UI::AddRows(ResetValueRows(), ioTable);
 }
 
 void WithCustomResetValue::InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string&,
                                        UI::SShared& ioShared, const UI::ParametersAttributes&)
 {
-    UI::RowSource(inNode, ioShared).Read("custom-reset-value", mResetPosition);
+    UI::ApplyRows(ResetValueRows(), UI::RowSource(inNode, ioShared), *this);
     GetSlider().RegisterSlot<void(int)>(
         "UseCustomReset",
         UI::SlotFunction<void(int)>([this](int inOn) { mResetEnabled = inOn > 0; }));

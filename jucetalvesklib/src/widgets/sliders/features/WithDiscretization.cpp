@@ -1,16 +1,21 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithDiscretization.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-void WithDiscretization::AddAttributes(UI::AttributesTable& ioTable)
+namespace
 {
-    ioTable.AddMemberAttribute<WithDiscretization>("steps", &WithDiscretization::mSteps, -1);
+// The mask's entry takes the modifier text a running GUI writes as well as a number.
+void AddModifierEntry(UI::AttributesTable& ioTable, const std::string& inName)
+{
     ioTable.AddAttribute(
-        "apply-discretization-only-on", UI::AttributeType::Int, int32_t{0},
+        inName, UI::AttributeType::Int, int32_t{0},
         [](const UI::AttributesHolder& inHolder)
         { return UI::AttributeValue(dynamic_cast<const WithDiscretization&>(inHolder).mModifierMask); },
         [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
@@ -23,13 +28,42 @@ void WithDiscretization::AddAttributes(UI::AttributesTable& ioTable)
         });
 }
 
+std::optional<int32_t> ReadModifiers(const WithDiscretization& inFeature,
+                                     const UI::RowSource& inSource, const std::string& inName)
+{
+    return GetMouseModifiersAttribute(inName, inSource.GetNode(), inSource.GetStyle(),
+                                      inFeature.mModifierMask, inSource.GetShared());
+}
+
+const UI::AttributeRows<WithDiscretization>& DiscretizationRows()
+{
+    using F = WithDiscretization;
+    namespace V = SliderViewVocabulary;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kStepsAttributeName, &F::mSteps, -1),
+        SliderFeatureDetail::Row<F>(V::kApplyDiscretizationOnlyOnAttributeName,
+                                    &F::mModifierMask, 0)
+            .ReadBy(ReadModifiers)
+            .EntryBy(AddModifierEntry),
+    };
+    return rows;
+}
+} // namespace
+
+WithDiscretization::WithDiscretization()
+{
+    UI::ResetRows(DiscretizationRows(), *this);
+}
+
+void WithDiscretization::AddAttributes(UI::AttributesTable& ioTable)
+{
+    UI::AddRows(DiscretizationRows(), ioTable);
+}
+
 void WithDiscretization::InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string&,
                                      UI::SShared& ioShared, const UI::ParametersAttributes&)
 {
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("steps", mSteps);
-    mModifierMask = GetMouseModifiersAttribute("apply-discretization-only-on", inNode,
-                                               xml.GetStyleNode(), mModifierMask, ioShared);
+    UI::ApplyRows(DiscretizationRows(), UI::RowSource(inNode, ioShared), *this);
     GetSlider().RegisterSlot<void(int)>(
         "SetNbDiscretizationSteps",
         UI::SlotFunction<void(int)>([this](int inSteps) { mSteps = inSteps; }));

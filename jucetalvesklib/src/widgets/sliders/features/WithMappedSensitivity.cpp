@@ -2,6 +2,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -10,34 +11,50 @@ namespace
 {
 constexpr float kDefaultSensitivity = 0.004f;
 constexpr float kFineDivisor = 16.0f;
+
+// The sensitivity range and curve build the mapping in InitFromXML and are not rows.
+const UI::AttributeRows<WithMappedSensitivity>& SensitivityRows()
+{
+    using F = WithMappedSensitivity;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(SliderViewVocabulary::kBipolarSensitivityAttributeName,
+                                    &F::mBipolarSensitivity, false),
+    };
+    return rows;
+}
 } // namespace
+
+WithMappedSensitivity::WithMappedSensitivity()
+{
+    UI::ResetRows(SensitivityRows(), *this);
+}
 
 void WithMappedSensitivity::AddAttributes(UI::AttributesTable& ioTable)
 {
-    ioTable.AddMemberAttribute<WithMappedSensitivity>(
-        "bipolar-sensitivity", &WithMappedSensitivity::mBipolarSensitivity, false);
+    UI::AddRows(SensitivityRows(), ioTable);
 }
 
 void WithMappedSensitivity::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                         const std::string& inName, UI::SShared& ioShared,
                                         const UI::ParametersAttributes&)
 {
+    namespace V = SliderViewVocabulary;
     const UI::RowSource xml(inNode, ioShared);
     float minimum = kDefaultSensitivity;
     float maximum = kDefaultSensitivity;
-    xml.Read("min-sensitivity", minimum);
+    xml.Read(V::kMinSensitivityAttributeName, minimum);
     if (!(minimum > 0.0f))
         THROW_EXCEPTION("(" << inName << ") WithMappedSensitivity: Invalid min sensitivity");
-    xml.Read("max-sensitivity", maximum);
+    xml.Read(V::kMaxSensitivityAttributeName, maximum);
     if (!(maximum > 0.0f))
         THROW_EXCEPTION("(" << inName << ") WithMappedSensitivity: Invalid max sensitivity");
     std::string curve = "linear";
-    xml.Read("sensitivity-mapping", curve);
+    xml.Read(V::kSensitivityMappingAttributeName, curve);
     mSensitivityMapping =
         MappingTools::ValueMapping(MappingTools::PotardMappingUtils::CreateMappingFromName(curve), minimum,
                                    maximum);
     mSensitivityMapping.BindCurve();
-    xml.Read("bipolar-sensitivity", mBipolarSensitivity);
+    UI::ApplyRows(SensitivityRows(), xml, *this);
 }
 
 float WithMappedSensitivity::GetDragSensitivity(const juce::MouseEvent& inEvent,

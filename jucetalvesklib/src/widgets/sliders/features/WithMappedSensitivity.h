@@ -11,12 +11,14 @@ class WithMappedSensitivity : public SliderFeature
 public:
     static constexpr uint32_t kSliderHooks = SliderHookRows::kMappedSensitivity;
 
+    WithMappedSensitivity();
+
     static void AddAttributes(UI::AttributesTable& ioTable);
     void InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                      UI::SShared& ioShared, const UI::ParametersAttributes& inParams);
     float GetDragSensitivity(const juce::MouseEvent& inEvent, int32_t inParamId);
 
-    bool mBipolarSensitivity = false;
+    bool mBipolarSensitivity;
     MappingTools::ValueMapping mSensitivityMapping;
 };
 } // namespace Talvesk::JuceTalveskLib

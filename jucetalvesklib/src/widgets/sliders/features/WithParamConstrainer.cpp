@@ -3,38 +3,46 @@
 #include <algorithm>
 
 #include "basictools/exception/CException.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace
+{
+const UI::AttributeRows<WithParamConstrainer>& ConstrainerRows()
+{
+    using F = WithParamConstrainer;
+    namespace V = SliderViewVocabulary;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kConstrainUpperMarginAttributeName, &F::mUpperMargin, 0.0f),
+        SliderFeatureDetail::Row<F>(V::kConstrainLowerMarginAttributeName, &F::mLowerMargin, 0.0f),
+    };
+    return rows;
+}
+} // namespace
+
+WithParamConstrainer::WithParamConstrainer()
+{
+    UI::ResetRows(ConstrainerRows(), *this);
+}
+
 void WithParamConstrainer::AddAttributes(UI::AttributesTable& ioTable)
 {
-    ioTable.AddMemberAttribute<WithParamConstrainer>("constrain-upper-margin",
-                                                     &WithParamConstrainer::mUpperMargin, 0.0f);
-    ioTable.AddMemberAttribute<WithParamConstrainer>("constrain-lower-margin",
-                                                     &WithParamConstrainer::mLowerMargin, 0.0f);
+    UI::AddRows(ConstrainerRows(), ioTable);
 }
 
 void WithParamConstrainer::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                        const std::string& inName, UI::SShared& ioShared,
                                        const UI::ParametersAttributes& inParams)
 {
-    const auto indexOf = [&inParams](const char* inTitle)
-    {
-        const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);
-        return found == inParams.mTitles.end()
-                   ? -1
-                   : static_cast<int32_t>(found - inParams.mTitles.begin());
-    };
-    mUpperIndex = indexOf("constrain-upper");
-    mLowerIndex = indexOf("constrain-lower");
+    mUpperIndex = SliderFeatureDetail::IndexOfTitle(inParams, "constrain-upper");
+    mLowerIndex = SliderFeatureDetail::IndexOfTitle(inParams, "constrain-lower");
     if (mUpperIndex < 0 && mLowerIndex < 0)
         THROW_EXCEPTION("(" << inName
                             << ") WithParamConstrainer requires at least a multiple-param with "
                                "title \"constrain-upper\" or \"constrain-lower\"");
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("constrain-upper-margin", mUpperMargin);
-    xml.Read("constrain-lower-margin", mLowerMargin);
+    UI::ApplyRows(ConstrainerRows(), UI::RowSource(inNode, ioShared), *this);
 }
 
 bool WithParamConstrainer::IsParamAt(int32_t inIndex, int32_t inParamId) const

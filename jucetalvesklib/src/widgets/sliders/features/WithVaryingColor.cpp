@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basictools/exception/CException.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -17,19 +18,45 @@ juce::uint8 Blend(juce::uint8 inFrom, juce::uint8 inTo, double inAmount)
 }
 } // namespace
 
+namespace
+{
+// The alpha range is checked once read, before the colours are read.
+const UI::AttributeRows<WithVaryingColor>& AlphaRows()
+{
+    using F = WithVaryingColor;
+    namespace V = SliderViewVocabulary;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kMinAlphaAttributeName, &F::mMinAlpha, 0.5f),
+        SliderFeatureDetail::Row<F>(V::kMaxAlphaAttributeName, &F::mMaxAlpha, 1.0f),
+        SliderFeatureDetail::Row<F>(V::kAlphaOriginAttributeName, &F::mAlphaOrigin, 0.5f),
+    };
+    return rows;
+}
+
+const UI::AttributeRows<WithVaryingColor>& VaryingColourRows()
+{
+    using F = WithVaryingColor;
+    namespace V = SliderViewVocabulary;
+    const juce::Colour unset(0x00ffffffu);
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kPositiveColorAttributeName, &F::mPositiveColour, unset),
+        SliderFeatureDetail::Row<F>(V::kNeutralColorAttributeName, &F::mNeutralColour, unset),
+        SliderFeatureDetail::Row<F>(V::kNegativeColorAttributeName, &F::mNegativeColour, unset),
+    };
+    return rows;
+}
+} // namespace
+
+WithVaryingColor::WithVaryingColor()
+{
+    UI::ResetRows(AlphaRows(), *this);
+    UI::ResetRows(VaryingColourRows(), *this);
+}
+
 void WithVaryingColor::AddAttributes(UI::AttributesTable& ioTable)
 {
-    ioTable.AddMemberAttribute<WithVaryingColor>("min-alpha", &WithVaryingColor::mMinAlpha, 0.5f);
-    ioTable.AddMemberAttribute<WithVaryingColor>("max-alpha", &WithVaryingColor::mMaxAlpha, 1.0f);
-    ioTable.AddMemberAttribute<WithVaryingColor>("alpha-origin", &WithVaryingColor::mAlphaOrigin,
-                                                 0.5f);
-    const juce::Colour unset(0x00ffffffu);
-    SliderFeatureDetail::AddColourEntry<WithVaryingColor>(
-        ioTable, "positive-color", &WithVaryingColor::mPositiveColour, unset);
-    SliderFeatureDetail::AddColourEntry<WithVaryingColor>(
-        ioTable, "neutral-color", &WithVaryingColor::mNeutralColour, unset);
-    SliderFeatureDetail::AddColourEntry<WithVaryingColor>(
-        ioTable, "negative-color", &WithVaryingColor::mNegativeColour, unset);
+    UI::AddRows(AlphaRows(), ioTable);
+    UI::AddRows(VaryingColourRows(), ioTable);
 }
 
 void WithVaryingColor::InitFromXML(const rapidxml::xml_node<char>* inNode,
@@ -37,18 +64,14 @@ void WithVaryingColor::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                    const UI::ParametersAttributes&)
 {
     const UI::RowSource xml(inNode, ioShared);
-    xml.Read("min-alpha", mMinAlpha);
+    UI::ApplyRows(AlphaRows(), xml, *this);
     if (!(mMinAlpha >= 0.0f && mMinAlpha <= 1.0f))
         THROW_EXCEPTION("(" << inName << ") WithVaryingColor: Invalid min alpha");
-    xml.Read("max-alpha", mMaxAlpha);
     if (!(mMaxAlpha <= 1.0f && mMaxAlpha >= mMinAlpha))
         THROW_EXCEPTION("(" << inName << ") WithVaryingColor: Invalid max alpha");
-    xml.Read("alpha-origin", mAlphaOrigin);
     if (!(mAlphaOrigin >= 0.0f && mAlphaOrigin <= 1.0f))
         THROW_EXCEPTION("(" << inName << ") WithVaryingColor: Invalid alpha origin");
-    xml.Read("positive-color", mPositiveColour);
-    xml.Read("neutral-color", mNeutralColour);
-    xml.Read("negative-color", mNegativeColour);
+    UI::ApplyRows(VaryingColourRows(), xml, *this);
     mAlphaSpread = std::max(mAlphaOrigin - mMinAlpha, mMaxAlpha - mAlphaOrigin);
 }
 

@@ -11,17 +11,19 @@ class WithVaryingColor : public SliderFeature
 public:
     static constexpr uint32_t kSliderHooks = SliderHookRows::kVaryingColor;
 
+    WithVaryingColor();
+
     static void AddAttributes(UI::AttributesTable& ioTable);
     void InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                      UI::SShared& ioShared, const UI::ParametersAttributes& inParams);
     void OnParamChanged(int32_t inParamId);
 
-    float mAlphaOrigin = 0.5f;
-    float mMinAlpha = 0.5f;
-    float mMaxAlpha = 1.0f;
+    float mAlphaOrigin;
+    float mMinAlpha;
+    float mMaxAlpha;
     float mAlphaSpread = 1.0f;
-    juce::Colour mPositiveColour{0x00ffffffu};
-    juce::Colour mNeutralColour{0x00ffffffu};
-    juce::Colour mNegativeColour{0x00ffffffu};
+    juce::Colour mPositiveColour;
+    juce::Colour mNeutralColour;
+    juce::Colour mNegativeColour;
 };
 } // namespace Talvesk::JuceTalveskLib
