@@ -293,6 +293,10 @@ TEST(ViewCompRenderThread, DrawsWhileTheMessageThreadChangesTextsAndRebuilds)
     root.setVisible(true);
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
+    // One lock for every frame, kept past the thread as the editor's driver keeps its own: the
+    // message thread may still be signalling a frame's lock when that frame ends, so a lock
+    // made and dropped per frame would be destroyed under it.
+    juce::MessageManager::Lock frameLock;
     // As the context's render thread: frames with the lock, and frames that arrive without it.
     std::thread render(
         [&]
@@ -300,7 +304,7 @@ TEST(ViewCompRenderThread, DrawsWhileTheMessageThreadChangesTextsAndRebuilds)
             while (!stop)
             {
                 root.renderOpenGL();
-                const juce::MessageManagerLock lock;
+                const juce::MessageManager::Lock::ScopedLockType lock(frameLock);
                 root.renderOpenGL();
             }
             finished = true;
