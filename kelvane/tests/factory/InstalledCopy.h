@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,7 +90,9 @@ public:
 
 private:
     // An exclusive lock on a file of the build tree, held from before the home is made until
-    // after it is removed.
+    // after it is removed. A record lock belongs to this process alone: a child forked while it
+    // is held (the toolkit starts one to ask for the desktop's theme, and under the address
+    // checker such a child can hang before it runs anything) does not keep it from the next test.
     class ExclusiveLock
     {
     public:
@@ -99,7 +100,10 @@ private:
             : mFd(::open(inFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
         {
             EXPECT_GE(mFd, 0) << "cannot open " << inFile;
-            while (mFd >= 0 && ::flock(mFd, LOCK_EX) != 0)
+            struct flock whole = {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            while (mFd >= 0 && ::fcntl(mFd, F_SETLKW, &whole) != 0)
             {
             }
         }
