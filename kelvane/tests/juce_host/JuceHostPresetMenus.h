@@ -22,6 +22,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -42,6 +43,8 @@ inline const juce::Point<int> kWindowAt{0, 0};
 constexpr int kHangGuardMs = 120000;
 // A choice is logged some 50 ms after its keys; none within this is a failed choice.
 constexpr int kChoiceGuardMs = 20000;
+// A menu opens within this of its click, on the slowest run seen, or the click is tried again.
+constexpr int kMenuOpenGuardMs = 15000;
 // A hand at rest for this long moves a little.
 constexpr int kRestingHandMs = 1000;
 constexpr const char* kLoader = "PresetMultiLoader_Preset_Single1";
@@ -248,12 +251,26 @@ protected:
             return std::nullopt;
         const size_t shown = mScreen.ShownWindows().size();
         // The menu opens at the pointer, which leaves at once: no hover highlights an item or
-        // opens a submenu before the keys.
-        mScreen.ClickThenMoveTo(mLoader.getCentre(), Parked());
-        if (!PumpWithHand([&] { return mScreen.ShownWindows().size() > shown; }, kHangGuardMs))
+        // opens a submenu before the keys. On a loaded machine a click now and then opens no
+        // menu that stays (the asan runs saw it at the first choice after the editor opened);
+        // as a user would, the test then clicks again once the windows are back to those before.
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
+        for (bool opened = false; !opened;)
         {
-            ADD_FAILURE() << "no menu opened";
-            return std::nullopt;
+            mScreen.ClickThenMoveTo(mLoader.getCentre(), Parked());
+            opened = PumpWithHand([&] { return mScreen.ShownWindows().size() > shown; },
+                                  kMenuOpenGuardMs);
+            if (opened)
+                break;
+            if (std::chrono::steady_clock::now() >= giveUp ||
+                !KvTest::PumpUntil([&] { return mScreen.ShownWindows().size() <= shown; },
+                                   kHangGuardMs))
+            {
+                ADD_FAILURE() << "no menu opened";
+                return std::nullopt;
+            }
+            std::cerr << "no menu after a click on the loader: clicking again\n";
         }
         // Up (to the last item, from none) then Down leave the first item highlighted.
         std::vector<unsigned long> keys{XK_Up, XK_Down};
