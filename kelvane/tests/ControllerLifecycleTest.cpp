@@ -278,6 +278,31 @@ TEST_F(ControllerLifecycleTest, UnknownInstrumentInTheGuiDatabaseNodeFailsInitia
     }
 }
 
+// Instances of a process share the browser names read from the GUI file only while the file
+// stays as it was: a rewritten file is read again by the next instance, and one that names an
+// unknown instrument fails every instance, not only the first.
+TEST_F(ControllerLifecycleTest, ARewrittenGuiFileIsReadAgainByTheNextInstance)
+{
+    ControllerTestRig rig;
+    const auto start = [&rig](const char* inGui)
+    {
+        rig.WriteResource("kelvane_vst3_gui.xml", inGui);
+        auto controller = rig.MakeController();
+        controller->LocateDescriptionFiles("kelvane_vst3");
+        const tresult result = controller->initialize(rig.HostContext());
+        EXPECT_EQ(controller->terminate(), kResultOk);
+        return result;
+    };
+    const char* known = "<rootnode><database instruments=\"Kelvane V\"/></rootnode>";
+    const char* unknown =
+        "<rootnode><database instruments=\"Kelvane V, No Such Synth\"/></rootnode>";
+    EXPECT_EQ(start(known), kResultOk);
+    EXPECT_EQ(start(known), kResultOk);
+    EXPECT_EQ(start(unknown), kResultFalse);
+    EXPECT_EQ(start(unknown), kResultFalse);
+    EXPECT_EQ(start(known), kResultOk);
+}
+
 TEST_F(ControllerLifecycleTest, TwoControllersShareTheGuiToolkit)
 {
     auto first = mRig.MakeController();

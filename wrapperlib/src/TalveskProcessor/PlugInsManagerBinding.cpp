@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 namespace Talvesk::WrapperLib
@@ -14,6 +15,7 @@ namespace Talvesk::WrapperLib
 namespace
 {
 constexpr uint32_t kPresetLoadingEntry = 4;
+constexpr std::string_view kPresetLoadingName = "PresetLoading";
 
 bool IsSavedSomewhere(const ParameterDescriptor& inDescriptor)
 {
@@ -277,7 +279,8 @@ bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId,
                                  "be connected");
         return true;
     }
-    if (d.mProcessorParamName == "PresetLoading")
+    // Compared as a view: lengths first, where a comparison with a C string measures it each time.
+    if (std::string_view(d.mProcessorParamName) == kPresetLoadingName)
     {
         ioTable.SetShouldBeSentToEngine(inLocalId);
         return true;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <chrono>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -575,34 +578,27 @@ void BaseController::ClearUnitsAndProgramLists()
     WrapperLib::ClearUnitsAndProgramLists(*this, units, programLists, programIndexMap);
 }
 
-void BaseController::InitPresetDatabase()
+namespace
+{
+// The browser's instrument names of a GUI file for the product inProduct, or nullopt when the
+// file cannot be read; throws on a name no instrument has.
+std::optional<std::vector<std::string>> ReadDatabaseInstrumentNames(const std::string& inGuiXml,
+                                                                    int32_t inProduct)
 {
     std::unique_ptr<XMLReader> reader;
     const rapidxml::xml_node<char>* root = nullptr;
-    if (PathExists(mGUIXML))
+    try
     {
-        try
-        {
-            reader = std::make_unique<XMLReader>(mGUIXML);
-            if (reader->IsLoaded())
-                root = reader->GetRootNode();
-        }
-        catch (const std::exception& inError)
-        {
-            TLOG(kInitCategory, eLogError, "GUI XML file not readable: " << inError.what());
-        }
+        reader = std::make_unique<XMLReader>(inGuiXml);
+        if (reader->IsLoaded())
+            root = reader->GetRootNode();
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kInitCategory, eLogError, "GUI XML file not readable: " << inError.what());
     }
     if (!root)
-    {
-        TLOG(kInitCategory, eLogError,
-             "GUI XML file not found for database initialization " << mGUIXML);
-        // Without a browser controller no state could be saved or restored: make the one of
-        // the product's own presets.
-        const std::string own = GetInstrumentFullName(ProductCatalogueId(), true);
-        CreatePresetBrowserHook(own.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{own});
-        return;
-    }
+        return std::nullopt;
     std::vector<std::string> names;
     if (const auto* database = root->first_node("database"))
     {
@@ -627,7 +623,7 @@ void BaseController::InitPresetDatabase()
         }
         else
         {
-            const std::string own = GetCatalogueName(ProductCatalogueId());
+            const std::string own = GetCatalogueName(inProduct);
             if (GetInstrumentIdFromName(own) == 0)
                 THROW_EXCEPTION("Error: Unknown default instrument name '"
                                 << own << "' for browser config. ");
@@ -636,11 +632,70 @@ void BaseController::InitPresetDatabase()
     }
     else
     {
-        const std::string fullName = GetInstrumentFullName(ProductCatalogueId(), true);
+        const std::string fullName = GetInstrumentFullName(inProduct, true);
         if (!fullName.empty())
             names.push_back(fullName);
     }
-    CreatePresetBrowserHook(names);
+    return names;
+}
+
+// Every instance would parse the whole GUI file for one attribute: the names read last are kept
+// with the file's size and time, and read again when either changes. A file that fails is read
+// anew each time, so that its error is logged or thrown again.
+std::optional<std::vector<std::string>> DatabaseInstrumentNames(const std::string& inGuiXml,
+                                                                int32_t inProduct)
+{
+    struct Kept
+    {
+        std::string mPath;
+        int32_t mProduct = 0;
+        std::uintmax_t mSize = 0;
+        std::filesystem::file_time_type mTime;
+        std::vector<std::string> mNames;
+    };
+    static std::mutex mutex;
+    static std::optional<Kept> kept;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(inGuiXml, error);
+    if (error)
+        return std::nullopt;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(inGuiXml, error);
+    if (error)
+        return std::nullopt;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (kept && kept->mPath == inGuiXml && kept->mProduct == inProduct && kept->mSize == size &&
+            kept->mTime == time)
+            return kept->mNames;
+    }
+    std::optional<std::vector<std::string>> names =
+        ReadDatabaseInstrumentNames(inGuiXml, inProduct);
+    if (names)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        kept = Kept{inGuiXml, inProduct, size, time, *names};
+    }
+    return names;
+}
+} // namespace
+
+void BaseController::InitPresetDatabase()
+{
+    std::optional<std::vector<std::string>> names;
+    if (PathExists(mGUIXML))
+        names = DatabaseInstrumentNames(mGUIXML, ProductCatalogueId());
+    if (!names)
+    {
+        TLOG(kInitCategory, eLogError,
+             "GUI XML file not found for database initialization " << mGUIXML);
+        // Without a browser controller no state could be saved or restored: make the one of
+        // the product's own presets.
+        const std::string own = GetInstrumentFullName(ProductCatalogueId(), true);
+        CreatePresetBrowserHook(own.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{own});
+        return;
+    }
+    CreatePresetBrowserHook(*names);
 }
 
 void BaseController::RegisterOwnReservedListeners()

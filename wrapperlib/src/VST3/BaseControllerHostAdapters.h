@@ -30,7 +30,6 @@
 #include "wrapperlib/src/Remote/NKSMetadataRequest.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/TalveskProcessor/SlotValueFill.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
 #include "wrapperlib/src/VST3/ActionsFile.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -72,12 +71,8 @@ public:
     void ReadSlotValues(uint32_t inSlot, std::atomic<float>* outHost, size_t inHostCount,
                         std::atomic<float>* outInternal, size_t inInternalCount) override
     {
-        // One slot record serves every identifier of the slot.
-        const SlotData context = mController.GetSlotContext(inSlot);
-        FillSlotValues(
-            inSlot, outHost, inHostCount, outInternal, inInternalCount,
-            [&](uint32_t inId) { return NormalizedOf(FindParamInSlotQuiet(context, inId)); },
-            [&](uint32_t inId) { return DataOf(FindParamInSlotQuiet(context, inId)); });
+        ReadSlotParameterValues(mController.GetSlotContext(inSlot), outHost, inHostCount,
+                                outInternal, inInternalCount);
     }
     // Parameters saved nowhere matter only while the editor shows the slot.
     bool ShouldReadBackAllParameters(uint32_t inSlot) override;

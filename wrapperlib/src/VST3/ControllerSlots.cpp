@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -190,6 +191,53 @@ BaseParameter* FindParamInSlot(const SlotData& inSlotData, uint32_t inParamId)
              << "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = " << inSlotData.mSlot->mInstrumentUI
              << "\n[LOG] ## inSlotData.mSlotId = " << inSlotData.mSlotId);
     return nullptr;
+}
+
+void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* outHost,
+                             size_t inHostCount, std::atomic<float>* outInternal,
+                             size_t inInternalCount)
+{
+    // Identifier i of a slot is entry i of its list; slot 0's host list keeps the few other
+    // identifiers in its own map, so its entries are found through it. A missing host
+    // parameter reads 0, a missing internal one leaves its cache entry alone.
+    const ParamSlot* slot = inSlotData.mSlot;
+    const HostParamList* hostList = slot ? inSlotData.mVstParameters : nullptr;
+    const size_t hostListed =
+        slot == nullptr ? 0
+        : inSlotData.mSlotId == 0
+            ? (hostList ? static_cast<size_t>(hostList->Count()) : 0)
+            : slot->mPartParameters.size();
+    for (size_t i = 0; i < inHostCount; ++i)
+    {
+        float value = 0.0f;
+        if (i < hostListed)
+        {
+            const BaseParameter* param =
+                inSlotData.mSlotId == 0 ? hostList->Find(static_cast<uint32_t>(i))
+                                        : slot->mPartParameters[i].get();
+            if (param)
+                value = param->GetNormalizedValue();
+        }
+        outHost[i].store(value, std::memory_order_relaxed);
+    }
+    if (slot == nullptr)
+        return;
+    const size_t internal = std::min(inInternalCount, slot->mInternalParameters.size());
+    for (size_t i = 0; i < internal; ++i)
+    {
+        const InternalParam* param = slot->mInternalParameters[i].get();
+        if (param == nullptr)
+            continue;
+        const void* data = nullptr;
+        uint32_t size = 0;
+        param->GetValue().GetData(data, size);
+        if (size == 4 && data != nullptr)
+        {
+            float f = 0.0f;
+            std::memcpy(&f, data, sizeof(f));
+            outInternal[i].store(f, std::memory_order_relaxed);
+        }
+    }
 }
 
 bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTables,

@@ -122,6 +122,11 @@ struct SlotData
 BaseParameter* FindParamInSlot(const SlotData& inSlotData, uint32_t inParamId);
 // The same without the error lines, for callers that test for presence.
 BaseParameter* FindParamInSlotQuiet(const SlotData& inSlotData, uint32_t inParamId);
+// The value caches' fill of one slot, as FillSlotValues over FindParamInSlotQuiet gives it, read
+// from the slot's lists in index order instead of one identifier lookup at a time.
+void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* outHost,
+                             size_t inHostCount, std::atomic<float>* outInternal,
+                             size_t inInternalCount);
 
 // Builds the slot's parameter objects for inInstrumentId (0 empties it) and fills its reserved
 // rows. A slot that already holds that instrument keeps its objects and registrations. Objects

@@ -271,7 +271,7 @@ TEST(BaseControllerSlotsTest, HostParameterSummariesAgreeWithTheHostInformation)
 
 // The value caches' one-pass read of a slot agrees with the reads one identifier at a time,
 // one past each list included: a missing host parameter reads 0, a missing internal one leaves
-// its cache entry alone, and so does an empty slot.
+// its cache entry alone, and so does an empty slot or one past the last.
 TEST(BaseControllerSlotsTest, ASlotReadInOnePassAgreesWithTheReadsOneByOne)
 {
     BaseControllerTestRig rig;
@@ -279,7 +279,7 @@ TEST(BaseControllerSlotsTest, ASlotReadInOnePassAgreesWithTheReadsOneByOne)
     ASSERT_EQ(controller.setParamNormalized(rig.Id("Cutoff"), 0.625), Steinberg::kResultOk);
     IParametersModifier& modifier = controller.GetParametersModifier();
     constexpr float kUntouched = -7.0f;
-    for (const uint32_t slot : {0u, 1u})
+    for (const uint32_t slot : {0u, 1u, kControllerSlotCount})
     {
         SCOPED_TRACE(slot);
         const size_t hosts = static_cast<size_t>(controller.getParameterCount()) + 1;
