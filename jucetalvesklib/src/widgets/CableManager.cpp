@@ -14,6 +14,7 @@
 #include "constants/TextBoxComboboxVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -76,6 +77,61 @@ std::vector<std::string> SplitOrder(const std::string& inOrder)
             return out;
         start = cut + 1;
     }
+}
+
+// The physics settings as the element gives them, with the panel's name for messages.
+struct PhysicsReading : CableParameters
+{
+    std::string mTitle;
+};
+
+// A decimal number of the element itself, kept at float precision.
+std::optional<double> ReadDecimal(const PhysicsReading& inReading, const DeclarativeUI::RowSource& inSource,
+                                  const std::string& inName)
+{
+    const auto* attribute = inSource.GetNode()->first_attribute(inName.data(), inName.size());
+    if (attribute == nullptr)
+        return std::nullopt;
+    const std::string value(attribute->value(), attribute->value_size());
+    char* end = nullptr;
+    const double read = std::strtod(value.c_str(), &end);
+    // The conversion's own exceptions would end the build without naming the element.
+    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(read))
+        throw CException(inReading.mTitle + ": " + inName + "=\"" + value + "\" is not a number.",
+                         kCableManagerSource, __LINE__);
+    return static_cast<double>(static_cast<float>(read));
+}
+
+std::optional<bool> ReadFlag(const PhysicsReading&, const DeclarativeUI::RowSource& inSource,
+                             const std::string& inName)
+{
+    const auto* attribute = inSource.GetNode()->first_attribute(inName.data(), inName.size());
+    if (attribute == nullptr)
+        return std::nullopt;
+    return xml_tools::GetBoolAttribute(attribute, inSource.GetElement(), inSource.GetShared().mDoubleConstants);
+}
+
+// Read from the element itself, never its style; the defaults are the record's own.
+const DeclarativeUI::AttributeRows<PhysicsReading>& PhysicsRows()
+{
+    using P = PhysicsReading;
+    static const CableParameters defaults;
+    const auto decimal = [](std::string_view inName, double CableParameters::*inMember)
+    { return DeclarativeUI::BuildRow<P, double>(inName, inMember, defaults.*inMember).ReadBy(ReadDecimal); };
+    static const DeclarativeUI::AttributeRows<P> rows = {
+        decimal(V::kGravityAttributeName, &P::mGravity),
+        decimal(V::kSpringDampingAttributeName, &P::mSpringDamping),
+        decimal(V::kAirDampingAttributeName, &P::mAirDamping),
+        decimal(V::kSpringStrengthAttributeName, &P::mSpringStrength),
+        decimal(V::kDeltaTimeAttributeName, &P::mDeltaTime),
+        decimal(V::kFingerSizeAttributeName, &P::mFingerSize),
+        decimal(V::kFingerStrengthAttributeName, &P::mFingerStrength),
+        decimal(V::kCableTensionAttributeName, &P::mCableTension),
+        decimal(V::kMassAttributeName, &P::mMass),
+        DeclarativeUI::BuildRow<P, bool>(V::kFingerActiveAttributeName, &P::mFingerActive, defaults.mFingerActive)
+            .ReadBy(ReadFlag),
+    };
+    return rows;
 }
 } // namespace
 
@@ -156,32 +212,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(DeclarativeU
     const int32_t outputs = required(V::kNbOutputsAttributeName);
     const int32_t none = required(V::kNoneIndexAttributeName);
 
-    CableParameters physics;
-    const auto number = [&](std::string_view inName, double& outValue)
-    {
-        const std::optional<std::string> value = text(inName);
-        if (!value)
-            return;
-        char* end = nullptr;
-        const double read = std::strtod(value->c_str(), &end);
-        // The conversion's own exceptions would end the build without naming the element.
-        if (value->empty() || end != value->c_str() + value->size() || !std::isfinite(read))
-            throw CException(title + ": " + std::string(inName) + "=\"" + *value + "\" is not a number.",
-                             kCableManagerSource, __LINE__);
-        outValue = static_cast<double>(static_cast<float>(read));
-    };
-    number(V::kGravityAttributeName, physics.mGravity);
-    number(V::kSpringDampingAttributeName, physics.mSpringDamping);
-    number(V::kAirDampingAttributeName, physics.mAirDamping);
-    number(V::kSpringStrengthAttributeName, physics.mSpringStrength);
-    number(V::kDeltaTimeAttributeName, physics.mDeltaTime);
-    number(V::kFingerSizeAttributeName, physics.mFingerSize);
-    number(V::kFingerStrengthAttributeName, physics.mFingerStrength);
-    number(V::kCableTensionAttributeName, physics.mCableTension);
-    number(V::kMassAttributeName, physics.mMass);
-    if (const auto* active = node.first_attribute(V::kFingerActiveAttributeName.data(),
-                                                  V::kFingerActiveAttributeName.size()))
-        physics.mFingerActive = xml_tools::GetBoolAttribute(active, node.name(), shared.mDoubleConstants);
+    PhysicsReading physics;
+    physics.mTitle = title;
+    DeclarativeUI::ApplyRows(PhysicsRows(), DeclarativeUI::RowSource(&node, shared), physics);
 
     DeclarativeUI::UIBuilder* builder = &ioRequest.mBuilder;
     Context context;

@@ -2,19 +2,16 @@
 
 #include <cctype>
 #include <cstdio>
-#include <type_traits>
 #include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
-#include "basictools/xml/xml_tools.h"
 #include "constants/TextBoxComboboxVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/graphics/AColour.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 #include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 
@@ -109,11 +106,104 @@ private:
 
 // ---- reading the element ---------------------------------------------------------------------
 
+TextBoxAttributes::TextBoxAttributes()
+{
+    DeclarativeUI::ResetRows(TextBox::SettingRows(), *this);
+}
+
+namespace
+{
+using DeclarativeUI::RowSource;
+
+// A colour expression; the unset value cannot be given, since it means "none".
+std::optional<juce::Colour> ReadSetColour(const TextBoxAttributes&, const RowSource& inSource,
+                                          const std::string& inName)
+{
+    const std::optional<juce::Colour> colour = inSource.Colour(inName);
+    if (colour && colour->getARGB() == kUnset)
+        throw CException("Cannot use transparentwhite colour for attribute " + inName + " on component " +
+                             inSource.GetElement() + " as it is the default value",
+                         "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
+    return colour;
+}
+
+// A table colour of the editor's: the unset value gives the editor's own back.
+template <int kId> void ApplyEditorColour(TextBox& ioBox, const juce::Colour& inValue)
+{
+    if (inValue.getARGB() != kUnset)
+        ioBox.GetEditor().setColour(kId, inValue);
+    else
+        ioBox.GetEditor().removeColour(kId);
+}
+} // namespace
+
+const DeclarativeUI::AttributeRows<TextBoxAttributes>& TextBox::SettingRows()
+{
+    using A = TextBoxAttributes;
+    using DeclarativeUI::BuildRow;
+    using DeclarativeUI::Row;
+    const juce::Colour unset(kUnset);
+    const auto editable = [](const A& inRead, const RowSource&) { return inRead.mEditable; };
+    const auto multilineGiven = [](const A&, const RowSource& inSource)
+    { return inSource.Has(V::kMultilineAttributeName); };
+    static const DeclarativeUI::AttributeRows<A> rows = {
+        // Its table entry reads whether the box is usable: declared with the table.
+        BuildRow(V::kEditableAttributeName, &A::mEditable, false),
+        BuildRow(V::kUseIbeamCursorAttributeName, &A::mTextCursor, false).When(editable),
+        BuildRow(V::kFitToTextAttributeName, &A::mFitToText, false),
+        Row(V::kShowScrollbarAttributeName, &A::mShowScrollbar, false)
+            .OnlyWhenChanged<TextBox>([](TextBox& ioBox, const bool& inValue)
+                                      { ioBox.mEditor.setScrollbarsShown(inValue); }),
+        // Checked: a value outside the int range is refused instead of cut to an undefined one.
+        BuildRow(V::kScrollbarWidthAttributeName, &A::mScrollbarWidth, int32_t{-1}),
+        BuildRow(V::kMaxLengthAttributeName, &A::mMaxLength, int32_t{0}),
+        Row(V::kMultilineAttributeName, &A::mMultiline, false)
+            .OnlyWhenChanged<TextBox>(
+                [](TextBox& ioBox, const bool& inValue)
+                {
+                    ioBox.mEditor.setMultiLine(inValue);
+                    ioBox.LayoutChildren();
+                }),
+        Row(V::kReturnStartsNewLineAttributeName, &A::mReturnStartsNewLine, false)
+            .When(multilineGiven)
+            .OnlyWhenChanged<TextBox>([](TextBox& ioBox, const bool& inValue)
+                                      { ioBox.mEditor.setReturnKeyStartsNewLine(inValue); }),
+        Row(V::kImmediateTextUpdateAttributeName, &A::mImmediateUpdate, true)
+            .TableDefault(false)
+            .OnlyWhenChanged(),
+        Row(V::kHighlightColorAttributeName, &A::mHighlight, unset)
+            .ReadBy(ReadSetColour)
+            .OnlyWhenChanged<TextBox>(
+                ApplyEditorColour<juce::TextEditor::highlightColourId>),
+        Row(V::kHighlightedTextColorAttributeName, &A::mHighlightedText, unset)
+            .ReadBy(ReadSetColour)
+            .OnlyWhenChanged<TextBox>(
+                ApplyEditorColour<juce::TextEditor::highlightedTextColourId>),
+        Row(V::kFocusedBorderColorAttributeName, &A::mFocusedBorder, unset)
+            .ReadBy(ReadSetColour)
+            .OnlyWhenChanged<TextBox>(
+                [](TextBox& ioBox, const juce::Colour&)
+                {
+                    if (ioBox.mEditing)
+                        ioBox.UpdateEditingColours(true);
+                }),
+        Row(V::kEmptyTextAttributeName, &A::mEmptyText, std::string())
+            .OnlyWhenChanged<TextBox>([](TextBox& ioBox, const std::string& inValue)
+                                      { ioBox.SetEmptyText(inValue); }),
+        BuildRow(V::kDontEditOnSimpleClickAttributeName, &A::mNoEditOnSingleClick, false),
+        // An offset, not a flag: a bool entry would turn 5 into 1 on every copy.
+        Row(V::kDiscreteOffsetAttributeName, &A::mDiscreteOffset, int32_t{0}).OnlyWhenChanged(),
+        BuildRow(V::kJustifyTextEditorAttributeName, &A::mJustifyEditor, false),
+        BuildRow(V::kHideEditorIfNotFocusedAttributeName, &A::mHideEditorWhenNotFocused, false),
+        BuildRow(V::kForceEmptyTextAttributeName, &A::mForceEmptyText, false),
+    };
+    return rows;
+}
+
 TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioShared)
 {
-    const auto* style = ioShared.GetStyleNode(&inNode);
-    const DrawableXml::Reader read(&inNode, style, ioShared);
-    const std::string element = inNode.name();
+    const DeclarativeUI::RowSource read(&inNode, ioShared);
+    const std::string& element = read.GetElement();
     TextBoxAttributes out;
     if (const auto* type = read.Find(V::kDataTypeAttributeName))
     {
@@ -133,41 +223,7 @@ TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioSh
                              "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
         out.mPasswordChar = password[0];
     }
-    out.mEditable = read.Bool(V::kEditableAttributeName).value_or(false);
-    if (out.mEditable)
-        out.mTextCursor = read.Bool(V::kUseIbeamCursorAttributeName).value_or(false);
-    out.mFitToText = read.Bool(V::kFitToTextAttributeName).value_or(false);
-    out.mShowScrollbar = read.Bool(V::kShowScrollbarAttributeName).value_or(false);
-    // Checked: a value outside the int range is refused instead of cut to an undefined one.
-    out.mScrollbarWidth = read.Int(V::kScrollbarWidthAttributeName).value_or(-1);
-    out.mMaxLength = read.Int(V::kMaxLengthAttributeName).value_or(0);
-    if (read.Find(V::kMultilineAttributeName) != nullptr)
-    {
-        out.mMultiline = read.Bool(V::kMultilineAttributeName).value_or(false);
-        out.mReturnStartsNewLine = read.Bool(V::kReturnStartsNewLineAttributeName).value_or(false);
-    }
-    out.mImmediateUpdate = read.Bool(V::kImmediateTextUpdateAttributeName).value_or(true);
-    const auto colour = [&](std::string_view inName, juce::Colour& outColour)
-    {
-        const auto* attribute = read.Find(inName);
-        if (attribute == nullptr)
-            return;
-        outColour = AColour::GetColourFromAttribute(attribute, ioShared);
-        if (outColour.getARGB() == kUnset)
-            throw CException("Cannot use transparentwhite colour for attribute " + std::string(inName) +
-                                 " on component " + element + " as it is the default value",
-                             "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
-    };
-    colour(V::kHighlightColorAttributeName, out.mHighlight);
-    colour(V::kHighlightedTextColorAttributeName, out.mHighlightedText);
-    colour(V::kFocusedBorderColorAttributeName, out.mFocusedBorder);
-    out.mEmptyText = read.Text(V::kEmptyTextAttributeName).value_or(std::string());
-    out.mNoEditOnSingleClick = read.Bool(V::kDontEditOnSimpleClickAttributeName).value_or(false);
-    out.mDiscreteOffset = read.Int(V::kDiscreteOffsetAttributeName).value_or(0);
-    out.mJustifyEditor = read.Bool(V::kJustifyTextEditorAttributeName).value_or(false);
-    out.mHideEditorWhenNotFocused =
-        read.Bool(V::kHideEditorIfNotFocusedAttributeName).value_or(false);
-    out.mForceEmptyText = read.Bool(V::kForceEmptyTextAttributeName).value_or(false);
+    DeclarativeUI::ApplyRows(SettingRows(), read, out);
     return out;
 }
 
@@ -576,51 +632,10 @@ const DeclarativeUI::AttributesTable& TextBox::GetAttributes() const
     static const DeclarativeUI::AttributesTable table = [this]
     {
         using DeclarativeUI::AttributesHolder;
-        using DeclarativeUI::AttributeType;
         using Value = DeclarativeUI::AttributeValue;
         DeclarativeUI::AttributesTable t("textbox", SmartComponent::GetAttributes());
-        // An entry over one member of the box's settings: the setter stores and applies only a
-        // changed value, then repaints.
-        const auto entry = [&t](std::string_view inName, AttributeType inType, Value inDefault,
-                                auto inMember, auto inApply)
-        {
-            using M = std::remove_reference_t<decltype(std::declval<TextBoxAttributes&>().*inMember)>;
-            t.AddAttribute(
-                std::string(inName), inType, std::move(inDefault),
-                [inMember](const AttributesHolder& inHolder)
-                { return Value(dynamic_cast<const TextBox&>(inHolder).mAttributes.*inMember); },
-                [inMember, inApply](AttributesHolder& ioHolder, const Value& inValue)
-                {
-                    TextBox& box = dynamic_cast<TextBox&>(ioHolder);
-                    M value{};
-                    if constexpr (std::is_same_v<M, bool>)
-                        value = inValue.AsBool();
-                    else if constexpr (std::is_same_v<M, int32_t>)
-                        value = inValue.AsInt();
-                    else if constexpr (std::is_same_v<M, juce::Colour>)
-                        value = inValue.AsColour();
-                    else
-                        value = inValue.AsString();
-                    if (box.mAttributes.*inMember == value)
-                        return;
-                    inApply(box, value);
-                    box.repaint();
-                });
-        };
-        const auto editorColour = [](int inId, juce::Colour TextBoxAttributes::*inMember)
-        {
-            return [inId, inMember](TextBox& ioBox, juce::Colour inValue)
-            {
-                ioBox.mAttributes.*inMember = inValue;
-                if (inValue.getARGB() != kUnset)
-                    ioBox.mEditor.setColour(inId, inValue);
-                else
-                    ioBox.mEditor.removeColour(inId);
-            };
-        };
-
         t.AddAttribute(
-            std::string(V::kEditableAttributeName), AttributeType::Bool, false,
+            std::string(V::kEditableAttributeName), DeclarativeUI::AttributeType::Bool, false,
             [](const AttributesHolder& inHolder)
             { return Value(dynamic_cast<const TextBox&>(inHolder).IsUsable()); },
             [](AttributesHolder& ioHolder, const Value& inValue)
@@ -629,49 +644,8 @@ const DeclarativeUI::AttributesTable& TextBox::GetAttributes() const
                 if (box.mAttributes.mEditable != inValue.AsBool())
                     box.SetEditable(inValue.AsBool());
             });
-        entry(V::kShowScrollbarAttributeName, AttributeType::Bool, false, &TextBoxAttributes::mShowScrollbar,
-              [](TextBox& ioBox, bool inValue)
-              {
-                  ioBox.mAttributes.mShowScrollbar = inValue;
-                  ioBox.mEditor.setScrollbarsShown(inValue);
-              });
-        entry(V::kHighlightColorAttributeName, AttributeType::Colour, juce::Colour(kUnset),
-              &TextBoxAttributes::mHighlight,
-              editorColour(juce::TextEditor::highlightColourId, &TextBoxAttributes::mHighlight));
-        entry(V::kHighlightedTextColorAttributeName, AttributeType::Colour, juce::Colour(kUnset),
-              &TextBoxAttributes::mHighlightedText,
-              editorColour(juce::TextEditor::highlightedTextColourId, &TextBoxAttributes::mHighlightedText));
-        entry(V::kFocusedBorderColorAttributeName, AttributeType::Colour, juce::Colour(kUnset),
-              &TextBoxAttributes::mFocusedBorder,
-              [](TextBox& ioBox, juce::Colour inValue)
-              {
-                  ioBox.mAttributes.mFocusedBorder = inValue;
-                  if (ioBox.mEditing)
-                      ioBox.UpdateEditingColours(true);
-              });
-        entry(V::kMultilineAttributeName, AttributeType::Bool, false, &TextBoxAttributes::mMultiline,
-              [](TextBox& ioBox, bool inValue)
-              {
-                  ioBox.mAttributes.mMultiline = inValue;
-                  ioBox.mEditor.setMultiLine(inValue);
-                  ioBox.LayoutChildren();
-              });
-        entry(V::kReturnStartsNewLineAttributeName, AttributeType::Bool, false,
-              &TextBoxAttributes::mReturnStartsNewLine,
-              [](TextBox& ioBox, bool inValue)
-              {
-                  ioBox.mAttributes.mReturnStartsNewLine = inValue;
-                  ioBox.mEditor.setReturnKeyStartsNewLine(inValue);
-              });
-        entry(V::kImmediateTextUpdateAttributeName, AttributeType::Bool, false,
-              &TextBoxAttributes::mImmediateUpdate,
-              [](TextBox& ioBox, bool inValue) { ioBox.mAttributes.mImmediateUpdate = inValue; });
-        entry(V::kEmptyTextAttributeName, AttributeType::String, std::string(), &TextBoxAttributes::mEmptyText,
-              [](TextBox& ioBox, const std::string& inValue) { ioBox.SetEmptyText(inValue); });
-        // An offset, not a flag: a bool entry would turn 5 into 1 on every copy.
-        entry(V::kDiscreteOffsetAttributeName, AttributeType::Int, int32_t{0},
-              &TextBoxAttributes::mDiscreteOffset,
-              [](TextBox& ioBox, int32_t inValue) { ioBox.mAttributes.mDiscreteOffset = inValue; });
+        DeclarativeUI::AddPartRows<TextBox>(SettingRows(), t, &TextBox::mAttributes,
+                                            [](TextBox& ioBox) { ioBox.repaint(); });
         return t;
     }();
     return table;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 
@@ -17,8 +18,11 @@ namespace Talvesk::JuceTalveskLib
 namespace DeclarativeUI
 {
 struct WidgetRequest;
+template <class T> struct AttributeRow;
 }
 
+// The box's settings. Those with an attribute row (TextBox::SettingRows) take their defaults
+// from it.
 struct TextBoxAttributes
 {
     enum DataType : int32_t
@@ -29,26 +33,28 @@ struct TextBoxAttributes
         kDec = 3,
         kHex = 4,
     };
+    TextBoxAttributes();
+
     int32_t mDataType = kString;
-    bool mEditable = false;
-    bool mTextCursor = false;
-    bool mShowScrollbar = false;
-    int32_t mScrollbarWidth = -1;
-    bool mMultiline = false;
-    bool mReturnStartsNewLine = false;
-    bool mImmediateUpdate = true;
+    bool mEditable;
+    bool mTextCursor;
+    bool mShowScrollbar;
+    int32_t mScrollbarWidth;
+    bool mMultiline;
+    bool mReturnStartsNewLine;
+    bool mImmediateUpdate;
     juce::juce_wchar mPasswordChar = 0;
-    int32_t mMaxLength = 0;
-    juce::Colour mHighlight{0x00FFFFFFu};
-    juce::Colour mHighlightedText{0x00FFFFFFu};
-    juce::Colour mFocusedBorder{0x00FFFFFFu};
+    int32_t mMaxLength;
+    juce::Colour mHighlight;
+    juce::Colour mHighlightedText;
+    juce::Colour mFocusedBorder;
     std::string mEmptyText;
-    bool mForceEmptyText = false;
-    int32_t mDiscreteOffset = 0;
-    bool mJustifyEditor = false;
-    bool mHideEditorWhenNotFocused = false;
-    bool mNoEditOnSingleClick = false;
-    bool mFitToText = false;
+    bool mForceEmptyText;
+    int32_t mDiscreteOffset;
+    bool mJustifyEditor;
+    bool mHideEditorWhenNotFocused;
+    bool mNoEditOnSingleClick;
+    bool mFitToText;
 };
 
 class TextBox : public DeclarativeUI::SmartComponent, public juce::TextEditor::Listener
@@ -63,6 +69,9 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
     // Throws CException naming the element.
     static TextBoxAttributes GetTextBoxAttribute(const Node& inNode, DeclarativeUI::SShared& ioShared);
+    // The settings read from the element after "data-type" and "password-char", in reading
+    // order, with their defaults; those in the table apply only a changed value.
+    static const std::vector<DeclarativeUI::AttributeRow<TextBoxAttributes>>& SettingRows();
 
     virtual void SetTextBoxText(const std::string& inText);
     virtual void SetValidateOnFocusLost(bool inOn) { mValidateOnFocusLost = inOn; }

@@ -119,6 +119,58 @@ TEST_F(TextBoxTest, LengthsAreWholeNumbersInTheIntRange)
               std::string::npos);
 }
 
+TEST_F(TextBoxTest, ANewRecordAndALeftOutSettingHaveTheDefaults)
+{
+    for (const TextBoxAttributes& a : {TextBoxAttributes{}, Read(R"(<textbox/>)")})
+    {
+        EXPECT_EQ(a.mDataType, 0);
+        EXPECT_FALSE(a.mEditable);
+        EXPECT_FALSE(a.mTextCursor);
+        EXPECT_FALSE(a.mShowScrollbar);
+        EXPECT_EQ(a.mScrollbarWidth, -1);
+        EXPECT_FALSE(a.mMultiline);
+        EXPECT_FALSE(a.mReturnStartsNewLine);
+        EXPECT_TRUE(a.mImmediateUpdate);
+        EXPECT_EQ(a.mPasswordChar, 0);
+        EXPECT_EQ(a.mMaxLength, 0);
+        for (const juce::Colour colour : {a.mHighlight, a.mHighlightedText, a.mFocusedBorder})
+            EXPECT_EQ(colour.getARGB(), 0x00FFFFFFu);
+        EXPECT_EQ(a.mEmptyText, "");
+        EXPECT_FALSE(a.mForceEmptyText);
+        EXPECT_EQ(a.mDiscreteOffset, 0);
+        EXPECT_FALSE(a.mJustifyEditor);
+        EXPECT_FALSE(a.mHideEditorWhenNotFocused);
+        EXPECT_FALSE(a.mNoEditOnSingleClick);
+        EXPECT_FALSE(a.mFitToText);
+    }
+}
+
+TEST_F(TextBoxTest, TheSettingsOutsideTheTableAreReadFromTheElement)
+{
+    const std::pair<const char*, std::function<bool(const TextBoxAttributes&)>> cases[] = {
+        {R"(<textbox editable="1" use-ibeam-cursor="1"/>)",
+         [](const TextBoxAttributes& a) { return a.mEditable && a.mTextCursor; }},
+        // The cursor is read only for an editable box.
+        {R"(<textbox use-ibeam-cursor="1"/>)", [](const TextBoxAttributes& a) { return !a.mTextCursor; }},
+        {R"(<textbox editable="0" use-ibeam-cursor="1"/>)",
+         [](const TextBoxAttributes& a) { return !a.mTextCursor; }},
+        {R"(<textbox fit-to-text="true"/>)", [](const TextBoxAttributes& a) { return a.mFitToText; }},
+        {R"(<textbox dont-edit-on-simple-click="1"/>)",
+         [](const TextBoxAttributes& a) { return a.mNoEditOnSingleClick; }},
+        {R"(<textbox justify-text-editor="1"/>)", [](const TextBoxAttributes& a) { return a.mJustifyEditor; }},
+        {R"(<textbox hide-editor-if-not-focused="1"/>)",
+         [](const TextBoxAttributes& a) { return a.mHideEditorWhenNotFocused; }},
+        {R"(<textbox force-empty-text="1" empty-text="none"/>)",
+         [](const TextBoxAttributes& a) { return a.mForceEmptyText && a.mEmptyText == "none"; }},
+        {R"(<textbox data-type="hex" password-char="#"/>)",
+         [](const TextBoxAttributes& a) { return a.mDataType == 4 && a.mPasswordChar == '#'; }},
+        {R"(<textbox multiline="true" return-starts-new-line="true"/>)",
+         [](const TextBoxAttributes& a) { return a.mMultiline && a.mReturnStartsNewLine; }},
+    };
+    for (const auto& [xml, holds] : cases)
+        EXPECT_TRUE(holds(Read(xml))) << xml;
+}
+
 TEST_F(TextBoxTest, TheTableReadsAndWritesEachSettingOfTheBox)
 {
     using Value = DeclarativeUI::AttributeValue;

@@ -42,6 +42,12 @@ public:
             return Bool(inName);
         else if constexpr (std::is_same_v<V, juce::Colour>)
             return Colour(inName);
+        else if constexpr (std::is_same_v<V, double>)
+        {
+            // Read as a float expression, as the other numbers are.
+            const std::optional<float> value = Float(inName);
+            return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
+        }
         else
         {
             static_assert(std::is_same_v<V, std::string>, "unsupported row value type");
@@ -141,6 +147,27 @@ public:
         mSet = [member = mMember](T& ioObject, const V& inValue) { ioObject.*member = inValue; };
         return std::move(*this);
     }
+    // A table write of the value already held does nothing (a NaN is never a change), since
+    // what follows a change has side effects; a changed value is stored, then inApply runs on
+    // the widget W that holds the row's object, then the repaint, the OnSet hook or the part's
+    // change hook. A SetBy setter still decides on its own.
+    template <class W = T>
+    MemberRow&& OnlyWhenChanged(
+        std::type_identity_t<std::function<void(W&, const V&)>> inApply = {}) &&
+    {
+        mOnlyWhenChanged = true;
+        if (inApply)
+            mApply = [apply = std::move(inApply)](AttributesHolder& ioHolder, const V& inValue)
+            { apply(dynamic_cast<W&>(ioHolder), inValue); };
+        return std::move(*this);
+    }
+    // The table declares inDefault as the entry's default instead of the row's default, which
+    // stays what a new object and a left-out attribute get.
+    MemberRow&& TableDefault(V inDefault) &&
+    {
+        mTableDefault = std::move(inDefault);
+        return std::move(*this);
+    }
 
     operator AttributeRow<T>() &&
     {
@@ -166,28 +193,60 @@ public:
                     ioObject.*member = fromEarlier(ioObject);
             };
         }
-        if (mUse != RowUse::BuildOnly)
+        // The table has no kind for a double: such a row is read from the element only.
+        if constexpr (std::is_same_v<V, double>)
         {
+            jassert(mUse == RowUse::BuildOnly);
+        }
+        else if (mUse != RowUse::BuildOnly)
+        {
+            const V tableDefault = mTableDefault.value_or(mDefault);
+            const ChangeOnly change{mOnlyWhenChanged, mApply};
             // A widget's own rows; a plain settings record (no virtual functions) that a widget
             // derives from is written quietly; a record the widget holds as a part has its
             // entries on the widget (AddPartRows).
             if constexpr (std::is_base_of_v<AttributesHolder, T>)
-                row.mAdd = [name = mName, member = mMember, value = mDefault, hook = mHook,
-                            set = mSet](AttributesTable& ioTable)
-                { AddTo(ioTable, name, member, value, hook, set); };
+                row.mAdd = [name = mName, member = mMember, value = tableDefault, hook = mHook,
+                            set = mSet, change](AttributesTable& ioTable)
+                { AddTo(ioTable, name, member, value, hook, set, change); };
             else if constexpr (!std::is_polymorphic_v<T>)
-                row.mAdd = [name = mName, member = mMember,
-                            value = mDefault](AttributesTable& ioTable)
-                { AddQuietTo(ioTable, name, member, value); };
-            row.mAddPart = [name = mName, member = mMember, value = mDefault](
+                row.mAdd = [name = mName, member = mMember, value = tableDefault,
+                            apply = mApply](AttributesTable& ioTable)
+                { AddQuietTo(ioTable, name, member, value, apply); };
+            row.mAddPart = [name = mName, member = mMember, value = tableDefault, change](
                                AttributesTable& ioTable, const PartAccess<T>& inPart)
-            { AddPartTo(ioTable, name, member, value, inPart); };
+            { AddPartTo(ioTable, name, member, value, inPart, change); };
+            // A text's own default is declared too when given.
+            if (mTableDefault && row.mAdd)
+                row.mAdd = [add = std::move(row.mAdd), name = mName,
+                            value = *mTableDefault](AttributesTable& ioTable)
+                {
+                    add(ioTable);
+                    AttributeDescriptor descriptor = ioTable.GetAttribute(name);
+                    descriptor.defaultValue = ValueOf(value);
+                    ioTable.AddAttribute(name, std::move(descriptor));
+                };
         }
         return row;
     }
 
 private:
     using Setter = std::function<void(T&, const V&)>;
+    using Apply = std::function<void(AttributesHolder&, const V&)>;
+    // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does.
+    struct ChangeOnly
+    {
+        bool mOn = false;
+        Apply mApply;
+    };
+
+    static bool Differs(const V& inValue, const V& inHeld)
+    {
+        if constexpr (std::is_same_v<V, float>)
+            return inValue < inHeld || inValue > inHeld;
+        else
+            return inValue != inHeld;
+    }
 
     static AttributeValue ValueOf(const V& inValue)
     {
@@ -196,26 +255,35 @@ private:
         else
             return AttributeValue(inValue);
     }
-    // A write stores the value, changed or not, then tells the widget.
+    // A write stores the value, changed or not, then tells the widget; with OnlyWhenChanged an
+    // equal value does nothing and a changed one is stored, applied, then told.
     static void AddPartTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
-                          const V& inDefault, const PartAccess<T>& inPart)
+                          const V& inDefault, const PartAccess<T>& inPart,
+                          const ChangeOnly& inChange)
     {
         ioTable.AddAttribute(
             inName, AttributesTable::TypeOf<V>(), ValueOf(inDefault),
             [get = inPart.mGet, inMember](const AttributesHolder& inHolder)
             { return ValueOf(get(inHolder).*inMember); },
-            [edit = inPart.mEdit, changed = inPart.mChanged,
-             inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+            [edit = inPart.mEdit, changed = inPart.mChanged, inMember,
+             inChange](AttributesHolder& ioHolder, const AttributeValue& inValue)
             {
-                edit(ioHolder).*inMember = inValue.template As<V>();
+                V value = inValue.template As<V>();
+                V& held = edit(ioHolder).*inMember;
+                if (inChange.mOn && !Differs(value, held))
+                    return;
+                held = value;
+                if (inChange.mApply)
+                    inChange.mApply(ioHolder, value);
                 if (changed)
                     changed(ioHolder);
             });
     }
 
-    // A table write stores a changed value (a NaN never) and does nothing else.
+    // A table write stores a changed value (a NaN never) and does nothing else but apply it
+    // when the row says how (OnlyWhenChanged).
     static void AddQuietTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
-                           const V& inDefault)
+                           const V& inDefault, const Apply& inApply)
     {
         AttributeDescriptor descriptor;
         descriptor.type = AttributesTable::TypeOf<V>();
@@ -232,35 +300,53 @@ private:
             else
                 return AttributeValue(value);
         };
-        descriptor.setter = [inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        descriptor.setter =
+            [inMember, inApply](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
             T& object = dynamic_cast<T&>(ioHolder);
             V value = inValue.template As<V>();
-            bool differs = false;
-            if constexpr (std::is_same_v<V, float>)
-                differs = value < object.*inMember || value > object.*inMember;
-            else
-                differs = value != object.*inMember;
-            if (differs)
-                object.*inMember = std::move(value);
+            if (!Differs(value, object.*inMember))
+                return;
+            object.*inMember = value;
+            if (inApply)
+                inApply(ioHolder, value);
         };
         ioTable.AddAttribute(inName, std::move(descriptor));
     }
 
     static void AddTo(AttributesTable& ioTable, const std::string& inName, V T::*inMember,
-                      const V& inDefault, void (T::*inHook)(), const Setter& inSet)
+                      const V& inDefault, void (T::*inHook)(), const Setter& inSet,
+                      const ChangeOnly& inChange)
     {
         // The table's default of a text is the empty text, whatever the row's.
         if constexpr (std::is_same_v<V, std::string>)
             ioTable.AddMemberAttribute<T>(inName, inMember);
         else
             ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
-        if (inHook == nullptr && !inSet)
+        if (inHook == nullptr && !inSet && !inChange.mOn)
             return;
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
         if (inSet)
             descriptor.setter = [inSet](AttributesHolder& ioHolder, const AttributeValue& inValue)
             { inSet(dynamic_cast<T&>(ioHolder), inValue.template As<V>()); };
+        else if (inChange.mOn)
+            descriptor.setter = [inMember, inHook, inChange](AttributesHolder& ioHolder,
+                                                             const AttributeValue& inValue)
+            {
+                T& object = dynamic_cast<T&>(ioHolder);
+                V value = inValue.template As<V>();
+                if (!Differs(value, object.*inMember))
+                    return;
+                object.*inMember = value;
+                if (inChange.mApply)
+                    inChange.mApply(ioHolder, value);
+                if (inHook != nullptr)
+                    (object.*inHook)();
+                else if constexpr (std::is_base_of_v<juce::Component, T>)
+                    static_cast<juce::Component&>(object).repaint();
+                else if (auto* component = dynamic_cast<juce::Component*>(&object))
+                    component->repaint();
+            };
         else
             descriptor.setter =
                 [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
@@ -281,6 +367,9 @@ private:
     Reading mReadBy;
     void (T::*mHook)() = nullptr;
     Setter mSet;
+    bool mOnlyWhenChanged = false;
+    Apply mApply;
+    std::optional<V> mTableDefault;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 

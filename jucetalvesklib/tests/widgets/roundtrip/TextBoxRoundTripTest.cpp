@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/widgets/roundtrip/RoundTripRows.h"
 
@@ -82,5 +83,33 @@ TEST_P(TextBoxRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsD
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, TextBoxRoundTripTest, ::testing::Values("textbox", "codebox"));
+
+// A box bound to a parameter is built by its own creator from the same reading.
+TEST(TextBoxControlledRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
+{
+    const DeclarativeUI::ScopedCreatorTables tables{DeclarativeUI::ScopedCreatorTables::kBuiltInOnly};
+    RegisterTextBoxWidgets();
+    for (const char* element : {"textbox", "textbox-controlled"})
+        for (const Row& row : TextBoxRows())
+        {
+            SCOPED_TRACE(std::string(element) + " " + row.mWritten);
+            DeclarativeUI::UIBuilderRig rig;
+            rig.mGenerator.mParams[1] = {"Route A", {"Off", "Out A", "Out B"}, 0, 0.0f};
+            const std::string bound = R"( param="Route A" data-type="dec" x="0" w="100" h="20" )";
+            const std::string written =
+                "<" + std::string(element) + R"( title="W" y="0")" + bound + row.mWritten + "/>";
+            const std::string leftOut = "<" + std::string(element) + R"( title="L" y="30")" + bound + "/>";
+            ASSERT_TRUE(rig.BuildText(
+                DeclarativeUI::Description(DeclarativeUI::Components(written + leftOut))))
+                << rig.mBuilder->GetLastError();
+            for (const char* title : {"W", "L"})
+            {
+                const auto* box = dynamic_cast<const TextBoxControlled*>(rig.Find(title));
+                ASSERT_NE(box, nullptr) << title;
+                EXPECT_EQ(box->GetAttributes().GetClassName(), "textboxcontrolled");
+                RoundTrip::ExpectRead(*box, row, std::string(title) == "W");
+            }
+        }
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
