@@ -156,6 +156,9 @@ public:
         return true;
     }
 
+    // With no value changed, PrepareBlock does only the clock's share (the steady check's).
+    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+
     bool GenerateBlock(ModuleProcessContext& ioContext) override
     {
         const uint32_t steps = std::min(ioContext.numFrames, mSteps.capacity);
