@@ -297,5 +297,55 @@ TEST(GeneratorSteadyShare, ClonedVoicesTakeTheirSteadyBlocksAsTheProtocolRunsThe
         EXPECT_EQ(ShareDifference(alone, cloner.GetVoice(voice)), "");
     }
 }
+// The read-backs a function generator writes every block: a write of the value a record holds
+// leaves it as the plain setter does, even after the host wrote its normalized value (whose
+// plain value may read back the same while the normalized one differs), and the observers hear
+// of every write with the normalized value the setter derives.
+TEST(GeneratorSteadyShare, ReadBackWritesOfTheHeldValueLeaveTheRecordAsTheSetterDoes)
+{
+    struct Heard final : Observer<IGenerator>
+    {
+        void OnParameterChanged(uint32_t, float inNormalized) override { last = inNormalized; }
+        float last = -1.0f;
+    };
+    const uint32_t readBacks[] = {ShareFunction::eParamGateOut, ShareFunction::eParamOutputValue,
+                                  kShareFirst + ShareHelper::eFeedbackNextPoint,
+                                  kShareFirst + ShareHelper::eFeedbackPositionInSegment};
+    ShareFunction generator("Function");
+    Heard heard;
+    generator.AddObserver(heard);
+    uint32_t state = 12345u;
+    const auto next = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (const uint32_t index : readBacks)
+    {
+        SCOPED_TRACE(index);
+        for (int round = 0; round < 400; ++round)
+        {
+            // The host's write, then the generator's of the plain value it reads as (twice: the
+            // second finds the record as the first left it).
+            generator.SetParamNormalized(index, next());
+            const float plain = generator.GetParam(index).GetPlainValue();
+            for (int write = 0; write < 2; ++write)
+            {
+                ModuleParam reference = generator.GetParam(index);
+                reference.SetPlain(plain);
+                const float expected = reference.GetNormalized();
+                generator.SetParamValue(index, plain);
+                EXPECT_EQ(std::bit_cast<uint32_t>(generator.GetParam(index).GetNormalized()),
+                          std::bit_cast<uint32_t>(expected));
+                EXPECT_EQ(std::bit_cast<uint32_t>(generator.GetParam(index).GetPlainValue()),
+                          std::bit_cast<uint32_t>(plain));
+                EXPECT_EQ(std::bit_cast<uint32_t>(heard.last), std::bit_cast<uint32_t>(expected));
+            }
+            generator.MarkAllParamsChanged(false);
+        }
+    }
+    generator.RemoveObserver(heard);
+}
+
 } // namespace
 } // namespace Talvesk::dsp
