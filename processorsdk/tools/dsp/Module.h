@@ -92,6 +92,17 @@ concept RunsRestBlocks = requires(T& ioModule, ModuleProcessContext& ioContext)
     { ioModule.RunRestBlock(ioContext) } -> std::same_as<bool>;
 };
 
+// A module type that can take a block it stands steady through (nothing changed, the context
+// as before) without the protocol around it offers
+//   bool RunSteadyBlock(ModuleProcessContext& ioContext);
+// answering true when it did, with the state and outputs the protocol would have left (and
+// ProcessBlock's answer true); false leaves the block to the protocol untouched.
+template <typename T>
+concept RunsSteadyBlocks = requires(T& ioModule, ModuleProcessContext& ioContext)
+{
+    { ioModule.RunSteadyBlock(ioContext) } -> std::same_as<bool>;
+};
+
 // One block of each of inCount modules of one type, each by the protocol as RunModuleBlock
 // runs it; the blocks that go ahead run side by side when the type offers ProcessBlocks.
 // Answers true when every block was processed and answered true.
@@ -139,7 +150,14 @@ bool RunModuleBlocks(T* const* inModules, ModuleProcessContext* const* ioContext
     else
     {
         for (uint32_t i = 0; i < inCount; ++i)
+        {
+            if constexpr (RunsSteadyBlocks<T>)
+            {
+                if (inModules[i]->RunSteadyBlock(*ioContexts[i]))
+                    continue;
+            }
             result = RunModuleBlock(*inModules[i], *ioContexts[i]) && result;
+        }
     }
     return result;
 }

@@ -311,6 +311,11 @@ private:
         if (!CountsMatch(inContext, kNumSlices))
             return false;
         dsp::ModuleProcessContext slice = Slice(0, V, inContext);
+        if constexpr (dsp::RunsSteadyBlocks<T>)
+        {
+            if (mVoices[0].RunSteadyBlock(slice))
+                return true;
+        }
         return dsp::RunModuleBlock(mVoices[0], slice);
     }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -101,9 +102,23 @@ public:
     }
     bool SetParamValue(uint32_t inIndex, float inValue) override
     {
+        // The read-backs are written every block, mostly with what they hold. A record holding
+        // that value beside the normalized value last derived from it here (through the same
+        // mapping) comes out of the setter as it went in: only the observers hear of it.
+        ReadBack* const known = FindReadBack(inIndex);
+        if (known != nullptr && known->Holds(mParams[inIndex], inValue))
+        {
+            if (mChanged[inIndex] != 0)
+                mAnyChanged = true;
+            NotifyParameterChanged(inIndex, mParams[inIndex].GetStoredNormalized());
+            return true;
+        }
         if (!IGenerator::SetParamValue(inIndex, inValue))
             return false;
-        NotifyParameterChanged(inIndex, mParams[inIndex].GetNormalized());
+        const float normalized = mParams[inIndex].GetNormalized();
+        if (known != nullptr)
+            known->Keep(mParams[inIndex]);
+        NotifyParameterChanged(inIndex, normalized);
         return true;
     }
 
@@ -155,6 +170,9 @@ public:
         }
         return true;
     }
+
+    // With no value changed, PrepareBlock does only the clock's share (the steady check's).
+    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
 
     bool GenerateBlock(ModuleProcessContext& ioContext) override
     {
@@ -269,5 +287,49 @@ protected:
     Helper mHelper;
     SmootherSRL mSmoother;
     float mCurrentValue = 0.0f;
+
+private:
+    // A read-back record as the setter last left it: plain and normalized bits and the mapping
+    // that derived one from the other.
+    struct ReadBack
+    {
+        const MappingTools::ValueMapping* mapping = nullptr;
+        int32_t kind = 0;
+        uint32_t plain = 0;
+        uint32_t normalized = 0;
+
+        bool Holds(const ModuleParam& inParam, float inPlain) const
+        {
+            return mapping == &inParam.GetMapping() && kind == inParam.GetKind() &&
+                   inParam.GetState() == ModuleParam::eStateValid &&
+                   plain == std::bit_cast<uint32_t>(inPlain) &&
+                   plain == std::bit_cast<uint32_t>(inParam.GetStoredPlain()) &&
+                   normalized == std::bit_cast<uint32_t>(inParam.GetStoredNormalized());
+        }
+        void Keep(const ModuleParam& inParam)
+        {
+            mapping = &inParam.GetMapping();
+            kind = inParam.GetKind();
+            plain = std::bit_cast<uint32_t>(inParam.GetStoredPlain());
+            normalized = std::bit_cast<uint32_t>(inParam.GetStoredNormalized());
+        }
+    };
+    ReadBack* FindReadBack(uint32_t inIndex)
+    {
+        switch (inIndex)
+        {
+        case eParamGateOut:
+            return &mReadBacks[0];
+        case eParamOutputValue:
+            return &mReadBacks[1];
+        case FeedbackNextPointIndex():
+            return &mReadBacks[2];
+        case FeedbackPositionIndex():
+            return &mReadBacks[3];
+        default:
+            return nullptr;
+        }
+    }
+    std::array<ReadBack, 4> mReadBacks{};
 };
 } // namespace Talvesk::dsp

@@ -68,6 +68,10 @@ public:
     float GetFadeLevel() const { return mFadeLevel; }
     int32_t GetNumActiveOutputs() const { return mOutputCount; }
 
+protected:
+    // With no value changed, PrepareBlock does only the clock's share (the steady check's).
+    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+
 private:
     float WaveValue(float inPhase) const;
     // A shape value to output inOutput's level: polarity, amplitude, then its smoother.

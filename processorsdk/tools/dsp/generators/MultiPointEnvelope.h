@@ -127,6 +127,10 @@ public:
         return true;
     }
 
+    // With no value changed, PrepareBlock changes nothing: a held sustain point only follows a
+    // moved one (a phase held on it stays where it is).
+    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+
     bool GenerateBlock(ModuleProcessContext& ioContext) override
     {
         if (!mSustainMode)
