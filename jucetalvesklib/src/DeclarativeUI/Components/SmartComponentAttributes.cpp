@@ -80,6 +80,16 @@ std::optional<float> MarginOf(const SmartComponent& inComponent, const RowSource
     return std::nullopt;
 }
 
+// "0", "false", "1" or "true" exactly: no constants.
+std::optional<bool> StrictBoolOf(const SmartComponent&, const RowSource& inSource,
+                                 const std::string& inName)
+{
+    const Attribute* attribute = inSource.Find(inName);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return xml_tools::GetBoolAttribute(attribute, inSource.NodeName());
+}
+
 // A plain decimal: the first number of the text, the rest ignored, no constants.
 std::optional<float> LeadingDecimalOf(const SmartComponent&, const RowSource& inSource,
                                       const std::string& inName)
@@ -110,6 +120,8 @@ public:
     // The attributes that are plain values, one list per reading step.
     // A flex item's layout, read under a flex container only; each left out takes its default.
     static const AttributeRows<FlexItemAttributes>& FlexItemRows();
+    // The bounds check, kept when left out.
+    static const AttributeRows<SmartComponent>& LayoutRows();
     // The background image's corners and margins; each left out takes its default.
     static const AttributeRows<SmartComponent>& BackgroundImageRows();
     // The hit test threshold, the reaction when disabled and the tooltip text: each left out
@@ -224,6 +236,15 @@ const AttributeRows<FlexItemAttributes>& SmartComponentAttributeReader::FlexItem
     return rows;
 }
 
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::LayoutRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kCheckBoundsAttributeName, &C::mCheckBounds, true).ReadBy(StrictBoolOf),
+    };
+    return rows;
+}
+
 const AttributeRows<SmartComponent>& SmartComponentAttributeReader::BackgroundImageRows()
 {
     using C = SmartComponent;
@@ -266,6 +287,7 @@ void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
 {
     AddPartRows<SmartComponent, FlexItemAttributes>(FlexItemRows(), ioTable,
                                                      &SmartComponent::mFlexItem, nullptr);
+    AddRows(LayoutRows(), ioTable);
     AddRows(BackgroundImageRows(), ioTable);
     AddRows(KeptRows(), ioTable);
     AddRows(TooltipRows(), ioTable);
@@ -418,8 +440,7 @@ void SmartComponentAttributeReader::ReadGeometry()
 
 void SmartComponentAttributeReader::ReadLayoutMode()
 {
-    if (const Attribute* check = Find(N::kCheckBoundsAttributeName))
-        mComponent.mCheckBounds = Bool(check);
+    ApplyRows(LayoutRows(), mRead, mComponent);
     if (const Attribute* save = Find(N::kShouldSaveBoundsAttributeName))
         mComponent.SetShouldSaveBounds(Bool(save));
     const Attribute* resizing = Find(N::kIsResizingAttributeName);

@@ -522,8 +522,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
         url.setter = [](H& inHolder, const V& inValue) { Self(inHolder).SetUrl(inValue.AsString()); };
         t.AddAttribute(std::string(N::kUrlAttributeName), std::move(url));
 
-        t.AddMemberAttribute(std::string(N::kCheckBoundsAttributeName),
-                             &SmartComponent::mCheckBounds, true);
         boolAttr(
             N::kShouldSaveBoundsAttributeName, true,
             [](const SmartComponent& inC) { return inC.GetShouldSaveBounds(); },

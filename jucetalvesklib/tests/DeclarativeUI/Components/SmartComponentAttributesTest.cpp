@@ -230,6 +230,7 @@ TEST_F(SmartComponentAttributesTest, PlainAttributesReadBackThroughTheTable)
         {"alpha-hit-test-threshold", "ON", 0, 64.0 / 255.0},
         {"react-to-mouse-when-disabled", "true", 1, 0},
         {"tooltip-delay-ms", "ON * 20", 20, 350},
+        {"check-bounds", "false", 0, 1},
     };
     for (const Case& c : cases)
         for (const bool written : {true, false})
@@ -249,6 +250,9 @@ TEST_F(SmartComponentAttributesTest, PlainAttributesReadBackThroughTheTable)
             flex.ClearChildren();
             flex.removeAllChildren();
         }
+    // The bounds check takes a plain boolean only, not a constant.
+    EXPECT_NE(ErrorOf(R"(<w title="s" x="0" y="0" w="10" h="10" check-bounds="${ON}"/>)"),
+              "no exception");
     // The tooltip text has its constants applied; left out, it is empty.
     mShared.SetSyntaxVersion(2);
     mShared.AddStringConstant("WHO", "synth", false);
