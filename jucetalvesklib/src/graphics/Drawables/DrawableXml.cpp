@@ -70,24 +70,17 @@ struct Alone
     Node mNode;
 };
 
-std::optional<float> FloatOf(std::string_view inName, const Attribute* inAttribute,
-                             const BasicShared& inShared, float inMax)
+// A bounded numeric read of XMLUtils (float or int) of the attribute already found.
+template <class V>
+std::optional<V> Bounded(std::optional<V> (*inRead)(std::string_view, const Node*, const Node*,
+                                                    ExpressionVariables, V),
+                         std::string_view inName, const Attribute* inAttribute,
+                         const BasicShared& inShared, V inMax)
 {
     if (inAttribute == nullptr)
         return std::nullopt;
     const Alone alone(inName, *inAttribute);
-    return XMLUtils::GetOptionalFloatAttribute(inName, &alone.mNode, nullptr,
-                                               inShared.mDoubleConstants, inMax);
-}
-
-std::optional<int32_t> IntOf(std::string_view inName, const Attribute* inAttribute,
-                             const BasicShared& inShared, int32_t inMax)
-{
-    if (inAttribute == nullptr)
-        return std::nullopt;
-    const Alone alone(inName, *inAttribute);
-    return XMLUtils::GetOptionalIntAttribute(inName, &alone.mNode, nullptr,
-                                             inShared.mDoubleConstants, inMax);
+    return inRead(inName, &alone.mNode, nullptr, inShared.mDoubleConstants, inMax);
 }
 
 std::optional<std::string> ExpandedValue(const Attribute* inAttribute, const BasicShared& inShared)
@@ -135,14 +128,16 @@ std::optional<bool> Bool(const std::string& inName, const Node* inNode, const No
 std::optional<float> Float(const std::string& inName, const Node* inNode,
                            const Node* inStyleNode, const BasicShared& inShared)
 {
-    return FloatOf(inName, FindIn(inName, inNode, inStyleNode), inShared, FLT_MAX);
+    return Bounded(&XMLUtils::GetOptionalFloatAttribute, inName,
+                   FindIn(inName, inNode, inStyleNode), inShared, FLT_MAX);
 }
 
 std::optional<int32_t> Int(const std::string& inName, const Node* inNode,
                            const Node* inStyleNode, const BasicShared& inShared)
 {
-    return IntOf(inName, FindIn(inName, inNode, inStyleNode), inShared,
-                 std::numeric_limits<int32_t>::max());
+    return Bounded(&XMLUtils::GetOptionalIntAttribute, inName,
+                   FindIn(inName, inNode, inStyleNode), inShared,
+                   std::numeric_limits<int32_t>::max());
 }
 
 std::optional<juce::Colour> Colour(const std::string& inName, const Node* inNode,
@@ -253,12 +248,12 @@ std::optional<bool> Reader::Bool(std::string_view inName) const
 
 std::optional<float> Reader::Float(std::string_view inName, float inMax) const
 {
-    return FloatOf(inName, Find(inName), mShared, inMax);
+    return Bounded(&XMLUtils::GetOptionalFloatAttribute, inName, Find(inName), mShared, inMax);
 }
 
 std::optional<int32_t> Reader::Int(std::string_view inName, int32_t inMax) const
 {
-    return IntOf(inName, Find(inName), mShared, inMax);
+    return Bounded(&XMLUtils::GetOptionalIntAttribute, inName, Find(inName), mShared, inMax);
 }
 
 std::optional<juce::Colour> Reader::Colour(std::string_view inName) const
