@@ -10,7 +10,9 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/ComponentAttributeNames.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeValue.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponentRows.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableImage.h"
@@ -54,6 +56,51 @@ std::vector<std::string> SplitNonEmpty(const std::string& inText, char inSeparat
         pieces.push_back(piece);
     return pieces;
 }
+
+// An "align-self" keyword, "auto-align" when left out; any other word is refused.
+std::optional<int32_t> AlignSelfOf(const FlexItemAttributes&, const RowSource& inSource,
+                                   const std::string& inName)
+{
+    const std::string value =
+        inSource.Text(inName).value_or(std::string(N::kAlignSelfDefaultName));
+    const int32_t* alignment = N::kAlignSelfValues.Find(value);
+    if (alignment == nullptr)
+        THROW_EXCEPTION(value << ": '" << value << "' doesn't exist.");
+    return *alignment;
+}
+
+// A background image margin counts only when less than the component's size along its axis.
+template <int (juce::Component::*Size)() const>
+std::optional<float> MarginOf(const SmartComponent& inComponent, const RowSource& inSource,
+                              const std::string& inName)
+{
+    const std::optional<float> margin = inSource.Float(inName);
+    if (margin && *margin < static_cast<float>((inComponent.*Size)()))
+        return margin;
+    return std::nullopt;
+}
+
+// "0", "false", "1" or "true" exactly: no constants.
+std::optional<bool> StrictBoolOf(const SmartComponent&, const RowSource& inSource,
+                                 const std::string& inName)
+{
+    const Attribute* attribute = inSource.Find(inName);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return xml_tools::GetBoolAttribute(attribute, inSource.NodeName());
+}
+
+// A plain decimal: the first number of the text, the rest ignored, no constants.
+std::optional<float> LeadingDecimalOf(const SmartComponent&, const RowSource& inSource,
+                                      const std::string& inName)
+{
+    const std::optional<std::string> text = inSource.Raw(inName);
+    if (!text)
+        return std::nullopt;
+    float value = 0.0f;
+    std::from_chars(text->data(), text->data() + text->size(), value);
+    return value;
+}
 } // namespace
 
 // The readers of one element, over its style and the build context.
@@ -63,12 +110,26 @@ public:
     SmartComponentAttributeReader(const SmartComponent::Node* inNode, SmartComponent& ioComponent,
                                   SShared& ioShared)
         : mNode(inNode), mComponent(ioComponent), mShared(ioShared),
-          mStyle(ioShared.GetStyleNode(inNode)), mRead(mNode, mStyle, ioShared),
+          mStyle(ioShared.GetStyleNode(inNode)), mRead(mNode, ioShared),
           mName(ioComponent.getName().toStdString())
     {
     }
 
     void Read();
+
+    // The attributes that are plain values, one list per reading step.
+    // A flex item's layout, read under a flex container only; each left out takes its default.
+    static const AttributeRows<FlexItemAttributes>& FlexItemRows();
+    // The bounds check, kept when left out.
+    static const AttributeRows<SmartComponent>& LayoutRows();
+    // The background image's corners and margins; each left out takes its default.
+    static const AttributeRows<SmartComponent>& BackgroundImageRows();
+    // The hit test threshold, the reaction when disabled and the tooltip text: each left out
+    // keeps what the component holds.
+    static const AttributeRows<SmartComponent>& KeptRows();
+    // The tooltip's delay and placement; each left out takes its default.
+    static const AttributeRows<SmartComponent>& TooltipRows();
+    static void AddRowsTo(AttributesTable& ioTable);
 
 private:
     const Attribute* Find(std::string_view inName) const { return mRead.Find(inName); }
@@ -147,13 +208,95 @@ private:
     SmartComponent& mComponent;
     SShared& mShared;
     const SmartComponent::Node* mStyle;
-    const DrawableXml::Reader mRead;
+    const RowSource mRead;
     std::string mName;
     double mX = -1.0;
     double mY = -1.0;
     double mW = -1.0;
     double mH = -1.0;
 };
+
+const AttributeRows<FlexItemAttributes>& SmartComponentAttributeReader::FlexItemRows()
+{
+    using F = FlexItemAttributes;
+    static const AttributeRows<F> rows = {
+        Row(N::kFlexOrderAttributeName, &F::mOrder, 0),
+        Row(N::kFlexAttributeName, &F::mFlex, -1),
+        Row(N::kMinWidthAttributeName, &F::mMinWidth, 0),
+        Row(N::kMaxWidthAttributeName, &F::mMaxWidth, -1),
+        Row(N::kMinHeightAttributeName, &F::mMinHeight, 0),
+        Row(N::kMaxHeightAttributeName, &F::mMaxHeight, -1),
+        Row(N::kFlexMarginLeftAttributeName, &F::mMarginLeft, 0),
+        Row(N::kFlexMarginRightAttributeName, &F::mMarginRight, 0),
+        Row(N::kFlexMarginTopAttributeName, &F::mMarginTop, 0),
+        Row(N::kFlexMarginBottomAttributeName, &F::mMarginBottom, 0),
+        Row(N::kForceScaleResizeAttributeName, &F::mForceScaleResize, true),
+        Row(N::kAlignSelfAttributeName, &F::mAlignSelf, 0).ReadBy(AlignSelfOf),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::LayoutRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kCheckBoundsAttributeName, &C::mCheckBounds, true).ReadBy(StrictBoolOf),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::BackgroundImageRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kBgImageCornersAttributeName, &C::mBackgroundImageCorners, false),
+        Row(N::kBgImageMarginXAttributeName, &C::mBackgroundImageMarginX, 0.0f)
+            .ReadBy(MarginOf<&juce::Component::getWidth>),
+        Row(N::kBgImageMarginYAttributeName, &C::mBackgroundImageMarginY, 0.0f)
+            .ReadBy(MarginOf<&juce::Component::getHeight>),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::KeptRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kAlphaHitTestThresholdAttributeName, &C::mAlphaThreshold, 64.0f / 255.0f)
+            .ReadBy(LeadingDecimalOf),
+        Row(N::kReactToMouseWhenDisabledAttributeName, &C::mReactToMouseWhenDisabled, false),
+        Row(N::kTooltipAttributeName, &C::mTooltipText, std::string()),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::TooltipRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kTooltipDelayMsAttributeName, &C::mTooltipDelay, 350),
+        BuildRow(N::kTooltipOffsetXAttributeName, &C::mTooltipOffsetX, 1),
+        BuildRow(N::kTooltipOffsetXLeftAttributeName, &C::mTooltipOffsetXLeft, 1),
+        BuildRow(N::kTooltipOffsetYAttributeName, &C::mTooltipOffsetY, 1),
+        BuildRow(N::kTooltipOnLeftAttributeName, &C::mTooltipOnLeft, false),
+    };
+    return rows;
+}
+
+void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
+{
+    AddPartRows<SmartComponent, FlexItemAttributes>(FlexItemRows(), ioTable,
+                                                     &SmartComponent::mFlexItem, nullptr);
+    AddRows(LayoutRows(), ioTable);
+    AddRows(BackgroundImageRows(), ioTable);
+    AddRows(KeptRows(), ioTable);
+    AddRows(TooltipRows(), ioTable);
+}
+
+void AddSmartComponentRows(AttributesTable& ioTable)
+{
+    SmartComponentAttributeReader::AddRowsTo(ioTable);
+}
 
 void SmartComponentAttributeReader::ReadParentVariables()
 {
@@ -183,25 +326,8 @@ void SmartComponentAttributeReader::ReadFlexItem()
     const auto* parent = dynamic_cast<SmartComponent*>(mComponent.getParentComponent());
     if (parent == nullptr || !parent->IsFlexContainer())
         return;
-    FlexItemAttributes& item = mComponent.mFlexItem;
-    item.mOrder = Int(N::kFlexOrderAttributeName, 0);
-    item.mFlex = Int(N::kFlexAttributeName, -1);
-    item.mMinWidth = Int(N::kMinWidthAttributeName, 0);
-    item.mMaxWidth = Int(N::kMaxWidthAttributeName, -1);
-    item.mMinHeight = Int(N::kMinHeightAttributeName, 0);
-    item.mMaxHeight = Int(N::kMaxHeightAttributeName, -1);
-    item.mMarginLeft = Int(N::kFlexMarginLeftAttributeName, 0);
-    item.mMarginRight = Int(N::kFlexMarginRightAttributeName, 0);
-    item.mMarginTop = Int(N::kFlexMarginTopAttributeName, 0);
-    item.mMarginBottom = Int(N::kFlexMarginBottomAttributeName, 0);
-    item.mForceScaleResize = BoolPlus(N::kForceScaleResizeAttributeName, true);
-    const Attribute* align = Find(N::kAlignSelfAttributeName);
-    const std::string value =
-        align != nullptr ? Text(align) : std::string(N::kAlignSelfDefaultName);
-    const int32_t* alignment = N::kAlignSelfValues.Find(value);
-    if (alignment == nullptr)
-        THROW_EXCEPTION(value << ": '" << value << "' doesn't exist.");
-    item.mAlignSelf = *alignment;
+    ResetRows(FlexItemRows(), mComponent.mFlexItem);
+    ApplyRows(FlexItemRows(), mRead, mComponent.mFlexItem);
 }
 
 void SmartComponentAttributeReader::ReadGeometry()
@@ -314,8 +440,7 @@ void SmartComponentAttributeReader::ReadGeometry()
 
 void SmartComponentAttributeReader::ReadLayoutMode()
 {
-    if (const Attribute* check = Find(N::kCheckBoundsAttributeName))
-        mComponent.mCheckBounds = Bool(check);
+    ApplyRows(LayoutRows(), mRead, mComponent);
     if (const Attribute* save = Find(N::kShouldSaveBoundsAttributeName))
         mComponent.SetShouldSaveBounds(Bool(save));
     const Attribute* resizing = Find(N::kIsResizingAttributeName);
@@ -405,14 +530,6 @@ void SmartComponentAttributeReader::ReadRegions()
     }
     if (const Attribute* alpha = Find(N::kAlphaHitTestAttributeName))
         mComponent.mIgnoreAlpha = !Bool(alpha);
-    if (const Attribute* threshold = Find(N::kAlphaHitTestThresholdAttributeName))
-    {
-        // A plain decimal: the first number of the text, the rest ignored.
-        const std::string text = SmartAttributesValueOf(threshold);
-        float value = 0.0f;
-        std::from_chars(text.data(), text.data() + text.size(), value);
-        mComponent.mAlphaThreshold = value;
-    }
     if (Find(N::kInterceptMouseAttributeName) != nullptr &&
         !BoolPlus(N::kInterceptMouseAttributeName, true))
         mComponent.setInterceptsMouseClicks(false,
@@ -427,13 +544,8 @@ void SmartComponentAttributeReader::ReadImagesAndColours()
     if (hover != nullptr && !mComponent.SetImage("bg-image-hover", Text(hover), true))
         THROW_EXCEPTION("Can't find background image hover " << SmartAttributesValueOf(hover) << " for component "
                                                              << mName);
-    mComponent.mBackgroundImageCorners = BoolPlus(N::kBgImageCornersAttributeName, false);
-    const float marginX = Float(N::kBgImageMarginXAttributeName, 0.0f);
-    if (marginX < static_cast<float>(mComponent.getWidth()))
-        mComponent.mBackgroundImageMarginX = marginX;
-    const float marginY = Float(N::kBgImageMarginYAttributeName, 0.0f);
-    if (marginY < static_cast<float>(mComponent.getHeight()))
-        mComponent.mBackgroundImageMarginY = marginY;
+    ResetRows(BackgroundImageRows(), mComponent);
+    ApplyRows(BackgroundImageRows(), mRead, mComponent);
 
     if (const auto c = mRead.Colour(N::kHoverColorAttributeName))
         mComponent.SetHoverColour(*c);
@@ -453,18 +565,12 @@ void SmartComponentAttributeReader::ReadBehaviour()
 {
     if (const Attribute* disable = Find(N::kDisableAttributeName))
         mComponent.setEnabled(!Condition(disable));
-    mComponent.mReactToMouseWhenDisabled =
-        BoolPlus(N::kReactToMouseWhenDisabledAttributeName, mComponent.mReactToMouseWhenDisabled);
     if (const Attribute* url = Find(N::kUrlAttributeName))
         mComponent.SetUrl(Text(url));
     mComponent.SetRotation(Float(N::kRotateAttributeName, 0.0f));
-    if (const Attribute* tooltip = Find(N::kTooltipAttributeName))
-        mComponent.mTooltipText = Text(tooltip);
-    mComponent.mTooltipDelay = Int(N::kTooltipDelayMsAttributeName, 350);
-    mComponent.mTooltipOffsetX = Int(N::kTooltipOffsetXAttributeName, 1);
-    mComponent.mTooltipOffsetXLeft = Int(N::kTooltipOffsetXLeftAttributeName, 1);
-    mComponent.mTooltipOffsetY = Int(N::kTooltipOffsetYAttributeName, 1);
-    mComponent.mTooltipOnLeft = BoolPlus(N::kTooltipOnLeftAttributeName, false);
+    ApplyRows(KeptRows(), mRead, mComponent);
+    ResetRows(TooltipRows(), mComponent);
+    ApplyRows(TooltipRows(), mRead, mComponent);
     if (const Attribute* container = Find(N::kTooltipContainerAttributeName))
     {
         const std::string name = Text(container);

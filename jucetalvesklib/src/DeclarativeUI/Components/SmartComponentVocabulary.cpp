@@ -1,6 +1,7 @@
 // The built-in signals and slots of every component, its attribute table and the slots derived
 // from that table.
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponentRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponentSignals.h"
 
 #include <cctype>
@@ -482,12 +483,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
         t.AddImageAttribute<SmartComponent>(std::string(N::kBgImageAttributeName));
         t.AddImageAttribute<SmartComponent>(std::string(N::kBgImageHoverAttributeName));
         t.AddImageAttribute<SmartComponent>(std::string(N::kDisableBgImageAttributeName));
-        t.AddMemberAttribute(std::string(N::kBgImageMarginXAttributeName),
-                             &SmartComponent::mBackgroundImageMarginX, 0.0f);
-        t.AddMemberAttribute(std::string(N::kBgImageMarginYAttributeName),
-                             &SmartComponent::mBackgroundImageMarginY, 0.0f);
-        t.AddMemberAttribute(std::string(N::kBgImageCornersAttributeName),
-                             &SmartComponent::mBackgroundImageCorners, false);
 
         colourAttr(
             N::kHoverColorAttributeName,
@@ -520,11 +515,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
             N::kHideAttributeName, false,
             [](const SmartComponent& inC) { return !inC.isVisible(); },
             [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
-        t.AddMemberAttribute(std::string(N::kReactToMouseWhenDisabledAttributeName),
-                             &SmartComponent::mReactToMouseWhenDisabled, false);
-        t.AddMemberAttribute(std::string(N::kTooltipAttributeName), &SmartComponent::mTooltipText);
-        t.AddMemberAttribute(std::string(N::kTooltipDelayMsAttributeName),
-                             &SmartComponent::mTooltipDelay, 350);
         AttributeDescriptor url;
         url.type = AttributeType::String;
         url.defaultValue = std::string();
@@ -532,8 +522,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
         url.setter = [](H& inHolder, const V& inValue) { Self(inHolder).SetUrl(inValue.AsString()); };
         t.AddAttribute(std::string(N::kUrlAttributeName), std::move(url));
 
-        t.AddMemberAttribute(std::string(N::kCheckBoundsAttributeName),
-                             &SmartComponent::mCheckBounds, true);
         boolAttr(
             N::kShouldSaveBoundsAttributeName, true,
             [](const SmartComponent& inC) { return inC.GetShouldSaveBounds(); },
@@ -542,8 +530,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
             N::kAlphaHitTestAttributeName, true,
             [](const SmartComponent& inC) { return !inC.mIgnoreAlpha; },
             [](SmartComponent& ioC, bool inV) { ioC.mIgnoreAlpha = !inV; });
-        t.AddMemberAttribute(std::string(N::kAlphaHitTestThresholdAttributeName),
-                             &SmartComponent::mAlphaThreshold, 64.0f / 255.0f);
         boolAttr(
             N::kInterceptMouseAttributeName, true,
             [](const SmartComponent& inC)
@@ -634,28 +620,7 @@ const AttributesTable& SmartComponent::GetAttributes() const
         t.AddMemberAttribute(std::string(N::kPaddingForFitToTextAttributeName),
                              &SmartComponent::mFitPadding, 0);
 
-        const auto flexAttr = [&intAttr](std::string_view inName, int32_t inDefault,
-                                         int32_t FlexItemAttributes::*inField)
-        {
-            intAttr(inName, inDefault,
-                    [inField](const SmartComponent& inC) { return inC.mFlexItem.*inField; },
-                    [inField](SmartComponent& ioC, int32_t inV) { ioC.mFlexItem.*inField = inV; });
-        };
-        flexAttr(N::kFlexAttributeName, -1, &FlexItemAttributes::mFlex);
-        flexAttr(N::kFlexOrderAttributeName, 0, &FlexItemAttributes::mOrder);
-        flexAttr(N::kFlexMarginLeftAttributeName, 0, &FlexItemAttributes::mMarginLeft);
-        flexAttr(N::kFlexMarginRightAttributeName, 0, &FlexItemAttributes::mMarginRight);
-        flexAttr(N::kFlexMarginTopAttributeName, 0, &FlexItemAttributes::mMarginTop);
-        flexAttr(N::kFlexMarginBottomAttributeName, 0, &FlexItemAttributes::mMarginBottom);
-        flexAttr(N::kMinWidthAttributeName, 0, &FlexItemAttributes::mMinWidth);
-        flexAttr(N::kMaxWidthAttributeName, -1, &FlexItemAttributes::mMaxWidth);
-        flexAttr(N::kMinHeightAttributeName, 0, &FlexItemAttributes::mMinHeight);
-        flexAttr(N::kMaxHeightAttributeName, -1, &FlexItemAttributes::mMaxHeight);
-        flexAttr(N::kAlignSelfAttributeName, 0, &FlexItemAttributes::mAlignSelf);
-        boolAttr(
-            N::kForceScaleResizeAttributeName, true,
-            [](const SmartComponent& inC) { return inC.mFlexItem.mForceScaleResize; },
-            [](SmartComponent& ioC, bool inV) { ioC.mFlexItem.mForceScaleResize = inV; });
+        AddSmartComponentRows(t);
         return t;
     }();
     return table;

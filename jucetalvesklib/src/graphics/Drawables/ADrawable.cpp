@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "basictools/exception/CException.h"
+#include "constants/DrawableAttributeNames.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 
@@ -12,6 +13,8 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+namespace Names = DrawableAttributeNames;
+
 constexpr const char* kSidesSource = "Talvesk::JuceTalveskLib::ADrawable::GetSidesFromAttribute";
 constexpr float kThinnestBorder = 0.1f;
 constexpr float kCurveControl = 0.45f;
@@ -60,10 +63,13 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
         const StrokeDrawable stroke;
         const TextDrawable text;
         AttributesTable table("drawable");
-        table.AddPrefixedAttributes("bg-", &ADrawable::mBackground, fill.GetAttributes());
-        table.AddPrefixedAttributes("fg-", &ADrawable::mForeground, fill.GetAttributes());
+        table.AddPrefixedAttributes(std::string(Names::kBackgroundPrefix), &ADrawable::mBackground,
+                                    fill.GetAttributes());
+        table.AddPrefixedAttributes(std::string(Names::kForegroundPrefix), &ADrawable::mForeground,
+                                    fill.GetAttributes());
         table.AddPrefixedAttributes("", &ADrawable::mText, text.GetAttributes());
-        table.AddPrefixedAttributes("border-", &ADrawable::mBorder, stroke.GetAttributes());
+        table.AddPrefixedAttributes(std::string(Names::kBorderPrefix), &ADrawable::mBorder,
+                                    stroke.GetAttributes());
 
         DeclarativeUI::AttributeDescriptor title;
         title.type = AttributeType::String;
@@ -75,45 +81,44 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
             selfChange(inHolder).SetName(inValue.AsString());
         };
         title.flags = DeclarativeUI::kAttributeNotCopied;
-        table.AddAttribute("title", std::move(title));
-        table.AddAccessorAttribute("border", &ADrawable::GetBorderOn, &ADrawable::SetBorderOn,
-                                   false);
-        table.AddAccessorAttribute("border-style", &ADrawable::GetBorderStyle,
-                                   &ADrawable::SetBorderStyle, int32_t{15});
+        table.AddAttribute(std::string(Names::kTitleAttributeName), std::move(title));
+        table.AddAccessorAttribute(std::string(Names::kBorderAttributeName),
+                                   &ADrawable::GetBorderOn, &ADrawable::SetBorderOn, false);
+        table.AddAccessorAttribute(std::string(Names::kBorderStyleAttributeName),
+                                   &ADrawable::GetBorderStyle, &ADrawable::SetBorderStyle,
+                                   int32_t{15});
         table.AddAttribute(
-            "rounded-corners", AttributeType::Int, int32_t{0},
-            [self](const AttributesHolder& inHolder) {
-                return AttributeValue(self(inHolder).GetRoundedCorners());
-            },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                selfChange(inHolder).SetRoundedCorners(inValue.AsInt());
-            },
-            [](const std::string& inText, const std::string& inName) {
-                return AttributeValue(GetSidesFromAttribute(inText, inName, 2));
-            });
-        table.AddAccessorAttribute("rounded-corners-size", &ADrawable::GetCornerSize,
-                                   &ADrawable::SetCornerSize, 0.0f);
-        table.AddAccessorAttribute("border-offset", &ADrawable::GetBorderOffset,
-                                   &ADrawable::SetBorderOffset, 0.0f);
+            std::string(Names::kRoundedCornersAttributeName), AttributeType::Int, int32_t{0},
+            [self](const AttributesHolder& inHolder)
+            { return AttributeValue(self(inHolder).GetRoundedCorners()); },
+            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue)
+            { selfChange(inHolder).SetRoundedCorners(inValue.AsInt()); },
+            [](const std::string& inText, const std::string& inName)
+            { return AttributeValue(GetSidesFromAttribute(inText, inName, 2)); });
+        table.AddAccessorAttribute(std::string(Names::kRoundedCornersSizeAttributeName),
+                                   &ADrawable::GetCornerSize, &ADrawable::SetCornerSize, 0.0f);
+        table.AddAccessorAttribute(std::string(Names::kBorderOffsetAttributeName),
+                                   &ADrawable::GetBorderOffset, &ADrawable::SetBorderOffset, 0.0f);
         table.AddTextAttribute("text", &ADrawable::GetTextRef, &ADrawable::SetTextFromTable);
         table.AddAttribute(
-            "ellipsize", AttributeType::Bool, false,
-            [self](const AttributesHolder& inHolder) {
-                return AttributeValue(self(inHolder).mText.GetEllipsize());
-            },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                selfChange(inHolder).mText.SetEllipsize(inValue.AsBool());
-            });
+            std::string(Names::kEllipsizeAttributeName), AttributeType::Bool, false,
+            [self](const AttributesHolder& inHolder)
+            { return AttributeValue(self(inHolder).mText.GetEllipsize()); },
+            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue)
+            { selfChange(inHolder).mText.SetEllipsize(inValue.AsBool()); });
         // The text's rectangle, one coordinate at a time.
-        const auto textBoundsRow = [&](const char* inName, int inIndex) {
+        const auto textBoundsRow = [&](std::string_view inName, int inIndex)
+        {
             table.AddAttribute(
-                inName, AttributeType::Double, 0.0,
-                [self, inIndex](const AttributesHolder& inHolder) {
+                std::string(inName), AttributeType::Double, 0.0,
+                [self, inIndex](const AttributesHolder& inHolder)
+                {
                     const juce::Rectangle<float> b = self(inHolder).mText.GetBounds();
                     const float values[] = {b.getX(), b.getY(), b.getWidth(), b.getHeight()};
                     return AttributeValue(static_cast<double>(values[inIndex]));
                 },
-                [selfChange, inIndex](AttributesHolder& inHolder, const AttributeValue& inValue) {
+                [selfChange, inIndex](AttributesHolder& inHolder, const AttributeValue& inValue)
+                {
                     TextDrawable& textPart = selfChange(inHolder).mText;
                     juce::Rectangle<float> b = textPart.GetBounds();
                     const float value = inValue.AsFloat();
@@ -128,10 +133,10 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
                     textPart.SetBounds(b);
                 });
         };
-        textBoundsRow("text-x", 0);
-        textBoundsRow("text-y", 1);
-        textBoundsRow("text-w", 2);
-        textBoundsRow("text-h", 3);
+        textBoundsRow(Names::kTextXAttributeName, 0);
+        textBoundsRow(Names::kTextYAttributeName, 1);
+        textBoundsRow(Names::kTextWAttributeName, 2);
+        textBoundsRow(Names::kTextHAttributeName, 3);
         table.AddAttribute(
             "text-color", AttributeType::Colour, juce::Colour(0xFF000000u),
             [self](const AttributesHolder& inHolder) {
@@ -151,20 +156,21 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
             [](const std::string& inText, const std::string& inName) {
                 return AttributeValue(TextDrawable::GetJustificationFromAttribute(inText, inName));
             });
-        table.AddAccessorAttribute("text-display", &ADrawable::GetTextDisplay,
-                                   &ADrawable::SetTextDisplay, true);
-        const auto textRow = [&](const char* inName, auto inGet, auto inSet, auto inDefault) {
+        table.AddAccessorAttribute(std::string(Names::kTextDisplayAttributeName),
+                                   &ADrawable::GetTextDisplay, &ADrawable::SetTextDisplay, true);
+        const auto textRow = [&](std::string_view inName, auto inGet, auto inSet, auto inDefault)
+        {
             using V = decltype(inDefault);
             table.AddAttribute(
-                inName,
+                std::string(inName),
                 std::is_same_v<V, bool>      ? AttributeType::Bool
                 : std::is_same_v<V, int32_t> ? AttributeType::Int
                                              : AttributeType::Double,
                 AttributeValue(inDefault),
-                [self, inGet](const AttributesHolder& inHolder) {
-                    return AttributeValue((self(inHolder).mText.*inGet)());
-                },
-                [selfChange, inSet](AttributesHolder& inHolder, const AttributeValue& inValue) {
+                [self, inGet](const AttributesHolder& inHolder)
+                { return AttributeValue((self(inHolder).mText.*inGet)()); },
+                [selfChange, inSet](AttributesHolder& inHolder, const AttributeValue& inValue)
+                {
                     if constexpr (std::is_same_v<V, bool>)
                         (selfChange(inHolder).mText.*inSet)(inValue.AsBool());
                     else if constexpr (std::is_same_v<V, int32_t>)
@@ -173,13 +179,15 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
                         (selfChange(inHolder).mText.*inSet)(inValue.AsFloat());
                 });
         };
-        textRow("fitted-max-lines", &TextDrawable::GetFittedMaxLines,
+        textRow(Names::kFittedMaxLinesAttributeName, &TextDrawable::GetFittedMaxLines,
                 &TextDrawable::SetFittedMaxLines, int32_t{1000});
-        textRow("fitted-horizontal-squeeze", &TextDrawable::GetFittedMaxAmount,
+        textRow(Names::kFittedHorizontalSqueezeAttributeName, &TextDrawable::GetFittedMaxAmount,
                 &TextDrawable::SetFittedMaxAmount, 0.0f);
-        textRow("fontsize", &TextDrawable::GetFontSize, &TextDrawable::SetFontSize, 14.0f);
+        textRow(Names::kFontsizeAttributeName, &TextDrawable::GetFontSize,
+                &TextDrawable::SetFontSize, 14.0f);
         table.AddAttribute(
-            "font", AttributeType::String, juce::Font::getDefaultSansSerifFontName().toStdString(),
+            std::string(Names::kFontAttributeName), AttributeType::String,
+            juce::Font::getDefaultSansSerifFontName().toStdString(),
             [self](const AttributesHolder& inHolder) {
                 return AttributeValue(
                     AFont::GetInstance()->GetFontName(self(inHolder).mText.GetBaseFont()));
@@ -188,14 +196,16 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
                 selfChange(inHolder).SetFont(AFont::GetInstance()->GetFont(inValue.AsString()),
                                              false);
             });
-        textRow("underline", &TextDrawable::GetUnderline, &TextDrawable::SetUnderline, false);
+        textRow(Names::kUnderlineAttributeName, &TextDrawable::GetUnderline,
+                &TextDrawable::SetUnderline, false);
         table.AddAttribute(
-            "uppercase", AttributeType::Bool, false,
+            std::string(Names::kUppercaseAttributeName), AttributeType::Bool, false,
             [self](const AttributesHolder& inHolder) {
                 return AttributeValue(self(inHolder).mText.GetCaseMode() ==
                                       TextDrawable::kCaseUpper);
             },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue) {
+            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue)
+            {
                 selfChange(inHolder).mText.SetCaseMode(inValue.AsBool()
                                                            ? TextDrawable::kCaseUpper
                                                            : TextDrawable::kCaseAsWritten);
@@ -547,38 +557,45 @@ void ADrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,
                             bool inReadBounds)
 {
     using namespace DrawableXml;
-    const auto name = [&](const char* inName) { return inPrefix + inName; };
+    const auto name = [&](std::string_view inName) { return inPrefix + std::string(inName); };
 
-    if (HasPrefix(name("bg-"), inNode, inStyleNode))
-        mBackground.InitFromXML(inNode, inStyleNode, inShared, name("bg-"), false);
-    if (HasPrefix(name("border-"), inNode, inStyleNode))
-        mBorder.InitFromXML(inNode, inStyleNode, inShared, name("border-"), false);
+    if (HasPrefix(name(Names::kBackgroundPrefix), inNode, inStyleNode))
+        mBackground.InitFromXML(inNode, inStyleNode, inShared, name(Names::kBackgroundPrefix),
+                                false);
+    if (HasPrefix(name(Names::kBorderPrefix), inNode, inStyleNode))
+        mBorder.InitFromXML(inNode, inStyleNode, inShared, name(Names::kBorderPrefix), false);
     if (HasPrefix(name("text"), inNode, inStyleNode))
         mText.InitFromXML(inNode, inStyleNode, inShared, inPrefix, true);
-    if (HasPrefix(name("fg-"), inNode, inStyleNode))
-        mForeground.InitFromXML(inNode, inStyleNode, inShared, name("fg-"), false);
+    if (HasPrefix(name(Names::kForegroundPrefix), inNode, inStyleNode))
+        mForeground.InitFromXML(inNode, inStyleNode, inShared, name(Names::kForegroundPrefix),
+                                false);
 
-    if (const auto corners = ExpandedText(name("rounded-corners"), inNode, inStyleNode, inShared);
+    if (const auto corners =
+            ExpandedText(name(Names::kRoundedCornersAttributeName), inNode, inStyleNode, inShared);
         corners && !corners->empty())
         SetRoundedCorners(GetSidesFromAttribute(*corners, GetName(), 2));
-    if (const auto size = Float(name("rounded-corners-size"), inNode, inStyleNode, inShared))
+    if (const auto size =
+            Float(name(Names::kRoundedCornersSizeAttributeName), inNode, inStyleNode, inShared))
     {
         // XML sizes are unzoomed.
         Store(mCornerSize, *size);
         if (*size > 0.0f && GetRoundedCorners() == 0)
             SetRoundedCorners(kAllSides);
     }
-    if (const auto offset = Float(name("border-offset"), inNode, inStyleNode, inShared))
+    if (const auto offset =
+            Float(name(Names::kBorderOffsetAttributeName), inNode, inStyleNode, inShared))
         Store(mBorderOffset, *offset);
-    if (const auto style = ExpandedText(name("border-style"), inNode, inStyleNode, inShared);
+    if (const auto style =
+            ExpandedText(name(Names::kBorderStyleAttributeName), inNode, inStyleNode, inShared);
         style && !style->empty())
         SetBorderStyle(GetSidesFromAttribute(*style, GetName(), 3));
-    if (const auto border = Bool(name("border"), inNode, inStyleNode, inShared))
+    if (const auto border = Bool(name(Names::kBorderAttributeName), inNode, inStyleNode, inShared))
         SetBorderOn(*border);
     // A thickness alone switches the border on, unless "border" said otherwise somewhere.
     if (!mBorderOn && !GetBorderOn() && mBorder.GetThickness() > 0.0f)
         SetBorderOn(true);
-    if (const auto display = Bool(name("text-display"), inNode, inStyleNode, inShared))
+    if (const auto display =
+            Bool(name(Names::kTextDisplayAttributeName), inNode, inStyleNode, inShared))
         SetTextDisplay(*display);
     if (inReadBounds)
         InitBoundsFromXML(inNode, inStyleNode, inShared, inPrefix);
@@ -592,25 +609,33 @@ void ADrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,
         if (!mBackground.HasOwnGradient() || mBackground.GetGradient() != gradient)
             mBackground.SetGradient(gradient);
     }
-    if (const auto font = ExpandedText("font", inNode, inStyleNode, inShared);
+    if (const auto font =
+            ExpandedText(std::string(Names::kFontAttributeName), inNode, inStyleNode, inShared);
         font && !font->empty())
         mText.SetBaseFont(AFont::GetInstance()->GetFont(*font));
-    if (const auto size = Float("fontsize", inNode, inStyleNode, inShared))
+    if (const auto size =
+            Float(std::string(Names::kFontsizeAttributeName), inNode, inStyleNode, inShared))
         mText.SetFontSize(*size);
-    if (const auto ellipsize = Bool("ellipsize", inNode, inStyleNode, inShared))
+    if (const auto ellipsize =
+            Bool(std::string(Names::kEllipsizeAttributeName), inNode, inStyleNode, inShared))
         mText.SetEllipsize(*ellipsize);
     if (mText.GetFitMode() == TextDrawable::kFitted)
     {
-        if (const auto lines = Int("fitted-max-lines", inNode, inStyleNode, inShared))
+        if (const auto lines = Int(std::string(Names::kFittedMaxLinesAttributeName), inNode,
+                                   inStyleNode, inShared))
             mText.SetFittedMaxLines(*lines);
-        if (const auto squeeze = Float("fitted-horizontal-squeeze", inNode, inStyleNode, inShared))
+        if (const auto squeeze = Float(std::string(Names::kFittedHorizontalSqueezeAttributeName),
+                                       inNode, inStyleNode, inShared))
             mText.SetFittedMaxAmount(*squeeze);
     }
-    if (const auto underline = Float("underline", inNode, inStyleNode, inShared))
+    if (const auto underline =
+            Float(std::string(Names::kUnderlineAttributeName), inNode, inStyleNode, inShared))
         mText.SetUnderline(*underline != 0.0f);
-    if (const auto upper = Float("uppercase", inNode, inStyleNode, inShared))
+    if (const auto upper =
+            Float(std::string(Names::kUppercaseAttributeName), inNode, inStyleNode, inShared))
         mText.SetCaseMode(*upper != 0.0f ? TextDrawable::kCaseUpper : TextDrawable::kCaseAsWritten);
-    if (const auto spacing = Float("text-spacing", inNode, inStyleNode, inShared))
+    if (const auto spacing =
+            Float(std::string(Names::kTextSpacingAttributeName), inNode, inStyleNode, inShared))
         mText.SetCharSpacing(*spacing);
 }
 } // namespace Talvesk::JuceTalveskLib

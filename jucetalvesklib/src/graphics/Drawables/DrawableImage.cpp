@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableImage.h"
 
+#include "constants/DrawableAttributeNames.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
@@ -10,7 +11,8 @@ void DrawableImage::InitFromXML(const Node* inNode, const Node* inStyleNode,
                                 bool inReadBounds)
 {
     ADrawable::InitFromXML(inNode, inStyleNode, inShared, inPrefix, inReadBounds);
-    const auto image = DrawableXml::ExpandedText("bg-image", inNode, inStyleNode, inShared);
+    const auto image = DrawableXml::ExpandedText(
+        std::string(DrawableAttributeNames::kBgImageAttributeName), inNode, inStyleNode, inShared);
     if (!image)
         return;
     if (image->empty())

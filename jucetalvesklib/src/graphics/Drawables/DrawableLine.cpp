@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableLine.h"
 
+#include "constants/DrawableAttributeNames.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -26,11 +27,16 @@ float DrawableLine::GetX1() const { return GetLine()[0] * GetReferenceBounds().g
 void DrawableLine::InitFromXML(const Node* inNode, const Node* inStyleNode,
                                const BasicShared& inShared, const std::string&, bool)
 {
-    ReadStrokeAttributes(inNode, inStyleNode, inShared, "line-");
-    const auto x1 = DrawableXml::Float("x1", inNode, inStyleNode, inShared);
-    const auto x2 = DrawableXml::Float("x2", inNode, inStyleNode, inShared);
-    const auto y1 = DrawableXml::Float("y1", inNode, inStyleNode, inShared);
-    const auto y2 = DrawableXml::Float("y2", inNode, inStyleNode, inShared);
+    ReadStrokeAttributes(inNode, inStyleNode, inShared,
+                         std::string(DrawableAttributeNames::kLinePrefix));
+    const auto x1 = DrawableXml::Float(std::string(DrawableAttributeNames::kX1AttributeName),
+                                       inNode, inStyleNode, inShared);
+    const auto x2 = DrawableXml::Float(std::string(DrawableAttributeNames::kX2AttributeName),
+                                       inNode, inStyleNode, inShared);
+    const auto y1 = DrawableXml::Float(std::string(DrawableAttributeNames::kY1AttributeName),
+                                       inNode, inStyleNode, inShared);
+    const auto y2 = DrawableXml::Float(std::string(DrawableAttributeNames::kY2AttributeName),
+                                       inNode, inStyleNode, inShared);
     if (!x1 && !x2 && !y1 && !y2)
         return;
     SetLine(x1.value_or(0.0f), y1.value_or(0.0f), x2.value_or(0.0f), y2.value_or(0.0f));

@@ -54,6 +54,35 @@ const Attribute* FindIn(std::string_view inName, const Node* inNode, const Node*
     return XMLUtils::FindAttribute(inName, inNode, inStyleNode);
 }
 
+// The value of the attribute already found, on a stand-in node under the name asked for, so
+// that the bounded conversion (and its messages) runs without searching the element and its
+// style again.
+struct Alone
+{
+    Alone(std::string_view inName, const Attribute& inAttribute) : mNode(rapidxml::node_element)
+    {
+        mAttribute.name(inName.data(), inName.size());
+        mAttribute.value(inAttribute.value(), inAttribute.value_size());
+        mNode.append_attribute(&mAttribute);
+    }
+
+    Attribute mAttribute;
+    Node mNode;
+};
+
+// A bounded numeric read of XMLUtils (float or int) of the attribute already found.
+template <class V>
+std::optional<V> Bounded(std::optional<V> (*inRead)(std::string_view, const Node*, const Node*,
+                                                    ExpressionVariables, V),
+                         std::string_view inName, const Attribute* inAttribute,
+                         const BasicShared& inShared, V inMax)
+{
+    if (inAttribute == nullptr)
+        return std::nullopt;
+    const Alone alone(inName, *inAttribute);
+    return inRead(inName, &alone.mNode, nullptr, inShared.mDoubleConstants, inMax);
+}
+
 std::optional<std::string> ExpandedValue(const Attribute* inAttribute, const BasicShared& inShared)
 {
     if (inAttribute == nullptr)
@@ -99,20 +128,16 @@ std::optional<bool> Bool(const std::string& inName, const Node* inNode, const No
 std::optional<float> Float(const std::string& inName, const Node* inNode,
                            const Node* inStyleNode, const BasicShared& inShared)
 {
-    if (FindIn(inName, inNode, inStyleNode) == nullptr)
-        return std::nullopt;
-    return XMLUtils::GetOptionalFloatAttribute(inName, inNode, inStyleNode,
-                                               inShared.mDoubleConstants, FLT_MAX);
+    return Bounded(&XMLUtils::GetOptionalFloatAttribute, inName,
+                   FindIn(inName, inNode, inStyleNode), inShared, FLT_MAX);
 }
 
 std::optional<int32_t> Int(const std::string& inName, const Node* inNode,
                            const Node* inStyleNode, const BasicShared& inShared)
 {
-    if (FindIn(inName, inNode, inStyleNode) == nullptr)
-        return std::nullopt;
-    return XMLUtils::GetOptionalIntAttribute(inName, inNode, inStyleNode,
-                                             inShared.mDoubleConstants,
-                                             std::numeric_limits<int32_t>::max());
+    return Bounded(&XMLUtils::GetOptionalIntAttribute, inName,
+                   FindIn(inName, inNode, inStyleNode), inShared,
+                   std::numeric_limits<int32_t>::max());
 }
 
 std::optional<juce::Colour> Colour(const std::string& inName, const Node* inNode,
@@ -223,18 +248,12 @@ std::optional<bool> Reader::Bool(std::string_view inName) const
 
 std::optional<float> Reader::Float(std::string_view inName, float inMax) const
 {
-    if (Find(inName) == nullptr)
-        return std::nullopt;
-    return XMLUtils::GetOptionalFloatAttribute(inName, mNode, mStyle, mShared.mDoubleConstants,
-                                               inMax);
+    return Bounded(&XMLUtils::GetOptionalFloatAttribute, inName, Find(inName), mShared, inMax);
 }
 
 std::optional<int32_t> Reader::Int(std::string_view inName, int32_t inMax) const
 {
-    if (Find(inName) == nullptr)
-        return std::nullopt;
-    return XMLUtils::GetOptionalIntAttribute(inName, mNode, mStyle, mShared.mDoubleConstants,
-                                             inMax);
+    return Bounded(&XMLUtils::GetOptionalIntAttribute, inName, Find(inName), mShared, inMax);
 }
 
 std::optional<juce::Colour> Reader::Colour(std::string_view inName) const

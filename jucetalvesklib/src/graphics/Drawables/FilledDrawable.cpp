@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 
+#include "constants/DrawableAttributeNames.h"
+
 namespace Talvesk::JuceTalveskLib
 {
 bool SetShapeFill(juce::Graphics& ioGraphics, bool inGradientOn, const Gradient& inGradient,
@@ -36,9 +38,11 @@ const DeclarativeUI::AttributesTable& FilledDrawable::GetAttributes() const
 {
     static const DeclarativeUI::AttributesTable sTable = [] {
         DeclarativeUI::AttributesTable table("filled-drawable");
-        table.AddAccessorAttribute("color", &FilledDrawable::GetColour, &FilledDrawable::SetColour);
-        table.AddAccessorAttribute("gradient", &FilledDrawable::GetGradientOn,
-                                   &FilledDrawable::SetGradientOn, false);
+        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kColorPartName),
+                                   &FilledDrawable::GetColour, &FilledDrawable::SetColour);
+        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kGradientPartName),
+                                   &FilledDrawable::GetGradientOn, &FilledDrawable::SetGradientOn,
+                                   false);
         AddGradientAttributes<FilledDrawable>(table, "");
         return table;
     }();

@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/graphics/Drawables/PaintedDrawable.h"
 
+#include "constants/DrawableAttributeNames.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 #include "jucetalvesklib/src/graphics/Drawables/StrokeDrawable.h"
@@ -70,11 +71,15 @@ void PaintedDrawable<Self>::ReadPaintAttributes(const Node* inNode, const Node* 
                                                 const BasicShared& inShared,
                                                 const std::string& inPrefix)
 {
-    if (const auto colour = DrawableXml::Colour(inPrefix + "color", inNode, inStyleNode, inShared))
+    if (const auto colour =
+            DrawableXml::Colour(inPrefix + std::string(DrawableAttributeNames::kColorPartName),
+                                inNode, inStyleNode, inShared))
         StoreColour(*colour);
     else
         mColour.reset();
-    if (const auto on = DrawableXml::Bool(inPrefix + "gradient", inNode, inStyleNode, inShared))
+    if (const auto on =
+            DrawableXml::Bool(inPrefix + std::string(DrawableAttributeNames::kGradientPartName),
+                              inNode, inStyleNode, inShared))
         StoreGradientOn(*on);
     else
         mGradientOn.reset();

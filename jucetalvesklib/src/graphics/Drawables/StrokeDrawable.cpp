@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/graphics/Drawables/StrokeDrawable.h"
 
+#include "constants/DrawableAttributeNames.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 
@@ -42,13 +43,17 @@ const DeclarativeUI::AttributesTable& StrokeDrawable::GetAttributes() const
 {
     static const DeclarativeUI::AttributesTable sTable = [] {
         DeclarativeUI::AttributesTable table("stroke-drawable");
-        table.AddAccessorAttribute("thickness", &StrokeDrawable::GetThickness,
-                                   &StrokeDrawable::SetThickness, 0.0f);
-        table.AddAccessorAttribute("color", &StrokeDrawable::GetColour, &StrokeDrawable::SetColour);
-        table.AddAccessorAttribute("gradient", &StrokeDrawable::GetGradientOn,
-                                   &StrokeDrawable::SetGradientOn, false);
-        table.AddAccessorAttribute("dash-length", &StrokeDrawable::GetDashLength,
-                                   &StrokeDrawable::SetDashLength, 0.0f);
+        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kThicknessPartName),
+                                   &StrokeDrawable::GetThickness, &StrokeDrawable::SetThickness,
+                                   0.0f);
+        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kColorPartName),
+                                   &StrokeDrawable::GetColour, &StrokeDrawable::SetColour);
+        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kGradientPartName),
+                                   &StrokeDrawable::GetGradientOn, &StrokeDrawable::SetGradientOn,
+                                   false);
+        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kDashLengthPartName),
+                                   &StrokeDrawable::GetDashLength, &StrokeDrawable::SetDashLength,
+                                   0.0f);
         AddGradientAttributes<StrokeDrawable>(table, "");
         return table;
     }();
@@ -95,9 +100,13 @@ void StrokeDrawable::ReadStrokeAttributes(const Node* inNode, const Node* inStyl
                                           const BasicShared& inShared, const std::string& inPrefix)
 {
     // XML sizes are unzoomed: stored as read.
-    mThickness = DrawableXml::Float(inPrefix + "thickness", inNode, inStyleNode, inShared);
+    mThickness =
+        DrawableXml::Float(inPrefix + std::string(DrawableAttributeNames::kThicknessPartName),
+                           inNode, inStyleNode, inShared);
     ReadPaintAttributes(inNode, inStyleNode, inShared, inPrefix);
-    mDashLength = DrawableXml::Float(inPrefix + "dash-length", inNode, inStyleNode, inShared);
+    mDashLength =
+        DrawableXml::Float(inPrefix + std::string(DrawableAttributeNames::kDashLengthPartName),
+                           inNode, inStyleNode, inShared);
 }
 
 void StrokeDrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,

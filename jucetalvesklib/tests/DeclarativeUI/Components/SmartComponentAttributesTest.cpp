@@ -191,6 +191,77 @@ TEST_F(SmartComponentAttributesTest, RegionsAndFlags)
     EXPECT_EQ(component.GetLayoutMode(), 2);
     EXPECT_TRUE(component.isVisible());
 }
+// The plain attributes every component reads: each written value is what the table reads
+// back, and an element without it gives the table's default.
+TEST_F(SmartComponentAttributesTest, PlainAttributesReadBackThroughTheTable)
+{
+    mShared.mDoubleConstants["ON"] = 1.0;
+    FlexBox flex("box");
+    flex.setBounds(0, 0, 400, 300);
+    struct Case
+    {
+        const char* mName;
+        const char* mValue;
+        double mRead;
+        double mDefault;
+    };
+    const Case cases[] = {
+        {"flex-order", "3", 3, 0},
+        {"flex", "2.7", 2, -1},
+        {"min-width", "5", 5, 0},
+        {"max-width", "80", 80, -1},
+        {"min-height", "6", 6, 0},
+        {"max-height", "40", 40, -1},
+        {"flex-margin-left", "1", 1, 0},
+        {"flex-margin-right", "-2", -2, 0},
+        {"flex-margin-top", "3", 3, 0},
+        {"flex-margin-bottom", "4", 4, 0},
+        {"force-scale-resize", "0", 0, 1},
+        {"align-self", "stretch", 4, 0},
+        {"align-self", "flex-end", 2, 0},
+        {"bg-image-corners", "${ON}", 1, 0},
+        {"bg-image-margin-x", "99", 99, 0},
+        // A margin as large as the component is ignored.
+        {"bg-image-margin-x", "100", 0, 0},
+        {"bg-image-margin-y", "49.5", 49.5, 0},
+        {"bg-image-margin-y", "50", 0, 0},
+        // A plain decimal: what follows the number is ignored, and no expression is worked out.
+        {"alpha-hit-test-threshold", "0.75xyz", 0.75, 64.0 / 255.0},
+        {"alpha-hit-test-threshold", "ON", 0, 64.0 / 255.0},
+        {"react-to-mouse-when-disabled", "true", 1, 0},
+        {"tooltip-delay-ms", "ON * 20", 20, 350},
+        {"check-bounds", "false", 0, 1},
+    };
+    for (const Case& c : cases)
+        for (const bool written : {true, false})
+        {
+            const std::string attribute =
+                written ? std::string(" ") + c.mName + "=\"" + c.mValue + "\"" : std::string();
+            SmartComponent& component =
+                Build(R"(<w title="c" x="0" y="0" w="100" h="50")" + attribute + "/>", &flex);
+            const AttributeDescriptor* row = component.GetAttributes().FindAttribute(c.mName);
+            ASSERT_NE(row, nullptr) << c.mName;
+            EXPECT_FLOAT_EQ(static_cast<float>(row->getter(component).AsDouble()),
+                            static_cast<float>(written ? c.mRead : c.mDefault))
+                << c.mName << "=" << c.mValue << (written ? "" : " left out");
+            EXPECT_FLOAT_EQ(static_cast<float>(row->defaultValue.AsDouble()),
+                            static_cast<float>(c.mDefault))
+                << c.mName;
+            flex.ClearChildren();
+            flex.removeAllChildren();
+        }
+    // The bounds check takes a plain boolean only, not a constant.
+    EXPECT_NE(ErrorOf(R"(<w title="s" x="0" y="0" w="10" h="10" check-bounds="${ON}"/>)"),
+              "no exception");
+    // The tooltip text has its constants applied; left out, it is empty.
+    mShared.SetSyntaxVersion(2);
+    mShared.AddStringConstant("WHO", "synth", false);
+    EXPECT_EQ(Build(R"(<w title="t" x="0" y="0" w="10" h="10" tooltip="the ${WHO}"/>)")
+                  .GetTooltipText(),
+              "the synth");
+    EXPECT_EQ(Build(R"(<w title="u" x="0" y="0" w="10" h="10"/>)").GetTooltipText(), "");
+}
+
 TEST_F(SmartComponentAttributesTest, DisableConditionThroughConstants)
 {
     mShared.AddStringConstant("LOCKED", "1", false);

@@ -10,6 +10,7 @@ namespace
 {
 using DeclarativeUI::AttributeValue;
 using Test::CountingHandler;
+using Test::XmlNode;
 
 AttributeValue Get(const IDrawable& inDrawable, const std::string& inName)
 {
@@ -67,6 +68,59 @@ TEST(DrawableAttributes, CompositeRowsReachTheirParts)
     Set(drawable, "text-fitted", true);
     EXPECT_FALSE(Get(drawable, "text-multiline").AsBool());
     EXPECT_EQ(drawable.GetTextDrawable().GetFitMode(), TextDrawable::kFitted);
+}
+
+// The reader and the table go by the same names: what an element writes, the table reads back,
+// and an element without the attribute reads as the table's default.
+TEST(DrawableAttributes, WhatTheElementWritesTheTableReadsBack)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    BasicShared shared;
+    struct Case
+    {
+        const char* mName;
+        const char* mValue;
+        double mRead;
+        double mDefault;
+    };
+    const Case cases[] = {
+        {"border", "1", 1, 0},
+        {"border-style", "tb", 3, 15},
+        {"rounded-corners", "tl", 5, 0},
+        {"rounded-corners-size", "4", 4, 0},
+        {"border-offset", "2.5", 2.5, 0},
+        {"text-display", "0", 0, 1},
+        {"fontsize", "20", 20, 14},
+        {"ellipsize", "true", 1, 0},
+        {"underline", "2", 1, 0},
+        {"uppercase", "1", 1, 0},
+        {"border-thickness", "3", 3, 0},
+        {"border-dash-length", "6", 6, 0},
+        {"bg-gradient", "1", 1, 0},
+        {"fg-gradient", "1", 1, 0},
+        {"border-gradient", "1", 1, 0},
+    };
+    for (const Case& c : cases)
+        for (const bool written : {true, false})
+        {
+            const std::string attribute =
+                written ? std::string(" ") + c.mName + "=\"" + c.mValue + "\"" : std::string();
+            const XmlNode node("<d" + attribute + "/>");
+            ADrawable drawable("d");
+            drawable.SetReferenceBounds({0.0f, 0.0f, 40.0f, 20.0f});
+            drawable.InitFromXML(node.Get(), nullptr, shared, "", false);
+            EXPECT_FLOAT_EQ(static_cast<float>(Get(drawable, c.mName).AsDouble()),
+                            static_cast<float>(written ? c.mRead : c.mDefault))
+                << c.mName << "=" << c.mValue << (written ? "" : " left out");
+        }
+    // Colours by their part names under each prefix.
+    const XmlNode node(
+        R"(<d bg-color="#ff0000" fg-color="#00ff00" border-color="#0000ff"/>)");
+    ADrawable drawable("d");
+    drawable.InitFromXML(node.Get(), nullptr, shared, "", false);
+    EXPECT_EQ(Get(drawable, "bg-color").AsColour().getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(Get(drawable, "fg-color").AsColour().getARGB(), 0xFF00FF00u);
+    EXPECT_EQ(Get(drawable, "border-color").AsColour().getARGB(), 0xFF0000FFu);
 }
 
 TEST(DrawableAttributes, GradientRowsCopyTheInheritedGradientFirst)

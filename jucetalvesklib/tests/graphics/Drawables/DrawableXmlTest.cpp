@@ -2,6 +2,7 @@
 // numeric reads, absent attributes giving nothing and Read keeping what was there.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,56 @@ TEST_F(DrawableXmlReader, LimitsAllowTheMaximumAndRefuseAbove)
         StartsWith(ErrorOf([&] { (void)read.Float("above", 360.0f); }), "attribute above too big"));
     EXPECT_TRUE(
         StartsWith(ErrorOf([&] { (void)read.Int("above", 359); }), "attribute above too big"));
+}
+
+// The numeric reads convert the attribute they found, wherever it was (node or style), through
+// the reader and the free readers alike, with the limits and messages of the name asked for.
+TEST_F(DrawableXmlReader, NumbersFoundOnNodeOrStyleKeepTheirLimitsAndMessages)
+{
+    const XmlNode node(R"(<n own="${HALF} + 2" big="10^39" nan="0/0" both="1"/>)");
+    const XmlNode style(R"(<s styled="-7.75" both="2" huge="3000000000" low="0 - 10^40"/>)");
+    const auto read = Over(node, &style);
+    struct Case
+    {
+        const char* mName;
+        float mFloat;
+        int32_t mInt;
+        const char* mError; // of both reads, when they refuse the value
+    };
+    const Case cases[] = {
+        {"own", 2.5f, 2, nullptr},
+        {"styled", -7.75f, -7, nullptr},
+        {"both", 1.0f, 1, nullptr},
+        {"low", std::numeric_limits<float>::lowest(), std::numeric_limits<int32_t>::min(),
+         nullptr},
+        {"big", 0.0f, 0, "attribute big too big"},
+        {"nan", 0.0f, 0, "attribute nan is not a number"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto freeFloat = [&]
+        { return DrawableXml::Float(c.mName, node.Get(), style.Get(), mShared); };
+        const auto freeInt = [&]
+        { return DrawableXml::Int(c.mName, node.Get(), style.Get(), mShared); };
+        if (c.mError != nullptr)
+        {
+            EXPECT_TRUE(StartsWith(ErrorOf([&] { (void)read.Float(c.mName); }), c.mError))
+                << c.mName;
+            EXPECT_TRUE(StartsWith(ErrorOf([&] { (void)read.Int(c.mName); }), c.mError))
+                << c.mName;
+            EXPECT_TRUE(StartsWith(ErrorOf([&] { (void)freeFloat(); }), c.mError)) << c.mName;
+            EXPECT_TRUE(StartsWith(ErrorOf([&] { (void)freeInt(); }), c.mError)) << c.mName;
+            continue;
+        }
+        EXPECT_FLOAT_EQ(*read.Float(c.mName), c.mFloat) << c.mName;
+        EXPECT_EQ(read.Int(c.mName), c.mInt) << c.mName;
+        EXPECT_FLOAT_EQ(*freeFloat(), c.mFloat) << c.mName;
+        EXPECT_EQ(freeInt(), c.mInt) << c.mName;
+    }
+    // Above the 32-bit range only the integer read refuses, naming the attribute.
+    EXPECT_FLOAT_EQ(*read.Float("huge"), 3e9f);
+    EXPECT_TRUE(StartsWith(ErrorOf([&] { (void)read.Int("huge"); }),
+                           "attribute huge too big: 3000000000 (max 2147483647)"));
 }
 
 TEST_F(DrawableXmlReader, ReadKeepsTheValueOfAnAbsentAttribute)
