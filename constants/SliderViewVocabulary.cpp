@@ -214,4 +214,26 @@ constexpr std::string_view kAlphaOriginAttributeName = "alpha-origin";
 constexpr std::string_view kPositiveColorAttributeName = "positive-color";
 constexpr std::string_view kNeutralColorAttributeName = "neutral-color";
 constexpr std::string_view kNegativeColorAttributeName = "negative-color";
+// WithGhost, WithHideOnDefaultValue
+constexpr std::string_view kGhostColorAttributeName = "ghost-color";
+constexpr std::string_view kHiddingColorAttributeName = "hidding-color";
+constexpr std::string_view kHideComponentModeAttributeName = "hide-component-mode";
+// WithSecondaryParam
+constexpr std::string_view kShowBothParamsAttributeName = "show-both-params";
+constexpr std::string_view kSecondaryColorAttributeName = "secondary-color";
+constexpr std::string_view kHideSecondaryTooltipAttributeName = "hide-secondary-tooltip";
+// WithAutoFoldFader
+constexpr std::string_view kFaderPaddingFoldHeightAttributeName = "fader-padding-fold-height";
+constexpr std::string_view kFaderPaddingFoldWidthAttributeName = "fader-padding-fold-width";
+constexpr std::string_view kFoldAnimationDurationMsAttributeName = "fold-animation-duration-ms";
+// WithAutoFade
+constexpr std::string_view kFadeInTimeMsAttributeName = "fade-in-time-ms";
+constexpr std::string_view kIdleTimeMsAttributeName = "idle-time-ms";
+constexpr std::string_view kFadeOutTimeMsAttributeName = "fade-out-time-ms";
+constexpr std::string_view kHideWhenTransparentAttributeName = "hide-when-transparent";
+// WithHighlightedRegion
+constexpr std::string_view kHighlightColorAttributeName = "highlight-color";
+constexpr std::string_view kHighlightEditRangeAttributeName = "highlight-edit-range";
+constexpr std::string_view kHighlightDisplayExtremitiesAttributeName =
+    "highlight-display-extremities";
 } // namespace Talvesk::SliderViewVocabulary

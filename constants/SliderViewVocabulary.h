@@ -215,4 +215,25 @@ extern const std::string_view kAlphaOriginAttributeName;
 extern const std::string_view kPositiveColorAttributeName;
 extern const std::string_view kNeutralColorAttributeName;
 extern const std::string_view kNegativeColorAttributeName;
+// WithGhost, WithHideOnDefaultValue
+extern const std::string_view kGhostColorAttributeName;
+extern const std::string_view kHiddingColorAttributeName;
+extern const std::string_view kHideComponentModeAttributeName;
+// WithSecondaryParam
+extern const std::string_view kShowBothParamsAttributeName;
+extern const std::string_view kSecondaryColorAttributeName;
+extern const std::string_view kHideSecondaryTooltipAttributeName;
+// WithAutoFoldFader
+extern const std::string_view kFaderPaddingFoldHeightAttributeName;
+extern const std::string_view kFaderPaddingFoldWidthAttributeName;
+extern const std::string_view kFoldAnimationDurationMsAttributeName;
+// WithAutoFade
+extern const std::string_view kFadeInTimeMsAttributeName;
+extern const std::string_view kIdleTimeMsAttributeName;
+extern const std::string_view kFadeOutTimeMsAttributeName;
+extern const std::string_view kHideWhenTransparentAttributeName;
+// WithHighlightedRegion
+extern const std::string_view kHighlightColorAttributeName;
+extern const std::string_view kHighlightEditRangeAttributeName;
+extern const std::string_view kHighlightDisplayExtremitiesAttributeName;
 } // namespace Talvesk::SliderViewVocabulary

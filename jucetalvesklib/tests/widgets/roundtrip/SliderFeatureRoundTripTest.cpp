@@ -3,6 +3,7 @@
 // what the getter reads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,14 @@ struct FeatureEntryRows
 {
     const char* mType;
     std::vector<Row> mRows;
+    // What both bars need to build: attributes, and child elements.
+    std::string mBoth;
+    std::string mChildren;
 };
+
+const char* const kSecondary = R"(<multiple_params title="secondary" param="Second"/>)";
+const char* const kSwitch = R"(<multiple_params title="Switch" param="Flip"/>)";
+const char* const kRegion = R"(<multiple_params title="highlighted-region" param="Region"/>)";
 
 std::vector<FeatureEntryRows> FeatureEntries()
 {
@@ -47,7 +55,54 @@ std::vector<FeatureEntryRows> FeatureEntries()
           {"neutral-color", R"(neutral-color="FF405060")",
            AttributeValue(juce::Colour(0xFF405060u)), AttributeValue(RoundTrip::kUnset)},
           {"negative-color", R"(negative-color="FF708090")",
-           AttributeValue(juce::Colour(0xFF708090u)), AttributeValue(RoundTrip::kUnset)}}},
+           AttributeValue(juce::Colour(0xFF708090u)), AttributeValue(RoundTrip::kUnset)},
+          {"hidding-color", R"(hidding-color="FF112233")",
+           AttributeValue(juce::Colour(0xFF112233u)), AttributeValue(juce::Colour(0xFF555555u))}}},
+        {"ghost",
+         {{"ghost-color", R"(ghost-color="FF102030")", AttributeValue(juce::Colour(0xFF102030u)),
+           AttributeValue(juce::Colour(0x3FFFFFFFu))}}},
+        {"double",
+         {{"show-both-params", R"(show-both-params="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"secondary-color", R"(secondary-color="FF203040")",
+           AttributeValue(juce::Colour(0xFF203040u)), AttributeValue(juce::Colour(0xFFFFFFFFu))},
+          {"hide-secondary-tooltip", R"(hide-secondary-tooltip="true")", AttributeValue(true),
+           AttributeValue(false)}},
+         "",
+         kSecondary},
+        {"autofold",
+         {{"fader-padding-fold-height", R"(fader-padding-fold-height="4")", AttributeValue(4.0),
+           AttributeValue(0.0)},
+          {"fader-padding-fold-width", R"(fader-padding-fold-width="6")", AttributeValue(6.0),
+           AttributeValue(0.0)},
+          // Milliseconds, the fraction dropped, none below 0.
+          {"fold-animation-duration-ms", R"(fold-animation-duration-ms="250.7")",
+           AttributeValue(uint64_t{250}), AttributeValue(uint64_t{500})},
+          {"fold-animation-duration-ms", R"(fold-animation-duration-ms="-3")",
+           AttributeValue(uint64_t{0}), AttributeValue(uint64_t{500})}},
+         R"(fader-size="10")"},
+        {"autofade",
+         {{"fade-in-time-ms", R"(fade-in-time-ms="300")", AttributeValue(uint32_t{300}),
+           AttributeValue(uint32_t{100})},
+          {"idle-time-ms", R"(idle-time-ms="40")", AttributeValue(uint32_t{40}),
+           AttributeValue(uint32_t{100})},
+          // Left out, the idle time is the fade-in time given.
+          {"idle-time-ms", R"(fade-in-time-ms="300")", AttributeValue(uint32_t{300}),
+           AttributeValue(uint32_t{100})},
+          // -1 is the largest time.
+          {"fade-out-time-ms", R"(fade-out-time-ms="-1")", AttributeValue(uint32_t{4294967295u}),
+           AttributeValue(uint32_t{100})},
+          {"hide-when-transparent", R"(hide-when-transparent="2")", AttributeValue(true),
+           AttributeValue(false)}}},
+        {"highlight",
+         {{"highlight-color", R"(highlight-color="FF304050")",
+           AttributeValue(juce::Colour(0xFF304050u)), AttributeValue(juce::Colour(0xFFFFFF00u))},
+          {"highlight-edit-range", R"(highlight-edit-range="0")", AttributeValue(false),
+           AttributeValue(true)},
+          {"highlight-display-extremities", R"(highlight-display-extremities="false")",
+           AttributeValue(false), AttributeValue(true)}},
+         "",
+         kRegion},
     };
 }
 
@@ -56,15 +111,21 @@ class SliderFeatureRoundTripTest : public ::testing::Test
 protected:
     SliderFeatureRoundTripTest() { RegisterSliderWidgets(); }
 
-    // A written bar "W" and a plain one "L" of the feature set on the parameter "Depth".
-    static bool BuildBars(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inType,
+    // A written bar "W" and a plain one "L" of the feature set on the parameter "Depth", with
+    // the further parameters a feature may ask for.
+    static bool BuildBars(DeclarativeUI::UIBuilderRig& ioRig, const FeatureEntryRows& inFeature,
                           const std::string& inWritten)
     {
         ioRig.mGenerator.mParams[1] = {"Depth", {}, 0, 0.25f};
-        const std::string head = R"(<softbar type=")" + inType + R"(" param="Depth" )";
+        ioRig.mGenerator.mParams[2] = {"Second", {}, 0, 0.5f};
+        ioRig.mGenerator.mParams[3] = {"Flip", {}, 0, 0.0f};
+        ioRig.mGenerator.mParams[4] = {"Region", {}, 0, 0.0f, std::vector<uint8_t>(8, 0)};
+        const std::string head = R"(<softbar type=")" + std::string(inFeature.mType) +
+                                 R"(" param="Depth" )" + inFeature.mBoth + " ";
+        const std::string tail = ">" + inFeature.mChildren + "</softbar>";
         return ioRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
-            head + R"(title="W" x="0" y="0" w="60" h="20" )" + inWritten + "/>" + head +
-            R"(title="L" x="0" y="30" w="60" h="20"/>)")));
+            head + R"(title="W" x="0" y="0" w="60" h="20" )" + inWritten + tail + head +
+            R"(title="L" x="0" y="30" w="60" h="20")" + tail)));
     }
 
     const juce::ScopedJuceInitialiser_GUI mJuce;
@@ -79,7 +140,7 @@ TEST_F(SliderFeatureRoundTripTest, EachEntryWrittenReadsBackAndLeftOutHasItsDefa
         {
             SCOPED_TRACE(std::string(feature.mType) + " " + row.mWritten);
             DeclarativeUI::UIBuilderRig rig;
-            ASSERT_TRUE(BuildBars(rig, feature.mType, row.mWritten))
+            ASSERT_TRUE(BuildBars(rig, feature, row.mWritten))
                 << rig.mBuilder->GetLastError();
             for (const char* title : {"W", "L"})
             {
@@ -96,7 +157,7 @@ TEST_F(SliderFeatureRoundTripTest, EachSetterStoresWhatTheGetterReads)
     {
         SCOPED_TRACE(feature.mType);
         DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildBars(rig, feature.mType, "")) << rig.mBuilder->GetLastError();
+        ASSERT_TRUE(BuildBars(rig, feature, "")) << rig.mBuilder->GetLastError();
         DeclarativeUI::SmartComponent* bar = rig.Find("L");
         ASSERT_NE(bar, nullptr);
         for (const Row& row : feature.mRows)
@@ -104,7 +165,7 @@ TEST_F(SliderFeatureRoundTripTest, EachSetterStoresWhatTheGetterReads)
     }
     // The modifier mask also takes the text the element would hold.
     DeclarativeUI::UIBuilderRig rig;
-    ASSERT_TRUE(BuildBars(rig, "discretized", "")) << rig.mBuilder->GetLastError();
+    ASSERT_TRUE(BuildBars(rig, {"discretized", {}}, "")) << rig.mBuilder->GetLastError();
     DeclarativeUI::SmartComponent* bar = rig.Find("L");
     ASSERT_NE(bar, nullptr);
     const DeclarativeUI::AttributeDescriptor& mask =

@@ -45,7 +45,7 @@ void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
 
 // A row over a feature's member: read from the element like any row; its table entry reaches
 // the feature through a cross-cast from the slider holding it and stores only a changed value
-// (a changed number or flag repaints the slider, a colour does not).
+// and repaints the slider.
 template <class F, class V> class FeatureRow
 {
 public:
@@ -61,6 +61,21 @@ public:
     FeatureRow&& ReadBy(typename UI::MemberRow<F, V>::Reading inRead) &&
     {
         std::move(mRow).ReadBy(std::move(inRead));
+        return std::move(*this);
+    }
+    FeatureRow&& From(V F::*inOther) &&
+    {
+        std::move(mRow).From(inOther);
+        return std::move(*this);
+    }
+    FeatureRow&& FromEarlier(std::function<V(const F&)> inDefault) &&
+    {
+        std::move(mRow).FromEarlier(std::move(inDefault));
+        return std::move(*this);
+    }
+    FeatureRow&& When(std::function<bool(const F&, const UI::RowSource&)> inCondition) &&
+    {
+        std::move(mRow).When(std::move(inCondition));
         return std::move(*this);
     }
     // The table entry is declared by inEntry (given the row's name) instead.
@@ -79,11 +94,10 @@ public:
             row.mAdd = [name = mName, entry = mEntry](UI::AttributesTable& ioTable)
             { entry(ioTable, name); };
         else
-            row.mAdd = [name = mName, member = mMember, value = mDefault](UI::AttributesTable& ioTable)
+            row.mAdd =
+                [name = mName, member = mMember, value = mDefault](UI::AttributesTable& ioTable)
             {
-                if constexpr (std::is_same_v<V, juce::Colour>)
-                    AddColourEntry<F>(ioTable, name, member, value);
-                else if constexpr (std::is_same_v<V, std::string>)
+                if constexpr (std::is_same_v<V, std::string>)
                     ioTable.AddMemberAttribute<F>(name, member);
                 else
                     ioTable.AddMemberAttribute<F>(name, member, value);
@@ -106,6 +120,77 @@ FeatureRow<F, V> Row(std::string_view inName, V F::*inMember, std::type_identity
 {
     return FeatureRow<F, V>(inName, inMember, std::move(inDefault), inUse);
 }
+
+// A row over an unsigned member, a kind the reader and the table's member entries lack:
+// inRead gives the element's value (nothing: left out, the member keeps its value or takes the
+// From member's); the table entry is declared as inType (an Int reads the member as int32_t)
+// and a write stores what inStore makes of the value when it differs, without repainting.
+template <class F, class U> class UnsignedRow
+{
+public:
+    using Reading = std::optional<U> (*)(const UI::RowSource&, const std::string&);
+    using Storing = U (*)(const UI::AttributeValue&);
+
+    UnsignedRow(std::string_view inName, U F::*inMember, U inDefault, UI::AttributeType inType,
+                Reading inRead, Storing inStore)
+        : mName(inName), mMember(inMember), mDefault(inDefault), mType(inType), mRead(inRead),
+          mStore(inStore)
+    {
+    }
+
+    UnsignedRow&& From(U F::*inOther) &&
+    {
+        mFrom = inOther;
+        return std::move(*this);
+    }
+
+    operator UI::AttributeRow<F>() &&
+    {
+        UI::AttributeRow<F> row;
+        row.mName = mName;
+        row.mReset = [member = mMember, value = mDefault](F& ioFeature)
+        { ioFeature.*member = value; };
+        row.mRead = [name = mName, member = mMember, from = mFrom,
+                     read = mRead](F& ioFeature, const UI::RowSource& inSource)
+        {
+            if (const std::optional<U> value = read(inSource, name))
+                ioFeature.*member = *value;
+            else if (from != nullptr)
+                ioFeature.*member = ioFeature.*from;
+        };
+        row.mAdd = [name = mName, member = mMember, value = mDefault, type = mType,
+                    store = mStore](UI::AttributesTable& ioTable)
+        {
+            const auto asValue = [type](U inValue)
+            {
+                return type == UI::AttributeType::Int
+                           ? UI::AttributeValue(static_cast<int32_t>(inValue))
+                           : UI::AttributeValue(inValue);
+            };
+            ioTable.AddAttribute(
+                name, type, asValue(value),
+                [member, asValue](const UI::AttributesHolder& inHolder)
+                { return asValue(dynamic_cast<const F&>(inHolder).*member); },
+                [member, store](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+                {
+                    F& feature = dynamic_cast<F&>(ioHolder);
+                    const U stored = store(inValue);
+                    if (feature.*member != stored)
+                        feature.*member = stored;
+                });
+        };
+        return row;
+    }
+
+private:
+    std::string mName;
+    U F::*mMember;
+    U mDefault;
+    UI::AttributeType mType;
+    Reading mRead;
+    Storing mStore;
+    U F::*mFrom = nullptr;
+};
 
 // The index of the parameter titled inTitle; -1 when there is none.
 int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle);
