@@ -236,4 +236,26 @@ constexpr std::string_view kHighlightColorAttributeName = "highlight-color";
 constexpr std::string_view kHighlightEditRangeAttributeName = "highlight-edit-range";
 constexpr std::string_view kHighlightDisplayExtremitiesAttributeName =
     "highlight-display-extremities";
+// WithSwitch
+constexpr std::string_view kSwitchImgAttributeName = "switch-img";
+constexpr std::string_view kSwitchSensitivityAttributeName = "switch-sensitivity";
+constexpr std::string_view kSwitchOnMinAttributeName = "switch-on-min";
+constexpr std::string_view kSwitchOnMaxAttributeName = "switch-on-max";
+constexpr std::string_view kSwitchOnStateAttributeName = "switch-on-state";
+constexpr std::string_view kTooltipOnAttributeName = "tooltip-on";
+constexpr std::string_view kTooltipOffAttributeName = "tooltip-off";
+// WithFeedback
+constexpr std::string_view kFeedbackColorAttributeName = "feedback-color";
+constexpr std::string_view kFeedbackOverModulationAttributeName = "feedback-over-modulation";
+constexpr std::string_view kFeedbackReverseAttributeName = "feedback-reverse";
+constexpr std::string_view kFeedbackHideMainParamAttributeName = "feedback-hide-main-param";
+constexpr std::string_view kFeedbackDisplaySpanAttributeName = "feedback-display-span";
+constexpr std::string_view kFeedbackSmoothSpanAttributeName = "feedback-smooth-span";
+constexpr std::string_view kFeedbackSmoothWindowAttributeName = "feedback-smooth-window";
+constexpr std::string_view kFeedbackDataTypeAttributeName = "feedback-data-type";
+constexpr std::string_view kFeedbackDataOffsetAttributeName = "feedback-data-offset";
+constexpr std::string_view kFeedbackDataSizeAttributeName = "feedback-data-size";
+constexpr std::string_view kUseAssignParamAsDataAttributeName = "use-assign-param-as-data";
+constexpr std::string_view kHideSliderIfNotAssignedAttributeName = "hide-slider-if-not-assigned";
+constexpr std::string_view kFeedbackHistorySizeAttributeName = "feedback-history-size";
 } // namespace Talvesk::SliderViewVocabulary

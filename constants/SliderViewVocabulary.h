@@ -236,4 +236,26 @@ extern const std::string_view kHideWhenTransparentAttributeName;
 extern const std::string_view kHighlightColorAttributeName;
 extern const std::string_view kHighlightEditRangeAttributeName;
 extern const std::string_view kHighlightDisplayExtremitiesAttributeName;
+// WithSwitch
+extern const std::string_view kSwitchImgAttributeName;
+extern const std::string_view kSwitchSensitivityAttributeName;
+extern const std::string_view kSwitchOnMinAttributeName;
+extern const std::string_view kSwitchOnMaxAttributeName;
+extern const std::string_view kSwitchOnStateAttributeName;
+extern const std::string_view kTooltipOnAttributeName;
+extern const std::string_view kTooltipOffAttributeName;
+// WithFeedback
+extern const std::string_view kFeedbackColorAttributeName;
+extern const std::string_view kFeedbackOverModulationAttributeName;
+extern const std::string_view kFeedbackReverseAttributeName;
+extern const std::string_view kFeedbackHideMainParamAttributeName;
+extern const std::string_view kFeedbackDisplaySpanAttributeName;
+extern const std::string_view kFeedbackSmoothSpanAttributeName;
+extern const std::string_view kFeedbackSmoothWindowAttributeName;
+extern const std::string_view kFeedbackDataTypeAttributeName;
+extern const std::string_view kFeedbackDataOffsetAttributeName;
+extern const std::string_view kFeedbackDataSizeAttributeName;
+extern const std::string_view kUseAssignParamAsDataAttributeName;
+extern const std::string_view kHideSliderIfNotAssignedAttributeName;
+extern const std::string_view kFeedbackHistorySizeAttributeName;
 } // namespace Talvesk::SliderViewVocabulary
