@@ -258,4 +258,18 @@ constexpr std::string_view kFeedbackDataSizeAttributeName = "feedback-data-size"
 constexpr std::string_view kUseAssignParamAsDataAttributeName = "use-assign-param-as-data";
 constexpr std::string_view kHideSliderIfNotAssignedAttributeName = "hide-slider-if-not-assigned";
 constexpr std::string_view kFeedbackHistorySizeAttributeName = "feedback-history-size";
+// WithModulationDisplay
+constexpr std::string_view kModColorAttributeName = "mod-color";
+constexpr std::string_view kModInactiveColorAttributeName = "mod-inactive-color";
+constexpr std::string_view kModNoAmountColorAttributeName = "mod-no-amount-color";
+constexpr std::string_view kModHoverColorAttributeName = "mod-hover-color";
+constexpr std::string_view kModAmountClickAttributeName = "mod-amount-click";
+constexpr std::string_view kModBaseClickAttributeName = "mod-base-click";
+constexpr std::string_view kModReverseAttributeName = "mod-reverse";
+constexpr std::string_view kModRangeMultiplierAttributeName = "mod-range-multiplier";
+constexpr std::string_view kModDeadZoneAttributeName = "mod-dead-zone";
+constexpr std::string_view kShowEmptyAmountAttributeName = "show-empty-amount";
+constexpr std::string_view kUseDestIndexAsFeedbackOffsetAttributeName = "use-dest-index-as-feedback-offset";
+constexpr std::string_view kModAssignAlwaysOnAttributeName = "mod-assign-always-on";
+constexpr std::string_view kShowSliderWhenAssigningAttributeName = "show-slider-when-assigning";
 } // namespace Talvesk::SliderViewVocabulary

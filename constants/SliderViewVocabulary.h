@@ -258,4 +258,18 @@ extern const std::string_view kFeedbackDataSizeAttributeName;
 extern const std::string_view kUseAssignParamAsDataAttributeName;
 extern const std::string_view kHideSliderIfNotAssignedAttributeName;
 extern const std::string_view kFeedbackHistorySizeAttributeName;
+// WithModulationDisplay
+extern const std::string_view kModColorAttributeName;
+extern const std::string_view kModInactiveColorAttributeName;
+extern const std::string_view kModNoAmountColorAttributeName;
+extern const std::string_view kModHoverColorAttributeName;
+extern const std::string_view kModAmountClickAttributeName;
+extern const std::string_view kModBaseClickAttributeName;
+extern const std::string_view kModReverseAttributeName;
+extern const std::string_view kModRangeMultiplierAttributeName;
+extern const std::string_view kModDeadZoneAttributeName;
+extern const std::string_view kShowEmptyAmountAttributeName;
+extern const std::string_view kUseDestIndexAsFeedbackOffsetAttributeName;
+extern const std::string_view kModAssignAlwaysOnAttributeName;
+extern const std::string_view kShowSliderWhenAssigningAttributeName;
 } // namespace Talvesk::SliderViewVocabulary

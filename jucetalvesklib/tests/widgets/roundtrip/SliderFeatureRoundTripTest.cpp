@@ -32,6 +32,7 @@ struct FeatureEntryRows
 const char* const kSecondary = R"(<multiple_params title="secondary" param="Second"/>)";
 const char* const kSwitch = R"(<multiple_params title="Switch" param="Flip"/>)";
 const char* const kRegion = R"(<multiple_params title="highlighted-region" param="Region"/>)";
+const char* const kAmount = R"(<multiple_params title="mod-amount" param="Amount"/>)";
 
 std::vector<FeatureEntryRows> FeatureEntries()
 {
@@ -103,6 +104,76 @@ std::vector<FeatureEntryRows> FeatureEntries()
            AttributeValue(false), AttributeValue(true)}},
          "",
          kRegion},
+        {"switch",
+         {{"switch-sensitivity", R"(switch-sensitivity="0.3")", AttributeValue(0.3f),
+           AttributeValue(0.15f)},
+          {"switch-on-min", R"(switch-on-min="0")", AttributeValue(false), AttributeValue(true)},
+          {"switch-on-min", R"(switch-on-max="1")", AttributeValue(false), AttributeValue(true)},
+          {"switch-on-state", R"(switch-on-state="0")", AttributeValue(0.0), AttributeValue(1.0)},
+          {"tooltip-on", R"(tooltip-on="On")", AttributeValue(std::string("On")),
+           AttributeValue(std::string())},
+          {"tooltip-off", R"(tooltip-off="Off")", AttributeValue(std::string("Off")),
+           AttributeValue(std::string())}},
+         "",
+         kSwitch},
+        {"feedback",
+         {{"feedback-color", R"(feedback-color="FF405060")",
+           AttributeValue(juce::Colour(0xFF405060u)), AttributeValue(juce::Colour(0xFFFF0000u))},
+          {"feedback-over-modulation", R"(feedback-over-modulation="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"feedback-reverse", R"(feedback-reverse="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"feedback-hide-main-param", R"(feedback-hide-main-param="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"feedback-display-span", R"(feedback-display-span="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"feedback-smooth-window", R"(feedback-smooth-window="4")", AttributeValue(int32_t{4}),
+           AttributeValue(int32_t{0})},
+          // Counts below 0 are 0.
+          {"feedback-smooth-window", R"(feedback-smooth-window="-2")",
+           AttributeValue(int32_t{0}), AttributeValue(int32_t{0})},
+          {"feedback-data-offset", R"(feedback-data-offset="3")", AttributeValue(int32_t{3}),
+           AttributeValue(int32_t{0})},
+          {"feedback-data-size", R"(feedback-data-size="8")", AttributeValue(int32_t{8}),
+           AttributeValue(int32_t{0})},
+          {"feedback-data-type", R"(feedback-data-type="byte")", AttributeValue(int32_t{1}),
+           AttributeValue(int32_t{0})},
+          {"use-assign-param-as-data", R"(use-assign-param-as-data="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"hide-slider-if-not-assigned", R"(hide-slider-if-not-assigned="1")",
+           AttributeValue(true), AttributeValue(false)},
+          {"feedback-history-size", R"(feedback-history-size="16")", AttributeValue(int32_t{16}),
+           AttributeValue(int32_t{0})}}},
+        {"modulation",
+         {{"mod-color", R"(mod-color="FF506070")", AttributeValue(juce::Colour(0xFF506070u)),
+           AttributeValue(juce::Colour(0xFFE88723u))},
+          {"mod-inactive-color", R"(mod-inactive-color="FF607080")",
+           AttributeValue(juce::Colour(0xFF607080u)), AttributeValue(juce::Colour(0xFFA0A0A0u))},
+          {"mod-no-amount-color", R"(mod-no-amount-color="FF708090")",
+           AttributeValue(juce::Colour(0xFF708090u)), AttributeValue(juce::Colour(0xFFA0A0A0u))},
+          {"mod-hover-color", R"(mod-hover-color="FF8090A0")",
+           AttributeValue(juce::Colour(0xFF8090A0u)), AttributeValue(RoundTrip::kUnset)},
+          // shift 1, right button 32.
+          {"mod-amount-click", R"(mod-amount-click="shift")", AttributeValue(int32_t{1}),
+           AttributeValue(int32_t{0})},
+          {"mod-base-click", R"(mod-base-click="right+shift")", AttributeValue(int32_t{33}),
+           AttributeValue(int32_t{1})},
+          {"mod-reverse", R"(mod-reverse="1")", AttributeValue(true), AttributeValue(false)},
+          {"mod-range-multiplier", R"(mod-range-multiplier="2")", AttributeValue(2.0),
+           AttributeValue(1.0)},
+          {"mod-dead-zone", R"(mod-dead-zone="0.125")", AttributeValue(0.125),
+           AttributeValue(0.075f)},
+          {"show-empty-amount", R"(show-empty-amount="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"use-dest-index-as-feedback-offset", R"(use-dest-index-as-feedback-offset="1")",
+           AttributeValue(true), AttributeValue(false)},
+          {"mod-assign-always-on", R"(mod-assign-always-on="1")", AttributeValue(true),
+           AttributeValue(false)},
+          // The feedback's entries come with it.
+          {"feedback-reverse", R"(feedback-reverse="1")", AttributeValue(true),
+           AttributeValue(false)}},
+         "",
+         kAmount},
     };
 }
 
@@ -120,6 +191,7 @@ protected:
         ioRig.mGenerator.mParams[2] = {"Second", {}, 0, 0.5f};
         ioRig.mGenerator.mParams[3] = {"Flip", {}, 0, 0.0f};
         ioRig.mGenerator.mParams[4] = {"Region", {}, 0, 0.0f, std::vector<uint8_t>(8, 0)};
+        ioRig.mGenerator.mParams[5] = {"Amount", {}, 0, 0.5f};
         const std::string head = R"(<softbar type=")" + std::string(inFeature.mType) +
                                  R"(" param="Depth" )" + inFeature.mBoth + " ";
         const std::string tail = ">" + inFeature.mChildren + "</softbar>";

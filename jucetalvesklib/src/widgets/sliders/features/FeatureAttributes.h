@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -49,7 +50,8 @@ void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
 template <class F, class V> class FeatureRow
 {
 public:
-    using Entry = std::function<void(UI::AttributesTable&, const std::string&)>;
+    // Given the row's name, member and default.
+    using Entry = std::function<void(UI::AttributesTable&, const std::string&, V F::*, const V&)>;
 
     FeatureRow(std::string_view inName, V F::*inMember, V inDefault,
                UI::RowUse inUse = UI::RowUse::TableAndBuild)
@@ -78,7 +80,7 @@ public:
         std::move(mRow).When(std::move(inCondition));
         return std::move(*this);
     }
-    // The table entry is declared by inEntry (given the row's name) instead.
+    // The table entry is declared by inEntry instead.
     FeatureRow&& EntryBy(Entry inEntry) &&
     {
         mEntry = std::move(inEntry);
@@ -91,8 +93,9 @@ public:
         if (mUse == UI::RowUse::BuildOnly)
             return row;
         if (mEntry)
-            row.mAdd = [name = mName, entry = mEntry](UI::AttributesTable& ioTable)
-            { entry(ioTable, name); };
+            row.mAdd = [name = mName, member = mMember, value = mDefault,
+                        entry = mEntry](UI::AttributesTable& ioTable)
+            { entry(ioTable, name, member, value); };
         else
             row.mAdd =
                 [name = mName, member = mMember, value = mDefault](UI::AttributesTable& ioTable)
@@ -119,6 +122,18 @@ FeatureRow<F, V> Row(std::string_view inName, V F::*inMember, std::type_identity
                      UI::RowUse inUse = UI::RowUse::TableAndBuild)
 {
     return FeatureRow<F, V>(inName, inMember, std::move(inDefault), inUse);
+}
+
+// Reads a mouse-modifier mask ("right+shift", constants applied); left out, the member's value.
+template <class F>
+typename UI::MemberRow<F, int32_t>::Reading ModifiersReading(int32_t F::*inMember)
+{
+    return [inMember](const F& inFeature, const UI::RowSource& inSource,
+                      const std::string& inName) -> std::optional<int32_t>
+    {
+        return GetMouseModifiersAttribute(inName, inSource.GetNode(), inSource.GetStyle(),
+                                          inFeature.*inMember, inSource.GetShared());
+    };
 }
 
 // A row over an unsigned member, a kind the reader and the table's member entries lack:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"

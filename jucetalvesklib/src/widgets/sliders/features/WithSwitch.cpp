@@ -34,10 +34,11 @@ void AddImageEntry(UI::AttributesTable& ioTable)
 }
 
 // A write takes the value as a flag: the on state becomes 0 or 1.
-void AddOnStateEntry(UI::AttributesTable& ioTable, const std::string& inName)
+void AddOnStateEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                     float WithSwitch::*, float inDefault)
 {
     ioTable.AddAttribute(
-        inName, UI::AttributeType::Double, 1.0f,
+        inName, UI::AttributeType::Double, inDefault,
         [](const UI::AttributesHolder& inHolder)
         { return UI::AttributeValue(dynamic_cast<const WithSwitch&>(inHolder).mOnStateValue); },
         [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
