@@ -269,7 +269,48 @@ constexpr std::string_view kModReverseAttributeName = "mod-reverse";
 constexpr std::string_view kModRangeMultiplierAttributeName = "mod-range-multiplier";
 constexpr std::string_view kModDeadZoneAttributeName = "mod-dead-zone";
 constexpr std::string_view kShowEmptyAmountAttributeName = "show-empty-amount";
-constexpr std::string_view kUseDestIndexAsFeedbackOffsetAttributeName = "use-dest-index-as-feedback-offset";
+constexpr std::string_view kUseDestIndexAsFeedbackOffsetAttributeName =
+    "use-dest-index-as-feedback-offset";
 constexpr std::string_view kModAssignAlwaysOnAttributeName = "mod-assign-always-on";
 constexpr std::string_view kShowSliderWhenAssigningAttributeName = "show-slider-when-assigning";
+// WithFader
+constexpr std::string_view kFaderImageAttributeName = "fader-image";
+constexpr std::string_view kFaderImageHoverAttributeName = "fader-image-hover";
+constexpr std::string_view kFaderImageDisabledAttributeName = "fader-image-disabled";
+constexpr std::string_view kFaderSizeAttributeName = "fader-size";
+constexpr std::string_view kFaderMoustacheBoxExternalSizeAttributeName =
+    "fader-moustache-box-external-size";
+constexpr std::string_view kFaderShapeAttributeName = "fader-shape";
+constexpr std::string_view kFaderHoverSizeRatioAttributeName = "fader-hover-size-ratio";
+constexpr std::string_view kFaderColorAttributeName = "fader-color";
+constexpr std::string_view kFaderHoverColorAttributeName = "fader-hover-color";
+constexpr std::string_view kFaderBorderColorAttributeName = "fader-border-color";
+constexpr std::string_view kFaderHoverBorderColorAttributeName = "fader-hover-border-color";
+constexpr std::string_view kFaderGlowAttributeName = "fader-glow";
+constexpr std::string_view kFaderGlowSizeAttributeName = "fader-glow-size";
+constexpr std::string_view kFaderBorderThicknessAttributeName = "fader-border-thickness";
+constexpr std::string_view kFaderHoverBorderThicknessAttributeName = "fader-hover-border-thickness";
+constexpr std::string_view kFaderCornersSizeAttributeName = "fader-corners-size";
+constexpr std::string_view kJumpToMouseAttributeName = "jump-to-mouse";
+constexpr std::string_view kFaderWithTextAttributeName = "fader-with-text";
+constexpr std::string_view kFaderWithStaticTextAttributeName = "fader-with-static-text";
+constexpr std::string_view kEnableHitTestAttributeName = "enable-hit-test";
+constexpr std::string_view kFaderHitBoxExpandAttributeName = "fader-hit-box-expand";
+constexpr std::string_view kFaderShadowColorAttributeName = "fader-shadow-color";
+constexpr std::string_view kFaderShadowSizeAttributeName = "fader-shadow-size";
+constexpr std::string_view kFaderShadowXAttributeName = "fader-shadow-x";
+constexpr std::string_view kFaderShadowYAttributeName = "fader-shadow-y";
+constexpr std::string_view kFaderPaddingWidthAttributeName = "fader-padding-width";
+constexpr std::string_view kFaderPaddingHeightAttributeName = "fader-padding-height";
+constexpr std::string_view kFaderForceDragReleasePosAttributeName = "fader-force-drag-release-pos";
+constexpr std::string_view kFaderDisplayArrowsAttributeName = "fader-display-arrows";
+constexpr std::string_view kFaderDisplayArrowsHoverOnlyAttributeName =
+    "fader-display-arrows-hover-only";
+constexpr std::string_view kFaderArrowsFontAttributeName = "fader-arrows-font";
+constexpr std::string_view kFaderArrowsSizeAttributeName = "fader-arrows-size";
+constexpr std::string_view kFaderArrowsColorAttributeName = "fader-arrows-color";
+constexpr std::string_view kFaderArrowNextIconAttributeName = "fader-arrow-next-icon";
+constexpr std::string_view kFaderArrowPrevIconAttributeName = "fader-arrow-prev-icon";
+constexpr std::string_view kFaderArrowsSpacingAttributeName = "fader-arrows-spacing";
+constexpr std::string_view kFaderTooltipTrackingAttributeName = "fader-tooltip-tracking";
 } // namespace Talvesk::SliderViewVocabulary

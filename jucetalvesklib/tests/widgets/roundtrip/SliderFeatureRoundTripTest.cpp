@@ -130,8 +130,8 @@ std::vector<FeatureEntryRows> FeatureEntries()
           {"feedback-smooth-window", R"(feedback-smooth-window="4")", AttributeValue(int32_t{4}),
            AttributeValue(int32_t{0})},
           // Counts below 0 are 0.
-          {"feedback-smooth-window", R"(feedback-smooth-window="-2")",
-           AttributeValue(int32_t{0}), AttributeValue(int32_t{0})},
+          {"feedback-smooth-window", R"(feedback-smooth-window="-2")", AttributeValue(int32_t{0}),
+           AttributeValue(int32_t{0})},
           {"feedback-data-offset", R"(feedback-data-offset="3")", AttributeValue(int32_t{3}),
            AttributeValue(int32_t{0})},
           {"feedback-data-size", R"(feedback-data-size="8")", AttributeValue(int32_t{8}),
@@ -174,6 +174,68 @@ std::vector<FeatureEntryRows> FeatureEntries()
            AttributeValue(false)}},
          "",
          kAmount},
+        {"fader",
+         {{"fader-moustache-box-external-size", R"(fader-moustache-box-external-size="3")",
+           AttributeValue(3.0), AttributeValue(0.0)},
+          {"fader-shape", R"(fader-shape="circle")", AttributeValue(int32_t{1}),
+           AttributeValue(int32_t{0})},
+          {"fader-hover-size-ratio", R"(fader-hover-size-ratio="1.5")", AttributeValue(1.5),
+           AttributeValue(1.0)},
+          {"fader-color", R"(fader-color="FF102030")", AttributeValue(juce::Colour(0xFF102030u)),
+           AttributeValue(juce::Colour(0x00000000u))},
+          {"fader-border-color", R"(fader-border-color="FF203040")",
+           AttributeValue(juce::Colour(0xFF203040u)), AttributeValue(juce::Colour(0x00000000u))},
+          {"fader-hover-border-color", R"(fader-hover-border-color="FF304050")",
+           AttributeValue(juce::Colour(0xFF304050u)), AttributeValue(juce::Colour(0x00000000u))},
+          {"fader-glow", R"(fader-glow="1")", AttributeValue(true), AttributeValue(false)},
+          // A glow size given turns the glow on, unless it is -1; "fader-glow" has the last word.
+          {"fader-glow", R"(fader-glow-size="20")", AttributeValue(true), AttributeValue(false)},
+          {"fader-glow", R"(fader-glow-size="-1")", AttributeValue(false), AttributeValue(false)},
+          {"fader-glow", R"(fader-glow-size="20" fader-glow="0")", AttributeValue(false),
+           AttributeValue(false)},
+          {"fader-glow-size", R"(fader-glow-size="20")", AttributeValue(20.0),
+           AttributeValue(17.0)},
+          {"fader-glow-size", R"(fader-glow-size="-1")", AttributeValue(17.0),
+           AttributeValue(17.0)},
+          {"fader-border-thickness", R"(fader-border-thickness="2")", AttributeValue(2.0),
+           AttributeValue(0.0)},
+          {"fader-hover-border-thickness", R"(fader-hover-border-thickness="3")",
+           AttributeValue(3.0), AttributeValue(0.0)},
+          {"fader-corners-size", R"(fader-corners-size="4")", AttributeValue(4.0),
+           AttributeValue(0.0)},
+          {"jump-to-mouse", R"(jump-to-mouse="0")", AttributeValue(false), AttributeValue(true)},
+          {"fader-with-text", R"(fader-with-text="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"enable-hit-test", R"(enable-hit-test="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"fader-hit-box-expand", R"(fader-hit-box-expand="3")", AttributeValue(3.0),
+           AttributeValue(0.0)},
+          {"fader-padding-width", R"(fader-padding-width="5")", AttributeValue(int32_t{5}),
+           AttributeValue(int32_t{0})},
+          // Paddings below 0 are 0.
+          {"fader-padding-width", R"(fader-padding-width="-5")", AttributeValue(int32_t{0}),
+           AttributeValue(int32_t{0})},
+          {"fader-padding-height", R"(fader-padding-height="6")", AttributeValue(int32_t{6}),
+           AttributeValue(int32_t{0})},
+          {"fader-display-arrows", R"(fader-display-arrows="1")", AttributeValue(true),
+           AttributeValue(false)},
+          {"fader-display-arrows-hover-only", R"(fader-display-arrows-hover-only="1")",
+           AttributeValue(true), AttributeValue(false)},
+          // The arrows' look is read only with arrows shown; left out, the size is 15.
+          {"fader-arrows-size", R"(fader-display-arrows="1" fader-arrows-size="20")",
+           AttributeValue(20.0), AttributeValue(15.0)},
+          {"fader-arrows-size", R"(fader-arrows-size="20")", AttributeValue(15.0),
+           AttributeValue(15.0)},
+          {"fader-arrows-color",
+           R"(fader-display-arrows-hover-only="1" fader-arrows-color="FF405060")",
+           AttributeValue(juce::Colour(0xFF405060u)), AttributeValue(juce::Colour(0xFFFFFFFFu))},
+          {"fader-arrow-next-icon", R"(fader-display-arrows="1" fader-arrow-next-icon="n")",
+           AttributeValue(std::string("n")), AttributeValue(std::string("\xEF\x81\xB7"))},
+          {"fader-arrow-prev-icon", R"(fader-display-arrows="1" fader-arrow-prev-icon="p")",
+           AttributeValue(std::string("p")), AttributeValue(std::string("\xEF\x81\xB8"))},
+          {"fader-arrows-spacing", R"(fader-display-arrows="1" fader-arrows-spacing="2")",
+           AttributeValue(2.0), AttributeValue(0.0)}},
+         R"(fader-size="10")"},
     };
 }
 
@@ -212,8 +274,7 @@ TEST_F(SliderFeatureRoundTripTest, EachEntryWrittenReadsBackAndLeftOutHasItsDefa
         {
             SCOPED_TRACE(std::string(feature.mType) + " " + row.mWritten);
             DeclarativeUI::UIBuilderRig rig;
-            ASSERT_TRUE(BuildBars(rig, feature, row.mWritten))
-                << rig.mBuilder->GetLastError();
+            ASSERT_TRUE(BuildBars(rig, feature, row.mWritten)) << rig.mBuilder->GetLastError();
             for (const char* title : {"W", "L"})
             {
                 const DeclarativeUI::SmartComponent* bar = rig.Find(title);

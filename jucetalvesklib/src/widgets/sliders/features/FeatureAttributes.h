@@ -80,6 +80,12 @@ public:
         std::move(mRow).When(std::move(inCondition));
         return std::move(*this);
     }
+    // The table reports inDefault as the default, which a new feature does not take.
+    FeatureRow&& TableDefault(V inDefault) &&
+    {
+        mTableDefault = std::move(inDefault);
+        return std::move(*this);
+    }
     // The table entry is declared by inEntry instead.
     FeatureRow&& EntryBy(Entry inEntry) &&
     {
@@ -93,12 +99,12 @@ public:
         if (mUse == UI::RowUse::BuildOnly)
             return row;
         if (mEntry)
-            row.mAdd = [name = mName, member = mMember, value = mDefault,
+            row.mAdd = [name = mName, member = mMember, value = mTableDefault.value_or(mDefault),
                         entry = mEntry](UI::AttributesTable& ioTable)
             { entry(ioTable, name, member, value); };
         else
-            row.mAdd =
-                [name = mName, member = mMember, value = mDefault](UI::AttributesTable& ioTable)
+            row.mAdd = [name = mName, member = mMember,
+                        value = mTableDefault.value_or(mDefault)](UI::AttributesTable& ioTable)
             {
                 if constexpr (std::is_same_v<V, std::string>)
                     ioTable.AddMemberAttribute<F>(name, member);
@@ -114,6 +120,7 @@ private:
     V F::*mMember;
     V mDefault;
     UI::RowUse mUse;
+    std::optional<V> mTableDefault;
     Entry mEntry;
 };
 
