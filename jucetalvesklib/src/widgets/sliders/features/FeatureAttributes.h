@@ -27,23 +27,6 @@ namespace Talvesk::JuceTalveskLib::SliderFeatureDetail
 namespace UI = DeclarativeUI;
 using Node = rapidxml::xml_node<char>;
 
-template <class F>
-void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                    juce::Colour F::*inMember, juce::Colour inDefault)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, inDefault,
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const F&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            F& feature = dynamic_cast<F&>(ioHolder);
-            const juce::Colour colour = inValue.AsColour();
-            if (feature.*inMember != colour)
-                feature.*inMember = colour;
-        });
-}
-
 // A row over a feature's member: read from the element like any row; its table entry reaches
 // the feature through a cross-cast from the slider holding it and stores only a changed value
 // and repaints the slider.
