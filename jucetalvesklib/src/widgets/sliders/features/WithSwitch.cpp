@@ -16,10 +16,12 @@ namespace
 {
 namespace V = SliderViewVocabulary;
 
+const std::string kSwitchImage(V::kSwitchImgAttributeName);
+
 // The image is the slider's, under its role: no member of the feature holds it.
 void AddImageEntry(UI::AttributesTable& ioTable)
 {
-    const std::string role(V::kSwitchImgAttributeName);
+    const std::string& role = kSwitchImage;
     ioTable.AddAttribute(
         role, UI::AttributeType::String, std::string(),
         [role](const UI::AttributesHolder& inHolder)
@@ -96,8 +98,8 @@ void WithSwitch::InitFromXML(const Node* inNode, const std::string& inName, UI::
 {
     const UI::RowSource xml(inNode, ioShared);
     ISlider& slider = GetSlider();
-    if (const std::optional<std::string> path = xml.Text(V::kSwitchImgAttributeName))
-        if (!slider.SetImage(std::string(V::kSwitchImgAttributeName), *path))
+    if (const std::optional<std::string> path = xml.Text(kSwitchImage))
+        if (!slider.SetImage(kSwitchImage, *path))
             THROW_EXCEPTION("Can't find switch image " << *path << " for component " << inName);
     if (xml.Has(V::kSwitchOnMinAttributeName) && xml.Has(V::kSwitchOnMaxAttributeName))
         THROW_EXCEPTION("Can't have both switch-on-min & switch-on-max in Switch Slider " << inName);
@@ -237,9 +239,9 @@ void WithSwitch::OnParamChanged(int32_t inParamId)
 void WithSwitch::Draw(juce::Graphics& ioGraphics)
 {
     ISlider& slider = GetSlider();
-    if (!mSwitchOn || !slider.HasImage("switch-img"))
+    if (!mSwitchOn || !slider.HasImage(kSwitchImage))
         return;
-    const juce::Image image = slider.GetImage("switch-img");
+    const juce::Image image = slider.GetImage(kSwitchImage);
     if (image.isValid())
         ioGraphics.drawImage(image, slider.getLocalBounds().toFloat());
 }
