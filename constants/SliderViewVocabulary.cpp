@@ -214,4 +214,103 @@ constexpr std::string_view kAlphaOriginAttributeName = "alpha-origin";
 constexpr std::string_view kPositiveColorAttributeName = "positive-color";
 constexpr std::string_view kNeutralColorAttributeName = "neutral-color";
 constexpr std::string_view kNegativeColorAttributeName = "negative-color";
+// WithGhost, WithHideOnDefaultValue
+constexpr std::string_view kGhostColorAttributeName = "ghost-color";
+constexpr std::string_view kHiddingColorAttributeName = "hidding-color";
+constexpr std::string_view kHideComponentModeAttributeName = "hide-component-mode";
+// WithSecondaryParam
+constexpr std::string_view kShowBothParamsAttributeName = "show-both-params";
+constexpr std::string_view kSecondaryColorAttributeName = "secondary-color";
+constexpr std::string_view kHideSecondaryTooltipAttributeName = "hide-secondary-tooltip";
+// WithAutoFoldFader
+constexpr std::string_view kFaderPaddingFoldHeightAttributeName = "fader-padding-fold-height";
+constexpr std::string_view kFaderPaddingFoldWidthAttributeName = "fader-padding-fold-width";
+constexpr std::string_view kFoldAnimationDurationMsAttributeName = "fold-animation-duration-ms";
+// WithAutoFade
+constexpr std::string_view kFadeInTimeMsAttributeName = "fade-in-time-ms";
+constexpr std::string_view kIdleTimeMsAttributeName = "idle-time-ms";
+constexpr std::string_view kFadeOutTimeMsAttributeName = "fade-out-time-ms";
+constexpr std::string_view kHideWhenTransparentAttributeName = "hide-when-transparent";
+// WithHighlightedRegion
+constexpr std::string_view kHighlightColorAttributeName = "highlight-color";
+constexpr std::string_view kHighlightEditRangeAttributeName = "highlight-edit-range";
+constexpr std::string_view kHighlightDisplayExtremitiesAttributeName =
+    "highlight-display-extremities";
+// WithSwitch
+constexpr std::string_view kSwitchImgAttributeName = "switch-img";
+constexpr std::string_view kSwitchSensitivityAttributeName = "switch-sensitivity";
+constexpr std::string_view kSwitchOnMinAttributeName = "switch-on-min";
+constexpr std::string_view kSwitchOnMaxAttributeName = "switch-on-max";
+constexpr std::string_view kSwitchOnStateAttributeName = "switch-on-state";
+constexpr std::string_view kTooltipOnAttributeName = "tooltip-on";
+constexpr std::string_view kTooltipOffAttributeName = "tooltip-off";
+// WithFeedback
+constexpr std::string_view kFeedbackColorAttributeName = "feedback-color";
+constexpr std::string_view kFeedbackOverModulationAttributeName = "feedback-over-modulation";
+constexpr std::string_view kFeedbackReverseAttributeName = "feedback-reverse";
+constexpr std::string_view kFeedbackHideMainParamAttributeName = "feedback-hide-main-param";
+constexpr std::string_view kFeedbackDisplaySpanAttributeName = "feedback-display-span";
+constexpr std::string_view kFeedbackSmoothSpanAttributeName = "feedback-smooth-span";
+constexpr std::string_view kFeedbackSmoothWindowAttributeName = "feedback-smooth-window";
+constexpr std::string_view kFeedbackDataTypeAttributeName = "feedback-data-type";
+constexpr std::string_view kFeedbackDataOffsetAttributeName = "feedback-data-offset";
+constexpr std::string_view kFeedbackDataSizeAttributeName = "feedback-data-size";
+constexpr std::string_view kUseAssignParamAsDataAttributeName = "use-assign-param-as-data";
+constexpr std::string_view kHideSliderIfNotAssignedAttributeName = "hide-slider-if-not-assigned";
+constexpr std::string_view kFeedbackHistorySizeAttributeName = "feedback-history-size";
+// WithModulationDisplay
+constexpr std::string_view kModColorAttributeName = "mod-color";
+constexpr std::string_view kModInactiveColorAttributeName = "mod-inactive-color";
+constexpr std::string_view kModNoAmountColorAttributeName = "mod-no-amount-color";
+constexpr std::string_view kModHoverColorAttributeName = "mod-hover-color";
+constexpr std::string_view kModAmountClickAttributeName = "mod-amount-click";
+constexpr std::string_view kModBaseClickAttributeName = "mod-base-click";
+constexpr std::string_view kModReverseAttributeName = "mod-reverse";
+constexpr std::string_view kModRangeMultiplierAttributeName = "mod-range-multiplier";
+constexpr std::string_view kModDeadZoneAttributeName = "mod-dead-zone";
+constexpr std::string_view kShowEmptyAmountAttributeName = "show-empty-amount";
+constexpr std::string_view kUseDestIndexAsFeedbackOffsetAttributeName =
+    "use-dest-index-as-feedback-offset";
+constexpr std::string_view kModAssignAlwaysOnAttributeName = "mod-assign-always-on";
+constexpr std::string_view kShowSliderWhenAssigningAttributeName = "show-slider-when-assigning";
+// WithFader
+constexpr std::string_view kFaderImageAttributeName = "fader-image";
+constexpr std::string_view kFaderImageHoverAttributeName = "fader-image-hover";
+constexpr std::string_view kFaderImageDisabledAttributeName = "fader-image-disabled";
+constexpr std::string_view kFaderSizeAttributeName = "fader-size";
+constexpr std::string_view kFaderMoustacheBoxExternalSizeAttributeName =
+    "fader-moustache-box-external-size";
+constexpr std::string_view kFaderShapeAttributeName = "fader-shape";
+constexpr std::string_view kFaderHoverSizeRatioAttributeName = "fader-hover-size-ratio";
+constexpr std::string_view kFaderColorAttributeName = "fader-color";
+constexpr std::string_view kFaderHoverColorAttributeName = "fader-hover-color";
+constexpr std::string_view kFaderBorderColorAttributeName = "fader-border-color";
+constexpr std::string_view kFaderHoverBorderColorAttributeName = "fader-hover-border-color";
+constexpr std::string_view kFaderGlowAttributeName = "fader-glow";
+constexpr std::string_view kFaderGlowSizeAttributeName = "fader-glow-size";
+constexpr std::string_view kFaderBorderThicknessAttributeName = "fader-border-thickness";
+constexpr std::string_view kFaderHoverBorderThicknessAttributeName = "fader-hover-border-thickness";
+constexpr std::string_view kFaderCornersSizeAttributeName = "fader-corners-size";
+constexpr std::string_view kJumpToMouseAttributeName = "jump-to-mouse";
+constexpr std::string_view kFaderWithTextAttributeName = "fader-with-text";
+constexpr std::string_view kFaderWithStaticTextAttributeName = "fader-with-static-text";
+constexpr std::string_view kEnableHitTestAttributeName = "enable-hit-test";
+constexpr std::string_view kFaderHitBoxExpandAttributeName = "fader-hit-box-expand";
+constexpr std::string_view kFaderShadowColorAttributeName = "fader-shadow-color";
+constexpr std::string_view kFaderShadowSizeAttributeName = "fader-shadow-size";
+constexpr std::string_view kFaderShadowXAttributeName = "fader-shadow-x";
+constexpr std::string_view kFaderShadowYAttributeName = "fader-shadow-y";
+constexpr std::string_view kFaderPaddingWidthAttributeName = "fader-padding-width";
+constexpr std::string_view kFaderPaddingHeightAttributeName = "fader-padding-height";
+constexpr std::string_view kFaderForceDragReleasePosAttributeName = "fader-force-drag-release-pos";
+constexpr std::string_view kFaderDisplayArrowsAttributeName = "fader-display-arrows";
+constexpr std::string_view kFaderDisplayArrowsHoverOnlyAttributeName =
+    "fader-display-arrows-hover-only";
+constexpr std::string_view kFaderArrowsFontAttributeName = "fader-arrows-font";
+constexpr std::string_view kFaderArrowsSizeAttributeName = "fader-arrows-size";
+constexpr std::string_view kFaderArrowsColorAttributeName = "fader-arrows-color";
+constexpr std::string_view kFaderArrowNextIconAttributeName = "fader-arrow-next-icon";
+constexpr std::string_view kFaderArrowPrevIconAttributeName = "fader-arrow-prev-icon";
+constexpr std::string_view kFaderArrowsSpacingAttributeName = "fader-arrows-spacing";
+constexpr std::string_view kFaderTooltipTrackingAttributeName = "fader-tooltip-tracking";
 } // namespace Talvesk::SliderViewVocabulary

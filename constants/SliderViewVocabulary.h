@@ -215,4 +215,99 @@ extern const std::string_view kAlphaOriginAttributeName;
 extern const std::string_view kPositiveColorAttributeName;
 extern const std::string_view kNeutralColorAttributeName;
 extern const std::string_view kNegativeColorAttributeName;
+// WithGhost, WithHideOnDefaultValue
+extern const std::string_view kGhostColorAttributeName;
+extern const std::string_view kHiddingColorAttributeName;
+extern const std::string_view kHideComponentModeAttributeName;
+// WithSecondaryParam
+extern const std::string_view kShowBothParamsAttributeName;
+extern const std::string_view kSecondaryColorAttributeName;
+extern const std::string_view kHideSecondaryTooltipAttributeName;
+// WithAutoFoldFader
+extern const std::string_view kFaderPaddingFoldHeightAttributeName;
+extern const std::string_view kFaderPaddingFoldWidthAttributeName;
+extern const std::string_view kFoldAnimationDurationMsAttributeName;
+// WithAutoFade
+extern const std::string_view kFadeInTimeMsAttributeName;
+extern const std::string_view kIdleTimeMsAttributeName;
+extern const std::string_view kFadeOutTimeMsAttributeName;
+extern const std::string_view kHideWhenTransparentAttributeName;
+// WithHighlightedRegion
+extern const std::string_view kHighlightColorAttributeName;
+extern const std::string_view kHighlightEditRangeAttributeName;
+extern const std::string_view kHighlightDisplayExtremitiesAttributeName;
+// WithSwitch
+extern const std::string_view kSwitchImgAttributeName;
+extern const std::string_view kSwitchSensitivityAttributeName;
+extern const std::string_view kSwitchOnMinAttributeName;
+extern const std::string_view kSwitchOnMaxAttributeName;
+extern const std::string_view kSwitchOnStateAttributeName;
+extern const std::string_view kTooltipOnAttributeName;
+extern const std::string_view kTooltipOffAttributeName;
+// WithFeedback
+extern const std::string_view kFeedbackColorAttributeName;
+extern const std::string_view kFeedbackOverModulationAttributeName;
+extern const std::string_view kFeedbackReverseAttributeName;
+extern const std::string_view kFeedbackHideMainParamAttributeName;
+extern const std::string_view kFeedbackDisplaySpanAttributeName;
+extern const std::string_view kFeedbackSmoothSpanAttributeName;
+extern const std::string_view kFeedbackSmoothWindowAttributeName;
+extern const std::string_view kFeedbackDataTypeAttributeName;
+extern const std::string_view kFeedbackDataOffsetAttributeName;
+extern const std::string_view kFeedbackDataSizeAttributeName;
+extern const std::string_view kUseAssignParamAsDataAttributeName;
+extern const std::string_view kHideSliderIfNotAssignedAttributeName;
+extern const std::string_view kFeedbackHistorySizeAttributeName;
+// WithModulationDisplay
+extern const std::string_view kModColorAttributeName;
+extern const std::string_view kModInactiveColorAttributeName;
+extern const std::string_view kModNoAmountColorAttributeName;
+extern const std::string_view kModHoverColorAttributeName;
+extern const std::string_view kModAmountClickAttributeName;
+extern const std::string_view kModBaseClickAttributeName;
+extern const std::string_view kModReverseAttributeName;
+extern const std::string_view kModRangeMultiplierAttributeName;
+extern const std::string_view kModDeadZoneAttributeName;
+extern const std::string_view kShowEmptyAmountAttributeName;
+extern const std::string_view kUseDestIndexAsFeedbackOffsetAttributeName;
+extern const std::string_view kModAssignAlwaysOnAttributeName;
+extern const std::string_view kShowSliderWhenAssigningAttributeName;
+// WithFader
+extern const std::string_view kFaderImageAttributeName;
+extern const std::string_view kFaderImageHoverAttributeName;
+extern const std::string_view kFaderImageDisabledAttributeName;
+extern const std::string_view kFaderSizeAttributeName;
+extern const std::string_view kFaderMoustacheBoxExternalSizeAttributeName;
+extern const std::string_view kFaderShapeAttributeName;
+extern const std::string_view kFaderHoverSizeRatioAttributeName;
+extern const std::string_view kFaderColorAttributeName;
+extern const std::string_view kFaderHoverColorAttributeName;
+extern const std::string_view kFaderBorderColorAttributeName;
+extern const std::string_view kFaderHoverBorderColorAttributeName;
+extern const std::string_view kFaderGlowAttributeName;
+extern const std::string_view kFaderGlowSizeAttributeName;
+extern const std::string_view kFaderBorderThicknessAttributeName;
+extern const std::string_view kFaderHoverBorderThicknessAttributeName;
+extern const std::string_view kFaderCornersSizeAttributeName;
+extern const std::string_view kJumpToMouseAttributeName;
+extern const std::string_view kFaderWithTextAttributeName;
+extern const std::string_view kFaderWithStaticTextAttributeName;
+extern const std::string_view kEnableHitTestAttributeName;
+extern const std::string_view kFaderHitBoxExpandAttributeName;
+extern const std::string_view kFaderShadowColorAttributeName;
+extern const std::string_view kFaderShadowSizeAttributeName;
+extern const std::string_view kFaderShadowXAttributeName;
+extern const std::string_view kFaderShadowYAttributeName;
+extern const std::string_view kFaderPaddingWidthAttributeName;
+extern const std::string_view kFaderPaddingHeightAttributeName;
+extern const std::string_view kFaderForceDragReleasePosAttributeName;
+extern const std::string_view kFaderDisplayArrowsAttributeName;
+extern const std::string_view kFaderDisplayArrowsHoverOnlyAttributeName;
+extern const std::string_view kFaderArrowsFontAttributeName;
+extern const std::string_view kFaderArrowsSizeAttributeName;
+extern const std::string_view kFaderArrowsColorAttributeName;
+extern const std::string_view kFaderArrowNextIconAttributeName;
+extern const std::string_view kFaderArrowPrevIconAttributeName;
+extern const std::string_view kFaderArrowsSpacingAttributeName;
+extern const std::string_view kFaderTooltipTrackingAttributeName;
 } // namespace Talvesk::SliderViewVocabulary

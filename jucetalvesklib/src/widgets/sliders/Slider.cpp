@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
+#include "jucetalvesklib/src/widgets/sliders/LeadingReal.h"
 #include "jucetalvesklib/src/widgets/sliders/PrecisionRemainder.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
@@ -31,15 +32,6 @@ using Attribute = rapidxml::xml_attribute<char>;
 std::string Text(const Attribute* inAttribute)
 {
     return std::string(inAttribute->value(), inAttribute->value_size());
-}
-
-// Leading blanks skipped, reading stops where the number ends, 0 when there is none.
-double LeadingReal(const std::string& inText)
-{
-    const char* begin = inText.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    return end == begin ? 0.0 : value;
 }
 
 const std::pair<const char*, SliderStyle> kStyleNames[] = {

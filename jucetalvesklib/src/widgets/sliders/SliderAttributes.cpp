@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "jucetalvesklib/src/widgets/sliders/LeadingReal.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -26,15 +27,6 @@ std::string Text(const Attribute* inAttribute)
     return std::string(inAttribute->value(), inAttribute->value_size());
 }
 
-// Leading blanks skipped, reading stops where the number ends, 0 when there is none.
-double LeadingReal(const std::string& inText)
-{
-    const char* begin = inText.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    return end == begin ? 0.0 : value;
-}
-
 int32_t LeadingInteger(const std::string& inText)
 {
     const char* begin = inText.c_str();
@@ -46,6 +38,14 @@ int32_t LeadingInteger(const std::string& inText)
 }
 
 } // namespace
+
+double LeadingReal(const std::string& inText)
+{
+    const char* begin = inText.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    return end == begin ? 0.0 : value;
+}
 
 SnapToPrecision ParseSnapToPrecision(const std::string& inText)
 {

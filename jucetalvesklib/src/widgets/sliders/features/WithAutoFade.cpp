@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -11,20 +14,54 @@ namespace
 {
 constexpr int32_t kFadeTickMs = 17;
 
-void AddMillisecondsEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                          uint32_t WithAutoFade::*inMember)
+// Expressions truncated to 64 bits, of which the low 32 are kept: -1 is the largest time.
+uint32_t Milliseconds(double inValue)
 {
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::UInt, 100u,
-        [inMember](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const WithAutoFade&>(inHolder).*inMember); },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& feature = dynamic_cast<WithAutoFade&>(ioHolder);
-            const auto value = static_cast<uint32_t>(inValue.AsDouble());
-            if (feature.*inMember != value)
-                feature.*inMember = value;
-        });
+    return static_cast<uint32_t>(static_cast<int64_t>(inValue));
+}
+
+// Given but not a number: 0.
+std::optional<uint32_t> ReadMilliseconds(const UI::RowSource& inSource, const std::string& inName)
+{
+    if (!inSource.Has(inName))
+        return std::nullopt;
+    return Milliseconds(inSource.Float(inName).value_or(0.0f));
+}
+
+uint32_t StoreMilliseconds(const UI::AttributeValue& inValue)
+{
+    return Milliseconds(inValue.AsDouble());
+}
+
+// A number, any but 0 being true; given but not a number: false.
+std::optional<bool> ReadNonZero(const WithAutoFade&, const UI::RowSource& inSource,
+                                const std::string& inName)
+{
+    if (!inSource.Has(inName))
+        return std::nullopt;
+    return inSource.Float(inName).value_or(0.0f) != 0.0f;
+}
+
+const UI::AttributeRows<WithAutoFade>& FadeRows()
+{
+    using F = WithAutoFade;
+    namespace V = SliderViewVocabulary;
+    using MsRow = SliderFeatureDetail::UnsignedRow<F, uint32_t>;
+    constexpr auto kUInt = UI::AttributeType::UInt;
+    static const UI::AttributeRows<F> rows = {
+        MsRow(V::kFadeInTimeMsAttributeName, &F::mFadeInTime, 100u, kUInt, ReadMilliseconds,
+              StoreMilliseconds),
+        // Left out, the idle time is the fade-in time.
+        MsRow(V::kIdleTimeMsAttributeName, &F::mIdleTime, 100u, kUInt, ReadMilliseconds,
+              StoreMilliseconds)
+            .From(&F::mFadeInTime),
+        MsRow(V::kFadeOutTimeMsAttributeName, &F::mFadeOutTime, 100u, kUInt, ReadMilliseconds,
+              StoreMilliseconds),
+        SliderFeatureDetail::Row<F>(V::kHideWhenTransparentAttributeName,
+                                    &F::mHideWhenTransparent, false)
+            .ReadBy(ReadNonZero),
+    };
+    return rows;
 }
 } // namespace
 
@@ -108,40 +145,22 @@ void WithAutoFade::FadeTimer::Tick()
     }
 }
 
-WithAutoFade::WithAutoFade() = default;
+WithAutoFade::WithAutoFade()
+{
+    UI::ResetRows(FadeRows(), *this);
+}
+
 WithAutoFade::~WithAutoFade() = default;
 
 void WithAutoFade::AddAttributes(UI::AttributesTable& ioTable)
 {
-    AddMillisecondsEntry(ioTable, "fade-in-time-ms", &WithAutoFade::mFadeInTime);
-    AddMillisecondsEntry(ioTable, "idle-time-ms", &WithAutoFade::mIdleTime);
-    AddMillisecondsEntry(ioTable, "fade-out-time-ms", &WithAutoFade::mFadeOutTime);
-    ioTable.AddMemberAttribute<WithAutoFade>("hide-when-transparent",
-                                             &WithAutoFade::mHideWhenTransparent, false);
+    UI::AddRows(FadeRows(), ioTable);
 }
 
 void WithAutoFade::InitFromXML(const Node* inNode, const std::string&, UI::SShared& ioShared,
                                const UI::ParametersAttributes&)
 {
-    const UI::RowSource xml(inNode, ioShared);
-    // Expressions truncated to 64 bits, of which the low 32 are kept: -1 is the largest time.
-    const auto milliseconds = [&xml](const char* inName) -> std::optional<uint32_t>
-    {
-        if (!xml.Has(inName))
-            return std::nullopt;
-        float value = 0.0f;
-        xml.Read(inName, value);
-        return static_cast<uint32_t>(static_cast<int64_t>(value));
-    };
-    mFadeInTime = milliseconds("fade-in-time-ms").value_or(mFadeInTime);
-    mIdleTime = milliseconds("idle-time-ms").value_or(mFadeInTime);
-    mFadeOutTime = milliseconds("fade-out-time-ms").value_or(mFadeOutTime);
-    if (xml.Has("hide-when-transparent"))
-    {
-        float value = 0.0f;
-        xml.Read("hide-when-transparent", value);
-        mHideWhenTransparent = value != 0.0f;
-    }
+    UI::ApplyRows(FadeRows(), UI::RowSource(inNode, ioShared), *this);
     MakeTimer();
     GetSlider().RegisterSlot<void(int)>(
         "SetForceFadeIn", UI::SlotFunction<void(int)>([this](int inOn) { SetForceFadeIn(inOn); }));

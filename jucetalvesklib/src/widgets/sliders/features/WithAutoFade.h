@@ -64,10 +64,10 @@ public:
     void SetFadeClock(IClock& ioClock);
     FadeTimer* GetFadeTimer() const { return mFadeTimer.get(); }
 
-    uint32_t mFadeInTime = 100;
-    uint32_t mIdleTime = 100;
-    uint32_t mFadeOutTime = 100;
-    bool mHideWhenTransparent = false;
+    uint32_t mFadeInTime;
+    uint32_t mIdleTime;
+    uint32_t mFadeOutTime;
+    bool mHideWhenTransparent;
 
 private:
     void MakeTimer();

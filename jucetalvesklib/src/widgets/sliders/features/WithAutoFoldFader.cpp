@@ -1,5 +1,10 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithAutoFoldFader.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -7,11 +12,41 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 constexpr int32_t kFoldTickMs = 10;
+
+// A number of milliseconds, fraction dropped, none below 0.
+std::optional<uint64_t> ReadDuration(const UI::RowSource& inSource, const std::string& inName)
+{
+    const std::optional<float> value = inSource.Float(inName);
+    if (!value)
+        return std::nullopt;
+    return static_cast<uint64_t>(std::max(*value, 0.0f));
+}
+
+uint64_t StoreDuration(const UI::AttributeValue& inValue)
+{
+    return static_cast<uint64_t>(std::max(inValue.AsDouble(), 0.0));
+}
+
+const UI::AttributeRows<WithAutoFoldFader>& FoldRows()
+{
+    using F = WithAutoFoldFader;
+    namespace V = SliderViewVocabulary;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kFaderPaddingFoldHeightAttributeName, &F::mFoldedHeight,
+                                    0.0f),
+        SliderFeatureDetail::Row<F>(V::kFaderPaddingFoldWidthAttributeName, &F::mFoldedWidth, 0.0f),
+        SliderFeatureDetail::UnsignedRow<F, uint64_t>(
+            V::kFoldAnimationDurationMsAttributeName, &F::mAnimationDurationMs, 500u,
+            UI::AttributeType::UInt, ReadDuration, StoreDuration),
+    };
+    return rows;
+}
 } // namespace
 
 WithAutoFoldFader::WithAutoFoldFader()
     : mTimer(std::make_unique<ClockTimer>([this] { Step(); }))
 {
+    UI::ResetRows(FoldRows(), *this);
 }
 
 WithAutoFoldFader::~WithAutoFoldFader()
@@ -24,24 +59,7 @@ WithAutoFoldFader::~WithAutoFoldFader()
 void WithAutoFoldFader::AddAttributes(UI::AttributesTable& ioTable)
 {
     WithFader::AddAttributes(ioTable);
-    ioTable.AddMemberAttribute<WithAutoFoldFader>("fader-padding-fold-height",
-                                                  &WithAutoFoldFader::mFoldedHeight, 0.0f);
-    ioTable.AddMemberAttribute<WithAutoFoldFader>("fader-padding-fold-width",
-                                                  &WithAutoFoldFader::mFoldedWidth, 0.0f);
-    ioTable.AddAttribute(
-        "fold-animation-duration-ms", UI::AttributeType::UInt, 500u,
-        [](const UI::AttributesHolder& inHolder)
-        {
-            return UI::AttributeValue(
-                dynamic_cast<const WithAutoFoldFader&>(inHolder).mAnimationDurationMs);
-        },
-        [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& feature = dynamic_cast<WithAutoFoldFader&>(ioHolder);
-            const auto value = static_cast<uint64_t>(std::max(inValue.AsDouble(), 0.0));
-            if (feature.mAnimationDurationMs != value)
-                feature.mAnimationDurationMs = value;
-        });
+    UI::AddRows(FoldRows(), ioTable);
 }
 
 void WithAutoFoldFader::InitFromXML(const Node* inNode, const std::string& inName,
@@ -50,12 +68,7 @@ void WithAutoFoldFader::InitFromXML(const Node* inNode, const std::string& inNam
     WithFader::InitFromXML(inNode, inName, ioShared, inParams);
     mUnfoldedHeight = static_cast<float>(mPaddingHeight);
     mUnfoldedWidth = static_cast<float>(mPaddingWidth);
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("fader-padding-fold-height", mFoldedHeight);
-    xml.Read("fader-padding-fold-width", mFoldedWidth);
-    auto duration = static_cast<float>(mAnimationDurationMs);
-    xml.Read("fold-animation-duration-ms", duration);
-    mAnimationDurationMs = static_cast<uint64_t>(std::max(duration, 0.0f));
+    UI::ApplyRows(FoldRows(), UI::RowSource(inNode, ioShared), *this);
     mPaddingHeight = static_cast<int32_t>(mFoldedHeight);
     mPaddingWidth = static_cast<int32_t>(mFoldedWidth);
     mMouseListener.mEnter = [this](const juce::MouseEvent&) { StartFold(true); };

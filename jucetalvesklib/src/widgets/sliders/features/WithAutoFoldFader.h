@@ -54,9 +54,9 @@ public:
     // Quadratic ease-in-out of t in 0..1.
     static float Ease(float inT);
 
-    float mFoldedHeight = 0.0f;
-    float mFoldedWidth = 0.0f;
-    uint64_t mAnimationDurationMs = 500;
+    float mFoldedHeight;
+    float mFoldedWidth;
+    uint64_t mAnimationDurationMs;
 
 private:
     void Step();

@@ -1,7 +1,6 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithDiscretization.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "constants/SliderViewVocabulary.h"
@@ -12,27 +11,21 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 // The mask's entry takes the modifier text a running GUI writes as well as a number.
-void AddModifierEntry(UI::AttributesTable& ioTable, const std::string& inName)
+void AddModifierEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                      int32_t WithDiscretization::*inMember, int32_t inDefault)
 {
     ioTable.AddAttribute(
-        inName, UI::AttributeType::Int, int32_t{0},
-        [](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const WithDiscretization&>(inHolder).mModifierMask); },
-        [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        inName, UI::AttributeType::Int, inDefault,
+        [inMember](const UI::AttributesHolder& inHolder)
+        { return UI::AttributeValue(dynamic_cast<const WithDiscretization&>(inHolder).*inMember); },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
         {
             auto& feature = dynamic_cast<WithDiscretization&>(ioHolder);
             const int32_t mask =
                 inValue.IsString() ? ParseMouseModifiers(inValue.AsString()) : inValue.AsInt();
-            if (feature.mModifierMask != mask)
-                feature.mModifierMask = mask;
+            if (feature.*inMember != mask)
+                feature.*inMember = mask;
         });
-}
-
-std::optional<int32_t> ReadModifiers(const WithDiscretization& inFeature,
-                                     const UI::RowSource& inSource, const std::string& inName)
-{
-    return GetMouseModifiersAttribute(inName, inSource.GetNode(), inSource.GetStyle(),
-                                      inFeature.mModifierMask, inSource.GetShared());
 }
 
 const UI::AttributeRows<WithDiscretization>& DiscretizationRows()
@@ -43,7 +36,7 @@ const UI::AttributeRows<WithDiscretization>& DiscretizationRows()
         SliderFeatureDetail::Row<F>(V::kStepsAttributeName, &F::mSteps, -1),
         SliderFeatureDetail::Row<F>(V::kApplyDiscretizationOnlyOnAttributeName,
                                     &F::mModifierMask, 0)
-            .ReadBy(ReadModifiers)
+            .ReadBy(SliderFeatureDetail::ModifiersReading(&F::mModifierMask))
             .EntryBy(AddModifierEntry),
     };
     return rows;

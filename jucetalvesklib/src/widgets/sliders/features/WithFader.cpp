@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
@@ -12,12 +15,12 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-using SliderFeatureDetail::AddColourEntry;
 using SliderFeatureDetail::ParseHexColour;
+namespace V = SliderViewVocabulary;
 
-constexpr const char* kImage = "fader-image";
-constexpr const char* kImageHover = "fader-image-hover";
-constexpr const char* kImageDisabled = "fader-image-disabled";
+const std::string kImage(V::kFaderImageAttributeName);
+const std::string kImageHover(V::kFaderImageHoverAttributeName);
+const std::string kImageDisabled(V::kFaderImageDisabledAttributeName);
 const juce::Colour kNone(0x00000000u);
 
 DragReleasePosition AutomaticReleasePosition(const ISlider& inSlider)
@@ -26,9 +29,9 @@ DragReleasePosition AutomaticReleasePosition(const ISlider& inSlider)
                                             : DragReleasePosition::Middle;
 }
 
-void AddImageEntry(UI::AttributesTable& ioTable, const char* inRole)
+void AddImageEntry(UI::AttributesTable& ioTable, const std::string& inRole)
 {
-    const std::string role(inRole);
+    const std::string& role = inRole;
     ioTable.AddAttribute(
         role, UI::AttributeType::String, std::string(),
         [role](const UI::AttributesHolder& inHolder)
@@ -44,9 +47,103 @@ void AddImageEntry(UI::AttributesTable& ioTable, const char* inRole)
                 TLOG("gui", eLogError, slider.getName() << ": image " << path << " not found");
         });
 }
+
+// "fader-glow" when given; else a "fader-glow-size" other than -1 turns the glow on.
+std::optional<bool> ReadGlow(const WithFader&, const UI::RowSource& inSource,
+                             const std::string& inName)
+{
+    if (const std::optional<bool> glow = inSource.Bool(inName))
+        return glow;
+    const std::optional<float> size = inSource.Float(V::kFaderGlowSizeAttributeName);
+    if (size && *size != -1.0f)
+        return true;
+    return std::nullopt;
+}
+
+// A size of -1 is no size: the default stays.
+std::optional<float> ReadGlowSize(const WithFader&, const UI::RowSource& inSource,
+                                  const std::string& inName)
+{
+    const std::optional<float> size = inSource.Float(inName);
+    if (size && *size != -1.0f)
+        return size;
+    return std::nullopt;
+}
+
+bool ArrowsShown(const WithFader& inFader, const UI::RowSource&)
+{
+    return inFader.mDisplayArrows || inFader.mDisplayArrowsOnHoverOnly;
+}
+
+bool ReleasePositionGiven(const WithFader&, const UI::RowSource& inSource)
+{
+    return inSource.Has(V::kDragReleasePosAttributeName);
+}
+
+const UI::AttributeRows<WithFader>& FaderRows()
+{
+    using F = WithFader;
+    namespace D = SliderFeatureDetail;
+    constexpr auto kBuildOnly = UI::RowUse::BuildOnly;
+    static const UI::AttributeRows<F> rows = {
+        D::Row<F>(V::kFaderSizeAttributeName, &F::mSize, 0.0f),
+        D::Row<F>(V::kFaderMoustacheBoxExternalSizeAttributeName, &F::mMoustacheExternalSize, 0.0f),
+        D::Row<F>(V::kFaderColorAttributeName, &F::mColour, kNone),
+        // Left out, the fill colour.
+        D::Row<F>(V::kFaderHoverColorAttributeName, &F::mHoverColour, kNone, kBuildOnly)
+            .From(&F::mColour),
+        D::Row<F>(V::kJumpToMouseAttributeName, &F::mJumpToMouse, true),
+        D::Row<F>(V::kFaderGlowSizeAttributeName, &F::mGlowSize, 17.0f).ReadBy(ReadGlowSize),
+        D::Row<F>(V::kFaderGlowAttributeName, &F::mGlow, false).ReadBy(ReadGlow),
+        D::Row<F>(V::kFaderHoverSizeRatioAttributeName, &F::mHoverSizeRatio, 1.0f),
+        D::Row<F>(V::kFaderCornersSizeAttributeName, &F::mCornersSize, 0.0f),
+        D::Row<F>(V::kFaderWithTextAttributeName, &F::mWithText, false),
+        D::Row<F>(V::kFaderWithStaticTextAttributeName, &F::mWithStaticText, false, kBuildOnly),
+        D::Row<F>(V::kEnableHitTestAttributeName, &F::mHitTestEnabled, false),
+        D::Row<F>(V::kFaderHitBoxExpandAttributeName, &F::mHitBoxExpand, 0.0f),
+        D::Row<F>(V::kFaderBorderThicknessAttributeName, &F::mBorderThickness, 0.0f),
+        D::Row<F>(V::kFaderBorderColorAttributeName, &F::mBorderColour, kNone),
+        D::Row<F>(V::kFaderHoverBorderThicknessAttributeName, &F::mHoverBorderThickness, 0.0f),
+        D::Row<F>(V::kFaderHoverBorderColorAttributeName, &F::mHoverBorderColour, kNone),
+        D::Row<F>(V::kFaderShadowColorAttributeName, &F::mShadowColour, juce::Colour(0xff000000u),
+                  kBuildOnly),
+        D::Row<F>(V::kFaderShadowSizeAttributeName, &F::mShadowSize, 0.0f, kBuildOnly),
+        D::Row<F>(V::kFaderShadowXAttributeName, &F::mShadowX, 0.0f, kBuildOnly),
+        D::Row<F>(V::kFaderShadowYAttributeName, &F::mShadowY, 0.0f, kBuildOnly),
+        D::Row<F>(V::kFaderPaddingWidthAttributeName, &F::mPaddingWidth, 0),
+        D::Row<F>(V::kFaderPaddingHeightAttributeName, &F::mPaddingHeight, 0),
+        D::Row<F>(V::kFaderForceDragReleasePosAttributeName, &F::mForceDragReleasePosition, false,
+                  kBuildOnly)
+            .When(ReleasePositionGiven),
+        D::Row<F>(V::kFaderDisplayArrowsAttributeName, &F::mDisplayArrows, false),
+        D::Row<F>(V::kFaderDisplayArrowsHoverOnlyAttributeName, &F::mDisplayArrowsOnHoverOnly,
+                  false),
+        // The arrows' look is read only when they are shown.
+        D::Row<F>(V::kFaderArrowsFontAttributeName, &F::mArrowsFont,
+                  std::string("fontawesome-webfont.ttf"), kBuildOnly)
+            .When(ArrowsShown),
+        D::Row<F>(V::kFaderArrowsSizeAttributeName, &F::mArrowsSize, 15.0f)
+            .TableDefault(-1.0f)
+            .When(ArrowsShown),
+        D::Row<F>(V::kFaderArrowsColorAttributeName, &F::mArrowsColour, juce::Colour(0xffffffffu))
+            .When(ArrowsShown),
+        D::Row<F>(V::kFaderArrowNextIconAttributeName, &F::mNextArrowIcon,
+                  std::string("\xef\x81\xb7"))
+            .When(ArrowsShown),
+        D::Row<F>(V::kFaderArrowPrevIconAttributeName, &F::mPreviousArrowIcon,
+                  std::string("\xef\x81\xb8"))
+            .When(ArrowsShown),
+        D::Row<F>(V::kFaderArrowsSpacingAttributeName, &F::mArrowsSpacing, 0.0f).When(ArrowsShown),
+        D::Row<F>(V::kFaderTooltipTrackingAttributeName, &F::mTooltipTracking, false, kBuildOnly),
+    };
+    return rows;
+}
 } // namespace
 
-WithFader::WithFader() = default;
+WithFader::WithFader()
+{
+    UI::ResetRows(FaderRows(), *this);
+}
 WithFader::~WithFader() = default;
 
 FaderShape WithFader::ParseShape(const std::string& inWord, const std::string& inComponent)
@@ -65,11 +162,9 @@ void WithFader::AddAttributes(UI::AttributesTable& ioTable)
     AddImageEntry(ioTable, kImage);
     AddImageEntry(ioTable, kImageHover);
     AddImageEntry(ioTable, kImageDisabled);
-    ioTable.AddMemberAttribute<WithFader>("fader-size", &WithFader::mSize, 0.0f);
-    ioTable.AddMemberAttribute<WithFader>("fader-moustache-box-external-size",
-                                          &WithFader::mMoustacheExternalSize, 0.0f);
+    UI::AddRows(FaderRows(), ioTable);
     ioTable.AddAttribute(
-        "fader-shape", UI::AttributeType::Int, 0,
+        std::string(V::kFaderShapeAttributeName), UI::AttributeType::Int, 0,
         [](const UI::AttributesHolder& inHolder)
         { return UI::AttributeValue(static_cast<int32_t>(dynamic_cast<const WithFader&>(inHolder).mShape)); },
         [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
@@ -79,38 +174,6 @@ void WithFader::AddAttributes(UI::AttributesTable& ioTable)
         },
         [](const std::string& inText, const std::string& inHolder)
         { return UI::AttributeValue(static_cast<int32_t>(ParseShape(inText, inHolder))); });
-    ioTable.AddMemberAttribute<WithFader>("fader-hover-size-ratio", &WithFader::mHoverSizeRatio,
-                                          1.0f);
-    AddColourEntry<WithFader>(ioTable, "fader-color", &WithFader::mColour, kNone);
-    AddColourEntry<WithFader>(ioTable, "fader-border-color", &WithFader::mBorderColour, kNone);
-    AddColourEntry<WithFader>(ioTable, "fader-hover-border-color", &WithFader::mHoverBorderColour,
-                              kNone);
-    ioTable.AddMemberAttribute<WithFader>("fader-glow", &WithFader::mGlow, false);
-    ioTable.AddMemberAttribute<WithFader>("fader-glow-size", &WithFader::mGlowSize, 17.0f);
-    ioTable.AddMemberAttribute<WithFader>("fader-border-thickness", &WithFader::mBorderThickness,
-                                          0.0f);
-    ioTable.AddMemberAttribute<WithFader>("fader-hover-border-thickness",
-                                          &WithFader::mHoverBorderThickness, 0.0f);
-    ioTable.AddMemberAttribute<WithFader>("fader-corners-size", &WithFader::mCornersSize, 0.0f);
-    ioTable.AddMemberAttribute<WithFader>("jump-to-mouse", &WithFader::mJumpToMouse, true);
-    ioTable.AddMemberAttribute<WithFader>("fader-with-text", &WithFader::mWithText, false);
-    ioTable.AddMemberAttribute<WithFader>("enable-hit-test", &WithFader::mHitTestEnabled, false);
-    ioTable.AddMemberAttribute<WithFader>("fader-padding-width", &WithFader::mPaddingWidth, 0);
-    ioTable.AddMemberAttribute<WithFader>("fader-padding-height", &WithFader::mPaddingHeight, 0);
-    ioTable.AddMemberAttribute<WithFader>("fader-display-arrows", &WithFader::mDisplayArrows,
-                                          false);
-    ioTable.AddMemberAttribute<WithFader>("fader-display-arrows-hover-only",
-                                          &WithFader::mDisplayArrowsOnHoverOnly, false);
-    ioTable.AddMemberAttribute<WithFader>("fader-arrows-size", &WithFader::mArrowsSize, -1.0f);
-    AddColourEntry<WithFader>(ioTable, "fader-arrows-color", &WithFader::mArrowsColour,
-                              juce::Colour(0xffffffffu));
-    ioTable.AddMemberAttribute<WithFader>("fader-arrow-next-icon", &WithFader::mNextArrowIcon);
-    ioTable.AddMemberAttribute<WithFader>("fader-arrow-prev-icon",
-                                          &WithFader::mPreviousArrowIcon);
-    ioTable.AddMemberAttribute<WithFader>("fader-arrows-spacing", &WithFader::mArrowsSpacing,
-                                          0.0f);
-    ioTable.AddMemberAttribute<WithFader>("fader-hit-box-expand", &WithFader::mHitBoxExpand,
-                                          0.0f);
 }
 
 void WithFader::CheckImage(const std::string& inPath, const std::string& inComponent)
@@ -122,10 +185,10 @@ void WithFader::CheckImage(const std::string& inPath, const std::string& inCompo
     }
     else if (mSize == 0.0f)
         THROW_EXCEPTION("Fader " << inComponent << " needs a " << kImage << " or a "
-                                 << "fader-size");
+                                 << V::kFaderSizeAttributeName);
 }
 
-void WithFader::CheckVariantImage(const char* inRole, const std::string& inPath,
+void WithFader::CheckVariantImage(const std::string& inRole, const std::string& inPath,
                                   const std::string& inMainPath, const std::string& inComponent)
 {
     if (inPath.empty())
@@ -135,13 +198,13 @@ void WithFader::CheckVariantImage(const char* inRole, const std::string& inPath,
                                  << inRole);
     if (!GetSlider().SetImage(inRole, inPath))
     {
-        if (std::string(inRole) == kImageHover)
+        if (inRole == kImageHover)
             THROW_EXCEPTION("Fader hover image " << inPath << " doesn't exists.");
         THROW_EXCEPTION("Fader disabled image " << inPath << " doesn't exist.");
     }
 }
 
-void WithFader::CheckImageSizes(const char* inRole, int32_t inWidth, int32_t inHeight)
+void WithFader::CheckImageSizes(const std::string& inRole, int32_t inWidth, int32_t inHeight)
 {
     ISlider& slider = GetSlider();
     if (!slider.HasImage(inRole))
@@ -159,17 +222,11 @@ void WithFader::InitFromXML(const Node* inNode, const std::string& inName, UI::S
 {
     ISlider& slider = GetSlider();
     const UI::RowSource xml(inNode, ioShared);
-    std::string image;
-    std::string hover;
-    std::string disabled;
-    xml.Read(kImage, image);
-    xml.Read(kImageHover, hover);
-    xml.Read(kImageDisabled, disabled);
-    xml.Read("fader-size", mSize);
-    xml.Read("fader-moustache-box-external-size", mMoustacheExternalSize);
-    std::string shape = "rectangle";
-    xml.Read("fader-shape", shape);
-    mShape = ParseShape(shape, inName);
+    const std::string image = xml.Text(kImage).value_or(std::string());
+    const std::string hover = xml.Text(kImageHover).value_or(std::string());
+    const std::string disabled = xml.Text(kImageDisabled).value_or(std::string());
+    UI::ApplyRows(FaderRows(), xml, *this);
+    mShape = ParseShape(xml.Text(V::kFaderShapeAttributeName).value_or("rectangle"), inName);
 
     CheckImage(image, inName);
     CheckVariantImage(kImageHover, hover, image, inName);
@@ -184,55 +241,15 @@ void WithFader::InitFromXML(const Node* inNode, const std::string& inName, UI::S
         CheckImageSizes(kImageDisabled, width, height);
         mSize = static_cast<float>(slider.IsHorizontalSlider() ? width : height);
     }
-
-    xml.Read("fader-color", mColour);
-    mHoverColour = mColour;
-    xml.Read("fader-hover-color", mHoverColour);
-    xml.Read("jump-to-mouse", mJumpToMouse);
-
-    float glowSize = -1.0f;
-    xml.Read("fader-glow-size", glowSize);
-    if (glowSize != -1.0f)
-    {
-        mGlow = true;
-        mGlowSize = glowSize;
-    }
-    else
-        mGlowSize = 17.0f;
-    xml.Read("fader-glow", mGlow);
-
-    xml.Read("fader-hover-size-ratio", mHoverSizeRatio);
-    xml.Read("fader-corners-size", mCornersSize);
-    xml.Read("fader-with-text", mWithText);
-    xml.Read("fader-with-static-text", mWithStaticText);
     if (mWithText && mWithStaticText)
         THROW_EXCEPTION(inName << ": cannot have both fader-display-text and "
                                   "fader-display-static-text.");
-
-    xml.Read("enable-hit-test", mHitTestEnabled);
-    xml.Read("fader-hit-box-expand", mHitBoxExpand);
-    xml.Read("fader-border-thickness", mBorderThickness);
-    xml.Read("fader-border-color", mBorderColour);
-    xml.Read("fader-hover-border-thickness", mHoverBorderThickness);
-    xml.Read("fader-hover-border-color", mHoverBorderColour);
-
-    xml.Read("fader-shadow-color", mShadowColour);
-    xml.Read("fader-shadow-size", mShadowSize);
-    xml.Read("fader-shadow-x", mShadowX);
-    xml.Read("fader-shadow-y", mShadowY);
-    xml.Read("fader-padding-width", mPaddingWidth);
-    xml.Read("fader-padding-height", mPaddingHeight);
     mPaddingWidth = std::max(mPaddingWidth, 0);
     mPaddingHeight = std::max(mPaddingHeight, 0);
-
-    if (xml.Has("drag-release-pos"))
-        xml.Read("fader-force-drag-release-pos", mForceDragReleasePosition);
-    else
+    if (!xml.Has(V::kDragReleasePosAttributeName))
         slider.mDragReleasePosition = AutomaticReleasePosition(slider);
 
     RegisterSlots(inName, image);
-    ReadArrows(inNode, ioShared);
-    xml.Read("fader-tooltip-tracking", mTooltipTracking);
 }
 
 void WithFader::RegisterSlots(const std::string& inComponent, const std::string& inMainPath)
@@ -262,7 +279,7 @@ void WithFader::RegisterSlots(const std::string& inComponent, const std::string&
     colourSlot("SetFaderBorderColor", &WithFader::mBorderColour);
     colourSlot("SetFaderHoverBorderColor", &WithFader::mHoverBorderColour);
     const auto imageSlot = [this, &slider, inComponent, inMainPath](const char* inName,
-                                                                    const char* inRole)
+                                                                    const std::string& inRole)
     {
         slider.RegisterSlot<void(const std::string&)>(
             inName, Slot(
@@ -274,7 +291,7 @@ void WithFader::RegisterSlots(const std::string& inComponent, const std::string&
                                 if (role == kImage)
                                     CheckImage(inPath, inComponent);
                                 else
-                                    CheckVariantImage(role.c_str(), inPath, inMainPath,
+                                    CheckVariantImage(role, inPath, inMainPath,
                                                       inComponent);
                             }
                             catch (const CException& inError)
@@ -287,21 +304,6 @@ void WithFader::RegisterSlots(const std::string& inComponent, const std::string&
     imageSlot("SetFaderImage", kImage);
     imageSlot("SetFaderImageHover", kImageHover);
     imageSlot("SetFaderImageDisabled", kImageDisabled);
-}
-
-void WithFader::ReadArrows(const Node* inNode, UI::SShared& ioShared)
-{
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("fader-display-arrows", mDisplayArrows);
-    xml.Read("fader-display-arrows-hover-only", mDisplayArrowsOnHoverOnly);
-    if (!mDisplayArrows && !mDisplayArrowsOnHoverOnly)
-        return;
-    xml.Read("fader-arrows-font", mArrowsFont);
-    xml.Read("fader-arrows-size", mArrowsSize);
-    xml.Read("fader-arrows-color", mArrowsColour);
-    xml.Read("fader-arrow-next-icon", mNextArrowIcon);
-    xml.Read("fader-arrow-prev-icon", mPreviousArrowIcon);
-    xml.Read("fader-arrows-spacing", mArrowsSpacing);
 }
 
 float WithFader::Scale() const
@@ -356,7 +358,7 @@ void WithFader::Draw(juce::Graphics& ioGraphics)
     ISlider& slider = GetSlider();
     const juce::Rectangle<float> bounds = GetDrawBounds();
     const bool hovered = SliderHovered();
-    const char* role = hovered && slider.HasImage(kImageHover) ? kImageHover : kImage;
+    const std::string& role = hovered && slider.HasImage(kImageHover) ? kImageHover : kImage;
     const juce::Colour fill =
         hovered && !ViewReportsHover() && mHoverColour != kNone ? mHoverColour : mColour;
     const bool disabled = !slider.isEnabled() ||

@@ -45,40 +45,41 @@ public:
     juce::Rectangle<float> GetPopupBounds() const;
     bool HasOpenJump() const { return mJumpController != nullptr; }
 
+    // Read apart from the rows: an unknown word is an error naming the component.
     FaderShape mShape = FaderShape::Rectangle;
-    float mSize = 0.0f;
-    float mHoverSizeRatio = 1.0f;
-    float mMoustacheExternalSize = 0.0f;
-    juce::Colour mColour{0x00000000u};
-    juce::Colour mHoverColour{0x00000000u};
-    juce::Colour mBorderColour{0x00000000u};
-    juce::Colour mHoverBorderColour{0x00000000u};
-    bool mGlow = false;
-    float mGlowSize = 17.0f;
-    float mCornersSize = 0.0f;
-    int32_t mPaddingWidth = 0;
-    int32_t mPaddingHeight = 0;
-    juce::Colour mShadowColour{0xff000000u};
-    float mShadowSize = 0.0f;
-    float mShadowX = 0.0f;
-    float mShadowY = 0.0f;
-    float mBorderThickness = 0.0f;
-    float mHoverBorderThickness = 0.0f;
-    bool mJumpToMouse = true;
-    bool mWithText = false;
-    bool mWithStaticText = false;
-    bool mHitTestEnabled = false;
-    float mHitBoxExpand = 0.0f;
-    bool mForceDragReleasePosition = false;
-    bool mDisplayArrows = false;
-    bool mDisplayArrowsOnHoverOnly = false;
-    std::string mArrowsFont = "fontawesome-webfont.ttf";
-    float mArrowsSize = 15.0f;
-    juce::Colour mArrowsColour{0xffffffffu};
-    std::string mNextArrowIcon = "\xef\x81\xb7";
-    std::string mPreviousArrowIcon = "\xef\x81\xb8";
-    float mArrowsSpacing = 0.0f;
-    bool mTooltipTracking = false;
+    float mSize;
+    float mHoverSizeRatio;
+    float mMoustacheExternalSize;
+    juce::Colour mColour;
+    juce::Colour mHoverColour;
+    juce::Colour mBorderColour;
+    juce::Colour mHoverBorderColour;
+    bool mGlow;
+    float mGlowSize;
+    float mCornersSize;
+    int32_t mPaddingWidth;
+    int32_t mPaddingHeight;
+    juce::Colour mShadowColour;
+    float mShadowSize;
+    float mShadowX;
+    float mShadowY;
+    float mBorderThickness;
+    float mHoverBorderThickness;
+    bool mJumpToMouse;
+    bool mWithText;
+    bool mWithStaticText;
+    bool mHitTestEnabled;
+    float mHitBoxExpand;
+    bool mForceDragReleasePosition;
+    bool mDisplayArrows;
+    bool mDisplayArrowsOnHoverOnly;
+    std::string mArrowsFont;
+    float mArrowsSize;
+    juce::Colour mArrowsColour;
+    std::string mNextArrowIcon;
+    std::string mPreviousArrowIcon;
+    float mArrowsSpacing;
+    bool mTooltipTracking;
 
 protected:
     // Whether the slider counts as hovered (its own or a forced hover) or is dragged.
@@ -92,10 +93,9 @@ protected:
 
 private:
     void CheckImage(const std::string& inPath, const std::string& inComponent);
-    void CheckVariantImage(const char* inRole, const std::string& inPath,
+    void CheckVariantImage(const std::string& inRole, const std::string& inPath,
                            const std::string& inMainPath, const std::string& inComponent);
-    void CheckImageSizes(const char* inRole, int32_t inWidth, int32_t inHeight);
-    void ReadArrows(const Node* inNode, UI::SShared& ioShared);
+    void CheckImageSizes(const std::string& inRole, int32_t inWidth, int32_t inHeight);
     void RegisterSlots(const std::string& inComponent, const std::string& inMainPath);
     void DrawImageHandle(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds,
                          const juce::Image& inImage, bool inMain);

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-using SliderFeatureDetail::AddColourEntry;
 using SliderFeatureDetail::IndexOfTitle;
 using SliderFeatureDetail::ParseHexColour;
 
@@ -33,39 +35,64 @@ bool Differs(const FeedbackRange& inA, const FeedbackRange& inB)
            inA.mMaximumPosition != inB.mMaximumPosition;
 }
 
-void AddSizeEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                  uint32_t WithFeedback::*inMember)
+// A count of bytes or samples: none below 0.
+std::optional<uint32_t> ReadSize(const UI::RowSource& inSource, const std::string& inName)
 {
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Int, 0,
-        [inMember](const UI::AttributesHolder& inHolder)
-        {
-            return UI::AttributeValue(
-                static_cast<int32_t>(dynamic_cast<const WithFeedback&>(inHolder).*inMember));
-        },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& feature = dynamic_cast<WithFeedback&>(ioHolder);
-            const auto value = static_cast<uint32_t>(std::max(inValue.AsInt(), 0));
-            if (feature.*inMember != value)
-                feature.*inMember = value;
-        });
+    const std::optional<int32_t> value = inSource.Int(inName);
+    if (!value)
+        return std::nullopt;
+    return static_cast<uint32_t>(std::max(*value, 0));
+}
+
+uint32_t StoreSize(const UI::AttributeValue& inValue)
+{
+    return static_cast<uint32_t>(std::max(inValue.AsInt(), 0));
+}
+
+namespace V = SliderViewVocabulary;
+
+const UI::AttributeRows<WithFeedback>& FeedbackRows()
+{
+    using F = WithFeedback;
+    using SizeRow = SliderFeatureDetail::UnsignedRow<F, uint32_t>;
+    constexpr auto kInt = UI::AttributeType::Int;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kFeedbackColorAttributeName, &F::mColour,
+                                    juce::Colour(0xffff0000u)),
+        SliderFeatureDetail::Row<F>(V::kFeedbackOverModulationAttributeName, &F::mOverModulation,
+                                    false),
+        SliderFeatureDetail::Row<F>(V::kFeedbackReverseAttributeName, &F::mReverse, false),
+        SliderFeatureDetail::Row<F>(V::kFeedbackHideMainParamAttributeName, &F::mHideMainParam,
+                                    false),
+        SliderFeatureDetail::Row<F>(V::kFeedbackDisplaySpanAttributeName, &F::mDisplaySpan, false),
+        SliderFeatureDetail::Row<F>(V::kFeedbackSmoothSpanAttributeName, &F::mSmoothSpan, false,
+                                    UI::RowUse::BuildOnly),
+        SizeRow(V::kFeedbackSmoothWindowAttributeName, &F::mSmoothWindow, 0u, kInt, ReadSize,
+                StoreSize),
+        SizeRow(V::kFeedbackDataOffsetAttributeName, &F::mDataOffset, 0u, kInt, ReadSize,
+                StoreSize),
+        SizeRow(V::kFeedbackDataSizeAttributeName, &F::mDataSize, 0u, kInt, ReadSize, StoreSize),
+        SliderFeatureDetail::Row<F>(V::kUseAssignParamAsDataAttributeName,
+                                    &F::mUseAssignParamAsData, false),
+        SliderFeatureDetail::Row<F>(V::kHideSliderIfNotAssignedAttributeName,
+                                    &F::mHideSliderIfNotAssigned, false),
+        SizeRow(V::kFeedbackHistorySizeAttributeName, &F::mHistorySize, 0u, kInt, ReadSize,
+                StoreSize),
+    };
+    return rows;
 }
 } // namespace
 
+WithFeedback::WithFeedback()
+{
+    UI::ResetRows(FeedbackRows(), *this);
+}
+
 void WithFeedback::AddAttributes(UI::AttributesTable& ioTable)
 {
-    ioTable.AddMemberAttribute<WithFeedback>("feedback-hide-main-param",
-                                             &WithFeedback::mHideMainParam, false);
-    AddColourEntry<WithFeedback>(ioTable, "feedback-color", &WithFeedback::mColour,
-                                 juce::Colour(0xffff0000u));
-    ioTable.AddMemberAttribute<WithFeedback>("feedback-reverse", &WithFeedback::mReverse, false);
-    ioTable.AddMemberAttribute<WithFeedback>("feedback-display-span", &WithFeedback::mDisplaySpan,
-                                             false);
-    AddSizeEntry(ioTable, "feedback-history-size", &WithFeedback::mHistorySize);
-    AddSizeEntry(ioTable, "feedback-smooth-window", &WithFeedback::mSmoothWindow);
+    UI::AddRows(FeedbackRows(), ioTable);
     ioTable.AddAttribute(
-        "feedback-data-type", UI::AttributeType::Int, 0,
+        std::string(V::kFeedbackDataTypeAttributeName), UI::AttributeType::Int, 0,
         [](const UI::AttributesHolder& inHolder)
         {
             return UI::AttributeValue(
@@ -78,48 +105,21 @@ void WithFeedback::AddAttributes(UI::AttributesTable& ioTable)
         },
         [](const std::string& inText, const std::string& inHolder)
         { return UI::AttributeValue(static_cast<int32_t>(ParseDataType(inText, inHolder))); });
-    AddSizeEntry(ioTable, "feedback-data-offset", &WithFeedback::mDataOffset);
-    AddSizeEntry(ioTable, "feedback-data-size", &WithFeedback::mDataSize);
-    ioTable.AddMemberAttribute<WithFeedback>("feedback-over-modulation",
-                                             &WithFeedback::mOverModulation, false);
-    ioTable.AddMemberAttribute<WithFeedback>("use-assign-param-as-data",
-                                             &WithFeedback::mUseAssignParamAsData, false);
-    ioTable.AddMemberAttribute<WithFeedback>("hide-slider-if-not-assigned",
-                                             &WithFeedback::mHideSliderIfNotAssigned, false);
 }
 
 void WithFeedback::InitFromXML(const Node* inNode, const std::string& inName,
                                UI::SShared& ioShared, const UI::ParametersAttributes& inParams)
 {
     const UI::RowSource xml(inNode, ioShared);
-    const auto size = [&xml](const char* inAttribute, uint32_t& ioValue)
-    {
-        int32_t value = static_cast<int32_t>(ioValue);
-        xml.Read(inAttribute, value);
-        ioValue = static_cast<uint32_t>(std::max(value, 0));
-    };
-    xml.Read("feedback-color", mColour);
-    xml.Read("feedback-over-modulation", mOverModulation);
-    xml.Read("feedback-reverse", mReverse);
-    xml.Read("feedback-hide-main-param", mHideMainParam);
-    xml.Read("feedback-display-span", mDisplaySpan);
-    xml.Read("feedback-smooth-span", mSmoothSpan);
+    UI::ApplyRows(FeedbackRows(), xml, *this);
     mFeedbackIndex = IndexOfTitle(inParams, "feedback");
     mAssignedIndex = IndexOfTitle(inParams, "assigned");
-    size("feedback-smooth-window", mSmoothWindow);
-    std::string type = "float";
-    xml.Read("feedback-data-type", type);
-    mDataType = ParseDataType(type, inName);
-    size("feedback-data-offset", mDataOffset);
+    mDataType = ParseDataType(xml.Text(V::kFeedbackDataTypeAttributeName).value_or("float"), inName);
     mReadOffset = mDataOffset;
-    size("feedback-data-size", mDataSize);
-    xml.Read("use-assign-param-as-data", mUseAssignParamAsData);
-    xml.Read("hide-slider-if-not-assigned", mHideSliderIfNotAssigned);
     if (mDataType == FeedbackDataType::Float && mDataSize % 4 != 0)
         THROW_EXCEPTION(inName << ": feedback-data-size must be a multiple of 4 for float "
                                   "data-type. Got "
                                << mDataSize << " bytes.");
-    size("feedback-history-size", mHistorySize);
     if (mFeedbackIndex != -1)
         if (const UI::IParameterController* controller =
                 GetSlider().FindParamController(FeedbackParamId());

@@ -22,6 +22,8 @@ public:
     using Node = rapidxml::xml_node<char>;
     static constexpr uint32_t kSliderHooks = SliderHookRows::kFeedback;
 
+    WithFeedback();
+
     static void AddAttributes(UI::AttributesTable& ioTable);
     // Throws CException (unknown data type, a float window not of whole floats, a window past
     // the parameter's data block).
@@ -38,20 +40,22 @@ public:
     static FeedbackRange ComputeRange(const std::vector<float>& inHistory, size_t inHistorySize,
                                       size_t inSmoothWindow, bool inReverse);
 
-    bool mReverse = false;
-    bool mHideMainParam = false;
-    uint32_t mSmoothWindow = 0;
-    bool mOverModulation = false;
+    bool mReverse;
+    bool mHideMainParam;
+    uint32_t mSmoothWindow;
+    bool mOverModulation;
+    // Read apart from the rows: an unknown word is an error naming the component.
     FeedbackDataType mDataType = FeedbackDataType::Float;
-    uint32_t mDataOffset = 0;
+    uint32_t mDataOffset;
     uint32_t mReadOffset = 0;
-    uint32_t mDataSize = 0;
-    uint32_t mHistorySize = 0;
-    juce::Colour mColour{0xffff0000u};
-    bool mHideSliderIfNotAssigned = false;
-    bool mDisplaySpan = false;
-    bool mSmoothSpan = false;
-    bool mUseAssignParamAsData = false;
+    uint32_t mDataSize;
+    uint32_t mHistorySize;
+    juce::Colour mColour;
+    bool mHideSliderIfNotAssigned;
+    bool mDisplaySpan;
+    // Read from the element only.
+    bool mSmoothSpan;
+    bool mUseAssignParamAsData;
     uint32_t mAssignedDataIndex = 0;
 
 protected:

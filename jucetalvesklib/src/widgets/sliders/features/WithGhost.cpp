@@ -1,19 +1,37 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithGhost.h"
 
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace
+{
+const UI::AttributeRows<WithGhost>& GhostRows()
+{
+    using F = WithGhost;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(SliderViewVocabulary::kGhostColorAttributeName,
+                                    &F::mGhostColour, juce::Colour(0x3fffffffu)),
+    };
+    return rows;
+}
+} // namespace
+
+WithGhost::WithGhost()
+{
+    UI::ResetRows(GhostRows(), *this);
+}
+
 void WithGhost::AddAttributes(UI::AttributesTable& ioTable)
 {
-    SliderFeatureDetail::AddColourEntry<WithGhost>(ioTable, "ghost-color", &WithGhost::mGhostColour,
-                                                   juce::Colour(0x3fffffffu));
+    UI::AddRows(GhostRows(), ioTable);
 }
 
 void WithGhost::InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string&,
                             UI::SShared& ioShared, const UI::ParametersAttributes&)
 {
-    UI::RowSource(inNode, ioShared).Read("ghost-color", mGhostColour);
+    UI::ApplyRows(GhostRows(), UI::RowSource(inNode, ioShared), *this);
 }
 
 void WithGhost::Draw(juce::Graphics& ioGraphics)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -9,21 +10,36 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 constexpr float kThinnestInset = 0.1f;
+
+const UI::AttributeRows<WithHideOnDefaultValue>& HideRows()
+{
+    using F = WithHideOnDefaultValue;
+    namespace V = SliderViewVocabulary;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kHiddingColorAttributeName, &F::mHidingColour,
+                                    juce::Colour(0xff555555u)),
+        SliderFeatureDetail::Row<F>(V::kHideComponentModeAttributeName, &F::mHideComponentMode,
+                                    false, UI::RowUse::BuildOnly),
+    };
+    return rows;
+}
 } // namespace
+
+WithHideOnDefaultValue::WithHideOnDefaultValue()
+{
+    UI::ResetRows(HideRows(), *this);
+}
 
 void WithHideOnDefaultValue::AddAttributes(UI::AttributesTable& ioTable)
 {
-    SliderFeatureDetail::AddColourEntry<WithHideOnDefaultValue>(
-        ioTable, "hidding-color", &WithHideOnDefaultValue::mHidingColour, juce::Colour(0xff555555u));
+    UI::AddRows(HideRows(), ioTable);
 }
 
 void WithHideOnDefaultValue::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                          const std::string&, UI::SShared& ioShared,
                                          const UI::ParametersAttributes&)
 {
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("hidding-color", mHidingColour);
-    xml.Read("hide-component-mode", mHideComponentMode);
+    UI::ApplyRows(HideRows(), UI::RowSource(inNode, ioShared), *this);
 }
 
 bool WithHideOnDefaultValue::IsAtDefault() const

@@ -10,14 +10,17 @@ class WithHideOnDefaultValue : public SliderFeature
 public:
     static constexpr uint32_t kSliderHooks = SliderHookRows::kHideOnDefaultValue;
 
+    WithHideOnDefaultValue();
+
     static void AddAttributes(UI::AttributesTable& ioTable);
     void InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string& inName,
                      UI::SShared& ioShared, const UI::ParametersAttributes& inParams);
     void OnParamChanged(int32_t inParamId);
     void Draw(juce::Graphics& ioGraphics);
 
-    juce::Colour mHidingColour{0xff555555u};
-    bool mHideComponentMode = false;
+    juce::Colour mHidingColour;
+    // Read from the element only.
+    bool mHideComponentMode;
 
 private:
     bool IsAtDefault() const;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "basictools/exception/CException.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -16,31 +17,39 @@ constexpr float kDragSensitivity = 0.004f;
 constexpr float kMinimumSpan = 0.05f;
 constexpr float kDefaultSpan = 0.25f;
 constexpr uint32_t kRangeBytes = 2 * sizeof(float);
+
+const UI::AttributeRows<WithHighlightedRegion>& HighlightRows()
+{
+    using F = WithHighlightedRegion;
+    namespace V = SliderViewVocabulary;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kHighlightColorAttributeName, &F::mHighlightColour,
+                                    juce::Colour(0xffffff00u)),
+        SliderFeatureDetail::Row<F>(V::kHighlightEditRangeAttributeName, &F::mEditRange, true),
+        SliderFeatureDetail::Row<F>(V::kHighlightDisplayExtremitiesAttributeName,
+                                    &F::mDisplayExtremities, true),
+    };
+    return rows;
+}
 } // namespace
 
-WithHighlightedRegion::WithHighlightedRegion() = default;
+WithHighlightedRegion::WithHighlightedRegion()
+{
+    UI::ResetRows(HighlightRows(), *this);
+}
 
 WithHighlightedRegion::~WithHighlightedRegion() = default;
 
 void WithHighlightedRegion::AddAttributes(UI::AttributesTable& ioTable)
 {
-    SliderFeatureDetail::AddColourEntry<WithHighlightedRegion>(
-        ioTable, "highlight-color", &WithHighlightedRegion::mHighlightColour,
-        juce::Colour(0xffffff00u));
-    ioTable.AddMemberAttribute<WithHighlightedRegion>(
-        "highlight-edit-range", &WithHighlightedRegion::mEditRange, true);
-    ioTable.AddMemberAttribute<WithHighlightedRegion>(
-        "highlight-display-extremities", &WithHighlightedRegion::mDisplayExtremities, true);
+    UI::AddRows(HighlightRows(), ioTable);
 }
 
 void WithHighlightedRegion::InitFromXML(const rapidxml::xml_node<char>* inNode,
                                         const std::string& inName, UI::SShared& ioShared,
                                         const UI::ParametersAttributes& inParams)
 {
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("highlight-color", mHighlightColour);
-    xml.Read("highlight-edit-range", mEditRange);
-    xml.Read("highlight-display-extremities", mDisplayExtremities);
+    UI::ApplyRows(HighlightRows(), UI::RowSource(inNode, ioShared), *this);
 
     const auto indexOf = [&inParams](const char* inTitle)
     {

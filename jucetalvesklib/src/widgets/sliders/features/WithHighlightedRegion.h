@@ -57,15 +57,15 @@ public:
     Range GetCachedRange() const { return mRange; }
     bool HasHighlight() const { return mHasHighlight; }
 
-    juce::Colour mHighlightColour{0xffffff00u};
-    bool mEditRange = true;
+    juce::Colour mHighlightColour;
+    bool mEditRange;
     int32_t mRegionIndex = -1;
     int32_t mOnIndex = -1;
     int32_t mEditIndex = -1;
     int32_t mHoverIndex = -1;
     Range mRange;
     bool mEditingLower = false;
-    bool mDisplayExtremities = true;
+    bool mDisplayExtremities;
 
 private:
     // A flag parameter's position is above one half; false without that parameter.

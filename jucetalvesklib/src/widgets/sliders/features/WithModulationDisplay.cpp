@@ -7,13 +7,13 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-using SliderFeatureDetail::AddColourEntry;
 using SliderFeatureDetail::ParseHexColour;
 
 bool HoldsAll(int32_t inMods, int32_t inFlags)
@@ -37,30 +37,52 @@ void AddModifiersEntry(UI::AttributesTable& ioTable, const std::string& inName,
         [](const std::string& inText, const std::string&)
         { return UI::AttributeValue(ParseMouseModifiers(inText)); });
 }
+
+const UI::AttributeRows<WithModulationDisplay>& ModulationRows()
+{
+    using M = WithModulationDisplay;
+    namespace V = SliderViewVocabulary;
+    namespace D = SliderFeatureDetail;
+    static const UI::AttributeRows<M> rows = {
+        D::Row<M>(V::kModColorAttributeName, &M::mModColour, juce::Colour(0xffe88723u)),
+        D::Row<M>(V::kModInactiveColorAttributeName, &M::mModInactiveColour,
+                  juce::Colour(0xffa0a0a0u)),
+        D::Row<M>(V::kModNoAmountColorAttributeName, &M::mModNoAmountColour,
+                  juce::Colour(0xffa0a0a0u)),
+        D::Row<M>(V::kModHoverColorAttributeName, &M::mModHoverColour, juce::Colour(0x00ffffffu)),
+        D::Row<M>(V::kModAmountClickAttributeName, &M::mAmountClick, 0)
+            .ReadBy(D::ModifiersReading(&M::mAmountClick))
+            .EntryBy(AddModifiersEntry),
+        D::Row<M>(V::kModBaseClickAttributeName, &M::mBaseClick, 1)
+            .ReadBy(D::ModifiersReading(&M::mBaseClick))
+            .EntryBy(AddModifiersEntry),
+        D::Row<M>(V::kModReverseAttributeName, &M::mModReverse, false),
+        D::Row<M>(V::kModRangeMultiplierAttributeName, &M::mRangeMultiplier, 1.0f),
+        D::Row<M>(V::kModDeadZoneAttributeName, &M::mDeadZone, 0.075f),
+        D::Row<M>(V::kShowEmptyAmountAttributeName, &M::mShowEmptyAmount, false),
+        D::Row<M>(V::kUseDestIndexAsFeedbackOffsetAttributeName,
+                  &M::mUseDestIndexAsFeedbackOffset, false),
+        D::Row<M>(V::kModAssignAlwaysOnAttributeName, &M::mAssignAlwaysOn, false),
+        // Only a slider hidden while unassigned reads it.
+        D::Row<M>(V::kShowSliderWhenAssigningAttributeName, &M::mShowSliderWhenAssigning, false,
+                  UI::RowUse::BuildOnly)
+            .When([](const M& inFeature, const UI::RowSource&)
+                  { return inFeature.mHideSliderIfNotAssigned; }),
+    };
+    return rows;
+}
 } // namespace
 
-WithModulationDisplay::WithModulationDisplay() = default;
+WithModulationDisplay::WithModulationDisplay()
+{
+    UI::ResetRows(ModulationRows(), *this);
+}
 WithModulationDisplay::~WithModulationDisplay() = default;
 
 void WithModulationDisplay::AddAttributes(UI::AttributesTable& ioTable)
 {
     WithFeedback::AddAttributes(ioTable);
-    using M = WithModulationDisplay;
-    AddColourEntry<M>(ioTable, "mod-color", &M::mModColour, juce::Colour(0xffe88723u));
-    AddColourEntry<M>(ioTable, "mod-inactive-color", &M::mModInactiveColour,
-                      juce::Colour(0xffa0a0a0u));
-    AddColourEntry<M>(ioTable, "mod-no-amount-color", &M::mModNoAmountColour,
-                      juce::Colour(0xffa0a0a0u));
-    AddColourEntry<M>(ioTable, "mod-hover-color", &M::mModHoverColour, juce::Colour(0x00ffffffu));
-    AddModifiersEntry(ioTable, "mod-amount-click", &M::mAmountClick, 0);
-    AddModifiersEntry(ioTable, "mod-base-click", &M::mBaseClick, 1);
-    ioTable.AddMemberAttribute<M>("mod-reverse", &M::mModReverse, false);
-    ioTable.AddMemberAttribute<M>("mod-range-multiplier", &M::mRangeMultiplier, 1.0f);
-    ioTable.AddMemberAttribute<M>("mod-dead-zone", &M::mDeadZone, 0.075f);
-    ioTable.AddMemberAttribute<M>("show-empty-amount", &M::mShowEmptyAmount, false);
-    ioTable.AddMemberAttribute<M>("use-dest-index-as-feedback-offset",
-                                  &M::mUseDestIndexAsFeedbackOffset, false);
-    ioTable.AddMemberAttribute<M>("mod-assign-always-on", &M::mAssignAlwaysOn, false);
+    UI::AddRows(ModulationRows(), ioTable);
 }
 
 void WithModulationDisplay::InitFromXML(const Node* inNode, const std::string& inName,
@@ -68,15 +90,7 @@ void WithModulationDisplay::InitFromXML(const Node* inNode, const std::string& i
                                         const UI::ParametersAttributes& inParams)
 {
     WithFeedback::InitFromXML(inNode, inName, ioShared, inParams);
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("mod-color", mModColour);
-    xml.Read("mod-inactive-color", mModInactiveColour);
-    xml.Read("mod-no-amount-color", mModNoAmountColour);
-    xml.Read("mod-hover-color", mModHoverColour);
-    mAmountClick = GetMouseModifiersAttribute("mod-amount-click", xml.GetNode(), xml.GetStyleNode(),
-                                              mAmountClick, ioShared);
-    mBaseClick = GetMouseModifiersAttribute("mod-base-click", xml.GetNode(), xml.GetStyleNode(),
-                                            mBaseClick, ioShared);
+    UI::ApplyRows(ModulationRows(), UI::RowSource(inNode, ioShared), *this);
     const auto find = [&inParams](const char* inTitle)
     {
         const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);
@@ -89,14 +103,6 @@ void WithModulationDisplay::InitFromXML(const Node* inNode, const std::string& i
         THROW_EXCEPTION("(" << inName << ") : WithModulationDisplay requires a multiple-param "
                                "with title \"mod-amount\" ");
     mActivatedIndex = find("mod-activated");
-    xml.Read("mod-reverse", mModReverse);
-    xml.Read("mod-range-multiplier", mRangeMultiplier);
-    xml.Read("mod-dead-zone", mDeadZone);
-    xml.Read("show-empty-amount", mShowEmptyAmount);
-    xml.Read("use-dest-index-as-feedback-offset", mUseDestIndexAsFeedbackOffset);
-    xml.Read("mod-assign-always-on", mAssignAlwaysOn);
-    if (mHideSliderIfNotAssigned)
-        xml.Read("show-slider-when-assigning", mShowSliderWhenAssigning);
 
     ISlider& slider = GetSlider();
     mHasModulation = std::make_unique<UI::Signal<void(int)>>();

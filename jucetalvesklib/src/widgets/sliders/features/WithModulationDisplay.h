@@ -55,19 +55,20 @@ public:
     // The amount text as shown: with "mod-reverse" the sign is turned.
     static std::string ReverseAmountText(const std::string& inText);
 
-    juce::Colour mModColour{0xffe88723u};
-    juce::Colour mModInactiveColour{0xffa0a0a0u};
-    juce::Colour mModNoAmountColour{0xffa0a0a0u};
-    juce::Colour mModHoverColour{0x00ffffffu};
-    int32_t mAmountClick = 0;
-    int32_t mBaseClick = 1;
-    bool mModReverse = false;
-    bool mShowEmptyAmount = false;
-    bool mUseDestIndexAsFeedbackOffset = false;
-    float mRangeMultiplier = 1.0f;
-    float mDeadZone = 0.075f;
-    bool mAssignAlwaysOn = false;
-    bool mShowSliderWhenAssigning = false;
+    juce::Colour mModColour;
+    juce::Colour mModInactiveColour;
+    juce::Colour mModNoAmountColour;
+    juce::Colour mModHoverColour;
+    int32_t mAmountClick;
+    int32_t mBaseClick;
+    bool mModReverse;
+    bool mShowEmptyAmount;
+    bool mUseDestIndexAsFeedbackOffset;
+    float mRangeMultiplier;
+    float mDeadZone;
+    bool mAssignAlwaysOn;
+    // Read from the element only, and only with "hide-slider-if-not-assigned".
+    bool mShowSliderWhenAssigning;
 
 private:
     int32_t ActivatedParamId() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basictools/exception/CException.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -13,17 +14,30 @@ bool WantsSecondary(const juce::ModifierKeys& inMods)
 {
     return inMods.isShiftDown() || inMods.isRightButtonDown();
 }
+
+const UI::AttributeRows<WithSecondaryParam>& SecondaryRows()
+{
+    using F = WithSecondaryParam;
+    namespace V = SliderViewVocabulary;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kHideSecondaryTooltipAttributeName,
+                                    &F::mHideSecondaryTooltip, false),
+        SliderFeatureDetail::Row<F>(V::kShowBothParamsAttributeName, &F::mShowBothParams, false),
+        SliderFeatureDetail::Row<F>(V::kSecondaryColorAttributeName, &F::mSecondaryColour,
+                                    juce::Colour(0xffffffffu)),
+    };
+    return rows;
+}
 } // namespace
+
+WithSecondaryParam::WithSecondaryParam()
+{
+    UI::ResetRows(SecondaryRows(), *this);
+}
 
 void WithSecondaryParam::AddAttributes(UI::AttributesTable& ioTable)
 {
-    ioTable.AddMemberAttribute<WithSecondaryParam>("show-both-params",
-                                                   &WithSecondaryParam::mShowBothParams, false);
-    SliderFeatureDetail::AddColourEntry<WithSecondaryParam>(
-        ioTable, "secondary-color", &WithSecondaryParam::mSecondaryColour,
-        juce::Colour(0xffffffffu));
-    ioTable.AddMemberAttribute<WithSecondaryParam>(
-        "hide-secondary-tooltip", &WithSecondaryParam::mHideSecondaryTooltip, false);
+    UI::AddRows(SecondaryRows(), ioTable);
 }
 
 void WithSecondaryParam::InitFromXML(const rapidxml::xml_node<char>* inNode,
@@ -35,10 +49,7 @@ void WithSecondaryParam::InitFromXML(const rapidxml::xml_node<char>* inNode,
         THROW_EXCEPTION("(" << inName << ") WithSecondaryParam requires a multiple-param with title "
                             << "\"secondary\" ");
     mSecondaryIndex = static_cast<int32_t>(found - inParams.mTitles.begin());
-    const UI::RowSource xml(inNode, ioShared);
-    xml.Read("hide-secondary-tooltip", mHideSecondaryTooltip);
-    xml.Read("show-both-params", mShowBothParams);
-    xml.Read("secondary-color", mSecondaryColour);
+    UI::ApplyRows(SecondaryRows(), UI::RowSource(inNode, ioShared), *this);
 }
 
 int32_t WithSecondaryParam::GetSecondaryParamId() const

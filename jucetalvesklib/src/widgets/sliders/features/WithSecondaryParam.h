@@ -10,6 +10,8 @@ class WithSecondaryParam : public SliderFeature
 public:
     static constexpr uint32_t kSliderHooks = SliderHookRows::kSecondaryParam;
 
+    WithSecondaryParam();
+
     static void AddAttributes(UI::AttributesTable& ioTable);
     // Throws CException when no parameter is titled "secondary".
     void InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string& inName,
@@ -23,9 +25,9 @@ public:
     int32_t GetSecondaryParamId() const;
     bool IsRedirecting() const { return mRedirecting; }
 
-    juce::Colour mSecondaryColour{0xffffffffu};
-    bool mShowBothParams = false;
-    bool mHideSecondaryTooltip = false;
+    juce::Colour mSecondaryColour;
+    bool mShowBothParams;
+    bool mHideSecondaryTooltip;
 
 private:
     int32_t mSecondaryIndex = 0;

@@ -3,35 +3,88 @@
 #include <algorithm>
 #include <cmath>
 
+#include <optional>
+#include <string>
+
 #include "basictools/exception/CException.h"
+#include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-void WithSwitch::AddAttributes(UI::AttributesTable& ioTable)
+namespace
 {
+namespace V = SliderViewVocabulary;
+
+const std::string kSwitchImage(V::kSwitchImgAttributeName);
+
+// The image is the slider's, under its role: no member of the feature holds it.
+void AddImageEntry(UI::AttributesTable& ioTable)
+{
+    const std::string& role = kSwitchImage;
     ioTable.AddAttribute(
-        "switch-img", UI::AttributeType::String, std::string(),
-        [](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(dynamic_cast<const ISlider&>(inHolder).GetImagePath("switch-img")); },
-        [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        role, UI::AttributeType::String, std::string(),
+        [role](const UI::AttributesHolder& inHolder)
+        { return UI::AttributeValue(dynamic_cast<const ISlider&>(inHolder).GetImagePath(role)); },
+        [role](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
         {
             auto& slider = dynamic_cast<ISlider&>(ioHolder);
             const std::string path = inValue.AsString();
-            if (slider.GetImagePath("switch-img") != path)
-                slider.SetImage("switch-img", path);
+            if (slider.GetImagePath(role) != path)
+                slider.SetImage(role, path);
         });
-    ioTable.AddMemberAttribute<WithSwitch>("switch-sensitivity", &WithSwitch::mSwitchSensitivity,
-                                           0.0f);
-    ioTable.AddMemberAttribute<WithSwitch>("switch-on-min", &WithSwitch::mSwitchOnMin, true);
+}
+
+// A write takes the value as a flag: the on state becomes 0 or 1.
+void AddOnStateEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                     float WithSwitch::*, float inDefault)
+{
     ioTable.AddAttribute(
-        "switch-on-state", UI::AttributeType::Double, 1.0f,
+        inName, UI::AttributeType::Double, inDefault,
         [](const UI::AttributesHolder& inHolder)
         { return UI::AttributeValue(dynamic_cast<const WithSwitch&>(inHolder).mOnStateValue); },
         [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
         { dynamic_cast<WithSwitch&>(ioHolder).SetOnState(inValue.AsBool()); });
-    ioTable.AddMemberAttribute<WithSwitch>("tooltip-on", &WithSwitch::mTooltipOn);
-    ioTable.AddMemberAttribute<WithSwitch>("tooltip-off", &WithSwitch::mTooltipOff);
+}
+
+// "switch-on-max" says the same from the other end; the element never gives both.
+std::optional<bool> ReadOnMin(const WithSwitch& inFeature, const UI::RowSource& inSource,
+                              const std::string& inName)
+{
+    if (inSource.Has(inName))
+        return inSource.Bool(inName);
+    if (!inSource.Has(V::kSwitchOnMaxAttributeName))
+        return std::nullopt;
+    return !inSource.Bool(V::kSwitchOnMaxAttributeName).value_or(!inFeature.mSwitchOnMin);
+}
+
+const UI::AttributeRows<WithSwitch>& SwitchRows()
+{
+    using F = WithSwitch;
+    static const UI::AttributeRows<F> rows = {
+        SliderFeatureDetail::Row<F>(V::kSwitchOnMinAttributeName, &F::mSwitchOnMin, true)
+            .ReadBy(ReadOnMin),
+        SliderFeatureDetail::Row<F>(V::kSwitchOnStateAttributeName, &F::mOnStateValue, 1.0f)
+            .EntryBy(AddOnStateEntry),
+        SliderFeatureDetail::Row<F>(V::kSwitchSensitivityAttributeName, &F::mSwitchSensitivity,
+                                    0.0f)
+            .FromEarlier([](const F&) { return 0.15f; }),
+        SliderFeatureDetail::Row<F>(V::kTooltipOnAttributeName, &F::mTooltipOn, std::string()),
+        SliderFeatureDetail::Row<F>(V::kTooltipOffAttributeName, &F::mTooltipOff, std::string()),
+    };
+    return rows;
+}
+} // namespace
+
+WithSwitch::WithSwitch()
+{
+    UI::ResetRows(SwitchRows(), *this);
+}
+
+void WithSwitch::AddAttributes(UI::AttributesTable& ioTable)
+{
+    AddImageEntry(ioTable);
+    UI::AddRows(SwitchRows(), ioTable);
 }
 
 void WithSwitch::SetOnState(bool inOn)
@@ -45,35 +98,17 @@ void WithSwitch::InitFromXML(const Node* inNode, const std::string& inName, UI::
 {
     const UI::RowSource xml(inNode, ioShared);
     ISlider& slider = GetSlider();
-    if (xml.Has("switch-img"))
-    {
-        std::string path;
-        xml.Read("switch-img", path);
-        if (!slider.SetImage("switch-img", path))
-            THROW_EXCEPTION("Can't find switch image " << path << " for component " << inName);
-    }
-    if (xml.Has("switch-on-min") && xml.Has("switch-on-max"))
+    if (const std::optional<std::string> path = xml.Text(kSwitchImage))
+        if (!slider.SetImage(kSwitchImage, *path))
+            THROW_EXCEPTION("Can't find switch image " << *path << " for component " << inName);
+    if (xml.Has(V::kSwitchOnMinAttributeName) && xml.Has(V::kSwitchOnMaxAttributeName))
         THROW_EXCEPTION("Can't have both switch-on-min & switch-on-max in Switch Slider " << inName);
-    if (xml.Has("switch-on-min"))
-        xml.Read("switch-on-min", mSwitchOnMin);
-    else if (xml.Has("switch-on-max"))
-    {
-        bool onMax = !mSwitchOnMin;
-        xml.Read("switch-on-max", onMax);
-        mSwitchOnMin = !onMax;
-    }
-    float onState = 1.0f;
-    xml.Read("switch-on-state", onState);
-    mOnStateValue = onState;
-    mOffStateValue = onState != 1.0f ? 1.0f : 0.0f;
-    mSwitchSensitivity = 0.15f;
-    xml.Read("switch-sensitivity", mSwitchSensitivity);
+    UI::ApplyRows(SwitchRows(), xml, *this);
+    mOffStateValue = mOnStateValue != 1.0f ? 1.0f : 0.0f;
     const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), "Switch");
     if (found == inParams.mTitles.end())
         THROW_EXCEPTION("Can't find switch parameter for component " << inName);
     mSwitchIndex = static_cast<int32_t>(found - inParams.mTitles.begin());
-    xml.Read("tooltip-on", mTooltipOn);
-    xml.Read("tooltip-off", mTooltipOff);
 }
 
 int32_t WithSwitch::SwitchParamId() const
@@ -204,9 +239,9 @@ void WithSwitch::OnParamChanged(int32_t inParamId)
 void WithSwitch::Draw(juce::Graphics& ioGraphics)
 {
     ISlider& slider = GetSlider();
-    if (!mSwitchOn || !slider.HasImage("switch-img"))
+    if (!mSwitchOn || !slider.HasImage(kSwitchImage))
         return;
-    const juce::Image image = slider.GetImage("switch-img");
+    const juce::Image image = slider.GetImage(kSwitchImage);
     if (image.isValid())
         ioGraphics.drawImage(image, slider.getLocalBounds().toFloat());
 }

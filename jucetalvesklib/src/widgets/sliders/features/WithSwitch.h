@@ -12,6 +12,8 @@ public:
     using Node = rapidxml::xml_node<char>;
     static constexpr uint32_t kSliderHooks = SliderHookRows::kSwitch;
 
+    WithSwitch();
+
     static void AddAttributes(UI::AttributesTable& ioTable);
     // Throws CException (missing image, both ends given, no "Switch" parameter).
     void InitFromXML(const Node* inNode, const std::string& inName, UI::SShared& ioShared,
@@ -25,12 +27,13 @@ public:
     bool HasOpenGesture() const { return mGestureController != nullptr; }
     void SetOnState(bool inOn);
 
-    bool mSwitchOnMin = true;
-    float mOnStateValue = 1.0f;
+    bool mSwitchOnMin;
+    float mOnStateValue;
     float mOffStateValue = 0.0f;
     std::string mTooltipOn;
     std::string mTooltipOff;
-    float mSwitchSensitivity = 0.0f;
+    // 0 in a new feature; an element that leaves it out gives 0.15.
+    float mSwitchSensitivity;
 
 private:
     int32_t SwitchParamId() const;
