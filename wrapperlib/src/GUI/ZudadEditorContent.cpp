@@ -269,7 +269,7 @@ void EditorHostView::EmitEscape()
 }
 
 ZudadEditorContent::ZudadEditorContent(ZudadBaseView& inEditor, IEditorContentHost& inHost)
-    : mHost(inHost), mView(inEditor, inHost)
+    : mEditor(inEditor), mHost(inHost), mView(inEditor, inHost)
 {
     if (ZudadViewComp* root = mHost.GetRootView())
     {
@@ -280,6 +280,7 @@ ZudadEditorContent::ZudadEditorContent(ZudadBaseView& inEditor, IEditorContentHo
 
 ZudadEditorContent::~ZudadEditorContent()
 {
+    mHost.ContentGoing(mEditor);
     if (ZudadViewComp* root = mHost.GetRootView(); root != nullptr && root->GetHost() == &mView)
     {
         root->SetBaseView(nullptr);

@@ -46,6 +46,9 @@ public:
     // Loads the current slot's mappings and macros from their defaults; nothing without a
     // mapping manager.
     virtual void Automap() {}
+    // inView's content goes, on the message thread: from now on nothing there may reach the
+    // view, whose destruction goes on, maybe on the host's thread.
+    virtual void ContentGoing(ZudadBaseView& /*inView*/) {}
 };
 
 class EditorHostView : public JuceTalveskLib::DeclarativeUI::BaseView,
@@ -143,6 +146,7 @@ public:
     EditorHostView& GetHostView() { return mView; }
 
 private:
+    ZudadBaseView& mEditor;
     IEditorContentHost& mHost;
     EditorHostView mView;
 };

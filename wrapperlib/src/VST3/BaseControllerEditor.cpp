@@ -161,7 +161,19 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost, 
         return limits;
     }
 
+    // The message thread's timers reach the view through this: it is cleared there, as the
+    // view's content goes, not later by the view's last destructor on the host's thread.
+    void ContentGoing(ZudadBaseView& inView) override
+    {
+        if (mPlugView != &inView)
+            return;
+        mPlugView = nullptr;
+        mGoneView = static_cast<const Steinberg::Vst::EditorView*>(&inView);
+    }
+
     ZudadBaseView* mPlugView = nullptr;
+    // The view whose content went and whose destruction has not reached the controller yet.
+    const Steinberg::Vst::EditorView* mGoneView = nullptr;
     bool mBuildStatus = false;
     int32_t mBuildCount = 0;
     // The editor's settings outlive its roots: a rebuilt root takes them over.
@@ -940,6 +952,11 @@ void BaseController::editorDestroyed(Vst::EditorView* inView)
         mEditor->mPlugView = nullptr;
         if (mEditor->mRoot && mEditor->mRoot->GetHostView() != nullptr && inView == nullptr)
             mEditor->mRoot->SetBaseView(nullptr);
+        return;
+    }
+    if (mEditor && inView != nullptr && mEditor->mGoneView == inView)
+    {
+        mEditor->mGoneView = nullptr;
         return;
     }
     TLOG(kGuiCategory, eLogError, "mPlugView already destroyed and null" << __FILE__ << ":"
