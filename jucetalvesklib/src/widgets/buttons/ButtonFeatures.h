@@ -39,6 +39,16 @@ public:
 class WithIcon : public ButtonFeature
 {
 public:
+    // Where the icon goes beside the text and whether it takes the text's colour; defaults from
+    // its attribute rows where a row holds them.
+    struct Placement
+    {
+        Placement();
+        bool mLinkedTextColours;
+        int32_t mAutoPosition = kSideLeft;
+        float mAutoPositionPadding;
+    };
+
     WithIcon();
     // Throws CException for an "icon-auto-position" of all sides or more than one letter.
     void SetAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared);
@@ -50,14 +60,12 @@ public:
     // The icon drawable of the current state.
     TextDrawable& GetStateIcon();
     TextDrawable& GetIcon() { return mIcon; }
-    bool GetLinkedTextColours() const { return mLinkedTextColours; }
-    int32_t GetAutoPosition() const { return mAutoPosition; }
-    float GetAutoPositionPadding() const { return mAutoPositionPadding; }
+    bool GetLinkedTextColours() const { return mPlacement.mLinkedTextColours; }
+    int32_t GetAutoPosition() const { return mPlacement.mAutoPosition; }
+    float GetAutoPositionPadding() const { return mPlacement.mAutoPositionPadding; }
 
 private:
-    bool mLinkedTextColours = true;
-    int32_t mAutoPosition = kSideLeft;
-    float mAutoPositionPadding = 10.0f;
+    Placement mPlacement;
     TextDrawable mIcon;
     TextDrawable mIconHover;
     TextDrawable mIconDisable;
