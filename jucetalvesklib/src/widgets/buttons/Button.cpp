@@ -12,7 +12,6 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/debug/DebugSelection.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -107,13 +106,15 @@ Reading HoverImageFromPath(std::string_view inState, std::string_view inPlainNam
         if (inSource.Has(plainName))
             return inRecord.*inPlain;
         if (std::optional<std::string> base = inSource.Text(V::kImgPathAttributeName))
-            return *base + (inSource.Bool(V::kNoHoverImgAttributeName).value_or(false) ? "" : "Hover") +
-                   state + ".png";
+        {
+            const bool noHover = inSource.Bool(V::kNoHoverImgAttributeName).value_or(false);
+            return *base + (noHover ? "" : "Hover") + state + ".png";
+        }
         return std::nullopt;
     };
 }
 
-// A toggle colour may not be the unset colour itself, nor a text that is no colour.
+// A toggle colour given may not be the unset colour, which stands for none.
 std::optional<juce::Colour> CheckedColour(const Toggle&, const RowSource& inSource,
                                           const std::string& inName)
 {
@@ -165,7 +166,8 @@ const DeclarativeUI::AttributeRows<Toggle>& TogglePressRows()
                         if (inRecord.mRightClickOnly && left.value_or(false))
                             throw CException(
                                 "Does not support both " + inName + " and " +
-                                    std::string(V::kRightClickOnlyAttributeName) + " used together.",
+                                    std::string(V::kRightClickOnlyAttributeName) +
+                                    " used together.",
                                 "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
                         return left;
                     }),
@@ -222,7 +224,8 @@ const DeclarativeUI::AttributeRows<Toggle>& ToggleBorderColourRows()
     using DeclarativeUI::Row;
     const juce::Colour unset(Button::kUnset);
     static const DeclarativeUI::AttributeRows<Toggle> rows = {
-        Row(V::kBorderActiveColorAttributeName, &Toggle::mBorderActive, unset).ReadBy(&CheckedColour),
+        Row(V::kBorderActiveColorAttributeName, &Toggle::mBorderActive, unset)
+            .ReadBy(&CheckedColour),
         Row(V::kBorderHoverColorAttributeName, &Toggle::mBorderHover, unset).ReadBy(&CheckedColour),
         Row(V::kBorderHoverActiveColorAttributeName, &Toggle::mBorderHoverActive, unset)
             .ReadBy(&CheckedColour),
@@ -456,7 +459,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Button::Create(DeclarativeUI::Wid
     const ToggleAttributes record = GetToggleAttribute(ioRequest.mNode, shared);
     auto button = std::make_unique<Button>(ioRequest.mTitle, record.mToggle);
     button->SetToggleAttributes(record);
-    const DrawableXml::Reader read(&ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode), shared);
+    const DeclarativeUI::RowSource read(&ioRequest.mNode, shared);
     if (ioRequest.mElementName == "icon-button" ||
         read.Bool(V::kIsIconAttributeName).value_or(false))
         button->SetIconAttributes(GetIconAttribute(ioRequest.mNode, shared));
@@ -1331,8 +1334,9 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
         };
         AddPartRows<Button>(ToggleTextColourRows(), t, &Button::mToggleSettings, applyColours);
         AddPartRows<Button>(ToggleBorderColourRows(), t, &Button::mToggleSettings, applyColours);
-        AddPartRows<Button>(ToggleFillRows(), t, &Button::mToggleSettings, [](Button& ioButton)
-                            { ioButton.SetToggleColour(ioButton.mToggleSettings.mBackgroundActive); });
+        AddPartRows<Button>(
+            ToggleFillRows(), t, &Button::mToggleSettings, [](Button& ioButton)
+            { ioButton.SetToggleColour(ioButton.mToggleSettings.mBackgroundActive); });
         // The icon: each write redoes the layout with what it changed.
         AddPartRows<Button>(IconFlagRows(), t, &Button::mIcon, nullptr);
         AddPartRows<Button>(IconTextRows(), t, &Button::mIcon, [](Button& ioButton)
@@ -1343,8 +1347,8 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
         AddPartRows<Button>(IconFontRows(), t, &Button::mIcon, [](Button& ioButton)
                             {
                                 Icon& icon = ioButton.mIcon;
-                                icon.mFont = AFont::GetInstance()->GetFont(icon.mFontName).withHeight(
-                                    icon.mFont.getHeight());
+                                const juce::Font font = AFont::GetInstance()->GetFont(icon.mFontName);
+                                icon.mFont = font.withHeight(icon.mFont.getHeight());
                                 ioButton.UpdateIconLayout();
                                 ioButton.repaint();
                             });

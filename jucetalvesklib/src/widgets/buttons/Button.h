@@ -129,7 +129,10 @@ public:
     void SetToggleTextColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover);
     // The off-state text colour alone (unset until toggle text colours are in use).
     juce::Colour GetInactiveTextColour() const { return mTextInactive; }
-    void SetInactiveTextColour(juce::Colour inColour) { SetToggleTextColours(inColour, mToggleSettings.mTextActive, mToggleSettings.mTextHover); }
+    void SetInactiveTextColour(juce::Colour inColour)
+    {
+        SetToggleTextColours(inColour, mToggleSettings.mTextActive, mToggleSettings.mTextHover);
+    }
     void ApplyToggleBorderColours(bool inState);
     void UpdateIconLayout();
 

@@ -125,16 +125,8 @@ void WithIcon::SetAttributes(const Node* inNode, const Node* inStyleNode, SShare
 {
     IButton& button = GetButton();
     mIcon.SetParentDrawable(&button.ADrawable::GetTextDrawable());
-    const std::pair<TextDrawable*, const char*> icons[] = {
-        {&mIcon, "icon-"},
-        {&mIconHover, "icon-hover-"},
-        {&mIconDisable, "icon-disable-"},
-        {&mIconActive, "icon-active-"},
-        {&mIconHoverActive, "icon-hover-active-"},
-        {&mIconDisableActive, "icon-disable-active-"},
-    };
-    for (const auto& [icon, prefix] : icons)
-        icon->InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
+    for (const auto& [icon, prefix] : kStateIcons)
+        (this->*icon).InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
     DeclarativeUI::ApplyRows(PlacementRows(), DeclarativeUI::RowSource(inNode, ioShared),
                              mPlacement);
     const std::string position =
@@ -223,12 +215,8 @@ void WithIcon::DrawFeature(juce::Graphics& ioGraphics)
 void WithIcon::AddFeatureAttributes(AttributesTable& ioTable) const
 {
     const AttributesTable& text = mIcon.GetAttributes();
-    AddDrawableEntries(ioTable, "icon-", &WithIcon::mIcon, text);
-    AddDrawableEntries(ioTable, "icon-hover-", &WithIcon::mIconHover, text);
-    AddDrawableEntries(ioTable, "icon-disable-", &WithIcon::mIconDisable, text);
-    AddDrawableEntries(ioTable, "icon-active-", &WithIcon::mIconActive, text);
-    AddDrawableEntries(ioTable, "icon-hover-active-", &WithIcon::mIconHoverActive, text);
-    AddDrawableEntries(ioTable, "icon-disable-active-", &WithIcon::mIconDisableActive, text);
+    for (const auto& [icon, prefix] : kStateIcons)
+        AddDrawableEntries(ioTable, prefix, icon, text);
     DeclarativeUI::AddPartRows<WithIcon>(PlacementRows(), ioTable, &WithIcon::mPlacement, nullptr);
     // A side is written as its letter.
     ioTable.AddAttribute(
@@ -256,22 +244,17 @@ void WithToggleSwitch::SetAttributes(const Node* inNode, const Node* inStyleNode
     IButton& button = GetButton();
     mSwitch.SetRepaintHandler(&button);
     mSwitch.SetReferenceBounds(button.getBounds().toFloat());
-    mSwitch.InitFromXML(inNode, inStyleNode, ioShared, "switch-", true);
-    const std::pair<ADrawable*, const char*> variants[] = {
-        {&mSwitchHover, "switch-hover-"},
-        {&mSwitchDisable, "switch-disable-"},
-        {&mSwitchActive, "switch-active-"},
-        {&mSwitchHoverActive, "switch-hover-active-"},
-        {&mSwitchDisableActive, "switch-disable-active-"},
-    };
-    for (const auto& [thumb, prefix] : variants)
-        thumb->InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
+    // The plain thumb also reads the drawable's own attributes under its prefix.
+    for (const auto& [thumb, prefix] : kStateThumbs)
+        (this->*thumb).InitFromXML(inNode, inStyleNode, ioShared, prefix,
+                                   thumb == &WithToggleSwitch::mSwitch);
     ShadowEffect::InitDropShadowFromXML(mSwitchShadow, inNode, inStyleNode, ioShared, "switch-");
     const std::string name = button.getName().toStdString();
     const std::string position = TextOf(inNode, inStyleNode, N::kSwitchSideAttributeName, ioShared);
     if (!position.empty())
         mSwitchPosition = ADrawable::GetSidesFromAttribute(position, name, 1);
-    const std::string active = TextOf(inNode, inStyleNode, N::kSwitchActiveSideAttributeName, ioShared);
+    const std::string active =
+        TextOf(inNode, inStyleNode, N::kSwitchActiveSideAttributeName, ioShared);
     if (!active.empty())
         mSwitchActivePosition = ADrawable::GetSidesFromAttribute(active, name, 1);
     PlaceThumb(mSwitch, mSwitchPosition);
@@ -342,14 +325,8 @@ void WithToggleSwitch::DrawFeature(juce::Graphics& ioGraphics)
 void WithToggleSwitch::AddFeatureAttributes(AttributesTable& ioTable) const
 {
     const AttributesTable& drawable = mSwitch.GetAttributes();
-    AddDrawableEntries(ioTable, "switch-", &WithToggleSwitch::mSwitch, drawable);
-    AddDrawableEntries(ioTable, "switch-hover-", &WithToggleSwitch::mSwitchHover, drawable);
-    AddDrawableEntries(ioTable, "switch-disable-", &WithToggleSwitch::mSwitchDisable, drawable);
-    AddDrawableEntries(ioTable, "switch-active-", &WithToggleSwitch::mSwitchActive, drawable);
-    AddDrawableEntries(ioTable, "switch-hover-active-", &WithToggleSwitch::mSwitchHoverActive,
-                       drawable);
-    AddDrawableEntries(ioTable, "switch-disable-active-", &WithToggleSwitch::mSwitchDisableActive,
-                       drawable);
+    for (const auto& [thumb, prefix] : kStateThumbs)
+        AddDrawableEntries(ioTable, prefix, thumb, drawable);
     AddSideEntry(ioTable, std::string(N::kSwitchSideAttributeName),
                  &WithToggleSwitch::mSwitchPosition, kSideLeft);
     AddSideEntry(ioTable, std::string(N::kSwitchActiveSideAttributeName),
@@ -375,7 +352,8 @@ void WithParamIncrementFeature::SetAttributes(const Node* inNode, const Node* in
         N::kIncrementAttributeName, inNode, inStyleNode, GetStep(), variables,
         std::numeric_limits<int32_t>::max());
     const bool wrap = XMLUtils::GetBoolAttributeWithVariables(
-        ButtonVocabulary::kWrapAttributeName, inNode, inStyleNode, true, variables, true);
+        ButtonVocabulary::kWrapAttributeName, inNode, inStyleNode, WithParamIncrement().GetWrap(),
+        variables, true);
     std::vector<int32_t> skipped;
     const std::string list = TextOf(inNode, inStyleNode, N::kSkipValuesAttributeName, ioShared);
     size_t start = 0;
@@ -407,12 +385,14 @@ bool WithParamIncrementFeature::FeatureStateForValue(int32_t)
 void WithParamIncrementFeature::AddFeatureAttributes(AttributesTable& ioTable) const
 {
     using F = WithParamIncrementFeature;
+    // The defaults of a new stepping rule.
+    const WithParamIncrement defaults;
     ioTable.AddAttribute(
-        std::string(N::kIncrementAttributeName), AttributeType::Int, 1,
+        std::string(N::kIncrementAttributeName), AttributeType::Int, defaults.GetStep(),
         [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetStep()); },
         [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetStep(inValue.AsInt()); });
     ioTable.AddAttribute(
-        std::string(ButtonVocabulary::kWrapAttributeName), AttributeType::Bool, true,
+        std::string(ButtonVocabulary::kWrapAttributeName), AttributeType::Bool, defaults.GetWrap(),
         [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetWrap()); },
         [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -72,6 +73,15 @@ private:
     TextDrawable mIconActive;
     TextDrawable mIconHoverActive;
     TextDrawable mIconDisableActive;
+    // Each state's icon with the prefix of its attributes, read and in the table.
+    static constexpr std::pair<TextDrawable WithIcon::*, const char*> kStateIcons[] = {
+        {&WithIcon::mIcon, "icon-"},
+        {&WithIcon::mIconHover, "icon-hover-"},
+        {&WithIcon::mIconDisable, "icon-disable-"},
+        {&WithIcon::mIconActive, "icon-active-"},
+        {&WithIcon::mIconHoverActive, "icon-hover-active-"},
+        {&WithIcon::mIconDisableActive, "icon-disable-active-"},
+    };
 };
 
 class WithToggleSwitch : public ButtonFeature
@@ -101,6 +111,15 @@ private:
     ADrawable mSwitchActive;
     ADrawable mSwitchHoverActive;
     ADrawable mSwitchDisableActive;
+    // Each state's thumb with the prefix of its attributes, read and in the table.
+    static constexpr std::pair<ADrawable WithToggleSwitch::*, const char*> kStateThumbs[] = {
+        {&WithToggleSwitch::mSwitch, "switch-"},
+        {&WithToggleSwitch::mSwitchHover, "switch-hover-"},
+        {&WithToggleSwitch::mSwitchDisable, "switch-disable-"},
+        {&WithToggleSwitch::mSwitchActive, "switch-active-"},
+        {&WithToggleSwitch::mSwitchHoverActive, "switch-hover-active-"},
+        {&WithToggleSwitch::mSwitchDisableActive, "switch-disable-active-"},
+    };
     int32_t mSwitchPosition = kSideLeft;
     int32_t mSwitchActivePosition = kSideRight;
     ShadowEffect mSwitchShadow;
