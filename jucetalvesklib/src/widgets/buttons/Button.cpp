@@ -238,8 +238,8 @@ const DeclarativeUI::AttributeRows<Toggle>& ToggleBorderColourRows()
 const std::vector<const DeclarativeUI::AttributeRows<Toggle>*>& ToggleGroups()
 {
     static const std::vector<const DeclarativeUI::AttributeRows<Toggle>*> groups = {
-        &ToggleImageRows(), &TogglePressRows(),  &ToggleTextRows(),
-        &ToggleTextColourRows(), &ToggleFillRows(), &ToggleBorderColourRows()};
+        &ToggleImageRows(),      &TogglePressRows(), &ToggleTextRows(),
+        &ToggleTextColourRows(), &ToggleFillRows(),  &ToggleBorderColourRows()};
     return groups;
 }
 

@@ -27,7 +27,6 @@ using ButtonFeaturesValue = DeclarativeUI::AttributeValue;
 
 namespace
 {
-
 // The text with the constants applied; empty when left out.
 std::string TextOf(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
                    std::string_view inName, const SShared& inShared)
