@@ -151,26 +151,27 @@ const DeclarativeUI::AttributeRows<Toggle>& TogglePressRows()
     using DeclarativeUI::Row;
     static const DeclarativeUI::AttributeRows<Toggle> rows = {
         BuildRow(V::kMonostableAttributeName, &Toggle::mToggle, true)
-            .ReadBy([](const Toggle&, const RowSource& inSource, const std::string& inName)
-                    -> std::optional<bool>
-                    {
-                        if (inSource.Bool(inName).value_or(false))
-                            return false;
-                        return std::nullopt;
-                    }),
+            .ReadBy(
+                [](const Toggle&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<bool>
+                {
+                    if (inSource.Bool(inName).value_or(false))
+                        return false;
+                    return std::nullopt;
+                }),
         Row(V::kRightClickOnlyAttributeName, &Toggle::mRightClickOnly, false),
         Row(V::kLeftClickOnlyAttributeName, &Toggle::mLeftClickOnly, false)
-            .ReadBy([](const Toggle& inRecord, const RowSource& inSource, const std::string& inName)
-                    {
-                        const std::optional<bool> left = inSource.Bool(inName);
-                        if (inRecord.mRightClickOnly && left.value_or(false))
-                            throw CException(
-                                "Does not support both " + inName + " and " +
-                                    std::string(V::kRightClickOnlyAttributeName) +
-                                    " used together.",
-                                "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
-                        return left;
-                    }),
+            .ReadBy(
+                [](const Toggle& inRecord, const RowSource& inSource, const std::string& inName)
+                {
+                    const std::optional<bool> left = inSource.Bool(inName);
+                    if (inRecord.mRightClickOnly && left.value_or(false))
+                        throw CException(
+                            "Does not support both " + inName + " and " +
+                                std::string(V::kRightClickOnlyAttributeName) + " used together.",
+                            "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
+                    return left;
+                }),
         BuildRow(V::kIstrigonmousedownAttributeName, &Toggle::mTriggerOnMouseDown, false)
             .FromEarlier([](const Toggle& inRecord) { return !inRecord.mToggle; }),
     };
@@ -268,8 +269,7 @@ const DeclarativeUI::AttributeRows<Icon>& IconFlagRows()
 const DeclarativeUI::AttributeRows<Icon>& IconFontRows()
 {
     static const DeclarativeUI::AttributeRows<Icon> rows = {
-        DeclarativeUI::Row(V::kIconFontAttributeName, &Icon::mFontName,
-                           "fontawesome-webfont.ttf"),
+        DeclarativeUI::Row(V::kIconFontAttributeName, &Icon::mFontName, "fontawesome-webfont.ttf"),
     };
     return rows;
 }
@@ -302,12 +302,13 @@ const DeclarativeUI::AttributeRows<Icon>& IconMarginRows()
         BuildRow(V::kIconMarginAttributeName, &Icon::mMarginBefore, -1.0f),
         Row(V::kIconMarginBeforeAttributeName, &Icon::mMarginBefore, -1.0f).When(single),
         Row(V::kIconMarginAfterAttributeName, &Icon::mMarginAfter, -1.0f)
-            .ReadBy([](const Icon& inIcon, const RowSource& inSource, const std::string& inName)
-                    {
-                        if (inSource.Has(V::kIconMarginAttributeName))
-                            return std::optional<float>(inIcon.mMarginBefore);
-                        return inSource.Float(inName);
-                    }),
+            .ReadBy(
+                [](const Icon& inIcon, const RowSource& inSource, const std::string& inName)
+                {
+                    if (inSource.Has(V::kIconMarginAttributeName))
+                        return std::optional<float>(inIcon.mMarginBefore);
+                    return inSource.Float(inName);
+                }),
     };
     return rows;
 }
@@ -332,13 +333,14 @@ const DeclarativeUI::AttributeRows<Icon>& IconPlacementRows()
         BuildRow(V::kIconWAttributeName, &Icon::mW, 0.0f).When(box),
         BuildRow(V::kIconHAttributeName, &Icon::mH, 0.0f).When(box),
         BuildRow(V::kIconRotationAttributeName, &Icon::mRotation, 0.0f)
-            .ReadBy([](const Icon&, const RowSource& inSource, const std::string& inName)
-                    -> std::optional<float>
-                    {
-                        if (const std::optional<float> degrees = inSource.Float(inName, 360.0f))
-                            return *degrees * juce::MathConstants<float>::pi / 180.0f;
-                        return std::nullopt;
-                    }),
+            .ReadBy(
+                [](const Icon&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<float>
+                {
+                    if (const std::optional<float> degrees = inSource.Float(inName, 360.0f))
+                        return *degrees * juce::MathConstants<float>::pi / 180.0f;
+                    return std::nullopt;
+                }),
     };
     return rows;
 }
@@ -635,7 +637,8 @@ void Button::ApplyEffects(bool inState)
     const auto& list = effects->GetEffects();
     for (size_t i = 0; i < mToggleSettings.mEffectSwitches.size() && i < list.size(); ++i)
     {
-        const bool on = inState ? mToggleSettings.mEffectSwitches[i].second : mToggleSettings.mEffectSwitches[i].first;
+        const bool on = inState ? mToggleSettings.mEffectSwitches[i].second
+                                : mToggleSettings.mEffectSwitches[i].first;
         if (on && !list[i]->IsEnabled())
             list[i]->DropCache();
         list[i]->SetEnabled(on);
@@ -705,7 +708,8 @@ void Button::SetToggleState(bool inState)
     ApplyToggleBorderColours(inState);
     if (mToggleBackgroundInUse)
     {
-        const juce::Colour background = inState ? mToggleSettings.mBackgroundActive : mBackgroundInactive;
+        const juce::Colour background =
+            inState ? mToggleSettings.mBackgroundActive : mBackgroundInactive;
         if (IsSet(background))
             SetBackgroundColour(background);
         if (!mSavedHoverBackgroundValid)
@@ -713,8 +717,9 @@ void Button::SetToggleState(bool inState)
             mSavedHoverBackground = GetHoverColour();
             mSavedHoverBackgroundValid = true;
         }
-        SetHoverColour(inState ? (IsSet(mToggleSettings.mHoverActive) ? mToggleSettings.mHoverActive
-                                                                : mToggleSettings.mBackgroundActive)
+        SetHoverColour(inState ? (IsSet(mToggleSettings.mHoverActive)
+                                      ? mToggleSettings.mHoverActive
+                                      : mToggleSettings.mBackgroundActive)
                                : mSavedHoverBackground);
     }
     if (mToggleSettings.mTextGlowWhileOn)
@@ -917,7 +922,8 @@ bool Button::IsHoverImageDifferent() const
 
 void Button::mouseEnter(const juce::MouseEvent& inEvent)
 {
-    if ((!mState && IsSet(mToggleSettings.mTextHover)) || (mState && IsSet(mToggleSettings.mTextHoverActive)))
+    if ((!mState && IsSet(mToggleSettings.mTextHover)) ||
+        (mState && IsSet(mToggleSettings.mTextHoverActive)))
     {
         ApplyToggleTextColours(mState);
         repaint();
@@ -939,9 +945,10 @@ void Button::mouseEnter(const juce::MouseEvent& inEvent)
 
 void Button::mouseExit(const juce::MouseEvent& inEvent)
 {
-    const bool hoverColours = IsSet(mState ? mToggleSettings.mTextHoverActive : mToggleSettings.mTextHover) ||
-                              IsSet(mState ? mToggleSettings.mBorderHoverActive : mToggleSettings.mBorderHover) ||
-                              IsSet(GetHoverColour());
+    const bool hoverColours =
+        IsSet(mState ? mToggleSettings.mTextHoverActive : mToggleSettings.mTextHover) ||
+        IsSet(mState ? mToggleSettings.mBorderHoverActive : mToggleSettings.mBorderHover) ||
+        IsSet(GetHoverColour());
     if (hoverColours || IsHoverImageDifferent())
         repaint();
     if (!mToggleSettings.mHoverText.empty())
@@ -1096,7 +1103,8 @@ void Button::DrawIcon(juce::Graphics& ioGraphics)
     juce::Colour colour = GetTextDrawable().GetTextColour();
     if (isEnabled())
     {
-        if (IsSet(mToggleSettings.mTextHover) && IsHovered() && (!mToggleTextColoursInUse || !mState))
+        if (IsSet(mToggleSettings.mTextHover) && IsHovered() &&
+            (!mToggleTextColoursInUse || !mState))
             colour = mToggleSettings.mTextHover;
     }
     else
@@ -1226,7 +1234,8 @@ bool Button::CreateSlot(const std::string& inName)
                        repaint();
                    });
     if (is(V::kSetTextActiveSlotName))
-        return reg(TextTag{}, [this](Text inText)
+        return reg(TextTag{},
+                   [this](Text inText)
                    {
                        mToggleSettings.mActiveText = inText;
                        if (mState)
@@ -1245,7 +1254,8 @@ bool Button::CreateSlot(const std::string& inName)
                    });
     }
     if (is(V::kSetTextColorHoverSlotName))
-        return reg(TextTag{}, [this, colour](Text inText)
+        return reg(TextTag{},
+                   [this, colour](Text inText)
                    {
                        mToggleSettings.mTextHover = colour(inText);
                        repaint();
@@ -1335,24 +1345,29 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
         AddPartRows<Button>(ToggleTextColourRows(), t, &Button::mToggleSettings, applyColours);
         AddPartRows<Button>(ToggleBorderColourRows(), t, &Button::mToggleSettings, applyColours);
         AddPartRows<Button>(
-            ToggleFillRows(), t, &Button::mToggleSettings, [](Button& ioButton)
+            ToggleFillRows(), t, &Button::mToggleSettings,
+            [](Button& ioButton)
             { ioButton.SetToggleColour(ioButton.mToggleSettings.mBackgroundActive); });
         // The icon: each write redoes the layout with what it changed.
         AddPartRows<Button>(IconFlagRows(), t, &Button::mIcon, nullptr);
-        AddPartRows<Button>(IconTextRows(), t, &Button::mIcon, [](Button& ioButton)
+        AddPartRows<Button>(IconTextRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
                             {
                                 ioButton.mIcon.mHasIcon = !ioButton.mIcon.mText.empty();
                                 ioButton.UpdateIconLayout();
                             });
-        AddPartRows<Button>(IconFontRows(), t, &Button::mIcon, [](Button& ioButton)
+        AddPartRows<Button>(IconFontRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
                             {
                                 Icon& icon = ioButton.mIcon;
-                                const juce::Font font = AFont::GetInstance()->GetFont(icon.mFontName);
+                                const juce::Font font =
+                                    AFont::GetInstance()->GetFont(icon.mFontName);
                                 icon.mFont = font.withHeight(icon.mFont.getHeight());
                                 ioButton.UpdateIconLayout();
                                 ioButton.repaint();
                             });
-        AddPartRows<Button>(IconSizeRows(), t, &Button::mIcon, [](Button& ioButton)
+        AddPartRows<Button>(IconSizeRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
                             {
                                 Icon& icon = ioButton.mIcon;
                                 if (icon.mFontSize > 0.0f)
@@ -1360,13 +1375,15 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
                                 ioButton.UpdateIconLayout();
                                 ioButton.repaint();
                             });
-        AddPartRows<Button>(IconMarginRows(), t, &Button::mIcon, [](Button& ioButton)
+        AddPartRows<Button>(IconMarginRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
                             {
                                 ioButton.mIcon.mMarginsAreFractions = false;
                                 ioButton.UpdateIconLayout();
                                 ioButton.repaint();
                             });
-        AddPartRows<Button>(IconPlacementRows(), t, &Button::mIcon, [](Button& ioButton)
+        AddPartRows<Button>(IconPlacementRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
                             {
                                 ioButton.UpdateIconLayout();
                                 ioButton.repaint();

@@ -92,15 +92,16 @@ const DeclarativeUI::AttributeRows<Placement>& PlacementRows()
     using DeclarativeUI::RowSource;
     static const DeclarativeUI::AttributeRows<Placement> rows = {
         Row(N::kIconLinkedTextColorsAttributeName, &Placement::mLinkedTextColours, true)
-            .ReadBy([](const Placement&, const RowSource& inSource, const std::string& inName)
-                        -> std::optional<bool>
-                    {
-                        if (!inSource.Has(inName))
-                            return std::nullopt;
-                        return XMLUtils::GetBoolAttributeWithVariables(
-                            inName, inSource.GetNode(), inSource.GetStyle(), true,
-                            inSource.GetShared().mDoubleConstants, true);
-                    }),
+            .ReadBy(
+                [](const Placement&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<bool>
+                {
+                    if (!inSource.Has(inName))
+                        return std::nullopt;
+                    return XMLUtils::GetBoolAttributeWithVariables(
+                        inName, inSource.GetNode(), inSource.GetStyle(), true,
+                        inSource.GetShared().mDoubleConstants, true);
+                }),
         Row(N::kIconAutoPositionPaddingAttributeName, &Placement::mAutoPositionPadding, 10.0f),
     };
     return rows;
@@ -245,8 +246,9 @@ void WithToggleSwitch::SetAttributes(const Node* inNode, const Node* inStyleNode
     mSwitch.SetReferenceBounds(button.getBounds().toFloat());
     // The plain thumb also reads the drawable's own attributes under its prefix.
     for (const auto& [thumb, prefix] : kStateThumbs)
-        (this->*thumb).InitFromXML(inNode, inStyleNode, ioShared, prefix,
-                                   thumb == &WithToggleSwitch::mSwitch);
+        (this->*thumb)
+            .InitFromXML(inNode, inStyleNode, ioShared, prefix,
+                         thumb == &WithToggleSwitch::mSwitch);
     ShadowEffect::InitDropShadowFromXML(mSwitchShadow, inNode, inStyleNode, ioShared, "switch-");
     const std::string name = button.getName().toStdString();
     const std::string position = TextOf(inNode, inStyleNode, N::kSwitchSideAttributeName, ioShared);
@@ -388,12 +390,16 @@ void WithParamIncrementFeature::AddFeatureAttributes(AttributesTable& ioTable) c
     const WithParamIncrement defaults;
     ioTable.AddAttribute(
         std::string(N::kIncrementAttributeName), AttributeType::Int, defaults.GetStep(),
-        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetStep()); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetStep(inValue.AsInt()); });
+        [](const AttributesHolder& inHolder)
+        { return ButtonFeaturesValue(As<F>(inHolder).GetStep()); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
+        { As<F>(ioHolder).SetStep(inValue.AsInt()); });
     ioTable.AddAttribute(
         std::string(ButtonVocabulary::kWrapAttributeName), AttributeType::Bool, defaults.GetWrap(),
-        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetWrap()); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
+        [](const AttributesHolder& inHolder)
+        { return ButtonFeaturesValue(As<F>(inHolder).GetWrap()); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
+        { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
 }
 
 // ---- mouse group -----------------------------------------------------------------------------

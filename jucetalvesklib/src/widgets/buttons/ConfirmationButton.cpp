@@ -34,8 +34,8 @@ ConfirmationButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     button->SetButtonControlledAttributes(ioRequest.mNode, shared);
     DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *button, false);
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
-    if (const auto* info = XMLUtils::FindAttribute(ButtonHighlightVocabulary::kInfoTextAttributeName,
-                                                  &ioRequest.mNode, style))
+    if (const auto* info = XMLUtils::FindAttribute(
+            ButtonHighlightVocabulary::kInfoTextAttributeName, &ioRequest.mNode, style))
         button->SetInfoText(std::string(info->value(), info->value_size()));
     return button;
 }
