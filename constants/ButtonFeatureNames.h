@@ -11,4 +11,14 @@ extern const std::string_view kToggleSwitchName; // ToggleSwitch
 extern const std::string_view kIconName;         // IconButton
 extern const std::string_view kIncrementName;    // IncrementButton
 extern const std::array<std::string_view, 4> kButtonFeatureNames;
+// The icon feature's placement beside the text.
+extern const std::string_view kIconLinkedTextColorsAttributeName;
+extern const std::string_view kIconAutoPositionAttributeName;
+extern const std::string_view kIconAutoPositionPaddingAttributeName;
+// The toggle switch's thumb sides, off and on.
+extern const std::string_view kSwitchSideAttributeName;
+extern const std::string_view kSwitchActiveSideAttributeName;
+// The increment feature's step and the parameter values it passes over.
+extern const std::string_view kIncrementAttributeName;
+extern const std::string_view kSkipValuesAttributeName;
 } // namespace Talvesk::ButtonFeatureNames

@@ -12,7 +12,6 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/debug/DebugSelection.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -72,11 +71,305 @@ const DeclarativeUI::AttributeRows<Button::SwitchAttributes>& SwitchRows()
     };
     return rows;
 }
+
+// ---- the toggle's rows -----------------------------------------------------------------------
+// Grouped by what a table write does, read group after group in this order.
+using Toggle = Button::ToggleAttributes;
+using DeclarativeUI::RowSource;
+using Reading = DeclarativeUI::MemberRow<Toggle, std::string>::Reading;
+
+// A state image left out is named from "img-path" and the state.
+Reading ImageFromPath(std::string_view inState)
+{
+    return [state = std::string(inState)](const Toggle&, const RowSource& inSource,
+                                          const std::string& inName) -> std::optional<std::string>
+    {
+        if (std::optional<std::string> given = inSource.Text(inName))
+            return given;
+        if (std::optional<std::string> base = inSource.Text(V::kImgPathAttributeName))
+            return *base + state + ".png";
+        return std::nullopt;
+    };
+}
+
+// A hover image left out is the plain image when that is given, else named from "img-path"
+// (without "Hover" under "no-hover-img").
+Reading HoverImageFromPath(std::string_view inState, std::string_view inPlainName,
+                           std::string Toggle::*inPlain)
+{
+    return [state = std::string(inState), plainName = std::string(inPlainName),
+            inPlain](const Toggle& inRecord, const RowSource& inSource,
+                     const std::string& inName) -> std::optional<std::string>
+    {
+        if (std::optional<std::string> given = inSource.Text(inName))
+            return given;
+        if (inSource.Has(plainName))
+            return inRecord.*inPlain;
+        if (std::optional<std::string> base = inSource.Text(V::kImgPathAttributeName))
+        {
+            const bool noHover = inSource.Bool(V::kNoHoverImgAttributeName).value_or(false);
+            return *base + (noHover ? "" : "Hover") + state + ".png";
+        }
+        return std::nullopt;
+    };
+}
+
+// A toggle colour given may not be the unset colour, which stands for none.
+std::optional<juce::Colour> CheckedColour(const Toggle&, const RowSource& inSource,
+                                          const std::string& inName)
+{
+    const std::optional<juce::Colour> colour = inSource.Colour(inName);
+    if (inSource.Has(inName) && !IsSet(colour.value_or(juce::Colour(Button::kUnset))))
+        throw CException("Cannot use transparentwhite colour for attribute " + inName +
+                             " on component " + std::string(inSource.NodeName()) +
+                             "as it is the default value",
+                         "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
+    return colour;
+}
+
+// Read only: the state images, which the table holds as images.
+const DeclarativeUI::AttributeRows<Toggle>& ToggleImageRows()
+{
+    using DeclarativeUI::BuildRow;
+    static const DeclarativeUI::AttributeRows<Toggle> rows = {
+        BuildRow(V::kImgOnAttributeName, &Toggle::mImgOn, "").ReadBy(ImageFromPath("On")),
+        BuildRow(V::kImgOffAttributeName, &Toggle::mImgOff, "").ReadBy(ImageFromPath("Off")),
+        BuildRow(V::kImgDisableAttributeName, &Toggle::mImgDisable, ""),
+        BuildRow(V::kImgHoverOffAttributeName, &Toggle::mImgHoverOff, "")
+            .ReadBy(HoverImageFromPath("Off", V::kImgOffAttributeName, &Toggle::mImgOff)),
+        BuildRow(V::kImgHoverOnAttributeName, &Toggle::mImgHoverOn, "")
+            .ReadBy(HoverImageFromPath("On", V::kImgOnAttributeName, &Toggle::mImgOn)),
+    };
+    return rows;
+}
+
+// A monostable button is no toggle and by default triggers on the press; the click filters
+// (in the table, where a write only stores) exclude each other.
+const DeclarativeUI::AttributeRows<Toggle>& TogglePressRows()
+{
+    using DeclarativeUI::BuildRow;
+    using DeclarativeUI::Row;
+    static const DeclarativeUI::AttributeRows<Toggle> rows = {
+        BuildRow(V::kMonostableAttributeName, &Toggle::mToggle, true)
+            .ReadBy(
+                [](const Toggle&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<bool>
+                {
+                    if (inSource.Bool(inName).value_or(false))
+                        return false;
+                    return std::nullopt;
+                }),
+        Row(V::kRightClickOnlyAttributeName, &Toggle::mRightClickOnly, false),
+        Row(V::kLeftClickOnlyAttributeName, &Toggle::mLeftClickOnly, false)
+            .ReadBy(
+                [](const Toggle& inRecord, const RowSource& inSource, const std::string& inName)
+                {
+                    const std::optional<bool> left = inSource.Bool(inName);
+                    if (inRecord.mRightClickOnly && left.value_or(false))
+                        throw CException(
+                            "Does not support both " + inName + " and " +
+                                std::string(V::kRightClickOnlyAttributeName) + " used together.",
+                            "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
+                    return left;
+                }),
+        BuildRow(V::kIstrigonmousedownAttributeName, &Toggle::mTriggerOnMouseDown, false)
+            .FromEarlier([](const Toggle& inRecord) { return !inRecord.mToggle; }),
+    };
+    return rows;
+}
+
+// The on-state and hover texts, in the table where a write only stores, and the on-state glow.
+const DeclarativeUI::AttributeRows<Toggle>& ToggleTextRows()
+{
+    using DeclarativeUI::BuildRow;
+    using DeclarativeUI::Row;
+    static const DeclarativeUI::AttributeRows<Toggle> rows = {
+        Row(V::kTextActiveAttributeName, &Toggle::mActiveText, ""),
+        // The glyph as written: an icon font's code point is no constant to expand.
+        Row(V::kIconTextActiveAttributeName, &Toggle::mActiveIconText, "")
+            .ReadBy([](const Toggle&, const RowSource& inSource, const std::string& inName)
+                    { return inSource.Raw(inName); }),
+        BuildRow(V::kTextGlowActiveAttributeName, &Toggle::mTextGlowWhileOn, false),
+        Row(V::kHoverTextAttributeName, &Toggle::mHoverText, ""),
+    };
+    return rows;
+}
+
+// Text colours, then the on-state fill, then border colours and the on-state hover fill; a
+// table write of a text or border colour applies the state's colours at once.
+const DeclarativeUI::AttributeRows<Toggle>& ToggleTextColourRows()
+{
+    using DeclarativeUI::Row;
+    const juce::Colour unset(Button::kUnset);
+    static const DeclarativeUI::AttributeRows<Toggle> rows = {
+        Row(V::kTextColorActiveAttributeName, &Toggle::mTextActive, unset).ReadBy(&CheckedColour),
+        Row(V::kTextColorHoverAttributeName, &Toggle::mTextHover, unset).ReadBy(&CheckedColour),
+        Row(V::kTextColorHoverActiveAttributeName, &Toggle::mTextHoverActive, unset)
+            .ReadBy(&CheckedColour),
+    };
+    return rows;
+}
+
+const DeclarativeUI::AttributeRows<Toggle>& ToggleFillRows()
+{
+    static const DeclarativeUI::AttributeRows<Toggle> rows = {
+        DeclarativeUI::Row(V::kBgActiveColorAttributeName, &Toggle::mBackgroundActive,
+                           juce::Colour(Button::kUnset))
+            .ReadBy(&CheckedColour),
+    };
+    return rows;
+}
+
+const DeclarativeUI::AttributeRows<Toggle>& ToggleBorderColourRows()
+{
+    using DeclarativeUI::Row;
+    const juce::Colour unset(Button::kUnset);
+    static const DeclarativeUI::AttributeRows<Toggle> rows = {
+        Row(V::kBorderActiveColorAttributeName, &Toggle::mBorderActive, unset)
+            .ReadBy(&CheckedColour),
+        Row(V::kBorderHoverColorAttributeName, &Toggle::mBorderHover, unset).ReadBy(&CheckedColour),
+        Row(V::kBorderHoverActiveColorAttributeName, &Toggle::mBorderHoverActive, unset)
+            .ReadBy(&CheckedColour),
+        Row(V::kHoverActiveColorAttributeName, &Toggle::mHoverActive, unset).ReadBy(&CheckedColour),
+    };
+    return rows;
+}
+
+// The toggle's groups in reading order.
+const std::vector<const DeclarativeUI::AttributeRows<Toggle>*>& ToggleGroups()
+{
+    static const std::vector<const DeclarativeUI::AttributeRows<Toggle>*> groups = {
+        &ToggleImageRows(),      &TogglePressRows(), &ToggleTextRows(),
+        &ToggleTextColourRows(), &ToggleFillRows(),  &ToggleBorderColourRows()};
+    return groups;
+}
+
+// ---- the icon's rows -------------------------------------------------------------------------
+// Grouped by what a table write redoes, read group after group in this order; the element's
+// conflicts are checked between the face and the margins.
+using Icon = Button::IconAttributes;
+
+bool HasIconBox(const RowSource& inSource)
+{
+    return inSource.Has(V::kIconXAttributeName) || inSource.Has(V::kIconYAttributeName) ||
+           inSource.Has(V::kIconWAttributeName) || inSource.Has(V::kIconHAttributeName);
+}
+
+// Only an icon is read as one, whatever "is-icon" says; the table's write only stores.
+const DeclarativeUI::AttributeRows<Icon>& IconFlagRows()
+{
+    static const DeclarativeUI::AttributeRows<Icon> rows = {
+        DeclarativeUI::Row(V::kIsIconAttributeName, &Icon::mHasIcon, false)
+            .ReadBy([](const Icon&, const RowSource&, const std::string&)
+                    { return std::optional<bool>(true); }),
+    };
+    return rows;
+}
+
+const DeclarativeUI::AttributeRows<Icon>& IconFontRows()
+{
+    static const DeclarativeUI::AttributeRows<Icon> rows = {
+        DeclarativeUI::Row(V::kIconFontAttributeName, &Icon::mFontName, "fontawesome-webfont.ttf"),
+    };
+    return rows;
+}
+
+const DeclarativeUI::AttributeRows<Icon>& IconSizeRows()
+{
+    static const DeclarativeUI::AttributeRows<Icon> rows = {
+        DeclarativeUI::Row(V::kIconFontsizeAttributeName, &Icon::mFontSize, 0.0f),
+    };
+    return rows;
+}
+
+const DeclarativeUI::AttributeRows<Icon>& IconTextRows()
+{
+    static const DeclarativeUI::AttributeRows<Icon> rows = {
+        DeclarativeUI::Row(V::kIconTextAttributeName, &Icon::mText, ""),
+    };
+    return rows;
+}
+
+// "icon-margin" gives both margins; without it each is read on its own. A table write is in
+// pixels, as in the description.
+const DeclarativeUI::AttributeRows<Icon>& IconMarginRows()
+{
+    using DeclarativeUI::BuildRow;
+    using DeclarativeUI::Row;
+    const auto single = [](const Icon&, const RowSource& inSource)
+    { return !inSource.Has(V::kIconMarginAttributeName); };
+    static const DeclarativeUI::AttributeRows<Icon> rows = {
+        BuildRow(V::kIconMarginAttributeName, &Icon::mMarginBefore, -1.0f),
+        Row(V::kIconMarginBeforeAttributeName, &Icon::mMarginBefore, -1.0f).When(single),
+        Row(V::kIconMarginAfterAttributeName, &Icon::mMarginAfter, -1.0f)
+            .ReadBy(
+                [](const Icon& inIcon, const RowSource& inSource, const std::string& inName)
+                {
+                    if (inSource.Has(V::kIconMarginAttributeName))
+                        return std::optional<float>(inIcon.mMarginBefore);
+                    return inSource.Float(inName);
+                }),
+    };
+    return rows;
+}
+
+// Placed automatically (vertically, text first, a margin after the text) or in a given box;
+// the rotation is written in degrees.
+const DeclarativeUI::AttributeRows<Icon>& IconPlacementRows()
+{
+    using DeclarativeUI::BuildRow;
+    using DeclarativeUI::Row;
+    const auto automatic = [](const Icon&, const RowSource& inSource)
+    { return !HasIconBox(inSource); };
+    const auto box = [](const Icon&, const RowSource& inSource) { return HasIconBox(inSource); };
+    static const DeclarativeUI::AttributeRows<Icon> rows = {
+        Row(V::kVerticalIconAttributeName, &Icon::mVertical, false).When(automatic),
+        Row(V::kTextBeforeIconAttributeName, &Icon::mTextBeforeIcon, false).When(automatic),
+        BuildRow(V::kTextMarginAfterAttributeName, &Icon::mTextMarginAfter, 0.0f)
+            .When([](const Icon&, const RowSource& inSource)
+                  { return !HasIconBox(inSource) && !inSource.Has(V::kIconMarginAttributeName); }),
+        BuildRow(V::kIconXAttributeName, &Icon::mX, 0.0f).When(box),
+        BuildRow(V::kIconYAttributeName, &Icon::mY, 0.0f).When(box),
+        BuildRow(V::kIconWAttributeName, &Icon::mW, 0.0f).When(box),
+        BuildRow(V::kIconHAttributeName, &Icon::mH, 0.0f).When(box),
+        BuildRow(V::kIconRotationAttributeName, &Icon::mRotation, 0.0f)
+            .ReadBy(
+                [](const Icon&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<float>
+                {
+                    if (const std::optional<float> degrees = inSource.Float(inName, 360.0f))
+                        return *degrees * juce::MathConstants<float>::pi / 180.0f;
+                    return std::nullopt;
+                }),
+    };
+    return rows;
+}
+
+const std::vector<const DeclarativeUI::AttributeRows<Icon>*>& IconFaceGroups()
+{
+    static const std::vector<const DeclarativeUI::AttributeRows<Icon>*> groups = {
+        &IconFlagRows(), &IconFontRows(), &IconSizeRows(), &IconTextRows()};
+    return groups;
+}
 } // namespace
 
 Button::SwitchAttributes::SwitchAttributes()
 {
     DeclarativeUI::ResetRows(SwitchRows(), *this);
+}
+
+Button::IconAttributes::IconAttributes()
+{
+    for (const DeclarativeUI::AttributeRows<IconAttributes>* group : IconFaceGroups())
+        DeclarativeUI::ResetRows(*group, *this);
+    DeclarativeUI::ResetRows(IconMarginRows(), *this);
+    DeclarativeUI::ResetRows(IconPlacementRows(), *this);
+}
+
+Button::ToggleAttributes::ToggleAttributes()
+{
+    for (const DeclarativeUI::AttributeRows<ToggleAttributes>* group : ToggleGroups())
+        DeclarativeUI::ResetRows(*group, *this);
 }
 
 struct Button::ToggleSignals
@@ -97,66 +390,10 @@ Button::~Button() = default;
 
 Button::ToggleAttributes Button::GetToggleAttribute(const Node& inNode, SShared& ioShared)
 {
-    const DrawableXml::Reader read(&inNode, ioShared.GetStyleNode(&inNode), ioShared);
+    const DeclarativeUI::RowSource read(&inNode, ioShared);
     ToggleAttributes record;
-    if (read.Has(V::kImgPathAttributeName))
-    {
-        const std::string base = *read.Text(V::kImgPathAttributeName);
-        const std::string hover =
-            read.Bool(V::kNoHoverImgAttributeName).value_or(false) ? "" : "Hover";
-        record.mImgOn = base + "On.png";
-        record.mImgOff = base + "Off.png";
-        record.mImgHoverOn = base + hover + "On.png";
-        record.mImgHoverOff = base + hover + "Off.png";
-    }
-    if (read.Has(V::kImgOnAttributeName))
-        record.mImgOn = record.mImgHoverOn = *read.Text(V::kImgOnAttributeName);
-    if (read.Has(V::kImgOffAttributeName))
-        record.mImgOff = record.mImgHoverOff = *read.Text(V::kImgOffAttributeName);
-    if (read.Has(V::kImgDisableAttributeName))
-        record.mImgDisable = *read.Text(V::kImgDisableAttributeName);
-    if (read.Has(V::kImgHoverOffAttributeName))
-        record.mImgHoverOff = *read.Text(V::kImgHoverOffAttributeName);
-    if (read.Has(V::kImgHoverOnAttributeName))
-        record.mImgHoverOn = *read.Text(V::kImgHoverOnAttributeName);
-    if (read.Bool(V::kMonostableAttributeName).value_or(false))
-    {
-        record.mToggle = false;
-        record.mTriggerOnMouseDown = true;
-    }
-    record.mRightClickOnly = read.Bool(V::kRightClickOnlyAttributeName).value_or(false);
-    record.mLeftClickOnly = read.Bool(V::kLeftClickOnlyAttributeName).value_or(false);
-    if (record.mRightClickOnly && record.mLeftClickOnly)
-        throw CException("Does not support both " + std::string(V::kLeftClickOnlyAttributeName) +
-                             " and " + std::string(V::kRightClickOnlyAttributeName) +
-                             " used together.",
-                         "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
-    record.mTriggerOnMouseDown =
-        read.Bool(V::kIstrigonmousedownAttributeName).value_or(record.mTriggerOnMouseDown);
-    record.mActiveText = read.Text(V::kTextActiveAttributeName).value_or(std::string());
-    if (const auto icon = read.Raw(V::kIconTextActiveAttributeName))
-        record.mActiveIconText = *icon;
-    record.mTextGlowWhileOn = read.Bool(V::kTextGlowActiveAttributeName).value_or(false);
-
-    const auto colour = [&](std::string_view inName, juce::Colour& outColour)
-    {
-        outColour = read.Colour(inName).value_or(juce::Colour(Button::kUnset));
-        if (read.Has(inName) && !IsSet(outColour))
-            throw CException("Cannot use transparentwhite colour for attribute " +
-                                 std::string(inName) + " on component " +
-                                 std::string(read.NodeName()) + "as it is the default value",
-                             "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
-    };
-    colour(V::kTextColorActiveAttributeName, record.mTextActive);
-    colour(V::kTextColorHoverAttributeName, record.mTextHover);
-    colour(V::kTextColorHoverActiveAttributeName, record.mTextHoverActive);
-    record.mHoverText = read.Text(V::kHoverTextAttributeName).value_or(std::string());
-    colour(V::kBgActiveColorAttributeName, record.mBackgroundActive);
-    colour(V::kBorderActiveColorAttributeName, record.mBorderActive);
-    colour(V::kBorderHoverColorAttributeName, record.mBorderHover);
-    colour(V::kBorderHoverActiveColorAttributeName, record.mBorderHoverActive);
-    colour(V::kHoverActiveColorAttributeName, record.mHoverActive);
-
+    for (const DeclarativeUI::AttributeRows<ToggleAttributes>* group : ToggleGroups())
+        DeclarativeUI::ApplyRows(*group, read, record);
     for (int n = 1; read.Has("fx" + std::to_string(n)); ++n)
     {
         const std::string on = "fx" + std::to_string(n) + "-on";
@@ -170,15 +407,11 @@ Button::ToggleAttributes Button::GetToggleAttribute(const Node& inNode, SShared&
 
 Button::IconAttributes Button::GetIconAttribute(const Node& inNode, SShared& ioShared)
 {
-    const DrawableXml::Reader read(&inNode, ioShared.GetStyleNode(&inNode), ioShared);
+    const DeclarativeUI::RowSource read(&inNode, ioShared);
     IconAttributes icon;
-    icon.mHasIcon = true;
-    if (read.Has(V::kIconFontAttributeName))
-        icon.mFontName = *read.Text(V::kIconFontAttributeName);
-    icon.mFontSize = read.Float(V::kIconFontsizeAttributeName).value_or(0.0f);
-    icon.mText = read.Text(V::kIconTextAttributeName).value_or(std::string());
-    const bool explicitBox = read.Has(V::kIconXAttributeName) || read.Has(V::kIconYAttributeName) ||
-                             read.Has(V::kIconWAttributeName) || read.Has(V::kIconHAttributeName);
+    for (const DeclarativeUI::AttributeRows<IconAttributes>* group : IconFaceGroups())
+        DeclarativeUI::ApplyRows(*group, read, icon);
+    const bool explicitBox = HasIconBox(read);
     const bool margin = read.Has(V::kIconMarginAttributeName);
     const bool oneMargin =
         read.Has(V::kIconMarginBeforeAttributeName) || read.Has(V::kIconMarginAfterAttributeName);
@@ -196,35 +429,10 @@ Button::IconAttributes Button::GetIconAttribute(const Node& inNode, SShared& ioS
                              " if " + std::string(V::kIconMarginBeforeAttributeName) + " or " +
                              std::string(V::kIconMarginAfterAttributeName) + " is set.",
                          function, __LINE__);
-    if (margin)
-    {
-        icon.mMarginBefore = icon.mMarginAfter =
-            read.Float(V::kIconMarginAttributeName).value_or(-1.0f);
-        icon.mMarginsAreFractions = false;
-    }
-    else if (oneMargin)
-    {
-        icon.mMarginBefore = read.Float(V::kIconMarginBeforeAttributeName).value_or(-1.0f);
-        icon.mMarginAfter = read.Float(V::kIconMarginAfterAttributeName).value_or(-1.0f);
-        icon.mMarginsAreFractions = false;
-    }
-    if (!explicitBox)
-    {
-        icon.mVertical = read.Bool(V::kVerticalIconAttributeName).value_or(false);
-        icon.mTextBeforeIcon = read.Bool(V::kTextBeforeIconAttributeName).value_or(false);
-        if (!margin)
-            icon.mTextMarginAfter = read.Float(V::kTextMarginAfterAttributeName).value_or(0.0f);
-    }
-    else
-    {
-        icon.mAutomaticPlacement = false;
-        icon.mX = read.Float(V::kIconXAttributeName).value_or(0.0f);
-        icon.mY = read.Float(V::kIconYAttributeName).value_or(0.0f);
-        icon.mW = read.Float(V::kIconWAttributeName).value_or(0.0f);
-        icon.mH = read.Float(V::kIconHAttributeName).value_or(0.0f);
-    }
-    icon.mRotation = read.Float(V::kIconRotationAttributeName, 360.0f).value_or(0.0f) *
-                     juce::MathConstants<float>::pi / 180.0f;
+    DeclarativeUI::ApplyRows(IconMarginRows(), read, icon);
+    icon.mMarginsAreFractions = !margin && !oneMargin;
+    DeclarativeUI::ApplyRows(IconPlacementRows(), read, icon);
+    icon.mAutomaticPlacement = !explicitBox;
     return icon;
 }
 
@@ -253,7 +461,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Button::Create(DeclarativeUI::Wid
     const ToggleAttributes record = GetToggleAttribute(ioRequest.mNode, shared);
     auto button = std::make_unique<Button>(ioRequest.mTitle, record.mToggle);
     button->SetToggleAttributes(record);
-    const DrawableXml::Reader read(&ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode), shared);
+    const DeclarativeUI::RowSource read(&ioRequest.mNode, shared);
     if (ioRequest.mElementName == "icon-button" ||
         read.Bool(V::kIsIconAttributeName).value_or(false))
         button->SetIconAttributes(GetIconAttribute(ioRequest.mNode, shared));
@@ -294,27 +502,27 @@ void Button::SetToggleAttributes(const ToggleAttributes& inRecord)
     }
     SetClickOnPress(inRecord.mTriggerOnMouseDown);
     mToggleTextColoursInUse = true;
-    mTextActive = inRecord.mTextActive;
+    mToggleSettings.mTextActive = inRecord.mTextActive;
     ApplyToggleTextColours(mState);
-    mTextHover = inRecord.mTextHover;
-    mTextHoverActive = inRecord.mTextHoverActive;
+    mToggleSettings.mTextHover = inRecord.mTextHover;
+    mToggleSettings.mTextHoverActive = inRecord.mTextHoverActive;
     SetToggleColour(inRecord.mBackgroundActive);
     mToggleBorderInUse = true;
-    mBorderActive = inRecord.mBorderActive;
+    mToggleSettings.mBorderActive = inRecord.mBorderActive;
     ApplyToggleBorderColours(mState);
-    mBorderHover = inRecord.mBorderHover;
-    mBorderHoverActive = inRecord.mBorderHoverActive;
-    mActiveText = inRecord.mActiveText;
+    mToggleSettings.mBorderHover = inRecord.mBorderHover;
+    mToggleSettings.mBorderHoverActive = inRecord.mBorderHoverActive;
+    mToggleSettings.mActiveText = inRecord.mActiveText;
     if (mState)
-        ADrawable::SetText(mActiveText);
-    mActiveIconText = inRecord.mActiveIconText;
-    mRightClickOnly = inRecord.mRightClickOnly;
-    mLeftClickOnly = inRecord.mLeftClickOnly;
-    mHoverActiveBackground = inRecord.mHoverActive;
-    mTextGlowWhileOn = inRecord.mTextGlowWhileOn;
+        ADrawable::SetText(mToggleSettings.mActiveText);
+    mToggleSettings.mActiveIconText = inRecord.mActiveIconText;
+    mToggleSettings.mRightClickOnly = inRecord.mRightClickOnly;
+    mToggleSettings.mLeftClickOnly = inRecord.mLeftClickOnly;
+    mToggleSettings.mHoverActive = inRecord.mHoverActive;
+    mToggleSettings.mTextGlowWhileOn = inRecord.mTextGlowWhileOn;
     GetTextDrawable().SetGlow(mState);
-    mHoverText = inRecord.mHoverText;
-    mEffectSwitches = inRecord.mEffectSwitches;
+    mToggleSettings.mHoverText = inRecord.mHoverText;
+    mToggleSettings.mEffectSwitches = inRecord.mEffectSwitches;
 }
 
 void Button::SetIconAttributes(const IconAttributes& inRecord)
@@ -364,38 +572,38 @@ void Button::SetInactiveColour(juce::Colour inColour)
 void Button::SetToggleColour(juce::Colour inColour)
 {
     mToggleBackgroundInUse = true;
-    mBackgroundActive = inColour;
+    mToggleSettings.mBackgroundActive = inColour;
     if (!mState)
         return;
     SetBackgroundColour(inColour);
-    SetHoverColour(IsSet(mHoverActiveBackground) ? mHoverActiveBackground : inColour);
+    SetHoverColour(IsSet(mToggleSettings.mHoverActive) ? mToggleSettings.mHoverActive : inColour);
 }
 
 void Button::ApplyToggleTextColours(bool inState)
 {
     if (mToggleTextColoursInUse)
     {
-        const juce::Colour colour = inState ? mTextActive : mTextInactive;
+        const juce::Colour colour = inState ? mToggleSettings.mTextActive : mTextInactive;
         if (IsSet(colour))
             GetTextDrawable().SetTextColour(colour);
     }
-    if (!IsSet(mTextHover))
+    if (!IsSet(mToggleSettings.mTextHover))
         return;
     TextDrawable& hover = GetHoverDrawable().GetTextDrawable();
-    if (IsSet(mTextHoverActive) && isEnabled() && inState)
-        hover.SetTextColour(mTextHoverActive);
-    else if (mToggleTextColoursInUse && inState && IsSet(mTextActive))
-        hover.SetTextColour(mTextActive);
+    if (IsSet(mToggleSettings.mTextHoverActive) && isEnabled() && inState)
+        hover.SetTextColour(mToggleSettings.mTextHoverActive);
+    else if (mToggleTextColoursInUse && inState && IsSet(mToggleSettings.mTextActive))
+        hover.SetTextColour(mToggleSettings.mTextActive);
     else if (isEnabled())
-        hover.SetTextColour(mTextHover);
+        hover.SetTextColour(mToggleSettings.mTextHover);
 }
 
 void Button::SetToggleTextColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover)
 {
     mToggleTextColoursInUse = true;
     mTextInactive = inOff;
-    mTextActive = inOn;
-    mTextHover = inHover;
+    mToggleSettings.mTextActive = inOn;
+    mToggleSettings.mTextHover = inHover;
     ApplyToggleTextColours(mState);
     repaint();
 }
@@ -404,19 +612,19 @@ void Button::ApplyToggleBorderColours(bool inState)
 {
     if (mToggleBorderInUse)
     {
-        const juce::Colour colour = inState ? mBorderActive : mBorderInactive;
+        const juce::Colour colour = inState ? mToggleSettings.mBorderActive : mBorderInactive;
         if (IsSet(colour))
             SetBorderColour(colour);
     }
-    if (!IsSet(mBorderHover))
+    if (!IsSet(mToggleSettings.mBorderHover))
         return;
     ADrawable& hover = GetHoverDrawable();
-    if (IsSet(mBorderHoverActive) && isEnabled() && inState)
-        hover.SetBorderColour(mBorderHoverActive);
-    else if (mToggleBorderInUse && inState && IsSet(mBorderActive))
-        hover.SetBorderColour(mBorderActive);
+    if (IsSet(mToggleSettings.mBorderHoverActive) && isEnabled() && inState)
+        hover.SetBorderColour(mToggleSettings.mBorderHoverActive);
+    else if (mToggleBorderInUse && inState && IsSet(mToggleSettings.mBorderActive))
+        hover.SetBorderColour(mToggleSettings.mBorderActive);
     else if (isEnabled())
-        hover.SetBorderColour(mBorderHover);
+        hover.SetBorderColour(mToggleSettings.mBorderHover);
 }
 
 // ---- state -----------------------------------------------------------------------------------
@@ -427,9 +635,10 @@ void Button::ApplyEffects(bool inState)
     if (effects == nullptr)
         return;
     const auto& list = effects->GetEffects();
-    for (size_t i = 0; i < mEffectSwitches.size() && i < list.size(); ++i)
+    for (size_t i = 0; i < mToggleSettings.mEffectSwitches.size() && i < list.size(); ++i)
     {
-        const bool on = inState ? mEffectSwitches[i].second : mEffectSwitches[i].first;
+        const bool on = inState ? mToggleSettings.mEffectSwitches[i].second
+                                : mToggleSettings.mEffectSwitches[i].first;
         if (on && !list[i]->IsEnabled())
             list[i]->DropCache();
         list[i]->SetEnabled(on);
@@ -443,7 +652,7 @@ void Button::SwapTexts(bool inState)
         if (inState)
         {
             mSavedInactiveText = GetText();
-            ADrawable::SetText(mActiveText);
+            ADrawable::SetText(mToggleSettings.mActiveText);
         }
         else
             ADrawable::SetText(mSavedInactiveText);
@@ -453,30 +662,30 @@ void Button::SwapTexts(bool inState)
         mIcon.mHasIcon = !mIcon.mText.empty();
         UpdateIconLayout();
     };
-    if (!mActiveIconText.empty())
+    if (!mToggleSettings.mActiveIconText.empty())
     {
-        if (!mActiveText.empty())
+        if (!mToggleSettings.mActiveText.empty())
             swapLabel();
         if (mIcon.mHasIcon || !mIcon.mText.empty())
         {
             if (inState)
             {
                 mSavedInactiveIconText = mIcon.mText;
-                mIcon.mText = mActiveIconText;
+                mIcon.mText = mToggleSettings.mActiveIconText;
             }
             else
                 mIcon.mText = mSavedInactiveIconText;
             iconChanged();
         }
     }
-    else if (!mActiveText.empty())
+    else if (!mToggleSettings.mActiveText.empty())
     {
         if (mIcon.mHasIcon)
         {
             if (inState)
             {
                 mSavedInactiveText = mIcon.mText;
-                mIcon.mText = mActiveText;
+                mIcon.mText = mToggleSettings.mActiveText;
             }
             else
                 mIcon.mText = mSavedInactiveText;
@@ -499,7 +708,8 @@ void Button::SetToggleState(bool inState)
     ApplyToggleBorderColours(inState);
     if (mToggleBackgroundInUse)
     {
-        const juce::Colour background = inState ? mBackgroundActive : mBackgroundInactive;
+        const juce::Colour background =
+            inState ? mToggleSettings.mBackgroundActive : mBackgroundInactive;
         if (IsSet(background))
             SetBackgroundColour(background);
         if (!mSavedHoverBackgroundValid)
@@ -507,11 +717,12 @@ void Button::SetToggleState(bool inState)
             mSavedHoverBackground = GetHoverColour();
             mSavedHoverBackgroundValid = true;
         }
-        SetHoverColour(inState ? (IsSet(mHoverActiveBackground) ? mHoverActiveBackground
-                                                                : mBackgroundActive)
+        SetHoverColour(inState ? (IsSet(mToggleSettings.mHoverActive)
+                                      ? mToggleSettings.mHoverActive
+                                      : mToggleSettings.mBackgroundActive)
                                : mSavedHoverBackground);
     }
-    if (mTextGlowWhileOn)
+    if (mToggleSettings.mTextGlowWhileOn)
         GetTextDrawable().SetGlow(inState);
     if (changed)
     {
@@ -536,14 +747,14 @@ void Button::UpdateAfterChildrenLoading()
 {
     const juce::Colour text = GetTextDrawable().GetTextColour();
     mTextInactive = text;
-    if (!IsSet(mTextActive))
-        mTextActive = text;
+    if (!IsSet(mToggleSettings.mTextActive))
+        mToggleSettings.mTextActive = text;
     mBackgroundInactive = GetBackground().GetColour();
-    if (!IsSet(mBackgroundActive))
-        mBackgroundActive = mBackgroundInactive;
+    if (!IsSet(mToggleSettings.mBackgroundActive))
+        mToggleSettings.mBackgroundActive = mBackgroundInactive;
     mBorderInactive = GetBorder().GetColour();
-    if (!IsSet(mBorderActive))
-        mBorderActive = mBorderInactive;
+    if (!IsSet(mToggleSettings.mBorderActive))
+        mToggleSettings.mBorderActive = mBorderInactive;
     mNormalForeground = GetForeground().GetColour();
     if (mIcon.mHasIcon && getWidth() > 0 && getHeight() > 0)
     {
@@ -672,9 +883,9 @@ bool Button::IgnoresMouse() const
 
 bool Button::PassesButtonFilter(const juce::MouseEvent& inEvent) const
 {
-    if (mRightClickOnly)
+    if (mToggleSettings.mRightClickOnly)
         return inEvent.mods.isRightButtonDown();
-    if (mLeftClickOnly)
+    if (mToggleSettings.mLeftClickOnly)
         return !inEvent.mods.isRightButtonDown();
     return true;
 }
@@ -711,21 +922,22 @@ bool Button::IsHoverImageDifferent() const
 
 void Button::mouseEnter(const juce::MouseEvent& inEvent)
 {
-    if ((!mState && IsSet(mTextHover)) || (mState && IsSet(mTextHoverActive)))
+    if ((!mState && IsSet(mToggleSettings.mTextHover)) ||
+        (mState && IsSet(mToggleSettings.mTextHoverActive)))
     {
         ApplyToggleTextColours(mState);
         repaint();
     }
-    if (IsSet(mState ? mBorderHoverActive : mBorderHover))
+    if (IsSet(mState ? mToggleSettings.mBorderHoverActive : mToggleSettings.mBorderHover))
     {
         ApplyToggleBorderColours(mState);
         repaint();
     }
     if (IsHoverImageDifferent())
         repaint();
-    if (!mHoverText.empty())
+    if (!mToggleSettings.mHoverText.empty())
     {
-        GetHoverDrawable().SetText(mHoverText);
+        GetHoverDrawable().SetText(mToggleSettings.mHoverText);
         repaint();
     }
     ButtonBase::mouseEnter(inEvent);
@@ -733,14 +945,15 @@ void Button::mouseEnter(const juce::MouseEvent& inEvent)
 
 void Button::mouseExit(const juce::MouseEvent& inEvent)
 {
-    const bool hoverColours = IsSet(mState ? mTextHoverActive : mTextHover) ||
-                              IsSet(mState ? mBorderHoverActive : mBorderHover) ||
-                              IsSet(GetHoverColour());
+    const bool hoverColours =
+        IsSet(mState ? mToggleSettings.mTextHoverActive : mToggleSettings.mTextHover) ||
+        IsSet(mState ? mToggleSettings.mBorderHoverActive : mToggleSettings.mBorderHover) ||
+        IsSet(GetHoverColour());
     if (hoverColours || IsHoverImageDifferent())
         repaint();
-    if (!mHoverText.empty())
+    if (!mToggleSettings.mHoverText.empty())
     {
-        const std::string& text = mState ? mActiveText : mSavedInactiveText;
+        const std::string& text = mState ? mToggleSettings.mActiveText : mSavedInactiveText;
         if (!text.empty())
             ADrawable::SetText(text);
         repaint();
@@ -890,8 +1103,9 @@ void Button::DrawIcon(juce::Graphics& ioGraphics)
     juce::Colour colour = GetTextDrawable().GetTextColour();
     if (isEnabled())
     {
-        if (IsSet(mTextHover) && IsHovered() && (!mToggleTextColoursInUse || !mState))
-            colour = mTextHover;
+        if (IsSet(mToggleSettings.mTextHover) && IsHovered() &&
+            (!mToggleTextColoursInUse || !mState))
+            colour = mToggleSettings.mTextHover;
     }
     else
     {
@@ -1020,9 +1234,10 @@ bool Button::CreateSlot(const std::string& inName)
                        repaint();
                    });
     if (is(V::kSetTextActiveSlotName))
-        return reg(TextTag{}, [this](Text inText)
+        return reg(TextTag{},
+                   [this](Text inText)
                    {
-                       mActiveText = inText;
+                       mToggleSettings.mActiveText = inText;
                        if (mState)
                            ADrawable::SetText(inText);
                        repaint();
@@ -1033,15 +1248,16 @@ bool Button::CreateSlot(const std::string& inName)
         return reg(TextTag{}, [this, colour, active](Text inText)
                    {
                        mToggleTextColoursInUse = true;
-                       (active ? mTextActive : mTextInactive) = colour(inText);
+                       (active ? mToggleSettings.mTextActive : mTextInactive) = colour(inText);
                        ApplyToggleTextColours(mState);
                        repaint();
                    });
     }
     if (is(V::kSetTextColorHoverSlotName))
-        return reg(TextTag{}, [this, colour](Text inText)
+        return reg(TextTag{},
+                   [this, colour](Text inText)
                    {
-                       mTextHover = colour(inText);
+                       mToggleSettings.mTextHover = colour(inText);
                        repaint();
                    });
     if (is(V::kSetBackgroundColorInactiveSlotName))
@@ -1069,7 +1285,7 @@ bool Button::CreateSlot(const std::string& inName)
         return reg(TextTag{}, [this, colour, active](Text inText)
                    {
                        mToggleBorderInUse = true;
-                       (active ? mBorderActive : mBorderInactive) = colour(inText);
+                       (active ? mToggleSettings.mBorderActive : mBorderInactive) = colour(inText);
                        ApplyToggleBorderColours(mState);
                        repaint();
                    });
@@ -1107,128 +1323,71 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
              {V::kImgOnAttributeName, V::kImgOffAttributeName, V::kImgDisableAttributeName,
               V::kImgHoverOnAttributeName, V::kImgHoverOffAttributeName})
             t.AddImageAttribute<SmartComponent>(std::string(role));
-        const auto boolEntry = [&](std::string_view inName, bool Button::*inMember, bool inInvert)
-        {
-            t.AddAttribute(
-                std::string(inName), AttributeType::Bool, false,
-                [=](const AttributesHolder& inHolder)
-                { return Value(self(inHolder).*inMember != inInvert); },
-                [=](AttributesHolder& ioHolder, const Value& inValue)
-                { mut(ioHolder).*inMember = inValue.AsBool() != inInvert; });
-        };
-        boolEntry(V::kMonostableAttributeName, &Button::mToggle, true);
+        t.AddAttribute(
+            std::string(V::kMonostableAttributeName), AttributeType::Bool, false,
+            [=](const AttributesHolder& inHolder) { return Value(!self(inHolder).mToggle); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            { mut(ioHolder).mToggle = !inValue.AsBool(); });
         t.AddAttribute(
             std::string(V::kIstrigonmousedownAttributeName), AttributeType::Bool, false,
             [=](const AttributesHolder& inHolder) { return Value(self(inHolder).GetClickOnPress()); },
             [=](AttributesHolder& ioHolder, const Value& inValue)
             { mut(ioHolder).SetClickOnPress(inValue.AsBool()); });
-        boolEntry(V::kRightClickOnlyAttributeName, &Button::mRightClickOnly, false);
-        boolEntry(V::kLeftClickOnlyAttributeName, &Button::mLeftClickOnly, false);
-        const auto textEntry = [&](std::string_view inName, std::string Button::*inMember)
+        using DeclarativeUI::AddPartRows;
+        AddPartRows<Button>(TogglePressRows(), t, &Button::mToggleSettings, nullptr);
+        AddPartRows<Button>(ToggleTextRows(), t, &Button::mToggleSettings, nullptr);
+        const auto applyColours = [](Button& ioButton)
         {
-            t.AddAttribute(
-                std::string(inName), AttributeType::String, std::string(),
-                [=](const AttributesHolder& inHolder) { return Value(self(inHolder).*inMember); },
-                [=](AttributesHolder& ioHolder, const Value& inValue)
-                { mut(ioHolder).*inMember = inValue.AsString(); });
+            ioButton.ApplyToggleTextColours(ioButton.mState);
+            ioButton.ApplyToggleBorderColours(ioButton.mState);
+            ioButton.repaint();
         };
-        textEntry(V::kTextActiveAttributeName, &Button::mActiveText);
-        textEntry(V::kHoverTextAttributeName, &Button::mHoverText);
-        textEntry(V::kIconTextActiveAttributeName, &Button::mActiveIconText);
-        const auto colourEntry = [&](std::string_view inName, juce::Colour Button::*inMember)
-        {
-            t.AddAttribute(
-                std::string(inName), AttributeType::Colour, juce::Colour(kUnset),
-                [=](const AttributesHolder& inHolder) { return Value(self(inHolder).*inMember); },
-                [=](AttributesHolder& ioHolder, const Value& inValue)
-                {
-                    Button& button = mut(ioHolder);
-                    button.*inMember = inValue.AsColour();
-                    button.ApplyToggleTextColours(button.mState);
-                    button.ApplyToggleBorderColours(button.mState);
-                    button.repaint();
-                });
-        };
-        colourEntry(V::kTextColorActiveAttributeName, &Button::mTextActive);
-        colourEntry(V::kTextColorHoverAttributeName, &Button::mTextHover);
-        colourEntry(V::kTextColorHoverActiveAttributeName, &Button::mTextHoverActive);
-        colourEntry(V::kBorderHoverColorAttributeName, &Button::mBorderHover);
-        colourEntry(V::kBorderActiveColorAttributeName, &Button::mBorderActive);
-        colourEntry(V::kBorderHoverActiveColorAttributeName, &Button::mBorderHoverActive);
-        colourEntry(V::kHoverActiveColorAttributeName, &Button::mHoverActiveBackground);
-        t.AddAttribute(
-            std::string(V::kBgActiveColorAttributeName), AttributeType::Colour, juce::Colour(kUnset),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mBackgroundActive); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            { mut(ioHolder).SetToggleColour(inValue.AsColour()); });
-        t.AddAttribute(
-            std::string(V::kIsIconAttributeName), AttributeType::Bool, false,
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.mHasIcon); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            { mut(ioHolder).mIcon.mHasIcon = inValue.AsBool(); });
-        t.AddAttribute(
-            std::string(V::kIconTextAttributeName), AttributeType::String, std::string(),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.mText); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Button& button = mut(ioHolder);
-                button.mIcon.mText = inValue.AsString();
-                button.mIcon.mHasIcon = !button.mIcon.mText.empty();
-                button.UpdateIconLayout();
-            });
-        // The icon's font, size, margins and placement: the layout is redone with them.
-        t.AddAttribute(
-            std::string(V::kIconFontAttributeName), AttributeType::String,
-            std::string(IconAttributes().mFontName),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.mFontName); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Button& button = mut(ioHolder);
-                button.mIcon.mFontName = inValue.AsString();
-                button.mIcon.mFont = AFont::GetInstance()
-                                         ->GetFont(button.mIcon.mFontName)
-                                         .withHeight(button.mIcon.mFont.getHeight());
-                button.UpdateIconLayout();
-                button.repaint();
-            });
-        const auto iconFloat = [&](std::string_view inName, float IconAttributes::*inMember,
-                                   float inDefault)
-        {
-            t.AddAttribute(
-                std::string(inName), AttributeType::Double, static_cast<double>(inDefault),
-                [=](const AttributesHolder& inHolder)
-                { return Value(static_cast<double>(self(inHolder).mIcon.*inMember)); },
-                [=](AttributesHolder& ioHolder, const Value& inValue)
-                {
-                    Button& button = mut(ioHolder);
-                    button.mIcon.*inMember = inValue.AsFloat();
-                    if (inMember == &IconAttributes::mFontSize && button.mIcon.mFontSize > 0.0f)
-                        button.mIcon.mFont = button.mIcon.mFont.withHeight(button.mIcon.mFontSize);
-                    // Margins given at run time are in pixels, as in the description.
-                    if (inMember != &IconAttributes::mFontSize)
-                        button.mIcon.mMarginsAreFractions = false;
-                    button.UpdateIconLayout();
-                    button.repaint();
-                });
-        };
-        iconFloat(V::kIconFontsizeAttributeName, &IconAttributes::mFontSize, 0.0f);
-        iconFloat(V::kIconMarginBeforeAttributeName, &IconAttributes::mMarginBefore, -1.0f);
-        iconFloat(V::kIconMarginAfterAttributeName, &IconAttributes::mMarginAfter, -1.0f);
-        const auto iconBool = [&](std::string_view inName, bool IconAttributes::*inMember)
-        {
-            t.AddAttribute(
-                std::string(inName), AttributeType::Bool, false,
-                [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.*inMember); },
-                [=](AttributesHolder& ioHolder, const Value& inValue)
-                {
-                    Button& button = mut(ioHolder);
-                    button.mIcon.*inMember = inValue.AsBool();
-                    button.UpdateIconLayout();
-                    button.repaint();
-                });
-        };
-        iconBool(V::kVerticalIconAttributeName, &IconAttributes::mVertical);
-        iconBool(V::kTextBeforeIconAttributeName, &IconAttributes::mTextBeforeIcon);
+        AddPartRows<Button>(ToggleTextColourRows(), t, &Button::mToggleSettings, applyColours);
+        AddPartRows<Button>(ToggleBorderColourRows(), t, &Button::mToggleSettings, applyColours);
+        AddPartRows<Button>(
+            ToggleFillRows(), t, &Button::mToggleSettings,
+            [](Button& ioButton)
+            { ioButton.SetToggleColour(ioButton.mToggleSettings.mBackgroundActive); });
+        // The icon: each write redoes the layout with what it changed.
+        AddPartRows<Button>(IconFlagRows(), t, &Button::mIcon, nullptr);
+        AddPartRows<Button>(IconTextRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
+                            {
+                                ioButton.mIcon.mHasIcon = !ioButton.mIcon.mText.empty();
+                                ioButton.UpdateIconLayout();
+                            });
+        AddPartRows<Button>(IconFontRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
+                            {
+                                Icon& icon = ioButton.mIcon;
+                                const juce::Font font =
+                                    AFont::GetInstance()->GetFont(icon.mFontName);
+                                icon.mFont = font.withHeight(icon.mFont.getHeight());
+                                ioButton.UpdateIconLayout();
+                                ioButton.repaint();
+                            });
+        AddPartRows<Button>(IconSizeRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
+                            {
+                                Icon& icon = ioButton.mIcon;
+                                if (icon.mFontSize > 0.0f)
+                                    icon.mFont = icon.mFont.withHeight(icon.mFontSize);
+                                ioButton.UpdateIconLayout();
+                                ioButton.repaint();
+                            });
+        AddPartRows<Button>(IconMarginRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
+                            {
+                                ioButton.mIcon.mMarginsAreFractions = false;
+                                ioButton.UpdateIconLayout();
+                                ioButton.repaint();
+                            });
+        AddPartRows<Button>(IconPlacementRows(), t, &Button::mIcon,
+                            [](Button& ioButton)
+                            {
+                                ioButton.UpdateIconLayout();
+                                ioButton.repaint();
+                            });
         // The switch's off colour and its border.
         t.AddAttribute(
             std::string(V::kSwitchInactiveColorAttributeName), AttributeType::Colour,

@@ -25,39 +25,43 @@ public:
     using Node = rapidxml::xml_node<char>;
     static constexpr juce::uint32 kUnset = 0x00FFFFFFu;
 
+    // Defaults from the toggle's attribute rows.
     struct ToggleAttributes
     {
+        ToggleAttributes();
         std::string mImgOn, mImgHoverOn, mImgOff, mImgDisable, mImgHoverOff;
-        bool mToggle = true;
-        bool mTriggerOnMouseDown = false;
-        bool mRightClickOnly = false;
-        bool mLeftClickOnly = false;
-        juce::Colour mTextActive{kUnset}, mTextHover{kUnset}, mTextHoverActive{kUnset};
-        juce::Colour mBackgroundActive{kUnset};
-        juce::Colour mBorderActive{kUnset}, mBorderHover{kUnset}, mBorderHoverActive{kUnset};
-        juce::Colour mHoverActive{kUnset};
+        bool mToggle;
+        bool mTriggerOnMouseDown;
+        bool mRightClickOnly;
+        bool mLeftClickOnly;
+        juce::Colour mTextActive, mTextHover, mTextHoverActive;
+        juce::Colour mBackgroundActive;
+        juce::Colour mBorderActive, mBorderHover, mBorderHoverActive;
+        juce::Colour mHoverActive;
         std::string mActiveText, mActiveIconText, mHoverText;
-        bool mTextGlowWhileOn = false;
+        bool mTextGlowWhileOn;
         // (enabled while off, enabled while on) of each graphic effect "fx1", "fx2", ...
         std::vector<std::pair<bool, bool>> mEffectSwitches;
     };
 
+    // Defaults from the icon's attribute rows.
     struct IconAttributes
     {
-        bool mHasIcon = false;
+        IconAttributes();
+        bool mHasIcon;
         std::string mText;
-        std::string mFontName = "fontawesome-webfont.ttf";
+        std::string mFontName;
         juce::Font mFont;
-        float mFontSize = 0.0f;
+        float mFontSize;
         float mSizeRatio = 0.0f;
-        float mX = 0.0f, mY = 0.0f, mW = 0.0f, mH = 0.0f;
-        float mMarginBefore = -1.0f, mMarginAfter = -1.0f;
-        float mTextMarginAfter = 0.0f;
-        bool mVertical = false;
-        bool mTextBeforeIcon = false;
+        float mX, mY, mW, mH;
+        float mMarginBefore, mMarginAfter;
+        float mTextMarginAfter;
+        bool mVertical;
+        bool mTextBeforeIcon;
         bool mMarginsAreFractions = true;
         bool mAutomaticPlacement = true;
-        float mRotation = 0.0f;
+        float mRotation;
     };
 
     // Defaults from the switch's attribute rows.
@@ -125,7 +129,10 @@ public:
     void SetToggleTextColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover);
     // The off-state text colour alone (unset until toggle text colours are in use).
     juce::Colour GetInactiveTextColour() const { return mTextInactive; }
-    void SetInactiveTextColour(juce::Colour inColour) { SetToggleTextColours(inColour, mTextActive, mTextHover); }
+    void SetInactiveTextColour(juce::Colour inColour)
+    {
+        SetToggleTextColours(inColour, mToggleSettings.mTextActive, mToggleSettings.mTextHover);
+    }
     void ApplyToggleBorderColours(bool inState);
     void UpdateIconLayout();
 
@@ -151,31 +158,25 @@ private:
 
     bool mToggle;
     bool mState = false;
-    bool mRightClickOnly = false;
-    bool mLeftClickOnly = false;
-
+    // The toggle's texts, colours, click filters and effects as set; its images, its
+    // monostable and press flags live in the drawable and the base.
+    ToggleAttributes mToggleSettings;
     bool mToggleTextColoursInUse = false;
-    juce::Colour mTextInactive{kUnset}, mTextActive{kUnset}, mTextHover{kUnset},
-        mTextHoverActive{kUnset};
+    juce::Colour mTextInactive{kUnset};
     bool mToggleBackgroundInUse = false;
-    juce::Colour mBackgroundActive{kUnset}, mBackgroundInactive{0x00000000u};
+    juce::Colour mBackgroundInactive{0x00000000u};
     juce::Colour mNormalForeground{0x00000000u};
     juce::Colour mSavedHoverBackground{kUnset};
     bool mSavedHoverBackgroundValid = false;
-    juce::Colour mHoverActiveBackground{kUnset};
     bool mToggleBorderInUse = false;
-    juce::Colour mBorderActive{kUnset}, mBorderInactive{0x00000000u}, mBorderHover{kUnset},
-        mBorderHoverActive{kUnset};
+    juce::Colour mBorderInactive{0x00000000u};
 
-    std::string mActiveText, mSavedInactiveText;
-    std::string mActiveIconText, mSavedInactiveIconText;
-    std::string mHoverText;
-    bool mTextGlowWhileOn = false;
+    std::string mSavedInactiveText;
+    std::string mSavedInactiveIconText;
 
     IconAttributes mIcon;
     juce::Rectangle<float> mTextRect;
     SwitchAttributes mSwitch;
-    std::vector<std::pair<bool, bool>> mEffectSwitches;
     std::unique_ptr<ToggleSignals> mToggleSignals;
 };
 

@@ -9,6 +9,9 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ButtonFeatureNames.h"
+#include "constants/ButtonVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
@@ -24,8 +27,6 @@ using ButtonFeaturesValue = DeclarativeUI::AttributeValue;
 
 namespace
 {
-constexpr float kButtonFeaturesFloatMax = 3.4028235e38f;
-
 // The text with the constants applied; empty when left out.
 std::string TextOf(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
                    std::string_view inName, const SShared& inShared)
@@ -78,6 +79,40 @@ void AddDrawableEntries(AttributesTable& ioTable, const std::string& inPrefix, D
 
 // ---- icon ------------------------------------------------------------------------------------
 
+namespace
+{
+namespace N = ButtonFeatureNames;
+using Placement = WithIcon::Placement;
+
+// The icon's flag and padding; a table write only stores. The flag is an expression, as the
+// other parameter-button flags.
+const DeclarativeUI::AttributeRows<Placement>& PlacementRows()
+{
+    using DeclarativeUI::Row;
+    using DeclarativeUI::RowSource;
+    static const DeclarativeUI::AttributeRows<Placement> rows = {
+        Row(N::kIconLinkedTextColorsAttributeName, &Placement::mLinkedTextColours, true)
+            .ReadBy(
+                [](const Placement&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<bool>
+                {
+                    if (!inSource.Has(inName))
+                        return std::nullopt;
+                    return XMLUtils::GetBoolAttributeWithVariables(
+                        inName, inSource.GetNode(), inSource.GetStyle(), true,
+                        inSource.GetShared().mDoubleConstants, true);
+                }),
+        Row(N::kIconAutoPositionPaddingAttributeName, &Placement::mAutoPositionPadding, 10.0f),
+    };
+    return rows;
+}
+} // namespace
+
+WithIcon::Placement::Placement()
+{
+    DeclarativeUI::ResetRows(PlacementRows(), *this);
+}
+
 WithIcon::WithIcon()
 {
     for (TextDrawable* child : {&mIconHover, &mIconDisable, &mIconActive})
@@ -90,19 +125,12 @@ void WithIcon::SetAttributes(const Node* inNode, const Node* inStyleNode, SShare
 {
     IButton& button = GetButton();
     mIcon.SetParentDrawable(&button.ADrawable::GetTextDrawable());
-    const std::pair<TextDrawable*, const char*> icons[] = {
-        {&mIcon, "icon-"},
-        {&mIconHover, "icon-hover-"},
-        {&mIconDisable, "icon-disable-"},
-        {&mIconActive, "icon-active-"},
-        {&mIconHoverActive, "icon-hover-active-"},
-        {&mIconDisableActive, "icon-disable-active-"},
-    };
-    for (const auto& [icon, prefix] : icons)
-        icon->InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
-    mLinkedTextColours = XMLUtils::GetBoolAttributeWithVariables(
-        "icon-linked-text-colors", inNode, inStyleNode, true, ioShared.mDoubleConstants, true);
-    const std::string position = TextOf(inNode, inStyleNode, "icon-auto-position", ioShared);
+    for (const auto& [icon, prefix] : kStateIcons)
+        (this->*icon).InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
+    DeclarativeUI::ApplyRows(PlacementRows(), DeclarativeUI::RowSource(inNode, ioShared),
+                             mPlacement);
+    const std::string position =
+        TextOf(inNode, inStyleNode, N::kIconAutoPositionAttributeName, ioShared);
     if (!position.empty())
     {
         const int32_t sides =
@@ -111,11 +139,8 @@ void WithIcon::SetAttributes(const Node* inNode, const Node* inStyleNode, SShare
             throw CException("[WithIcon] Cannot use '1' as a valid icon-auto-position. Must either "
                              "be 't', 'b', 'l' or 'r'.",
                              "Talvesk::JuceTalveskLib::WithIcon::SetAttributes", __LINE__);
-        mAutoPosition = sides;
+        mPlacement.mAutoPosition = sides;
     }
-    mAutoPositionPadding = XMLUtils::GetFloatAttributeWithVariables(
-        "icon-auto-position-padding", inNode, inStyleNode, 10.0f, ioShared.mDoubleConstants,
-        kButtonFeaturesFloatMax);
 }
 
 TextDrawable& WithIcon::GetStateIcon()
@@ -134,9 +159,9 @@ void WithIcon::PreDrawFeature()
     IButton& button = GetButton();
     TextDrawable& text = button.GetCurrentDrawable().GetTextDrawable();
     TextDrawable& icon = GetStateIcon();
-    if (mLinkedTextColours)
+    if (mPlacement.mLinkedTextColours)
         icon.SetTextColour(text.GetTextColour());
-    if (mAutoPosition == 0)
+    if (mPlacement.mAutoPosition == 0)
         return;
     const auto width = static_cast<float>(button.getWidth());
     const auto height = static_cast<float>(button.getHeight());
@@ -149,14 +174,15 @@ void WithIcon::PreDrawFeature()
     const float ht = textBox.getHeight();
     const float wi = iconBox.getWidth();
     const float hi = iconBox.getHeight();
-    const float pad = std::max(button.GetScaleFactor() * mAutoPositionPadding, 0.0f);
-    const bool horizontal = mAutoPosition == kSideLeft || mAutoPosition == kSideRight;
+    const float pad = std::max(button.GetScaleFactor() * mPlacement.mAutoPositionPadding, 0.0f);
+    const bool horizontal =
+        mPlacement.mAutoPosition == kSideLeft || mPlacement.mAutoPosition == kSideRight;
     const float total = horizontal ? wt + wi + pad : ht + hi + pad;
     const float available = horizontal ? width : height;
     const float m = std::max((available - total) / 2.0f, 0.0f);
     juce::Rectangle<float> textRect = whole;
     juce::Rectangle<float> iconRect = whole;
-    switch (mAutoPosition)
+    switch (mPlacement.mAutoPosition)
     {
     case kSideTop:
         iconRect = {0.0f, m, width, hi};
@@ -189,23 +215,18 @@ void WithIcon::DrawFeature(juce::Graphics& ioGraphics)
 void WithIcon::AddFeatureAttributes(AttributesTable& ioTable) const
 {
     const AttributesTable& text = mIcon.GetAttributes();
-    AddDrawableEntries(ioTable, "icon-", &WithIcon::mIcon, text);
-    AddDrawableEntries(ioTable, "icon-hover-", &WithIcon::mIconHover, text);
-    AddDrawableEntries(ioTable, "icon-disable-", &WithIcon::mIconDisable, text);
-    AddDrawableEntries(ioTable, "icon-active-", &WithIcon::mIconActive, text);
-    AddDrawableEntries(ioTable, "icon-hover-active-", &WithIcon::mIconHoverActive, text);
-    AddDrawableEntries(ioTable, "icon-disable-active-", &WithIcon::mIconDisableActive, text);
+    for (const auto& [icon, prefix] : kStateIcons)
+        AddDrawableEntries(ioTable, prefix, icon, text);
+    DeclarativeUI::AddPartRows<WithIcon>(PlacementRows(), ioTable, &WithIcon::mPlacement, nullptr);
+    // A side is written as its letter.
     ioTable.AddAttribute(
-        "icon-linked-text-colors", AttributeType::Bool, true,
-        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<WithIcon>(inHolder).mLinkedTextColours); },
+        std::string(N::kIconAutoPositionAttributeName), AttributeType::Int,
+        Placement().mAutoPosition,
+        [](const AttributesHolder& inHolder)
+        { return ButtonFeaturesValue(As<WithIcon>(inHolder).mPlacement.mAutoPosition); },
         [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
-        { As<WithIcon>(ioHolder).mLinkedTextColours = inValue.AsBool(); });
-    AddSideEntry(ioTable, "icon-auto-position", &WithIcon::mAutoPosition, kSideLeft);
-    ioTable.AddAttribute(
-        "icon-auto-position-padding", AttributeType::Double, 10.0f,
-        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<WithIcon>(inHolder).mAutoPositionPadding); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
-        { As<WithIcon>(ioHolder).mAutoPositionPadding = inValue.AsFloat(); });
+        { As<WithIcon>(ioHolder).mPlacement.mAutoPosition = inValue.AsInt(); },
+        &SideFromText);
 }
 
 // ---- toggle switch ---------------------------------------------------------------------------
@@ -223,22 +244,18 @@ void WithToggleSwitch::SetAttributes(const Node* inNode, const Node* inStyleNode
     IButton& button = GetButton();
     mSwitch.SetRepaintHandler(&button);
     mSwitch.SetReferenceBounds(button.getBounds().toFloat());
-    mSwitch.InitFromXML(inNode, inStyleNode, ioShared, "switch-", true);
-    const std::pair<ADrawable*, const char*> variants[] = {
-        {&mSwitchHover, "switch-hover-"},
-        {&mSwitchDisable, "switch-disable-"},
-        {&mSwitchActive, "switch-active-"},
-        {&mSwitchHoverActive, "switch-hover-active-"},
-        {&mSwitchDisableActive, "switch-disable-active-"},
-    };
-    for (const auto& [thumb, prefix] : variants)
-        thumb->InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
+    // The plain thumb also reads the drawable's own attributes under its prefix.
+    for (const auto& [thumb, prefix] : kStateThumbs)
+        (this->*thumb)
+            .InitFromXML(inNode, inStyleNode, ioShared, prefix,
+                         thumb == &WithToggleSwitch::mSwitch);
     ShadowEffect::InitDropShadowFromXML(mSwitchShadow, inNode, inStyleNode, ioShared, "switch-");
     const std::string name = button.getName().toStdString();
-    const std::string position = TextOf(inNode, inStyleNode, "switch-pos", ioShared);
+    const std::string position = TextOf(inNode, inStyleNode, N::kSwitchSideAttributeName, ioShared);
     if (!position.empty())
         mSwitchPosition = ADrawable::GetSidesFromAttribute(position, name, 1);
-    const std::string active = TextOf(inNode, inStyleNode, "switch-active-pos", ioShared);
+    const std::string active =
+        TextOf(inNode, inStyleNode, N::kSwitchActiveSideAttributeName, ioShared);
     if (!active.empty())
         mSwitchActivePosition = ADrawable::GetSidesFromAttribute(active, name, 1);
     PlaceThumb(mSwitch, mSwitchPosition);
@@ -309,16 +326,12 @@ void WithToggleSwitch::DrawFeature(juce::Graphics& ioGraphics)
 void WithToggleSwitch::AddFeatureAttributes(AttributesTable& ioTable) const
 {
     const AttributesTable& drawable = mSwitch.GetAttributes();
-    AddDrawableEntries(ioTable, "switch-", &WithToggleSwitch::mSwitch, drawable);
-    AddDrawableEntries(ioTable, "switch-hover-", &WithToggleSwitch::mSwitchHover, drawable);
-    AddDrawableEntries(ioTable, "switch-disable-", &WithToggleSwitch::mSwitchDisable, drawable);
-    AddDrawableEntries(ioTable, "switch-active-", &WithToggleSwitch::mSwitchActive, drawable);
-    AddDrawableEntries(ioTable, "switch-hover-active-", &WithToggleSwitch::mSwitchHoverActive,
-                       drawable);
-    AddDrawableEntries(ioTable, "switch-disable-active-", &WithToggleSwitch::mSwitchDisableActive,
-                       drawable);
-    AddSideEntry(ioTable, "switch-pos", &WithToggleSwitch::mSwitchPosition, kSideLeft);
-    AddSideEntry(ioTable, "switch-active-pos", &WithToggleSwitch::mSwitchActivePosition, kSideRight);
+    for (const auto& [thumb, prefix] : kStateThumbs)
+        AddDrawableEntries(ioTable, prefix, thumb, drawable);
+    AddSideEntry(ioTable, std::string(N::kSwitchSideAttributeName),
+                 &WithToggleSwitch::mSwitchPosition, kSideLeft);
+    AddSideEntry(ioTable, std::string(N::kSwitchActiveSideAttributeName),
+                 &WithToggleSwitch::mSwitchActivePosition, kSideRight);
 }
 
 // ---- increment -------------------------------------------------------------------------------
@@ -337,11 +350,13 @@ void WithParamIncrementFeature::SetAttributes(const Node* inNode, const Node* in
     button.SetMonostable(true);
     const auto& variables = ioShared.mDoubleConstants;
     const int32_t step = XMLUtils::GetIntAttributeWithVariables(
-        "increment", inNode, inStyleNode, GetStep(), variables, std::numeric_limits<int32_t>::max());
-    const bool wrap =
-        XMLUtils::GetBoolAttributeWithVariables("wrap", inNode, inStyleNode, true, variables, true);
+        N::kIncrementAttributeName, inNode, inStyleNode, GetStep(), variables,
+        std::numeric_limits<int32_t>::max());
+    const bool wrap = XMLUtils::GetBoolAttributeWithVariables(
+        ButtonVocabulary::kWrapAttributeName, inNode, inStyleNode, WithParamIncrement().GetWrap(),
+        variables, true);
     std::vector<int32_t> skipped;
-    const std::string list = TextOf(inNode, inStyleNode, "skip-values", ioShared);
+    const std::string list = TextOf(inNode, inStyleNode, N::kSkipValuesAttributeName, ioShared);
     size_t start = 0;
     while (start <= list.size() && !list.empty())
     {
@@ -371,14 +386,20 @@ bool WithParamIncrementFeature::FeatureStateForValue(int32_t)
 void WithParamIncrementFeature::AddFeatureAttributes(AttributesTable& ioTable) const
 {
     using F = WithParamIncrementFeature;
+    // The defaults of a new stepping rule.
+    const WithParamIncrement defaults;
     ioTable.AddAttribute(
-        "increment", AttributeType::Int, 1,
-        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetStep()); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetStep(inValue.AsInt()); });
+        std::string(N::kIncrementAttributeName), AttributeType::Int, defaults.GetStep(),
+        [](const AttributesHolder& inHolder)
+        { return ButtonFeaturesValue(As<F>(inHolder).GetStep()); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
+        { As<F>(ioHolder).SetStep(inValue.AsInt()); });
     ioTable.AddAttribute(
-        "wrap", AttributeType::Bool, true,
-        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetWrap()); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
+        std::string(ButtonVocabulary::kWrapAttributeName), AttributeType::Bool, defaults.GetWrap(),
+        [](const AttributesHolder& inHolder)
+        { return ButtonFeaturesValue(As<F>(inHolder).GetWrap()); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
+        { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
 }
 
 // ---- mouse group -----------------------------------------------------------------------------

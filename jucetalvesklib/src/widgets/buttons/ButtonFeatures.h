@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -39,6 +40,16 @@ public:
 class WithIcon : public ButtonFeature
 {
 public:
+    // Where the icon goes beside the text and whether it takes the text's colour; defaults from
+    // its attribute rows where a row holds them.
+    struct Placement
+    {
+        Placement();
+        bool mLinkedTextColours;
+        int32_t mAutoPosition = kSideLeft;
+        float mAutoPositionPadding;
+    };
+
     WithIcon();
     // Throws CException for an "icon-auto-position" of all sides or more than one letter.
     void SetAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared);
@@ -50,20 +61,27 @@ public:
     // The icon drawable of the current state.
     TextDrawable& GetStateIcon();
     TextDrawable& GetIcon() { return mIcon; }
-    bool GetLinkedTextColours() const { return mLinkedTextColours; }
-    int32_t GetAutoPosition() const { return mAutoPosition; }
-    float GetAutoPositionPadding() const { return mAutoPositionPadding; }
+    bool GetLinkedTextColours() const { return mPlacement.mLinkedTextColours; }
+    int32_t GetAutoPosition() const { return mPlacement.mAutoPosition; }
+    float GetAutoPositionPadding() const { return mPlacement.mAutoPositionPadding; }
 
 private:
-    bool mLinkedTextColours = true;
-    int32_t mAutoPosition = kSideLeft;
-    float mAutoPositionPadding = 10.0f;
+    Placement mPlacement;
     TextDrawable mIcon;
     TextDrawable mIconHover;
     TextDrawable mIconDisable;
     TextDrawable mIconActive;
     TextDrawable mIconHoverActive;
     TextDrawable mIconDisableActive;
+    // Each state's icon with the prefix of its attributes, read and in the table.
+    static constexpr std::pair<TextDrawable WithIcon::*, const char*> kStateIcons[] = {
+        {&WithIcon::mIcon, "icon-"},
+        {&WithIcon::mIconHover, "icon-hover-"},
+        {&WithIcon::mIconDisable, "icon-disable-"},
+        {&WithIcon::mIconActive, "icon-active-"},
+        {&WithIcon::mIconHoverActive, "icon-hover-active-"},
+        {&WithIcon::mIconDisableActive, "icon-disable-active-"},
+    };
 };
 
 class WithToggleSwitch : public ButtonFeature
@@ -93,6 +111,15 @@ private:
     ADrawable mSwitchActive;
     ADrawable mSwitchHoverActive;
     ADrawable mSwitchDisableActive;
+    // Each state's thumb with the prefix of its attributes, read and in the table.
+    static constexpr std::pair<ADrawable WithToggleSwitch::*, const char*> kStateThumbs[] = {
+        {&WithToggleSwitch::mSwitch, "switch-"},
+        {&WithToggleSwitch::mSwitchHover, "switch-hover-"},
+        {&WithToggleSwitch::mSwitchDisable, "switch-disable-"},
+        {&WithToggleSwitch::mSwitchActive, "switch-active-"},
+        {&WithToggleSwitch::mSwitchHoverActive, "switch-hover-active-"},
+        {&WithToggleSwitch::mSwitchDisableActive, "switch-disable-active-"},
+    };
     int32_t mSwitchPosition = kSideLeft;
     int32_t mSwitchActivePosition = kSideRight;
     ShadowEffect mSwitchShadow;

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ButtonHighlightVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -33,7 +34,8 @@ ConfirmationButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     button->SetButtonControlledAttributes(ioRequest.mNode, shared);
     DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *button, false);
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
-    if (const auto* info = XMLUtils::FindAttribute("info-text", &ioRequest.mNode, style))
+    if (const auto* info = XMLUtils::FindAttribute(
+            ButtonHighlightVocabulary::kInfoTextAttributeName, &ioRequest.mNode, style))
         button->SetInfoText(std::string(info->value(), info->value_size()));
     return button;
 }

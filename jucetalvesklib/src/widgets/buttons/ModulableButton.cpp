@@ -18,8 +18,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr const char* kAssignedOn = "img-assigned-on";
-constexpr const char* kAssignedOff = "img-assigned-off";
+namespace H = ButtonHighlightVocabulary;
 constexpr const char* kModulableButtonSource = "Talvesk::JuceTalveskLib::ModulableButton::ModulableButton";
 
 bool HasItems(const DeclarativeUI::IParameterController* inController, int32_t inCount)
@@ -78,15 +77,16 @@ ModulableButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     DeclarativeUI::InitViewControlledAttributes(&ioRequest.mNode, shared, params, *button, false);
     button->SetButtonControlledAttributes(ioRequest.mNode, shared);
     const DrawableXml::Reader read(&ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode), shared);
-    read.Read(ButtonHighlightVocabulary::kModColorAttributeName, button->mModulationColour);
-    for (const char* role : {kAssignedOn, kAssignedOff})
+    read.Read(H::kModColorAttributeName, button->mModulationColour);
+    for (const std::string_view role :
+         {H::kImgAssignedOnAttributeName, H::kImgAssignedOffAttributeName})
     {
         const std::optional<std::string> image = read.Text(role);
         if (!image)
             continue;
         const std::string& path = *image;
         // A missing image leaves the role without one: the button keeps its normal images.
-        if (!path.empty() && !button->SetImage(role, path))
+        if (!path.empty() && !button->SetImage(std::string(role), path))
             TLOG("gui", eLogError,
                  "Can't find image " << path << " for component " << ioRequest.mTitle);
     }
@@ -233,10 +233,12 @@ void ModulableButton::mouseUp(const juce::MouseEvent& inEvent)
 
 juce::Image ModulableButton::GetImageForState(bool inState)
 {
-    if (mFeedbackState == kFeedbackAssignedOn && HasImage(kAssignedOn))
-        return GetImage(kAssignedOn);
-    if (mFeedbackState == kFeedbackAssignedOff && HasImage(kAssignedOff))
-        return GetImage(kAssignedOff);
+    const std::string on(H::kImgAssignedOnAttributeName);
+    const std::string off(H::kImgAssignedOffAttributeName);
+    if (mFeedbackState == kFeedbackAssignedOn && HasImage(on))
+        return GetImage(on);
+    if (mFeedbackState == kFeedbackAssignedOff && HasImage(off))
+        return GetImage(off);
     return ButtonControlled::GetImageForState(inState);
 }
 

@@ -63,6 +63,16 @@ std::vector<Row> ButtonRows()
         {"icon-text-active", kIcon + R"( icon-text-active="y")", AttributeValue(std::string("y")),
          AttributeValue(std::string())},
         {"icon-fontsize", kIcon + R"( icon-fontsize="14")", AttributeValue(14.0), std::nullopt},
+        // Margins are written in pixels and kept as fractions of the 100 px width; one
+        // "icon-margin" gives both.
+        {"icon-margin-before", kIcon + R"( icon-margin-before="3")", AttributeValue(0.03),
+         AttributeValue(-1.0)},
+        {"icon-margin-after", kIcon + R"( icon-margin-after="5")", AttributeValue(0.05),
+         AttributeValue(-1.0)},
+        {"icon-margin-before", kIcon + R"( icon-margin="4")", AttributeValue(0.04),
+         AttributeValue(-1.0)},
+        {"icon-margin-after", kIcon + R"( icon-margin="4")", AttributeValue(0.04),
+         AttributeValue(-1.0)},
         {"vertical-icon", kIcon + R"( vertical-icon="1")", AttributeValue(true),
          AttributeValue(false)},
         {"text-before-icon", kIcon + R"( text-before-icon="1")", AttributeValue(true),
