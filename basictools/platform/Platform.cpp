@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace Talvesk::Platform
 {
@@ -228,6 +229,31 @@ void SetCurrentThreadName(const std::string& inName)
         while (length > 0 && (static_cast<unsigned char>(inName[length]) & 0xC0) == 0x80)
             --length;
     pthread_setname_np(pthread_self(), inName.substr(0, length).c_str());
+}
+
+// Taking the space once and giving it back leaves it writable (its pages are returned), so
+// that the burst only touches the memory it uses.
+void ReserveThreadHeap()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    thread_local bool reserved = false;
+    if (reserved)
+        return;
+    reserved = true;
+    constexpr size_t kBlock = size_t{96} << 10; // below the size glibc maps on its own
+    constexpr size_t kBlocks = (size_t{48} << 20) / kBlock;
+    std::vector<void*> blocks;
+    blocks.reserve(kBlocks);
+    for (size_t i = 0; i < kBlocks; ++i)
+    {
+        void* block = std::malloc(kBlock);
+        if (block == nullptr)
+            break;
+        blocks.push_back(block);
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+#endif
 }
 
 std::string GetCurrentThreadName()

@@ -44,6 +44,11 @@ std::string GetCurrentThreadName();
 // Numeric id of the calling thread, as shown in log lines.
 uint64_t GetCurrentThreadNumber();
 
+// Makes room in the calling thread's heap ahead of a burst of small allocations (building an
+// editor's tree), once per thread: glibc grows a thread's own heap one page per mprotect call.
+// Nothing stays allocated; does nothing under the sanitizers or another C library.
+void ReserveThreadHeap();
+
 // Monotonic clock in nanoseconds (for durations).
 uint64_t MonotonicNanoseconds();
 // Wall clock in 100-nanosecond units since 1970-01-01 UTC.

@@ -15,6 +15,7 @@ namespace
 {
 constexpr const char* kCategory = "description";
 constexpr const char* kMakerFolder = "Talvesk";
+std::atomic<uint64_t> gRevision{0};
 
 bool PathExists(const std::string& inPath)
 {
@@ -93,6 +94,7 @@ Resources::Resources(const std::string& inProgramDataPath, const std::string& in
 
 void Resources::Construct()
 {
+    gRevision.fetch_add(1);
     while (!mProgramDataPath.empty() && IsPathSeparator(mProgramDataPath.back()))
         mProgramDataPath.pop_back();
 
@@ -146,6 +148,7 @@ void Resources::EnsureInitialized()
         mSearchPaths.push_back(workingCopy);
     }
     mInitialized.store(true, std::memory_order_release);
+    gRevision.fetch_add(1);
 }
 
 bool Resources::FindFile(const std::string& inName, std::string& outFolder, bool inWarnIfMissing,
@@ -217,8 +220,12 @@ void Resources::SetResourcesFolder(const std::string& inPath)
         TLOG(kCategory, eLogError, "Resources folder is not an absolute path, ignored: " << inPath);
         return;
     }
+    const std::string folder = inPath.empty() ? std::string() : AsFolder(inPath);
     std::lock_guard<std::mutex> lock(mMutex);
-    mResourcesFolder = inPath.empty() ? std::string() : AsFolder(inPath);
+    if (folder == mResourcesFolder)
+        return;
+    mResourcesFolder = folder;
+    gRevision.fetch_add(1);
 }
 
 std::string Resources::GetResourcesFolder() const
@@ -246,10 +253,18 @@ void Resources::AddNewResourcesPath(const std::string& inPath)
     }
     const std::string folder = AsFolder(inPath);
     std::lock_guard<std::mutex> lock(mMutex);
+    if (mResourcesFolder == folder && !mSearchPaths.empty() && mSearchPaths.front() == folder)
+        return;
     mSearchPaths.erase(std::remove(mSearchPaths.begin(), mSearchPaths.end(), folder),
                        mSearchPaths.end());
     mSearchPaths.insert(mSearchPaths.begin(), folder);
     mResourcesFolder = folder;
+    gRevision.fetch_add(1);
+}
+
+uint64_t Resources::GetRevision()
+{
+    return gRevision.load();
 }
 
 std::vector<std::string> Resources::GetSearchPaths() const

@@ -46,6 +46,9 @@ public:
     void AddNewResourcesPath(const std::string& inPath);
     // A copy of the search list (after EnsureInitialized).
     std::vector<std::string> GetSearchPaths() const;
+    // Grows whenever a finder is made or its folder or search list changes, so that a cache of
+    // lookups knows when to start again.
+    static uint64_t GetRevision();
 
     const std::string& GetProgramDataPath() const { return mProgramDataPath; }
     const std::string& GetProductName() const { return mProductName; }

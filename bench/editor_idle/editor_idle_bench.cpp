@@ -29,6 +29,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -216,6 +217,13 @@ void ReportMemory(benchmark::State& ioState, const char* inName)
 {
     ioState.counters[std::string("rss_") + inName + "_mib"] = ResidentMiB();
     ioState.counters[std::string("anon_") + inName + "_mib"] = AnonymousMiB();
+    // The C library's heaps: what is allocated, and what lies free inside them (kept from the
+    // system, resident where it was touched).
+    const struct mallinfo2 heap = mallinfo2();
+    ioState.counters[std::string("heap_used_") + inName + "_mib"] =
+        static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    ioState.counters[std::string("heap_free_") + inName + "_mib"] =
+        static_cast<double>(heap.fordblks) / (1024.0 * 1024.0);
 }
 
 // Runs the message loop for inMs, sleeping while nothing is pending (unlike the tests' pump,

@@ -11,6 +11,7 @@
 #include "basictools/files/ReplaceFile.h"
 #include "basictools/log/CLog.h"
 #include "basictools/platform/CheckedFileRead.h"
+#include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
@@ -30,32 +31,6 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-// glibc grows a thread's own heap one page per mprotect call, thousands of calls for a whole
-// tree. Taking the space once and giving it back leaves it writable (its pages are returned),
-// so that the build only touches the memory it uses.
-void ReserveThreadHeap()
-{
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    thread_local bool reserved = false;
-    if (reserved)
-        return;
-    reserved = true;
-    constexpr size_t kBlock = size_t{96} << 10; // below the size glibc maps on its own
-    constexpr size_t kBlocks = (size_t{48} << 20) / kBlock;
-    std::vector<void*> blocks;
-    blocks.reserve(kBlocks);
-    for (size_t i = 0; i < kBlocks; ++i)
-    {
-        void* block = std::malloc(kBlock);
-        if (block == nullptr)
-            break;
-        blocks.push_back(block);
-    }
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-        std::free(*it);
-#endif
-}
-
 // The file name without folder and extension.
 std::string BaseNameWithoutExtension(const std::string& inPath)
 {
@@ -172,7 +147,7 @@ bool UIBuilder::BuildUI(const std::string& inGuiFile, const std::string& inInstr
                         const Node* inComponentsNode)
 {
     ReportedTiming timing("UIBuilder::BuildUI", eLogNotice, mTimingListener);
-    ReserveThreadHeap();
+    Platform::ReserveThreadHeap();
     mGuiFile = inGuiFile;
     mInstrumentName = inInstrumentName;
     mLastError.clear();

@@ -79,9 +79,12 @@ std::array<float, 4> GradientDirection(const std::string& inText,
 bool Gradient::HasGradientAttributes(const Node* inNode, const Node* inStyleNode,
                                      const std::string& inPrefix)
 {
-    for (const char* name : {"gradient-color", "gradient-direction", "gradient-size",
-                             "gradient-type", "mirror-gradient", "radial-gradient"})
-        if (DrawableXml::Has(inPrefix + name, inNode, inStyleNode))
+    // Asked of nearly every element: the names without a prefix are made once.
+    static const std::string kNames[] = {"gradient-color", "gradient-direction", "gradient-size",
+                                         "gradient-type",  "mirror-gradient",    "radial-gradient"};
+    for (const std::string& name : kNames)
+        if (inPrefix.empty() ? DrawableXml::Has(name, inNode, inStyleNode)
+                             : DrawableXml::Has(inPrefix + name, inNode, inStyleNode))
             return true;
     return false;
 }

@@ -359,28 +359,64 @@ void TalveskImageManager::AddLoadTime(int64_t inMicroseconds)
 
 void TalveskImageManager::SetConstant(const std::string& inName, const std::string& inValue)
 {
-    mConstants[inName] = inValue;
+    std::string& value = mConstants[inName];
+    if (value != inValue)
+        ForgetResolutions();
+    value = inValue;
+}
+
+void TalveskImageManager::KeepResolutionsCurrent() const
+{
+    const uint64_t revision = Resources::GetRevision();
+    if (revision == mResolvedRevision)
+        return;
+    ForgetResolutions();
+    mResolvedRevision = revision;
+}
+
+void TalveskImageManager::ForgetResolutions() const
+{
+    mFullPaths.clear();
+    for (auto& found : mFoundImages)
+        found.clear();
 }
 
 std::string TalveskImageManager::GetImageFullPath(const std::string& inPath) const
 {
+    KeepResolutionsCurrent();
+    if (const auto known = mFullPaths.find(inPath); known != mFullPaths.end())
+        return known->second;
     const std::string expanded = WithoutFrameSuffix(Expand(inPath));
-    if (expanded.empty() || IsAbsolutePath(expanded))
+    if (expanded.empty())
         return expanded;
-    std::string result = expanded;
-    if (!FileExists(expanded))
+    if (IsAbsolutePath(expanded))
     {
-        std::string folder;
-        if (!Resources::GetInstance()->FindFile(expanded, folder, true))
-            return expanded;
-        result = folder + expanded;
+        mFullPaths.emplace(inPath, expanded);
+        return expanded;
     }
-    return MakeAbsolute(result);
+    if (FileExists(expanded))
+        return MakeAbsolute(expanded);
+    std::string folder;
+    if (!Resources::GetInstance()->FindFile(expanded, folder, true))
+        return expanded;
+    const std::string result = folder + expanded;
+    if (!juce::File::isAbsolutePath(juce::String(result)))
+        return MakeAbsolute(result);
+    mFullPaths.emplace(inPath, result);
+    return result;
 }
 
 bool TalveskImageManager::FindImageFile(const std::string& inPath, std::string& outFullPath,
                                         bool inForStrip, bool inLogMisses)
 {
+    KeepResolutionsCurrent();
+    auto& foundImages = mFoundImages[inForStrip ? 1 : 0];
+    if (const auto known = foundImages.find(inPath); known != foundImages.end())
+    {
+        outFullPath = known->second.mFullPath;
+        Check(known->second.mChecked);
+        return true;
+    }
     const std::string expanded = Expand(inPath);
     Resources& resources = *Resources::GetInstance();
     std::string folder;
@@ -414,10 +450,13 @@ bool TalveskImageManager::FindImageFile(const std::string& inPath, std::string& 
             return false;
         checked = plain;
     }
-    if (!juce::File::isAbsolutePath(juce::String(folder + checked)))
+    const bool viaCurrentFolder = !juce::File::isAbsolutePath(juce::String(folder + checked));
+    if (viaCurrentFolder)
         folder = CurrentFolder() + "/" + folder;
     outFullPath = folder + inPath;
     Check(folder + checked);
+    if (!viaCurrentFolder)
+        foundImages.emplace(inPath, FoundImage{outFullPath, folder + checked});
     return true;
 }
 
@@ -517,6 +556,8 @@ void TalveskImageManager::ForgetImage(const std::string& inPath)
 {
     const std::string name = GetFileName(inPath);
     std::erase_if(mImages, [&](const auto& inEntry) { return GetFileName(inEntry.first) == name; });
+    // The file may now lie elsewhere, or be there for the first time.
+    ForgetResolutions();
     // A frame's file is named after its strip ("knob3.png" of "knob.png"): all are read again.
     mStripFrameSizes.clear();
 }
@@ -638,8 +679,15 @@ juce::Image TalveskImageManager::DecodeFile(const std::string& inFullPath)
     if (const auto unusable = mUnusable.find(inFullPath); unusable != mUnusable.end())
         return unusable->second;
     // Keyed as the toolkit keys its file cache, so that a changed file is read again.
-    const juce::File file{juce::String(inFullPath)};
-    const juce::int64 hash = file.hashCode64() + file.getLastModificationTime().toMilliseconds();
+    auto [known, added] = mDecodedFiles.try_emplace(inFullPath);
+    if (added)
+    {
+        known->second.mFile = juce::File(juce::String(inFullPath));
+        known->second.mNameHash = known->second.mFile.hashCode64();
+    }
+    const juce::File& file = known->second.mFile;
+    const juce::int64 hash =
+        known->second.mNameHash + file.getLastModificationTime().toMilliseconds();
     if (juce::Image cached = juce::ImageCache::getFromHashCode(hash); cached.isValid())
         return cached;
     const DecodedImage decoded = ReadImageFile(inFullPath);
@@ -703,7 +751,7 @@ void TalveskImageManager::SetSize(const std::string& inSizeName)
 {
     const std::string sizeName(LookAndFeelVocabulary::kSizeName);
     const std::string sharedName(LookAndFeelVocabulary::kSharedName);
-    mConstants[sizeName] = inSizeName;
+    SetConstant(sizeName, inSizeName);
     if (inSizeName == mCurrentSize)
         return;
     mCurrentSize = inSizeName;
@@ -754,7 +802,7 @@ void TalveskImageManager::InitSharedFolder()
     if (chosen == mSharedFolder)
         return;
     mSharedFolder = chosen;
-    mConstants[std::string(LookAndFeelVocabulary::kSharedName)] = chosen;
+    SetConstant(std::string(LookAndFeelVocabulary::kSharedName), chosen);
 }
 
 void TalveskImageManager::Reset()
@@ -766,6 +814,8 @@ void TalveskImageManager::Reset()
     mImages.clear();
     mStrips.clear();
     mStripFrameSizes.clear();
+    ForgetResolutions();
+    mDecodedFiles.clear();
 }
 
 void TalveskImageManager::ReleaseImages()

@@ -94,7 +94,18 @@ private:
         std::map<int32_t, juce::Image> mFrames;
     };
 
+    // Where a found name lies: the caller's full path and the file the case check walks.
+    struct FoundImage
+    {
+        std::string mFullPath;
+        std::string mChecked;
+    };
+
     std::string Expand(const std::string& inPath) const;
+    // Empties the found places when the resources' folders changed since they were found.
+    void KeepResolutionsCurrent() const;
+    // Empties them: the path constants or the files changed.
+    void ForgetResolutions() const;
     void AddLoadTime(int64_t inMicroseconds);
     // The picture of a file through the toolkit's cache; a placeholder (logged once) for a file
     // that is there but cannot be used, null for a missing one.
@@ -115,6 +126,21 @@ private:
     // Frame sizes found, by expanded path (a relative one with the resources folder) and frame;
     // a size not found is looked for again.
     mutable std::map<std::pair<std::string, int32_t>, std::pair<int32_t, int32_t>> mStripFrameSizes;
+    // Where the names of the description were found, by the name as written (a page of knobs
+    // names the same strip a thousand times, each looked for through several folders): the full
+    // paths, and FindImageFile's answers without and with a strip's frames. Found files only, a
+    // missing one is looked for again; none found through the current folder. Kept until the
+    // path constants or the resources' folders change, an image is forgotten or a reset.
+    mutable std::unordered_map<std::string, std::string> mFullPaths;
+    mutable std::unordered_map<std::string, FoundImage> mFoundImages[2];
+    mutable uint64_t mResolvedRevision = 0;
+    // The toolkit's file of each full path decoded, whose name hash keys the picture cache.
+    struct DecodedFile
+    {
+        juce::File mFile;
+        juce::int64 mNameHash = 0;
+    };
+    std::unordered_map<std::string, DecodedFile> mDecodedFiles;
 };
 
 // Width and height from the file header (PNG, JPEG, GIF, ".astr"), without decoding.

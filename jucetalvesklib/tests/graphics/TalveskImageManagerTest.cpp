@@ -465,6 +465,86 @@ TEST_F(ImageManagerTest, FindsImagesBelowTheResources)
     EXPECT_EQ(mImages->GetImage("__SHARED__/logo.png").getWidth(), 6);
 }
 
+// A name is looked for once and its place kept (a page of knobs names one strip a thousand
+// times), until what decides the place changes: each row changes one thing and the name must
+// then resolve anew. A missing name is looked for again each time.
+TEST_F(ImageManagerTest, FoundPlacesFollowWhatDecidesThem)
+{
+    struct Case
+    {
+        const char* mWhat;
+        const char* mName;
+        std::function<void()> mChange;
+        const char* mBefore; // file below the temporary folder, "" when not found
+        const char* mAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the resources folder moves", "pics/k.png",
+         [this] { Resources::GetInstance()->SetResourcesFolder(PathOf("b")); },
+         "a/pics/k.png", "b/pics/k.png"},
+        {"a path constant changes", "__SHARED__/pics/k.png",
+         [this] { mImages->SetConstant("__SHARED__", PathOf("b")); },
+         "a/pics/k.png", "b/pics/k.png"},
+        {"the display size changes", "__SIZE__/k.png",
+         [this] { mImages->SetSize("pics"); }, "a/small/k.png",
+         "a/pics/k.png"},
+        {"a found file goes and is forgotten", "pics/k.png",
+         [this]
+         {
+             std::filesystem::remove(PathOf("a/pics/k.png"));
+             mImages->ForgetImage("pics/k.png");
+         },
+         "a/pics/k.png", ""},
+        {"a found file goes and the images are reset", "pics/k.png",
+         [this]
+         {
+             std::filesystem::remove(PathOf("a/pics/k.png"));
+             mImages->Reset();
+         },
+         "a/pics/k.png", ""},
+        {"a missing file comes", "pics/new.png",
+         [this] { Write("a/pics/new.png", PngBytes(1, 1, juce::Colours::red)); },
+         "", "a/pics/new.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        TalveskImageManager::Kill();
+        mImages = TalveskImageManager::GetInstance();
+        for (const char* file : {"a/pics/k.png", "b/pics/k.png", "a/small/k.png"})
+            Write(file, PngBytes(3, 2, juce::Colours::red));
+        std::filesystem::remove(PathOf("a/pics/new.png"));
+        Resources::GetInstance()->SetResourcesFolder(PathOf("a"));
+        mImages->SetConstant("__SHARED__", PathOf("a"));
+        mImages->SetSize("small");
+        const auto normal = [](const std::string& inPath)
+        { return std::filesystem::path(inPath).lexically_normal().generic_string(); };
+        const auto expectPlace = [&](const char* inFile)
+        {
+            const bool found = *inFile != '\0';
+            for (bool strip : {false, true})
+            {
+                std::string full;
+                EXPECT_EQ(mImages->FindImageFile(c.mName, full, strip, false), found) << strip;
+                // The answer is the folder followed by the name as written.
+                if (found && std::string(c.mName).find("__") == std::string::npos)
+                {
+                    EXPECT_EQ(normal(full), normal(PathOf(inFile))) << strip;
+                }
+            }
+            if (found)
+            {
+                EXPECT_EQ(normal(mImages->GetImageFullPath(c.mName)), normal(PathOf(inFile)));
+            }
+        };
+        expectPlace(c.mBefore);
+        expectPlace(c.mBefore); // the kept answer is the same
+        c.mChange();
+        expectPlace(c.mAfter);
+        EXPECT_EQ(mImages->LoadImage(c.mName).isValid(), *c.mAfter != '\0');
+    }
+}
+
 TEST_F(ImageManagerTest, FullPathsAndTransparency)
 {
     const std::string file = Write("res/pics/a.png", PngBytes(2, 2, juce::Colours::red));
