@@ -204,11 +204,12 @@ bool KelvaneProcessor::RunEffects(dsp::ModuleProcessContext& ioContext, uint32_t
                                            ioContext.outputs, ioContext.numOutputs, inFrames));
 }
 
-// On a silent mix: passed through, the effects gave its zeros; on, the outputs say (a tail may
-// still sound, or an echo be on its way with the block silent).
+// On a silent mix: passed through, the effects gave its zeros; on, with every slot asleep, so
+// did they; else the outputs say (a tail may still sound, or an echo be on its way with the
+// block silent).
 bool KelvaneProcessor::EffectsGaveSilence(const dsp::ModuleProcessContext& inContext)
 {
-    return GetEffects().PassedInputThrough() ||
+    return GetEffects().PassedInputThrough() || GetEffects().GaveSilence() ||
            dsp::SilenceSleep::IsSilent(inContext.Output(0), inContext.Output(1),
                                        inContext.numFrames);
 }

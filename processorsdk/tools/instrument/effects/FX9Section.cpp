@@ -223,6 +223,8 @@ void FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& in
             if (ran)
             {
                 ++mDirectBlocks;
+                if (result && slot.DirectBlockSlept())
+                    ++mSleptSlots;
                 if (!result)
                     dsp::SilenceOutputs(sub);
                 return;
@@ -336,6 +338,8 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
     mPassedThrough = false;
+    mGaveSilence = false;
+    mSleptSlots = 0;
     if (outL == nullptr || outR == nullptr || n == 0)
         return true;
     const float* inL = ioContext.Input(0);
@@ -411,6 +415,10 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
         }
     }
     FinishRoutingFade(ioContext, mRoutingRamp);
+    // Sleeping slots wrote zeros, and zeros stay zeros through the chain's copies, sums and a
+    // finite gain; a send's return or a fade is left to the caller's scan.
+    mGaveSilence =
+        mSleptSlots == kNumSlots && !mSendFed && mRoutingRamp == nullptr && std::isfinite(inverse);
     return true;
 }
 } // namespace Talvesk::Processor

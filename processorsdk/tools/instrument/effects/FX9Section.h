@@ -86,6 +86,9 @@ public:
     const dsp::SmootherSRL& GetRoutingFade() const { return mRoutingFade; }
     // The last block's output was its input, unchanged (the section off).
     bool PassedInputThrough() const { return mPassedThrough; }
+    // The last block's output is zeros for certain: all three slots slept through it, straight,
+    // with no send, no routing fade and a finite inverse gain (no scan is needed to know it).
+    bool GaveSilence() const { return mGaveSilence; }
     // Whether a slot that rests through a block runs its effect straight (the default) or
     // through the slot's full protocol; either way the block gives the same output and state.
     void SetDirectSlotCallsAllowed(bool inAllowed) { mDirectCallsAllowed = inAllowed; }
@@ -120,6 +123,9 @@ private:
     std::array<float*, 7> mScratch{}; // W left/right, S left/right, G left/right, fade ramp
     uint32_t mBlockSize = 0;
     bool mPassedThrough = false;
+    bool mGaveSilence = false;
+    // Slots that slept through this block, run straight.
+    uint32_t mSleptSlots = 0;
     bool mFirstPositionPending = false;
     bool mSendFed = false;
     int32_t mRoutingMode = kSerial;

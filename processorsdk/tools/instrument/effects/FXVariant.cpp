@@ -324,6 +324,7 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
              mSendGain.current == mSendGain.target && !mSendGain.IsRamping() &&
              ioContext.numInputs == kNumInputs && ioContext.numOutputs == 2 &&
              ioContext.numFrames <= mSlotBlockSize;
+    mDirectBlockSlept = false;
     if (!outRan)
         return false;
     mMuteWhileCrossfading = false;
@@ -347,6 +348,7 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
             }
         });
     GuardOutputs(ioContext, 2, skipped);
+    mDirectBlockSlept = skipped;
     return result;
 }
 

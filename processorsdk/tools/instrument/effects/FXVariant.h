@@ -152,6 +152,8 @@ public:
     // false in outRan leaves the block to the protocol untouched. inInputsChanged: an entry of
     // ioContext's input or connection table differs from the last block's.
     bool RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, bool& outRan);
+    // The last RunDirectBlock ran and its effect slept through the block: its outputs are zeros.
+    bool DirectBlockSlept() const { return mDirectBlockSlept; }
 
     // Routed as a send: send routing asked for, a time-based effect active, not fully bypassed.
     bool IsSendActive();
@@ -186,6 +188,7 @@ private:
     dsp::SmootherInterpLPF mSendGain{kSendGainTime};
     std::array<float*, kVariantInputs> mLocalInputs{};
     bool mLastFullyBypassed = false;
+    bool mDirectBlockSlept = false;
     dsp::NonFiniteGuard mGuard;
 };
 
