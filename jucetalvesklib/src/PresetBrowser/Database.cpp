@@ -72,6 +72,81 @@ int32_t LeadingInteger(const std::string& inText)
     value = negative ? -value : value;
     return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value)));
 }
+
+// The main connections of the plug-in's instances in this process, one for each file, library
+// and opening thread (the message thread for every instance a host makes): a later instance
+// takes the open one instead of reading the whole schema into a connection of its own. Its last
+// user closes it. Left allocated at exit, so that a database destroyed late still finds it.
+struct SharedMainConnection
+{
+    std::string mPath;
+    decltype(SqliteApi::mOpenV2) mLibrary = nullptr;
+    std::thread::id mThread;
+    sqlite3* mConnection = nullptr;
+    int32_t mUsers = 0;
+};
+
+std::mutex& SharedMainsMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::vector<SharedMainConnection>& SharedMains()
+{
+    static auto* mains = new std::vector<SharedMainConnection>;
+    return *mains;
+}
+
+sqlite3* AdoptSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    for (SharedMainConnection& main : SharedMains())
+        if (main.mPath == inPath && main.mLibrary == inLibrary &&
+            main.mThread == std::this_thread::get_id())
+        {
+            ++main.mUsers;
+            return main.mConnection;
+        }
+    return nullptr;
+}
+
+void RegisterSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary,
+                        sqlite3* inConnection)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    SharedMains().push_back({inPath, inLibrary, std::this_thread::get_id(), inConnection, 1});
+}
+
+// Whether the caller closes inConnection: one never shared, or the last user's.
+bool ReleaseMain(sqlite3* inConnection)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    std::vector<SharedMainConnection>& mains = SharedMains();
+    for (auto main = mains.begin(); main != mains.end(); ++main)
+        if (main->mConnection == inConnection)
+        {
+            if (--main->mUsers > 0)
+                return false;
+            mains.erase(main);
+            return true;
+        }
+    return true;
+}
+
+// Which connections are inside a transaction, for every database of the process: instances
+// sharing a main connection share its mark.
+std::mutex& TransactionsMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::unordered_map<sqlite3*, bool>& Transactions()
+{
+    static auto* marks = new std::unordered_map<sqlite3*, bool>;
+    return *marks;
+}
 } // namespace
 
 int ReadTextCallback(void* inContext, int inColumns, char** inValues, char** /*inNames*/)
@@ -189,7 +264,7 @@ Database::~Database()
 {
     if (!mLoaded)
         return;
-    if (mMainConnection)
+    if (mMainConnection && ReleaseMain(mMainConnection))
         mApi.mCloseV2(mMainConnection);
     for (const auto& [thread, connection] : mThreadConnections)
         if (connection)
@@ -205,12 +280,23 @@ void Database::openDatabase()
     const fs::path file(mPath);
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), error);
+    // Only the plug-in's own loading shares; a table bound by the caller (tests, fakes) keeps a
+    // connection of its own.
+    const bool shared = mSharedSQLite && mSharedSQLite->IsLoaded();
+    if (shared)
+    {
+        mMainConnection = AdoptSharedMain(mPath, mApi.mOpenV2);
+        if (mMainConnection)
+            return;
+    }
     openConnection(mPath, mMainConnection, kBusyTimeoutMs);
     std::string mode;
     if (execute("PRAGMA journal_mode", &ReadTextCallback, &mode) == kSqliteOk && mode != "wal" &&
         mode != "WAL")
         execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA cache_size=-20000");
+    if (shared)
+        RegisterSharedMain(mPath, mApi.mOpenV2, mMainConnection);
 }
 
 void Database::openConnection(const std::string& inPath, sqlite3*& outConnection,
@@ -519,14 +605,14 @@ bool Database::EmptyDatabase()
 
 bool Database::MarkInTransaction(sqlite3* inConnection)
 {
-    std::lock_guard<std::mutex> lock(mRegistryMutex);
-    return mInTransaction.try_emplace(inConnection, true).second;
+    std::lock_guard<std::mutex> lock(TransactionsMutex());
+    return Transactions().try_emplace(inConnection, true).second;
 }
 
 void Database::UnmarkInTransaction(sqlite3* inConnection)
 {
-    std::lock_guard<std::mutex> lock(mRegistryMutex);
-    mInTransaction.erase(inConnection);
+    std::lock_guard<std::mutex> lock(TransactionsMutex());
+    Transactions().erase(inConnection);
 }
 
 ScopedTransaction::ScopedTransaction(Database& ioDatabase, EMode inMode)

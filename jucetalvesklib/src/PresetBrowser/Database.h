@@ -5,7 +5,9 @@
 //
 // One main connection serves the message thread and every thread without one of its own; a
 // worker that writes for long (the population) opens its own connection, so that its write
-// transactions and the browser's reads proceed side by side under the WAL journal. A busy
+// transactions and the browser's reads proceed side by side under the WAL journal. Databases
+// that load the library themselves (the plug-in's) and open the same file on the same thread
+// share that main connection, with its schema read once; its transaction mark is theirs too. A busy
 // database is waited for (SQLite's busy timeout, then a few short retries). Statements never
 // throw; only opening the file does (DatabaseError).
 #include <chrono>
@@ -174,8 +176,6 @@ private:
     std::string mPath;
     int32_t mBusyTimeout = kBusyTimeoutMs;
     bool mLoaded = false;
-    std::mutex mRegistryMutex;
-    std::unordered_map<sqlite3*, bool> mInTransaction;
     std::function<void(std::chrono::milliseconds)> mRetryPause;
 };
 

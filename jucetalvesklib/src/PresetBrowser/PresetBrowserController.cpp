@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Preset/PresetLoader.h"
+#include "jucetalvesklib/src/PresetBrowser/ColumnDescriptions.h"
 #include "jucetalvesklib/src/PresetBrowser/IOutputHWManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserShared.h"
 
@@ -184,6 +185,7 @@ std::unique_ptr<IBrowserPlaylists> PresetBrowserController::CreatePlaylistContro
 
 void PresetBrowserController::InitColumns()
 {
+    const ColumnDescriptionsScope descriptions(mModel->GetDatabase());
     const SmartFilledControllerConfig banks =
         ColumnConfig("Packs", "pack", "Banks", "p", false, false);
     mBanksColumn.Init(banks, this);

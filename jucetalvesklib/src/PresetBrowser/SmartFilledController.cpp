@@ -8,6 +8,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/PresetBrowser/ColumnDescriptions.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserViews.h"
 
@@ -45,16 +46,21 @@ void SmartFilledController::Init(const SmartFilledControllerConfig& inConfig,
     mOwner = inOwner;
     if (mOwner == nullptr)
         return;
+    Database& database = mOwner->GetModel().GetDatabase();
+    if (const auto* read = ColumnDescriptionsScope::Find(database, mConfig.mDisplayName))
+    {
+        mDescriptions.insert(read->begin(), read->end());
+        return;
+    }
     SqlStatement statement("SELECT name, description FROM Descriptions WHERE table_display_name=");
     statement.Bind(mConfig.mDisplayName);
-    mOwner->GetModel().GetDatabase().execute(statement,
-                                             [&](int inColumns, char** inValues, char**)
-                                             {
-                                                 if (inColumns >= 2 && inValues[0] && inValues[1])
-                                                     mDescriptions.emplace(inValues[0],
-                                                                           inValues[1]);
-                                                 return 0;
-                                             });
+    database.execute(statement,
+                     [&](int inColumns, char** inValues, char**)
+                     {
+                         if (inColumns >= 2 && inValues[0] && inValues[1])
+                             mDescriptions.emplace(inValues[0], inValues[1]);
+                         return 0;
+                     });
 }
 
 void SmartFilledController::DetachAllViews()
