@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,39 @@
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class SShared;
+
+// The unsigned kinds' numbers: a 32-bit value keeps the low 32 bits of the number truncated to
+// 64 bits (-1 is the largest; past 64 bits, 0); a 64-bit value drops the fraction, none below 0
+// and none past the largest.
+inline uint32_t UInt32Of(double inValue)
+{
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!(inValue >= -kTwoTo63 && inValue < kTwoTo63))
+        return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(inValue));
+}
+
+inline uint64_t UInt64Of(double inValue)
+{
+    constexpr double kTwoTo64 = 18446744073709551616.0;
+    if (!(inValue > 0.0))
+        return 0;
+    if (inValue >= kTwoTo64)
+        return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(inValue);
+}
+
+// A table value as a row's member: the unsigned kinds by the rules above, the others as the
+// value converts.
+template <class V> V RowValueOf(const AttributeValue& inValue)
+{
+    if constexpr (std::is_same_v<V, uint32_t>)
+        return UInt32Of(inValue.AsDouble());
+    else if constexpr (std::is_same_v<V, uint64_t>)
+        return UInt64Of(inValue.AsDouble());
+    else
+        return inValue.template As<V>();
+}
 
 // The element a widget is built from, with its predefined style and the build's constants:
 // the shared attribute reader bound to it, plus what the rows need of the build.
@@ -42,6 +76,18 @@ public:
             return Bool(inName);
         else if constexpr (std::is_same_v<V, juce::Colour>)
             return Colour(inName);
+        else if constexpr (std::is_same_v<V, uint32_t>)
+        {
+            // A time or a count: given but not a number, 0.
+            if (!Has(inName))
+                return std::nullopt;
+            return UInt32Of(Float(inName).value_or(0.0f));
+        }
+        else if constexpr (std::is_same_v<V, uint64_t>)
+        {
+            const std::optional<float> value = Float(inName);
+            return value ? std::optional<uint64_t>(UInt64Of(*value)) : std::nullopt;
+        }
         else if constexpr (std::is_same_v<V, double>)
         {
             // Read as a float expression, as the other numbers are.
@@ -169,6 +215,14 @@ public:
         return std::move(*this);
     }
 
+    // The table entry is declared by inEntry, given the row's name, member and table default.
+    using Entry = std::function<void(AttributesTable&, const std::string&, V T::*, const V&)>;
+    MemberRow&& EntryBy(Entry inEntry) &&
+    {
+        mEntry = std::move(inEntry);
+        return std::move(*this);
+    }
+
     operator AttributeRow<T>() &&
     {
         AttributeRow<T> row;
@@ -202,10 +256,15 @@ public:
         {
             const V tableDefault = mTableDefault.value_or(mDefault);
             const ChangeOnly change{mOnlyWhenChanged, mApply};
-            // A widget's own rows; a plain settings record (no virtual functions) that a widget
+            // A widget's own rows, and those of a feature class the widget derives from (reached
+            // by a cross-cast); a plain settings record (no virtual functions) that a widget
             // derives from is written quietly; a record the widget holds as a part has its
             // entries on the widget (AddPartRows).
-            if constexpr (std::is_base_of_v<AttributesHolder, T>)
+            if (mEntry)
+                row.mAdd = [name = mName, member = mMember, value = tableDefault,
+                            entry = mEntry](AttributesTable& ioTable)
+                { entry(ioTable, name, member, value); };
+            else if constexpr (std::is_base_of_v<AttributesHolder, T> || std::is_polymorphic_v<T>)
                 row.mAdd = [name = mName, member = mMember, value = tableDefault, hook = mHook,
                             set = mSet, change](AttributesTable& ioTable)
                 { AddTo(ioTable, name, member, value, hook, set, change); };
@@ -217,7 +276,7 @@ public:
                                AttributesTable& ioTable, const PartAccess<T>& inPart)
             { AddPartTo(ioTable, name, member, value, inPart, change); };
             // A text's own default is declared too when given.
-            if (mTableDefault && row.mAdd)
+            if (mTableDefault && row.mAdd && !mEntry)
                 row.mAdd = [add = std::move(row.mAdd), name = mName,
                             value = *mTableDefault](AttributesTable& ioTable)
                 {
@@ -268,7 +327,7 @@ private:
             [edit = inPart.mEdit, changed = inPart.mChanged, inMember,
              inChange](AttributesHolder& ioHolder, const AttributeValue& inValue)
             {
-                V value = inValue.template As<V>();
+                V value = RowValueOf<V>(inValue);
                 V& held = edit(ioHolder).*inMember;
                 if (inChange.mOn && !Differs(value, held))
                     return;
@@ -304,7 +363,7 @@ private:
             [inMember, inApply](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
             T& object = dynamic_cast<T&>(ioHolder);
-            V value = inValue.template As<V>();
+            V value = RowValueOf<V>(inValue);
             if (!Differs(value, object.*inMember))
                 return;
             object.*inMember = value;
@@ -321,6 +380,21 @@ private:
         // The table's default of a text is the empty text, whatever the row's.
         if constexpr (std::is_same_v<V, std::string>)
             ioTable.AddMemberAttribute<T>(inName, inMember);
+        else if constexpr (std::is_unsigned_v<V> && !std::is_same_v<V, bool>)
+            ioTable.AddAttribute(
+                inName, AttributesTable::TypeOf<V>(), ValueOf(inDefault),
+                [inMember](const AttributesHolder& inHolder)
+                { return ValueOf(dynamic_cast<const T&>(inHolder).*inMember); },
+                [inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+                {
+                    T& object = dynamic_cast<T&>(ioHolder);
+                    const V value = RowValueOf<V>(inValue);
+                    if (object.*inMember == value)
+                        return;
+                    object.*inMember = value;
+                    if (auto* component = dynamic_cast<juce::Component*>(&object))
+                        component->repaint();
+                });
         else
             ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
         if (inHook == nullptr && !inSet && !inChange.mOn)
@@ -328,13 +402,13 @@ private:
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
         if (inSet)
             descriptor.setter = [inSet](AttributesHolder& ioHolder, const AttributeValue& inValue)
-            { inSet(dynamic_cast<T&>(ioHolder), inValue.template As<V>()); };
+            { inSet(dynamic_cast<T&>(ioHolder), RowValueOf<V>(inValue)); };
         else if (inChange.mOn)
             descriptor.setter = [inMember, inHook, inChange](AttributesHolder& ioHolder,
                                                              const AttributeValue& inValue)
             {
                 T& object = dynamic_cast<T&>(ioHolder);
-                V value = inValue.template As<V>();
+                V value = RowValueOf<V>(inValue);
                 if (!Differs(value, object.*inMember))
                     return;
                 object.*inMember = value;
@@ -352,7 +426,7 @@ private:
                 [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
             {
                 T& object = dynamic_cast<T&>(ioHolder);
-                object.*inMember = inValue.template As<V>();
+                object.*inMember = RowValueOf<V>(inValue);
                 (object.*inHook)();
             };
         ioTable.AddAttribute(inName, std::move(descriptor));
@@ -370,6 +444,7 @@ private:
     bool mOnlyWhenChanged = false;
     Apply mApply;
     std::optional<V> mTableDefault;
+    Entry mEntry;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 
