@@ -64,7 +64,8 @@ class RowSource : public DrawableXml::Reader
 public:
     using Node = DrawableXml::Node;
 
-    RowSource(const Node* inNode, SShared& ioShared);
+    // inComponent: the name of the component being built, for messages.
+    RowSource(const Node* inNode, SShared& ioShared, std::string inComponent = {});
 
     template <class V> std::optional<V> Get(std::string_view inName) const
     {
@@ -105,10 +106,13 @@ public:
     SShared& GetShared() const { return mShared; }
     // The element's name, for messages.
     const std::string& GetElement() const { return mElement; }
+    // The component's name, for messages; empty when not told.
+    const std::string& GetComponent() const { return mComponent; }
 
 private:
     SShared& mShared;
     std::string mElement;
+    std::string mComponent;
 };
 
 // How the table reaches a record that a widget holds as a part of itself, for rows over the
@@ -215,6 +219,15 @@ public:
         return std::move(*this);
     }
 
+    // The value is written as a text, in the element (constants applied; an empty text is left
+    // out) and in the table's text form: inConvert makes the value of a text, given the name of
+    // the component for its messages.
+    using Conversion = std::function<V(const std::string&, const std::string&)>;
+    MemberRow&& ByText(Conversion inConvert) &&
+    {
+        mByText = std::move(inConvert);
+        return std::move(*this);
+    }
     // The table entry is declared by inEntry, given the row's name, member and table default.
     using Entry = std::function<void(AttributesTable&, const std::string&, V T::*, const V&)>;
     MemberRow&& EntryBy(Entry inEntry) &&
@@ -232,13 +245,22 @@ public:
             row.mReset = [member = mMember, value = mDefault](T& ioObject)
             { ioObject.*member = value; };
             row.mRead = [name = mName, member = mMember, from = mFrom, fromEarlier = mFromEarlier,
-                         readBy = mReadBy,
+                         readBy = mReadBy, byText = mByText,
                          condition = mCondition](T& ioObject, const RowSource& inSource)
             {
                 if (condition && !condition(ioObject, inSource))
                     return;
-                std::optional<V> value =
-                    readBy ? readBy(ioObject, inSource, name) : inSource.Get<V>(name);
+                std::optional<V> value;
+                if (readBy)
+                    value = readBy(ioObject, inSource, name);
+                else if (byText)
+                {
+                    const std::optional<std::string> text = inSource.Text(name);
+                    if (text && !text->empty())
+                        value = byText(*text, inSource.GetComponent());
+                }
+                else
+                    value = inSource.Get<V>(name);
                 if (value)
                     ioObject.*member = std::move(*value);
                 else if (from != nullptr)
@@ -285,12 +307,33 @@ public:
                     descriptor.defaultValue = ValueOf(value);
                     ioTable.AddAttribute(name, std::move(descriptor));
                 };
+            if (mByText)
+            {
+                row.mAdd = WithParser(std::move(row.mAdd), mName, mByText);
+                row.mAddPart = WithParser(std::move(row.mAddPart), mName, mByText);
+            }
         }
         return row;
     }
 
 private:
     using Setter = std::function<void(T&, const V&)>;
+
+    // inAdd, then the entry takes inConvert as its parser of texts.
+    template <class Add>
+    static Add WithParser(Add inAdd, const std::string& inName, const Conversion& inConvert)
+    {
+        if (!inAdd)
+            return inAdd;
+        return [add = std::move(inAdd), inName, inConvert](AttributesTable& ioTable, auto&&... inRest)
+        {
+            add(ioTable, inRest...);
+            AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
+            descriptor.parser = [inConvert](const std::string& inText, const std::string& inHolder)
+            { return ValueOf(inConvert(inText, inHolder)); };
+            ioTable.AddAttribute(inName, std::move(descriptor));
+        };
+    }
     using Apply = std::function<void(AttributesHolder&, const V&)>;
     // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does.
     struct ChangeOnly
@@ -445,6 +488,7 @@ private:
     Apply mApply;
     std::optional<V> mTableDefault;
     Entry mEntry;
+    Conversion mByText;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 

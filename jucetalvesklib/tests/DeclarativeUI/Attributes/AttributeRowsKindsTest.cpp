@@ -2,13 +2,15 @@
 // value keeps the low 32 bits of the number truncated to 64 (-1 the largest), a 64-bit one drops
 // the fraction and goes no lower than 0, on reading and on a table write alike; a feature's
 // entries reach it through a cross-cast, a table default differs from the new object's, and an
-// entry can be declared by the row's own function.
+// entry can be declared by the row's own function. A row written as a text converts it the same
+// way in the element and in the table, naming the component in its messages.
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
@@ -29,7 +31,18 @@ struct FadeSettings
     uint64_t mSpan{};
     float mArrows{};
     int32_t mMask{};
+    int32_t mSide{};
 };
+
+// "l" 1, "r" 2; any other text is refused, naming the component.
+int32_t SideLetter(const std::string& inText, const std::string& inComponent)
+{
+    if (inText == "l")
+        return 1;
+    if (inText == "r")
+        return 2;
+    throw std::invalid_argument(inComponent + ": no side " + inText);
+}
 
 void AddDoubledMask(AttributesTable& ioTable, const std::string& inName,
                     int32_t FadeSettings::*inMember, const int32_t& inDefault)
@@ -50,6 +63,7 @@ const AttributeRows<FadeSettings>& KindRows()
         Row("span", &FadeSettings::mSpan, uint64_t{500}).StoreOnly(),
         Row("arrows", &FadeSettings::mArrows, 15.0f).TableDefault(-1.0f),
         Row("mask", &FadeSettings::mMask, 1).EntryBy(AddDoubledMask),
+        Row("side", &FadeSettings::mSide, 2).ByText(SideLetter),
     };
     return sRows;
 }
@@ -75,7 +89,8 @@ struct BuiltFade
     explicit BuiltFade(const std::string& inElement) : mDoc("<root>" + inElement + "</root>")
     {
         mShared.AddDoubleConstant("W", 3.0, false);
-        ApplyRows<FadeSettings>(KindRows(), RowSource(&mDoc.First("faded"), mShared), mFaded);
+        ApplyRows<FadeSettings>(KindRows(), RowSource(&mDoc.First("faded"), mShared, "cutoff"),
+                                mFaded);
     }
     JuceTalveskLib::Test::XmlDoc mDoc;
     SShared mShared;
@@ -122,7 +137,7 @@ TEST(AttributeRowsKindsTest, TheTableDeclaresUnsignedKindsAndTheFeaturesEntries)
     EXPECT_FLOAT_EQ(faded.mArrows, 15.0f);
     EXPECT_EQ(faded.mMask, 1);
     const AttributesTable& table = faded.GetAttributes();
-    EXPECT_EQ(table.Size(), 5u);
+    EXPECT_EQ(table.Size(), 6u);
     struct Case
     {
         const char* mName;
@@ -137,6 +152,7 @@ TEST(AttributeRowsKindsTest, TheTableDeclaresUnsignedKindsAndTheFeaturesEntries)
         {"arrows", AttributeType::Double, AttributeValue(-1.0)},
         // Declared by the row's own entry.
         {"mask", AttributeType::Int, AttributeValue(int32_t{41})},
+        {"side", AttributeType::Int, AttributeValue(int32_t{2})},
     };
     for (const Case& entry : cases)
     {
@@ -199,19 +215,29 @@ TEST(AttributeRowsKindsTest, TableWritesConvertByTheKindAndRepaintOnlyAChange)
     table.GetAttribute("mask").setter(faded, AttributeValue(int32_t{3}));
     EXPECT_EQ(faded.mMask, 6);
 }
-catch (const std::invalid_argument& inError)
+TEST(AttributeRowsKindsTest, ARowWrittenAsATextConvertsItInTheElementAndTheTable)
 {
-    refused = inError.what();
-}
-EXPECT_EQ(refused, "cutoff: no side x");
+    EXPECT_EQ(BuiltFade("<faded/>").mFaded.mSide, 2);
+    EXPECT_EQ(BuiltFade(R"(<faded side=""/>)").mFaded.mSide, 2);
+    EXPECT_EQ(BuiltFade(R"(<faded side="l"/>)").mFaded.mSide, 1);
+    std::string refused;
+    try
+    {
+        BuiltFade(R"(<faded side="x"/>)");
+    }
+    catch (const std::invalid_argument& inError)
+    {
+        refused = inError.what();
+    }
+    EXPECT_EQ(refused, "cutoff: no side x");
 
-const FadedDial faded;
-const AttributeDescriptor& side = faded.GetAttributes().GetAttribute("side");
-ASSERT_TRUE(side.parser);
-EXPECT_TRUE(side.parser("l", "faded") == AttributeValue(int32_t{1}));
-EXPECT_THROW(side.parser("x", "faded"), std::invalid_argument);
-// Rows read by their kind have no parser of their own.
-EXPECT_FALSE(faded.GetAttributes().GetAttribute("time").parser);
+    const FadedDial faded;
+    const AttributeDescriptor& side = faded.GetAttributes().GetAttribute("side");
+    ASSERT_TRUE(side.parser);
+    EXPECT_TRUE(side.parser("l", "faded") == AttributeValue(int32_t{1}));
+    EXPECT_THROW(side.parser("x", "faded"), std::invalid_argument);
+    // Rows read by their kind have no parser of their own.
+    EXPECT_FALSE(faded.GetAttributes().GetAttribute("time").parser);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
