@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,39 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class SShared;
 
+// The unsigned kinds' numbers: a 32-bit value keeps the low 32 bits of the number truncated to
+// 64 bits (-1 is the largest; past 64 bits, 0); a 64-bit value drops the fraction, none below 0
+// and none past the largest.
+inline uint32_t UInt32Of(double inValue)
+{
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!(inValue >= -kTwoTo63 && inValue < kTwoTo63))
+        return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(inValue));
+}
+
+inline uint64_t UInt64Of(double inValue)
+{
+    constexpr double kTwoTo64 = 18446744073709551616.0;
+    if (!(inValue > 0.0))
+        return 0;
+    if (inValue >= kTwoTo64)
+        return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(inValue);
+}
+
+// A table value as a row's member: the unsigned kinds by the rules above, the others as the
+// value converts.
+template <class V> V RowValueOf(const AttributeValue& inValue)
+{
+    if constexpr (std::is_same_v<V, uint32_t>)
+        return UInt32Of(inValue.AsDouble());
+    else if constexpr (std::is_same_v<V, uint64_t>)
+        return UInt64Of(inValue.AsDouble());
+    else
+        return inValue.template As<V>();
+}
+
 // The element a widget is built from, with its predefined style and the build's constants:
 // the shared attribute reader bound to it, plus what the rows need of the build.
 class RowSource : public DrawableXml::Reader
@@ -30,7 +64,8 @@ class RowSource : public DrawableXml::Reader
 public:
     using Node = DrawableXml::Node;
 
-    RowSource(const Node* inNode, SShared& ioShared);
+    // inComponent: the name of the component being built, for messages.
+    RowSource(const Node* inNode, SShared& ioShared, std::string inComponent = {});
 
     template <class V> std::optional<V> Get(std::string_view inName) const
     {
@@ -42,6 +77,18 @@ public:
             return Bool(inName);
         else if constexpr (std::is_same_v<V, juce::Colour>)
             return Colour(inName);
+        else if constexpr (std::is_same_v<V, uint32_t>)
+        {
+            // A time or a count: given but not a number, 0.
+            if (!Has(inName))
+                return std::nullopt;
+            return UInt32Of(Float(inName).value_or(0.0f));
+        }
+        else if constexpr (std::is_same_v<V, uint64_t>)
+        {
+            const std::optional<float> value = Float(inName);
+            return value ? std::optional<uint64_t>(UInt64Of(*value)) : std::nullopt;
+        }
         else if constexpr (std::is_same_v<V, double>)
         {
             // Read as a float expression, as the other numbers are.
@@ -59,10 +106,13 @@ public:
     SShared& GetShared() const { return mShared; }
     // The element's name, for messages.
     const std::string& GetElement() const { return mElement; }
+    // The component's name, for messages; empty when not told.
+    const std::string& GetComponent() const { return mComponent; }
 
 private:
     SShared& mShared;
     std::string mElement;
+    std::string mComponent;
 };
 
 // How the table reaches a record that a widget holds as a part of itself, for rows over the
@@ -169,6 +219,23 @@ public:
         return std::move(*this);
     }
 
+    // The value is written as a text, in the element (constants applied; an empty text is left
+    // out) and in the table's text form: inConvert makes the value of a text, given the name of
+    // the component for its messages.
+    using Conversion = std::function<V(const std::string&, const std::string&)>;
+    MemberRow&& ByText(Conversion inConvert) &&
+    {
+        mByText = std::move(inConvert);
+        return std::move(*this);
+    }
+    // The table entry is declared by inEntry, given the row's name, member and table default.
+    using Entry = std::function<void(AttributesTable&, const std::string&, V T::*, const V&)>;
+    MemberRow&& EntryBy(Entry inEntry) &&
+    {
+        mEntry = std::move(inEntry);
+        return std::move(*this);
+    }
+
     operator AttributeRow<T>() &&
     {
         AttributeRow<T> row;
@@ -178,13 +245,22 @@ public:
             row.mReset = [member = mMember, value = mDefault](T& ioObject)
             { ioObject.*member = value; };
             row.mRead = [name = mName, member = mMember, from = mFrom, fromEarlier = mFromEarlier,
-                         readBy = mReadBy,
+                         readBy = mReadBy, byText = mByText,
                          condition = mCondition](T& ioObject, const RowSource& inSource)
             {
                 if (condition && !condition(ioObject, inSource))
                     return;
-                std::optional<V> value =
-                    readBy ? readBy(ioObject, inSource, name) : inSource.Get<V>(name);
+                std::optional<V> value;
+                if (readBy)
+                    value = readBy(ioObject, inSource, name);
+                else if (byText)
+                {
+                    const std::optional<std::string> text = inSource.Text(name);
+                    if (text && !text->empty())
+                        value = byText(*text, inSource.GetComponent());
+                }
+                else
+                    value = inSource.Get<V>(name);
                 if (value)
                     ioObject.*member = std::move(*value);
                 else if (from != nullptr)
@@ -202,10 +278,15 @@ public:
         {
             const V tableDefault = mTableDefault.value_or(mDefault);
             const ChangeOnly change{mOnlyWhenChanged, mApply};
-            // A widget's own rows; a plain settings record (no virtual functions) that a widget
+            // A widget's own rows, and those of a feature class the widget derives from (reached
+            // by a cross-cast); a plain settings record (no virtual functions) that a widget
             // derives from is written quietly; a record the widget holds as a part has its
             // entries on the widget (AddPartRows).
-            if constexpr (std::is_base_of_v<AttributesHolder, T>)
+            if (mEntry)
+                row.mAdd = [name = mName, member = mMember, value = tableDefault,
+                            entry = mEntry](AttributesTable& ioTable)
+                { entry(ioTable, name, member, value); };
+            else if constexpr (std::is_base_of_v<AttributesHolder, T> || std::is_polymorphic_v<T>)
                 row.mAdd = [name = mName, member = mMember, value = tableDefault, hook = mHook,
                             set = mSet, change](AttributesTable& ioTable)
                 { AddTo(ioTable, name, member, value, hook, set, change); };
@@ -217,7 +298,7 @@ public:
                                AttributesTable& ioTable, const PartAccess<T>& inPart)
             { AddPartTo(ioTable, name, member, value, inPart, change); };
             // A text's own default is declared too when given.
-            if (mTableDefault && row.mAdd)
+            if (mTableDefault && row.mAdd && !mEntry)
                 row.mAdd = [add = std::move(row.mAdd), name = mName,
                             value = *mTableDefault](AttributesTable& ioTable)
                 {
@@ -226,12 +307,33 @@ public:
                     descriptor.defaultValue = ValueOf(value);
                     ioTable.AddAttribute(name, std::move(descriptor));
                 };
+            if (mByText)
+            {
+                row.mAdd = WithParser(std::move(row.mAdd), mName, mByText);
+                row.mAddPart = WithParser(std::move(row.mAddPart), mName, mByText);
+            }
         }
         return row;
     }
 
 private:
     using Setter = std::function<void(T&, const V&)>;
+
+    // inAdd, then the entry takes inConvert as its parser of texts.
+    template <class Add>
+    static Add WithParser(Add inAdd, const std::string& inName, const Conversion& inConvert)
+    {
+        if (!inAdd)
+            return inAdd;
+        return [add = std::move(inAdd), inName, inConvert](AttributesTable& ioTable, auto&&... inRest)
+        {
+            add(ioTable, inRest...);
+            AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
+            descriptor.parser = [inConvert](const std::string& inText, const std::string& inHolder)
+            { return ValueOf(inConvert(inText, inHolder)); };
+            ioTable.AddAttribute(inName, std::move(descriptor));
+        };
+    }
     using Apply = std::function<void(AttributesHolder&, const V&)>;
     // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does.
     struct ChangeOnly
@@ -268,7 +370,7 @@ private:
             [edit = inPart.mEdit, changed = inPart.mChanged, inMember,
              inChange](AttributesHolder& ioHolder, const AttributeValue& inValue)
             {
-                V value = inValue.template As<V>();
+                V value = RowValueOf<V>(inValue);
                 V& held = edit(ioHolder).*inMember;
                 if (inChange.mOn && !Differs(value, held))
                     return;
@@ -304,7 +406,7 @@ private:
             [inMember, inApply](AttributesHolder& ioHolder, const AttributeValue& inValue)
         {
             T& object = dynamic_cast<T&>(ioHolder);
-            V value = inValue.template As<V>();
+            V value = RowValueOf<V>(inValue);
             if (!Differs(value, object.*inMember))
                 return;
             object.*inMember = value;
@@ -321,6 +423,21 @@ private:
         // The table's default of a text is the empty text, whatever the row's.
         if constexpr (std::is_same_v<V, std::string>)
             ioTable.AddMemberAttribute<T>(inName, inMember);
+        else if constexpr (std::is_unsigned_v<V> && !std::is_same_v<V, bool>)
+            ioTable.AddAttribute(
+                inName, AttributesTable::TypeOf<V>(), ValueOf(inDefault),
+                [inMember](const AttributesHolder& inHolder)
+                { return ValueOf(dynamic_cast<const T&>(inHolder).*inMember); },
+                [inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+                {
+                    T& object = dynamic_cast<T&>(ioHolder);
+                    const V value = RowValueOf<V>(inValue);
+                    if (object.*inMember == value)
+                        return;
+                    object.*inMember = value;
+                    if (auto* component = dynamic_cast<juce::Component*>(&object))
+                        component->repaint();
+                });
         else
             ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
         if (inHook == nullptr && !inSet && !inChange.mOn)
@@ -328,13 +445,13 @@ private:
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
         if (inSet)
             descriptor.setter = [inSet](AttributesHolder& ioHolder, const AttributeValue& inValue)
-            { inSet(dynamic_cast<T&>(ioHolder), inValue.template As<V>()); };
+            { inSet(dynamic_cast<T&>(ioHolder), RowValueOf<V>(inValue)); };
         else if (inChange.mOn)
             descriptor.setter = [inMember, inHook, inChange](AttributesHolder& ioHolder,
                                                              const AttributeValue& inValue)
             {
                 T& object = dynamic_cast<T&>(ioHolder);
-                V value = inValue.template As<V>();
+                V value = RowValueOf<V>(inValue);
                 if (!Differs(value, object.*inMember))
                     return;
                 object.*inMember = value;
@@ -352,7 +469,7 @@ private:
                 [inMember, inHook](AttributesHolder& ioHolder, const AttributeValue& inValue)
             {
                 T& object = dynamic_cast<T&>(ioHolder);
-                object.*inMember = inValue.template As<V>();
+                object.*inMember = RowValueOf<V>(inValue);
                 (object.*inHook)();
             };
         ioTable.AddAttribute(inName, std::move(descriptor));
@@ -370,6 +487,8 @@ private:
     bool mOnlyWhenChanged = false;
     Apply mApply;
     std::optional<V> mTableDefault;
+    Entry mEntry;
+    Conversion mByText;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 

@@ -135,7 +135,8 @@ public:
     template <class T>
     AttributesTable& AddImageAttribute(const std::string& inRole);
 
-    // The kind a member of type V is declared with (bool, int32_t, float, colour, else text).
+    // The kind a member of type V is declared with (bool, int32_t, unsigned, float, colour, else
+    // text).
     template <class V> static AttributeType TypeOf();
 
 private:
@@ -168,6 +169,8 @@ AttributeType AttributesTable::TypeOf()
         return AttributeType::Bool;
     else if constexpr (std::is_same_v<V, int32_t>)
         return AttributeType::Int;
+    else if constexpr (std::is_same_v<V, uint32_t> || std::is_same_v<V, uint64_t>)
+        return AttributeType::UInt;
     else if constexpr (std::is_same_v<V, float>)
         return AttributeType::Double;
     else if constexpr (std::is_same_v<V, juce::Colour>)

@@ -34,10 +34,10 @@ std::string TextOf(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_n
     return DrawableXml::Reader(inNode, inStyle, inShared).Text(inName).value_or(std::string());
 }
 
-// A side read from its one letter; the table's converter for the side entries.
-ButtonFeaturesValue SideFromText(const std::string& inText, const std::string& inHolder)
+// A side from its one letter, the component named in the message; read and in the table.
+int32_t SideFromText(const std::string& inText, const std::string& inComponent)
 {
-    return ButtonFeaturesValue(ADrawable::GetSidesFromAttribute(inText, inHolder, 1));
+    return ADrawable::GetSidesFromAttribute(inText, inComponent, 1);
 }
 
 template <class F> F& As(AttributesHolder& ioHolder)
@@ -47,19 +47,6 @@ template <class F> F& As(AttributesHolder& ioHolder)
 template <class F> const F& As(const AttributesHolder& inHolder)
 {
     return dynamic_cast<const F&>(inHolder);
-}
-
-// An int side entry of a feature member, converted from its letter.
-template <class F>
-void AddSideEntry(AttributesTable& ioTable, const std::string& inName, int32_t F::*inMember,
-                  int32_t inDefault)
-{
-    ioTable.AddAttribute(
-        inName, AttributeType::Int, inDefault,
-        [inMember](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).*inMember); },
-        [inMember](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
-        { As<F>(ioHolder).*inMember = inValue.AsInt(); },
-        &SideFromText);
 }
 
 // The drawable attributes again under a prefix, routed to one member of the feature.
@@ -103,6 +90,21 @@ const DeclarativeUI::AttributeRows<Placement>& PlacementRows()
                         inSource.GetShared().mDoubleConstants, true);
                 }),
         Row(N::kIconAutoPositionPaddingAttributeName, &Placement::mAutoPositionPadding, 10.0f),
+        Row(N::kIconAutoPositionAttributeName, &Placement::mAutoPosition, kSideLeft)
+            .ByText(SideFromText),
+    };
+    return rows;
+}
+
+// The thumbs' sides; a table write only stores, the next build places the thumbs.
+const DeclarativeUI::AttributeRows<WithToggleSwitch::Sides>& SideRows()
+{
+    using DeclarativeUI::Row;
+    using S = WithToggleSwitch::Sides;
+    static const DeclarativeUI::AttributeRows<S> rows = {
+        Row(N::kSwitchSideAttributeName, &S::mPosition, kSideLeft).ByText(SideFromText),
+        Row(N::kSwitchActiveSideAttributeName, &S::mActivePosition, kSideRight)
+            .ByText(SideFromText),
     };
     return rows;
 }
@@ -127,20 +129,15 @@ void WithIcon::SetAttributes(const Node* inNode, const Node* inStyleNode, SShare
     mIcon.SetParentDrawable(&button.ADrawable::GetTextDrawable());
     for (const auto& [icon, prefix] : kStateIcons)
         (this->*icon).InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
-    DeclarativeUI::ApplyRows(PlacementRows(), DeclarativeUI::RowSource(inNode, ioShared),
-                             mPlacement);
-    const std::string position =
-        TextOf(inNode, inStyleNode, N::kIconAutoPositionAttributeName, ioShared);
-    if (!position.empty())
-    {
-        const int32_t sides =
-            ADrawable::GetSidesFromAttribute(position, button.getName().toStdString(), 1);
-        if (sides == kAllSides)
-            throw CException("[WithIcon] Cannot use '1' as a valid icon-auto-position. Must either "
-                             "be 't', 'b', 'l' or 'r'.",
-                             "Talvesk::JuceTalveskLib::WithIcon::SetAttributes", __LINE__);
-        mPlacement.mAutoPosition = sides;
-    }
+    Placement placement = mPlacement;
+    DeclarativeUI::ApplyRows(
+        PlacementRows(),
+        DeclarativeUI::RowSource(inNode, ioShared, button.getName().toStdString()), placement);
+    if (placement.mAutoPosition == kAllSides)
+        throw CException("[WithIcon] Cannot use '1' as a valid icon-auto-position. Must either "
+                         "be 't', 'b', 'l' or 'r'.",
+                         "Talvesk::JuceTalveskLib::WithIcon::SetAttributes", __LINE__);
+    mPlacement = placement;
 }
 
 TextDrawable& WithIcon::GetStateIcon()
@@ -218,18 +215,14 @@ void WithIcon::AddFeatureAttributes(AttributesTable& ioTable) const
     for (const auto& [icon, prefix] : kStateIcons)
         AddDrawableEntries(ioTable, prefix, icon, text);
     DeclarativeUI::AddPartRows<WithIcon>(PlacementRows(), ioTable, &WithIcon::mPlacement, nullptr);
-    // A side is written as its letter.
-    ioTable.AddAttribute(
-        std::string(N::kIconAutoPositionAttributeName), AttributeType::Int,
-        Placement().mAutoPosition,
-        [](const AttributesHolder& inHolder)
-        { return ButtonFeaturesValue(As<WithIcon>(inHolder).mPlacement.mAutoPosition); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
-        { As<WithIcon>(ioHolder).mPlacement.mAutoPosition = inValue.AsInt(); },
-        &SideFromText);
 }
 
 // ---- toggle switch ---------------------------------------------------------------------------
+
+WithToggleSwitch::Sides::Sides()
+{
+    DeclarativeUI::ResetRows(SideRows(), *this);
+}
 
 WithToggleSwitch::WithToggleSwitch()
 {
@@ -250,16 +243,11 @@ void WithToggleSwitch::SetAttributes(const Node* inNode, const Node* inStyleNode
             .InitFromXML(inNode, inStyleNode, ioShared, prefix,
                          thumb == &WithToggleSwitch::mSwitch);
     ShadowEffect::InitDropShadowFromXML(mSwitchShadow, inNode, inStyleNode, ioShared, "switch-");
-    const std::string name = button.getName().toStdString();
-    const std::string position = TextOf(inNode, inStyleNode, N::kSwitchSideAttributeName, ioShared);
-    if (!position.empty())
-        mSwitchPosition = ADrawable::GetSidesFromAttribute(position, name, 1);
-    const std::string active =
-        TextOf(inNode, inStyleNode, N::kSwitchActiveSideAttributeName, ioShared);
-    if (!active.empty())
-        mSwitchActivePosition = ADrawable::GetSidesFromAttribute(active, name, 1);
-    PlaceThumb(mSwitch, mSwitchPosition);
-    PlaceThumb(mSwitchActive, mSwitchActivePosition);
+    DeclarativeUI::ApplyRows(
+        SideRows(), DeclarativeUI::RowSource(inNode, ioShared, button.getName().toStdString()),
+        mSides);
+    PlaceThumb(mSwitch, mSides.mPosition);
+    PlaceThumb(mSwitchActive, mSides.mActivePosition);
 }
 
 void WithToggleSwitch::PlaceThumb(ADrawable& ioThumb, int32_t inSides)
@@ -328,10 +316,8 @@ void WithToggleSwitch::AddFeatureAttributes(AttributesTable& ioTable) const
     const AttributesTable& drawable = mSwitch.GetAttributes();
     for (const auto& [thumb, prefix] : kStateThumbs)
         AddDrawableEntries(ioTable, prefix, thumb, drawable);
-    AddSideEntry(ioTable, std::string(N::kSwitchSideAttributeName),
-                 &WithToggleSwitch::mSwitchPosition, kSideLeft);
-    AddSideEntry(ioTable, std::string(N::kSwitchActiveSideAttributeName),
-                 &WithToggleSwitch::mSwitchActivePosition, kSideRight);
+    DeclarativeUI::AddPartRows<WithToggleSwitch>(SideRows(), ioTable, &WithToggleSwitch::mSides,
+                                                 nullptr);
 }
 
 // ---- increment -------------------------------------------------------------------------------

@@ -46,8 +46,8 @@ public:
     {
         Placement();
         bool mLinkedTextColours;
-        int32_t mAutoPosition = kSideLeft;
         float mAutoPositionPadding;
+        int32_t mAutoPosition;
     };
 
     WithIcon();
@@ -88,6 +88,14 @@ class WithToggleSwitch : public ButtonFeature
 {
 public:
     WithToggleSwitch();
+    // The thumbs' sides, off and on; defaults from their attribute rows.
+    struct Sides
+    {
+        Sides();
+        int32_t mPosition;
+        int32_t mActivePosition;
+    };
+
     // Throws CException for a side of more than one letter or an unknown one.
     void SetAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared);
     void LayoutFeature();
@@ -98,8 +106,8 @@ public:
     ADrawable& GetStateThumb();
     ADrawable& GetThumb() { return mSwitch; }
     ADrawable& GetActiveThumb() { return mSwitchActive; }
-    int32_t GetSwitchPosition() const { return mSwitchPosition; }
-    int32_t GetSwitchActivePosition() const { return mSwitchActivePosition; }
+    int32_t GetSwitchPosition() const { return mSides.mPosition; }
+    int32_t GetSwitchActivePosition() const { return mSides.mActivePosition; }
     const ShadowEffect& GetShadow() const { return mSwitchShadow; }
 
 private:
@@ -120,8 +128,7 @@ private:
         {&WithToggleSwitch::mSwitchHoverActive, "switch-hover-active-"},
         {&WithToggleSwitch::mSwitchDisableActive, "switch-disable-active-"},
     };
-    int32_t mSwitchPosition = kSideLeft;
-    int32_t mSwitchActivePosition = kSideRight;
+    Sides mSides;
     ShadowEffect mSwitchShadow;
 };
 

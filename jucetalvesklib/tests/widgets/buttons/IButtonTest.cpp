@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basictools/exception/CException.h"
@@ -456,6 +457,26 @@ TEST_F(IButtonTest, FeatureAttributeErrors)
               "values.");
     EXPECT_EQ(Error<IncrementIButton>(Element(R"(skip-values="0,1")"), 2),
               "[WithParamIncrement] ib: all its values are skipped, wtf bro ?");
+}
+
+// A side that is not one letter is refused in a message naming the button.
+TEST_F(IButtonTest, SideErrorsNameTheButton)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(icon-auto-position="lr")", "Bad corner flag for drawable ib: \"lr\"."},
+        {R"(switch-pos="")", "no error"},
+        {R"(switch-pos="tb")", "Bad corner flag for drawable ib: \"tb\"."},
+        {R"(switch-active-pos="rl")", "Bad corner flag for drawable ib: \"rl\"."},
+    };
+    for (const auto& [attributes, error] : cases)
+    {
+        SCOPED_TRACE(attributes);
+        const std::string element = Element(attributes);
+        EXPECT_EQ(std::string(attributes).rfind("icon", 0) == 0
+                      ? Error<IconIButton>(element, 2, false)
+                      : Error<SwitchIButton>(element, 2, false),
+                  error);
+    }
 }
 
 TEST_F(IButtonTest, TheThumbSitsOnItsSideOfEachState)

@@ -14,25 +14,6 @@ namespace
 {
 constexpr int32_t kFadeTickMs = 17;
 
-// Expressions truncated to 64 bits, of which the low 32 are kept: -1 is the largest time.
-uint32_t Milliseconds(double inValue)
-{
-    return static_cast<uint32_t>(static_cast<int64_t>(inValue));
-}
-
-// Given but not a number: 0.
-std::optional<uint32_t> ReadMilliseconds(const UI::RowSource& inSource, const std::string& inName)
-{
-    if (!inSource.Has(inName))
-        return std::nullopt;
-    return Milliseconds(inSource.Float(inName).value_or(0.0f));
-}
-
-uint32_t StoreMilliseconds(const UI::AttributeValue& inValue)
-{
-    return Milliseconds(inValue.AsDouble());
-}
-
 // A number, any but 0 being true; given but not a number: false.
 std::optional<bool> ReadNonZero(const WithAutoFade&, const UI::RowSource& inSource,
                                 const std::string& inName)
@@ -46,19 +27,16 @@ const UI::AttributeRows<WithAutoFade>& FadeRows()
 {
     using F = WithAutoFade;
     namespace V = SliderViewVocabulary;
-    using MsRow = SliderFeatureDetail::UnsignedRow<F, uint32_t>;
-    constexpr auto kUInt = UI::AttributeType::UInt;
+    namespace D = SliderFeatureDetail;
     static const UI::AttributeRows<F> rows = {
-        MsRow(V::kFadeInTimeMsAttributeName, &F::mFadeInTime, 100u, kUInt, ReadMilliseconds,
-              StoreMilliseconds),
+        // A table write only stores the time, which the next fade takes.
+        D::Row<F>(V::kFadeInTimeMsAttributeName, &F::mFadeInTime, 100u).StoreOnly(),
         // Left out, the idle time is the fade-in time.
-        MsRow(V::kIdleTimeMsAttributeName, &F::mIdleTime, 100u, kUInt, ReadMilliseconds,
-              StoreMilliseconds)
-            .From(&F::mFadeInTime),
-        MsRow(V::kFadeOutTimeMsAttributeName, &F::mFadeOutTime, 100u, kUInt, ReadMilliseconds,
-              StoreMilliseconds),
-        SliderFeatureDetail::Row<F>(V::kHideWhenTransparentAttributeName,
-                                    &F::mHideWhenTransparent, false)
+        D::Row<F>(V::kIdleTimeMsAttributeName, &F::mIdleTime, 100u)
+            .From(&F::mFadeInTime)
+            .StoreOnly(),
+        D::Row<F>(V::kFadeOutTimeMsAttributeName, &F::mFadeOutTime, 100u).StoreOnly(),
+        D::Row<F>(V::kHideWhenTransparentAttributeName, &F::mHideWhenTransparent, false)
             .ReadBy(ReadNonZero),
     };
     return rows;

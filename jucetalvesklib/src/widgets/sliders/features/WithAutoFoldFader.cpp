@@ -13,20 +13,6 @@ namespace
 {
 constexpr int32_t kFoldTickMs = 10;
 
-// A number of milliseconds, fraction dropped, none below 0.
-std::optional<uint64_t> ReadDuration(const UI::RowSource& inSource, const std::string& inName)
-{
-    const std::optional<float> value = inSource.Float(inName);
-    if (!value)
-        return std::nullopt;
-    return static_cast<uint64_t>(std::max(*value, 0.0f));
-}
-
-uint64_t StoreDuration(const UI::AttributeValue& inValue)
-{
-    return static_cast<uint64_t>(std::max(inValue.AsDouble(), 0.0));
-}
-
 const UI::AttributeRows<WithAutoFoldFader>& FoldRows()
 {
     using F = WithAutoFoldFader;
@@ -35,9 +21,9 @@ const UI::AttributeRows<WithAutoFoldFader>& FoldRows()
         SliderFeatureDetail::Row<F>(V::kFaderPaddingFoldHeightAttributeName, &F::mFoldedHeight,
                                     0.0f),
         SliderFeatureDetail::Row<F>(V::kFaderPaddingFoldWidthAttributeName, &F::mFoldedWidth, 0.0f),
-        SliderFeatureDetail::UnsignedRow<F, uint64_t>(
-            V::kFoldAnimationDurationMsAttributeName, &F::mAnimationDurationMs, 500u,
-            UI::AttributeType::UInt, ReadDuration, StoreDuration),
+        SliderFeatureDetail::Row<F>(V::kFoldAnimationDurationMsAttributeName,
+                                    &F::mAnimationDurationMs, 500u)
+            .StoreOnly(),
     };
     return rows;
 }

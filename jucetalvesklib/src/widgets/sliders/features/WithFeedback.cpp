@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -35,8 +36,9 @@ bool Differs(const FeedbackRange& inA, const FeedbackRange& inB)
            inA.mMaximumPosition != inB.mMaximumPosition;
 }
 
-// A count of bytes or samples: none below 0.
-std::optional<uint32_t> ReadSize(const UI::RowSource& inSource, const std::string& inName)
+// A count of bytes or samples, read as a whole number: none below 0.
+std::optional<uint32_t> ReadSize(const WithFeedback&, const UI::RowSource& inSource,
+                                 const std::string& inName)
 {
     const std::optional<int32_t> value = inSource.Int(inName);
     if (!value)
@@ -44,9 +46,22 @@ std::optional<uint32_t> ReadSize(const UI::RowSource& inSource, const std::strin
     return static_cast<uint32_t>(std::max(*value, 0));
 }
 
-uint32_t StoreSize(const UI::AttributeValue& inValue)
+// The table holds a count as a whole number; a write stores it, none below 0.
+void AddSizeEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                  uint32_t WithFeedback::*inMember, const uint32_t& inDefault)
 {
-    return static_cast<uint32_t>(std::max(inValue.AsInt(), 0));
+    ioTable.AddAttribute(
+        inName, UI::AttributeType::Int, static_cast<int32_t>(inDefault),
+        [inMember](const UI::AttributesHolder& inHolder)
+        {
+            return UI::AttributeValue(
+                static_cast<int32_t>(dynamic_cast<const WithFeedback&>(inHolder).*inMember));
+        },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            dynamic_cast<WithFeedback&>(ioHolder).*inMember =
+                static_cast<uint32_t>(std::max(inValue.AsInt(), 0));
+        });
 }
 
 namespace V = SliderViewVocabulary;
@@ -54,30 +69,23 @@ namespace V = SliderViewVocabulary;
 const UI::AttributeRows<WithFeedback>& FeedbackRows()
 {
     using F = WithFeedback;
-    using SizeRow = SliderFeatureDetail::UnsignedRow<F, uint32_t>;
-    constexpr auto kInt = UI::AttributeType::Int;
+    namespace D = SliderFeatureDetail;
+    const auto size = [](std::string_view inName, uint32_t F::*inMember)
+    { return D::Row<F>(inName, inMember, 0u).ReadBy(ReadSize).EntryBy(AddSizeEntry); };
     static const UI::AttributeRows<F> rows = {
-        SliderFeatureDetail::Row<F>(V::kFeedbackColorAttributeName, &F::mColour,
-                                    juce::Colour(0xffff0000u)),
-        SliderFeatureDetail::Row<F>(V::kFeedbackOverModulationAttributeName, &F::mOverModulation,
-                                    false),
-        SliderFeatureDetail::Row<F>(V::kFeedbackReverseAttributeName, &F::mReverse, false),
-        SliderFeatureDetail::Row<F>(V::kFeedbackHideMainParamAttributeName, &F::mHideMainParam,
-                                    false),
-        SliderFeatureDetail::Row<F>(V::kFeedbackDisplaySpanAttributeName, &F::mDisplaySpan, false),
-        SliderFeatureDetail::Row<F>(V::kFeedbackSmoothSpanAttributeName, &F::mSmoothSpan, false,
-                                    UI::RowUse::BuildOnly),
-        SizeRow(V::kFeedbackSmoothWindowAttributeName, &F::mSmoothWindow, 0u, kInt, ReadSize,
-                StoreSize),
-        SizeRow(V::kFeedbackDataOffsetAttributeName, &F::mDataOffset, 0u, kInt, ReadSize,
-                StoreSize),
-        SizeRow(V::kFeedbackDataSizeAttributeName, &F::mDataSize, 0u, kInt, ReadSize, StoreSize),
-        SliderFeatureDetail::Row<F>(V::kUseAssignParamAsDataAttributeName,
-                                    &F::mUseAssignParamAsData, false),
-        SliderFeatureDetail::Row<F>(V::kHideSliderIfNotAssignedAttributeName,
-                                    &F::mHideSliderIfNotAssigned, false),
-        SizeRow(V::kFeedbackHistorySizeAttributeName, &F::mHistorySize, 0u, kInt, ReadSize,
-                StoreSize),
+        D::Row<F>(V::kFeedbackColorAttributeName, &F::mColour, juce::Colour(0xffff0000u)),
+        D::Row<F>(V::kFeedbackOverModulationAttributeName, &F::mOverModulation, false),
+        D::Row<F>(V::kFeedbackReverseAttributeName, &F::mReverse, false),
+        D::Row<F>(V::kFeedbackHideMainParamAttributeName, &F::mHideMainParam, false),
+        D::Row<F>(V::kFeedbackDisplaySpanAttributeName, &F::mDisplaySpan, false),
+        D::Row<F>(V::kFeedbackSmoothSpanAttributeName, &F::mSmoothSpan, false,
+                  UI::RowUse::BuildOnly),
+        size(V::kFeedbackSmoothWindowAttributeName, &F::mSmoothWindow),
+        size(V::kFeedbackDataOffsetAttributeName, &F::mDataOffset),
+        size(V::kFeedbackDataSizeAttributeName, &F::mDataSize),
+        D::Row<F>(V::kUseAssignParamAsDataAttributeName, &F::mUseAssignParamAsData, false),
+        D::Row<F>(V::kHideSliderIfNotAssignedAttributeName, &F::mHideSliderIfNotAssigned, false),
+        size(V::kFeedbackHistorySizeAttributeName, &F::mHistorySize),
     };
     return rows;
 }
