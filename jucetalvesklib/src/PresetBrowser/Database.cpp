@@ -88,14 +88,16 @@ struct SharedMainConnection
 
 std::mutex& SharedMainsMutex()
 {
-    static auto* mutex = new std::mutex;
-    return *mutex;
+    static std::mutex mutex;
+    return mutex;
 }
 
+// Kept by value: the plug-in's module may be unloaded and loaded again in one process, and
+// what it allocated must go with it.
 std::vector<SharedMainConnection>& SharedMains()
 {
-    static auto* mains = new std::vector<SharedMainConnection>;
-    return *mains;
+    static std::vector<SharedMainConnection> mains;
+    return mains;
 }
 
 sqlite3* AdoptSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary)
@@ -138,14 +140,14 @@ bool ReleaseMain(sqlite3* inConnection)
 // sharing a main connection share its mark.
 std::mutex& TransactionsMutex()
 {
-    static auto* mutex = new std::mutex;
-    return *mutex;
+    static std::mutex mutex;
+    return mutex;
 }
 
 std::unordered_map<sqlite3*, bool>& Transactions()
 {
-    static auto* marks = new std::unordered_map<sqlite3*, bool>;
-    return *marks;
+    static std::unordered_map<sqlite3*, bool> marks;
+    return marks;
 }
 } // namespace
 
