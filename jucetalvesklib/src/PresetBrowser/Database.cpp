@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "basictools/log/CLog.h"
 #include "basictools/modules/SharedLibrary.h"
@@ -76,7 +77,7 @@ int32_t LeadingInteger(const std::string& inText)
 // The main connections of the plug-in's instances in this process, one for each file, library
 // and opening thread (the message thread for every instance a host makes): a later instance
 // takes the open one instead of reading the whole schema into a connection of its own. Its last
-// user closes it. Left allocated at exit, so that a database destroyed late still finds it.
+// user closes it.
 struct SharedMainConnection
 {
     std::string mPath;
@@ -144,9 +145,9 @@ std::mutex& TransactionsMutex()
     return mutex;
 }
 
-std::unordered_map<sqlite3*, bool>& Transactions()
+std::unordered_set<sqlite3*>& Transactions()
 {
-    static std::unordered_map<sqlite3*, bool> marks;
+    static std::unordered_set<sqlite3*> marks;
     return marks;
 }
 } // namespace
@@ -608,7 +609,7 @@ bool Database::EmptyDatabase()
 bool Database::MarkInTransaction(sqlite3* inConnection)
 {
     std::lock_guard<std::mutex> lock(TransactionsMutex());
-    return Transactions().try_emplace(inConnection, true).second;
+    return Transactions().insert(inConnection).second;
 }
 
 void Database::UnmarkInTransaction(sqlite3* inConnection)
