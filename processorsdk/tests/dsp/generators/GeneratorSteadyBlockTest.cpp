@@ -252,65 +252,69 @@ TEST(GeneratorSteadyBlocks, ASingleSteadyBlockRereadsWhatMovedSinceTheLastOne)
          },
          true, IGenerator::eParamKbTrackingAmount, 90.0f},
     };
+    // The steady one through RunSteadyBlocks one block at a time, or through RunSteadyBlock.
     for (const InputCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SettingGenerator protocol;
-        SettingGenerator steady;
-        GeneratorHost protocolHost(48000.0f, 32);
-        GeneratorHost steadyHost(48000.0f, 32);
-        for (SettingGenerator* g : {&protocol, &steady})
+        for (const bool single : {false, true})
         {
-            c.setUp(*g);
-            g->SetRateInput(IGenerator::eRateInputPerBlock, 0);
-            if (c.controlRate)
-                SteadyControlRate(*g);
-            g->SetOutputsInUse(c.controlRate);
-            g->param = c.param;
-            g->value = c.value;
-        }
-        protocolHost.Initialize(protocol);
-        steadyHost.Initialize(steady);
-        size_t steadyBlocks = 0;
-        const auto play = [&](size_t inBlocks, const char* inStage)
-        {
-            for (size_t b = 0; b < inBlocks; ++b)
+            SCOPED_TRACE(testing::Message() << c.name << (single ? ", RunSteadyBlock" : ""));
+            SettingGenerator protocol;
+            SettingGenerator steady;
+            GeneratorHost protocolHost(48000.0f, 32);
+            GeneratorHost steadyHost(48000.0f, 32);
+            for (SettingGenerator* g : {&protocol, &steady})
             {
-                protocolHost.Run(protocol, 1);
-                steadyBlocks += steadyHost.RunSteady(steady, 1, 1);
-                ASSERT_EQ(ClockDifference(protocol, steady), "") << inStage << ", block " << b;
-                ASSERT_EQ(protocol.GetRateBuffer()[0], steady.GetRateBuffer()[0])
-                    << inStage << ", block " << b;
+                c.setUp(*g);
+                g->SetRateInput(IGenerator::eRateInputPerBlock, 0);
+                if (c.controlRate)
+                    SteadyControlRate(*g);
+                g->SetOutputsInUse(c.controlRate);
+                g->param = c.param;
+                g->value = c.value;
             }
-        };
-        const auto both = [&](const std::function<void(SettingGenerator&, GeneratorHost&)>& inDo)
-        {
-            inDo(protocol, protocolHost);
-            inDo(steady, steadyHost);
-        };
-        play(10, "start");
-        both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, 0.2f); });
-        play(10, "rate input connected");
-        both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, -0.05f); });
-        play(10, "rate input moved");
-        both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, -0.0f); });
-        play(10, "rate input at minus zero");
-        both([](SettingGenerator&, GeneratorHost& h) { h.DisconnectInput(0); });
-        play(10, "rate input disconnected");
-        both([&](SettingGenerator& g, GeneratorHost&) { g.SetOutputsInUse(!c.controlRate); });
-        play(10, "readers switched");
-        both([&](SettingGenerator& g, GeneratorHost&) { g.SetOutputsInUse(c.controlRate); });
-        play(10, "readers switched back");
-        both(
-            [](SettingGenerator& g, GeneratorHost& h)
+            protocolHost.Initialize(protocol);
+            steadyHost.Initialize(steady);
+            size_t steadyBlocks = 0;
+            const auto play = [&](size_t inBlocks, const char* inStage)
             {
-                h.ConnectInput(0, 0.1f);
-                g.setAtBlock = g.blocks + 3;
-            });
-        play(10, "a clock parameter set inside a block");
-        EXPECT_GT(steadyBlocks, 50u);
-        EXPECT_EQ(steady.phases, protocol.phases);
-    }
+                for (size_t b = 0; b < inBlocks; ++b)
+                {
+                    protocolHost.Run(protocol, 1);
+                    steadyBlocks += single ? (steadyHost.RunSteadyBlock(steady) ? 1u : 0u)
+                                           : steadyHost.RunSteady(steady, 1, 1);
+                    ASSERT_EQ(ClockDifference(protocol, steady), "") << inStage << ", block " << b;
+                    ASSERT_EQ(protocol.GetRateBuffer()[0], steady.GetRateBuffer()[0])
+                        << inStage << ", block " << b;
+                }
+            };
+            const auto both =
+                [&](const std::function<void(SettingGenerator&, GeneratorHost&)>& inDo)
+            {
+                inDo(protocol, protocolHost);
+                inDo(steady, steadyHost);
+            };
+            play(10, "start");
+            both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, 0.2f); });
+            play(10, "rate input connected");
+            both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, -0.05f); });
+            play(10, "rate input moved");
+            both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, -0.0f); });
+            play(10, "rate input at minus zero");
+            both([](SettingGenerator&, GeneratorHost& h) { h.DisconnectInput(0); });
+            play(10, "rate input disconnected");
+            both([&](SettingGenerator& g, GeneratorHost&) { g.SetOutputsInUse(!c.controlRate); });
+            play(10, "readers switched");
+            both([&](SettingGenerator& g, GeneratorHost&) { g.SetOutputsInUse(c.controlRate); });
+            play(10, "readers switched back");
+            both(
+                [](SettingGenerator& g, GeneratorHost& h)
+                {
+                    h.ConnectInput(0, 0.1f);
+                    g.setAtBlock = g.blocks + 3;
+                });
+            play(10, "a clock parameter set inside a block");
+            EXPECT_GT(steadyBlocks, 50u);
+            EXPECT_EQ(steady.phases, protocol.phases);
+        }
 }
 
 // A generator whose preparation has a share of its own does not take steady blocks unless it
