@@ -89,6 +89,18 @@ size_t GeneratorHost::RunSteady(dsp::IGenerator& ioGenerator, size_t inBlocks, u
     return steady;
 }
 
+bool GeneratorHost::RunSteadyBlock(dsp::IGenerator& ioGenerator)
+{
+    dsp::ModuleProcessContext context = Context();
+    if (!ioGenerator.RunSteadyBlock(context))
+    {
+        RunBlock(ioGenerator);
+        return false;
+    }
+    EndBlock(1);
+    return true;
+}
+
 void GeneratorHost::Run(dsp::Module& ioModule, size_t inBlocks)
 {
     for (size_t b = 0; b < inBlocks; ++b)

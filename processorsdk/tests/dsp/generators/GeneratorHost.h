@@ -31,6 +31,9 @@ public:
     // them, the others by the protocol; answers how many took the steady way. The traces get
     // the outputs of each block by the protocol and of the last block of each steady run.
     size_t RunSteady(dsp::IGenerator& ioGenerator, size_t inBlocks, uint32_t inRun);
+    // One block through RunSteadyBlock, by the protocol when refused; answers whether it took
+    // the steady way.
+    bool RunSteadyBlock(dsp::IGenerator& ioGenerator);
     // Blocks that cover inSeconds (rounded up).
     size_t BlocksFor(double inSeconds) const;
 

@@ -205,6 +205,118 @@ TEST(GeneratorSteadyBlocks, OneOrSeveralAtATimeLeaveTheClockWhereTheProtocolLeav
     }
 }
 
+// A steady generator that sets one of its clock parameters inside the block of one step.
+class SettingGenerator : public SteadyTraceGenerator
+{
+public:
+    bool GenerateBlock(ModuleProcessContext& ioContext) override
+    {
+        SteadyTraceGenerator::GenerateBlock(ioContext);
+        if (++blocks == setAtBlock)
+            SetParamValue(param, value);
+        return true;
+    }
+    uint32_t blocks = 0;
+    uint32_t setAtBlock = 0;
+    uint32_t param = 0;
+    float value = 0.0f;
+};
+
+// Between single steady blocks the rate input may move, lose its connection, the outputs may
+// gain or lose their readers, and a block may set a parameter the rate or the tracking reads
+// straight: each such block must step as the protocol steps it, with the rate it reads.
+TEST(GeneratorSteadyBlocks, ASingleSteadyBlockRereadsWhatMovedSinceTheLastOne)
+{
+    struct InputCase
+    {
+        const char* name;
+        std::function<void(IGenerator&)> setUp;
+        bool controlRate;
+        uint32_t param; // set inside a block: the free rate or the tracking amount
+        float value;
+    };
+    const std::vector<InputCase> cases = {
+        {"free at control rate", [](IGenerator& g) { MakeFree(g, 1, 9.0f); }, true,
+         IGenerator::eParamRateUnSynced, 23.0f},
+        {"free, outputs unread", [](IGenerator& g) { MakeFree(g, 1, 3.5f); }, false,
+         IGenerator::eParamRateUnSynced, 23.0f},
+        {"synced at control rate", [](IGenerator& g) { MakeSynced(g, 1, 8, 0.0f); }, true,
+         IGenerator::eParamRateUnSynced, 23.0f},
+        {"tracked at control rate",
+         [](IGenerator& g)
+         {
+             MakeFree(g, 1, 7.0f);
+             g.SetParamNormalized(IGenerator::eParamKbTracking, 1.0f);
+             g.SetParamValue(IGenerator::eParamKbTrackingAmount, 40.0f);
+             g.SetParamValue(IGenerator::eParamKbTrackingFreq, 440.0f);
+         },
+         true, IGenerator::eParamKbTrackingAmount, 90.0f},
+    };
+    // The steady one through RunSteadyBlocks one block at a time, or through RunSteadyBlock.
+    for (const InputCase& c : cases)
+        for (const bool single : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.name << (single ? ", RunSteadyBlock" : ""));
+            SettingGenerator protocol;
+            SettingGenerator steady;
+            GeneratorHost protocolHost(48000.0f, 32);
+            GeneratorHost steadyHost(48000.0f, 32);
+            for (SettingGenerator* g : {&protocol, &steady})
+            {
+                c.setUp(*g);
+                g->SetRateInput(IGenerator::eRateInputPerBlock, 0);
+                if (c.controlRate)
+                    SteadyControlRate(*g);
+                g->SetOutputsInUse(c.controlRate);
+                g->param = c.param;
+                g->value = c.value;
+            }
+            protocolHost.Initialize(protocol);
+            steadyHost.Initialize(steady);
+            size_t steadyBlocks = 0;
+            const auto play = [&](size_t inBlocks, const char* inStage)
+            {
+                for (size_t b = 0; b < inBlocks; ++b)
+                {
+                    protocolHost.Run(protocol, 1);
+                    steadyBlocks += single ? (steadyHost.RunSteadyBlock(steady) ? 1u : 0u)
+                                           : steadyHost.RunSteady(steady, 1, 1);
+                    ASSERT_EQ(ClockDifference(protocol, steady), "") << inStage << ", block " << b;
+                    ASSERT_EQ(protocol.GetRateBuffer()[0], steady.GetRateBuffer()[0])
+                        << inStage << ", block " << b;
+                }
+            };
+            const auto both =
+                [&](const std::function<void(SettingGenerator&, GeneratorHost&)>& inDo)
+            {
+                inDo(protocol, protocolHost);
+                inDo(steady, steadyHost);
+            };
+            play(10, "start");
+            both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, 0.2f); });
+            play(10, "rate input connected");
+            both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, -0.05f); });
+            play(10, "rate input moved");
+            both([](SettingGenerator&, GeneratorHost& h) { h.ConnectInput(0, -0.0f); });
+            play(10, "rate input at minus zero");
+            both([](SettingGenerator&, GeneratorHost& h) { h.DisconnectInput(0); });
+            play(10, "rate input disconnected");
+            both([&](SettingGenerator& g, GeneratorHost&) { g.SetOutputsInUse(!c.controlRate); });
+            play(10, "readers switched");
+            both([&](SettingGenerator& g, GeneratorHost&) { g.SetOutputsInUse(c.controlRate); });
+            play(10, "readers switched back");
+            both(
+                [](SettingGenerator& g, GeneratorHost& h)
+                {
+                    h.ConnectInput(0, 0.1f);
+                    g.setAtBlock = g.blocks + 3;
+                });
+            play(10, "a clock parameter set inside a block");
+            EXPECT_GT(steadyBlocks, 50u);
+            EXPECT_EQ(steady.phases, protocol.phases);
+        }
+}
+
 // A generator whose preparation has a share of its own does not take steady blocks unless it
 // says what that share is.
 TEST(GeneratorSteadyBlocks, AGeneratorWithoutASteadyPreparationIsRefusedUntouched)

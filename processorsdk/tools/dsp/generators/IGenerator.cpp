@@ -6,6 +6,7 @@
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -147,6 +148,7 @@ void IGenerator::SetSyncedRates(std::span<const float> inRates, std::span<const 
 
 void IGenerator::SetRateInput(ERateInput inMode, uint32_t inChannel)
 {
+    mStand.valid = false;
     mRateInputMode = inMode;
     mRateInputChannel = inChannel;
 }
@@ -178,6 +180,7 @@ void IGenerator::SetCurrentPhase(double inPhase)
 
 void IGenerator::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
+    mStand.valid = false;
     mBlockSize = inBlockSize;
     mSampleRate = inSampleRate;
     mBeatsPerSampleFactor = (1.0 / 60.0) / static_cast<double>(inSampleRate);
@@ -207,6 +210,7 @@ void IGenerator::Restart()
 
 bool IGenerator::PrepareBlock(ModuleProcessContext& ioContext)
 {
+    mStand.valid = false;
     if (ioContext.tempo != mTempo)
     {
         mTempo = ioContext.tempo;
@@ -412,6 +416,7 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
 
 bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
 {
+    mStand.valid = false;
     mNumSteps = 0;
     if (mSteps.capacity == 0 || ioContext.numFrames == 0)
         return true;
@@ -572,6 +577,12 @@ bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTrackin
     // The protocol's end: a value set during the block counts as seen.
     if (!mAnyChanged)
         return false;
+    for (uint32_t p = 0; p < kParameterCount; ++p)
+        if (mChanged[p] != 0)
+        {
+            mStand.valid = false;
+            break;
+        }
     MarkAllParamsChanged(false);
     return true;
 }
@@ -592,17 +603,21 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
     double tracking = 0.0;
     for (; ran < inBlocks; ++ran)
     {
-        if (standing ? IsSetupChanged() || mRestartPending : !IsSteady(ioContext))
+        // The first block may find the last call's steady block standing: its checks passed
+        // and its rate and factor are still those of this context.
+        const bool stood = !standing && ran == 0 && StandHolds(ioContext);
+        if (standing ? IsSetupChanged() || mRestartPending : !stood && !IsSteady(ioContext))
             break;
         if (!(standing ? ContinueSteadyBlock(ioContext) : PrepareSteadyBlock(ioContext)))
             break;
         if (!standing)
         {
-            tracking = TrackingFactor();
+            tracking = stood ? mStand.tracking : TrackingFactor();
             // The whole run at once where the subclass's share of it reads no step (a single
             // block gains nothing by it).
             if (inBlocks > 1 && !mRestartPending && RepeatSteadyBlocks(inBlocks))
             {
+                mStand.valid = false;
                 mSteps.cycleStart[0] = 0.0f;
                 UpdateRateBuffer(ioContext, 1);
                 RepeatSteadySteps(ioContext, tracking, inBlocks);
@@ -612,7 +627,12 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
                 return inBlocks;
             }
         }
-        standing = !RunSteadyStep(ioContext, tracking, !standing);
+        const bool rated = !standing && !stood;
+        // A single steady block stands for the next call's unless it sets a clock parameter
+        // (the rate and the factor read them; RunSteadyStep drops the stand then).
+        if (inBlocks == 1 && rated)
+            KeepStand(ioContext, tracking);
+        standing = !RunSteadyStep(ioContext, tracking, rated);
         // The rest of the run at once where the subclass's share of it reads no step.
         const uint32_t rest = inBlocks - ran - 1;
         if (standing && rest != 0 && !IsSetupChanged() && !mRestartPending &&
@@ -622,7 +642,44 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
             return inBlocks;
         }
     }
+    if (inBlocks != 1)
+        mStand.valid = false;
     return ran;
+}
+
+[[gnu::hot]] bool IGenerator::StandHolds(const ModuleProcessContext& inContext) const
+{
+    if (!mStand.valid || mAnyChanged || mRestartPending || IsSetupChanged() ||
+        inContext.numFrames != mStand.frames || inContext.tempo != mStand.tempo ||
+        (inContext.isPlaying != 0) != mStand.playing ||
+        inContext.songPosition != mStand.songPosition || inContext.numInputs != mStand.inputs ||
+        inContext.numOutputs != mStand.outputs || mOutputsInUse != mStand.outputsInUse)
+        return false;
+    if (mRateInputMode == eRateInputOff)
+        return true;
+    const bool connected = IsModulationConnected(inContext, mRateInputChannel);
+    // Bits, not values: the rate is only known to be the same for the same offset.
+    return connected == mStand.rateConnected &&
+           (!connected ||
+            std::bit_cast<uint32_t>(inContext.inputs[mRateInputChannel][0]) ==
+                mStand.rateOffsetBits);
+}
+
+void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTracking)
+{
+    mStand.playing = inContext.isPlaying != 0;
+    mStand.outputsInUse = mOutputsInUse;
+    mStand.frames = inContext.numFrames;
+    mStand.inputs = inContext.numInputs;
+    mStand.outputs = inContext.numOutputs;
+    mStand.tempo = inContext.tempo;
+    mStand.songPosition = inContext.songPosition;
+    mStand.tracking = inTracking;
+    mStand.rateConnected =
+        mRateInputMode != eRateInputOff && IsModulationConnected(inContext, mRateInputChannel);
+    mStand.rateOffsetBits =
+        mStand.rateConnected ? std::bit_cast<uint32_t>(inContext.inputs[mRateInputChannel][0]) : 0u;
+    mStand.valid = true;
 }
 
 [[gnu::hot]] void IGenerator::RepeatSteadySteps(const ModuleProcessContext& inContext,

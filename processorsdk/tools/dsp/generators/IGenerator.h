@@ -225,6 +225,26 @@ protected:
     uint32_t mRateInputChannel = 0;
 
 private:
+    // What the last single steady block checked and computed. Only the protocol, a set-up, a
+    // restart or a parameter change move what IsSteady compares, the rate buffer's value and
+    // the tracking factor; while none of them came between, a block with the same context
+    // fields, outputs-in-use switch and rate input is steady with the same rate and factor.
+    struct SteadyStand
+    {
+        bool valid = false;
+        bool playing = false;
+        bool outputsInUse = false;
+        bool rateConnected = false;
+        uint32_t frames = 0;
+        uint32_t inputs = 0;
+        uint32_t outputs = 0;
+        float tempo = 0.0f;
+        float songPosition = 0.0f;
+        uint32_t rateOffsetBits = 0;
+        double tracking = 1.0;
+    };
+    SteadyStand mStand;
+
     void BuildGeneratorParams();
     // Keyboard tracking's factor on the rate.
     double TrackingFactor();
@@ -233,6 +253,9 @@ private:
     // The step count, then the subclass's outputs for the block's steps.
     void FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps);
     bool IsSteady(const ModuleProcessContext& inContext) const;
+    // The last steady block still stands for this one (see SteadyStand).
+    bool StandHolds(const ModuleProcessContext& inContext) const;
+    void KeepStand(const ModuleProcessContext& inContext, double inTracking);
     // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
     // answers whether it set a value.
     bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
