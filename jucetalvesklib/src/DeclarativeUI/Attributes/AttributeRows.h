@@ -5,6 +5,7 @@
 // entries (AddRows). Rows are read in list order, so a row may default to an earlier one.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -49,7 +50,9 @@ inline uint64_t UInt64Of(double inValue)
 // value converts.
 template <class V> V RowValueOf(const AttributeValue& inValue)
 {
-    if constexpr (std::is_same_v<V, uint32_t>)
+    if constexpr (std::is_enum_v<V>)
+        return static_cast<V>(inValue.AsInt());
+    else if constexpr (std::is_same_v<V, uint32_t>)
         return UInt32Of(inValue.AsDouble());
     else if constexpr (std::is_same_v<V, uint64_t>)
         return UInt64Of(inValue.AsDouble());
@@ -123,6 +126,9 @@ template <class R> struct PartAccess
     std::function<R&(AttributesHolder&)> mEdit;
     std::function<void(AttributesHolder&)> mChanged;
 };
+
+// The words an enumeration's values are written as, each with its value.
+template <class V> using RowWords = std::vector<std::pair<std::string, V>>;
 
 // One row, type-erased. A row with no table part is read from XML only. mAddPart declares the
 // row's entry on a widget that holds T as a part (AddPartRows).
@@ -228,6 +234,33 @@ public:
         mByText = std::move(inConvert);
         return std::move(*this);
     }
+    // The value is written as one of inWords, matched as written (case included), in the element
+    // (constants applied) and in the table's text form; the table holds the value's number, a
+    // write kept between the words' lowest and highest. Any other text, the empty one too, makes
+    // what inUnknown makes of it given the component's name: a value, or a throw.
+    using Words = RowWords<V>;
+    using Unknown = std::function<V(const std::string&, const std::string&)>;
+    MemberRow&& ByWords(Words inWords, Unknown inUnknown) &&
+    {
+        static_assert(std::is_enum_v<V>, "words name the values of an enumeration");
+        int32_t lowest = std::numeric_limits<int32_t>::max();
+        int32_t highest = std::numeric_limits<int32_t>::min();
+        for (const auto& [word, value] : inWords)
+        {
+            lowest = std::min(lowest, static_cast<int32_t>(value));
+            highest = std::max(highest, static_cast<int32_t>(value));
+        }
+        mWordBounds = std::make_pair(lowest, highest);
+        mByText = [words = std::move(inWords), unknown = std::move(inUnknown)](
+                      const std::string& inText, const std::string& inComponent) -> V
+        {
+            for (const auto& [word, value] : words)
+                if (word == inText)
+                    return value;
+            return unknown(inText, inComponent);
+        };
+        return std::move(*this);
+    }
     // The table entry is declared by inEntry, given the row's name, member and table default.
     using Entry = std::function<void(AttributesTable&, const std::string&, V T::*, const V&)>;
     MemberRow&& EntryBy(Entry inEntry) &&
@@ -256,9 +289,12 @@ public:
                 else if (byText)
                 {
                     const std::optional<std::string> text = inSource.Text(name);
-                    if (text && !text->empty())
+                    // An enumeration's empty text is a word like any other.
+                    if (text && (std::is_enum_v<V> || !text->empty()))
                         value = byText(*text, inSource.GetComponent());
                 }
+                else if constexpr (std::is_enum_v<V>)
+                    jassertfalse; // an enumeration is read by its words
                 else
                     value = inSource.Get<V>(name);
                 if (value)
@@ -312,6 +348,11 @@ public:
                 row.mAdd = WithParser(std::move(row.mAdd), mName, mByText);
                 row.mAddPart = WithParser(std::move(row.mAddPart), mName, mByText);
             }
+            if (mWordBounds)
+            {
+                row.mAdd = WithinWords(std::move(row.mAdd), mName, *mWordBounds);
+                row.mAddPart = WithinWords(std::move(row.mAddPart), mName, *mWordBounds);
+            }
         }
         return row;
     }
@@ -334,6 +375,26 @@ private:
             ioTable.AddAttribute(inName, std::move(descriptor));
         };
     }
+    // inAdd, then a write of the entry is kept between inBounds before the entry's setter.
+    template <class Add>
+    static Add WithinWords(Add inAdd, const std::string& inName,
+                           std::pair<int32_t, int32_t> inBounds)
+    {
+        if (!inAdd)
+            return inAdd;
+        return [add = std::move(inAdd), inName, inBounds](AttributesTable& ioTable, auto&&... inRest)
+        {
+            add(ioTable, inRest...);
+            AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
+            descriptor.setter = [set = std::move(descriptor.setter), inBounds](
+                                    AttributesHolder& ioHolder, const AttributeValue& inValue)
+            {
+                set(ioHolder,
+                    AttributeValue(std::clamp(inValue.AsInt(), inBounds.first, inBounds.second)));
+            };
+            ioTable.AddAttribute(inName, std::move(descriptor));
+        };
+    }
     using Apply = std::function<void(AttributesHolder&, const V&)>;
     // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does.
     struct ChangeOnly
@@ -352,7 +413,9 @@ private:
 
     static AttributeValue ValueOf(const V& inValue)
     {
-        if constexpr (std::is_same_v<V, float>)
+        if constexpr (std::is_enum_v<V>)
+            return AttributeValue(static_cast<int32_t>(inValue));
+        else if constexpr (std::is_same_v<V, float>)
             return AttributeValue(static_cast<double>(inValue));
         else
             return AttributeValue(inValue);
@@ -393,14 +456,14 @@ private:
         if constexpr (std::is_same_v<V, std::string>)
             descriptor.defaultValue = std::string();
         else
-            descriptor.defaultValue = AttributeValue(inDefault);
+            descriptor.defaultValue = ValueOf(inDefault);
         descriptor.getter = [inMember](const AttributesHolder& inHolder)
         {
             const V& value = dynamic_cast<const T&>(inHolder).*inMember;
             if constexpr (std::is_same_v<V, std::string>)
                 return AttributeValue::Reference(value);
             else
-                return AttributeValue(value);
+                return ValueOf(value);
         };
         descriptor.setter =
             [inMember, inApply](AttributesHolder& ioHolder, const AttributeValue& inValue)
@@ -423,7 +486,8 @@ private:
         // The table's default of a text is the empty text, whatever the row's.
         if constexpr (std::is_same_v<V, std::string>)
             ioTable.AddMemberAttribute<T>(inName, inMember);
-        else if constexpr (std::is_unsigned_v<V> && !std::is_same_v<V, bool>)
+        else if constexpr ((std::is_unsigned_v<V> && !std::is_same_v<V, bool>) ||
+                           std::is_enum_v<V>)
             ioTable.AddAttribute(
                 inName, AttributesTable::TypeOf<V>(), ValueOf(inDefault),
                 [inMember](const AttributesHolder& inHolder)
@@ -489,6 +553,7 @@ private:
     std::optional<V> mTableDefault;
     Entry mEntry;
     Conversion mByText;
+    std::optional<std::pair<int32_t, int32_t>> mWordBounds;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 
