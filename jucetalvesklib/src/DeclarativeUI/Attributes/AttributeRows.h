@@ -217,6 +217,16 @@ public:
             { apply(dynamic_cast<W&>(ioHolder), inValue); };
         return std::move(*this);
     }
+    // A table write, once it stored the value, runs inAfter on the widget W that holds the row's
+    // object and on the object, instead of the repaint, the OnSet hook or the part's change hook:
+    // what this row's write redoes. For a widget's own rows and a part's rows.
+    template <class W>
+    MemberRow&& AfterWrite(std::type_identity_t<std::function<void(W&, T&)>> inAfter) &&
+    {
+        mAfter = [after = std::move(inAfter)](AttributesHolder& ioHolder, T& ioObject)
+        { after(dynamic_cast<W&>(ioHolder), ioObject); };
+        return std::move(*this);
+    }
     // The table declares inDefault as the entry's default instead of the row's default, which
     // stays what a new object and a left-out attribute get.
     MemberRow&& TableDefault(V inDefault) &&
@@ -313,7 +323,8 @@ public:
         else if (mUse != RowUse::BuildOnly)
         {
             const V tableDefault = mTableDefault.value_or(mDefault);
-            const ChangeOnly change{mOnlyWhenChanged, mApply};
+            jassert(!mAfter || (!mSet && mHook == nullptr && !mEntry));
+            const ChangeOnly change{mOnlyWhenChanged, mApply, mAfter};
             // A widget's own rows, and those of a feature class the widget derives from (reached
             // by a cross-cast); a plain settings record (no virtual functions) that a widget
             // derives from is written quietly; a record the widget holds as a part has its
@@ -396,11 +407,15 @@ private:
         };
     }
     using Apply = std::function<void(AttributesHolder&, const V&)>;
-    // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does.
+    // What a stored value redoes on the widget and on the row's object.
+    using After = std::function<void(AttributesHolder&, T&)>;
+    // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does; AfterWrite:
+    // what any stored one redoes.
     struct ChangeOnly
     {
         bool mOn = false;
         Apply mApply;
+        After mAfter;
     };
 
     static bool Differs(const V& inValue, const V& inHeld)
@@ -440,7 +455,9 @@ private:
                 held = value;
                 if (inChange.mApply)
                     inChange.mApply(ioHolder, value);
-                if (changed)
+                if (inChange.mAfter)
+                    inChange.mAfter(ioHolder, edit(ioHolder));
+                else if (changed)
                     changed(ioHolder);
             });
     }
@@ -504,7 +521,7 @@ private:
                 });
         else
             ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
-        if (inHook == nullptr && !inSet && !inChange.mOn)
+        if (inHook == nullptr && !inSet && !inChange.mOn && !inChange.mAfter)
             return;
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
         if (inSet)
@@ -521,12 +538,23 @@ private:
                 object.*inMember = value;
                 if (inChange.mApply)
                     inChange.mApply(ioHolder, value);
-                if (inHook != nullptr)
+                if (inChange.mAfter)
+                    inChange.mAfter(ioHolder, object);
+                else if (inHook != nullptr)
                     (object.*inHook)();
                 else if constexpr (std::is_base_of_v<juce::Component, T>)
                     static_cast<juce::Component&>(object).repaint();
                 else if (auto* component = dynamic_cast<juce::Component*>(&object))
                     component->repaint();
+            };
+        else if (inChange.mAfter)
+            descriptor.setter =
+                [inMember, after = inChange.mAfter](AttributesHolder& ioHolder,
+                                                    const AttributeValue& inValue)
+            {
+                T& object = dynamic_cast<T&>(ioHolder);
+                object.*inMember = RowValueOf<V>(inValue);
+                after(ioHolder, object);
             };
         else
             descriptor.setter =
@@ -550,6 +578,7 @@ private:
     Setter mSet;
     bool mOnlyWhenChanged = false;
     Apply mApply;
+    After mAfter;
     std::optional<V> mTableDefault;
     Entry mEntry;
     Conversion mByText;

@@ -43,7 +43,8 @@ juce::Path ShapePath(const ShapeDescription& inShape)
 
 // The switch's attributes in the order they are read. Without "switch" nothing else is read;
 // the shadow's place and colour only with a shadow, the border's colour only with a border. The
-// border is also in the run-time table, where a write repaints.
+// border and the off colour are also in the run-time table, where a write repaints; the off
+// colour, read or written, is used from then on.
 const DeclarativeUI::AttributeRows<Button::SwitchAttributes>& SwitchRows()
 {
     using S = Button::SwitchAttributes;
@@ -68,6 +69,24 @@ const DeclarativeUI::AttributeRows<Button::SwitchAttributes>& SwitchRows()
         Row(V::kSwitchBorderColorAttributeName, &S::mBorderColour, unset)
             .When([](const S& inSwitch, const RowSource&)
                   { return inSwitch.mEnabled && inSwitch.mBorderThickness > 0.0f; }),
+        Row(V::kSwitchInactiveColorAttributeName, &S::mInactiveColour, unset)
+            .When(on)
+            .AfterWrite<juce::Component>(
+                [](juce::Component& ioButton, S& ioSwitch)
+                {
+                    ioSwitch.mInactiveColourGiven = true;
+                    ioButton.repaint();
+                }),
+        BuildRow(V::kSwitchInactiveColorAttributeName, &S::mInactiveColourGiven, false)
+            .When(on)
+            .ReadBy(
+                [](const S&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<bool>
+                {
+                    if (inSource.Colour(inName))
+                        return true;
+                    return std::nullopt;
+                }),
     };
     return rows;
 }
@@ -442,11 +461,6 @@ void Button::GetSwitchAttributes(const Node& inNode, SShared& ioShared, SwitchAt
     DeclarativeUI::ApplyRows(SwitchRows(), read, outSwitch);
     if (!outSwitch.mEnabled)
         return;
-    if (const std::optional<juce::Colour> inactive = read.Colour(V::kSwitchInactiveColorAttributeName))
-    {
-        outSwitch.mInactiveColour = *inactive;
-        outSwitch.mInactiveColourGiven = true;
-    }
     if (read.Has(V::kSwitchPositionAttributeName))
         outSwitch.mPosition = ADrawable::GetSidesFromAttribute(
             *read.Text(V::kSwitchPositionAttributeName), std::string(read.NodeName()), 4);
@@ -1388,18 +1402,6 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
                                 ioButton.UpdateIconLayout();
                                 ioButton.repaint();
                             });
-        // The switch's off colour and its border.
-        t.AddAttribute(
-            std::string(V::kSwitchInactiveColorAttributeName), AttributeType::Colour,
-            juce::Colour(kUnset),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mSwitch.mInactiveColour); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Button& button = mut(ioHolder);
-                button.mSwitch.mInactiveColour = inValue.AsColour();
-                button.mSwitch.mInactiveColourGiven = true;
-                button.repaint();
-            });
         DeclarativeUI::AddPartRows<Button>(SwitchRows(), t, &Button::mSwitch,
                                            [](Button& ioButton) { ioButton.repaint(); });
         return t;
