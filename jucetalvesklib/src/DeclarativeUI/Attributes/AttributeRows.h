@@ -5,6 +5,7 @@
 // entries (AddRows). Rows are read in list order, so a row may default to an earlier one.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -49,7 +50,9 @@ inline uint64_t UInt64Of(double inValue)
 // value converts.
 template <class V> V RowValueOf(const AttributeValue& inValue)
 {
-    if constexpr (std::is_same_v<V, uint32_t>)
+    if constexpr (std::is_enum_v<V>)
+        return static_cast<V>(inValue.AsInt());
+    else if constexpr (std::is_same_v<V, uint32_t>)
         return UInt32Of(inValue.AsDouble());
     else if constexpr (std::is_same_v<V, uint64_t>)
         return UInt64Of(inValue.AsDouble());
@@ -123,6 +126,9 @@ template <class R> struct PartAccess
     std::function<R&(AttributesHolder&)> mEdit;
     std::function<void(AttributesHolder&)> mChanged;
 };
+
+// The words an enumeration's values are written as, each with its value.
+template <class V> using RowWords = std::vector<std::pair<std::string, V>>;
 
 // One row, type-erased. A row with no table part is read from XML only. mAddPart declares the
 // row's entry on a widget that holds T as a part (AddPartRows).
@@ -211,6 +217,16 @@ public:
             { apply(dynamic_cast<W&>(ioHolder), inValue); };
         return std::move(*this);
     }
+    // A table write, once it stored the value, runs inAfter on the widget W that holds the row's
+    // object and on the object, instead of the repaint, the OnSet hook or the part's change hook:
+    // what this row's write redoes. For a widget's own rows and a part's rows.
+    template <class W>
+    MemberRow&& AfterWrite(std::type_identity_t<std::function<void(W&, T&)>> inAfter) &&
+    {
+        mAfter = [after = std::move(inAfter)](AttributesHolder& ioHolder, T& ioObject)
+        { after(dynamic_cast<W&>(ioHolder), ioObject); };
+        return std::move(*this);
+    }
     // The table declares inDefault as the entry's default instead of the row's default, which
     // stays what a new object and a left-out attribute get.
     MemberRow&& TableDefault(V inDefault) &&
@@ -226,6 +242,33 @@ public:
     MemberRow&& ByText(Conversion inConvert) &&
     {
         mByText = std::move(inConvert);
+        return std::move(*this);
+    }
+    // The value is written as one of inWords, matched as written (case included), in the element
+    // (constants applied) and in the table's text form; the table holds the value's number, a
+    // write kept between the words' lowest and highest. Any other text, the empty one too, makes
+    // what inUnknown makes of it given the component's name: a value, or a throw.
+    using Words = RowWords<V>;
+    using Unknown = std::function<V(const std::string&, const std::string&)>;
+    MemberRow&& ByWords(Words inWords, Unknown inUnknown) &&
+    {
+        static_assert(std::is_enum_v<V>, "words name the values of an enumeration");
+        int32_t lowest = std::numeric_limits<int32_t>::max();
+        int32_t highest = std::numeric_limits<int32_t>::min();
+        for (const auto& [word, value] : inWords)
+        {
+            lowest = std::min(lowest, static_cast<int32_t>(value));
+            highest = std::max(highest, static_cast<int32_t>(value));
+        }
+        mWordBounds = std::make_pair(lowest, highest);
+        mByText = [words = std::move(inWords), unknown = std::move(inUnknown)](
+                      const std::string& inText, const std::string& inComponent) -> V
+        {
+            for (const auto& [word, value] : words)
+                if (word == inText)
+                    return value;
+            return unknown(inText, inComponent);
+        };
         return std::move(*this);
     }
     // The table entry is declared by inEntry, given the row's name, member and table default.
@@ -256,9 +299,12 @@ public:
                 else if (byText)
                 {
                     const std::optional<std::string> text = inSource.Text(name);
-                    if (text && !text->empty())
+                    // An enumeration's empty text is a word like any other.
+                    if (text && (std::is_enum_v<V> || !text->empty()))
                         value = byText(*text, inSource.GetComponent());
                 }
+                else if constexpr (std::is_enum_v<V>)
+                    jassertfalse; // an enumeration is read by its words
                 else
                     value = inSource.Get<V>(name);
                 if (value)
@@ -277,7 +323,8 @@ public:
         else if (mUse != RowUse::BuildOnly)
         {
             const V tableDefault = mTableDefault.value_or(mDefault);
-            const ChangeOnly change{mOnlyWhenChanged, mApply};
+            jassert(!mAfter || (!mSet && mHook == nullptr && !mEntry));
+            const ChangeOnly change{mOnlyWhenChanged, mApply, mAfter};
             // A widget's own rows, and those of a feature class the widget derives from (reached
             // by a cross-cast); a plain settings record (no virtual functions) that a widget
             // derives from is written quietly; a record the widget holds as a part has its
@@ -312,6 +359,11 @@ public:
                 row.mAdd = WithParser(std::move(row.mAdd), mName, mByText);
                 row.mAddPart = WithParser(std::move(row.mAddPart), mName, mByText);
             }
+            if (mWordBounds)
+            {
+                row.mAdd = WithinWords(std::move(row.mAdd), mName, *mWordBounds);
+                row.mAddPart = WithinWords(std::move(row.mAddPart), mName, *mWordBounds);
+            }
         }
         return row;
     }
@@ -334,12 +386,36 @@ private:
             ioTable.AddAttribute(inName, std::move(descriptor));
         };
     }
+    // inAdd, then a write of the entry is kept between inBounds before the entry's setter.
+    template <class Add>
+    static Add WithinWords(Add inAdd, const std::string& inName,
+                           std::pair<int32_t, int32_t> inBounds)
+    {
+        if (!inAdd)
+            return inAdd;
+        return [add = std::move(inAdd), inName, inBounds](AttributesTable& ioTable, auto&&... inRest)
+        {
+            add(ioTable, inRest...);
+            AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
+            descriptor.setter = [set = std::move(descriptor.setter), inBounds](
+                                    AttributesHolder& ioHolder, const AttributeValue& inValue)
+            {
+                set(ioHolder,
+                    AttributeValue(std::clamp(inValue.AsInt(), inBounds.first, inBounds.second)));
+            };
+            ioTable.AddAttribute(inName, std::move(descriptor));
+        };
+    }
     using Apply = std::function<void(AttributesHolder&, const V&)>;
-    // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does.
+    // What a stored value redoes on the widget and on the row's object.
+    using After = std::function<void(AttributesHolder&, T&)>;
+    // OnlyWhenChanged: whether an equal value is dropped, and what a changed one does; AfterWrite:
+    // what any stored one redoes.
     struct ChangeOnly
     {
         bool mOn = false;
         Apply mApply;
+        After mAfter;
     };
 
     static bool Differs(const V& inValue, const V& inHeld)
@@ -352,7 +428,9 @@ private:
 
     static AttributeValue ValueOf(const V& inValue)
     {
-        if constexpr (std::is_same_v<V, float>)
+        if constexpr (std::is_enum_v<V>)
+            return AttributeValue(static_cast<int32_t>(inValue));
+        else if constexpr (std::is_same_v<V, float>)
             return AttributeValue(static_cast<double>(inValue));
         else
             return AttributeValue(inValue);
@@ -377,7 +455,9 @@ private:
                 held = value;
                 if (inChange.mApply)
                     inChange.mApply(ioHolder, value);
-                if (changed)
+                if (inChange.mAfter)
+                    inChange.mAfter(ioHolder, edit(ioHolder));
+                else if (changed)
                     changed(ioHolder);
             });
     }
@@ -393,14 +473,14 @@ private:
         if constexpr (std::is_same_v<V, std::string>)
             descriptor.defaultValue = std::string();
         else
-            descriptor.defaultValue = AttributeValue(inDefault);
+            descriptor.defaultValue = ValueOf(inDefault);
         descriptor.getter = [inMember](const AttributesHolder& inHolder)
         {
             const V& value = dynamic_cast<const T&>(inHolder).*inMember;
             if constexpr (std::is_same_v<V, std::string>)
                 return AttributeValue::Reference(value);
             else
-                return AttributeValue(value);
+                return ValueOf(value);
         };
         descriptor.setter =
             [inMember, inApply](AttributesHolder& ioHolder, const AttributeValue& inValue)
@@ -423,7 +503,8 @@ private:
         // The table's default of a text is the empty text, whatever the row's.
         if constexpr (std::is_same_v<V, std::string>)
             ioTable.AddMemberAttribute<T>(inName, inMember);
-        else if constexpr (std::is_unsigned_v<V> && !std::is_same_v<V, bool>)
+        else if constexpr ((std::is_unsigned_v<V> && !std::is_same_v<V, bool>) ||
+                           std::is_enum_v<V>)
             ioTable.AddAttribute(
                 inName, AttributesTable::TypeOf<V>(), ValueOf(inDefault),
                 [inMember](const AttributesHolder& inHolder)
@@ -440,7 +521,7 @@ private:
                 });
         else
             ioTable.AddMemberAttribute<T>(inName, inMember, inDefault);
-        if (inHook == nullptr && !inSet && !inChange.mOn)
+        if (inHook == nullptr && !inSet && !inChange.mOn && !inChange.mAfter)
             return;
         AttributeDescriptor descriptor = ioTable.GetAttribute(inName);
         if (inSet)
@@ -457,12 +538,23 @@ private:
                 object.*inMember = value;
                 if (inChange.mApply)
                     inChange.mApply(ioHolder, value);
-                if (inHook != nullptr)
+                if (inChange.mAfter)
+                    inChange.mAfter(ioHolder, object);
+                else if (inHook != nullptr)
                     (object.*inHook)();
                 else if constexpr (std::is_base_of_v<juce::Component, T>)
                     static_cast<juce::Component&>(object).repaint();
                 else if (auto* component = dynamic_cast<juce::Component*>(&object))
                     component->repaint();
+            };
+        else if (inChange.mAfter)
+            descriptor.setter =
+                [inMember, after = inChange.mAfter](AttributesHolder& ioHolder,
+                                                    const AttributeValue& inValue)
+            {
+                T& object = dynamic_cast<T&>(ioHolder);
+                object.*inMember = RowValueOf<V>(inValue);
+                after(ioHolder, object);
             };
         else
             descriptor.setter =
@@ -486,9 +578,11 @@ private:
     Setter mSet;
     bool mOnlyWhenChanged = false;
     Apply mApply;
+    After mAfter;
     std::optional<V> mTableDefault;
     Entry mEntry;
     Conversion mByText;
+    std::optional<std::pair<int32_t, int32_t>> mWordBounds;
     std::function<bool(const T&, const RowSource&)> mCondition;
 };
 

@@ -135,8 +135,8 @@ public:
     template <class T>
     AttributesTable& AddImageAttribute(const std::string& inRole);
 
-    // The kind a member of type V is declared with (bool, int32_t, unsigned, float, colour, else
-    // text).
+    // The kind a member of type V is declared with (bool, int32_t or an enumeration's number,
+    // unsigned, float, colour, else text).
     template <class V> static AttributeType TypeOf();
 
 private:
@@ -167,7 +167,7 @@ AttributeType AttributesTable::TypeOf()
 {
     if constexpr (std::is_same_v<V, bool>)
         return AttributeType::Bool;
-    else if constexpr (std::is_same_v<V, int32_t>)
+    else if constexpr (std::is_same_v<V, int32_t> || std::is_enum_v<V>)
         return AttributeType::Int;
     else if constexpr (std::is_same_v<V, uint32_t> || std::is_same_v<V, uint64_t>)
         return AttributeType::UInt;

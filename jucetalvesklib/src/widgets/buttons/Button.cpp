@@ -43,7 +43,8 @@ juce::Path ShapePath(const ShapeDescription& inShape)
 
 // The switch's attributes in the order they are read. Without "switch" nothing else is read;
 // the shadow's place and colour only with a shadow, the border's colour only with a border. The
-// border is also in the run-time table, where a write repaints.
+// border and the off colour are also in the run-time table, where a write repaints; the off
+// colour, read or written, is used from then on.
 const DeclarativeUI::AttributeRows<Button::SwitchAttributes>& SwitchRows()
 {
     using S = Button::SwitchAttributes;
@@ -68,12 +69,29 @@ const DeclarativeUI::AttributeRows<Button::SwitchAttributes>& SwitchRows()
         Row(V::kSwitchBorderColorAttributeName, &S::mBorderColour, unset)
             .When([](const S& inSwitch, const RowSource&)
                   { return inSwitch.mEnabled && inSwitch.mBorderThickness > 0.0f; }),
+        Row(V::kSwitchInactiveColorAttributeName, &S::mInactiveColour, unset)
+            .When(on)
+            .AfterWrite<juce::Component>(
+                [](juce::Component& ioButton, S& ioSwitch)
+                {
+                    ioSwitch.mInactiveColourGiven = true;
+                    ioButton.repaint();
+                }),
+        BuildRow(V::kSwitchInactiveColorAttributeName, &S::mInactiveColourGiven, false)
+            .When(on)
+            .ReadBy(
+                [](const S&, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<bool>
+                {
+                    if (inSource.Colour(inName))
+                        return true;
+                    return std::nullopt;
+                }),
     };
     return rows;
 }
 
 // ---- the toggle's rows -----------------------------------------------------------------------
-// Grouped by what a table write does, read group after group in this order.
 using Toggle = Button::ToggleAttributes;
 using DeclarativeUI::RowSource;
 using Reading = DeclarativeUI::MemberRow<Toggle, std::string>::Reading;
@@ -127,10 +145,29 @@ std::optional<juce::Colour> CheckedColour(const Toggle&, const RowSource& inSour
     return colour;
 }
 
-// Read only: the state images, which the table holds as images.
-const DeclarativeUI::AttributeRows<Toggle>& ToggleImageRows()
+// A table write of a text or border colour applies the state's colours at once.
+void ApplyStateColours(Button& ioButton, Toggle&)
+{
+    ioButton.ApplyToggleTextColours(ioButton.GetToggleState());
+    ioButton.ApplyToggleBorderColours(ioButton.GetToggleState());
+    ioButton.repaint();
+}
+
+// In reading order. The state images are read only: the table holds them as images. A
+// monostable button is no toggle and by default triggers on the press; the click filters
+// exclude each other. The click filters and the texts are in the table, where a write only
+// stores; a colour's write applies it.
+const DeclarativeUI::AttributeRows<Toggle>& ToggleRows()
 {
     using DeclarativeUI::BuildRow;
+    using DeclarativeUI::Row;
+    const juce::Colour unset(Button::kUnset);
+    const auto colour = [unset](std::string_view inName, juce::Colour Toggle::*inMember)
+    {
+        return Row(inName, inMember, unset)
+            .ReadBy(&CheckedColour)
+            .AfterWrite<Button>(ApplyStateColours);
+    };
     static const DeclarativeUI::AttributeRows<Toggle> rows = {
         BuildRow(V::kImgOnAttributeName, &Toggle::mImgOn, "").ReadBy(ImageFromPath("On")),
         BuildRow(V::kImgOffAttributeName, &Toggle::mImgOff, "").ReadBy(ImageFromPath("Off")),
@@ -139,17 +176,6 @@ const DeclarativeUI::AttributeRows<Toggle>& ToggleImageRows()
             .ReadBy(HoverImageFromPath("Off", V::kImgOffAttributeName, &Toggle::mImgOff)),
         BuildRow(V::kImgHoverOnAttributeName, &Toggle::mImgHoverOn, "")
             .ReadBy(HoverImageFromPath("On", V::kImgOnAttributeName, &Toggle::mImgOn)),
-    };
-    return rows;
-}
-
-// A monostable button is no toggle and by default triggers on the press; the click filters
-// (in the table, where a write only stores) exclude each other.
-const DeclarativeUI::AttributeRows<Toggle>& TogglePressRows()
-{
-    using DeclarativeUI::BuildRow;
-    using DeclarativeUI::Row;
-    static const DeclarativeUI::AttributeRows<Toggle> rows = {
         BuildRow(V::kMonostableAttributeName, &Toggle::mToggle, true)
             .ReadBy(
                 [](const Toggle&, const RowSource& inSource,
@@ -174,16 +200,6 @@ const DeclarativeUI::AttributeRows<Toggle>& TogglePressRows()
                 }),
         BuildRow(V::kIstrigonmousedownAttributeName, &Toggle::mTriggerOnMouseDown, false)
             .FromEarlier([](const Toggle& inRecord) { return !inRecord.mToggle; }),
-    };
-    return rows;
-}
-
-// The on-state and hover texts, in the table where a write only stores, and the on-state glow.
-const DeclarativeUI::AttributeRows<Toggle>& ToggleTextRows()
-{
-    using DeclarativeUI::BuildRow;
-    using DeclarativeUI::Row;
-    static const DeclarativeUI::AttributeRows<Toggle> rows = {
         Row(V::kTextActiveAttributeName, &Toggle::mActiveText, ""),
         // The glyph as written: an icon font's code point is no constant to expand.
         Row(V::kIconTextActiveAttributeName, &Toggle::mActiveIconText, "")
@@ -191,62 +207,22 @@ const DeclarativeUI::AttributeRows<Toggle>& ToggleTextRows()
                     { return inSource.Raw(inName); }),
         BuildRow(V::kTextGlowActiveAttributeName, &Toggle::mTextGlowWhileOn, false),
         Row(V::kHoverTextAttributeName, &Toggle::mHoverText, ""),
+        colour(V::kTextColorActiveAttributeName, &Toggle::mTextActive),
+        colour(V::kTextColorHoverAttributeName, &Toggle::mTextHover),
+        colour(V::kTextColorHoverActiveAttributeName, &Toggle::mTextHoverActive),
+        Row(V::kBgActiveColorAttributeName, &Toggle::mBackgroundActive, unset)
+            .ReadBy(&CheckedColour)
+            .AfterWrite<Button>([](Button& ioButton, Toggle& ioToggle)
+                                { ioButton.SetToggleColour(ioToggle.mBackgroundActive); }),
+        colour(V::kBorderActiveColorAttributeName, &Toggle::mBorderActive),
+        colour(V::kBorderHoverColorAttributeName, &Toggle::mBorderHover),
+        colour(V::kBorderHoverActiveColorAttributeName, &Toggle::mBorderHoverActive),
+        colour(V::kHoverActiveColorAttributeName, &Toggle::mHoverActive),
     };
     return rows;
-}
-
-// Text colours, then the on-state fill, then border colours and the on-state hover fill; a
-// table write of a text or border colour applies the state's colours at once.
-const DeclarativeUI::AttributeRows<Toggle>& ToggleTextColourRows()
-{
-    using DeclarativeUI::Row;
-    const juce::Colour unset(Button::kUnset);
-    static const DeclarativeUI::AttributeRows<Toggle> rows = {
-        Row(V::kTextColorActiveAttributeName, &Toggle::mTextActive, unset).ReadBy(&CheckedColour),
-        Row(V::kTextColorHoverAttributeName, &Toggle::mTextHover, unset).ReadBy(&CheckedColour),
-        Row(V::kTextColorHoverActiveAttributeName, &Toggle::mTextHoverActive, unset)
-            .ReadBy(&CheckedColour),
-    };
-    return rows;
-}
-
-const DeclarativeUI::AttributeRows<Toggle>& ToggleFillRows()
-{
-    static const DeclarativeUI::AttributeRows<Toggle> rows = {
-        DeclarativeUI::Row(V::kBgActiveColorAttributeName, &Toggle::mBackgroundActive,
-                           juce::Colour(Button::kUnset))
-            .ReadBy(&CheckedColour),
-    };
-    return rows;
-}
-
-const DeclarativeUI::AttributeRows<Toggle>& ToggleBorderColourRows()
-{
-    using DeclarativeUI::Row;
-    const juce::Colour unset(Button::kUnset);
-    static const DeclarativeUI::AttributeRows<Toggle> rows = {
-        Row(V::kBorderActiveColorAttributeName, &Toggle::mBorderActive, unset)
-            .ReadBy(&CheckedColour),
-        Row(V::kBorderHoverColorAttributeName, &Toggle::mBorderHover, unset).ReadBy(&CheckedColour),
-        Row(V::kBorderHoverActiveColorAttributeName, &Toggle::mBorderHoverActive, unset)
-            .ReadBy(&CheckedColour),
-        Row(V::kHoverActiveColorAttributeName, &Toggle::mHoverActive, unset).ReadBy(&CheckedColour),
-    };
-    return rows;
-}
-
-// The toggle's groups in reading order.
-const std::vector<const DeclarativeUI::AttributeRows<Toggle>*>& ToggleGroups()
-{
-    static const std::vector<const DeclarativeUI::AttributeRows<Toggle>*> groups = {
-        &ToggleImageRows(),      &TogglePressRows(), &ToggleTextRows(),
-        &ToggleTextColourRows(), &ToggleFillRows(),  &ToggleBorderColourRows()};
-    return groups;
 }
 
 // ---- the icon's rows -------------------------------------------------------------------------
-// Grouped by what a table write redoes, read group after group in this order; the element's
-// conflicts are checked between the face and the margins.
 using Icon = Button::IconAttributes;
 
 bool HasIconBox(const RowSource& inSource)
@@ -255,52 +231,95 @@ bool HasIconBox(const RowSource& inSource)
            inSource.Has(V::kIconWAttributeName) || inSource.Has(V::kIconHAttributeName);
 }
 
-// Only an icon is read as one, whatever "is-icon" says; the table's write only stores.
-const DeclarativeUI::AttributeRows<Icon>& IconFlagRows()
+// Between the face and the margins: the element's conflicts, then how the margins and the
+// placement are taken. Read only.
+DeclarativeUI::AttributeRow<Icon> IconConflictsRow()
 {
-    static const DeclarativeUI::AttributeRows<Icon> rows = {
-        DeclarativeUI::Row(V::kIsIconAttributeName, &Icon::mHasIcon, false)
-            .ReadBy([](const Icon&, const RowSource&, const std::string&)
-                    { return std::optional<bool>(true); }),
+    DeclarativeUI::AttributeRow<Icon> row;
+    row.mRead = [](Icon& ioIcon, const RowSource& inSource)
+    {
+        const bool explicitBox = HasIconBox(inSource);
+        const bool margin = inSource.Has(V::kIconMarginAttributeName);
+        const bool oneMargin = inSource.Has(V::kIconMarginBeforeAttributeName) ||
+                               inSource.Has(V::kIconMarginAfterAttributeName);
+        const std::string element = std::string(inSource.NodeName());
+        const char* function = "Talvesk::JuceTalveskLib::Button::GetIconAttribute";
+        if (explicitBox && (margin || oneMargin || inSource.Has(V::kVerticalIconAttributeName) ||
+                            inSource.Has(V::kTextBeforeIconAttributeName)))
+            throw CException(element + ": icon-[x/y/w/h] incompatible with " +
+                                 std::string(V::kIconMarginAttributeName) + ", " +
+                                 std::string(V::kVerticalIconAttributeName) + " and " +
+                                 std::string(V::kTextBeforeIconAttributeName) + ".",
+                             function, __LINE__);
+        if (margin && oneMargin)
+            throw CException(element + ": Can't set " + std::string(V::kIconMarginAttributeName) +
+                                 " if " + std::string(V::kIconMarginBeforeAttributeName) + " or " +
+                                 std::string(V::kIconMarginAfterAttributeName) + " is set.",
+                             function, __LINE__);
+        ioIcon.mMarginsAreFractions = !margin && !oneMargin;
+        ioIcon.mAutomaticPlacement = !explicitBox;
     };
-    return rows;
+    return row;
 }
 
-const DeclarativeUI::AttributeRows<Icon>& IconFontRows()
+// A table write of the layout's numbers redoes the layout and repaints.
+void Relayout(Button& ioButton, Icon&)
 {
-    static const DeclarativeUI::AttributeRows<Icon> rows = {
-        DeclarativeUI::Row(V::kIconFontAttributeName, &Icon::mFontName, "fontawesome-webfont.ttf"),
-    };
-    return rows;
+    ioButton.UpdateIconLayout();
+    ioButton.repaint();
 }
 
-const DeclarativeUI::AttributeRows<Icon>& IconSizeRows()
-{
-    static const DeclarativeUI::AttributeRows<Icon> rows = {
-        DeclarativeUI::Row(V::kIconFontsizeAttributeName, &Icon::mFontSize, 0.0f),
-    };
-    return rows;
-}
-
-const DeclarativeUI::AttributeRows<Icon>& IconTextRows()
-{
-    static const DeclarativeUI::AttributeRows<Icon> rows = {
-        DeclarativeUI::Row(V::kIconTextAttributeName, &Icon::mText, ""),
-    };
-    return rows;
-}
-
-// "icon-margin" gives both margins; without it each is read on its own. A table write is in
-// pixels, as in the description.
-const DeclarativeUI::AttributeRows<Icon>& IconMarginRows()
+// In reading order: the face, the conflicts, the margins, the placement. Only an icon is read
+// as one, whatever "is-icon" says. "icon-margin" gives both margins; without it each is read on
+// its own, and a table write is in pixels, as in the description. Placed automatically
+// (vertically, text first, a margin after the text) or in a given box; the rotation is written
+// in degrees. A table write redoes the layout with what it changed; the flag's only stores.
+const DeclarativeUI::AttributeRows<Icon>& IconRows()
 {
     using DeclarativeUI::BuildRow;
     using DeclarativeUI::Row;
     const auto single = [](const Icon&, const RowSource& inSource)
     { return !inSource.Has(V::kIconMarginAttributeName); };
+    const auto automatic = [](const Icon&, const RowSource& inSource)
+    { return !HasIconBox(inSource); };
+    const auto box = [](const Icon&, const RowSource& inSource) { return HasIconBox(inSource); };
+    const auto margins = [](Button& ioButton, Icon& ioIcon)
+    {
+        ioIcon.mMarginsAreFractions = false;
+        Relayout(ioButton, ioIcon);
+    };
     static const DeclarativeUI::AttributeRows<Icon> rows = {
+        Row(V::kIsIconAttributeName, &Icon::mHasIcon, false)
+            .ReadBy([](const Icon&, const RowSource&, const std::string&)
+                    { return std::optional<bool>(true); }),
+        Row(V::kIconFontAttributeName, &Icon::mFontName, "fontawesome-webfont.ttf")
+            .AfterWrite<Button>(
+                [](Button& ioButton, Icon& ioIcon)
+                {
+                    const juce::Font font = AFont::GetInstance()->GetFont(ioIcon.mFontName);
+                    ioIcon.mFont = font.withHeight(ioIcon.mFont.getHeight());
+                    Relayout(ioButton, ioIcon);
+                }),
+        Row(V::kIconFontsizeAttributeName, &Icon::mFontSize, 0.0f)
+            .AfterWrite<Button>(
+                [](Button& ioButton, Icon& ioIcon)
+                {
+                    if (ioIcon.mFontSize > 0.0f)
+                        ioIcon.mFont = ioIcon.mFont.withHeight(ioIcon.mFontSize);
+                    Relayout(ioButton, ioIcon);
+                }),
+        Row(V::kIconTextAttributeName, &Icon::mText, "")
+            .AfterWrite<Button>(
+                [](Button& ioButton, Icon& ioIcon)
+                {
+                    ioIcon.mHasIcon = !ioIcon.mText.empty();
+                    ioButton.UpdateIconLayout();
+                }),
+        IconConflictsRow(),
         BuildRow(V::kIconMarginAttributeName, &Icon::mMarginBefore, -1.0f),
-        Row(V::kIconMarginBeforeAttributeName, &Icon::mMarginBefore, -1.0f).When(single),
+        Row(V::kIconMarginBeforeAttributeName, &Icon::mMarginBefore, -1.0f)
+            .When(single)
+            .AfterWrite<Button>(margins),
         Row(V::kIconMarginAfterAttributeName, &Icon::mMarginAfter, -1.0f)
             .ReadBy(
                 [](const Icon& inIcon, const RowSource& inSource, const std::string& inName)
@@ -308,23 +327,14 @@ const DeclarativeUI::AttributeRows<Icon>& IconMarginRows()
                     if (inSource.Has(V::kIconMarginAttributeName))
                         return std::optional<float>(inIcon.mMarginBefore);
                     return inSource.Float(inName);
-                }),
-    };
-    return rows;
-}
-
-// Placed automatically (vertically, text first, a margin after the text) or in a given box;
-// the rotation is written in degrees.
-const DeclarativeUI::AttributeRows<Icon>& IconPlacementRows()
-{
-    using DeclarativeUI::BuildRow;
-    using DeclarativeUI::Row;
-    const auto automatic = [](const Icon&, const RowSource& inSource)
-    { return !HasIconBox(inSource); };
-    const auto box = [](const Icon&, const RowSource& inSource) { return HasIconBox(inSource); };
-    static const DeclarativeUI::AttributeRows<Icon> rows = {
-        Row(V::kVerticalIconAttributeName, &Icon::mVertical, false).When(automatic),
-        Row(V::kTextBeforeIconAttributeName, &Icon::mTextBeforeIcon, false).When(automatic),
+                })
+            .AfterWrite<Button>(margins),
+        Row(V::kVerticalIconAttributeName, &Icon::mVertical, false)
+            .When(automatic)
+            .AfterWrite<Button>(Relayout),
+        Row(V::kTextBeforeIconAttributeName, &Icon::mTextBeforeIcon, false)
+            .When(automatic)
+            .AfterWrite<Button>(Relayout),
         BuildRow(V::kTextMarginAfterAttributeName, &Icon::mTextMarginAfter, 0.0f)
             .When([](const Icon&, const RowSource& inSource)
                   { return !HasIconBox(inSource) && !inSource.Has(V::kIconMarginAttributeName); }),
@@ -344,13 +354,6 @@ const DeclarativeUI::AttributeRows<Icon>& IconPlacementRows()
     };
     return rows;
 }
-
-const std::vector<const DeclarativeUI::AttributeRows<Icon>*>& IconFaceGroups()
-{
-    static const std::vector<const DeclarativeUI::AttributeRows<Icon>*> groups = {
-        &IconFlagRows(), &IconFontRows(), &IconSizeRows(), &IconTextRows()};
-    return groups;
-}
 } // namespace
 
 Button::SwitchAttributes::SwitchAttributes()
@@ -360,16 +363,12 @@ Button::SwitchAttributes::SwitchAttributes()
 
 Button::IconAttributes::IconAttributes()
 {
-    for (const DeclarativeUI::AttributeRows<IconAttributes>* group : IconFaceGroups())
-        DeclarativeUI::ResetRows(*group, *this);
-    DeclarativeUI::ResetRows(IconMarginRows(), *this);
-    DeclarativeUI::ResetRows(IconPlacementRows(), *this);
+    DeclarativeUI::ResetRows(IconRows(), *this);
 }
 
 Button::ToggleAttributes::ToggleAttributes()
 {
-    for (const DeclarativeUI::AttributeRows<ToggleAttributes>* group : ToggleGroups())
-        DeclarativeUI::ResetRows(*group, *this);
+    DeclarativeUI::ResetRows(ToggleRows(), *this);
 }
 
 struct Button::ToggleSignals
@@ -392,8 +391,7 @@ Button::ToggleAttributes Button::GetToggleAttribute(const Node& inNode, SShared&
 {
     const DeclarativeUI::RowSource read(&inNode, ioShared);
     ToggleAttributes record;
-    for (const DeclarativeUI::AttributeRows<ToggleAttributes>* group : ToggleGroups())
-        DeclarativeUI::ApplyRows(*group, read, record);
+    DeclarativeUI::ApplyRows(ToggleRows(), read, record);
     for (int n = 1; read.Has("fx" + std::to_string(n)); ++n)
     {
         const std::string on = "fx" + std::to_string(n) + "-on";
@@ -409,30 +407,7 @@ Button::IconAttributes Button::GetIconAttribute(const Node& inNode, SShared& ioS
 {
     const DeclarativeUI::RowSource read(&inNode, ioShared);
     IconAttributes icon;
-    for (const DeclarativeUI::AttributeRows<IconAttributes>* group : IconFaceGroups())
-        DeclarativeUI::ApplyRows(*group, read, icon);
-    const bool explicitBox = HasIconBox(read);
-    const bool margin = read.Has(V::kIconMarginAttributeName);
-    const bool oneMargin =
-        read.Has(V::kIconMarginBeforeAttributeName) || read.Has(V::kIconMarginAfterAttributeName);
-    const std::string element = std::string(read.NodeName());
-    const char* function = "Talvesk::JuceTalveskLib::Button::GetIconAttribute";
-    if (explicitBox && (margin || oneMargin || read.Has(V::kVerticalIconAttributeName) ||
-                        read.Has(V::kTextBeforeIconAttributeName)))
-        throw CException(element + ": icon-[x/y/w/h] incompatible with " +
-                             std::string(V::kIconMarginAttributeName) + ", " +
-                             std::string(V::kVerticalIconAttributeName) + " and " +
-                             std::string(V::kTextBeforeIconAttributeName) + ".",
-                         function, __LINE__);
-    if (margin && oneMargin)
-        throw CException(element + ": Can't set " + std::string(V::kIconMarginAttributeName) +
-                             " if " + std::string(V::kIconMarginBeforeAttributeName) + " or " +
-                             std::string(V::kIconMarginAfterAttributeName) + " is set.",
-                         function, __LINE__);
-    DeclarativeUI::ApplyRows(IconMarginRows(), read, icon);
-    icon.mMarginsAreFractions = !margin && !oneMargin;
-    DeclarativeUI::ApplyRows(IconPlacementRows(), read, icon);
-    icon.mAutomaticPlacement = !explicitBox;
+    DeclarativeUI::ApplyRows(IconRows(), read, icon);
     return icon;
 }
 
@@ -442,11 +417,6 @@ void Button::GetSwitchAttributes(const Node& inNode, SShared& ioShared, SwitchAt
     DeclarativeUI::ApplyRows(SwitchRows(), read, outSwitch);
     if (!outSwitch.mEnabled)
         return;
-    if (const std::optional<juce::Colour> inactive = read.Colour(V::kSwitchInactiveColorAttributeName))
-    {
-        outSwitch.mInactiveColour = *inactive;
-        outSwitch.mInactiveColourGiven = true;
-    }
     if (read.Has(V::kSwitchPositionAttributeName))
         outSwitch.mPosition = ADrawable::GetSidesFromAttribute(
             *read.Text(V::kSwitchPositionAttributeName), std::string(read.NodeName()), 4);
@@ -1334,72 +1304,8 @@ const DeclarativeUI::AttributesTable& Button::GetAttributes() const
             [=](AttributesHolder& ioHolder, const Value& inValue)
             { mut(ioHolder).SetClickOnPress(inValue.AsBool()); });
         using DeclarativeUI::AddPartRows;
-        AddPartRows<Button>(TogglePressRows(), t, &Button::mToggleSettings, nullptr);
-        AddPartRows<Button>(ToggleTextRows(), t, &Button::mToggleSettings, nullptr);
-        const auto applyColours = [](Button& ioButton)
-        {
-            ioButton.ApplyToggleTextColours(ioButton.mState);
-            ioButton.ApplyToggleBorderColours(ioButton.mState);
-            ioButton.repaint();
-        };
-        AddPartRows<Button>(ToggleTextColourRows(), t, &Button::mToggleSettings, applyColours);
-        AddPartRows<Button>(ToggleBorderColourRows(), t, &Button::mToggleSettings, applyColours);
-        AddPartRows<Button>(
-            ToggleFillRows(), t, &Button::mToggleSettings,
-            [](Button& ioButton)
-            { ioButton.SetToggleColour(ioButton.mToggleSettings.mBackgroundActive); });
-        // The icon: each write redoes the layout with what it changed.
-        AddPartRows<Button>(IconFlagRows(), t, &Button::mIcon, nullptr);
-        AddPartRows<Button>(IconTextRows(), t, &Button::mIcon,
-                            [](Button& ioButton)
-                            {
-                                ioButton.mIcon.mHasIcon = !ioButton.mIcon.mText.empty();
-                                ioButton.UpdateIconLayout();
-                            });
-        AddPartRows<Button>(IconFontRows(), t, &Button::mIcon,
-                            [](Button& ioButton)
-                            {
-                                Icon& icon = ioButton.mIcon;
-                                const juce::Font font =
-                                    AFont::GetInstance()->GetFont(icon.mFontName);
-                                icon.mFont = font.withHeight(icon.mFont.getHeight());
-                                ioButton.UpdateIconLayout();
-                                ioButton.repaint();
-                            });
-        AddPartRows<Button>(IconSizeRows(), t, &Button::mIcon,
-                            [](Button& ioButton)
-                            {
-                                Icon& icon = ioButton.mIcon;
-                                if (icon.mFontSize > 0.0f)
-                                    icon.mFont = icon.mFont.withHeight(icon.mFontSize);
-                                ioButton.UpdateIconLayout();
-                                ioButton.repaint();
-                            });
-        AddPartRows<Button>(IconMarginRows(), t, &Button::mIcon,
-                            [](Button& ioButton)
-                            {
-                                ioButton.mIcon.mMarginsAreFractions = false;
-                                ioButton.UpdateIconLayout();
-                                ioButton.repaint();
-                            });
-        AddPartRows<Button>(IconPlacementRows(), t, &Button::mIcon,
-                            [](Button& ioButton)
-                            {
-                                ioButton.UpdateIconLayout();
-                                ioButton.repaint();
-                            });
-        // The switch's off colour and its border.
-        t.AddAttribute(
-            std::string(V::kSwitchInactiveColorAttributeName), AttributeType::Colour,
-            juce::Colour(kUnset),
-            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mSwitch.mInactiveColour); },
-            [=](AttributesHolder& ioHolder, const Value& inValue)
-            {
-                Button& button = mut(ioHolder);
-                button.mSwitch.mInactiveColour = inValue.AsColour();
-                button.mSwitch.mInactiveColourGiven = true;
-                button.repaint();
-            });
+        AddPartRows<Button>(ToggleRows(), t, &Button::mToggleSettings, nullptr);
+        AddPartRows<Button>(IconRows(), t, &Button::mIcon, nullptr);
         DeclarativeUI::AddPartRows<Button>(SwitchRows(), t, &Button::mSwitch,
                                            [](Button& ioButton) { ioButton.repaint(); });
         return t;

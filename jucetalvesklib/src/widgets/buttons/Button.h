@@ -70,8 +70,8 @@ public:
         SwitchAttributes();
         bool mEnabled;
         float mThumbWidth, mThumbHeight;
-        juce::Colour mColour, mInactiveColour{kUnset};
-        bool mInactiveColourGiven = false;
+        juce::Colour mColour, mInactiveColour;
+        bool mInactiveColourGiven;
         int32_t mPosition = 4, mPositionOn = 8;
         float mShadowRadius;
         juce::Colour mShadowColour;

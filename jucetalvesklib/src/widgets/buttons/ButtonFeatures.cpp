@@ -335,12 +335,8 @@ void WithParamIncrementFeature::SetAttributes(const Node* inNode, const Node* in
     const int32_t count = discrete ? button.GetParamNbItems(-1) : 0;
     button.SetMonostable(true);
     const auto& variables = ioShared.mDoubleConstants;
-    const int32_t step = XMLUtils::GetIntAttributeWithVariables(
-        N::kIncrementAttributeName, inNode, inStyleNode, GetStep(), variables,
-        std::numeric_limits<int32_t>::max());
-    const bool wrap = XMLUtils::GetBoolAttributeWithVariables(
-        ButtonVocabulary::kWrapAttributeName, inNode, inStyleNode, WithParamIncrement().GetWrap(),
-        variables, true);
+    WithParamIncrement given = *this;
+    DeclarativeUI::ApplyRows(Rows(), DeclarativeUI::RowSource(inNode, ioShared, name), given);
     std::vector<int32_t> skipped;
     const std::string list = TextOf(inNode, inStyleNode, N::kSkipValuesAttributeName, ioShared);
     size_t start = 0;
@@ -353,7 +349,7 @@ void WithParamIncrementFeature::SetAttributes(const Node* inNode, const Node* in
             std::clamp(std::trunc(value), -2147483648.0, 2147483647.0)));
         start = comma + 1;
     }
-    Configure(name, discrete, count, step, wrap, skipped);
+    Configure(name, discrete, count, given.GetStep(), given.GetWrap(), skipped);
 }
 
 float WithParamIncrementFeature::FeatureValueForState(bool inState)
@@ -371,21 +367,7 @@ bool WithParamIncrementFeature::FeatureStateForValue(int32_t)
 
 void WithParamIncrementFeature::AddFeatureAttributes(AttributesTable& ioTable) const
 {
-    using F = WithParamIncrementFeature;
-    // The defaults of a new stepping rule.
-    const WithParamIncrement defaults;
-    ioTable.AddAttribute(
-        std::string(N::kIncrementAttributeName), AttributeType::Int, defaults.GetStep(),
-        [](const AttributesHolder& inHolder)
-        { return ButtonFeaturesValue(As<F>(inHolder).GetStep()); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
-        { As<F>(ioHolder).SetStep(inValue.AsInt()); });
-    ioTable.AddAttribute(
-        std::string(ButtonVocabulary::kWrapAttributeName), AttributeType::Bool, defaults.GetWrap(),
-        [](const AttributesHolder& inHolder)
-        { return ButtonFeaturesValue(As<F>(inHolder).GetWrap()); },
-        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
-        { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
+    DeclarativeUI::AddRows(Rows(), ioTable);
 }
 
 // ---- mouse group -----------------------------------------------------------------------------

@@ -2,14 +2,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "basictools/exception/CException.h"
+#include "basictools/xml/XMLUtils.h"
+#include "constants/ButtonFeatureNames.h"
+#include "constants/ButtonVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
 constexpr const char* kParamIncrementFunction = "Talvesk::JuceTalveskLib::WithParamIncrement::SetAttributes";
+
+using DeclarativeUI::RowSource;
+}
+
+WithParamIncrement::WithParamIncrement()
+{
+    DeclarativeUI::ResetRows(Rows(), *this);
+}
+
+const DeclarativeUI::AttributeRows<WithParamIncrement>& WithParamIncrement::Rows()
+{
+    using W = WithParamIncrement;
+    // Expressions over the build's constants, as the other parameter-button numbers; left out,
+    // the value held.
+    static const DeclarativeUI::AttributeRows<W> rows = {
+        DeclarativeUI::Row(ButtonFeatureNames::kIncrementAttributeName, &W::mStep, 1)
+            .ReadBy(
+                [](const W& inRule, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<int32_t>
+                {
+                    return XMLUtils::GetIntAttributeWithVariables(
+                        inName, inSource.GetNode(), inSource.GetStyle(), inRule.mStep,
+                        inSource.GetShared().mDoubleConstants,
+                        std::numeric_limits<int32_t>::max());
+                })
+            .OnlyWhenChanged([](W& ioRule, const int32_t& inStep) { ioRule.SetStep(inStep); }),
+        DeclarativeUI::Row(ButtonVocabulary::kWrapAttributeName, &W::mWrap, true)
+            .ReadBy(
+                [](const W& inRule, const RowSource& inSource,
+                   const std::string& inName) -> std::optional<bool>
+                {
+                    return XMLUtils::GetBoolAttributeWithVariables(
+                        inName, inSource.GetNode(), inSource.GetStyle(), inRule.mWrap,
+                        inSource.GetShared().mDoubleConstants, true);
+                }),
+    };
+    return rows;
 }
 
 void WithParamIncrement::Configure(const std::string& inComponent, bool inDiscrete, int32_t inCount,

@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
+
 namespace Talvesk::JuceTalveskLib
 {
 class WithParamIncrement
 {
 public:
+    WithParamIncrement();
+    // The step and the wrap: read from the element, and in the run-time table, where a write
+    // of the step keeps it modulo the count.
+    static const DeclarativeUI::AttributeRows<WithParamIncrement>& Rows();
+
     // Checks and stores the settings for a parameter of inCount values: the step is kept modulo
     // the count (a negative step stays negative), inSkipped lists value indices. Throws
     // CException naming inComponent for a parameter that is not discrete, a skipped index out of
@@ -33,8 +40,8 @@ private:
     bool IsSkipped(int32_t inIndex) const;
 
     int32_t mCount = 0;
-    int32_t mStep = 1;
-    bool mWrap = true;
+    int32_t mStep;
+    bool mWrap;
     // One entry per value; empty when nothing is skipped.
     std::vector<bool> mAllowed;
 };

@@ -202,6 +202,42 @@ TEST_F(ButtonRoundTripTest, TheSwitchReadsItsPartsBehindTheirGates)
     EXPECT_FLOAT_EQ(offButton->GetSwitch().mBorderThickness, 0.0f);
 }
 
+// The switch's off colour is used once read or written, even as the unset colour; without
+// "switch" it is not read.
+TEST_F(ButtonRoundTripTest, TheSwitchsOffColourIsUsedOnceReadOrWritten)
+{
+    const struct
+    {
+        const char* mWritten;
+        bool mGiven;
+        juce::Colour mColour;
+    } cases[] = {
+        {R"(switch="1")", false, kUnset},
+        {R"(switch="1" switch-inactive-color="FF405060")", true, juce::Colour(0xFF405060u)},
+        {R"(switch="1" switch-inactive-color="00FFFFFF")", true, kUnset},
+        {R"(switch="0" switch-inactive-color="FF405060")", false, kUnset},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(Build(rig, c.mWritten)) << rig.mBuilder->GetLastError();
+        const auto* button = dynamic_cast<const Button*>(rig.Find("W"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetSwitch().mInactiveColourGiven, c.mGiven);
+        EXPECT_EQ(button->GetSwitch().mInactiveColour, c.mColour);
+    }
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(Build(rig, R"(switch="1")")) << rig.mBuilder->GetLastError();
+    auto* button = dynamic_cast<Button*>(rig.Find("W"));
+    ASSERT_NE(button, nullptr);
+    const DeclarativeUI::AttributeDescriptor& inactive =
+        button->GetAttributes().GetAttribute("switch-inactive-color");
+    inactive.setter(*button, AttributeValue(kUnset));
+    EXPECT_TRUE(button->GetSwitch().mInactiveColourGiven);
+    EXPECT_EQ(button->GetSwitch().mInactiveColour, kUnset);
+}
+
 // What the description may not say, in the builder's words.
 TEST_F(ButtonRoundTripTest, RefusedDescriptionsSayWhatIsWrong)
 {

@@ -80,6 +80,11 @@ bool ReleasePositionGiven(const WithFader&, const UI::RowSource& inSource)
     return inSource.Has(V::kDragReleasePosAttributeName);
 }
 
+FaderShape UnknownShape(const std::string& inWord, const std::string& inComponent)
+{
+    THROW_EXCEPTION(inComponent << ": Fader shape " << inWord << " doesn't exist.");
+}
+
 const UI::AttributeRows<WithFader>& FaderRows()
 {
     using F = WithFader;
@@ -135,6 +140,13 @@ const UI::AttributeRows<WithFader>& FaderRows()
             .When(ArrowsShown),
         D::Row<F>(V::kFaderArrowsSpacingAttributeName, &F::mArrowsSpacing, 0.0f).When(ArrowsShown),
         D::Row<F>(V::kFaderTooltipTrackingAttributeName, &F::mTooltipTracking, false, kBuildOnly),
+        // Read last: an unknown shape is the element's last error before the images'.
+        D::Row<F>(V::kFaderShapeAttributeName, &F::mShape, FaderShape::Rectangle)
+            .ByWords({{"rectangle", FaderShape::Rectangle},
+                      {"circle", FaderShape::Circle},
+                      {"moustache-box", FaderShape::MoustacheBox}},
+                     UnknownShape)
+            .StoreOnly(),
     };
     return rows;
 }
@@ -146,34 +158,12 @@ WithFader::WithFader()
 }
 WithFader::~WithFader() = default;
 
-FaderShape WithFader::ParseShape(const std::string& inWord, const std::string& inComponent)
-{
-    if (inWord == "rectangle")
-        return FaderShape::Rectangle;
-    if (inWord == "circle")
-        return FaderShape::Circle;
-    if (inWord == "moustache-box")
-        return FaderShape::MoustacheBox;
-    THROW_EXCEPTION(inComponent << ": Fader shape " << inWord << " doesn't exist.");
-}
-
 void WithFader::AddAttributes(UI::AttributesTable& ioTable)
 {
     AddImageEntry(ioTable, kImage);
     AddImageEntry(ioTable, kImageHover);
     AddImageEntry(ioTable, kImageDisabled);
     UI::AddRows(FaderRows(), ioTable);
-    ioTable.AddAttribute(
-        std::string(V::kFaderShapeAttributeName), UI::AttributeType::Int, 0,
-        [](const UI::AttributesHolder& inHolder)
-        { return UI::AttributeValue(static_cast<int32_t>(dynamic_cast<const WithFader&>(inHolder).mShape)); },
-        [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& fader = dynamic_cast<WithFader&>(ioHolder);
-            fader.mShape = static_cast<FaderShape>(std::clamp(inValue.AsInt(), 0, 2));
-        },
-        [](const std::string& inText, const std::string& inHolder)
-        { return UI::AttributeValue(static_cast<int32_t>(ParseShape(inText, inHolder))); });
 }
 
 void WithFader::CheckImage(const std::string& inPath, const std::string& inComponent)
@@ -221,12 +211,11 @@ void WithFader::InitFromXML(const Node* inNode, const std::string& inName, UI::S
                             const UI::ParametersAttributes&)
 {
     ISlider& slider = GetSlider();
-    const UI::RowSource xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared, inName);
     const std::string image = xml.Text(kImage).value_or(std::string());
     const std::string hover = xml.Text(kImageHover).value_or(std::string());
     const std::string disabled = xml.Text(kImageDisabled).value_or(std::string());
     UI::ApplyRows(FaderRows(), xml, *this);
-    mShape = ParseShape(xml.Text(V::kFaderShapeAttributeName).value_or("rectangle"), inName);
 
     CheckImage(image, inName);
     CheckVariantImage(kImageHover, hover, image, inName);

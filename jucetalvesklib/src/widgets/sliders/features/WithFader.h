@@ -35,9 +35,6 @@ public:
     float GetDragSensitivity(const juce::MouseEvent& inEvent, int32_t inParamId);
     juce::Point<int> GetFeaturePopupPosition() const override;
 
-    // "rectangle", "circle", "moustache-box"; else CException naming the component.
-    static FaderShape ParseShape(const std::string& inWord, const std::string& inComponent);
-
     // The handle at the current position: drawn (hover ratio, zoomed), hit (expanded, scaled to
     // the reference height) and popup rectangles.
     juce::Rectangle<float> GetDrawBounds() const;
@@ -45,8 +42,7 @@ public:
     juce::Rectangle<float> GetPopupBounds() const;
     bool HasOpenJump() const { return mJumpController != nullptr; }
 
-    // Read apart from the rows: an unknown word is an error naming the component.
-    FaderShape mShape = FaderShape::Rectangle;
+    FaderShape mShape;
     float mSize;
     float mHoverSizeRatio;
     float mMoustacheExternalSize;

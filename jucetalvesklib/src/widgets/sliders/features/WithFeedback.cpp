@@ -20,12 +20,8 @@ using SliderFeatureDetail::ParseHexColour;
 
 const juce::Colour kNoOverlay(0x00ffffffu);
 
-FeedbackDataType ParseDataType(const std::string& inWord, const std::string& inComponent)
+FeedbackDataType UnknownDataType(const std::string& inWord, const std::string& inComponent)
 {
-    if (inWord == "float")
-        return FeedbackDataType::Float;
-    if (inWord == "byte")
-        return FeedbackDataType::Byte;
     THROW_EXCEPTION(inComponent << ": feedback-data-type unknown: " << inWord);
 }
 
@@ -86,6 +82,10 @@ const UI::AttributeRows<WithFeedback>& FeedbackRows()
         D::Row<F>(V::kUseAssignParamAsDataAttributeName, &F::mUseAssignParamAsData, false),
         D::Row<F>(V::kHideSliderIfNotAssignedAttributeName, &F::mHideSliderIfNotAssigned, false),
         size(V::kFeedbackHistorySizeAttributeName, &F::mHistorySize),
+        D::Row<F>(V::kFeedbackDataTypeAttributeName, &F::mDataType, FeedbackDataType::Float)
+            .ByWords({{"float", FeedbackDataType::Float}, {"byte", FeedbackDataType::Byte}},
+                     UnknownDataType)
+            .StoreOnly(),
     };
     return rows;
 }
@@ -99,30 +99,15 @@ WithFeedback::WithFeedback()
 void WithFeedback::AddAttributes(UI::AttributesTable& ioTable)
 {
     UI::AddRows(FeedbackRows(), ioTable);
-    ioTable.AddAttribute(
-        std::string(V::kFeedbackDataTypeAttributeName), UI::AttributeType::Int, 0,
-        [](const UI::AttributesHolder& inHolder)
-        {
-            return UI::AttributeValue(
-                static_cast<int32_t>(dynamic_cast<const WithFeedback&>(inHolder).mDataType));
-        },
-        [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            dynamic_cast<WithFeedback&>(ioHolder).mDataType =
-                static_cast<FeedbackDataType>(std::clamp(inValue.AsInt(), 0, 1));
-        },
-        [](const std::string& inText, const std::string& inHolder)
-        { return UI::AttributeValue(static_cast<int32_t>(ParseDataType(inText, inHolder))); });
 }
 
 void WithFeedback::InitFromXML(const Node* inNode, const std::string& inName,
                                UI::SShared& ioShared, const UI::ParametersAttributes& inParams)
 {
-    const UI::RowSource xml(inNode, ioShared);
+    const UI::RowSource xml(inNode, ioShared, inName);
     UI::ApplyRows(FeedbackRows(), xml, *this);
     mFeedbackIndex = IndexOfTitle(inParams, "feedback");
     mAssignedIndex = IndexOfTitle(inParams, "assigned");
-    mDataType = ParseDataType(xml.Text(V::kFeedbackDataTypeAttributeName).value_or("float"), inName);
     mReadOffset = mDataOffset;
     if (mDataType == FeedbackDataType::Float && mDataSize % 4 != 0)
         THROW_EXCEPTION(inName << ": feedback-data-size must be a multiple of 4 for float "

@@ -44,8 +44,7 @@ public:
     bool mHideMainParam;
     uint32_t mSmoothWindow;
     bool mOverModulation;
-    // Read apart from the rows: an unknown word is an error naming the component.
-    FeedbackDataType mDataType = FeedbackDataType::Float;
+    FeedbackDataType mDataType;
     uint32_t mDataOffset;
     uint32_t mReadOffset = 0;
     uint32_t mDataSize;
