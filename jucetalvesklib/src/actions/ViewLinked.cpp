@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
@@ -15,9 +16,10 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-std::string Text(const rapidxml::xml_node<char>& inNode, const char* inName, DeclarativeUI::SShared& ioShared)
+std::string Text(const rapidxml::xml_node<char>& inNode, std::string_view inName,
+                 DeclarativeUI::SShared& ioShared)
 {
-    const auto* attribute = inNode.first_attribute(inName);
+    const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     return attribute == nullptr ? std::string() : ioShared.ExpandConstants(attribute->value());
 }
 
@@ -304,13 +306,14 @@ std::unique_ptr<ViewLinkedGroup> ViewLinkedGroup::Create(const Node& inNode, con
 {
     int32_t single = -1;
     const std::vector<int32_t> ids = LinkedIds(inNode, inTitle, ioShared, single);
-    const std::string key = Text(inNode, "suspend-link", ioShared);
-    const int32_t suspend = key == "alt"       ? kSuspendAlt
-                            : key == "ctrlcmd" ? kSuspendCtrlCmd
-                            : key == "shift"   ? kSuspendShift
-                                               : kSuspendNone;
-    return std::make_unique<ViewLinkedGroup>(inTitle, ioShared.mControllerGenerator, ids,
-                                             Text(inNode, "mode", ioShared) == "offset", suspend);
+    const std::string key = Text(inNode, BlockGroupVocabulary::kSuspendLinkAttributeName, ioShared);
+    const int32_t* modifier = BlockGroupVocabulary::kSuspendLinkModifiers.Find(key);
+    const int32_t suspend = modifier != nullptr ? *modifier : kSuspendNone;
+    return std::make_unique<ViewLinkedGroup>(
+        inTitle, ioShared.mControllerGenerator, ids,
+        Text(inNode, BlockGroupVocabulary::kModeAttributeName, ioShared) ==
+            BlockGroupVocabulary::kLinkModeNames[1],
+        suspend);
 }
 
 ViewLinkedGroup::ViewLinkedGroup(const std::string& inTitle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
@@ -320,13 +323,14 @@ ViewLinkedGroup::ViewLinkedGroup(const std::string& inTitle, DeclarativeUI::IPar
 {
     for (int32_t id : inIds)
         mMembers.push_back({id, 0});
-    RegisterSlot<void(int, int)>("ChangeGroupValue",
+    RegisterSlot<void(int, int)>(BlockGroupVocabulary::kChangeGroupValueSlotName,
                                  [this](int inIndex, int inGroup)
                                  {
                                      if (inIndex >= 0 && static_cast<size_t>(inIndex) < mMembers.size())
                                          mMembers[static_cast<size_t>(inIndex)].mGroup = inGroup;
                                  });
-    RegisterSlot<void(int)>("SuspendLinks", [this](int inValue) { mSuspended = inValue > 0; });
+    RegisterSlot<void(int)>(BlockGroupVocabulary::kSuspendLinksSlotName,
+                            [this](int inValue) { mSuspended = inValue > 0; });
     if (mOffset)
         for (int32_t id : inIds)
         {
