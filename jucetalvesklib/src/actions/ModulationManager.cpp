@@ -12,6 +12,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/ModulationManagerVocabulary.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
@@ -1102,14 +1103,17 @@ void ModulationManager::DeclareSlot(const Node& inChild, UI::SShared& ioShared)
         ModulationManagerVocabulary::kTypeAttributeName, &inChild, nullptr, name);
     const std::string groups = ioShared.GetRequiredAttribute(
         ModulationManagerVocabulary::kTransferToGroupAttributeName, &inChild, nullptr, name);
-    const char* kind = type == ModulationManagerVocabulary::kSlotTypeNames[0]   ? "SignalAllVoid"
-                       : type == ModulationManagerVocabulary::kSlotTypeNames[1] ? "SignalAllInt"
-                       : type == ModulationManagerVocabulary::kSlotTypeNames[2] ? "SignalAllString"
-                                                                                : nullptr;
+    const std::string_view* kind = type == ModulationManagerVocabulary::kSlotTypeNames[0]
+                                       ? &SignalDispatcherVocabulary::kSignalAllVoidSlotName
+                                   : type == ModulationManagerVocabulary::kSlotTypeNames[1]
+                                       ? &SignalDispatcherVocabulary::kSignalAllIntSlotName
+                                   : type == ModulationManagerVocabulary::kSlotTypeNames[2]
+                                       ? &SignalDispatcherVocabulary::kSignalAllStringSlotName
+                                       : nullptr;
     if (kind == nullptr)
         THROW_EXCEPTION(name << ": slot \"type\" must be \"string\", \"int\" or \"void\".");
-    auto dispatcher = std::make_unique<SignalDispatcher>(name + "_internal_dispatcher", kind, 0,
-                                                         std::vector<std::string>{});
+    auto dispatcher = std::make_unique<SignalDispatcher>(
+        name + "_internal_dispatcher", std::string(*kind), 0, std::vector<std::string>{});
     for (UI::SmartComponent* member : GroupMembers(Groups(groups, ioShared)))
         dispatcher->AddTarget(member, member->getName().toStdString(), slot);
     dispatcher->SetupKind();
