@@ -11,6 +11,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/DialogVocabulary.h"
 #include "constants/FilterColumnVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -308,7 +309,8 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShar
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
     // Only the editable columns use the popups; the base looks them up.
-    if (const auto found = ioShared.mComponents.find("MessagePopup");
+    if (const auto found =
+            ioShared.mComponents.find(std::string(DialogVocabulary::kMessagePopupName));
         found != ioShared.mComponents.end())
         mMessagePopup = dynamic_cast<Widgets::IMessagePopup*>(found->second);
     if (const auto found = ioShared.mComponents.find("TextInputPopup");
