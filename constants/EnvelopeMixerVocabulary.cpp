@@ -39,4 +39,5 @@ constexpr std::string_view kSeqxaxisconstraintAttributeName = "seqxaxisconstrain
 constexpr std::string_view kFirstxaxisfixedAttributeName = "firstxaxisfixed";
 constexpr std::string_view kLastxaxisfixedAttributeName = "lastxaxisfixed";
 constexpr std::string_view kGapSizeAttributeName = "gap-size";
+constexpr std::string_view kMousePrecisionFinetuneAttributeName = "mouse-precision-finetune";
 } // namespace Talvesk::EnvelopeMixerVocabulary

@@ -47,4 +47,6 @@ extern const std::string_view kSeqxaxisconstraintAttributeName;
 extern const std::string_view kFirstxaxisfixedAttributeName;
 extern const std::string_view kLastxaxisfixedAttributeName;
 extern const std::string_view kGapSizeAttributeName;
+// EnvelopeEditor and EnvelopeMixer
+extern const std::string_view kMousePrecisionFinetuneAttributeName;
 } // namespace Talvesk::EnvelopeMixerVocabulary

@@ -83,4 +83,9 @@ constexpr std::string_view kRespectTextDisplayAttributeName = "respect-text-disp
 
 constexpr Constants::FixedMap<std::string_view, int32_t, 3> kNotMatchingModes{
     {{{kShowName, 0}, {kObscureName, 1}, {kHideName, 2}}}};
+constexpr std::string_view kBorderHoverColorAttributeName = "border-hover-color";
+constexpr std::string_view kHoverActiveColorAttributeName = "hover-active-color";
+constexpr std::string_view kItemRoundedCornersSizeAttributeName = "item-rounded-corners-size";
+constexpr std::string_view kItemBorderThicknessAttributeName = "item-border-thickness";
+constexpr std::string_view kSetTextColorActiveSlotName = "SetTextColorActive";
 } // namespace Talvesk::FilterColumnVocabulary

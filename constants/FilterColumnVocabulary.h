@@ -90,4 +90,10 @@ extern const std::string_view kRespectTextDisplayAttributeName;
 
 // "not-matching" value to the column's mode; any other text keeps the current mode.
 extern const Constants::FixedMap<std::string_view, int32_t, 3> kNotMatchingModes;
+// SimpleFilledComponent, read and registered beside the names above
+extern const std::string_view kBorderHoverColorAttributeName;
+extern const std::string_view kHoverActiveColorAttributeName;
+extern const std::string_view kItemRoundedCornersSizeAttributeName;
+extern const std::string_view kItemBorderThicknessAttributeName;
+extern const std::string_view kSetTextColorActiveSlotName; // (string)
 } // namespace Talvesk::FilterColumnVocabulary

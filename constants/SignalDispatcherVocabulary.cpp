@@ -51,5 +51,6 @@ constexpr std::string_view kEditGroup1SlotName = "EditGroup1";
 
 constexpr std::string_view kNotSlotNamePart = "Not_";
 constexpr std::array<std::string_view, 3> kPositionerDirectionNames{"left", "right", "bottom"};
+constexpr std::string_view kPositionerTopDirectionName = "top";
 constexpr std::string_view kRightClickName = "right_click";
 } // namespace Talvesk::SignalDispatcherVocabulary

@@ -63,6 +63,8 @@ extern const std::string_view kEditGroup1SlotName;                  // ()
 extern const std::string_view kNotSlotNamePart;
 // "direction" values of the relative positioner.
 extern const std::array<std::string_view, 3> kPositionerDirectionNames;
+// The fourth "direction" value, above the reference.
+extern const std::string_view kPositionerTopDirectionName;
 // "event_type" value that selects right clicks.
 extern const std::string_view kRightClickName;
 } // namespace Talvesk::SignalDispatcherVocabulary

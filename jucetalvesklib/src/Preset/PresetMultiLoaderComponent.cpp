@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DialogVocabulary.h"
 #include "constants/PresetLoaderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -166,7 +167,8 @@ void PresetMultiLoaderComponent::InitAfterAllGUILoaded(UI::SShared& ioShared)
                                     [](const Voice& inVoice) { return inVoice.mReset != nullptr; });
     if (resets)
         mMessagePopup = &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>(
-            "MessagePopup", "PresetMultiLoaderComponent", "Required if you have Reset buttons.");
+            DialogVocabulary::kMessagePopupName, "PresetMultiLoaderComponent",
+            "Required if you have Reset buttons.");
     const bool saves = std::any_of(mVoices.begin(), mVoices.end(),
                                    [](const Voice& inVoice) { return inVoice.mSave != nullptr; });
     if (saves)

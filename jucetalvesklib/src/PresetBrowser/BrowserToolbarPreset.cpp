@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DialogVocabulary.h"
 #include "constants/PresetToolbarVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -282,7 +283,8 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(UI::SShared& ioShared)
     if (!IsSlotToolbar())
     {
         if (mMessagePopup == nullptr)
-            mMessagePopup = dynamic_cast<Widgets::IMessagePopup*>(found("MessagePopup"));
+            mMessagePopup = dynamic_cast<Widgets::IMessagePopup*>(
+                found(DialogVocabulary::kMessagePopupName.data()));
         if (HasController())
             mBrowserView = GetController().GetBrowserView();
         mSavePopup = dynamic_cast<PresetSavePopup*>(found("PresetSavePopup"));

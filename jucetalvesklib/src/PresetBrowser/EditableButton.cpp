@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/PresetBrowser/EditableButton.h"
 
+#include "constants/FilterColumnVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -42,11 +43,12 @@ EditableButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
     const rapidxml::xml_node<char>* style = shared.GetStyleNode(&ioRequest.mNode);
     const DrawableXml::Reader read(&ioRequest.mNode, style, shared);
     auto button = std::make_unique<EditableButton>(ioRequest.mTitle, false);
-    button->SetEditable(read.Bool("editable").value_or(false));
+    button->SetEditable(read.Bool(FilterColumnVocabulary::kEditableAttributeName).value_or(false));
     button->SetToggleAttributes(toggle);
     button->SetInactiveColour(juce::Colour(kUnset));
     button->SetInputRestriction(kNameMaxLength, kNameCharacters);
-    button->SetRespectTextDisplay(read.Bool("respect-text-display").value_or(false));
+    button->SetRespectTextDisplay(
+        read.Bool(FilterColumnVocabulary::kRespectTextDisplayAttributeName).value_or(false));
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "constants/DialogVocabulary.h"
 #include "constants/PresetBrowserVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -409,8 +410,8 @@ void PresetBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
     GuardUi("PresetBrowser::InitAfterAllGUILoaded",
             [&]
             {
-                mMessagePopup =
-                    &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>("MessagePopup");
+                mMessagePopup = &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>(
+                    DialogVocabulary::kMessagePopupName);
             });
     if (!mBound)
         return;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -266,8 +267,8 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
 void PresetInfoViewer::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
-    mMessagePopup =
-        &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>("MessagePopup", GetName());
+    mMessagePopup = &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>(
+        DialogVocabulary::kMessagePopupName, GetName());
     mCharacteristicSets.clear();
     for (const char* type : {"Styles", "Genres", "Characteristics"})
     {

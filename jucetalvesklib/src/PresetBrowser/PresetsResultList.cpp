@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "basictools/log/CLog.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -697,7 +698,8 @@ void PresetsResultList::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
     ResultList::InitAfterAllGUILoaded(ioShared);
     PopupsHelper::Init(ioShared);
     if (mPopup == nullptr)
-        if (const auto found = ioShared.mComponents.find("MessagePopup");
+        if (const auto found =
+                ioShared.mComponents.find(std::string(DialogVocabulary::kMessagePopupName));
             found != ioShared.mComponents.end())
             mPopup = dynamic_cast<IMessagePopup*>(found->second);
     if (const auto found = ioShared.mComponents.find("searchbar");

@@ -11,6 +11,8 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/DialogVocabulary.h"
+#include "constants/FilterColumnVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
@@ -62,32 +64,32 @@ SimpleFilledComponent::ReadAttributesFromXML(const Node& inNode, DeclarativeUI::
     const Node* node = &inNode;
     const Node* style = ioShared.GetStyleNode(node);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const auto find = [&](const char* inName)
+    const auto find = [&](std::string_view inName)
     { return XMLUtils::FindAttribute(inName, node, style); };
     const auto value = [](const XMLUtils::Attribute* inAttribute)
     { return std::string(inAttribute->value(), inAttribute->value_size()); };
     SimpleFilledComponentAttributes record;
-    const auto integer = [&](const char* inName, int32_t& outValue)
+    const auto integer = [&](std::string_view inName, int32_t& outValue)
     {
         outValue = XMLUtils::GetIntAttributeWithVariables(inName, node, style, outValue, variables,
                                                           kMaxInt);
     };
-    const auto boolean = [&](const char* inName, bool& outValue)
+    const auto boolean = [&](std::string_view inName, bool& outValue)
     {
         if (const auto* attribute = find(inName))
             outValue = xml_tools::GetBoolAttribute(attribute, inNode.name(), variables);
     };
-    const auto colour = [&](const char* inName, juce::Colour& outValue)
+    const auto colour = [&](std::string_view inName, juce::Colour& outValue)
     {
         if (const auto* attribute = find(inName))
             outValue = AColour::GetColourFromAttribute(attribute, ioShared);
     };
-    const auto text = [&](const char* inName, std::string& outValue)
+    const auto text = [&](std::string_view inName, std::string& outValue)
     {
         if (const auto* attribute = find(inName))
             outValue = ioShared.ExpandConstants(value(attribute));
     };
-    const auto expression = [&](const char* inName) -> std::optional<float>
+    const auto expression = [&](std::string_view inName) -> std::optional<float>
     {
         const auto* attribute = find(inName);
         if (attribute == nullptr)
@@ -95,75 +97,86 @@ SimpleFilledComponent::ReadAttributesFromXML(const Node& inNode, DeclarativeUI::
         return static_cast<float>(
             ArithmeticExpression::Evaluate(ioShared.ExpandConstants(value(attribute)), variables));
     };
-    const auto above0 = [&](const char* inName, bool& outValue)
+    const auto above0 = [&](std::string_view inName, bool& outValue)
     {
         if (const std::optional<float> result = expression(inName))
             outValue = *result > 0.0f;
     };
 
-    integer("elem-by-row", record.mElementsByRow);
-    integer("max-rows", record.mMaxRows);
-    integer("padding", record.mPadding);
-    boolean("bottom-padding", record.mBottomPadding);
-    colour("item-active-color", record.mItemActiveColour);
-    colour("text-color-active", record.mTextActiveColour);
-    colour("border-color-active", record.mBorderActiveColour);
-    colour("border-hover-color", record.mBorderHoverColour);
-    colour("text-color-hover", record.mTextHoverColour);
-    colour("item-hover-color", record.mItemHoverColour);
-    colour("hover-active-color", record.mHoverActiveColour);
-    colour("item-disable-color", record.mItemDisableColour);
-    colour("item-bg-disable-color", record.mItemBackgroundDisableColour);
-    colour("item-border-disable-color", record.mItemBorderDisableColour);
-    text("default-selected", record.mDefaultSelected);
-    if (find("item-h") == nullptr)
+    integer(FilterColumnVocabulary::kElemByRowAttributeName, record.mElementsByRow);
+    integer(FilterColumnVocabulary::kMaxRowsAttributeName, record.mMaxRows);
+    integer(FilterColumnVocabulary::kPaddingAttributeName, record.mPadding);
+    boolean(FilterColumnVocabulary::kBottomPaddingAttributeName, record.mBottomPadding);
+    colour(FilterColumnVocabulary::kItemActiveColorAttributeName, record.mItemActiveColour);
+    colour(FilterColumnVocabulary::kTextColorActiveAttributeName, record.mTextActiveColour);
+    colour(FilterColumnVocabulary::kBorderColorActiveAttributeName, record.mBorderActiveColour);
+    colour(FilterColumnVocabulary::kBorderHoverColorAttributeName, record.mBorderHoverColour);
+    colour(FilterColumnVocabulary::kTextColorHoverAttributeName, record.mTextHoverColour);
+    colour(FilterColumnVocabulary::kItemHoverColorAttributeName, record.mItemHoverColour);
+    colour(FilterColumnVocabulary::kHoverActiveColorAttributeName, record.mHoverActiveColour);
+    colour(FilterColumnVocabulary::kItemDisableColorAttributeName, record.mItemDisableColour);
+    colour(FilterColumnVocabulary::kItemBgDisableColorAttributeName,
+           record.mItemBackgroundDisableColour);
+    colour(FilterColumnVocabulary::kItemBorderDisableColorAttributeName,
+           record.mItemBorderDisableColour);
+    text(FilterColumnVocabulary::kDefaultSelectedAttributeName, record.mDefaultSelected);
+    if (find(FilterColumnVocabulary::kItemHAttributeName) == nullptr)
         THROW_EXCEPTION("Attribute (item-h) required not defined");
-    integer("item-h", record.mItemHeight);
-    colour("item-bg-color", record.mItemBackgroundColour);
-    colour("title-text-color", record.mTitleTextColour);
-    colour("title-text-selected-color", record.mTitleTextSelectedColour);
-    if (const auto* attribute = find("not-matching"))
+    integer(FilterColumnVocabulary::kItemHAttributeName, record.mItemHeight);
+    colour(FilterColumnVocabulary::kItemBgColorAttributeName, record.mItemBackgroundColour);
+    colour(FilterColumnVocabulary::kTitleTextColorAttributeName, record.mTitleTextColour);
+    colour(FilterColumnVocabulary::kTitleTextSelectedColorAttributeName,
+           record.mTitleTextSelectedColour);
+    if (const auto* attribute = find(FilterColumnVocabulary::kNotMatchingAttributeName))
     {
         const std::string mode = value(attribute);
-        record.mNotMatching = mode == "show" ? kShow : (mode == "hide" ? kHide : kObscure);
+        record.mNotMatching = mode == FilterColumnVocabulary::kShowName
+                                  ? kShow
+                                  : (mode == FilterColumnVocabulary::kHideName ? kHide : kObscure);
     }
-    boolean("multiple-selection", record.mMultipleSelection);
-    boolean("multiple-selection-using-command", record.mMultipleSelectionUsingCommand);
-    boolean("enable-icon", record.mEnableIcon);
-    if (const auto* attribute = find("nb-char-before-ellipsize"))
+    boolean(FilterColumnVocabulary::kMultipleSelectionAttributeName, record.mMultipleSelection);
+    boolean(FilterColumnVocabulary::kMultipleSelectionUsingCommandAttributeName,
+            record.mMultipleSelectionUsingCommand);
+    boolean(FilterColumnVocabulary::kEnableIconAttributeName, record.mEnableIcon);
+    if (const auto* attribute = find(FilterColumnVocabulary::kNbCharBeforeEllipsizeAttributeName))
         record.mCharactersBeforeEllipsis =
             static_cast<int32_t>(std::strtol(attribute->value(), nullptr, 10));
-    text("item-bg-img-on", record.mImageOn);
-    text("item-bg-img-off", record.mImageOff);
-    text("item-bg-img-on-hover", record.mImageOnHover);
-    text("item-bg-img-off-hover", record.mImageOffHover);
-    text("item-bg-img-disable", record.mImageDisable);
-    above0("last-element", record.mLastElement);
-    if (find("last-element") != nullptr)
-        text("last-element-name", record.mLastElementName);
-    boolean("dynamic-width", record.mDynamicWidth);
-    boolean("display-title-out-of-element", record.mDisplayTitleOutOfElement);
-    text("title-bounds", record.mTitleBounds);
-    if (const std::optional<float> ratio = expression("title-fontsize-ratio"))
+    text(FilterColumnVocabulary::kItemBgImgOnAttributeName, record.mImageOn);
+    text(FilterColumnVocabulary::kItemBgImgOffAttributeName, record.mImageOff);
+    text(FilterColumnVocabulary::kItemBgImgOnHoverAttributeName, record.mImageOnHover);
+    text(FilterColumnVocabulary::kItemBgImgOffHoverAttributeName, record.mImageOffHover);
+    text(FilterColumnVocabulary::kItemBgImgDisableAttributeName, record.mImageDisable);
+    above0(FilterColumnVocabulary::kLastElementAttributeName, record.mLastElement);
+    if (find(FilterColumnVocabulary::kLastElementAttributeName) != nullptr)
+        text(FilterColumnVocabulary::kLastElementNameAttributeName, record.mLastElementName);
+    boolean(FilterColumnVocabulary::kDynamicWidthAttributeName, record.mDynamicWidth);
+    boolean(FilterColumnVocabulary::kDisplayTitleOutOfElementAttributeName,
+            record.mDisplayTitleOutOfElement);
+    text(FilterColumnVocabulary::kTitleBoundsAttributeName, record.mTitleBounds);
+    if (const std::optional<float> ratio =
+            expression(FilterColumnVocabulary::kTitleFontsizeRatioAttributeName))
         record.mTitleFontSizeRatio = *ratio;
-    if (const auto* attribute = find("title-justification"))
+    if (const auto* attribute = find(FilterColumnVocabulary::kTitleJustificationAttributeName))
         record.mTitleJustification =
             TextDrawable::GetJustificationFromAttribute(value(attribute), inNode.name());
-    boolean("element-resize", record.mElementResize);
-    text("element-bounds", record.mElementBounds);
-    text("image-path", record.mImagePath);
-    text("image-type", record.mImageType);
-    above0("separator", record.mSeparator);
-    colour("separator-color", record.mSeparatorColour);
-    above0("cross", record.mCross);
+    boolean(FilterColumnVocabulary::kElementResizeAttributeName, record.mElementResize);
+    text(FilterColumnVocabulary::kElementBoundsAttributeName, record.mElementBounds);
+    text(FilterColumnVocabulary::kImagePathAttributeName, record.mImagePath);
+    text(FilterColumnVocabulary::kImageTypeAttributeName, record.mImageType);
+    above0(FilterColumnVocabulary::kSeparatorAttributeName, record.mSeparator);
+    colour(FilterColumnVocabulary::kSeparatorColorAttributeName, record.mSeparatorColour);
+    above0(FilterColumnVocabulary::kCrossAttributeName, record.mCross);
     record.mHighlightAlpha = XMLUtils::GetFloatAttributeWithVariables(
-        "highlight-alpha", node, style, 0.6f, variables, std::numeric_limits<float>::max());
-    boolean("preview-panel", record.mPreviewPanel);
-    boolean("close-on-click", record.mCloseOnClick);
-    boolean("is-title-button", record.mIsTitleButton);
-    boolean("adapt-to-children-width", record.mAdaptToChildrenWidth);
-    integer("item-rounded-corners-size", record.mItemRoundedCornersSize);
-    integer("item-border-thickness", record.mItemBorderThickness);
+        FilterColumnVocabulary::kHighlightAlphaAttributeName, node, style, 0.6f, variables,
+        std::numeric_limits<float>::max());
+    boolean(FilterColumnVocabulary::kPreviewPanelAttributeName, record.mPreviewPanel);
+    boolean(FilterColumnVocabulary::kCloseOnClickAttributeName, record.mCloseOnClick);
+    boolean(FilterColumnVocabulary::kIsTitleButtonAttributeName, record.mIsTitleButton);
+    boolean(FilterColumnVocabulary::kAdaptToChildrenWidthAttributeName,
+            record.mAdaptToChildrenWidth);
+    integer(FilterColumnVocabulary::kItemRoundedCornersSizeAttributeName,
+            record.mItemRoundedCornersSize);
+    integer(FilterColumnVocabulary::kItemBorderThicknessAttributeName, record.mItemBorderThickness);
     record.mIcon = Button::GetIconAttribute(inNode, ioShared);
     return record;
 }
@@ -221,17 +234,18 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& inName,
         mShowAll = false;
     }
     setSize(getWidth(), mAttributes.mItemHeight);
-    RegisterSignal("AddOrRemoveNames", &mAddOrRemoveNames);
-    RegisterSignal("SelectedNames", &mSelectedNames);
-    RegisterSignal("ElementClicked", &mElementClicked);
-    RegisterSignal("ElementClickedString", &mElementClickedString);
-    RegisterSignal("LastAdditionalElementClicked", &mLastAdditionalElementClicked);
-    RegisterSignal("UpdateListenersColor", &mUpdateListenersColor);
-    RegisterSignal("IsEmpty", &mIsEmpty);
-    RegisterSignal("Reorganized", &mReorganized);
-    RegisterSignal("DisablePrevious", &mDisablePrevious);
-    RegisterSignal("DisableNext", &mDisableNext);
-    RegisterSignal("HideSeeAll", &mHideSeeAll);
+    RegisterSignal(FilterColumnVocabulary::kAddOrRemoveNamesSignalName, &mAddOrRemoveNames);
+    RegisterSignal(FilterColumnVocabulary::kSelectedNamesSignalName, &mSelectedNames);
+    RegisterSignal(FilterColumnVocabulary::kElementClickedSignalName, &mElementClicked);
+    RegisterSignal(FilterColumnVocabulary::kElementClickedStringSignalName, &mElementClickedString);
+    RegisterSignal(FilterColumnVocabulary::kLastAdditionalElementClickedSignalName,
+                   &mLastAdditionalElementClicked);
+    RegisterSignal(FilterColumnVocabulary::kUpdateListenersColorSignalName, &mUpdateListenersColor);
+    RegisterSignal(FilterColumnVocabulary::kIsEmptySignalName, &mIsEmpty);
+    RegisterSignal(FilterColumnVocabulary::kReorganizedSignalName, &mReorganized);
+    RegisterSignal(FilterColumnVocabulary::kDisablePreviousSignalName, &mDisablePrevious);
+    RegisterSignal(FilterColumnVocabulary::kDisableNextSignalName, &mDisableNext);
+    RegisterSignal(FilterColumnVocabulary::kHideSeeAllSignalName, &mHideSeeAll);
     using Text = DeclarativeUI::SlotFunction<void(const std::string&)>;
     using None = DeclarativeUI::SlotFunction<void()>;
     using Int = DeclarativeUI::SlotFunction<void(int)>;
@@ -240,42 +254,48 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& inName,
         return [inWhat, inBody](auto... inArgs)
         { Widgets::GuardUi(inWhat, [&] { inBody(inArgs...); }); };
     };
+    RegisterSlot<void(const std::string&)>(FilterColumnVocabulary::kFillWithNamesSlotName,
+                                           Text(guarded("FillWithNames",
+                                                        [this](const std::string& inText)
+                                                        {
+                                                            const std::vector<std::string> names =
+                                                                SplitNames(inText);
+                                                            SetItems(names, false, true);
+                                                            SetSelectedNames(names, false);
+                                                        })));
     RegisterSlot<void(const std::string&)>(
-        "FillWithNames", Text(guarded("FillWithNames",
-                                      [this](const std::string& inText)
-                                      {
-                                          const std::vector<std::string> names = SplitNames(inText);
-                                          SetItems(names, false, true);
-                                          SetSelectedNames(names, false);
-                                      })));
-    RegisterSlot<void(const std::string&)>(
-        "SelectedNames", Text(guarded("SelectedNames", [this](const std::string& inText)
-                                      { SetSelectedNames(SplitNames(inText), false); })));
-    RegisterSlot<void()>("ClearSelection",
+        FilterColumnVocabulary::kSelectedNamesSlotName,
+        Text(guarded("SelectedNames", [this](const std::string& inText)
+                     { SetSelectedNames(SplitNames(inText), false); })));
+    RegisterSlot<void()>(FilterColumnVocabulary::kClearSelectionSlotName,
                          None(guarded("ClearSelection", [this] { ClearSelection(false); })));
     RegisterSlot<void()>(
-        "ClearSelectionAndRefilter",
+        FilterColumnVocabulary::kClearSelectionAndRefilterSlotName,
         None(guarded("ClearSelectionAndRefilter", [this] { ClearSelection(true); })));
     RegisterSlot<void(const std::string&)>(
-        "SetTextColorActive", Text(guarded("SetTextColorActive", [this](const std::string& inText)
-                                           { SetTextColorActive(inText); })));
-    RegisterSlot<void()>("ScrollPrevious", None(guarded("ScrollPrevious",
-                                                        [this]
-                                                        {
-                                                            Scroll(false);
-                                                            UpdateSize();
-                                                        })));
-    RegisterSlot<void()>("ScrollNext", None(guarded("ScrollNext",
-                                                    [this]
-                                                    {
-                                                        Scroll(true);
-                                                        UpdateSize();
-                                                    })));
+        FilterColumnVocabulary::kSetTextColorActiveSlotName,
+        Text(guarded("SetTextColorActive",
+                     [this](const std::string& inText) { SetTextColorActive(inText); })));
+    RegisterSlot<void()>(FilterColumnVocabulary::kScrollPreviousSlotName,
+                         None(guarded("ScrollPrevious",
+                                      [this]
+                                      {
+                                          Scroll(false);
+                                          UpdateSize();
+                                      })));
+    RegisterSlot<void()>(FilterColumnVocabulary::kScrollNextSlotName, None(guarded("ScrollNext",
+                                                                                   [this]
+                                                                                   {
+                                                                                       Scroll(true);
+                                                                                       UpdateSize();
+                                                                                   })));
     RegisterSlot<void(int)>(
-        "ShowAll", Int(guarded("ShowAll", [this](int inValue) { SetShowAll(inValue == 1); })));
-    RegisterSlot<void(int)>("FocusFirstButton", Int(guarded("FocusFirstButton", [this](int)
-                                                            { MoveKeyboardIndex(true); })));
-    RegisterSlot<void(int)>("GrabKeyboardFocus",
+        FilterColumnVocabulary::kShowAllSlotName,
+        Int(guarded("ShowAll", [this](int inValue) { SetShowAll(inValue == 1); })));
+    RegisterSlot<void(int)>(
+        FilterColumnVocabulary::kFocusFirstButtonSlotName,
+        Int(guarded("FocusFirstButton", [this](int) { MoveKeyboardIndex(true); })));
+    RegisterSlot<void(int)>(FilterColumnVocabulary::kGrabKeyboardFocusSlotName,
                             Int(guarded("GrabKeyboardFocus", [this](int) { GrabFocus(); })));
 }
 
@@ -289,7 +309,8 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShar
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
     // Only the editable columns use the popups; the base looks them up.
-    if (const auto found = ioShared.mComponents.find("MessagePopup");
+    if (const auto found =
+            ioShared.mComponents.find(std::string(DialogVocabulary::kMessagePopupName));
         found != ioShared.mComponents.end())
         mMessagePopup = dynamic_cast<Widgets::IMessagePopup*>(found->second);
     if (const auto found = ioShared.mComponents.find("TextInputPopup");
@@ -500,7 +521,7 @@ void SimpleFilledComponent::SetItems(const std::vector<std::string>& inNames, bo
         mRecordedChanges.clear();
     // The selected names that are shown.
     DeclarativeUI::SignalSlotEntry entry;
-    if (GetSignal("ComponentChanged", entry) &&
+    if (GetSignal(std::string(FilterColumnVocabulary::kComponentChangedSignalName), entry) &&
         entry.mType == DeclarativeUI::kKindOf<void(const std::string&)>)
     {
         const std::set<std::string> visible = GetVisibleNames();

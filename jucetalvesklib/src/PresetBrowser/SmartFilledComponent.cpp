@@ -14,6 +14,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/FilterColumnVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -206,11 +207,13 @@ void SmartFilledComponent::InitAfterAllGUILoaded(UI::SShared& ioShared)
         // The whole text is one name: a name may hold a comma.
         if (mController != nullptr)
             mController->SetSelectedItems({mAttributes.mDefaultSelected}, true);
-        EmitNamedSignal<void(const std::string&)>(*this, "SelectedNames",
-                                                  JoinSelectedNames(GetSelectedItems()));
+        EmitNamedSignal<void(const std::string&)>(
+            *this, FilterColumnVocabulary::kSelectedNamesSignalName.data(),
+            JoinSelectedNames(GetSelectedItems()));
     }
     LayoutChildren();
-    EmitNamedSignal<void(int)>(*this, "IsEmpty", mShownCount == 0 ? 1 : 0);
+    EmitNamedSignal<void(int)>(*this, FilterColumnVocabulary::kIsEmptySignalName.data(),
+                               mShownCount == 0 ? 1 : 0);
 }
 
 IPresetBrowserView* SmartFilledComponent::FindBrowserView() const
@@ -435,14 +438,14 @@ SmartFilledWithImage::ReadImageAttributes(const Node& inNode, UI::SShared& ioSha
     const Node* style = ioShared.GetStyleNode(&inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
     ImageAttributes image;
-    const auto read = [&](const char* inName, int32_t& ioValue)
+    const auto read = [&](std::string_view inName, int32_t& ioValue)
     {
         ioValue = XMLUtils::GetIntAttributeWithVariables(inName, &inNode, style, ioValue, variables,
                                                          std::numeric_limits<int32_t>::max());
     };
-    read("image-horizontal-padding", image.mHorizontalPadding);
-    read("image-top-padding", image.mTopPadding);
-    read("image-corner", image.mCorner);
+    read(FilterColumnVocabulary::kImageHorizontalPaddingAttributeName, image.mHorizontalPadding);
+    read(FilterColumnVocabulary::kImageTopPaddingAttributeName, image.mTopPadding);
+    read(FilterColumnVocabulary::kImageCornerAttributeName, image.mCorner);
     return image;
 }
 
@@ -542,7 +545,9 @@ EditableSmartFilledComponent::CreateFromNode(const Node& inNode, const std::stri
 {
     auto column =
         std::make_unique<EditableSmartFilledComponent>(inName, ReadAttributesFromXML(inNode, ioShared));
-    if (const auto* width = inNode.first_attribute("edit-width"))
+    if (const auto* width =
+            inNode.first_attribute(FilterColumnVocabulary::kEditWidthAttributeName.data(),
+                                   FilterColumnVocabulary::kEditWidthAttributeName.size()))
     {
         const std::string text(width->value(), width->value_size());
         char* end = nullptr;
@@ -555,7 +560,8 @@ EditableSmartFilledComponent::CreateFromNode(const Node& inNode, const std::stri
                                                  << "\" is not a width, 100 used");
     }
     if (const auto* colour =
-            XMLUtils::FindAttribute("edit-text-color", &inNode, ioShared.GetStyleNode(&inNode)))
+            XMLUtils::FindAttribute(FilterColumnVocabulary::kEditTextColorAttributeName, &inNode,
+                                    ioShared.GetStyleNode(&inNode)))
         column->mEditTextColour = AColour::GetColourFromAttribute(colour, ioShared);
     return column;
 }

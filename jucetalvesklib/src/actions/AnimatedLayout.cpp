@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/AnimationVocabulary.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -39,8 +40,12 @@ void AnimatedLayout::ReadItemNodes(AnimatedLayout& ioLayout, const Node& inNode,
         if (element != "smartcomponent")
             THROW_EXCEPTION(inPrefix << "Unknown node " << element);
         const auto* title = child->first_attribute("title");
-        const auto* time = child->first_attribute("time-ms");
-        const auto* steps = child->first_attribute("nb-step");
+        const auto* time = child->first_attribute(
+            AnimationVocabulary::kComponentAnimatorTimeMsAttributeName.data(),
+            AnimationVocabulary::kComponentAnimatorTimeMsAttributeName.size());
+        const auto* steps = child->first_attribute(
+            AnimationVocabulary::kComponentAnimatorNbStepAttributeName.data(),
+            AnimationVocabulary::kComponentAnimatorNbStepAttributeName.size());
         if (title == nullptr || time == nullptr || steps == nullptr)
             continue;
         const std::string name(title->value(), title->value_size());

@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/AnimationVocabulary.h"
 #include "constants/EasingNames.h"
 #include "jucetalvesklib/src/Utils/Easing.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
@@ -19,7 +20,7 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-const char* const kStripRole = "img-path";
+const std::string kStripRole(AnimationVocabulary::kImgPathAttributeName);
 } // namespace
 
 AnimationAttributes Animation::ReadAttributes(const Node& inNode, const std::string& inTitle,
@@ -27,41 +28,52 @@ AnimationAttributes Animation::ReadAttributes(const Node& inNode, const std::str
 {
     const ::Talvesk::ExpressionVariables variables(ioShared.mDoubleConstants);
     const Node* style = ioShared.GetStyleNode(&inNode);
-    const auto flag = [&](const char* inName, bool inDefault, bool inStyled = true)
+    const auto flag = [&](std::string_view inName, bool inDefault, bool inStyled = true)
     {
         const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, inStyled ? style : nullptr);
         return attribute == nullptr ? inDefault : xml_tools::GetBoolAttribute(attribute, inNode.name(), variables);
     };
     AnimationAttributes a;
-    a.mDuration = XMLUtils::GetRequiredIntAttribute("time-ms", &inNode, nullptr, variables, inNode.name(), 2147483647);
-    a.mFrameCount = XMLUtils::GetRequiredIntAttribute("nb-step", &inNode, nullptr, variables, inNode.name(), 2147483647);
-    a.mType = ioShared.GetRequiredAttribute("type", &inNode, nullptr, {});
-    if (const auto* path = XMLUtils::FindAttribute("img-path", &inNode, style))
+    a.mDuration =
+        XMLUtils::GetRequiredIntAttribute(AnimationVocabulary::kAnimationTimeMsAttributeName,
+                                          &inNode, nullptr, variables, inNode.name(), 2147483647);
+    a.mFrameCount =
+        XMLUtils::GetRequiredIntAttribute(AnimationVocabulary::kAnimationNbStepAttributeName,
+                                          &inNode, nullptr, variables, inNode.name(), 2147483647);
+    a.mType = ioShared.GetRequiredAttribute(AnimationVocabulary::kAnimationTypeAttributeName,
+                                            &inNode, nullptr, {});
+    if (const auto* path =
+            XMLUtils::FindAttribute(AnimationVocabulary::kImgPathAttributeName, &inNode, style))
     {
         a.mImagePath = ioShared.ExpandConstants(path->value());
-        if (const auto* extension = XMLUtils::FindAttribute("img-ext", &inNode, style))
+        if (const auto* extension =
+                XMLUtils::FindAttribute(AnimationVocabulary::kImgExtAttributeName, &inNode, style))
         {
             a.mImageExtension = ioShared.ExpandConstants(extension->value());
             if (a.mImageExtension.empty() || a.mImageExtension.front() != '.')
                 a.mImageExtension.insert(0, ".");
         }
     }
-    a.mReverse = flag("reverse", false);
-    a.mResetAtEnd = flag("reset-step-at-end", true);
-    const bool fading = flag("alpha-fading", false);
-    a.mPreloadImages = flag("preload-images", true);
-    a.mDrawAsImage = flag("draw-as-image", false);
-    const bool show = a.mType == "show";
-    a.mAlphaBegin = XMLUtils::GetFloatAttributeWithVariables("alpha-begin", &inNode, nullptr,
-                                                             fading ? (show ? 0.0f : 1.0f) : -1.0f, variables, FLT_MAX);
-    a.mAlphaEnd = XMLUtils::GetFloatAttributeWithVariables("alpha-end", &inNode, nullptr,
-                                                           fading ? (show ? 1.0f : 0.0f) : -1.0f, variables, FLT_MAX);
-    if (const auto* easing = inNode.first_attribute("easing"))
+    a.mReverse = flag(AnimationVocabulary::kAnimationReverseAttributeName, false);
+    a.mResetAtEnd = flag(AnimationVocabulary::kResetStepAtEndAttributeName, true);
+    const bool fading = flag(AnimationVocabulary::kAlphaFadingAttributeName, false);
+    a.mPreloadImages = flag(AnimationVocabulary::kPreloadImagesAttributeName, true);
+    a.mDrawAsImage = flag(AnimationVocabulary::kAnimationDrawAsImageAttributeName, false);
+    const bool show = a.mType == AnimationVocabulary::kShowName;
+    a.mAlphaBegin = XMLUtils::GetFloatAttributeWithVariables(
+        AnimationVocabulary::kAlphaBeginAttributeName, &inNode, nullptr,
+        fading ? (show ? 0.0f : 1.0f) : -1.0f, variables, FLT_MAX);
+    a.mAlphaEnd = XMLUtils::GetFloatAttributeWithVariables(
+        AnimationVocabulary::kAlphaEndAttributeName, &inNode, nullptr,
+        fading ? (show ? 1.0f : 0.0f) : -1.0f, variables, FLT_MAX);
+    if (const auto* easing =
+            inNode.first_attribute(AnimationVocabulary::kAnimationEasingAttributeName.data(),
+                                   AnimationVocabulary::kAnimationEasingAttributeName.size()))
         a.mEasing = EasingNames::GetEasingFromName(easing->value());
-    a.mTriggerOnSignal = flag("trig-on-signal", false);
-    a.mTriggerEvenOnFirstTime = flag("trig-even-on-first-time", false);
-    a.mLoop = flag("loop", false);
-    a.mRealTime = flag("real-time", false);
+    a.mTriggerOnSignal = flag(AnimationVocabulary::kTrigOnSignalAttributeName, false);
+    a.mTriggerEvenOnFirstTime = flag(AnimationVocabulary::kTrigEvenOnFirstTimeAttributeName, false);
+    a.mLoop = flag(AnimationVocabulary::kLoopAttributeName, false);
+    a.mRealTime = flag(AnimationVocabulary::kRealTimeAttributeName, false);
     // The frame interval and the alpha position divide by frame count - 1.
     if (a.mFrameCount < 2)
         THROW_EXCEPTION("[Animation] " << inTitle << ": nb-step must be at least 2");
@@ -82,9 +94,11 @@ Animation::Animation(const std::string& inTitle, const AnimationAttributes& inAt
       mTimer(std::make_unique<ClockTimer>([this] { Tick(); }, inClock))
 {
     const std::string& type = mAttributes.mType;
-    if ((type == "on" || type == "off") && dynamic_cast<Button*>(&ioTarget) == nullptr)
+    if ((type == AnimationVocabulary::kOnName || type == AnimationVocabulary::kOffName) &&
+        dynamic_cast<Button*>(&ioTarget) == nullptr)
         THROW_EXCEPTION(inTitle << " should be a button to have access to type on or off");
-    if (type != "show" && type != "hide" && type != "on" && type != "off")
+    if (type != AnimationVocabulary::kShowName && type != AnimationVocabulary::kHideName &&
+        type != AnimationVocabulary::kOnName && type != AnimationVocabulary::kOffName)
         THROW_EXCEPTION("Type not known for animation " << inTitle << ". Enabled are show or hide");
     if (mAttributes.mFrameCount < 2)
         THROW_EXCEPTION("[Animation] " << inTitle << ": nb-step must be at least 2");
@@ -101,21 +115,28 @@ Animation::Animation(const std::string& inTitle, const AnimationAttributes& inAt
     // not vanish after its first pass.
     mShownState = ioTarget.GetRequestedVisible();
     ioTarget.AddListener(this);
-    RegisterSignal("AnimationStarted", &mStarted);
-    RegisterSignal("AnimationEnded", &mEnded);
-    RegisterSignal("AnimationLastStep", &mLastStep);
-    RegisterSlot<void()>("TrigAnimation",
+    RegisterSignal(AnimationVocabulary::kAnimationStartedSignalName, &mStarted);
+    RegisterSignal(AnimationVocabulary::kAnimationAnimationEndedSignalName, &mEnded);
+    RegisterSignal(AnimationVocabulary::kAnimationAnimationLastStepSignalName, &mLastStep);
+    RegisterSlot<void()>(AnimationVocabulary::kTrigAnimationSlotName,
                          [this]
                          {
                              if (mAttributes.mTriggerOnSignal)
                                  Start(mPendingVisibility);
                          });
-    RegisterSlot<void(const std::string&)>("SetImgPath", [this](const std::string& inPath) { SetImagePath(inPath); });
-    RegisterSlot<void()>("CancelAnimation", [this] { mCancelled = true; });
-    RegisterSlot<void()>("ResetAnimationCancelled", [this] { mCancelled = false; });
-    RegisterSlot<void(double)>("SetRelativeSpeed", [this](double inSpeed) { SetRelativeSpeed(inSpeed); });
-    RegisterSlot<void(int)>("SetReversed", [this](int inValue) { SetReversed(inValue); });
-    RegisterSlot<void(int)>("SetEnabled", [this](int inValue) { mEnabled = inValue != 0; });
+    RegisterSlot<void(const std::string&)>(AnimationVocabulary::kSetImgPathSlotName,
+                                           [this](const std::string& inPath)
+                                           { SetImagePath(inPath); });
+    RegisterSlot<void()>(AnimationVocabulary::kCancelAnimationSlotName,
+                         [this] { mCancelled = true; });
+    RegisterSlot<void()>(AnimationVocabulary::kResetAnimationCancelledSlotName,
+                         [this] { mCancelled = false; });
+    RegisterSlot<void(double)>(AnimationVocabulary::kSetRelativeSpeedSlotName,
+                               [this](double inSpeed) { SetRelativeSpeed(inSpeed); });
+    RegisterSlot<void(int)>(AnimationVocabulary::kSetReversedSlotName,
+                            [this](int inValue) { SetReversed(inValue); });
+    RegisterSlot<void(int)>(AnimationVocabulary::kSetEnabledSlotName,
+                            [this](int inValue) { mEnabled = inValue != 0; });
 }
 
 Animation::~Animation()
@@ -161,7 +182,8 @@ bool Animation::CanChangeVisibility(SmartComponent&, bool inVisible)
     if (!mAttributes.mTriggerOnSignal)
         return Start(inVisible);
     mPendingVisibility = inVisible;
-    const bool against = (mAttributes.mType == "hide" && inVisible) || (mAttributes.mType == "show" && !inVisible);
+    const bool against = (mAttributes.mType == AnimationVocabulary::kHideName && inVisible) ||
+                         (mAttributes.mType == AnimationVocabulary::kShowName && !inVisible);
     if (against)
         mShownState = inVisible;
     return against;
@@ -187,11 +209,11 @@ bool Animation::Start(bool inVisible)
     if (inVisible)
     {
         target->juce::Component::setVisible(true);
-        if (type == "show")
+        if (type == AnimationVocabulary::kShowName)
             return Play();
-        return type == "hide";
+        return type == AnimationVocabulary::kHideName;
     }
-    if (type == "hide")
+    if (type == AnimationVocabulary::kHideName)
         return Play();
     return true;
 }
@@ -214,7 +236,8 @@ void Animation::OnToggleStateChanged(SmartComponent& inComponent)
     if (button == nullptr || &inComponent != mTarget.getComponent())
         return;
     const bool on = button->GetToggleState();
-    if ((on && mAttributes.mType == "on") || (!on && mAttributes.mType == "off"))
+    if ((on && mAttributes.mType == AnimationVocabulary::kOnName) ||
+        (!on && mAttributes.mType == AnimationVocabulary::kOffName))
     {
         mCurrentFrame = 0;
         mStartTime = mLastFrameTime = NowNs();

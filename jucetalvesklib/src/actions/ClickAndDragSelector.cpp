@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
@@ -57,7 +58,8 @@ std::string NameOf(const juce::Component& inComponent)
 std::unique_ptr<ClickAndDragSelector> ClickAndDragSelector::Create(const Node& inNode, const std::string& inTitle,
                                                                    DeclarativeUI::SShared& ioShared)
 {
-    const std::string written = ioShared.GetRequiredAttribute("parent-name", &inNode, nullptr, {});
+    const std::string written = ioShared.GetRequiredAttribute(
+        SignalDispatcherVocabulary::kParentNameAttributeName, &inNode, nullptr, {});
     const auto found = ioShared.mComponents.find(ioShared.ExpandConstants(written));
     if (found == ioShared.mComponents.end() || found->second == nullptr)
         THROW_EXCEPTION("Parentcomponent " << written << " not found for ClickAndDragSelector " << inTitle);

@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
+#include "constants/AnimationVocabulary.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -11,9 +12,10 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-float Position(const rapidxml::xml_node<char>& inNode, const char* inName, DeclarativeUI::SShared& ioShared)
+float Position(const rapidxml::xml_node<char>& inNode, std::string_view inName,
+               DeclarativeUI::SShared& ioShared)
 {
-    const auto* attribute = inNode.first_attribute(inName);
+    const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     if (attribute == nullptr)
         return 0.0f;
     const double value = ArithmeticExpression::Evaluate(ioShared.ExpandConstants(attribute->value()), ioShared.mDoubleConstants);
@@ -32,10 +34,18 @@ std::unique_ptr<ComponentAnimator> ComponentAnimator::Create(const Node& inNode,
                   [&](const Node& inItem, SmartComponent& inComponent)
                   {
                       RelativeMove move;
-                      move.mInitialX = Position(inItem, "initial-pos-x", ioShared);
-                      move.mInitialY = Position(inItem, "initial-pos-y", ioShared);
-                      move.mFinalX = Position(inItem, "final-pos-x", ioShared);
-                      move.mFinalY = Position(inItem, "final-pos-y", ioShared);
+                      move.mInitialX = Position(
+                          inItem, AnimationVocabulary::kComponentAnimatorInitialPosXAttributeName,
+                          ioShared);
+                      move.mInitialY = Position(
+                          inItem, AnimationVocabulary::kComponentAnimatorInitialPosYAttributeName,
+                          ioShared);
+                      move.mFinalX = Position(
+                          inItem, AnimationVocabulary::kComponentAnimatorFinalPosXAttributeName,
+                          ioShared);
+                      move.mFinalY = Position(
+                          inItem, AnimationVocabulary::kComponentAnimatorFinalPosYAttributeName,
+                          ioShared);
                       self.mRelativeMoves[inComponent.getName().toStdString()] = move;
                   });
     return animator;
@@ -47,7 +57,8 @@ ComponentAnimator::ComponentAnimator(const std::string& inTitle, const LayoutAtt
     for (LayoutItem& item : Items())
         if (SmartComponent* c = item.mComponent.getComponent())
             c->SetLayoutMode(DeclarativeUI::kLayoutProportional);
-    RegisterSlot<void()>("animate", [this] { AnimateLayout(); });
+    RegisterSlot<void()>(AnimationVocabulary::kComponentAnimatorAnimateSlotName,
+                         [this] { AnimateLayout(); });
 }
 
 int ComponentAnimator::GetLayoutHeight()

@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
@@ -23,9 +24,9 @@ int32_t LeadingInt(const char* inText)
     return static_cast<int32_t>(std::strtol(inText, nullptr, 10));
 }
 
-std::string Text(const rapidxml::xml_node<char>& inNode, const char* inName)
+std::string Text(const rapidxml::xml_node<char>& inNode, std::string_view inName)
 {
-    const auto* attribute = inNode.first_attribute(inName);
+    const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     return attribute == nullptr ? std::string() : std::string(attribute->value(), attribute->value_size());
 }
 } // namespace
@@ -38,19 +39,29 @@ std::unique_ptr<CopySelector> CopySelector::Create(const Node& inNode, const std
     if (ids.empty() && parameters.mId != -1)
         ids.push_back(parameters.mId);
     CopySelectorSettings settings;
-    if (const auto* count = inNode.first_attribute("nb-components"))
+    if (const auto* count =
+            inNode.first_attribute(BlockGroupVocabulary::kNbComponentsAttributeName.data(),
+                                   BlockGroupVocabulary::kNbComponentsAttributeName.size()))
         settings.mComponents = LeadingInt(count->value());
-    if (const auto* show = inNode.first_attribute("show-on-copy"))
+    if (const auto* show =
+            inNode.first_attribute(BlockGroupVocabulary::kShowOnCopyAttributeName.data(),
+                                   BlockGroupVocabulary::kShowOnCopyAttributeName.size()))
         settings.mShowOnCopy = LeadingInt(show->value()) == 1;
-    settings.mTransactionName = Text(inNode, "transaction_name");
-    if (inNode.first_attribute("copy-text") != nullptr && inNode.first_attribute("copied-text") != nullptr &&
-        inNode.first_attribute("paste-text") != nullptr)
+    settings.mTransactionName = Text(inNode, BlockGroupVocabulary::kTransactionNameAttributeName);
+    if (inNode.first_attribute(BlockGroupVocabulary::kCopyTextAttributeName.data(),
+                               BlockGroupVocabulary::kCopyTextAttributeName.size()) != nullptr &&
+        inNode.first_attribute(BlockGroupVocabulary::kCopiedTextAttributeName.data(),
+                               BlockGroupVocabulary::kCopiedTextAttributeName.size()) != nullptr &&
+        inNode.first_attribute(BlockGroupVocabulary::kPasteTextAttributeName.data(),
+                               BlockGroupVocabulary::kPasteTextAttributeName.size()) != nullptr)
     {
-        settings.mCopyText = Text(inNode, "copy-text");
-        settings.mCopiedText = Text(inNode, "copied-text");
-        settings.mPasteText = Text(inNode, "paste-text");
+        settings.mCopyText = Text(inNode, BlockGroupVocabulary::kCopyTextAttributeName);
+        settings.mCopiedText = Text(inNode, BlockGroupVocabulary::kCopiedTextAttributeName);
+        settings.mPasteText = Text(inNode, BlockGroupVocabulary::kPasteTextAttributeName);
     }
-    if (const auto* reset = inNode.first_attribute("reset-to-first-index"))
+    if (const auto* reset =
+            inNode.first_attribute(BlockGroupVocabulary::kResetToFirstIndexAttributeName.data(),
+                                   BlockGroupVocabulary::kResetToFirstIndexAttributeName.size()))
         settings.mResetToFirstIndex = xml_tools::GetBoolAttribute(
             reset, "copyselector", ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants));
     if (settings.mComponents < 1)
@@ -59,7 +70,7 @@ std::unique_ptr<CopySelector> CopySelector::Create(const Node& inNode, const std
     auto selector =
         std::make_unique<CopySelector>(inTitle, ioShared.mControllerGenerator, ids, settings, inPresetManager);
     IterateChildNodes(
-        &inNode, ioShared, "component",
+        &inNode, ioShared, BlockGroupVocabulary::kCopySelectorComponentName,
         [&](Node& inChild)
         {
             const std::string name = ioShared.GetRequiredAttribute("name", &inChild, nullptr, {});
@@ -83,9 +94,9 @@ CopySelector::CopySelector(const std::string& inTitle, DeclarativeUI::IParameter
       mIds(inIds), mStatusBits(static_cast<size_t>(std::max(mSettings.mComponents, 0)), false),
       mPresetManager(inPresetManager)
 {
-    RegisterSignal("TrigCopy", &mTrigCopy);
-    RegisterSignal("TrigPaste", &mTrigPaste);
-    RegisterSlot<void()>("PasteDone", [this] { PasteDone(); });
+    RegisterSignal(BlockGroupVocabulary::kTrigCopySignalName, &mTrigCopy);
+    RegisterSignal(BlockGroupVocabulary::kTrigPasteSignalName, &mTrigPaste);
+    RegisterSlot<void()>(BlockGroupVocabulary::kPasteDoneSlotName, [this] { PasteDone(); });
 }
 
 CopySelector::~CopySelector()

@@ -7,6 +7,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ConverterVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -25,11 +26,8 @@ constexpr const char* kParamPrefix = "[discrete_param_converter]";
 
 int32_t TypeCode(const std::string& inText, const std::string& inPrefix)
 {
-    static const char* const kNames[] = {"string", "color", "int", "double", "string_int",
-                                         "int_int", "int_int_int", "double_double", "gradient"};
-    for (int32_t code = 0; code < 9; ++code)
-        if (inText == kNames[code])
-            return code;
+    if (const std::optional<int32_t> code = ConverterVocabulary::FindConverterValueType(inText))
+        return *code;
     THROW_EXCEPTION(inPrefix << " Unknown type " << inText);
 }
 
@@ -67,18 +65,31 @@ int32_t DiscreteSignalConverter::GetTypeAndChildrenInfo(const Node& inNode, cons
                                                         std::vector<ChildInfo>& outChildren)
 {
     outChildren.clear();
-    const int32_t type = TypeCode(ioShared.GetRequiredAttribute("type", &inNode, nullptr, {}), inPrefix);
+    const int32_t type =
+        TypeCode(ioShared.GetRequiredAttribute(ConverterVocabulary::kTypeAttributeName, &inNode,
+                                               nullptr, {}),
+                 inPrefix);
     IterateChildNodes(
-        &inNode, ioShared, "child",
+        &inNode, ioShared, ConverterVocabulary::kChildName,
         [&](Node& inChild)
         {
             ChildInfo info;
-            if (const auto* ignore = inChild.first_attribute("ignore");
+            if (const auto* ignore =
+                    inChild.first_attribute(ConverterVocabulary::kIgnoreAttributeName.data(),
+                                            ConverterVocabulary::kIgnoreAttributeName.size());
                 ignore != nullptr &&
-                xml_tools::GetBoolAttribute(ignore, "child", ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants)))
+                xml_tools::GetBoolAttribute(
+                    ignore, "child", ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants)))
             {
-                if (inChild.first_attribute("string") != nullptr || inChild.first_attribute("int") != nullptr ||
-                    inChild.first_attribute("color") != nullptr)
+                if (inChild.first_attribute(ConverterVocabulary::kStringAttributeName.data(),
+                                            ConverterVocabulary::kStringAttributeName.size()) !=
+                        nullptr ||
+                    inChild.first_attribute(ConverterVocabulary::kIntAttributeName.data(),
+                                            ConverterVocabulary::kIntAttributeName.size()) !=
+                        nullptr ||
+                    inChild.first_attribute(ConverterVocabulary::kColorAttributeName.data(),
+                                            ConverterVocabulary::kColorAttributeName.size()) !=
+                        nullptr)
                     THROW_EXCEPTION(inPrefix << " ignored child can't have a value." << inTitle);
                 info.mIgnored = true;
                 outChildren.push_back(info);
@@ -87,44 +98,61 @@ int32_t DiscreteSignalConverter::GetTypeAndChildrenInfo(const Node& inNode, cons
             switch (type)
             {
             case kConvertString:
-                info.mText = ioShared.GetRequiredAttribute("string", &inChild, nullptr, {});
+                info.mText = ioShared.GetRequiredAttribute(
+                    ConverterVocabulary::kStringAttributeName, &inChild, nullptr, {});
                 break;
             case kConvertColor:
             {
-                (void)ioShared.GetRequiredAttribute("color", &inChild, nullptr, {});
-                const juce::Colour colour =
-                    AColour::GetColourFromAttribute(inChild.first_attribute("color"), ioShared);
+                (void)ioShared.GetRequiredAttribute(ConverterVocabulary::kColorAttributeName,
+                                                    &inChild, nullptr, {});
+                const juce::Colour colour = AColour::GetColourFromAttribute(
+                    inChild.first_attribute(ConverterVocabulary::kColorAttributeName.data(),
+                                            ConverterVocabulary::kColorAttributeName.size()),
+                    ioShared);
                 info.mStyleText = colour.toDisplayString(true).toUpperCase().toStdString();
                 break;
             }
             case kConvertInt:
-                info.mInt1 = ReadInt("int", inChild, ioShared);
+                info.mInt1 =
+                    ReadInt(std::string(ConverterVocabulary::kIntAttributeName), inChild, ioShared);
                 break;
             case kConvertDouble:
-                info.mDouble1 = ReadReal("double", inChild, ioShared);
+                info.mDouble1 = ReadReal(std::string(ConverterVocabulary::kDoubleAttributeName),
+                                         inChild, ioShared);
                 break;
             case kConvertStringInt:
-                info.mText = ioShared.GetRequiredAttribute("string", &inChild, nullptr, {});
-                info.mInt1 = ReadInt("int", inChild, ioShared);
+                info.mText = ioShared.GetRequiredAttribute(
+                    ConverterVocabulary::kStringAttributeName, &inChild, nullptr, {});
+                info.mInt1 =
+                    ReadInt(std::string(ConverterVocabulary::kIntAttributeName), inChild, ioShared);
                 break;
             case kConvertIntInt:
-                info.mInt1 = ReadInt("int1", inChild, ioShared);
-                info.mInt2 = ReadInt("int2", inChild, ioShared);
+                info.mInt1 = ReadInt(std::string(ConverterVocabulary::kInt1AttributeName), inChild,
+                                     ioShared);
+                info.mInt2 = ReadInt(std::string(ConverterVocabulary::kInt2AttributeName), inChild,
+                                     ioShared);
                 break;
             case kConvertIntIntInt:
-                info.mInt1 = ReadInt("int1", inChild, ioShared);
-                info.mInt2 = ReadInt("int2", inChild, ioShared);
-                info.mInt3 = ReadInt("int3", inChild, ioShared);
+                info.mInt1 = ReadInt(std::string(ConverterVocabulary::kInt1AttributeName), inChild,
+                                     ioShared);
+                info.mInt2 = ReadInt(std::string(ConverterVocabulary::kInt2AttributeName), inChild,
+                                     ioShared);
+                info.mInt3 = ReadInt(std::string(ConverterVocabulary::kInt3AttributeName), inChild,
+                                     ioShared);
                 break;
             case kConvertDoubleDouble:
-                info.mDouble1 = ReadReal("double1", inChild, ioShared);
-                info.mDouble2 = ReadReal("double2", inChild, ioShared);
+                info.mDouble1 = ReadReal(std::string(ConverterVocabulary::kDouble1AttributeName),
+                                         inChild, ioShared);
+                info.mDouble2 = ReadReal(std::string(ConverterVocabulary::kDouble2AttributeName),
+                                         inChild, ioShared);
                 break;
             default:
             {
                 Gradient gradient;
-                gradient.InitFromAttribute(ioShared.GetRequiredAttribute("gradient", &inChild, nullptr, {}),
-                                           &ioShared);
+                gradient.InitFromAttribute(
+                    ioShared.GetRequiredAttribute(ConverterVocabulary::kGradientAttributeName,
+                                                  &inChild, nullptr, {}),
+                    &ioShared);
                 info.mStyleText = gradient.StopsToText();
                 break;
             }
@@ -137,12 +165,10 @@ int32_t DiscreteSignalConverter::GetTypeAndChildrenInfo(const Node& inNode, cons
 
 std::string DiscreteSignalConverter::GetSignalName(int32_t inType, const std::string& inPrefix)
 {
-    static const char* const kSignals[] = {"StringChanged",    "ColorChanged",        "IntChanged",
-                                           "DoubleChanged",    "StringIntChanged",    "IntIntChanged",
-                                           "IntIntIntChanged", "DoubleDoubleChanged", "GradientChanged"};
     if (inType < 0 || inType > 8)
         THROW_EXCEPTION(inPrefix << " Unknown type ");
-    return kSignals[inType];
+    return std::string(
+        ConverterVocabulary::kConverterValueTypes[static_cast<size_t>(inType)].mChangedSignal);
 }
 
 std::unique_ptr<DiscreteSignalConverter> DiscreteSignalConverter::Create(const Node& inNode,
@@ -155,7 +181,8 @@ std::unique_ptr<DiscreteSignalConverter> DiscreteSignalConverter::Create(const N
     if (inElementName != "discrete_constant_converter")
         return std::make_unique<DiscreteSignalConverter>(inTitle, type, std::move(children));
     const auto count = static_cast<int32_t>(children.size());
-    const int32_t constant = ReadInt("constant", inNode, ioShared);
+    const int32_t constant =
+        ReadInt(std::string(ConverterVocabulary::kConstantAttributeName), inNode, ioShared);
     if (constant > count)
         THROW_EXCEPTION("attribute constant too big: " << constant << " (max " << count << ")");
     if (constant < 0)
@@ -169,8 +196,9 @@ DiscreteSignalConverter::DiscreteSignalConverter(const std::string& inTitle, int
                                                  std::vector<ChildInfo> inChildren)
     : ISmartComponentListener(inTitle), mType(inType), mChildren(std::move(inChildren))
 {
-    RegisterSlot<void(int)>("Convert", [this](int inIndex) { Convert(inIndex); });
-    RegisterSlot<void()>("ConvertVoid",
+    RegisterSlot<void(int)>(ConverterVocabulary::kConvertSlotName,
+                            [this](int inIndex) { Convert(inIndex); });
+    RegisterSlot<void()>(ConverterVocabulary::kConvertVoidSlotName,
                          [this]
                          {
                              for (size_t i = 0; i < mChildren.size(); ++i)
@@ -184,27 +212,28 @@ DiscreteSignalConverter::DiscreteSignalConverter(const std::string& inTitle, int
         return &mChildren[static_cast<size_t>(inIndex)];
     };
     if (mType == kConvertString)
-        RegisterSlot<void(const std::string&, int)>("ChangeChildValue",
+        RegisterSlot<void(const std::string&, int)>(ConverterVocabulary::kChangeChildValueSlotName,
                                                     [entry](const std::string& inText, int inIndex)
                                                     {
                                                         if (ChildInfo* child = entry(inIndex))
                                                             child->mText = inText;
                                                     });
     else if (mType == kConvertColor)
-        RegisterSlot<void(const std::string&, int)>("ChangeChildValue",
+        RegisterSlot<void(const std::string&, int)>(ConverterVocabulary::kChangeChildValueSlotName,
                                                     [entry](const std::string& inText, int inIndex)
                                                     {
                                                         if (ChildInfo* child = entry(inIndex))
                                                             child->mStyleText = inText;
                                                     });
     else if (mType == kConvertInt)
-        RegisterSlot<void(int, int)>("ChangeChildValue",
+        RegisterSlot<void(int, int)>(ConverterVocabulary::kChangeChildValueSlotName,
                                      [entry](int inValue, int inIndex)
                                      {
                                          if (ChildInfo* child = entry(inIndex))
                                              child->mInt1 = inValue;
                                      });
-    RegisterSlot<void(int)>("SetDisabled", [this](int inValue) { mEnabled = inValue <= 0; });
+    RegisterSlot<void(int)>(ConverterVocabulary::kSetDisabledSlotName,
+                            [this](int inValue) { mEnabled = inValue <= 0; });
 }
 
 bool DiscreteSignalConverter::CreateSignal(const std::string& inName)
@@ -216,23 +245,23 @@ bool DiscreteSignalConverter::CreateSignal(const std::string& inName)
         RegisterSignal(inName, ioSignal.get());
         return true;
     };
-    if (inName == "StringChanged")
+    if (inName == ConverterVocabulary::kStringChangedSignalName)
         return make(mStringChanged);
-    if (inName == "ColorChanged")
+    if (inName == ConverterVocabulary::kColorChangedSignalName)
         return make(mColorChanged);
-    if (inName == "IntChanged")
+    if (inName == ConverterVocabulary::kIntChangedSignalName)
         return make(mIntChanged);
-    if (inName == "DoubleChanged")
+    if (inName == ConverterVocabulary::kDoubleChangedSignalName)
         return make(mDoubleChanged);
-    if (inName == "StringIntChanged")
+    if (inName == ConverterVocabulary::kStringIntChangedSignalName)
         return make(mStringIntChanged);
-    if (inName == "IntIntChanged")
+    if (inName == ConverterVocabulary::kIntIntChangedSignalName)
         return make(mIntIntChanged);
-    if (inName == "IntIntIntChanged")
+    if (inName == ConverterVocabulary::kIntIntIntChangedSignalName)
         return make(mIntIntIntChanged);
-    if (inName == "DoubleDoubleChanged")
+    if (inName == ConverterVocabulary::kDoubleDoubleChangedSignalName)
         return make(mDoubleDoubleChanged);
-    if (inName == "GradientChanged")
+    if (inName == ConverterVocabulary::kGradientChangedSignalName)
         return make(mGradientChanged);
     return Signals::CreateSignal(inName);
 }
@@ -243,7 +272,9 @@ bool DiscreteSignalConverter::ConnectFromSignal(DeclarativeUI::Signals& ioSource
     if (!ioSource.GetSignal(inSignal, entry))
         THROW_EXCEPTION("this signal is not registered: " << inSignal);
     return SignalConnector(ioSource, *this)
-        .Connect(inSignal, entry.mType == DeclarativeUI::e_void_void ? "ConvertVoid" : "Convert");
+        .Connect(inSignal, std::string(entry.mType == DeclarativeUI::e_void_void
+                                           ? ConverterVocabulary::kConvertVoidSlotName
+                                           : ConverterVocabulary::kConvertSlotName));
 }
 
 bool DiscreteSignalConverter::ConnectToSlot(DeclarativeUI::Slots& ioTarget, const std::string& inSlot)
@@ -303,7 +334,9 @@ std::unique_ptr<DiscreteParamConverter> DiscreteParamConverter::Create(const Nod
     const int32_t type = GetTypeAndChildrenInfo(inNode, inTitle, kParamPrefix, ioShared, children);
     auto converter = std::make_unique<DiscreteParamConverter>(inTitle, ioShared.mControllerGenerator, id, type,
                                                               std::move(children));
-    if (const auto* flag = inNode.first_attribute("signal_on_param_changed"))
+    if (const auto* flag =
+            inNode.first_attribute(ConverterVocabulary::kSignalOnParamChangedAttributeName.data(),
+                                   ConverterVocabulary::kSignalOnParamChangedAttributeName.size()))
         converter->mSignalOnParamChanged = xml_tools::GetBoolAttribute(
             flag, "discrete_param_converter", ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants));
     return converter;
@@ -329,10 +362,14 @@ DiscreteParamConverter::DiscreteParamConverter(const std::string& inTitle,
         SetChildren(std::move(entries));
     }
     CheckNbDiscreteValues(mParamId, static_cast<int32_t>(GetChildren().size()));
-    RegisterSlot<void(int)>("SetParamValue", [this](int inIndex) { SetParamValue(inIndex); });
+    RegisterSlot<void(int)>(ConverterVocabulary::kSetParamValueSlotName,
+                            [this](int inIndex) { SetParamValue(inIndex); });
     for (int32_t i = 0; i < count; ++i)
-        RegisterSlot<void()>("SetParamValue_" + std::to_string(i), [this, i] { SetParamValue(i); });
-    RegisterSlot<void()>("ConvertAndSignalParam", [this] { ConvertAndSignalParam(); });
+        RegisterSlot<void()>(std::string(ConverterVocabulary::kSetParamValueSlotName) + "_" +
+                                 std::to_string(i),
+                             [this, i] { SetParamValue(i); });
+    RegisterSlot<void()>(ConverterVocabulary::kConvertAndSignalParamSlotName,
+                         [this] { ConvertAndSignalParam(); });
 }
 
 void DiscreteParamConverter::SetParamValue(int inIndex)

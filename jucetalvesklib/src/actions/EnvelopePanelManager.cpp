@@ -5,6 +5,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
@@ -94,14 +95,17 @@ void PanelManagerBase::onAllGUILoaded()
 std::unique_ptr<EnvelopePanelManager> EnvelopePanelManager::Create(const Node& inNode, const std::string& inTitle,
                                                                    DeclarativeUI::SShared& ioShared)
 {
-    auto manager = std::make_unique<EnvelopePanelManager>(inTitle, ioShared.mControllerGenerator,
-                                                          ReadIds(inNode, inTitle, ioShared),
-                                                          Count(inNode.first_attribute("nb-env"), ioShared));
+    auto manager = std::make_unique<EnvelopePanelManager>(
+        inTitle, ioShared.mControllerGenerator, ReadIds(inNode, inTitle, ioShared),
+        Count(inNode.first_attribute(BlockGroupVocabulary::kNbEnvAttributeName.data(),
+                                     BlockGroupVocabulary::kNbEnvAttributeName.size()),
+              ioShared));
     IterateChildNodes(
         &inNode, ioShared,
         [&](Node& inChild)
         {
-            if (std::string(inChild.name(), inChild.name_size()) != "panel")
+            if (std::string(inChild.name(), inChild.name_size()) !=
+                BlockGroupVocabulary::kPanelName)
                 return;
             SmartComponent* panel = FindPanel(inChild, ioShared, "[Env Panel Manager]");
             if (manager->mPanels.size() >= 3)

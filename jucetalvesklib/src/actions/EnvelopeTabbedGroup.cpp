@@ -3,6 +3,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 
@@ -23,14 +24,16 @@ std::unique_ptr<EnvelopeTabbedGroup> EnvelopeTabbedGroup::Create(const Node& inN
     if (ids.empty() && inNode.first_attribute("param") != nullptr)
         ids.push_back(parameters.mId);
     bool synced = true;
-    if (const auto* flag = XMLUtils::FindAttribute("synced-param", &inNode, ioShared.GetStyleNode(&inNode)))
+    if (const auto* flag = XMLUtils::FindAttribute(BlockGroupVocabulary::kSyncedParamAttributeName,
+                                                   &inNode, ioShared.GetStyleNode(&inNode)))
         synced = xml_tools::GetBoolAttribute(flag, "env_tabbed_group");
     auto group = std::make_unique<EnvelopeTabbedGroup>(inTitle, ioShared.mControllerGenerator, ids, synced);
     IterateChildNodes(
         &inNode, ioShared,
         [&](Node& inChild)
         {
-            if (std::string(inChild.name(), inChild.name_size()) != "envelope")
+            if (std::string(inChild.name(), inChild.name_size()) !=
+                BlockGroupVocabulary::kEnvelopeName)
                 return;
             const std::string name = ioShared.GetRequiredAttribute("component", &inChild, nullptr, {});
             SmartComponent* root = ioShared.mRootComponent;

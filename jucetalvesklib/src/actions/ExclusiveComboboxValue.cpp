@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basictools/exception/CException.h"
+#include "constants/ConverterVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
@@ -35,7 +36,9 @@ std::unique_ptr<ExclusiveComboboxValue> ExclusiveComboboxValue::Create(const Nod
             action->AddTarget(dynamic_cast<Combobox*>(found->second));
         },
         0);
-    if (const auto* values = inNode.first_attribute("non-excl-values"))
+    if (const auto* values =
+            inNode.first_attribute(ConverterVocabulary::kNonExclValuesAttributeName.data(),
+                                   ConverterVocabulary::kNonExclValuesAttributeName.size()))
     {
         const std::string text(values->value(), values->value_size());
         size_t start = 0;

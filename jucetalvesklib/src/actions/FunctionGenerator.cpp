@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/AnimationVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -46,42 +47,46 @@ FunctionGeneratorAttributes FunctionGenerator::ReadAttributes(const Node& inNode
                                                               const DeclarativeUI::SShared& inShared)
 {
     const std::string element(inNode.name(), inNode.name_size());
-    const auto required = [&](const char* inName)
+    const auto required = [&](std::string_view inName)
     { return inShared.GetRequiredAttribute(inName, &inNode, nullptr, element); };
-    const auto optional = [&](const char* inName) -> std::optional<std::string>
+    const auto optional = [&](std::string_view inName) -> std::optional<std::string>
     {
         if (XMLUtils::FindAttribute(inName, &inNode, nullptr) == nullptr)
             return std::nullopt;
         return required(inName);
     };
     FunctionGeneratorAttributes attributes;
-    attributes.mIncrementTime = FunctionGeneratorToInt(LeadingNumber(required("increment-time")));
-    attributes.mFunctionTime = FunctionGeneratorToInt(LeadingNumber(required("function-time")));
+    attributes.mIncrementTime = FunctionGeneratorToInt(
+        LeadingNumber(required(AnimationVocabulary::kIncrementTimeAttributeName)));
+    attributes.mFunctionTime = FunctionGeneratorToInt(
+        LeadingNumber(required(AnimationVocabulary::kFunctionTimeAttributeName)));
     // Nothing can tick every 0 ms: the period would divide by it.
     if (attributes.mIncrementTime <= 0 ||
         attributes.mIncrementTime >= attributes.mFunctionTime / 2)
         THROW_EXCEPTION("Invalid increment time for this action");
-    const std::string type = required("function-type");
+    const std::string type = required(AnimationVocabulary::kFunctionTypeAttributeName);
     static const char* const sTypes[] = {"square",    "linear",    "exponential", "sine",
                                          "cosine",    "pure-sine", "pure-cosine", "random"};
     const auto found = std::find(std::begin(sTypes), std::end(sTypes), type);
     if (found == std::end(sTypes))
         THROW_EXCEPTION("Invalid function type : " << type);
     attributes.mFunctionType = static_cast<int32_t>(found - std::begin(sTypes));
-    if (const auto* reverse = XMLUtils::FindAttribute("reverse", &inNode, nullptr))
+    if (const auto* reverse = XMLUtils::FindAttribute(
+            AnimationVocabulary::kFunctionGeneratorReverseAttributeName, &inNode, nullptr))
         attributes.mReverse = xml_tools::GetBoolAttribute(reverse, element);
-    if (const auto maxTime = optional("max-time"))
+    if (const auto maxTime = optional(AnimationVocabulary::kMaxTimeAttributeName))
         attributes.mMaxTime = FunctionGeneratorToInt(LeadingNumber(*maxTime));
-    if (const auto minValue = optional("min-val"))
+    if (const auto minValue = optional(AnimationVocabulary::kMinValAttributeName))
     {
         const auto minimum = static_cast<float>(LeadingNumber(*minValue));
-        const auto maximum = static_cast<float>(LeadingNumber(required("max-val")));
+        const auto maximum =
+            static_cast<float>(LeadingNumber(required(AnimationVocabulary::kMaxValAttributeName)));
         if (maximum < minimum)
             THROW_EXCEPTION("Invalid range : min is higher than max");
         attributes.mMinValue = std::max(minimum, 0.0f);
         attributes.mMaxValue = std::min(maximum, 1.0f);
     }
-    else if (const auto maxValue = optional("max-val"))
+    else if (const auto maxValue = optional(AnimationVocabulary::kMaxValAttributeName))
         attributes.mMaxValue = std::min(static_cast<float>(LeadingNumber(*maxValue)), 1.0f);
     return attributes;
 }

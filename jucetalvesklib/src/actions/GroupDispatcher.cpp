@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
@@ -34,8 +35,8 @@ void SetStroke(SmartComponent& ioComponent, juce::Colour inColour, float inDash)
 
 juce::uint32 GroupDispatcher::GroupColour(int32_t inGroup)
 {
-    static constexpr juce::uint32 kColours[] = {0xff5e5e62u, 0xff28c897u, 0xffec9cf9u, 0xff46c6f5u, 0xffff9187u};
-    return IsGroup(inGroup) ? kColours[inGroup] : kColours[0];
+    const auto& colours = BlockGroupVocabulary::kGroupColours;
+    return IsGroup(inGroup) ? colours[static_cast<size_t>(inGroup)] : colours[0];
 }
 
 std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const Node& inNode, const std::string& inTitle,
@@ -43,7 +44,7 @@ std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const Node& inNode, con
 {
     std::vector<GroupEntry> entries;
     IterateChildNodes(
-        &inNode, ioShared, "node",
+        &inNode, ioShared, BlockGroupVocabulary::kNodeName,
         [&](Node& inChild)
         {
             std::string nodeName;
@@ -56,7 +57,7 @@ std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const Node& inNode, con
                                                       << " does not have a parameter ");
             GroupEntry entry{id, {}};
             IterateChildNodes(
-                &inChild, ioShared, "component",
+                &inChild, ioShared, BlockGroupVocabulary::kGroupDispatcherComponentName,
                 [&](Node& inComponent)
                 {
                     const std::string name = ioShared.ExpandConstants(
@@ -87,21 +88,26 @@ GroupDispatcher::GroupDispatcher(const std::string& inTitle, DeclarativeUI::IPar
     : ISmartComponentListener(inTitle), IViewControlled(inGenerator, IdsOf(inEntries), nullptr),
       mEntries(std::move(inEntries))
 {
-    RegisterSignal("GroupChanged", &mGroupChanged);
-    RegisterSignal("SelectGroup", &mSelectGroup);
-    RegisterSignal("GroupIsNonEmpty", &mGroupIsNonEmpty);
-    RegisterSignal("GroupIsEmpty", &mGroupIsEmpty);
-    RegisterSlot<void(int)>("CurrentGroupNumberChanged", [this](int inGroup) { SetCurrentGroup(inGroup); });
-    RegisterSlot<void()>("ClearGroup", [this] { ClearGroup(mCurrentGroup); });
-    RegisterSlot<void(int)>("ClearGroupInt", [this](int inGroup) { ClearGroup(inGroup); });
-    RegisterSlot<void(int)>("EditModeChanged", [this](int inMode) { SetEditMode(inMode != 0); });
-    RegisterSlot<void(int)>("RefreshGroup",
+    RegisterSignal(BlockGroupVocabulary::kGroupChangedSignalName, &mGroupChanged);
+    RegisterSignal(BlockGroupVocabulary::kSelectGroupSignalName, &mSelectGroup);
+    RegisterSignal(BlockGroupVocabulary::kGroupIsNonEmptySignalName, &mGroupIsNonEmpty);
+    RegisterSignal(BlockGroupVocabulary::kGroupIsEmptySignalName, &mGroupIsEmpty);
+    RegisterSlot<void(int)>(BlockGroupVocabulary::kCurrentGroupNumberChangedSlotName,
+                            [this](int inGroup) { SetCurrentGroup(inGroup); });
+    RegisterSlot<void()>(BlockGroupVocabulary::kClearGroupSlotName,
+                         [this] { ClearGroup(mCurrentGroup); });
+    RegisterSlot<void(int)>(BlockGroupVocabulary::kClearGroupIntSlotName,
+                            [this](int inGroup) { ClearGroup(inGroup); });
+    RegisterSlot<void(int)>(BlockGroupVocabulary::kEditModeChangedSlotName,
+                            [this](int inMode) { SetEditMode(inMode != 0); });
+    RegisterSlot<void(int)>(BlockGroupVocabulary::kRefreshGroupSlotName,
                             [this](int inEntry)
                             {
                                 if (inEntry >= 0 && static_cast<size_t>(inEntry) < mEntries.size())
                                     mGroupChanged(inEntry, GroupOf(mEntries[static_cast<size_t>(inEntry)]));
                             });
-    RegisterSlot<void()>("RefreshEmptyness", [this] { RecountGroups(); });
+    RegisterSlot<void()>(BlockGroupVocabulary::kRefreshEmptynessSlotName,
+                         [this] { RecountGroups(); });
     for (const GroupEntry& entry : mEntries)
         for (SmartComponent* component : entry.mComponents)
             component->AddListener(this);

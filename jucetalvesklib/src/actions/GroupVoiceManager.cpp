@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
@@ -20,18 +21,22 @@ std::unique_ptr<GroupVoiceManager> GroupVoiceManager::Create(const Node& inNode,
                                                              DeclarativeUI::SShared& ioShared,
                                                              IPresetManager* inPresetManager)
 {
-    if (inNode.first_attribute("nb-voices") == nullptr)
+    if (inNode.first_attribute(SignalDispatcherVocabulary::kNbVoicesAttributeName.data(),
+                               SignalDispatcherVocabulary::kNbVoicesAttributeName.size()) ==
+        nullptr)
         THROW_EXCEPTION("Attribute (nb-voices) required not defined");
     const int32_t voices = XMLUtils::GetIntAttributeWithVariables(
-        "nb-voices", &inNode, nullptr, 0, ExpressionVariables(ioShared.mDoubleConstants),
-        std::numeric_limits<int32_t>::max());
+        SignalDispatcherVocabulary::kNbVoicesAttributeName, &inNode, nullptr, 0,
+        ExpressionVariables(ioShared.mDoubleConstants), std::numeric_limits<int32_t>::max());
     const auto parameters = DeclarativeUI::GetParametersAttributes(&inNode, inTitle, ioShared, "param");
     const int32_t id = parameters.mIds.empty() ? parameters.mId : parameters.mIds.front();
     if (id == -1)
         THROW_EXCEPTION("Attribute (param) required not defined");
     auto manager =
         std::make_unique<GroupVoiceManager>(inTitle, voices, inPresetManager, ioShared.mControllerGenerator, id);
-    if (const auto* prefix = inNode.first_attribute("group-prefix"))
+    if (const auto* prefix =
+            inNode.first_attribute(SignalDispatcherVocabulary::kGroupPrefixAttributeName.data(),
+                                   SignalDispatcherVocabulary::kGroupPrefixAttributeName.size()))
         manager->SetGroupPrefix(std::string(prefix->value(), prefix->value_size()));
     IterateChildNodes(
         &inNode, ioShared, "children",
@@ -67,8 +72,10 @@ GroupVoiceManager::GroupVoiceManager(const std::string& inTitle, int32_t inVoice
     : ISmartComponentListener(inTitle + "_Listener"), IViewControlled(inGenerator, inParamId, nullptr),
       mPresetManager(inPresetManager), mVoiceCount(inVoices), mParamId(inParamId)
 {
-    RegisterSignal("CurrentEditedGroupChanged", &mCurrentEditedGroupChanged);
-    RegisterSlot<void()>("EditGroup1", [this] { onAllGUILoaded(); });
+    RegisterSignal(SignalDispatcherVocabulary::kCurrentEditedGroupChangedSignalName,
+                   &mCurrentEditedGroupChanged);
+    RegisterSlot<void()>(SignalDispatcherVocabulary::kEditGroup1SlotName,
+                         [this] { onAllGUILoaded(); });
 }
 
 GroupVoiceManager::~GroupVoiceManager()

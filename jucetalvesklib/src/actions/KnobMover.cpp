@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basictools/exception/CException.h"
+#include "constants/AnimationVocabulary.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -85,9 +86,12 @@ void FakeComponent::Draw(juce::Graphics& ioGraphics)
 std::unique_ptr<KnobMover> KnobMover::Create(const Node& inNode, const std::string& inTitle, SmartComponent& ioOverlay,
                                              DeclarativeUI::SShared& ioShared)
 {
-    const int32_t duration = Widgets::LeadingDecimal(Required(inNode, "time-ms", ioShared));
-    const int32_t steps = Widgets::LeadingDecimal(Required(inNode, "nb-step", ioShared));
-    const std::string type = Required(inNode, "type", ioShared);
+    const int32_t duration = Widgets::LeadingDecimal(
+        Required(inNode, AnimationVocabulary::kKnobMoverTimeMsAttributeName.data(), ioShared));
+    const int32_t steps = Widgets::LeadingDecimal(
+        Required(inNode, AnimationVocabulary::kKnobMoverNbStepAttributeName.data(), ioShared));
+    const std::string type =
+        Required(inNode, AnimationVocabulary::kKnobMoverTypeAttributeName.data(), ioShared);
     auto mover = std::make_unique<KnobMover>(inTitle, ioOverlay, duration, steps, type);
     mover->GetComponents(inNode, ioShared);
     return mover;
@@ -98,15 +102,15 @@ KnobMover::KnobMover(const std::string& inTitle, SmartComponent& ioOverlay, int3
     : ISmartComponentListener(inTitle), mOverlay(&ioOverlay), mDuration(inDuration), mStepCount(inStepCount),
       mType(inType), mTimer(std::make_unique<ClockTimer>([this] { Tick(); }, inClock))
 {
-    if (mType != "show" && mType != "hide")
+    if (mType != AnimationVocabulary::kShowName && mType != AnimationVocabulary::kHideName)
         THROW_EXCEPTION("Invalid type for knob mover: valid types are 'show' and 'hide'.");
     if (mStepCount < 1)
         THROW_EXCEPTION("[knob-mover] " << inTitle << ": nb-step must be at least 1");
     ioOverlay.AddListener(this);
-    RegisterSignal("AnimationEnded", &mEnded);
-    RegisterSignal("AnimationLastStep", &mLastStep);
-    RegisterSlot<void()>("StartAnimation", [this] { Start(); });
-    RegisterSlot<void()>("StopAnimation", [this] { mTimer->Stop(); });
+    RegisterSignal(AnimationVocabulary::kKnobMoverAnimationEndedSignalName, &mEnded);
+    RegisterSignal(AnimationVocabulary::kKnobMoverAnimationLastStepSignalName, &mLastStep);
+    RegisterSlot<void()>(AnimationVocabulary::kStartAnimationSlotName, [this] { Start(); });
+    RegisterSlot<void()>(AnimationVocabulary::kStopAnimationSlotName, [this] { mTimer->Stop(); });
 }
 
 KnobMover::~KnobMover()
@@ -177,7 +181,7 @@ void KnobMover::Start()
     SmartComponent* overlay = mOverlay.getComponent();
     if (overlay == nullptr)
         return;
-    const bool show = mType == "show";
+    const bool show = mType == AnimationVocabulary::kShowName;
     for (auto& proxy : mFakeSliders)
     {
         const float p = DisplayPosition(proxy->mReal.getComponent());
@@ -217,7 +221,7 @@ void KnobMover::Tick()
     for (auto& proxy : mFakeSliders)
         proxy->mCurrentValue += (proxy->mTargetValue - proxy->mStartValue) / static_cast<float>(n);
     float x = static_cast<float>(mTickCount) / static_cast<float>(n);
-    if (mType == "hide")
+    if (mType == AnimationVocabulary::kHideName)
         x = 1.0f - x;
     const float alpha = std::clamp(std::round(x * 255.0f), 0.0f, 255.0f) / 255.0f;
     for (auto& proxy : mFakeComponents)

@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
+#include "constants/ConverterVocabulary.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -24,19 +25,24 @@ LinkedComponentParamDispatcher::Create(const Node& inNode, const std::string& in
         return attribute == nullptr ? std::string() : ioShared.ExpandConstants(attribute->value());
     };
     LinkedDispatchSettings settings;
-    settings.mSignalMode = text("update-mode") == "signal";
-    if (inNode.first_attribute("param_prefix") == nullptr)
+    settings.mSignalMode = text(ConverterVocabulary::kUpdateModeAttributeName.data()) ==
+                           ConverterVocabulary::kSignalUpdateModeName;
+    if (inNode.first_attribute(ConverterVocabulary::kParamPrefixAttributeName.data(),
+                               ConverterVocabulary::kParamPrefixAttributeName.size()) == nullptr)
         THROW_EXCEPTION(kPrefix << "Missing attribute param_prefix");
-    const std::string prefix = text("param_prefix");
-    const std::string suffix = text("param_suffix");
-    if (inNode.first_attribute("params_count") == nullptr)
+    const std::string prefix = text(ConverterVocabulary::kParamPrefixAttributeName.data());
+    const std::string suffix = text(ConverterVocabulary::kParamSuffixAttributeName.data());
+    if (inNode.first_attribute(ConverterVocabulary::kParamsCountAttributeName.data(),
+                               ConverterVocabulary::kParamsCountAttributeName.size()) == nullptr)
         THROW_EXCEPTION(kPrefix << "Missing attribute params_count");
-    const double count = ArithmeticExpression::Evaluate(text("params_count"), ioShared.mDoubleConstants);
+    const double count = ArithmeticExpression::Evaluate(
+        text(ConverterVocabulary::kParamsCountAttributeName.data()), ioShared.mDoubleConstants);
     if (!(count >= 1.0) || count > kMaxMembers)
-        THROW_EXCEPTION(kPrefix << inTitle << ": params_count must be 1 to " << kMaxMembers << ", not "
-                                << text("params_count"));
-    settings.mAbsoluteLink = text("absolute_link") == "1";
-    settings.mKeepDifference = text("keep_diff") == "1";
+        THROW_EXCEPTION(kPrefix << inTitle << ": params_count must be 1 to " << kMaxMembers
+                                << ", not "
+                                << text(ConverterVocabulary::kParamsCountAttributeName.data()));
+    settings.mAbsoluteLink = text(ConverterVocabulary::kAbsoluteLinkAttributeName.data()) == "1";
+    settings.mKeepDifference = text(ConverterVocabulary::kKeepDiffAttributeName.data()) == "1";
     std::vector<int32_t> ids;
     for (int32_t j = 1; j <= static_cast<int32_t>(count); ++j)
     {
@@ -57,11 +63,13 @@ LinkedComponentParamDispatcher::LinkedComponentParamDispatcher(
     : ISmartComponentListener(inTitle), IViewControlled(inGenerator, inIds, nullptr), mIds(inIds),
       mSettings(inSettings)
 {
-    RegisterSignal("lcpd_updateparam", &mUpdateParam);
-    RegisterSlot<void(int, int)>("LinkedComponentParamDispatcherStatus",
-                                 [this](int inIndex, int inStatus) { SetStatus(inIndex, inStatus); });
-    RegisterSlot<void(int, float)>("lcpdParamChanged",
-                                   [this](int inParamId, float inValue) { OnParamChanged(inParamId, inValue); });
+    RegisterSignal(ConverterVocabulary::kLcpdUpdateparamSignalName, &mUpdateParam);
+    RegisterSlot<void(int, int)>(ConverterVocabulary::kLinkedComponentParamDispatcherStatusSlotName,
+                                 [this](int inIndex, int inStatus)
+                                 { SetStatus(inIndex, inStatus); });
+    RegisterSlot<void(int, float)>(ConverterVocabulary::kLcpdParamChangedSlotName,
+                                   [this](int inParamId, float inValue)
+                                   { OnParamChanged(inParamId, inValue); });
 }
 
 float LinkedComponentParamDispatcher::ValueOf(int32_t inParamId) const

@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DialogVocabulary.h"
 #include "constants/EffectPedalVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
@@ -270,8 +271,8 @@ void LocalPresetComboboxBrowser::InitAfterAllGUILoaded(SShared& ioShared)
         THROW_EXCEPTION("Local Preset Combo Browser : no manager linked.");
     InitPopups(&ioShared.GetRequiredComponentAs<Dialogs::TextInputPopup>("TextInputPopup",
                                                                          "localpresetcombobrowser"),
-               &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>("MessagePopup",
-                                                                        "localpresetcombobrowser"));
+               &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>(
+                   DialogVocabulary::kMessagePopupName, "localpresetcombobrowser"));
 }
 
 void LocalPresetComboboxBrowser::InitPopups(Dialogs::TextInputPopup* inTextInput,

@@ -11,6 +11,8 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ModulationManagerVocabulary.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
@@ -94,18 +96,18 @@ public:
     void Read(const rapidxml::xml_node<char>& inChild)
     {
         const std::string element(inChild.name(), inChild.name_size());
-        if (element == "src")
+        if (element == ModulationManagerVocabulary::kSrcName)
         {
             ReadSource(inChild);
             ++mSources;
         }
-        else if (element == "dest")
+        else if (element == ModulationManagerVocabulary::kDestName)
         {
             ReadDest(inChild, mAttributes.mNbDest);
             ++mAttributes.mNbDest;
             ++mDests;
         }
-        else if (element == "misc")
+        else if (element == ModulationManagerVocabulary::kMiscName)
             ReadMisc(inChild);
     }
     size_t mSources = 0;
@@ -120,7 +122,8 @@ private:
         const int32_t scIndex = XMLUtils::GetIntAttributeWithVariables(
             "sc-amount-param-index", &inNode, nullptr, 0, Variables(), std::numeric_limits<int32_t>::max());
         const int32_t group = XMLUtils::GetIntAttributeWithVariables(
-            "group", &inNode, nullptr, 0, Variables(), std::numeric_limits<int32_t>::max());
+            ModulationManagerVocabulary::kGroupAttributeName, &inNode, nullptr, 0, Variables(),
+            std::numeric_limits<int32_t>::max());
         for (const std::string& value : AllValues(inNode, "title", mShared))
             for (const std::string& name : Split(value, ','))
                 mAttributes.mSrcTitles.push_back(
@@ -184,15 +187,22 @@ private:
                              kCreateWhere, __LINE__);
         if (!hasAttributes)
         {
-            IterateChildNodes(&inNode, mShared, "dest",
-                              [&](rapidxml::xml_node<char>& inChild) { ReadDest(inChild, inIndex); }, 0);
+            IterateChildNodes(
+                &inNode, mShared, ModulationManagerVocabulary::kDestName,
+                [&](rapidxml::xml_node<char>& inChild) { ReadDest(inChild, inIndex); }, 0);
             return;
         }
         bool onlyOneSrc = false;
-        if (const auto* only = inNode.first_attribute("only-one-src"); only != nullptr)
+        if (const auto* only = inNode.first_attribute(
+                ModulationManagerVocabulary::kOnlyOneSrcAttributeName.data(),
+                ModulationManagerVocabulary::kOnlyOneSrcAttributeName.size());
+            only != nullptr)
             onlyOneSrc = xml_tools::GetBoolAttribute(only, inNode.name(), Variables());
         std::array<int32_t, 3> groups{0, 0, 0};
-        if (const auto* group = inNode.first_attribute("group"); group != nullptr)
+        if (const auto* group =
+                inNode.first_attribute(ModulationManagerVocabulary::kGroupAttributeName.data(),
+                                       ModulationManagerVocabulary::kGroupAttributeName.size());
+            group != nullptr)
         {
             const std::vector<std::string> items = Split(mShared.ExpandConstants(Text(*group)), ',');
             if (items.size() > groups.size())
@@ -220,7 +230,8 @@ private:
                 dest->SetDestinationIndex(static_cast<int32_t>(inIndex));
                 mAttributes.mDestTitles.push_back({inIndex, &component, binding, dest, onlyOneSrc, groups});
             }
-        for (const std::string& value : AllValues(inNode, "select", mShared))
+        for (const std::string& value :
+             AllValues(inNode, ModulationManagerVocabulary::kSelectAttributeName.data(), mShared))
             for (const std::string& name : Split(value, ','))
             {
                 UI::SmartComponent& component = mShared.GetRequiredComponent(name, mName);
@@ -234,8 +245,9 @@ private:
     void ReadMisc(const rapidxml::xml_node<char>& inNode)
     {
         const std::string titles = mShared.GetRequiredAttribute("title", &inNode, nullptr, "");
-        const int32_t group = XMLUtils::GetRequiredIntAttribute("group", &inNode, nullptr, Variables(), "",
-                                                                std::numeric_limits<int32_t>::max());
+        const int32_t group = XMLUtils::GetRequiredIntAttribute(
+            ModulationManagerVocabulary::kGroupAttributeName, &inNode, nullptr, Variables(), "",
+            std::numeric_limits<int32_t>::max());
         for (const std::string& name : Split(titles, ','))
             mAttributes.mMiscComponents.push_back({group, &mShared.GetRequiredComponent(name, mName)});
     }
@@ -253,10 +265,11 @@ juce::Colour ReadColour(const rapidxml::xml_node<char>& inNode, const rapidxml::
         return juce::Colour(Attributes::kNotSet);
     const juce::Colour colour = AColour::GetColourFromAttribute(attribute, ioShared);
     if (colour.getARGB() == Attributes::kNotSet)
-        throw CException(std::string("Cannot use transparentwhite colour for attribute ") + inName +
-                             " on component " + std::string(inNode.name(), inNode.name_size()) +
-                             "as it is the default value",
-                         kCreateWhere, __LINE__);
+        throw CException(
+            "Cannot use " + std::string(ModulationManagerVocabulary::kTransparentWhiteColourName) +
+                " colour for attribute " + inName + " on component " +
+                std::string(inNode.name(), inNode.name_size()) + "as it is the default value",
+            kCreateWhere, __LINE__);
     ioSet = true;
     return colour;
 }
@@ -292,9 +305,9 @@ float OnValue(size_t inIndex, int32_t inValueCount)
 
 const std::vector<std::string>& ModulationManager::RoleNames()
 {
-    static const std::vector<std::string> sNames = {
-        "first-amount",        "current-mod-src",  "current-mod-dest",       "first-activated",
-        "first-dest-assigned", "first-sidechain", "first-sidechain-amount", "first-sidechain-activated"};
+    static const std::vector<std::string> sNames(
+        ModulationManagerVocabulary::kModulationManagerParamRoles.begin(),
+        ModulationManagerVocabulary::kModulationManagerParamRoles.end());
     return sNames;
 }
 
@@ -305,12 +318,20 @@ std::unique_ptr<ModulationManager> ModulationManager::Create(const Node& inNode,
     Attributes attributes;
     const Node* style = ioShared.GetStyleNode(&inNode);
     bool colourSet = false;
-    attributes.mSrcColorAssigned = ReadColour(inNode, style, "src-color-assigned", ioShared, colourSet);
-    attributes.mSrcColorDefault = ReadColour(inNode, style, "src-color-default", ioShared, colourSet);
+    attributes.mSrcColorAssigned = ReadColour(
+        inNode, style, ModulationManagerVocabulary::kSrcColorAssignedAttributeName.data(), ioShared,
+        colourSet);
+    attributes.mSrcColorDefault =
+        ReadColour(inNode, style, ModulationManagerVocabulary::kSrcColorDefaultAttributeName.data(),
+                   ioShared, colourSet);
     attributes.mUseSrcColors = colourSet;
-    attributes.mHoverOnSrc = Flag(inNode, style, "hover-on-src", ioShared);
-    attributes.mSignalAssignedToDst = Flag(inNode, style, "signal-assigned-to-dst", ioShared);
-    attributes.mAllowRemovePopup = Flag(inNode, style, "allow-rm-popup", ioShared);
+    attributes.mHoverOnSrc =
+        Flag(inNode, style, ModulationManagerVocabulary::kHoverOnSrcAttributeName.data(), ioShared);
+    attributes.mSignalAssignedToDst =
+        Flag(inNode, style, ModulationManagerVocabulary::kSignalAssignedToDstAttributeName.data(),
+             ioShared);
+    attributes.mAllowRemovePopup = Flag(
+        inNode, style, ModulationManagerVocabulary::kAllowRmPopupAttributeName.data(), ioShared);
 
     UI::ParamRoleDescription roles = Roles(params);
     if (roles.mIds.size() < 2)
@@ -365,31 +386,46 @@ ModulationManager::ModulationManager(const std::string& inName, UI::IParameterCo
     mFirstSidechainAmountId = ParamList::mIds[kFirstSidechainAmount];
     mFirstSidechainActivatedId = ParamList::mIds[kFirstSidechainActivated];
 
-    RegisterSignal<void(int)>("FocusedSrc", &mFocusedSrc);
-    RegisterSignal<void(int)>("HoveredDest", &mHoveredDestSignal);
+    RegisterSignal<void(int)>(ModulationManagerVocabulary::kFocusedSrcSignalName, &mFocusedSrc);
+    RegisterSignal<void(int)>(ModulationManagerVocabulary::kHoveredDestSignalName,
+                              &mHoveredDestSignal);
     if (mAttributes.mSignalAssignedToDst)
     {
-        RegisterSignal<void(int, int)>("SrcAssignedToCurrentDst", &mSrcAssignedToCurrentDst);
-        RegisterSignal<void(int)>("AtLeastOneSrcAssignedToCurrentDst", &mAtLeastOneSrcAssigned);
+        RegisterSignal<void(int, int)>(
+            ModulationManagerVocabulary::kSrcAssignedToCurrentDstSignalName,
+            &mSrcAssignedToCurrentDst);
+        RegisterSignal<void(int)>(
+            ModulationManagerVocabulary::kAtLeastOneSrcAssignedToCurrentDstSignalName,
+            &mAtLeastOneSrcAssigned);
     }
-    RegisterSlot<void()>("NotifyFocusedSrc", [this] {
-        EmitFocusedSrc(mHoveredSrc != -1 ? mHoveredSrc + 1 : (mCurrentSrc != -1 ? mCurrentSrc + 1 : 0));
-    });
-    RegisterSlot<void()>("UnselectModSrc", [this] { WriteRole(kCurrentSrc, 0.0f, true); });
-    RegisterSlot<void(int, float)>("SrcAmountChanged", [this](int inId, float inValue) {
-        OnCellChanged(mFirstAmountId, inId, inValue, true);
-    });
-    RegisterSlot<void(int, float)>("SrcSCAmountChanged", [this](int inId, float inValue) {
-        OnCellChanged(mFirstSidechainAmountId, inId, inValue, false);
-    });
-    RegisterSlot<void(int, float)>("SrcSCChanged", [this](int inId, float inValue) {
-        OnCellChanged(mFirstSidechainId, inId, inValue, false);
-    });
-    RegisterSlot<void(int, int)>("LockSrc", [this](int inSource, int inLocked) { LockSource(inSource, inLocked); });
-    RegisterSlot<void(int)>("SetCurrentSrcHovered", [this](int inSource) {
-        mPendingHoveredSrc = inSource;
-        StartTimer(kSourceFocusTimer);
-    });
+    RegisterSlot<void()>(ModulationManagerVocabulary::kNotifyFocusedSrcSlotName,
+                         [this]
+                         {
+                             EmitFocusedSrc(mHoveredSrc != -1
+                                                ? mHoveredSrc + 1
+                                                : (mCurrentSrc != -1 ? mCurrentSrc + 1 : 0));
+                         });
+    RegisterSlot<void()>(ModulationManagerVocabulary::kUnselectModSrcSlotName,
+                         [this] { WriteRole(kCurrentSrc, 0.0f, true); });
+    RegisterSlot<void(int, float)>(ModulationManagerVocabulary::kSrcAmountChangedSlotName,
+                                   [this](int inId, float inValue)
+                                   { OnCellChanged(mFirstAmountId, inId, inValue, true); });
+    RegisterSlot<void(int, float)>(ModulationManagerVocabulary::kSrcSCAmountChangedSlotName,
+                                   [this](int inId, float inValue) {
+                                       OnCellChanged(mFirstSidechainAmountId, inId, inValue, false);
+                                   });
+    RegisterSlot<void(int, float)>(ModulationManagerVocabulary::kSrcSCChangedSlotName,
+                                   [this](int inId, float inValue)
+                                   { OnCellChanged(mFirstSidechainId, inId, inValue, false); });
+    RegisterSlot<void(int, int)>(ModulationManagerVocabulary::kLockSrcSlotName,
+                                 [this](int inSource, int inLocked)
+                                 { LockSource(inSource, inLocked); });
+    RegisterSlot<void(int)>(ModulationManagerVocabulary::kSetCurrentSrcHoveredSlotName,
+                            [this](int inSource)
+                            {
+                                mPendingHoveredSrc = inSource;
+                                StartTimer(kSourceFocusTimer);
+                            });
 
     const int32_t srcValues = GetParamControllerAtIdx(kCurrentSrc).GetItemCount();
     if (static_cast<size_t>(srcValues) != mAttributes.mNbSrc + 1)
@@ -420,21 +456,31 @@ ModulationManager::ModulationManager(const std::string& inName, UI::IParameterCo
     }
     for (const auto& amount : mAttributes.mSrcAmounts)
     {
-        if (!UI::SignalConnector(*amount.mComponent, *this).Connect(kValueChanged, "SrcAmountChanged"))
+        if (!UI::SignalConnector(*amount.mComponent, *this)
+                 .Connect(kValueChanged,
+                          std::string(ModulationManagerVocabulary::kSrcAmountChangedSlotName)))
             THROW_EXCEPTION("ModulationManager: Src Amount component should have a signal " << kValueChanged);
         amount.mComponent->AddListener(this);
     }
     if (ParamList::mIds[kFirstSidechainAmount] != -1)
         for (const auto& control : mAttributes.mSrcSidechainAmounts)
-            if (!UI::SignalConnector(*control.mComponent, *this).Connect(kValueChanged, "SrcSCAmountChanged"))
+            if (!UI::SignalConnector(*control.mComponent, *this)
+                     .Connect(
+                         kValueChanged,
+                         std::string(ModulationManagerVocabulary::kSrcSCAmountChangedSlotName)))
                 THROW_EXCEPTION("ModulationManager: Src SC Amount component should have a signal " << kValueChanged);
     if (ParamList::mIds[kFirstSidechain] != -1)
         for (const auto& control : mAttributes.mSrcSidechains)
-            if (!UI::SignalConnector(*control.mComponent, *this).Connect(kValueChanged, "SrcSCChanged"))
+            if (!UI::SignalConnector(*control.mComponent, *this)
+                     .Connect(kValueChanged,
+                              std::string(ModulationManagerVocabulary::kSrcSCChangedSlotName)))
                 THROW_EXCEPTION("ModulationManager: Src Amount component should have a signal " << kValueChanged);
     if (ParamList::mIds[kFirstActivated] != -1)
         for (const auto& control : mAttributes.mSrcActivateds)
-            if (!UI::SignalConnector(*control.mComponent, *this).Connect(kValueChanged, "SrcSCAmountChanged"))
+            if (!UI::SignalConnector(*control.mComponent, *this)
+                     .Connect(
+                         kValueChanged,
+                         std::string(ModulationManagerVocabulary::kSrcSCAmountChangedSlotName)))
                 THROW_EXCEPTION("ModulationManager: Src Activated component should have a signal " << kValueChanged);
 
     for (Title& title : mAttributes.mDestTitles)
@@ -1028,8 +1074,12 @@ std::vector<UI::SmartComponent*> ModulationManager::GroupMembers(const std::vect
 
 void ModulationManager::DeclareSlotsAndSignals(const Node& inNode, UI::SShared& ioShared)
 {
-    IterateChildNodes(&inNode, ioShared, "slot", [&](Node& inChild) { DeclareSlot(inChild, ioShared); }, 0);
-    IterateChildNodes(&inNode, ioShared, "signal", [&](Node& inChild) { DeclareSignal(inChild, ioShared); }, 0);
+    IterateChildNodes(
+        &inNode, ioShared, ModulationManagerVocabulary::kSlotName,
+        [&](Node& inChild) { DeclareSlot(inChild, ioShared); }, 0);
+    IterateChildNodes(
+        &inNode, ioShared, ModulationManagerVocabulary::kSignalName,
+        [&](Node& inChild) { DeclareSignal(inChild, ioShared); }, 0);
 }
 
 namespace
@@ -1049,24 +1099,29 @@ void ModulationManager::DeclareSlot(const Node& inChild, UI::SShared& ioShared)
     const std::string& name = GetListenerName();
     const std::string title = ioShared.GetRequiredAttribute("title", &inChild, nullptr, name);
     const std::string slot = ioShared.GetRequiredAttribute("slot", &inChild, nullptr, name);
-    const std::string type = ioShared.GetRequiredAttribute("type", &inChild, nullptr, name);
-    const std::string groups = ioShared.GetRequiredAttribute("transfer-to-group", &inChild, nullptr, name);
-    const char* kind = type == "void" ? "SignalAllVoid"
-                       : type == "int" ? "SignalAllInt"
-                       : type == "string" ? "SignalAllString"
-                                          : nullptr;
+    const std::string type = ioShared.GetRequiredAttribute(
+        ModulationManagerVocabulary::kTypeAttributeName, &inChild, nullptr, name);
+    const std::string groups = ioShared.GetRequiredAttribute(
+        ModulationManagerVocabulary::kTransferToGroupAttributeName, &inChild, nullptr, name);
+    const std::string_view* kind = type == ModulationManagerVocabulary::kSlotTypeNames[0]
+                                       ? &SignalDispatcherVocabulary::kSignalAllVoidSlotName
+                                   : type == ModulationManagerVocabulary::kSlotTypeNames[1]
+                                       ? &SignalDispatcherVocabulary::kSignalAllIntSlotName
+                                   : type == ModulationManagerVocabulary::kSlotTypeNames[2]
+                                       ? &SignalDispatcherVocabulary::kSignalAllStringSlotName
+                                       : nullptr;
     if (kind == nullptr)
         THROW_EXCEPTION(name << ": slot \"type\" must be \"string\", \"int\" or \"void\".");
-    auto dispatcher = std::make_unique<SignalDispatcher>(name + "_internal_dispatcher", kind, 0,
-                                                         std::vector<std::string>{});
+    auto dispatcher = std::make_unique<SignalDispatcher>(
+        name + "_internal_dispatcher", std::string(*kind), 0, std::vector<std::string>{});
     for (UI::SmartComponent* member : GroupMembers(Groups(groups, ioShared)))
         dispatcher->AddTarget(member, member->getName().toStdString(), slot);
     dispatcher->SetupKind();
     SignalDispatcher* target = dispatcher.get();
     mDispatchers.push_back(std::move(dispatcher));
-    if (type == "void")
+    if (type == ModulationManagerVocabulary::kSlotTypeNames[0])
         RegisterSlot<void()>(title, [target] { target->SignalAllVoid(); });
-    else if (type == "int")
+    else if (type == ModulationManagerVocabulary::kSlotTypeNames[1])
         RegisterSlot<void(int)>(title, [target](int inValue) { target->SignalAllInt(inValue); });
     else
         RegisterSlot<void(const std::string&)>(title, [target](const std::string& inText) {
@@ -1079,12 +1134,16 @@ void ModulationManager::DeclareSignal(const Node& inChild, UI::SShared& ioShared
     const std::string& name = GetListenerName();
     const std::string title = ioShared.GetRequiredAttribute("title", &inChild, nullptr, name);
     const std::string signal = ioShared.GetRequiredAttribute("signal", &inChild, nullptr, name);
-    const std::string type = ioShared.GetRequiredAttribute("type", &inChild, nullptr, name);
-    const std::string combine = ioShared.GetRequiredAttribute("combine", &inChild, nullptr, name);
-    const std::string groups = ioShared.GetRequiredAttribute("from-group", &inChild, nullptr, name);
-    if (type != "int")
+    const std::string type = ioShared.GetRequiredAttribute(
+        ModulationManagerVocabulary::kTypeAttributeName, &inChild, nullptr, name);
+    const std::string combine = ioShared.GetRequiredAttribute(
+        ModulationManagerVocabulary::kCombineAttributeName, &inChild, nullptr, name);
+    const std::string groups = ioShared.GetRequiredAttribute(
+        ModulationManagerVocabulary::kFromGroupAttributeName, &inChild, nullptr, name);
+    if (type != ModulationManagerVocabulary::kSlotTypeNames[1])
         THROW_EXCEPTION(name << ": signal \"type\" only supports \"int\".");
-    if (combine != "Or" && combine != "And")
+    if (combine != ModulationManagerVocabulary::kCombineNames[0] &&
+        combine != ModulationManagerVocabulary::kCombineNames[1])
         THROW_EXCEPTION(name << ": signal \"combine\" method must be \"Or\" or \"And\".");
     const std::vector<UI::SmartComponent*> members = GroupMembers(Groups(groups, ioShared));
 

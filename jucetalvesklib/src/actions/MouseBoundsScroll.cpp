@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basictools/exception/CException.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/widgets/TimeRuler.h"
 #include "jucetalvesklib/src/widgets/curves/IMouseBoundsScrollComp.h"
 
@@ -16,13 +17,15 @@ using Widgets::TimeRuler;
 std::unique_ptr<MouseBoundsScroll> MouseBoundsScroll::Create(const Node& inNode, const std::string& inTitle,
                                                              DeclarativeUI::SShared& ioShared, IClock& inClock)
 {
-    const std::string draggedName = ioShared.GetRequiredAttribute("dragged-comp", &inNode, nullptr, {});
+    const std::string draggedName = ioShared.GetRequiredAttribute(
+        BlockGroupVocabulary::kDraggedCompAttributeName, &inNode, nullptr, {});
     const auto dragged = ioShared.mComponents.find(draggedName);
     if (dragged == ioShared.mComponents.end() || dragged->second == nullptr)
         THROW_EXCEPTION("Dragged Comp " << draggedName << " not found for MouseBoundsScroll " << inTitle);
     if (dynamic_cast<IMouseBoundsScrollComp*>(dragged->second) == nullptr)
         THROW_EXCEPTION("Dragged Comp " << draggedName << " is not a IMouseDragAutoComp ");
-    const std::string rulerName = ioShared.GetRequiredAttribute("time-ruler", &inNode, nullptr, {});
+    const std::string rulerName = ioShared.GetRequiredAttribute(
+        BlockGroupVocabulary::kTimeRulerAttributeName, &inNode, nullptr, {});
     const auto ruler = ioShared.mComponents.find(rulerName);
     if (ruler == ioShared.mComponents.end() || ruler->second == nullptr)
         THROW_EXCEPTION("TimeRuler " << rulerName << " not found for MouseBoundsScroll " << inTitle);
@@ -144,7 +147,7 @@ std::unique_ptr<MultiEnvAutoZoom> MultiEnvAutoZoom::Create(const Node& inNode, c
     {
         const std::string element(child->name(), child->name_size());
         const auto* name = child->first_attribute("name");
-        if (element != "comp" || name == nullptr)
+        if (element != BlockGroupVocabulary::kCompName || name == nullptr)
             THROW_EXCEPTION("[MultiEnvAutoZoom] Unknown node " << element << ", or missing name attribute");
         const std::string componentName(name->value(), name->value_size());
         const auto found = ioShared.mComponents.find(componentName);
@@ -159,8 +162,9 @@ std::unique_ptr<MultiEnvAutoZoom> MultiEnvAutoZoom::Create(const Node& inNode, c
 
 MultiEnvAutoZoom::MultiEnvAutoZoom(const std::string& inTitle) : ISmartComponentListener(inTitle)
 {
-    RegisterSignal("SendLastPtPosition", &mSendLastPtPosition);
-    RegisterSlot<void()>("LastPtPositionAsked", [this] { LastPtPositionAsked(); });
+    RegisterSignal(BlockGroupVocabulary::kSendLastPtPositionSignalName, &mSendLastPtPosition);
+    RegisterSlot<void()>(BlockGroupVocabulary::kLastPtPositionAskedSlotName,
+                         [this] { LastPtPositionAsked(); });
 }
 
 MultiEnvAutoZoom::~MultiEnvAutoZoom()

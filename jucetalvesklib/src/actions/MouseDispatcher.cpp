@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/actions/MouseDispatcher.h"
 
 #include "basictools/exception/CException.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -14,7 +15,8 @@ std::unique_ptr<MouseDispatcher> MouseDispatcher::Create(const Node& inNode,
                                                          const std::string& inTitle,
                                                          DeclarativeUI::SShared& ioShared)
 {
-    const std::string maskName = ioShared.GetRequiredAttribute("mask-name", &inNode, nullptr, {});
+    const std::string maskName = ioShared.GetRequiredAttribute(
+        SignalDispatcherVocabulary::kMaskNameAttributeName, &inNode, nullptr, {});
     const auto mask = ioShared.mComponents.find(maskName);
     if (mask == ioShared.mComponents.end() || mask->second == nullptr)
         THROW_EXCEPTION("Maskcomponent " << maskName << " not found for MouseDispatcher " << inTitle);
@@ -38,10 +40,12 @@ void MouseDispatcher::GetDispatcherTargets(const Node& inNode, DeclarativeUI::SS
             if (target == ioShared.mComponents.end() || target->second == nullptr)
                 THROW_EXCEPTION("The MouseDispatcher target component " << name
                                                                         << " has not been found.");
-            const std::string kind =
-                ioShared.GetRequiredAttribute("event_type", &inChild, nullptr, {});
+            const std::string kind = ioShared.GetRequiredAttribute(
+                SignalDispatcherVocabulary::kEventTypeAttributeName, &inChild, nullptr, {});
             ioDispatcher.AddTarget(target->second,
-                                   kind == "right_click" ? kMouseDispatchRight : kMouseDispatchLeft);
+                                   kind == SignalDispatcherVocabulary::kRightClickName
+                                       ? kMouseDispatchRight
+                                       : kMouseDispatchLeft);
         },
         0);
 }

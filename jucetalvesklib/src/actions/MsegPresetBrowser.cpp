@@ -7,6 +7,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/ButtonHighlightVocabulary.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -109,8 +110,8 @@ void MsegPresetBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
         THROW_EXCEPTION("Mseg Preset Browser : no manager linked.");
     if (mPresetButtons.size() != mLocalPresetManager->GetFactoryNames().size())
         THROW_EXCEPTION("Mseg Preset Browser : Number of buttons and presets don't match.");
-    InitWithPopup(&ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>("MessagePopup",
-                                                                           "msegpresetbrowser"));
+    InitWithPopup(&ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>(
+        DialogVocabulary::kMessagePopupName, "msegpresetbrowser"));
 }
 
 void MsegPresetBrowser::InitWithPopup(Widgets::IMessagePopup* inPopup)

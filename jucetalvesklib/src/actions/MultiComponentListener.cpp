@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/actions/MultiComponentListener.h"
 
 #include "basictools/exception/CException.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -59,7 +60,7 @@ bool MultiComponentListener::Register()
 MultiComponentListener::MultiComponentListener(const std::string& inTitle)
     : ISmartComponentListener(inTitle)
 {
-    RegisterSignal("sendfirstvisible", &mSendFirstVisible);
+    RegisterSignal(SignalDispatcherVocabulary::kSendfirstvisibleSignalName, &mSendFirstVisible);
 }
 
 MultiComponentListener::~MultiComponentListener() = default;

@@ -9,6 +9,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/AnimationVocabulary.h"
 #include "constants/EasingNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -22,9 +23,9 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 
-double Expression(const Node& inNode, const char* inName, DeclarativeUI::SShared& ioShared)
+double Expression(const Node& inNode, std::string_view inName, DeclarativeUI::SShared& ioShared)
 {
-    const auto* attribute = inNode.first_attribute(inName);
+    const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     if (attribute == nullptr)
         return 0.0;
     const double value =
@@ -34,9 +35,9 @@ double Expression(const Node& inNode, const char* inName, DeclarativeUI::SShared
     return value;
 }
 
-bool AnimatorFlag(const Node& inNode, const char* inName, bool inDefault)
+bool AnimatorFlag(const Node& inNode, std::string_view inName, bool inDefault)
 {
-    const auto* attribute = inNode.first_attribute(inName);
+    const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     return attribute == nullptr ? inDefault : xml_tools::GetBoolAttribute(attribute, inNode.name());
 }
 
@@ -44,15 +45,32 @@ AnimationStep ReadStep(const Node& inStep, double inDuration, DeclarativeUI::SSh
 {
     AnimationStep step;
     step.mDuration = inDuration;
-    if (const auto* easing = inStep.first_attribute("easing"))
+    if (const auto* easing = inStep.first_attribute(
+            AnimationVocabulary::kMultipleStepComponentAnimatorEasingAttributeName.data(),
+            AnimationVocabulary::kMultipleStepComponentAnimatorEasingAttributeName.size()))
         step.mEasing = EasingNames::GetEasingFromName(easing->value());
-    step.mNoStart = Expression(inStep, "no-start", ioShared) != 0.0;
-    step.mInitial = {Expression(inStep, "initial-pos-x", ioShared), Expression(inStep, "initial-pos-y", ioShared),
-                     Expression(inStep, "initial-width", ioShared), Expression(inStep, "initial-height", ioShared)};
-    step.mFinal = {Expression(inStep, "final-pos-x", ioShared), Expression(inStep, "final-pos-y", ioShared),
-                   Expression(inStep, "final-width", ioShared), Expression(inStep, "final-height", ioShared)};
-    step.mToFront = AnimatorFlag(inStep, "to-front", false);
-    step.mDrawAsImage = AnimatorFlag(inStep, "draw-as-image", true);
+    step.mNoStart = Expression(inStep, AnimationVocabulary::kNoStartAttributeName, ioShared) != 0.0;
+    step.mInitial = {
+        Expression(inStep,
+                   AnimationVocabulary::kMultipleStepComponentAnimatorInitialPosXAttributeName,
+                   ioShared),
+        Expression(inStep,
+                   AnimationVocabulary::kMultipleStepComponentAnimatorInitialPosYAttributeName,
+                   ioShared),
+        Expression(inStep, AnimationVocabulary::kInitialWidthAttributeName, ioShared),
+        Expression(inStep, AnimationVocabulary::kInitialHeightAttributeName, ioShared)};
+    step.mFinal = {
+        Expression(inStep,
+                   AnimationVocabulary::kMultipleStepComponentAnimatorFinalPosXAttributeName,
+                   ioShared),
+        Expression(inStep,
+                   AnimationVocabulary::kMultipleStepComponentAnimatorFinalPosYAttributeName,
+                   ioShared),
+        Expression(inStep, AnimationVocabulary::kFinalWidthAttributeName, ioShared),
+        Expression(inStep, AnimationVocabulary::kFinalHeightAttributeName, ioShared)};
+    step.mToFront = AnimatorFlag(inStep, AnimationVocabulary::kToFrontAttributeName, false);
+    step.mDrawAsImage = AnimatorFlag(
+        inStep, AnimationVocabulary::kMultipleStepComponentAnimatorDrawAsImageAttributeName, true);
     return step;
 }
 
@@ -90,7 +108,8 @@ std::unique_ptr<MultipleStepComponentAnimator> MultipleStepComponentAnimator::Cr
     }
     else
         setup.mRolesByName = true;
-    if (const auto* oneWay = XMLUtils::FindAttribute("is-one-way", &inNode, ioShared.GetStyleNode(&inNode)))
+    if (const auto* oneWay = XMLUtils::FindAttribute(AnimationVocabulary::kIsOneWayAttributeName,
+                                                     &inNode, ioShared.GetStyleNode(&inNode)))
         setup.mOneWay =
             xml_tools::GetBoolAttribute(oneWay, inNode.name(), ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants));
 
@@ -102,13 +121,17 @@ std::unique_ptr<MultipleStepComponentAnimator> MultipleStepComponentAnimator::Cr
         if (found == ioShared.mComponents.end() || found->second == nullptr)
             THROW_EXCEPTION("[MultipleStepComponentAnimator] Unknown component " << title);
         SmartComponent* component = found->second;
-        if (child->first_attribute("init-step") != nullptr)
+        if (child->first_attribute(AnimationVocabulary::kInitStepAttributeName.data(),
+                                   AnimationVocabulary::kInitStepAttributeName.size()) != nullptr)
             setup.mInitialSteps[component] = XMLUtils::GetOptionalSizeAttribute(
-                "init-step", child, nullptr, 0, ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants),
+                AnimationVocabulary::kInitStepAttributeName, child, nullptr, 0,
+                ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants),
                 std::numeric_limits<uint32_t>::max());
         std::vector<AnimationStep>& steps = setup.mSteps[component];
         for (const Node* step = child->first_node("step"); step != nullptr; step = step->next_sibling("step"))
-            if (const auto* time = step->first_attribute("time-ms"))
+            if (const auto* time = step->first_attribute(
+                    AnimationVocabulary::kMultipleStepComponentAnimatorTimeMsAttributeName.data(),
+                    AnimationVocabulary::kMultipleStepComponentAnimatorTimeMsAttributeName.size()))
                 steps.push_back(ReadStep(*step, std::strtod(time->value(), nullptr), ioShared));
         if (steps.empty())
             setup.mSteps.erase(component);
@@ -134,13 +157,14 @@ MultipleStepComponentAnimator::MultipleStepComponentAnimator(const std::string& 
                 else if (controller->GetName().find("Position") != std::string::npos)
                     mPositionId = id;
             }
-    RegisterSignal("mscompanim_isrunning", &mIsRunningSignal);
-    RegisterSignal("mscompanim_ended", &mEndedSignal);
-    RegisterSignal("mscompanim_direction", &mDirectionSignal);
+    RegisterSignal(AnimationVocabulary::kMscompanimIsrunningSignalName, &mIsRunningSignal);
+    RegisterSignal(AnimationVocabulary::kMscompanimEndedSignalName, &mEndedSignal);
+    RegisterSignal(AnimationVocabulary::kMscompanimDirectionSignalName, &mDirectionSignal);
     // Negative values play backward.
-    RegisterSlot<void(int)>("animate", [this](int inValue) { Play(std::clamp(inValue, 0, 1)); });
-    RegisterSlot<void()>("animateVoid", [this] { Play(1); });
-    RegisterSlot<void()>("interuptVoid", [this] { Interrupt(); });
+    RegisterSlot<void(int)>(AnimationVocabulary::kMultipleStepComponentAnimatorAnimateSlotName,
+                            [this](int inValue) { Play(std::clamp(inValue, 0, 1)); });
+    RegisterSlot<void()>(AnimationVocabulary::kAnimateVoidSlotName, [this] { Play(1); });
+    RegisterSlot<void()>(AnimationVocabulary::kInteruptVoidSlotName, [this] { Interrupt(); });
     if (SmartComponent* root = mRoot.getComponent())
         root->AddListener(this);
     for (auto& [component, steps] : mSteps)

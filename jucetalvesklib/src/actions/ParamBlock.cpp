@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/strings/ConstantSubstitution.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
@@ -60,16 +61,20 @@ ParamBlockDefinition ReadParamBlocks(const rapidxml::xml_node<char>& inNode,
 {
     ParamBlockDefinition definition;
     definition.mStartValue = XMLUtils::GetIntAttributeWithVariables(
-        "start-value", &inNode, nullptr, 1, ExpressionVariables(ioShared.mDoubleConstants),
-        INT32_MAX);
+        BlockGroupVocabulary::kStartValueAttributeName, &inNode, nullptr, 1,
+        ExpressionVariables(ioShared.mDoubleConstants), INT32_MAX);
     if (definition.mStartValue < 0)
         THROW_EXCEPTION(inName << ": invalid start value.");
     if (definition.mStartValue > 8 && !inOptions.mAlphabetical)
         THROW_EXCEPTION(inName
                         << ": can't have a start value greater than 8 (the code needs to be changed).");
 
-    for (const auto* attribute = inNode.first_attribute("block-start-param"); attribute != nullptr;
-         attribute = attribute->next_attribute("block-start-param"))
+    for (const auto* attribute =
+             inNode.first_attribute(BlockGroupVocabulary::kBlockStartParamAttributeName.data(),
+                                    BlockGroupVocabulary::kBlockStartParamAttributeName.size());
+         attribute != nullptr; attribute = attribute->next_attribute(
+                                   BlockGroupVocabulary::kBlockStartParamAttributeName.data(),
+                                   BlockGroupVocabulary::kBlockStartParamAttributeName.size()))
     {
         const std::string value(attribute->value(), attribute->value_size());
         size_t begin = 0;
@@ -95,7 +100,9 @@ ParamBlockDefinition ReadParamBlocks(const rapidxml::xml_node<char>& inNode,
                     inOtherChild(inChild, definition);
                 return;
             }
-            const auto* pattern = inChild.first_attribute("block-start-param");
+            const auto* pattern =
+                inChild.first_attribute(BlockGroupVocabulary::kBlockStartParamAttributeName.data(),
+                                        BlockGroupVocabulary::kBlockStartParamAttributeName.size());
             if (pattern == nullptr)
                 THROW_EXCEPTION((inName.empty() ? std::string() : inName + ": ")
                                 << "Attribute (block-start-param) required not defined");
@@ -149,8 +156,9 @@ void ParseBlockStartParam(const std::string& inPattern, const std::string& inNam
                                << "'");
     if (inOptions.mFirstParamCheck)
     {
-        const std::string macro =
-            ioShared.GetSyntaxVersion() <= 1 ? std::string(kBlockIndexMacro) : "${BLOCK_IDX}";
+        const std::string macro = ioShared.GetSyntaxVersion() <= 1
+                                      ? std::string(kBlockIndexMacro)
+                                      : std::string(BlockGroupVocabulary::kBlockIdxMacroReference);
         const size_t position = kept.find(macro);
         const std::string before = BlockParamName(static_cast<int64_t>(id1) - 1, ioShared);
         if (position == std::string::npos || before.size() <= position ||

@@ -8,6 +8,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/BlockGroupVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -40,11 +41,13 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
     const Node* style = ioShared.GetStyleNode(&inNode);
     ParamBlockOptions options;
     options.mElement = "param_block_modifier";
-    if (const auto* alphabetical = XMLUtils::FindAttribute("use-alphabetical-index", &inNode, nullptr))
+    if (const auto* alphabetical = XMLUtils::FindAttribute(
+            BlockGroupVocabulary::kUseAlphabeticalIndexAttributeName, &inNode, nullptr))
         options.mAlphabetical = xml_tools::ParseBool(ioShared.ExpandConstants(ParamBlockText(*alphabetical)),
                                                      "param_block_modifier",
                                                      "use-alphabetical-index");
-    const auto* blockSizeAttribute = XMLUtils::FindAttribute("block-size", &inNode, style);
+    const auto* blockSizeAttribute =
+        XMLUtils::FindAttribute(BlockGroupVocabulary::kBlockSizeAttributeName, &inNode, style);
     options.mFirstParamCheck = blockSizeAttribute == nullptr;
 
     std::vector<std::vector<uint32_t>> copyIgnore;
@@ -55,18 +58,23 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
         [&](rapidxml::xml_node<char>& inChild, ParamBlockDefinition& ioDefinition)
         {
             const std::string element(inChild.name(), inChild.name_size());
-            if (element != "copy_ignore" && element != "swap_ignore")
+            if (element != BlockGroupVocabulary::kCopyIgnoreName &&
+                element != BlockGroupVocabulary::kSwapIgnoreName)
                 return;
-            const auto* pattern = inChild.first_attribute("block-start-param");
+            const auto* pattern =
+                inChild.first_attribute(BlockGroupVocabulary::kBlockStartParamAttributeName.data(),
+                                        BlockGroupVocabulary::kBlockStartParamAttributeName.size());
             if (pattern == nullptr)
-                (void)ioShared.GetRequiredAttribute("block-start-param", &inChild, nullptr, {});
+                (void)ioShared.GetRequiredAttribute(
+                    BlockGroupVocabulary::kBlockStartParamAttributeName, &inChild, nullptr, {});
             const std::string expanded = ExpandKeepingMacro(ParamBlockText(*pattern), ioShared);
             const auto found =
                 std::find(ioDefinition.mTexts.begin(), ioDefinition.mTexts.end(), expanded);
             if (found == ioDefinition.mTexts.end())
                 THROW_EXCEPTION(expanded << " is not a valid param name");
             const auto record = static_cast<size_t>(found - ioDefinition.mTexts.begin());
-            auto& lists = element == "copy_ignore" ? copyIgnore : swapIgnore;
+            auto& lists =
+                element == BlockGroupVocabulary::kCopyIgnoreName ? copyIgnore : swapIgnore;
             lists.resize(ioDefinition.mBlocks.size());
             std::vector<uint32_t>& list = lists[record];
             const size_t before = list.size();
@@ -104,8 +112,8 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
     swapIgnore.resize(definition.mBlocks.size());
 
     const int32_t maxBlock = XMLUtils::GetRequiredIntAttribute(
-        "max-block", &inNode, nullptr, ExpressionVariables(ioShared.mDoubleConstants), inTitle,
-        INT32_MAX);
+        BlockGroupVocabulary::kMaxBlockAttributeName, &inNode, nullptr,
+        ExpressionVariables(ioShared.mDoubleConstants), inTitle, INT32_MAX);
     int32_t blockSize = -1;
     if (blockSizeAttribute != nullptr)
         blockSize = static_cast<int32_t>(ArithmeticExpression::Evaluate(
@@ -200,19 +208,24 @@ ParamBlockModifier::ParamBlockModifier(const std::string& inTitle,
       mLists(std::move(inLists)), mMaxIndex(inMaxBlock > 0 ? inMaxBlock - 1 : -1),
       mBlockSize(inBlockSize)
 {
-    RegisterSlot<void(int)>("ResetBlock", [this](int inIndex) { ResetBlock(inIndex); });
-    RegisterSlot<void(int, int)>("CutPasteBlock", [this](int inSource, int inDestination)
+    RegisterSlot<void(int)>(BlockGroupVocabulary::kResetBlockSlotName,
+                            [this](int inIndex) { ResetBlock(inIndex); });
+    RegisterSlot<void(int, int)>(BlockGroupVocabulary::kCutPasteBlockSlotName,
+                                 [this](int inSource, int inDestination)
                                  { PasteBlock(inSource, inDestination, true); });
-    RegisterSlot<void(int, int)>("CopyPasteBlock", [this](int inSource, int inDestination)
+    RegisterSlot<void(int, int)>(BlockGroupVocabulary::kCopyPasteBlockSlotName,
+                                 [this](int inSource, int inDestination)
                                  { PasteBlock(inSource, inDestination, false); });
-    RegisterSlot<void(int, int)>("SwapBlock",
+    RegisterSlot<void(int, int)>(BlockGroupVocabulary::kSwapBlockSlotName,
                                  [this](int inLeft, int inRight) { SwapBlock(inLeft, inRight); });
 }
 
 bool ParamBlockModifier::CreateSignal(const std::string& inName)
 {
-    if (inName != "BeforePaste" && inName != "AfterPaste" && inName != "BeforeSwap" &&
-        inName != "AfterSwap")
+    if (inName != BlockGroupVocabulary::kBeforePasteSignalName &&
+        inName != BlockGroupVocabulary::kAfterPasteSignalName &&
+        inName != BlockGroupVocabulary::kBeforeSwapSignalName &&
+        inName != BlockGroupVocabulary::kAfterSwapSignalName)
         return false;
     auto signal = std::make_unique<DeclarativeUI::Signal<void()>>();
     RegisterSignal(inName, signal.get());
@@ -291,7 +304,7 @@ void ParamBlockModifier::PasteBlock(int32_t inSource, int32_t inDestination, boo
         return;
     }
     if (!inCut)
-        Emit("BeforePaste");
+        Emit(std::string(BlockGroupVocabulary::kBeforePasteSignalName));
     const BlockList& left = *source.mList;
     const BlockList& right = *destination.mList;
     for (size_t k = 0; k < left.size() && k < right.size(); ++k)
@@ -349,7 +362,7 @@ void ParamBlockModifier::PasteBlock(int32_t inSource, int32_t inDestination, boo
         }
     }
     if (!inCut)
-        Emit("AfterPaste");
+        Emit(std::string(BlockGroupVocabulary::kAfterPasteSignalName));
 }
 
 void ParamBlockModifier::SwapBlock(int32_t inLeft, int32_t inRight)
@@ -365,7 +378,7 @@ void ParamBlockModifier::SwapBlock(int32_t inLeft, int32_t inRight)
         TLOG("gui", eLogError, "inLIdx: " << inLeft << "must be different than inRIdx:" << inRight);
         return;
     }
-    Emit("BeforeSwap");
+    Emit(std::string(BlockGroupVocabulary::kBeforeSwapSignalName));
     for (size_t k = 0; k < left.mList->size() && k < right.mList->size(); ++k)
     {
         const ModifierParamBlock& l = (*left.mList)[k];
@@ -409,6 +422,6 @@ void ParamBlockModifier::SwapBlock(int32_t inLeft, int32_t inRight)
             SetParamData(write.mId, {write.mData.data(), static_cast<uint32_t>(write.mData.size())},
                          false);
     }
-    Emit("AfterSwap");
+    Emit(std::string(BlockGroupVocabulary::kAfterSwapSignalName));
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -5,6 +5,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/ConverterVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
@@ -47,8 +48,9 @@ std::unique_ptr<ParamCopier> ParamCopier::Create(const Node& inNode, const std::
     std::vector<int32_t> list = parameters.mIds;
     if (list.empty() && parameters.mId != -1)
         list.push_back(parameters.mId);
-    const int32_t blocks = ReadInt(inNode, "selectors_count", ioShared);
-    const int32_t jump = ReadInt(inNode, "jump", ioShared);
+    const int32_t blocks =
+        ReadInt(inNode, ConverterVocabulary::kSelectorsCountAttributeName.data(), ioShared);
+    const int32_t jump = ReadInt(inNode, ConverterVocabulary::kJumpAttributeName.data(), ioShared);
     if (blocks < 0 || list.size() != static_cast<size_t>(blocks) + 3)
         THROW_EXCEPTION("[ParamCopier] invalid number of parameters :" << list.size());
     if (jump < 0)
@@ -60,11 +62,15 @@ std::unique_ptr<ParamCopier> ParamCopier::Create(const Node& inNode, const std::
         THROW_EXCEPTION("[ParamCopier] " << inTitle << ": the last parameter of the block (" << list[blocks + 1]
                                          << ") comes before its first (" << list[blocks] << ")");
     settings.mBlocks = blocks;
-    settings.mData = IsOne(inNode, "is_data", ioShared);
-    settings.mReset = IsOne(inNode, "reset", ioShared);
-    settings.mPasteInSelected = IsOne(inNode, "paste-in-selected", ioShared);
-    settings.mNotEmpty = IsOne(inNode, "not-empty", ioShared);
-    if (const auto* name = inNode.first_attribute("transaction_name"))
+    settings.mData = IsOne(inNode, ConverterVocabulary::kIsDataAttributeName.data(), ioShared);
+    settings.mReset = IsOne(inNode, ConverterVocabulary::kResetAttributeName.data(), ioShared);
+    settings.mPasteInSelected =
+        IsOne(inNode, ConverterVocabulary::kPasteInSelectedAttributeName.data(), ioShared);
+    settings.mNotEmpty =
+        IsOne(inNode, ConverterVocabulary::kNotEmptyAttributeName.data(), ioShared);
+    if (const auto* name =
+            inNode.first_attribute(ConverterVocabulary::kTransactionNameAttributeName.data(),
+                                   ConverterVocabulary::kTransactionNameAttributeName.size()))
         settings.mTransactionName = ioShared.ExpandConstants(name->value());
     return std::make_unique<ParamCopier>(inTitle, ioShared.mControllerGenerator, ids, std::move(settings),
                                          inPresetManager);
@@ -76,28 +82,30 @@ ParamCopier::ParamCopier(const std::string& inTitle, DeclarativeUI::IParameterCo
     : IViewControlled(inGenerator, inIds, nullptr), ISmartComponentListener(inTitle),
       mSettings(std::move(inSettings)), mIds(inIds), mPresetManager(inPresetManager)
 {
-    RegisterSignal("CopySignal", &mCopySignal);
-    RegisterSignal("PasteSignal", &mPasteSignal);
-    RegisterSignal("CopySignalVoid", &mCopySignalVoid);
-    RegisterSignal("PasteSignalVoid", &mPasteSignalVoid);
-    RegisterSlot<void()>("Copy", [this] { CopySelected(mSettings.mReset); });
-    RegisterSlot<void()>("CopyAsReset", [this] { CopySelected(true); });
-    RegisterSlot<void()>("Paste", [this] { PasteAtIndexParam(); });
-    RegisterSlot<void()>("PasteFirst", [this] { PasteFirst(); });
-    RegisterSlot<void()>("PasteLast", [this] { PasteLast(); });
-    RegisterSlot<void(int)>("CopyAtIndex",
+    RegisterSignal(ConverterVocabulary::kCopySignalSignalName, &mCopySignal);
+    RegisterSignal(ConverterVocabulary::kPasteSignalSignalName, &mPasteSignal);
+    RegisterSignal(ConverterVocabulary::kCopySignalVoidSignalName, &mCopySignalVoid);
+    RegisterSignal(ConverterVocabulary::kPasteSignalVoidSignalName, &mPasteSignalVoid);
+    RegisterSlot<void()>(ConverterVocabulary::kCopySlotName,
+                         [this] { CopySelected(mSettings.mReset); });
+    RegisterSlot<void()>(ConverterVocabulary::kCopyAsResetSlotName, [this] { CopySelected(true); });
+    RegisterSlot<void()>(ConverterVocabulary::kPasteSlotName, [this] { PasteAtIndexParam(); });
+    RegisterSlot<void()>(ConverterVocabulary::kPasteFirstSlotName, [this] { PasteFirst(); });
+    RegisterSlot<void()>(ConverterVocabulary::kPasteLastSlotName, [this] { PasteLast(); });
+    RegisterSlot<void(int)>(ConverterVocabulary::kCopyAtIndexSlotName,
                             [this](int inBlock)
                             {
                                 ClearClipboard();
                                 CopyAtIndex(inBlock, mSettings.mReset, true);
                             });
-    RegisterSlot<void(int)>("CopyAtIndexAsReset",
+    RegisterSlot<void(int)>(ConverterVocabulary::kCopyAtIndexAsResetSlotName,
                             [this](int inBlock)
                             {
                                 ClearClipboard();
                                 CopyAtIndex(inBlock, true, true);
                             });
-    RegisterSlot<void(int)>("PasteAtIndex", [this](int inPosition) { PasteAt(inPosition, true); });
+    RegisterSlot<void(int)>(ConverterVocabulary::kPasteAtIndexSlotName,
+                            [this](int inPosition) { PasteAt(inPosition, true); });
     const auto entries = static_cast<size_t>(mSettings.mBlocks) * static_cast<size_t>(mSettings.mBlockSize);
     if (mSettings.mData)
         mData.resize(entries);

@@ -9,6 +9,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -58,41 +59,49 @@ RepositionRule RelativePositionner::GetInfo(const Node& inNode, const std::strin
 {
     RepositionRule rule;
     const std::string element(inNode.name(), inNode.name_size());
-    if (const auto* reference = XMLUtils::FindAttribute("reference_comp", &inNode, nullptr))
+    if (const auto* reference = XMLUtils::FindAttribute(
+            SignalDispatcherVocabulary::kReferenceCompAttributeName, &inNode, nullptr))
         rule.mReference = FindComponent(ioShared.ExpandConstants(ValueOf(*reference)), inTitle, ioShared);
-    if (const auto* condition = XMLUtils::FindAttribute("if_comp", &inNode, nullptr))
+    if (const auto* condition = XMLUtils::FindAttribute(
+            SignalDispatcherVocabulary::kIfCompAttributeName, &inNode, nullptr))
         rule.mCondition = FindComponent(ioShared.ExpandConstants(ValueOf(*condition)), inTitle, ioShared);
     bool placed = false;
-    if (const auto* direction = XMLUtils::FindAttribute("direction", &inNode, nullptr))
+    if (const auto* direction = XMLUtils::FindAttribute(
+            SignalDispatcherVocabulary::kDirectionAttributeName, &inNode, nullptr))
     {
         placed = true;
         const std::string text = ValueOf(*direction);
-        if (text == "top")
+        if (text == SignalDispatcherVocabulary::kPositionerTopDirectionName)
             rule.mDirection = kRepositionTop;
-        else if (text == "bottom")
+        else if (text == SignalDispatcherVocabulary::kPositionerDirectionNames[2])
             rule.mDirection = kRepositionBottom;
-        else if (text == "left")
+        else if (text == SignalDispatcherVocabulary::kPositionerDirectionNames[0])
             rule.mDirection = kRepositionLeft;
-        else if (text == "right")
+        else if (text == SignalDispatcherVocabulary::kPositionerDirectionNames[1])
             rule.mDirection = kRepositionRight;
         else
             THROW_EXCEPTION("Direction " << text << " unknown for Positionner " << inTitle);
     }
-    if (const auto* offset = XMLUtils::FindAttribute("offset", &inNode, nullptr))
+    if (const auto* offset = XMLUtils::FindAttribute(
+            SignalDispatcherVocabulary::kOffsetAttributeName, &inNode, nullptr))
     {
         placed = true;
         rule.mOffset = LeadingNumber(ValueOf(*offset));
     }
-    if (const auto* adaptSize = XMLUtils::FindAttribute("adapt_size", &inNode, nullptr))
+    if (const auto* adaptSize = XMLUtils::FindAttribute(
+            SignalDispatcherVocabulary::kAdaptSizeAttributeName, &inNode, nullptr))
     {
         placed = true;
-        rule.mAdaptSize = xml_tools::ParseBool(ValueOf(*adaptSize), element, "adapt_size");
+        rule.mAdaptSize = xml_tools::ParseBool(ValueOf(*adaptSize), element,
+                                               SignalDispatcherVocabulary::kAdaptSizeAttributeName);
     }
-    if (const auto* adaptVisibility = XMLUtils::FindAttribute("adapt_visibility", &inNode, nullptr))
+    if (const auto* adaptVisibility = XMLUtils::FindAttribute(
+            SignalDispatcherVocabulary::kAdaptVisibilityAttributeName, &inNode, nullptr))
     {
         placed = true;
         rule.mAdaptVisibility =
-            xml_tools::ParseBool(ValueOf(*adaptVisibility), element, "adapt_visibility");
+            xml_tools::ParseBool(ValueOf(*adaptVisibility), element,
+                                 SignalDispatcherVocabulary::kAdaptVisibilityAttributeName);
     }
     if (placed && rule.mReference == nullptr)
         THROW_EXCEPTION("reference_comp is mandatory for repositionner " << inTitle);
@@ -103,7 +112,8 @@ std::unique_ptr<RelativePositionner> RelativePositionner::Create(const Node& inN
                                                                  const std::string& inTitle,
                                                                  DeclarativeUI::SShared& ioShared)
 {
-    const std::string targetName = ioShared.GetRequiredAttribute("comp", &inNode, nullptr, {});
+    const std::string targetName = ioShared.GetRequiredAttribute(
+        SignalDispatcherVocabulary::kCompAttributeName, &inNode, nullptr, {});
     SmartComponent* target = FindComponent(targetName, inTitle, ioShared);
     std::vector<RepositionRule> rules;
     IterateChildNodes(
@@ -130,7 +140,8 @@ RelativePositionner::RelativePositionner(const std::string& inTitle, SmartCompon
                                          std::vector<RepositionRule> inRules)
     : ISmartComponentListener(inTitle), mTarget(inTarget), mRules(std::move(inRules))
 {
-    RegisterSlot<void()>("reposition", [this]() { Reposition(); });
+    RegisterSlot<void()>(SignalDispatcherVocabulary::kRepositionSlotName,
+                         [this]() { Reposition(); });
     for (const auto& rule : mRules)
     {
         if (rule.mReference != nullptr)

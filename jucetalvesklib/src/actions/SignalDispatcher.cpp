@@ -7,6 +7,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/SignalDispatcherVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -31,22 +32,35 @@ enum class Family
 
 Family FamilyOf(const std::string& inKind)
 {
-    if (inKind == "TransfertVoidToChildren" || inKind == "TransfertIntToChildren" ||
-        inKind == "TransfertStringToChildren")
+    if (inKind == SignalDispatcherVocabulary::kTransfertVoidToChildrenSlotName ||
+        inKind == SignalDispatcherVocabulary::kTransfertIntToChildrenSlotName ||
+        inKind == SignalDispatcherVocabulary::kTransfertStringToChildrenSlotName)
         return Family::kTransfert;
-    if (inKind == "SignalAllVoid" || inKind == "SignalAllInt" || inKind == "SignalAllString" ||
-        inKind == "SignalAllStringInt" || inKind == "SignalAllDouble" ||
-        inKind == "SignalAllDoubleDouble")
+    if (inKind == SignalDispatcherVocabulary::kSignalAllVoidSlotName ||
+        inKind == SignalDispatcherVocabulary::kSignalAllIntSlotName ||
+        inKind == SignalDispatcherVocabulary::kSignalAllStringSlotName ||
+        inKind == SignalDispatcherVocabulary::kSignalAllStringIntSlotName ||
+        inKind == SignalDispatcherVocabulary::kSignalAllDoubleSlotName ||
+        inKind == SignalDispatcherVocabulary::kSignalAllDoubleDoubleSlotName)
         return Family::kSignalAll;
-    if (inKind == "And" || inKind == "AndVoid" || inKind == "Or" || inKind == "OrVoid")
+    if (inKind == SignalDispatcherVocabulary::kAndSlotName ||
+        inKind == SignalDispatcherVocabulary::kAndVoidSlotName ||
+        inKind == SignalDispatcherVocabulary::kOrSlotName ||
+        inKind == SignalDispatcherVocabulary::kOrVoidSlotName)
         return Family::kCombiner;
-    if (inKind == "ReindexVoid" || inKind == "ReindexInt1" || inKind == "ReindexInt2" ||
-        inKind == "ReindexString")
+    if (inKind == SignalDispatcherVocabulary::kReindexVoidSlotName ||
+        inKind == SignalDispatcherVocabulary::kReindexInt1SlotName ||
+        inKind == SignalDispatcherVocabulary::kReindexInt2SlotName ||
+        inKind == SignalDispatcherVocabulary::kReindexStringSlotName)
         return Family::kReindex;
-    if (inKind == "DropInt" || inKind == "DropIntInt" || inKind == "DropString" ||
-        inKind == "DropStringInt")
+    if (inKind == SignalDispatcherVocabulary::kDropIntSlotName ||
+        inKind == SignalDispatcherVocabulary::kDropIntIntSlotName ||
+        inKind == SignalDispatcherVocabulary::kDropStringSlotName ||
+        inKind == SignalDispatcherVocabulary::kDropStringIntSlotName)
         return Family::kDrop;
-    if (inKind == "Void_AddIdx" || inKind == "String_AddIdx" || inKind == "Double_AddIdx")
+    if (inKind == SignalDispatcherVocabulary::kVoidAddIdxSlotName ||
+        inKind == SignalDispatcherVocabulary::kStringAddIdxSlotName ||
+        inKind == SignalDispatcherVocabulary::kDoubleAddIdxSlotName)
         return Family::kAddIdx;
     return Family::kUnknown;
 }
@@ -75,14 +89,16 @@ std::unique_ptr<SignalDispatcher> SignalDispatcher::Create(const Node& inNode,
                                                            const std::string& inTitle,
                                                            DeclarativeUI::SShared& ioShared)
 {
-    const std::string transfered =
-        ioShared.GetRequiredAttribute("slot_transfered", &inNode, nullptr, {});
+    const std::string transfered = ioShared.GetRequiredAttribute(
+        SignalDispatcherVocabulary::kSlotTransferedAttributeName, &inNode, nullptr, {});
     std::string kind = transfered;
     if (!transfered.empty() && transfered.back() == ')')
         kind = transfered.substr(0, transfered.find('('));
 
     int32_t count = 0;
-    if (const auto* attribute = inNode.first_attribute("nb-generated-slots"))
+    if (const auto* attribute = inNode.first_attribute(
+            SignalDispatcherVocabulary::kNbGeneratedSlotsAttributeName.data(),
+            SignalDispatcherVocabulary::kNbGeneratedSlotsAttributeName.size()))
     {
         const double value = ArithmeticExpression::Evaluate(
             ioShared.ExpandConstants(AttributeText(*attribute)), ioShared.mDoubleConstants);
@@ -92,9 +108,12 @@ std::unique_ptr<SignalDispatcher> SignalDispatcher::Create(const Node& inNode,
         count = static_cast<int32_t>(std::trunc(value));
     }
     std::vector<std::string> arguments;
-    if (inNode.first_attribute("arguments") != nullptr)
+    if (inNode.first_attribute(SignalDispatcherVocabulary::kArgumentsAttributeName.data(),
+                               SignalDispatcherVocabulary::kArgumentsAttributeName.size()) !=
+        nullptr)
     {
-        const std::string list = ioShared.GetRequiredAttribute("arguments", &inNode, nullptr, {});
+        const std::string list = ioShared.GetRequiredAttribute(
+            SignalDispatcherVocabulary::kArgumentsAttributeName, &inNode, nullptr, {});
         size_t start = 0;
         while (true)
         {
@@ -106,7 +125,9 @@ std::unique_ptr<SignalDispatcher> SignalDispatcher::Create(const Node& inNode,
         }
     }
     auto dispatcher = std::make_unique<SignalDispatcher>(inTitle, kind, count, arguments);
-    if (const auto* always = inNode.first_attribute("always-evaluate-and-signal"))
+    if (const auto* always = inNode.first_attribute(
+            SignalDispatcherVocabulary::kAlwaysEvaluateAndSignalAttributeName.data(),
+            SignalDispatcherVocabulary::kAlwaysEvaluateAndSignalAttributeName.size()))
         dispatcher->mAlwaysEvaluate = xml_tools::GetBoolAttribute(
             always, "signal_dispatcher", ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants));
 
@@ -115,7 +136,7 @@ std::unique_ptr<SignalDispatcher> SignalDispatcher::Create(const Node& inNode,
         [&](Node& inChild)
         {
             const std::string name(inChild.name(), inChild.name_size());
-            if (name != "target")
+            if (name != SignalDispatcherVocabulary::kTargetName)
                 THROW_EXCEPTION("[SIGNAL DISPATCHER] Unknown node " << name);
             const auto* title = inChild.first_attribute("title");
             if (title == nullptr)
@@ -286,7 +307,8 @@ void SignalDispatcher::RegisterCombiner(const std::string& inBase, bool inAnd, b
                                     mInputs[index] = inValue;
                                     Combine(inAnd, inVoid);
                                 });
-        RegisterSlot<void(int)>(inBase + "Not_" + std::to_string(i),
+        RegisterSlot<void(int)>(inBase + std::string(SignalDispatcherVocabulary::kNotSlotNamePart) +
+                                    std::to_string(i),
                                 [this, index, inAnd, inVoid](int inValue)
                                 {
                                     mInputs[index] = inValue == 0 ? 1 : 0;
@@ -360,23 +382,33 @@ void SignalDispatcher::SetupKind()
     }
 
     // The private signals, of the kind's outgoing signature.
-    if (mKind == "TransfertVoidToChildren" || mKind == "SignalAllVoid" || mKind == "AndVoid" ||
-        mKind == "OrVoid" || family == Family::kDrop)
+    if (mKind == SignalDispatcherVocabulary::kTransfertVoidToChildrenSlotName ||
+        mKind == SignalDispatcherVocabulary::kSignalAllVoidSlotName ||
+        mKind == SignalDispatcherVocabulary::kAndVoidSlotName ||
+        mKind == SignalDispatcherVocabulary::kOrVoidSlotName || family == Family::kDrop)
         CreatePrivateSignals<void()>();
-    else if (mKind == "TransfertIntToChildren" || mKind == "SignalAllInt" || mKind == "And" ||
-             mKind == "Or" || mKind == "ReindexVoid" || mKind == "Void_AddIdx")
+    else if (mKind == SignalDispatcherVocabulary::kTransfertIntToChildrenSlotName ||
+             mKind == SignalDispatcherVocabulary::kSignalAllIntSlotName ||
+             mKind == SignalDispatcherVocabulary::kAndSlotName ||
+             mKind == SignalDispatcherVocabulary::kOrSlotName ||
+             mKind == SignalDispatcherVocabulary::kReindexVoidSlotName ||
+             mKind == SignalDispatcherVocabulary::kVoidAddIdxSlotName)
         CreatePrivateSignals<void(int)>();
-    else if (mKind == "TransfertStringToChildren" || mKind == "SignalAllString")
+    else if (mKind == SignalDispatcherVocabulary::kTransfertStringToChildrenSlotName ||
+             mKind == SignalDispatcherVocabulary::kSignalAllStringSlotName)
         CreatePrivateSignals<void(const std::string&)>();
-    else if (mKind == "SignalAllStringInt" || mKind == "ReindexString" || mKind == "String_AddIdx")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllStringIntSlotName ||
+             mKind == SignalDispatcherVocabulary::kReindexStringSlotName ||
+             mKind == SignalDispatcherVocabulary::kStringAddIdxSlotName)
         CreatePrivateSignals<void(const std::string&, int)>();
-    else if (mKind == "SignalAllDouble")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllDoubleSlotName)
         CreatePrivateSignals<void(double)>();
-    else if (mKind == "SignalAllDoubleDouble")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllDoubleDoubleSlotName)
         CreatePrivateSignals<void(double, double)>();
-    else if (mKind == "ReindexInt1" || mKind == "ReindexInt2")
+    else if (mKind == SignalDispatcherVocabulary::kReindexInt1SlotName ||
+             mKind == SignalDispatcherVocabulary::kReindexInt2SlotName)
         CreatePrivateSignals<void(int, int)>();
-    else if (mKind == "Double_AddIdx")
+    else if (mKind == SignalDispatcherVocabulary::kDoubleAddIdxSlotName)
         CreatePrivateSignals<void(double, int)>();
 
     if (family == Family::kDrop && mGeneratedSlots != 0)
@@ -385,8 +417,12 @@ void SignalDispatcher::SetupKind()
 
     if (family == Family::kCombiner)
     {
-        const bool isAnd = mKind.rfind("And", 0) == 0;
-        RegisterCombiner(isAnd ? "And" : "Or", isAnd, mKind == "AndVoid" || mKind == "OrVoid");
+        const bool isAnd = mKind.rfind(SignalDispatcherVocabulary::kAndSlotName, 0) == 0;
+        RegisterCombiner(std::string(isAnd ? SignalDispatcherVocabulary::kAndSlotName
+                                           : SignalDispatcherVocabulary::kOrSlotName),
+                         isAnd,
+                         mKind == SignalDispatcherVocabulary::kAndVoidSlotName ||
+                             mKind == SignalDispatcherVocabulary::kOrVoidSlotName);
         return;
     }
     if (family == Family::kAddIdx)
@@ -394,9 +430,9 @@ void SignalDispatcher::SetupKind()
         for (int32_t i = 0; i < mGeneratedSlots; ++i)
         {
             const std::string name = mKind + "_" + std::to_string(i);
-            if (mKind == "Void_AddIdx")
+            if (mKind == SignalDispatcherVocabulary::kVoidAddIdxSlotName)
                 RegisterSlot<void()>(name, [this, i] { SendToSingle<void(int)>(i); });
-            else if (mKind == "String_AddIdx")
+            else if (mKind == SignalDispatcherVocabulary::kStringAddIdxSlotName)
                 RegisterSlot<void(const std::string&)>(
                     name, [this, i](const std::string& inText)
                     { SendToSingle<void(const std::string&, int)>(inText, i); });
@@ -407,18 +443,18 @@ void SignalDispatcher::SetupKind()
         return;
     }
 
-    if (mKind == "TransfertVoidToChildren")
+    if (mKind == SignalDispatcherVocabulary::kTransfertVoidToChildrenSlotName)
         RegisterSlot<void(int)>(mKind, [this](int inIndex) { SendToIndex<void()>(inIndex); });
-    else if (mKind == "TransfertIntToChildren")
+    else if (mKind == SignalDispatcherVocabulary::kTransfertIntToChildrenSlotName)
         RegisterSlot<void(int, int)>(mKind, [this](int inValue, int inIndex)
                                      { SendToIndex<void(int)>(inIndex, inValue); });
-    else if (mKind == "TransfertStringToChildren")
+    else if (mKind == SignalDispatcherVocabulary::kTransfertStringToChildrenSlotName)
         RegisterSlot<void(const std::string&, int)>(
             mKind, [this](const std::string& inText, int inIndex)
             { SendToIndex<void(const std::string&)>(inIndex, inText); });
-    else if (mKind == "SignalAllVoid")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllVoidSlotName)
         RegisterSlot<void()>(mKind, [this] { SignalAllVoid(); });
-    else if (mKind == "SignalAllInt")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllIntSlotName)
     {
         RegisterSlot<void(int)>(mKind,
                                 [this](int inValue)
@@ -427,9 +463,14 @@ void SignalDispatcher::SetupKind()
                                     mReceived = true;
                                     SignalAllInt(inValue);
                                 });
-        RegisterSlot<void()>("Reemit", [this] { if (mReceived) SignalAllInt(mLastInt); });
+        RegisterSlot<void()>(SignalDispatcherVocabulary::kReemitSlotName,
+                             [this]
+                             {
+                                 if (mReceived)
+                                     SignalAllInt(mLastInt);
+                             });
     }
-    else if (mKind == "SignalAllString")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllStringSlotName)
     {
         RegisterSlot<void(const std::string&)>(mKind,
                                                [this](const std::string& inText)
@@ -438,9 +479,14 @@ void SignalDispatcher::SetupKind()
                                                    mReceived = true;
                                                    SignalAllString(inText);
                                                });
-        RegisterSlot<void()>("Reemit", [this] { if (mReceived) SignalAllString(mLastText); });
+        RegisterSlot<void()>(SignalDispatcherVocabulary::kReemitSlotName,
+                             [this]
+                             {
+                                 if (mReceived)
+                                     SignalAllString(mLastText);
+                             });
     }
-    else if (mKind == "SignalAllStringInt")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllStringIntSlotName)
     {
         RegisterSlot<void(const std::string&, int)>(
             mKind,
@@ -451,14 +497,14 @@ void SignalDispatcher::SetupKind()
                 mReceived = true;
                 SendAll<void(const std::string&, int)>(inText, inValue);
             });
-        RegisterSlot<void()>("Reemit",
+        RegisterSlot<void()>(SignalDispatcherVocabulary::kReemitSlotName,
                              [this]
                              {
                                  if (mReceived)
                                      SendAll<void(const std::string&, int)>(mLastText, mLastInt);
                              });
     }
-    else if (mKind == "SignalAllDouble")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllDoubleSlotName)
     {
         RegisterSlot<void(double)>(mKind,
                                    [this](double inValue)
@@ -467,9 +513,14 @@ void SignalDispatcher::SetupKind()
                                        mReceived = true;
                                        SendAll<void(double)>(inValue);
                                    });
-        RegisterSlot<void()>("Reemit", [this] { if (mReceived) SendAll<void(double)>(mLastDouble); });
+        RegisterSlot<void()>(SignalDispatcherVocabulary::kReemitSlotName,
+                             [this]
+                             {
+                                 if (mReceived)
+                                     SendAll<void(double)>(mLastDouble);
+                             });
     }
-    else if (mKind == "SignalAllDoubleDouble")
+    else if (mKind == SignalDispatcherVocabulary::kSignalAllDoubleDoubleSlotName)
     {
         RegisterSlot<void(double, double)>(mKind,
                                            [this](double inFirst, double inSecond)
@@ -479,14 +530,14 @@ void SignalDispatcher::SetupKind()
                                                mReceived = true;
                                                SendAll<void(double, double)>(inFirst, inSecond);
                                            });
-        RegisterSlot<void()>("Reemit",
+        RegisterSlot<void()>(SignalDispatcherVocabulary::kReemitSlotName,
                              [this]
                              {
                                  if (mReceived)
                                      SendAll<void(double, double)>(mLastDouble, mLastSecondDouble);
                              });
     }
-    else if (mKind == "ReindexVoid")
+    else if (mKind == SignalDispatcherVocabulary::kReindexVoidSlotName)
         RegisterSlot<void(int)>(mKind,
                                 [this](int inIndex)
                                 {
@@ -494,7 +545,7 @@ void SignalDispatcher::SetupKind()
                                     if (Reindex(inIndex, value))
                                         SendToSingle<void(int)>(value);
                                 });
-    else if (mKind == "ReindexInt1")
+    else if (mKind == SignalDispatcherVocabulary::kReindexInt1SlotName)
         RegisterSlot<void(int, int)>(mKind,
                                      [this](int inIndex, int inOther)
                                      {
@@ -502,7 +553,7 @@ void SignalDispatcher::SetupKind()
                                          if (Reindex(inIndex, value))
                                              SendToSingle<void(int, int)>(value, inOther);
                                      });
-    else if (mKind == "ReindexInt2")
+    else if (mKind == SignalDispatcherVocabulary::kReindexInt2SlotName)
         RegisterSlot<void(int, int)>(mKind,
                                      [this](int inOther, int inIndex)
                                      {
@@ -510,7 +561,7 @@ void SignalDispatcher::SetupKind()
                                          if (Reindex(inIndex, value))
                                              SendToSingle<void(int, int)>(inOther, value);
                                      });
-    else if (mKind == "ReindexString")
+    else if (mKind == SignalDispatcherVocabulary::kReindexStringSlotName)
         RegisterSlot<void(const std::string&, int)>(
             mKind,
             [this](const std::string& inText, int inIndex)
@@ -519,14 +570,14 @@ void SignalDispatcher::SetupKind()
                 if (Reindex(inIndex, value))
                     SendToSingle<void(const std::string&, int)>(inText, value);
             });
-    else if (mKind == "DropInt")
+    else if (mKind == SignalDispatcherVocabulary::kDropIntSlotName)
         RegisterSlot<void(int)>(mKind, [this](int) { SendToSingle<void()>(); });
-    else if (mKind == "DropIntInt")
+    else if (mKind == SignalDispatcherVocabulary::kDropIntIntSlotName)
         RegisterSlot<void(int, int)>(mKind, [this](int, int) { SendToSingle<void()>(); });
-    else if (mKind == "DropString")
+    else if (mKind == SignalDispatcherVocabulary::kDropStringSlotName)
         RegisterSlot<void(const std::string&)>(mKind,
                                                [this](const std::string&) { SendToSingle<void()>(); });
-    else if (mKind == "DropStringInt")
+    else if (mKind == SignalDispatcherVocabulary::kDropStringIntSlotName)
         RegisterSlot<void(const std::string&, int)>(
             mKind, [this](const std::string&, int) { SendToSingle<void()>(); });
 }

@@ -7,6 +7,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/BlockGroupVocabulary.h"
+#include "constants/ConverterVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
@@ -15,9 +17,10 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-std::string Text(const rapidxml::xml_node<char>& inNode, const char* inName, DeclarativeUI::SShared& ioShared)
+std::string Text(const rapidxml::xml_node<char>& inNode, std::string_view inName,
+                 DeclarativeUI::SShared& ioShared)
 {
-    const auto* attribute = inNode.first_attribute(inName);
+    const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     return attribute == nullptr ? std::string() : ioShared.ExpandConstants(attribute->value());
 }
 
@@ -61,7 +64,9 @@ std::unique_ptr<ViewLinked> ViewLinked::CreateVL(const Node& inNode, const std::
 {
     const SynchronousMode mode = GetSynchronousModeFromXml(inNode, ioShared);
     bool startUnlinked = false;
-    if (const auto* start = inNode.first_attribute("start-as-unlinked"))
+    if (const auto* start =
+            inNode.first_attribute(ConverterVocabulary::kStartAsUnlinkedAttributeName.data(),
+                                   ConverterVocabulary::kStartAsUnlinkedAttributeName.size()))
         startUnlinked = xml_tools::GetBoolAttribute(start, "view_linked",
                                                     ::Talvesk::ExpressionVariables(ioShared.mDoubleConstants));
     int32_t single = -1;
@@ -81,14 +86,16 @@ std::unique_ptr<ViewLinked> ViewLinked::CreateVL(const Node& inNode, const std::
         link = std::make_unique<ViewLinked>(inTitle, ioShared.mControllerGenerator, ids, mode, inPresetManager);
 
     link->SetActive(startUnlinked ? 0 : 1);
-    const std::string affinity = Text(inNode, "link-affinity", ioShared);
-    if (inNode.first_attribute("link-affinity") != nullptr)
+    const std::string affinity =
+        Text(inNode, ConverterVocabulary::kLinkAffinityAttributeName, ioShared);
+    if (inNode.first_attribute(ConverterVocabulary::kLinkAffinityAttributeName.data(),
+                               ConverterVocabulary::kLinkAffinityAttributeName.size()) != nullptr)
     {
-        if (affinity == "min")
+        if (affinity == ConverterVocabulary::kLinkAffinityNames[0])
             link->mAffinity = LinkAffinity::kMin;
-        else if (affinity == "max")
+        else if (affinity == ConverterVocabulary::kLinkAffinityNames[1])
             link->mAffinity = LinkAffinity::kMax;
-        else if (affinity == "reset")
+        else if (affinity == ConverterVocabulary::kLinkAffinityNames[2])
             link->mAffinity = LinkAffinity::kReset;
         else
             THROW_EXCEPTION("Unknown affinity " << affinity << " for ViewLinked");
@@ -97,9 +104,11 @@ std::unique_ptr<ViewLinked> ViewLinked::CreateVL(const Node& inNode, const std::
         for (int32_t id : link->mLinked)
             if (!link->IsParamDiscrete(id))
                 THROW_EXCEPTION("Trying to use the discrete inscreasing mode with non discrete parameters");
-    if (inNode.first_attribute("rst-on-unlink") != nullptr)
+    if (inNode.first_attribute(ConverterVocabulary::kRstOnUnlinkAttributeName.data(),
+                               ConverterVocabulary::kRstOnUnlinkAttributeName.size()) != nullptr)
     {
-        const std::string list = Text(inNode, "rst-on-unlink", ioShared);
+        const std::string list =
+            Text(inNode, ConverterVocabulary::kRstOnUnlinkAttributeName, ioShared);
         size_t start = 0;
         while (start <= list.size())
         {
@@ -113,12 +122,16 @@ std::unique_ptr<ViewLinked> ViewLinked::CreateVL(const Node& inNode, const std::
             start = end + 1;
         }
     }
-    if (inNode.first_attribute("ignore-updates-condition") != nullptr)
+    if (inNode.first_attribute(ConverterVocabulary::kIgnoreUpdatesConditionAttributeName.data(),
+                               ConverterVocabulary::kIgnoreUpdatesConditionAttributeName.size()) !=
+        nullptr)
     {
         if (inNode.first_attribute("idx") == nullptr)
             THROW_EXCEPTION("[ViewLinked] " << inTitle
                                             << " have ignore-updates-condition attribute set to 1 but no idx is set. ");
-        link->mConditional = Decimal(Text(inNode, "ignore-updates-condition", ioShared)) == 1;
+        link->mConditional =
+            Decimal(Text(inNode, ConverterVocabulary::kIgnoreUpdatesConditionAttributeName,
+                         ioShared)) == 1;
         link->mLinkIndex = Decimal(Text(inNode, "idx", ioShared));
     }
     return link;
@@ -130,8 +143,8 @@ ViewLinked::ViewLinked(const std::string& inTitle, DeclarativeUI::IParameterCont
       mPresetManager(inPresetManager), mLinked(inIds), mMode(inMode), mResetOnUnlink(inIds.size(), 0),
       mEnabled(inIds.size(), true)
 {
-    RegisterSignal("IsLinkedAlready", &mIsLinkedAlready);
-    RegisterSlot<void(int, int)>("CheckLink",
+    RegisterSignal(ConverterVocabulary::kIsLinkedAlreadySignalName, &mIsLinkedAlready);
+    RegisterSlot<void(int, int)>(ConverterVocabulary::kCheckLinkSlotName,
                                  [this](int inIndex, int inValue)
                                  {
                                      if (mConditional && inIndex == mLinkIndex)
@@ -148,7 +161,8 @@ ViewLinked::ViewLinked(const std::string& inTitle, DeclarativeUI::IParameterCont
                                      }
                                      mEnabled[static_cast<size_t>(inIndex)] = inValue > 0;
                                  });
-    RegisterSlot<void(int)>("ToggleLinkedViewActive", [this](int inValue) { SetActive(inValue); });
+    RegisterSlot<void(int)>(ConverterVocabulary::kToggleLinkedViewActiveSlotName,
+                            [this](int inValue) { SetActive(inValue); });
 }
 
 float ViewLinked::ValueOf(int32_t inParamId) const
@@ -304,13 +318,14 @@ std::unique_ptr<ViewLinkedGroup> ViewLinkedGroup::Create(const Node& inNode, con
 {
     int32_t single = -1;
     const std::vector<int32_t> ids = LinkedIds(inNode, inTitle, ioShared, single);
-    const std::string key = Text(inNode, "suspend-link", ioShared);
-    const int32_t suspend = key == "alt"       ? kSuspendAlt
-                            : key == "ctrlcmd" ? kSuspendCtrlCmd
-                            : key == "shift"   ? kSuspendShift
-                                               : kSuspendNone;
-    return std::make_unique<ViewLinkedGroup>(inTitle, ioShared.mControllerGenerator, ids,
-                                             Text(inNode, "mode", ioShared) == "offset", suspend);
+    const std::string key = Text(inNode, BlockGroupVocabulary::kSuspendLinkAttributeName, ioShared);
+    const int32_t* modifier = BlockGroupVocabulary::kSuspendLinkModifiers.Find(key);
+    const int32_t suspend = modifier != nullptr ? *modifier : kSuspendNone;
+    return std::make_unique<ViewLinkedGroup>(
+        inTitle, ioShared.mControllerGenerator, ids,
+        Text(inNode, BlockGroupVocabulary::kModeAttributeName, ioShared) ==
+            BlockGroupVocabulary::kLinkModeNames[1],
+        suspend);
 }
 
 ViewLinkedGroup::ViewLinkedGroup(const std::string& inTitle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
@@ -320,13 +335,14 @@ ViewLinkedGroup::ViewLinkedGroup(const std::string& inTitle, DeclarativeUI::IPar
 {
     for (int32_t id : inIds)
         mMembers.push_back({id, 0});
-    RegisterSlot<void(int, int)>("ChangeGroupValue",
+    RegisterSlot<void(int, int)>(BlockGroupVocabulary::kChangeGroupValueSlotName,
                                  [this](int inIndex, int inGroup)
                                  {
                                      if (inIndex >= 0 && static_cast<size_t>(inIndex) < mMembers.size())
                                          mMembers[static_cast<size_t>(inIndex)].mGroup = inGroup;
                                  });
-    RegisterSlot<void(int)>("SuspendLinks", [this](int inValue) { mSuspended = inValue > 0; });
+    RegisterSlot<void(int)>(BlockGroupVocabulary::kSuspendLinksSlotName,
+                            [this](int inValue) { mSuspended = inValue > 0; });
     if (mOffset)
         for (int32_t id : inIds)
         {

@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
 
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/ValidateConfigName.h"
@@ -42,8 +43,10 @@ OkCancelDialog::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     const auto* node = &ioRequest.mNode;
-    const std::string title = shared.GetRequiredAttribute("window-title", node, nullptr, "");
-    const auto* label = node->first_attribute("label");
+    const std::string title = shared.GetRequiredAttribute(
+        DialogVocabulary::kOkCancelDialogWindowTitleAttributeName, node, nullptr, "");
+    const auto* label = node->first_attribute(DialogVocabulary::kLabelAttributeName.data(),
+                                              DialogVocabulary::kLabelAttributeName.size());
     const auto accept = [](TalveskDialog*) { return true; };
     auto dialog = std::make_unique<OkCancelDialog>(
         ioRequest.mTitle, label != nullptr ? juce::String::fromUTF8(label->value()) : juce::String(),

@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/dialogs/PopupsHelper.h"
 
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/dialogs/ProgressBarPopup.h"
@@ -19,7 +20,7 @@ template <class T> T* Find(const DeclarativeUI::SShared& inContext, const std::s
 
 void PopupsHelper::Init(DeclarativeUI::SShared& inContext)
 {
-    mMessagePopup = Find<MessagePopup>(inContext, "MessagePopup");
+    mMessagePopup = Find<MessagePopup>(inContext, std::string(DialogVocabulary::kMessagePopupName));
     mTextInputPopup = Find<TextInputPopup>(inContext, "TextInputPopup");
     mProgressBarPopup = Find<ProgressBarPopup>(inContext, mNamePrefix + "ProgressBarPopup");
 }

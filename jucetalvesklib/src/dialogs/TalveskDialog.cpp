@@ -2,6 +2,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -48,7 +49,7 @@ TalveskDialog::TalveskDialog(const std::string& inName, int inWidth, int inHeigh
 {
     addAndMakeVisible(mDescription);
     mClosePressed = std::make_unique<DeclarativeUI::Signal<void()>>();
-    RegisterSignal("ButtonClosePressed", mClosePressed.get());
+    RegisterSignal(DialogVocabulary::kButtonClosePressedSignalName, mClosePressed.get());
     setSize(inWidth, inHeight);
 }
 
@@ -75,16 +76,22 @@ TalveskDialog::Create(DeclarativeUI::WidgetRequest& ioRequest)
     // The build context has no "no topmost" setting yet: dialogs stay above the editor.
     auto dialog = std::make_unique<TalveskDialog>(ioRequest.mTitle, 0, 0, shared.mRootComponent,
                                                   true);
-    dialog->mTitle = shared.GetRequiredAttribute("window-title", node, nullptr, "");
-    if (const auto* padding = node->first_attribute("padding-w"))
+    dialog->mTitle = shared.GetRequiredAttribute(
+        DialogVocabulary::kTalveskDialogWindowTitleAttributeName, node, nullptr, "");
+    if (const auto* padding =
+            node->first_attribute(DialogVocabulary::kPaddingWAttributeName.data(),
+                                  DialogVocabulary::kPaddingWAttributeName.size()))
         dialog->mPaddingW = std::atoi(padding->value());
-    if (const auto* length = node->first_attribute("edit-length"))
+    if (const auto* length =
+            node->first_attribute(DialogVocabulary::kEditLengthAttributeName.data(),
+                                  DialogVocabulary::kEditLengthAttributeName.size()))
         dialog->mEditLength = std::atoi(length->value());
-    const bool darken = XMLUtils::GetBoolAttributeWithConstants("darkening-parent", node, nullptr,
-                                                                false, shared.mDoubleConstants);
+    const bool darken =
+        XMLUtils::GetBoolAttributeWithConstants(DialogVocabulary::kDarkeningParentAttributeName,
+                                                node, nullptr, false, shared.mDoubleConstants);
     dialog->mPanel.SetBackgroundColour(juce::Colour(darken ? 0x80000000u : 0x00FFFFFFu));
-    dialog->mModal = XMLUtils::GetBoolAttributeWithConstants("modal", node, nullptr, true,
-                                                             shared.mDoubleConstants);
+    dialog->mModal = XMLUtils::GetBoolAttributeWithConstants(
+        DialogVocabulary::kModalAttributeName, node, nullptr, true, shared.mDoubleConstants);
     return dialog;
 }
 

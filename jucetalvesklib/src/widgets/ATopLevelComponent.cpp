@@ -2,11 +2,12 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/WindowVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayer.h"
+#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
-#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayer.h"
-#include "jucetalvesklib/src/DeclarativeUI/Actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
@@ -73,20 +74,21 @@ ATopLevelComponent::Create(DeclarativeUI::WidgetRequest& ioRequest)
 void ATopLevelComponent::InitTopLevelFromXML(const Node* inNode, DeclarativeUI::SShared& ioShared)
 {
     const Node* style = ioShared.GetStyleNode(inNode);
-    const auto flag = [&](const char* inName, Flags inFlag)
+    const auto flag = [&](std::string_view inName, Flags inFlag)
     {
         const bool on = XMLUtils::GetBoolAttributeWithConstants(inName, inNode, style,
                                                                 HasFlag(inFlag),
                                                                 ioShared.mDoubleConstants);
         mFlags = static_cast<uint8_t>(on ? (mFlags | inFlag) : (mFlags & ~inFlag));
     };
-    flag("close-on-click", kCloseOnClick);
-    flag("close-on-escape", kCloseOnEscape);
-    flag("darkening-parent", kDarkenParent);
-    flag("center-on-opening", kCenterOnOpening);
-    flag("capture-all-keys", kCaptureAllKeys);
+    flag(WindowVocabulary::kCloseOnClickAttributeName, kCloseOnClick);
+    flag(WindowVocabulary::kCloseOnEscapeAttributeName, kCloseOnEscape);
+    flag(WindowVocabulary::kDarkeningParentAttributeName, kDarkenParent);
+    flag(WindowVocabulary::kCenterOnOpeningAttributeName, kCenterOnOpening);
+    flag(WindowVocabulary::kCaptureAllKeysAttributeName, kCaptureAllKeys);
     if (HasFlag(kDarkenParent))
-        if (const auto* colour = XMLUtils::FindAttribute("darkening-color", inNode, style))
+        if (const auto* colour = XMLUtils::FindAttribute(
+                WindowVocabulary::kDarkeningColorAttributeName, inNode, style))
             mDarkening = AColour::GetColourFromAttribute(colour, ioShared);
     const std::vector<std::string> containers =
         ioShared.GetStringListAttribute("rf-container-ref", inNode, style, ";");
@@ -96,7 +98,8 @@ void ATopLevelComponent::InitTopLevelFromXML(const Node* inNode, DeclarativeUI::
         mDeclaredPosition.InitFromXML(inNode, style, getName().toStdString(), ioShared);
     }
     mOverlayDisabled = XMLUtils::GetBoolAttributeWithConstants(
-        "disable-transparent-overlay", inNode, style, false, ioShared.mDoubleConstants);
+        WindowVocabulary::kDisableTransparentOverlayAttributeName, inNode, style, false,
+        ioShared.mDoubleConstants);
 }
 
 void ATopLevelComponent::UpdateAfterChildrenLoading()
@@ -289,12 +292,12 @@ void ATopLevelComponent::ForgetPreviousFocus()
 
 bool ATopLevelComponent::CreateSignal(const std::string& inName)
 {
-    if (inName == "OpenFinished")
+    if (inName == WindowVocabulary::kOpenFinishedSignalName)
     {
         if (mOpenFinished == nullptr)
         {
             mOpenFinished = std::make_unique<DeclarativeUI::Signal<void()>>();
-            RegisterSignal("OpenFinished", mOpenFinished.get());
+            RegisterSignal(WindowVocabulary::kOpenFinishedSignalName, mOpenFinished.get());
         }
         return true;
     }

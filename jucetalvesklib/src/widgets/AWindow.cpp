@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "basictools/xml/XMLUtils.h"
+#include "constants/WindowVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -42,9 +43,9 @@ AWindow::AWindow(const std::string& inName, const WindowAttributes& inAttributes
     mCloseButton->setVisible(mShowCloseButton);
     mCloseButton->AddListener(this);
     SetBackgroundColour(AColour::GetInstance()->GetColour("window-bg"));
-    RegisterSlot<void(int)>("CloseOrOpenCloseButton", [this](int inHide)
-                            { GuardUi("AWindow CloseOrOpenCloseButton",
-                                      [&] { CloseOrOpenCloseButton(inHide); }); });
+    RegisterSlot<void(int)>(
+        WindowVocabulary::kCloseOrOpenCloseButtonSlotName, [this](int inHide)
+        { GuardUi("AWindow CloseOrOpenCloseButton", [&] { CloseOrOpenCloseButton(inHide); }); });
 }
 
 AWindow::~AWindow()
@@ -61,24 +62,27 @@ WindowAttributes AWindow::ReadWindowAttributes(const Node& inNode, const std::st
     const auto& numbers = ioShared.mDoubleConstants;
     AColour& colours = *AColour::GetInstance();
     WindowAttributes out;
-    out.mTitle = ioShared.GetRequiredAttribute("window-title", node, style, inName);
-    out.mTitleHeight = XMLUtils::GetIntAttributeWithVariables("title-height", node, style, 26,
-                                                              numbers, 2147483647);
-    out.mShowCloseButton = XMLUtils::GetBoolAttributeWithConstants("show-close-button", node,
-                                                                   style, true, numbers);
-    out.mTitleBackground = GetColourAttribute("title-bg-color", node, style,
-                                              colours.GetColour("window-title-bg"), ioShared);
-    out.mTitleText = GetColourAttribute("title-text-color", node, style,
+    out.mTitle = ioShared.GetRequiredAttribute(WindowVocabulary::kWindowTitleAttributeName, node,
+                                               style, inName);
+    out.mTitleHeight = XMLUtils::GetIntAttributeWithVariables(
+        WindowVocabulary::kTitleHeightAttributeName, node, style, 26, numbers, 2147483647);
+    out.mShowCloseButton = XMLUtils::GetBoolAttributeWithConstants(
+        WindowVocabulary::kShowCloseButtonAttributeName, node, style, true, numbers);
+    out.mTitleBackground =
+        GetColourAttribute(WindowVocabulary::kTitleBgColorAttributeName, node, style,
+                           colours.GetColour("window-title-bg"), ioShared);
+    out.mTitleText = GetColourAttribute(WindowVocabulary::kTitleTextColorAttributeName, node, style,
                                         colours.GetColour("window-title-text"), ioShared);
     out.mTitleSeparator =
-        GetColourAttribute("title-separator-color", node, style,
+        GetColourAttribute(WindowVocabulary::kTitleSeparatorColorAttributeName, node, style,
                            colours.GetColour("window-title-text-inactive"), ioShared);
     out.mTitleTextX = XMLUtils::GetFloatAttributeWithVariables(
-        "title-text-x", node, style, -1.0f, numbers, std::numeric_limits<float>::max());
-    out.mCloseHover = GetColourAttribute("close-button-hover-color", node, style,
-                                         juce::Colour(0x00FFFFFFu), ioShared);
-    out.mCloseButtonSize = XMLUtils::GetIntAttributeWithVariables("close-button-size", node,
-                                                                  style, 0, numbers, 2147483647);
+        WindowVocabulary::kTitleTextXAttributeName, node, style, -1.0f, numbers,
+        std::numeric_limits<float>::max());
+    out.mCloseHover = GetColourAttribute(WindowVocabulary::kCloseButtonHoverColorAttributeName,
+                                         node, style, juce::Colour(0x00FFFFFFu), ioShared);
+    out.mCloseButtonSize = XMLUtils::GetIntAttributeWithVariables(
+        WindowVocabulary::kCloseButtonSizeAttributeName, node, style, 0, numbers, 2147483647);
     return out;
 }
 

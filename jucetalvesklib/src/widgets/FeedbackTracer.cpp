@@ -9,6 +9,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/MultiBandEqVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -58,38 +59,48 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FeedbackTracer::Create(Declarativ
     const ExpressionVariables variables(shared.mDoubleConstants);
     Settings settings;
     const DrawableXml::Reader read(&node, style, shared);
-    settings.mFeedbackColour = read.Colour("feedback-color").value_or(settings.mFeedbackColour);
-    if (const auto* centre = read.Find("center-color"))
+    settings.mFeedbackColour = read.Colour(MultiBandEqVocabulary::kFeedbackColorAttributeName)
+                                   .value_or(settings.mFeedbackColour);
+    if (const auto* centre = read.Find(MultiBandEqVocabulary::kCenterColorAttributeName))
         settings.mCentreColour = AColour::GetColourFromAttribute(centre, shared);
-    settings.mGraduationColour =
-        read.Colour("graduation-color").value_or(settings.mGraduationColour);
-    settings.mGridColour = read.Colour("grid-color").value_or(settings.mGraduationColour);
-    settings.mGlowSize = read.Float("glow-size").value_or(0.f);
-    settings.mLineThickness = read.Float("line-thickness").value_or(1.f);
-    settings.mThicknessRelative = read.Bool("line-thickness-relative-to-width").value_or(true);
-    settings.mPretty = read.Bool("pretty").value_or(true);
-    settings.mPrettyDoubleGradient = read.Bool("pretty-double-gradient").value_or(false);
-    settings.mBipolar = read.Bool("bipolar").value_or(false);
-    settings.mWithAlpha = read.Bool("with-alpha").value_or(false);
-    settings.mWithAlphaDoubleGradient = read.Bool("with-alpha-double-gradient").value_or(false);
-    settings.mGraduationGradient = read.Bool("graduation-gradient").value_or(false);
-    settings.mPulse = read.Bool("pulse").value_or(false);
+    settings.mGraduationColour = read.Colour(MultiBandEqVocabulary::kGraduationColorAttributeName)
+                                     .value_or(settings.mGraduationColour);
+    settings.mGridColour = read.Colour(MultiBandEqVocabulary::kFeedbackTracerGridColorAttributeName)
+                               .value_or(settings.mGraduationColour);
+    settings.mGlowSize = read.Float(MultiBandEqVocabulary::kGlowSizeAttributeName).value_or(0.f);
+    settings.mLineThickness =
+        read.Float(MultiBandEqVocabulary::kFeedbackTracerLineThicknessAttributeName).value_or(1.f);
+    settings.mThicknessRelative =
+        read.Bool(MultiBandEqVocabulary::kLineThicknessRelativeToWidthAttributeName).value_or(true);
+    settings.mPretty = read.Bool(MultiBandEqVocabulary::kPrettyAttributeName).value_or(true);
+    settings.mPrettyDoubleGradient =
+        read.Bool(MultiBandEqVocabulary::kPrettyDoubleGradientAttributeName).value_or(false);
+    settings.mBipolar = read.Bool(MultiBandEqVocabulary::kBipolarAttributeName).value_or(false);
+    settings.mWithAlpha = read.Bool(MultiBandEqVocabulary::kWithAlphaAttributeName).value_or(false);
+    settings.mWithAlphaDoubleGradient =
+        read.Bool(MultiBandEqVocabulary::kWithAlphaDoubleGradientAttributeName).value_or(false);
+    settings.mGraduationGradient =
+        read.Bool(MultiBandEqVocabulary::kGraduationGradientAttributeName).value_or(false);
+    settings.mPulse = read.Bool(MultiBandEqVocabulary::kPulseAttributeName).value_or(false);
     constexpr uint64_t kMaxDivisions = std::numeric_limits<uint32_t>::max();
     settings.mGridX = static_cast<uint32_t>(
-        XMLUtils::GetOptionalSizeAttribute("horizontal-grid", &node, style, 1, variables, kMaxDivisions));
+        XMLUtils::GetOptionalSizeAttribute(MultiBandEqVocabulary::kHorizontalGridAttributeName,
+                                           &node, style, 1, variables, kMaxDivisions));
     settings.mGridY = static_cast<uint32_t>(
-        XMLUtils::GetOptionalSizeAttribute("vertical-grid", &node, style, 1, variables, kMaxDivisions));
-    if (const auto* type = read.Find("feedback-data-type"))
+        XMLUtils::GetOptionalSizeAttribute(MultiBandEqVocabulary::kVerticalGridAttributeName, &node,
+                                           style, 1, variables, kMaxDivisions));
+    if (const auto* type = read.Find(MultiBandEqVocabulary::kFeedbackDataTypeAttributeName))
     {
         const std::string text(type->value(), type->value_size());
-        if (text == "byte")
+        if (text == MultiBandEqVocabulary::kFeedbackDataTypeNames[1])
             settings.mDataType = DataType::kByte;
-        else if (text != "float")
+        else if (text != MultiBandEqVocabulary::kFeedbackDataTypeNames[0])
             THROW_EXCEPTION(ioRequest.mTitle << ": feedback-data-type unknown: " << text);
     }
     // A history beyond what a display can hold is a description error, not a huge allocation.
-    settings.mHistorySize = XMLUtils::GetOptionalSizeAttribute(
-        "feedback-history-size", &node, style, 0, variables, uint64_t{1} << 24);
+    settings.mHistorySize =
+        XMLUtils::GetOptionalSizeAttribute(MultiBandEqVocabulary::kFeedbackHistorySizeAttributeName,
+                                           &node, style, 0, variables, uint64_t{1} << 24);
     DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(&node, ioRequest.mTitle, shared, "param");
     return std::make_unique<FeedbackTracer>(ioRequest.mTitle, &ioRequest.mBuilder, params.mId, settings);
@@ -148,22 +159,23 @@ void FeedbackTracer::OnParamIdChanged(int32_t inIndex, int32_t)
 
 bool FeedbackTracer::CreateSlot(const std::string& inName)
 {
-    if (inName == "SetFeedbackColor")
+    if (inName == MultiBandEqVocabulary::kSetFeedbackColorSlotName)
     {
         RegisterSlot<void(const std::string&)>(inName, [this](const std::string& inHex) {
             GuardUi("FeedbackTracer SetFeedbackColor", [&] { SetFeedbackColour(inHex); });
         });
         return true;
     }
-    if (inName == "SetBipolar" || inName == "SetUnipolar")
+    if (inName == MultiBandEqVocabulary::kSetBipolarSlotName ||
+        inName == MultiBandEqVocabulary::kSetUnipolarSlotName)
     {
-        const bool bipolarWhenSet = inName == "SetBipolar";
+        const bool bipolarWhenSet = inName == MultiBandEqVocabulary::kSetBipolarSlotName;
         RegisterSlot<void(int)>(inName, [this, bipolarWhenSet](int inValue) {
             GuardUi("FeedbackTracer SetBipolar", [&] { SetBipolar((inValue != 0) == bipolarWhenSet); });
         });
         return true;
     }
-    if (inName == "ShowFeedback")
+    if (inName == MultiBandEqVocabulary::kShowFeedbackSlotName)
     {
         RegisterSlot<void(int)>(inName, [this](int inValue) {
             GuardUi("FeedbackTracer ShowFeedback", [&] { ShowFeedback(inValue != 0); });

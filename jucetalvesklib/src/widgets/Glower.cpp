@@ -5,6 +5,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/MultiBandEqVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -23,10 +24,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Glower::Create(DeclarativeUI::Wid
     const auto& node = ioRequest.mNode;
     const auto* style = shared.GetStyleNode(&node);
     const std::optional<float> thickness = XMLUtils::GetOptionalFloatAttribute(
-        "glow-thickness", &node, style, ExpressionVariables(shared.mDoubleConstants), std::numeric_limits<float>::max());
+        MultiBandEqVocabulary::kGlowThicknessAttributeName, &node, style,
+        ExpressionVariables(shared.mDoubleConstants), std::numeric_limits<float>::max());
     if (!thickness.has_value())
         THROW_EXCEPTION(ioRequest.mTitle << ": Attribute (glow-thickness) required not defined");
-    const juce::Colour colour = GetRequiredColourAttribute("glow-color", &node, style, shared, ioRequest.mTitle);
+    const juce::Colour colour = GetRequiredColourAttribute(
+        MultiBandEqVocabulary::kGlowColorAttributeName, &node, style, shared, ioRequest.mTitle);
     return std::make_unique<Glower>(ioRequest.mTitle, *thickness, colour);
 }
 

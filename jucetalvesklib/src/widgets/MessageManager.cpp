@@ -3,6 +3,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/WindowVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -18,12 +19,13 @@ MessageManager::MessageManager(const std::string& inName)
 {
     setInterceptsMouseClicks(false, true);
     mShowing = std::make_unique<DeclarativeUI::Signal<void(int)>>();
-    RegisterSignal("is-showing-tooltip", mShowing.get());
-    RegisterSlot<void(const std::string&)>("show-msg-window", [](const std::string&) {});
+    RegisterSignal(WindowVocabulary::kIsShowingTooltipSignalName, mShowing.get());
+    RegisterSlot<void(const std::string&)>(WindowVocabulary::kShowMsgWindowSlotName,
+                                           [](const std::string&) {});
     RegisterSlot<void(const std::string&)>(
-        "show-msg-notif", [this](const std::string& inText)
+        WindowVocabulary::kShowMsgNotifSlotName, [this](const std::string& inText)
         { GuardUi("MessageManager show-msg-notif", [&] { PostDescription(inText); }); });
-    RegisterSlot<void(int)>("ShowDescription",
+    RegisterSlot<void(int)>(WindowVocabulary::kShowDescriptionSlotName,
                             [this](int inMode) { mDescriptionMode = inMode; });
 }
 
@@ -59,19 +61,24 @@ void MessageManager::ReadAttributes(const rapidxml::xml_node<char>& inNode,
     const auto* node = &inNode;
     const auto* style = ioShared.GetStyleNode(node);
     mDescriptionMode = XMLUtils::GetIntAttributeWithVariables(
-        "show-description", node, nullptr, 0, ioShared.mDoubleConstants, 2147483647);
-    mPopupActive = XMLUtils::GetBoolAttributeWithConstants("popup-active", node, nullptr, true,
-                                                           ioShared.mDoubleConstants);
-    mTextPopupActive = XMLUtils::GetBoolAttributeWithConstants(
-        "text-popup-active", node, nullptr, false, ioShared.mDoubleConstants);
-    mPopupBackground = GetColourAttribute("popup-bg-color", node, style,
+        WindowVocabulary::kShowDescriptionAttributeName, node, nullptr, 0,
+        ioShared.mDoubleConstants, 2147483647);
+    mPopupActive =
+        XMLUtils::GetBoolAttributeWithConstants(WindowVocabulary::kPopupActiveAttributeName, node,
+                                                nullptr, true, ioShared.mDoubleConstants);
+    mTextPopupActive =
+        XMLUtils::GetBoolAttributeWithConstants(WindowVocabulary::kTextPopupActiveAttributeName,
+                                                node, nullptr, false, ioShared.mDoubleConstants);
+    mPopupBackground = GetColourAttribute(WindowVocabulary::kPopupBgColorAttributeName, node, style,
                                           juce::Colour(0xFF000000u), ioShared);
-    if (const auto* text = XMLUtils::FindAttribute("popup-text-color", node, style))
+    if (const auto* text =
+            XMLUtils::FindAttribute(WindowVocabulary::kPopupTextColorAttributeName, node, style))
     {
         mPopupTextColour = AColour::GetColourFromAttribute(text, ioShared);
         mPopupTextColourGiven = true;
     }
-    if (const auto* root = XMLUtils::FindAttribute("tooltip-root", node, style))
+    if (const auto* root =
+            XMLUtils::FindAttribute(WindowVocabulary::kTooltipRootAttributeName, node, style))
         mTooltipRoot = ioShared.ResolveConstants(std::string(root->value(), root->value_size()));
 }
 

@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/WindowVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -43,11 +44,11 @@ ResizableCornerComponent::~ResizableCornerComponent()
 
 ResizableCornerComponent::Mode ResizableCornerComponent::ParseMode(const std::string& inWord)
 {
-    if (inWord == "uniform")
+    if (inWord == WindowVocabulary::kResizableCornerModeNames[0])
         return Mode::kUniform;
-    if (inWord == "vertical")
+    if (inWord == WindowVocabulary::kResizableCornerModeNames[1])
         return Mode::kVertical;
-    if (inWord == "horizontal")
+    if (inWord == WindowVocabulary::kResizableCornerModeNames[2])
         return Mode::kHorizontal;
     return Mode::kFree;
 }
@@ -59,12 +60,17 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ResizableCornerComponent::Create(
     const ExpressionVariables variables(shared.mDoubleConstants);
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     Settings settings;
-    if (const auto* mode = XMLUtils::FindAttribute("mode", &node, nullptr); mode != nullptr)
+    if (const auto* mode =
+            XMLUtils::FindAttribute(WindowVocabulary::kModeAttributeName, &node, nullptr);
+        mode != nullptr)
         settings.mMode = ParseMode(std::string(mode->value(), mode->value_size()));
-    settings.mMinWidth = XMLUtils::GetIntAttributeWithVariables("resize-min-width", &node, nullptr, 0, variables, kMax);
-    settings.mMinHeight = XMLUtils::GetIntAttributeWithVariables("resize-min-height", &node, nullptr, 0, variables, kMax);
-    settings.mMaxHeight = XMLUtils::GetIntAttributeWithVariables("resize-max-height", &node, nullptr,
-                                                                 CornerLimits::kUnlimited, variables, kMax);
+    settings.mMinWidth = XMLUtils::GetIntAttributeWithVariables(
+        WindowVocabulary::kResizeMinWidthAttributeName, &node, nullptr, 0, variables, kMax);
+    settings.mMinHeight = XMLUtils::GetIntAttributeWithVariables(
+        WindowVocabulary::kResizeMinHeightAttributeName, &node, nullptr, 0, variables, kMax);
+    settings.mMaxHeight = XMLUtils::GetIntAttributeWithVariables(
+        WindowVocabulary::kResizeMaxHeightAttributeName, &node, nullptr, CornerLimits::kUnlimited,
+        variables, kMax);
     return std::make_unique<ResizableCornerComponent>(ioRequest.mTitle, settings);
 }
 

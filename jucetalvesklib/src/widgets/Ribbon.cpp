@@ -5,6 +5,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/EnvelopeMixerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -33,9 +34,12 @@ std::unique_ptr<UI::SmartComponent> Ribbon::Create(UI::WidgetRequest& ioRequest)
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     UI::ParametersAttributes params =
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    const auto* image = ioRequest.mNode.first_attribute("image");
+    const auto* image =
+        ioRequest.mNode.first_attribute(EnvelopeMixerVocabulary::kImageAttributeName.data(),
+                                        EnvelopeMixerVocabulary::kImageAttributeName.size());
     if (image == nullptr)
-        THROW_EXCEPTION("Attribute (" << "image" << ") required not defined");
+        THROW_EXCEPTION("Attribute (" << EnvelopeMixerVocabulary::kImageAttributeName
+                                      << ") required not defined");
     const std::string path =
         shared.ExpandConstants(std::string(image->value(), image->value_size()));
     auto ribbon = std::make_unique<Ribbon>(ioRequest.mTitle, params.mGenerator, params.mId);

@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/WindowVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -68,7 +69,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ScaleCornerComponent::Create(Decl
     const auto* style = shared.GetStyleNode(&node);
     const ExpressionVariables variables(shared.mDoubleConstants);
     std::vector<std::string> names;
-    if (const auto* resizers = XMLUtils::FindAttribute("resizers", &node, style); resizers != nullptr)
+    if (const auto* resizers =
+            XMLUtils::FindAttribute(WindowVocabulary::kResizersAttributeName, &node, style);
+        resizers != nullptr)
         names = SplitNames(shared.ResolveConstants(std::string_view(resizers->value(), resizers->value_size())));
     const float minScale = XMLUtils::GetFloatAttributeWithVariables("min-scale", &node, style, 0.25f, variables,
                                                                     std::numeric_limits<float>::max());

@@ -5,6 +5,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/MultiBandEqVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -32,13 +33,19 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Shadower::Create(DeclarativeUI::W
     const ExpressionVariables variables(shared.mDoubleConstants);
     constexpr float kMax = std::numeric_limits<float>::max();
     Settings settings;
-    settings.mRadius = XMLUtils::GetFloatAttributeWithVariables("radius", &node, style, 4.f, variables, kMax);
-    settings.mOffsetX = XMLUtils::GetFloatAttributeWithVariables("off-x", &node, style, 2.f, variables, kMax);
-    settings.mOffsetY = XMLUtils::GetFloatAttributeWithVariables("off-y", &node, style, 2.f, variables, kMax);
-    settings.mAlpha = XMLUtils::GetFloatAttributeWithVariables("alpha", &node, style, 0.4f, variables, kMax);
-    settings.mClipShadow = XMLUtils::GetBoolAttribute("clip-shadow", &node, style, false);
-    settings.mToggleMode = XMLUtils::GetIntAttributeWithVariables("toggle-mode", &node, style, 1, variables,
-                                                                  std::numeric_limits<int32_t>::max());
+    settings.mRadius = XMLUtils::GetFloatAttributeWithVariables(
+        MultiBandEqVocabulary::kRadiusAttributeName, &node, style, 4.f, variables, kMax);
+    settings.mOffsetX = XMLUtils::GetFloatAttributeWithVariables(
+        MultiBandEqVocabulary::kOffXAttributeName, &node, style, 2.f, variables, kMax);
+    settings.mOffsetY = XMLUtils::GetFloatAttributeWithVariables(
+        MultiBandEqVocabulary::kOffYAttributeName, &node, style, 2.f, variables, kMax);
+    settings.mAlpha = XMLUtils::GetFloatAttributeWithVariables(
+        MultiBandEqVocabulary::kAlphaAttributeName, &node, style, 0.4f, variables, kMax);
+    settings.mClipShadow = XMLUtils::GetBoolAttribute(
+        MultiBandEqVocabulary::kClipShadowAttributeName, &node, style, false);
+    settings.mToggleMode = XMLUtils::GetIntAttributeWithVariables(
+        MultiBandEqVocabulary::kToggleModeAttributeName, &node, style, 1, variables,
+        std::numeric_limits<int32_t>::max());
     return std::make_unique<Shadower>(ioRequest.mTitle, settings);
 }
 

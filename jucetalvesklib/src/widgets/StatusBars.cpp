@@ -7,6 +7,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/WindowVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -326,11 +327,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Build(DeclarativeUI::WidgetReques
     if (ids.empty())
         return std::make_unique<T>(ioRequest.mTitle, std::forward<A>(inArgs)...);
     const int32_t timeToHide = XMLUtils::GetIntAttributeWithVariables(
-        "time-to-hide", &node, nullptr, 1000, ExpressionVariables(shared.mDoubleConstants),
-        std::numeric_limits<int32_t>::max());
+        WindowVocabulary::kStatusBarTimeToHideAttributeName, &node, nullptr, 1000,
+        ExpressionVariables(shared.mDoubleConstants), std::numeric_limits<int32_t>::max());
     auto bar = std::make_unique<StatusBarControlled<T>>(&ioRequest.mBuilder, ids, timeToHide, ioRequest.mTitle,
                                                         std::forward<A>(inArgs)...);
-    bar->SetCloseOnHide(XMLUtils::GetBoolAttribute("close-on-hide", &node, nullptr, false));
+    bar->SetCloseOnHide(XMLUtils::GetBoolAttribute(
+        WindowVocabulary::kStatusBarCloseOnHideAttributeName, &node, nullptr, false));
     DeclarativeUI::InitViewControlledAttributes(&node, shared, params, *bar, false);
     RegisterParamTooltip(*bar, *bar, shared.mParamTooltipManager, params);
     return bar;
@@ -356,9 +358,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateStatusBar(DeclarativeUI::Wi
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateProgressBar(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    const bool fullHide = XMLUtils::GetBoolAttribute("full-hide", &ioRequest.mNode, nullptr, false);
+    const bool fullHide = XMLUtils::GetBoolAttribute(WindowVocabulary::kFullHideAttributeName,
+                                                     &ioRequest.mNode, nullptr, false);
     const bool concatenate =
-        XMLUtils::GetBoolAttribute("concatenate-percent-and-status", &ioRequest.mNode, nullptr, false);
+        XMLUtils::GetBoolAttribute(WindowVocabulary::kConcatenatePercentAndStatusAttributeName,
+                                   &ioRequest.mNode, nullptr, false);
     std::unique_ptr<DeclarativeUI::SmartComponent> bar = Build<ProgressBar>(ioRequest, fullHide);
     static_cast<ProgressBar&>(*bar).SetConcatenate(concatenate);
     return bar;
@@ -366,8 +370,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateProgressBar(DeclarativeUI::
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateCircularStatusBar(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    const float radius = RequiredFloat("radius", ioRequest);
-    const float thickness = RequiredFloat("thickness", ioRequest);
+    const float radius = RequiredFloat(WindowVocabulary::kRadiusAttributeName.data(), ioRequest);
+    const float thickness =
+        RequiredFloat(WindowVocabulary::kThicknessAttributeName.data(), ioRequest);
     return Build<CircularStatusBar>(ioRequest, radius, thickness);
 }
 

@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/MultiBandEqVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -53,13 +54,15 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SyncedTimeRuler::Create(Declarati
     const auto height = SyncedExpression("ruler_height", node, style, constants);
     if (!height)
         THROW_EXCEPTION("Time Ruler - undefined ruler height");
-    const auto length = SyncedExpression("length", node, style, constants);
+    const auto length =
+        SyncedExpression(MultiBandEqVocabulary::kLengthAttributeName, node, style, constants);
     if (!length)
         THROW_EXCEPTION("Synced Time Ruler - undefined length");
     const bool bound = node->first_attribute("param") != nullptr || node->first_node("multiple_params") != nullptr;
     const float defaultZoom =
         TimeRulerRules::ToFloat(SyncedExpression("default_zoom", node, style, constants).value_or(1.0));
-    const auto resolution = SyncedExpression("resolution", node, style, constants);
+    const auto resolution =
+        SyncedExpression(MultiBandEqVocabulary::kResolutionAttributeName, node, style, constants);
     if (!resolution && !bound)
         THROW_EXCEPTION("Synced Time Ruler - undefined resolution");
     const int32_t band = TimeRulerRules::TruncateToInt(*height);
@@ -85,7 +88,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SyncedTimeRuler::Create(Declarati
         ruler->mMaxTime = static_cast<float>(ticks);
     }
     ReadCommonAttributes(*ruler, node, style);
-    if (const auto* zoom = XMLUtils::FindAttribute("max-synced-zoom", node, style))
+    if (const auto* zoom = XMLUtils::FindAttribute(
+            MultiBandEqVocabulary::kMaxSyncedZoomAttributeName, node, style))
     {
         const std::string text(zoom->value(), zoom->value_size());
         ruler->SetMaxZoom(TimeRulerRules::TruncateToInt(std::strtod(text.c_str(), nullptr)));

@@ -9,6 +9,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/XYPadVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -18,7 +19,8 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-const std::vector<std::string> kPadRoles = {"XYPad X", "XYPad Y", "XYPad Lock"};
+const std::vector<std::string> kPadRoles(XYPadVocabulary::kXYPadParamNames.begin(),
+                                         XYPadVocabulary::kXYPadParamNames.end());
 const std::vector<std::string> kPinRoles = {"X", "Y"};
 
 // Untitled parameters take the roles in their order.
@@ -46,9 +48,9 @@ UI::ParamRoleDescription Roles(UI::ParametersAttributes& ioParams,
 
 // A decimal integer attribute; anything else is an error of the element, not of the program.
 std::optional<int32_t> DecimalAttribute(const rapidxml::xml_node<char>& inNode,
-                                        const char* inName, const std::string& inComponent)
+                                        std::string_view inName, const std::string& inComponent)
 {
-    const auto* attribute = inNode.first_attribute(inName);
+    const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     if (attribute == nullptr)
         return std::nullopt;
     const std::string text(attribute->value(), attribute->value_size());
@@ -128,10 +130,12 @@ std::unique_ptr<UI::SmartComponent> XYPad::Create(UI::WidgetRequest& ioRequest)
     if (roles.mIds.size() < 2)
         THROW_EXCEPTION("XYPad " << ioRequest.mTitle << ": needs to have at least X and Y params.");
     auto pad = std::make_unique<XYPad>(ioRequest.mTitle, std::move(roles));
-    if (const std::optional<int32_t> lock =
-            DecimalAttribute(ioRequest.mNode, "force-lock", ioRequest.mTitle))
+    if (const std::optional<int32_t> lock = DecimalAttribute(
+            ioRequest.mNode, XYPadVocabulary::kForceLockAttributeName, ioRequest.mTitle))
         pad->SetForceLock(*lock != 0);
-    if (const auto* jump = ioRequest.mNode.first_attribute("jump-to-mouse"))
+    if (const auto* jump =
+            ioRequest.mNode.first_attribute(XYPadVocabulary::kJumpToMouseAttributeName.data(),
+                                            XYPadVocabulary::kJumpToMouseAttributeName.size()))
         pad->SetJumpToMouse(xml_tools::GetBoolAttribute(jump, ioRequest.mNode.name()));
     return pad;
 }
@@ -143,12 +147,14 @@ UI::IParameterController* XYPad::ControllerAt(size_t inRole) const
 
 void XYPad::UpdateAfterChildrenLoading()
 {
-    const std::string pinName = getName().toStdString() + " Pin";
+    const std::string pinName =
+        getName().toStdString() + " " + std::string(XYPadVocabulary::kPinName);
     mPin = GetChild(pinName, false);
     if (mPin == nullptr)
         THROW_EXCEPTION("XYPad " << getName() << ": needs to have a Pin smartcomponent called \""
                                  << pinName << "\" inside it.");
-    mPinHover = mPin->GetChild(pinName + " Hover", true);
+    mPinHover = mPin->GetChild(
+        getName().toStdString() + " " + std::string(XYPadVocabulary::kPinHoverName), true);
     if (mPinHover == nullptr)
         TLOG("gui", eLogWarning,
              "XYPad " << getName()
@@ -301,12 +307,12 @@ void XYPad::SetForceLock(bool inOn)
 
 bool XYPad::CreateSlot(const std::string& inName)
 {
-    if (inName == "ForceLock")
+    if (inName == XYPadVocabulary::kForceLockSlotName)
     {
         RegisterSlot<void(int)>(inName, [this](int inValue) { SetForceLock(inValue != 0); });
         return true;
     }
-    if (inName == "OpenOrClosePin")
+    if (inName == XYPadVocabulary::kOpenOrClosePinSlotName)
     {
         RegisterSlot<void(int)>(inName,
                                 [this](int inValue)
@@ -385,10 +391,12 @@ std::unique_ptr<UI::SmartComponent> XYParameterPin::Create(UI::WidgetRequest& io
         THROW_EXCEPTION("XYParameterPin " << ioRequest.mTitle
                                           << ": needs to have at least X and Y params.");
     auto pin = std::make_unique<XYParameterPin>(ioRequest.mTitle, std::move(roles));
-    if (const std::optional<int32_t> time =
-            DecimalAttribute(ioRequest.mNode, "time-ms", ioRequest.mTitle))
+    if (const std::optional<int32_t> time = DecimalAttribute(
+            ioRequest.mNode, XYPadVocabulary::kTimeMsAttributeName, ioRequest.mTitle))
         pin->SetGlideTime(*time);
-    if (const auto* reset = ioRequest.mNode.first_attribute("reset-from-parent"))
+    if (const auto* reset =
+            ioRequest.mNode.first_attribute(XYPadVocabulary::kResetFromParentAttributeName.data(),
+                                            XYPadVocabulary::kResetFromParentAttributeName.size()))
         pin->SetResetFromParent(xml_tools::GetBoolAttribute(reset, ioRequest.mNode.name()));
     return pin;
 }

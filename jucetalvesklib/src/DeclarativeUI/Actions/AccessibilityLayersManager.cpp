@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -120,7 +121,8 @@ void AccessibilityLayersManager::AddLayer(const Node& inNode, const std::string&
         {},
         inParentTitle,
         inIndex,
-        DeclarativeUI::GetOptionalBoolAttribute("keep-focus", inNode, ioShared, false)};
+        DeclarativeUI::GetOptionalBoolAttribute(DialogVocabulary::kKeepFocusAttributeName, inNode,
+                                                ioShared, false)};
     ReadingState state{ioShared, description, *this, inTitle, 0};
     IterateChildNodes(
         &inNode, ioShared,
@@ -154,15 +156,17 @@ void AccessibilityLayersManager::ReadLayerChild(ReadingState& ioState, const Nod
         if (found == ioState.mShared.mComponents.end() || found->second == nullptr)
             return;
         SmartComponent* component = found->second;
-        const std::string accessibleName =
-            DeclarativeUI::GetOptionalAttribute("name", inChild, constants);
-        const std::string description =
-            DeclarativeUI::GetOptionalAttribute("description", inChild, constants);
-        std::string help = DeclarativeUI::GetOptionalAttribute("help", inChild, constants);
-        if (XMLUtils::FindAttribute("shortcut", &inChild, nullptr) != nullptr)
+        const std::string accessibleName = DeclarativeUI::GetOptionalAttribute(
+            DialogVocabulary::kNameAttributeName, inChild, constants);
+        const std::string description = DeclarativeUI::GetOptionalAttribute(
+            DialogVocabulary::kDescriptionAttributeName, inChild, constants);
+        std::string help = DeclarativeUI::GetOptionalAttribute(DialogVocabulary::kHelpAttributeName,
+                                                               inChild, constants);
+        if (XMLUtils::FindAttribute(DialogVocabulary::kShortcutAttributeName, &inChild, nullptr) !=
+            nullptr)
         {
-            const std::string text =
-                DeclarativeUI::GetOptionalAttribute("shortcut", inChild, constants);
+            const std::string text = DeclarativeUI::GetOptionalAttribute(
+                DialogVocabulary::kShortcutAttributeName, inChild, constants);
             help = "Shortcut: " + text + " . " + help;
             Shortcut shortcut{text, component, 0, 0};
             shortcut.Parse();

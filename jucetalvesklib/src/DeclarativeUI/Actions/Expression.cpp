@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
@@ -269,13 +270,13 @@ Expression::Expression(const std::string& inTitle,
         else
             mVariables.SetVariable(name, argument.mNumber);
         const std::string variable = name;
-        RegisterSlot<void(int)>("SetInt_" + name,
+        RegisterSlot<void(int)>(std::string(DialogVocabulary::kSetIntSlotPrefix) + name,
                                 [this, variable](int inValue)
                                 {
                                     if (mVariables.SetVariable(variable, inValue))
                                         EvaluateIfOnChange();
                                 });
-        RegisterSlot<void(double)>("SetDouble_" + name,
+        RegisterSlot<void(double)>(std::string(DialogVocabulary::kSetDoubleSlotPrefix) + name,
                                    [this, variable](double inValue)
                                    {
                                        if (mVariables.SetVariable(variable, inValue))
@@ -283,7 +284,7 @@ Expression::Expression(const std::string& inTitle,
                                    });
         if (mVariables.mTextMode)
             RegisterSlot<void(const std::string&)>(
-                "SetString_" + name,
+                std::string(DialogVocabulary::kSetStringSlotPrefix) + name,
                 [this, variable](const std::string& inValue)
                 {
                     if (mVariables.SetVariable(variable, inValue))
@@ -331,11 +332,11 @@ void Expression::CreateSignalConnection(bool inFinal)
         }
         std::string slot;
         if (argument.mType == kExpressionDouble)
-            slot = "SetDouble_" + name;
+            slot = std::string(DialogVocabulary::kSetDoubleSlotPrefix) + name;
         else if (argument.mType == kExpressionInt)
-            slot = "SetInt_" + name;
+            slot = std::string(DialogVocabulary::kSetIntSlotPrefix) + name;
         else if (argument.mType == kExpressionString)
-            slot = "SetString_" + name;
+            slot = std::string(DialogVocabulary::kSetStringSlotPrefix) + name;
         else
             continue; // no slot kind takes a bool
         if (!SignalConnector(*source, *this).Connect(argument.mSignal, slot))

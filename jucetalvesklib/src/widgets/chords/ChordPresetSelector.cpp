@@ -8,6 +8,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ChordParamNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -31,10 +32,9 @@ constexpr std::array<const char*, ChordPresetSelector::kChordCount> kTableB = {
 
 std::vector<std::string> RoleNames()
 {
-    std::vector<std::string> names = {"ChordSelected", "PresetLoading", "ChordPresetLocked"};
-    for (int32_t i = 1; i <= ChordPresetSelector::kNoteCount; ++i)
-        names.push_back("ChordNote" + std::to_string(i));
-    return names;
+    static_assert(std::tuple_size_v<decltype(ChordParamNames::kChordParamNames)> ==
+                  3 + ChordPresetSelector::kNoteCount);
+    return {ChordParamNames::kChordParamNames.begin(), ChordParamNames::kChordParamNames.end()};
 }
 
 ChordPresetSelector::Chord RootOnly()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "constants/EnvelopeMixerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 #include "jucetalvesklib/src/widgets/curves/GlowingPath.h"
@@ -28,9 +29,11 @@ SBasicCurveAttributes BasicCurveEditor::ReadAttributes(const rapidxml::xml_node<
                                     : inDefault;
     };
     SBasicCurveAttributes record;
-    record.mFirstXFixed = integer("firstxaxisfixed", 0) == 1;
-    record.mLastXFixed = integer("lastxaxisfixed", 0) == 1;
-    record.mGapSize = integer("gap-size", 0);
+    record.mFirstXFixed =
+        integer(EnvelopeMixerVocabulary::kFirstxaxisfixedAttributeName.data(), 0) == 1;
+    record.mLastXFixed =
+        integer(EnvelopeMixerVocabulary::kLastxaxisfixedAttributeName.data(), 0) == 1;
+    record.mGapSize = integer(EnvelopeMixerVocabulary::kGapSizeAttributeName.data(), 0);
     return record;
 }
 

@@ -6,6 +6,7 @@
 
 #include "basictools/files/BoundedReader.h"
 #include "basictools/log/CLog.h"
+#include "constants/WindowVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -20,9 +21,13 @@ CurveEditor::CurveEditor(const std::string& inName, const std::vector<int32_t>& 
     : CurveSmallView(inName, inIds, inTitles, inColour, inGenerator), mColour(inColour), mGlowSize(inGlowSize),
       mAlphaValue(inAlphaValue)
 {
-    RegisterSlot<void(int32_t)>("SetActive", UI::SlotFunction<void(int32_t)>([this](int32_t inMode) { SetMode(inMode); }));
-    RegisterSlot<void()>("Undo", UI::SlotFunction<void()>([this] { Undo(); }));
-    RegisterSlot<void()>("Redo", UI::SlotFunction<void()>([this] { Redo(); }));
+    RegisterSlot<void(int32_t)>(
+        WindowVocabulary::kSetActiveSlotName,
+        UI::SlotFunction<void(int32_t)>([this](int32_t inMode) { SetMode(inMode); }));
+    RegisterSlot<void()>(WindowVocabulary::kUndoSlotName,
+                         UI::SlotFunction<void()>([this] { Undo(); }));
+    RegisterSlot<void()>(WindowVocabulary::kRedoSlotName,
+                         UI::SlotFunction<void()>([this] { Redo(); }));
 }
 
 CurveEditor::~CurveEditor()
@@ -48,9 +53,11 @@ std::unique_ptr<UI::SmartComponent> CurveEditor::Create(UI::WidgetRequest& ioReq
         const juce::String value(text);
         return value.containsOnly("0123456789.-+eE") ? value.getFloatValue() : inDefault;
     };
-    return std::make_unique<CurveEditor>(ioRequest.mTitle, params.mIds, params.mTitles,
-                                         attributes.Colour("color", juce::Colour(0xFFFFFFFFu)), params.mGenerator,
-                                         decimal("glow-size", 1.0f), attributes.Float("alpha-value", 1.0f));
+    return std::make_unique<CurveEditor>(
+        ioRequest.mTitle, params.mIds, params.mTitles,
+        attributes.Colour("color", juce::Colour(0xFFFFFFFFu)), params.mGenerator,
+        decimal(WindowVocabulary::kGlowSizeAttributeName, 1.0f),
+        attributes.Float(WindowVocabulary::kAlphaValueAttributeName, 1.0f));
 }
 
 int32_t CurveEditor::NextNoiseSeed(int32_t inSeed)

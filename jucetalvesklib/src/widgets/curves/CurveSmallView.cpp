@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/files/BoundedReader.h"
 #include "basictools/log/CLog.h"
+#include "constants/XYPadVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -15,7 +16,9 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-const char* const kRoleNames[] = {"Curve", "Tracking", "Remanence", "Quantization", "Active"};
+const std::string_view kRoleNames[] = {
+    XYPadVocabulary::kCurveName, XYPadVocabulary::kTrackingName, XYPadVocabulary::kRemanenceName,
+    XYPadVocabulary::kQuantizationName, XYPadVocabulary::kActiveName};
 }
 
 CurveSmallView::CurveSmallView(const std::string& inName, const std::vector<int32_t>& inIds,

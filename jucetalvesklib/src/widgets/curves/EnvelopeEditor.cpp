@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basictools/exception/CException.h"
+#include "constants/EnvelopeMixerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -34,10 +35,14 @@ std::unique_ptr<UI::SmartComponent> EnvelopeEditor::Create(UI::WidgetRequest& io
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     const EditorAttributes attributes(&ioRequest.mNode, shared);
     SEnvelopeEditorAttributes record;
-    record.mLineColour = attributes.Colour("line-color", juce::Colour(0x00000000));
-    record.mPrecision = attributes.Int("mouse-precision", -1);
-    record.mFinePrecision = attributes.Int("mouse-precision-finetune", -5);
-    record.mEndLevelLocked = attributes.Bool("y5-locked", false);
+    record.mLineColour = attributes.Colour(
+        EnvelopeMixerVocabulary::kEnvelopeEditorLineColorAttributeName, juce::Colour(0x00000000));
+    record.mPrecision =
+        attributes.Int(EnvelopeMixerVocabulary::kEnvelopeEditorMousePrecisionAttributeName, -1);
+    record.mFinePrecision =
+        attributes.Int(EnvelopeMixerVocabulary::kMousePrecisionFinetuneAttributeName, -5);
+    record.mEndLevelLocked =
+        attributes.Bool(EnvelopeMixerVocabulary::kY5LockedAttributeName, false);
     return std::make_unique<EnvelopeEditor>(ioRequest.mTitle, record, params.mGenerator, params.mIds);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basictools/exception/CException.h"
+#include "constants/EnvelopeMixerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -31,12 +32,24 @@ EnvelopeMixer::EnvelopeMixer(const std::string& inName, const SEnvelopeMixerAttr
                                          << kWeightsPosition + 4 << " parameters, got "
                                          << inIds.size());
     SetClickOnPress(true);
+    static constexpr const std::string_view* kHighlightSlots[] = {
+        &EnvelopeMixerVocabulary::kSegment1HlSlotName,
+        &EnvelopeMixerVocabulary::kSegment2HlSlotName,
+        &EnvelopeMixerVocabulary::kSegment3HlSlotName,
+        &EnvelopeMixerVocabulary::kSegment4HlSlotName};
+    static constexpr const std::string_view* kNoHighlightSlots[] = {
+        &EnvelopeMixerVocabulary::kSegment1NoHlSlotName,
+        &EnvelopeMixerVocabulary::kSegment2NoHlSlotName,
+        &EnvelopeMixerVocabulary::kSegment3NoHlSlotName,
+        &EnvelopeMixerVocabulary::kSegment4NoHlSlotName};
     for (int segment = 1; segment <= 4; ++segment)
     {
-        RegisterSlot<void()>("segment-" + std::to_string(segment) + "-hl",
-                             UI::SlotFunction<void()>([this, segment] { SetSegmentHighlight(segment, true); }));
-        RegisterSlot<void()>("segment-" + std::to_string(segment) + "-no-hl",
-                             UI::SlotFunction<void()>([this, segment] { SetSegmentHighlight(segment, false); }));
+        RegisterSlot<void()>(
+            *kHighlightSlots[segment - 1],
+            UI::SlotFunction<void()>([this, segment] { SetSegmentHighlight(segment, true); }));
+        RegisterSlot<void()>(
+            *kNoHighlightSlots[segment - 1],
+            UI::SlotFunction<void()>([this, segment] { SetSegmentHighlight(segment, false); }));
     }
     for (int point = 1; point <= static_cast<int>(kPointCount); ++point)
         UpdatePoint(point);
@@ -50,14 +63,19 @@ std::unique_ptr<UI::SmartComponent> EnvelopeMixer::Create(UI::WidgetRequest& ioR
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     const EditorAttributes attributes(&ioRequest.mNode, shared);
     SEnvelopeMixerAttributes record;
-    record.mImagePath = attributes.Text("img-path");
-    record.mPrecision = attributes.Int("mouse-precision", -1);
-    record.mFinePrecision = attributes.Int("mouse-precision-finetune", -5);
-    record.mComputeCoefficients = attributes.Bool("compute-coeff", false);
-    record.mLineColour = attributes.Colour("line-color", juce::Colour(0x00000000));
-    record.mHighlightColour = attributes.Colour("hl-line-color", juce::Colour(0x00000000));
+    record.mImagePath = attributes.Text(EnvelopeMixerVocabulary::kImgPathAttributeName);
+    record.mPrecision =
+        attributes.Int(EnvelopeMixerVocabulary::kEnvelopeMixerMousePrecisionAttributeName, -1);
+    record.mFinePrecision =
+        attributes.Int(EnvelopeMixerVocabulary::kMousePrecisionFinetuneAttributeName, -5);
+    record.mComputeCoefficients =
+        attributes.Bool(EnvelopeMixerVocabulary::kComputeCoeffAttributeName, false);
+    record.mLineColour = attributes.Colour(
+        EnvelopeMixerVocabulary::kEnvelopeMixerLineColorAttributeName, juce::Colour(0x00000000));
+    record.mHighlightColour = attributes.Colour(EnvelopeMixerVocabulary::kHlLineColorAttributeName,
+                                                juce::Colour(0x00000000));
     auto mixer = std::make_unique<EnvelopeMixer>(ioRequest.mTitle, record, params.mGenerator, params.mIds);
-    if (attributes.Find("img-path") != nullptr)
+    if (attributes.Find(EnvelopeMixerVocabulary::kImgPathAttributeName) != nullptr)
         for (int i = 0; i < 10; ++i)
         {
             const std::string file =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "constants/EnvelopeMixerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -26,9 +27,12 @@ std::unique_ptr<UI::SmartComponent> ModulationCurve::Create(UI::WidgetRequest& i
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
     const EditorAttributes attributes(&ioRequest.mNode, shared);
     SModulationCurveColours colours;
-    colours.mLine = attributes.Colour("line-color", juce::Colour(0x00000000));
-    colours.mArrow = attributes.Colour("arrow-color", juce::Colour(0x00000000));
-    colours.mBackground = attributes.Colour("background-color", juce::Colour(0x00000000));
+    colours.mLine = attributes.Colour(
+        EnvelopeMixerVocabulary::kModulationCurveLineColorAttributeName, juce::Colour(0x00000000));
+    colours.mArrow = attributes.Colour(EnvelopeMixerVocabulary::kArrowColorAttributeName,
+                                       juce::Colour(0x00000000));
+    colours.mBackground = attributes.Colour(EnvelopeMixerVocabulary::kBackgroundColorAttributeName,
+                                            juce::Colour(0x00000000));
     return std::make_unique<ModulationCurve>(ioRequest.mTitle, colours, params.mGenerator, params.mIds);
 }
 

@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -190,7 +191,7 @@ void DispersionPanel::UpdateAfterChildrenLoading()
 void DispersionPanel::InitAfterAllGUILoaded(UI::SShared& ioShared)
 {
     SmartComponent::InitAfterAllGUILoaded(ioShared);
-    const auto found = ioShared.mComponents.find("MessagePopup");
+    const auto found = ioShared.mComponents.find(std::string(DialogVocabulary::kMessagePopupName));
     if (found != ioShared.mComponents.end())
         mPopup = dynamic_cast<IMessagePopup*>(found->second);
 }

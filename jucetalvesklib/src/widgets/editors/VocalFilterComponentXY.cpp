@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basictools/exception/CException.h"
+#include "constants/XYPadVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -20,7 +21,8 @@ VocalFilterComponentXY::VocalFilterComponentXY(const std::string& inName,
     // The pad reads and writes both positions on every drag.
     if (inIds.size() < 2)
         THROW_EXCEPTION("Vocal filter pad " << inName << " needs 2 parameters, got " << inIds.size());
-    RegisterSlot<void()>("initcurrentxy", UI::SlotFunction<void()>([this] { InitCurrentXY(); }));
+    RegisterSlot<void()>(std::string(XYPadVocabulary::kInitcurrentxySlotName),
+                         UI::SlotFunction<void()>([this] { InitCurrentXY(); }));
 }
 
 std::unique_ptr<UI::SmartComponent> VocalFilterComponentXY::Create(UI::WidgetRequest& ioRequest)

@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/EnvelopeMixerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -48,20 +49,20 @@ ParamEQAttribute DeprecatedParamEQ::GetParamEQAttribute(const Node& inNode, UI::
         const auto* found = read.Find(inName);
         return found != nullptr ? Decimal(found->value()) : inDefault;
     };
-    if (const auto* colour = read.Find("color"))
+    if (const auto* colour = read.Find(EnvelopeMixerVocabulary::kParamEQColorAttributeName))
         attribute.mColour = AColour::GetColourFromAttribute(colour, ioShared).getARGB();
-    attribute.mPointSize = integer("point-size", 10);
+    attribute.mPointSize = integer(EnvelopeMixerVocabulary::kPointSizeAttributeName.data(), 10);
     const bool hasMin = read.Find("min-freq") != nullptr;
     const bool hasMax = read.Find("max-freq") != nullptr;
     if (hasMin != hasMax)
         throw CException("One of the attributes (freq-min or freq-max) is not defined", kSource, __LINE__);
     attribute.mMinFreq = integer("min-freq", 12);
     attribute.mMaxFreq = integer("max-freq", 20000);
-    attribute.mDbLines = integer("dB-lines", 2);
-    attribute.mFreqLines = integer("freq-lines", 11);
-    attribute.mDrawGrid = integer("draw-grid", 1) == 1;
-    attribute.mDrawGlow = integer("draw-glow", 0) == 1;
-    if (const auto* pin = read.Find("pin-image"))
+    attribute.mDbLines = integer(EnvelopeMixerVocabulary::kDBLinesAttributeName.data(), 2);
+    attribute.mFreqLines = integer(EnvelopeMixerVocabulary::kFreqLinesAttributeName.data(), 11);
+    attribute.mDrawGrid = integer(EnvelopeMixerVocabulary::kDrawGridAttributeName.data(), 1) == 1;
+    attribute.mDrawGlow = integer(EnvelopeMixerVocabulary::kDrawGlowAttributeName.data(), 0) == 1;
+    if (const auto* pin = read.Find(EnvelopeMixerVocabulary::kPinImageAttributeName))
         attribute.mPinImage = ioShared.ExpandConstants(pin->value());
     for (size_t band = 0; band < 4; ++band)
     {

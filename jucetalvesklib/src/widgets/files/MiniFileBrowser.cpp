@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/DialogVocabulary.h"
 #include "constants/ShapeScreenWidgetNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
@@ -15,8 +16,8 @@
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
-#include "wrapperlib/src/actions/ISamplesManager.h"
 #include "jucetalvesklib/src/widgets/files/MiniFileBrowserControlled.h"
+#include "wrapperlib/src/actions/ISamplesManager.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -514,7 +515,7 @@ void MiniFileBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
             TLOG("gui", eLogError,
                  "[MiniFileBrowser] You're adding a SaveAs option but all folders are read only.");
     }
-    const auto found = ioShared.mComponents.find("MessagePopup");
+    const auto found = ioShared.mComponents.find(std::string(DialogVocabulary::kMessagePopupName));
     mMessagePopup = found == ioShared.mComponents.end()
                         ? nullptr
                         : dynamic_cast<Widgets::IMessagePopup*>(found->second);

@@ -1,4 +1,5 @@
 #include "jucetalvesklib/src/widgets/filterScreen/FilterResponses.h"
+#include "constants/FilterScreenParamNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,14 +26,6 @@ float NotchRatio(float inW2, float inQ)
 {
     return Square(inW2 - 1.0f) / (inW2 / Square(inQ) + Square(1.0f - inW2));
 }
-
-constexpr std::array<std::array<float, 5>, 5> kSpreadOffsets{{
-    {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-    {-1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
-    {-1.0f, 0.0f, 1.0f, 0.0f, 0.0f},
-    {-1.0f, -0.3333f, 0.3333f, 1.0f, 0.0f},
-    {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f},
-}};
 } // namespace
 
 const FormantTable kFormantFrequencies{{
@@ -291,7 +284,7 @@ float ClusterCentre(const ClusterValues& inValues, int32_t inFilter)
     const int32_t n = std::clamp(inValues.mFilters, 1, kClusterMaxFilters);
     const auto row = static_cast<size_t>(n - 1);
     const auto column = static_cast<size_t>(std::clamp(inFilter, 0, n - 1));
-    const float offset = kSpreadOffsets[row][column];
+    const float offset = FilterScreenParamNames::kClusterFilterSpreadPositions[row][column];
     return ClampAudible(std::pow(static_cast<float>(n), offset * inValues.mSpread) *
                         inValues.mCutoff);
 }

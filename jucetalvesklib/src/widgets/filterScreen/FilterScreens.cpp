@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "constants/FilterScreenParamNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -101,7 +102,9 @@ std::optional<int32_t> FindMode(const std::map<std::string, int32_t>& inModes, c
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& MultiModeBiquadScreen::OwnRoles()
 {
-    static const std::vector<std::string> roles{"Type", "Family", "Slope"};
+    static const std::vector<std::string> roles(
+        FilterScreenParamNames::kMultiModeBiquadScreenParamNames.begin(),
+        FilterScreenParamNames::kMultiModeBiquadScreenParamNames.end());
     return roles;
 }
 
@@ -256,7 +259,9 @@ void CombFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFrequen
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& FormantFilterScreen::OwnRoles()
 {
-    static const std::vector<std::string> roles{"FreqShift", "FreqShift_Cont", "Q", "Q_Cont", "Vowel"};
+    static const std::vector<std::string> roles(
+        FilterScreenParamNames::kFormantFilterScreenParamNames.begin(),
+        FilterScreenParamNames::kFormantFilterScreenParamNames.end());
     return roles;
 }
 
@@ -311,7 +316,9 @@ void FormantFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFreq
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& PhaserFilterScreen::OwnRoles()
 {
-    static const std::vector<std::string> roles{"Order"};
+    static const std::vector<std::string> roles(
+        FilterScreenParamNames::kPhaserFilterScreenParamNames.begin(),
+        FilterScreenParamNames::kPhaserFilterScreenParamNames.end());
     return roles;
 }
 
@@ -354,7 +361,9 @@ void PhaserFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFrequ
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& TovanFilterScreen::OwnRoles()
 {
-    static const std::vector<std::string> roles{"Mode"};
+    static const std::vector<std::string> roles(
+        FilterScreenParamNames::kTovanFilterScreenParamNames.begin(),
+        FilterScreenParamNames::kTovanFilterScreenParamNames.end());
     return roles;
 }
 
@@ -409,7 +418,9 @@ void TovanFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFreque
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& VarekFilterScreen::OwnRoles()
 {
-    static const std::vector<std::string> roles{"Type"};
+    static const std::vector<std::string> roles(
+        FilterScreenParamNames::kVarekFilterScreenParamNames.begin(),
+        FilterScreenParamNames::kVarekFilterScreenParamNames.end());
     return roles;
 }
 
@@ -441,7 +452,9 @@ void VarekFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFreque
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& SurgeonFilterScreen::OwnRoles()
 {
-    static const std::vector<std::string> roles{"Mode", "Width", "Width_Cont"};
+    static const std::vector<std::string> roles(
+        FilterScreenParamNames::kSurgeonFilterScreenParamNames.begin(),
+        FilterScreenParamNames::kSurgeonFilterScreenParamNames.end());
     return roles;
 }
 
@@ -506,7 +519,9 @@ void SurgeonFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFreq
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& ClusterFilterScreen::OwnRoles()
 {
-    static const std::vector<std::string> roles{"Mode", "Spread", "NbFilters"};
+    static const std::vector<std::string> roles(
+        FilterScreenParamNames::kClusterFilterScreenParamNames.begin(),
+        FilterScreenParamNames::kClusterFilterScreenParamNames.end());
     return roles;
 }
 

@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/MultiBandEqVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -24,7 +25,7 @@ using MappingTools::ValueMapping;
 
 ValueMapping MultiBandEQLinear(float inMin, float inMax) { return ValueMapping(inMin, inMax, 1, 1.0f); }
 
-constexpr const char* kBandRoles[] = {"Freq", "Gain", "Q", "Active", "FreqControl"};
+const auto& kBandRoles = MultiBandEqVocabulary::kEqBandParamRoles;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -133,7 +134,9 @@ void Band::ComputeMagnitudes(bool inNotify)
 // ---------------------------------------------------------------------------------------------
 const std::vector<std::string>& MultiBandEQ::Roles()
 {
-    static const std::vector<std::string> roles{"EditedBand", "Scale"};
+    static const std::vector<std::string> roles(
+        MultiBandEqVocabulary::kMultiBandEqParamRoles.begin(),
+        MultiBandEqVocabulary::kMultiBandEqParamRoles.end());
     return roles;
 }
 
@@ -143,27 +146,31 @@ MultiBandEQ::MultiBandEQ(const std::string& inName, UI::ParamRoleDescription&& i
       mGainAxis(MultiBandEQLinear(M::kGainMin, M::kGainMax))
 {
     RegisterSlot<void(const std::string&)>(
-        "SetPointsColor", UI::SlotFunction<void(const std::string&)>(
-                              [this](const std::string& inText)
-                              {
-                                  const auto colour = ParseSlotColour("SetPointsColor", inText);
-                                  if (!colour)
-                                      return;
-                                  mPointStyle.mColour = juce::Colour(*colour);
-                                  for (DraggablePoint* point : mPoints)
-                                      if (point->GetColour() != mPointStyle.mColour)
-                                          point->SetColour(mPointStyle.mColour);
-                              }));
+        MultiBandEqVocabulary::kSetPointsColorSlotName,
+        UI::SlotFunction<void(const std::string&)>(
+            [this](const std::string& inText)
+            {
+                const auto colour =
+                    ParseSlotColour(MultiBandEqVocabulary::kSetPointsColorSlotName.data(), inText);
+                if (!colour)
+                    return;
+                mPointStyle.mColour = juce::Colour(*colour);
+                for (DraggablePoint* point : mPoints)
+                    if (point->GetColour() != mPointStyle.mColour)
+                        point->SetColour(mPointStyle.mColour);
+            }));
     RegisterSlot<void(const std::string&)>(
-        "SetAlphaColor", UI::SlotFunction<void(const std::string&)>(
-                             [this](const std::string& inText)
-                             {
-                                 if (const auto colour = ParseSlotColour("SetAlphaColor", inText))
-                                 {
-                                     mFillColour = *colour;
-                                     repaint();
-                                 }
-                             }));
+        MultiBandEqVocabulary::kSetAlphaColorSlotName,
+        UI::SlotFunction<void(const std::string&)>(
+            [this](const std::string& inText)
+            {
+                if (const auto colour = ParseSlotColour(
+                        MultiBandEqVocabulary::kSetAlphaColorSlotName.data(), inText))
+                {
+                    mFillColour = *colour;
+                    repaint();
+                }
+            }));
 }
 
 MultiBandEQ::~MultiBandEQ() = default;
@@ -200,13 +207,18 @@ std::unique_ptr<UI::SmartComponent> MultiBandEQ::Create(UI::WidgetRequest& ioReq
 
     const Node* node = &ioRequest.mNode;
     const Node* style = shared.GetStyleNode(node);
-    if (const auto* grid = node->first_attribute("grid-color"))
+    if (const auto* grid =
+            node->first_attribute(MultiBandEqVocabulary::kMultiBandEQGridColorAttributeName.data(),
+                                  MultiBandEqVocabulary::kMultiBandEQGridColorAttributeName.size()))
         display->mGridColour = AColour::GetColourFromAttribute(grid, shared).getARGB();
     display->mLineThickness = XMLUtils::GetFloatAttributeWithVariables(
-        "line-thickness", node, style, 2.0f, shared.mDoubleConstants, FLT_MAX);
+        MultiBandEqVocabulary::kMultiBandEQLineThicknessAttributeName, node, style, 2.0f,
+        shared.mDoubleConstants, FLT_MAX);
     display->mFillAlphaAmount = XMLUtils::GetFloatAttributeWithVariables(
-        "pretty-alpha-amount", node, style, 0.4f, shared.mDoubleConstants, FLT_MAX);
-    if (const auto* fill = XMLUtils::FindAttribute("alpha-color", node, style))
+        MultiBandEqVocabulary::kPrettyAlphaAmountAttributeName, node, style, 0.4f,
+        shared.mDoubleConstants, FLT_MAX);
+    if (const auto* fill =
+            XMLUtils::FindAttribute(MultiBandEqVocabulary::kAlphaColorAttributeName, node, style))
         display->mFillColour = AColour::GetColourFromAttribute(fill, shared).getARGB();
     DraggablePoint::GetDraggablePointAttribute(*display, node, shared);
     CreateBands(*display, ioRequest.mNode, ioRequest.mTitle, shared);
@@ -218,17 +230,21 @@ void MultiBandEQ::CreateBands(MultiBandEQ& ioDisplay, const Node& inNode, const 
                               UI::SShared& ioShared)
 {
     size_t index = 0;
-    for (const Node* band = inNode.first_node("band"); band != nullptr;
-         band = band->next_sibling("band"), ++index)
+    for (const Node* band = inNode.first_node(MultiBandEqVocabulary::kBandName.data(),
+                                              MultiBandEqVocabulary::kBandName.size());
+         band != nullptr; band = band->next_sibling(MultiBandEqVocabulary::kBandName.data(),
+                                                    MultiBandEqVocabulary::kBandName.size()),
+                     ++index)
     {
         UI::ParametersAttributes params = UI::GetParametersAttributes(band, inName, ioShared, "param");
-        const std::string type = ioShared.GetRequiredAttribute("type", band, nullptr, "");
+        const std::string type = ioShared.GetRequiredAttribute(
+            MultiBandEqVocabulary::kTypeAttributeName, band, nullptr, "");
         int32_t kind = 0;
-        if (type == "LowShelf")
+        if (type == MultiBandEqVocabulary::kLowShelfName)
             kind = M::kLowShelf;
-        else if (type == "HiShelf")
+        else if (type == MultiBandEqVocabulary::kHiShelfName)
             kind = M::kHighShelf;
-        else if (type == "Peak")
+        else if (type == MultiBandEqVocabulary::kPeakName)
             kind = M::kPeak;
         else
             THROW_EXCEPTION("[MultiBandEQ] Unknown band type : " << type << ".");

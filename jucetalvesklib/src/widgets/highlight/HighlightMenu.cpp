@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basictools/exception/CException.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -55,7 +56,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> HighlightMenu::Create(Declarative
 void HighlightMenu::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
 {
     Button::InitAfterAllGUILoaded(ioShared);
-    SetPopup(&ioShared.GetRequiredComponentAs<Dialogs::MessagePopup>("MessagePopup"));
+    SetPopup(&ioShared.GetRequiredComponentAs<Dialogs::MessagePopup>(
+        DialogVocabulary::kMessagePopupName));
     if (mWatchedName.empty())
         return;
     const auto at = ioShared.mComponents.find(mWatchedName);

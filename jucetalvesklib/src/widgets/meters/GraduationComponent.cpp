@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/XYPadVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -21,13 +22,13 @@ constexpr int kMaxMarksPerRun = 100000;
 
 int32_t StyleFromName(const std::string& inName)
 {
-    if (inName == "bottom-to-top")
+    if (inName == XYPadVocabulary::kBottomToTopName)
         return GraduationComponent::kBottomToTop;
-    if (inName == "top-to-bottom")
+    if (inName == XYPadVocabulary::kTopToBottomName)
         return GraduationComponent::kTopToBottom;
-    if (inName == "left-to-right")
+    if (inName == XYPadVocabulary::kLeftToRightName)
         return GraduationComponent::kLeftToRight;
-    if (inName == "right-to-left")
+    if (inName == XYPadVocabulary::kRightToLeftName)
         return GraduationComponent::kRightToLeft;
     return -1;
 }
@@ -48,20 +49,27 @@ std::unique_ptr<DeclarativeUI::SmartComponent> GraduationComponent::Create(Decla
     constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
     const std::string& name = ioRequest.mTitle;
     Settings settings;
-    settings.mPadding = XMLUtils::GetIntAttributeWithVariables("padding", &node, style, 0, variables, kMaxInt);
+    settings.mPadding = XMLUtils::GetIntAttributeWithVariables(
+        XYPadVocabulary::kPaddingAttributeName, &node, style, 0, variables, kMaxInt);
 
-    const bool hasParam = XMLUtils::FindAttribute("param", &node, style) != nullptr;
-    const auto* type = XMLUtils::FindAttribute("mapping-type", &node, style);
-    const auto* minimum = XMLUtils::FindAttribute("mapping-min", &node, style);
-    const auto* maximum = XMLUtils::FindAttribute("mapping-max", &node, style);
+    const bool hasParam =
+        XMLUtils::FindAttribute(XYPadVocabulary::kParamAttributeName, &node, style) != nullptr;
+    const auto* type =
+        XMLUtils::FindAttribute(XYPadVocabulary::kMappingTypeAttributeName, &node, style);
+    const auto* minimum =
+        XMLUtils::FindAttribute(XYPadVocabulary::kMappingMinAttributeName, &node, style);
+    const auto* maximum =
+        XMLUtils::FindAttribute(XYPadVocabulary::kMappingMaxAttributeName, &node, style);
     if (hasParam && (type != nullptr || minimum != nullptr || maximum != nullptr))
-        THROW_EXCEPTION("Graduation component " << name << ": can't define " << "mapping-type" << ", "
-                                                << "mapping-min" << " or " << "mapping-max" << " if "
-                                                << "param" << " is defined.");
+        THROW_EXCEPTION("Graduation component "
+                        << name << ": can't define " << XYPadVocabulary::kMappingTypeAttributeName
+                        << ", " << XYPadVocabulary::kMappingMinAttributeName << " or "
+                        << XYPadVocabulary::kMappingMaxAttributeName << " if "
+                        << XYPadVocabulary::kParamAttributeName << " is defined.");
     if (hasParam)
     {
-        const DeclarativeUI::ParameterAttribute param =
-            DeclarativeUI::GetParameterAttribute(&node, name, "param", shared);
+        const DeclarativeUI::ParameterAttribute param = DeclarativeUI::GetParameterAttribute(
+            &node, name, XYPadVocabulary::kParamAttributeName, shared);
         // A controller only to copy the mapping; released at once.
         std::unique_ptr<DeclarativeUI::IParameterController> controller(
             ioRequest.mBuilder.CreateController(param.mId, nullptr, nullptr));
@@ -72,23 +80,31 @@ std::unique_ptr<DeclarativeUI::SmartComponent> GraduationComponent::Create(Decla
     {
         const std::string curve =
             type == nullptr ? std::string("linear") : shared.ExpandConstants(std::string(type->value(), type->value_size()));
-        const float low = XMLUtils::GetFloatAttributeWithVariables("mapping-min", &node, style, 0.f, variables, kMaxFloat);
-        const float high = XMLUtils::GetFloatAttributeWithVariables("mapping-max", &node, style, 1.f, variables, kMaxFloat);
+        const float low = XMLUtils::GetFloatAttributeWithVariables(
+            XYPadVocabulary::kMappingMinAttributeName, &node, style, 0.f, variables, kMaxFloat);
+        const float high = XMLUtils::GetFloatAttributeWithVariables(
+            XYPadVocabulary::kMappingMaxAttributeName, &node, style, 1.f, variables, kMaxFloat);
         settings.mMapping =
             MappingTools::ValueMapping(MappingTools::PotardMappingUtils::CreateMappingFromName(curve), low, high);
     }
-    if (const auto precision = XMLUtils::GetOptionalIntAttribute("mapping-precision", &node, style, variables, kMaxInt))
+    if (const auto precision = XMLUtils::GetOptionalIntAttribute(
+            XYPadVocabulary::kMappingPrecisionAttributeName, &node, style, variables, kMaxInt))
         settings.mMapping.SetPrecision(*precision);
-    settings.mStep = XMLUtils::GetFloatAttributeWithVariables("graduation-step", &node, style, settings.mStep,
-                                                              variables, kMaxFloat);
-    settings.mSubStep =
-        XMLUtils::GetOptionalFloatAttribute("sub-graduation-step", &node, style, variables, kMaxFloat);
-    settings.mFactor = XMLUtils::GetFloatAttributeWithVariables("factor", &node, style, 1.f, variables, kMaxFloat);
+    settings.mStep = XMLUtils::GetFloatAttributeWithVariables(
+        XYPadVocabulary::kGraduationStepAttributeName, &node, style, settings.mStep, variables,
+        kMaxFloat);
+    settings.mSubStep = XMLUtils::GetOptionalFloatAttribute(
+        XYPadVocabulary::kSubGraduationStepAttributeName, &node, style, variables, kMaxFloat);
+    settings.mFactor = XMLUtils::GetFloatAttributeWithVariables(
+        XYPadVocabulary::kFactorAttributeName, &node, style, 1.f, variables, kMaxFloat);
     settings.mMinDistance =
-        XMLUtils::GetIntAttributeWithVariables("min-distance", &node, style, settings.mMinDistance, variables, kMaxInt);
+        XMLUtils::GetIntAttributeWithVariables(XYPadVocabulary::kMinDistanceAttributeName, &node,
+                                               style, settings.mMinDistance, variables, kMaxInt);
     settings.mSubMinDistance = XMLUtils::GetIntAttributeWithVariables(
-        "sub-graduation-min-distance", &node, style, settings.mSubMinDistance, variables, kMaxInt);
-    if (const auto* styleName = XMLUtils::FindAttribute("style", &node, style))
+        XYPadVocabulary::kSubGraduationMinDistanceAttributeName, &node, style,
+        settings.mSubMinDistance, variables, kMaxInt);
+    if (const auto* styleName =
+            XMLUtils::FindAttribute(XYPadVocabulary::kStyleAttributeName, &node, style))
     {
         const std::string text(styleName->value(), styleName->value_size());
         settings.mStyle = StyleFromName(text);
@@ -96,14 +112,19 @@ std::unique_ptr<DeclarativeUI::SmartComponent> GraduationComponent::Create(Decla
             THROW_EXCEPTION("Graduation component " << name << ": unknown style '" << text << "'.");
     }
     settings.mDrawText =
-        XMLUtils::GetIntAttributeWithVariables("draw-text", &node, style, 1, variables, kMaxInt) != 0;
-    settings.mLineWidth = XMLUtils::GetFloatAttributeWithVariables("graduation-line-width", &node, style,
-                                                                   settings.mLineWidth, variables, kMaxFloat);
+        XMLUtils::GetIntAttributeWithVariables(XYPadVocabulary::kDrawTextAttributeName, &node,
+                                               style, 1, variables, kMaxInt) != 0;
+    settings.mLineWidth = XMLUtils::GetFloatAttributeWithVariables(
+        XYPadVocabulary::kGraduationLineWidthAttributeName, &node, style, settings.mLineWidth,
+        variables, kMaxFloat);
     settings.mSubLineWidth = XMLUtils::GetFloatAttributeWithVariables(
-        "sub-graduation-line-width", &node, style, settings.mSubLineWidth, variables, kMaxFloat);
+        XYPadVocabulary::kSubGraduationLineWidthAttributeName, &node, style, settings.mSubLineWidth,
+        variables, kMaxFloat);
     settings.mLineDistance = XMLUtils::GetFloatAttributeWithVariables(
-        "graduation-line-distance", &node, style, settings.mLineWidth / 2.f, variables, kMaxFloat);
-    if (const auto* colour = XMLUtils::FindAttribute("graduation-color", &node, style))
+        XYPadVocabulary::kGraduationLineDistanceAttributeName, &node, style,
+        settings.mLineWidth / 2.f, variables, kMaxFloat);
+    if (const auto* colour =
+            XMLUtils::FindAttribute(XYPadVocabulary::kGraduationColorAttributeName, &node, style))
         settings.mColour = AColour::GetColourFromAttribute(colour, shared);
     return std::make_unique<GraduationComponent>(name, settings);
 }

@@ -7,6 +7,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/XYPadVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -21,8 +22,8 @@ namespace UI = DeclarativeUI;
 
 namespace
 {
-constexpr const char* kImageOn = "img-on";
-constexpr const char* kImageOff = "img-off";
+const std::string kImageOn(XYPadVocabulary::kImgOnAttributeName);
+const std::string kImageOff(XYPadVocabulary::kImgOffAttributeName);
 
 std::string Text(const rapidxml::xml_attribute<char>* inAttribute)
 {
@@ -34,11 +35,14 @@ std::string Text(const rapidxml::xml_attribute<char>* inAttribute)
 
 std::unique_ptr<MatrixLine> MatrixLine::Create(const Node& inNode, const std::string& inName, UI::SShared& ioShared)
 {
-    UI::ParametersAttributes params = UI::GetParametersAttributes(&inNode, inName, ioShared, "param");
+    UI::ParametersAttributes params = UI::GetParametersAttributes(
+        &inNode, inName, ioShared, XYPadVocabulary::kParamAttributeName);
     const Node* style = ioShared.GetStyleNode(&inNode);
     const DrawableXml::Reader read(&inNode, style, ioShared);
     std::string onPath, offPath;
-    if (const std::string prefix = read.Text("img-path").value_or(std::string()); !prefix.empty())
+    if (const std::string prefix =
+            read.Text(XYPadVocabulary::kImgPathAttributeName).value_or(std::string());
+        !prefix.empty())
     {
         onPath = prefix + "On.png";
         offPath = prefix + "Off.png";
@@ -49,19 +53,22 @@ std::unique_ptr<MatrixLine> MatrixLine::Create(const Node& inNode, const std::st
         offPath = std::move(path);
 
     int32_t columns = kMaxColumns;
-    if (const auto* attribute = inNode.first_attribute("nb-column"); attribute != nullptr)
+    if (const auto* attribute =
+            inNode.first_attribute(XYPadVocabulary::kNbColumnAttributeName.data(),
+                                   XYPadVocabulary::kNbColumnAttributeName.size());
+        attribute != nullptr)
         columns = static_cast<int32_t>(std::strtol(Text(attribute).c_str(), nullptr, 10));
     // One column has no step between columns: every position would divide by zero.
     if (columns == 1)
         throw CException("matrixline " + inName + ": nb-column must be 0 or at least 2, not 1",
                          "Talvesk::JuceTalveskLib::MatrixLine::Create", __LINE__);
-    const std::string maskText = Text(read.Find("mask"));
+    const std::string maskText = Text(read.Find(XYPadVocabulary::kMaskAttributeName));
     auto mask = static_cast<uint32_t>(std::strtoul(maskText.c_str(), nullptr, 0));
     if (mask == 0)
         TLOG("description", eLogWarning, "unknown mask :" << maskText);
     mask = columns >= 1 && columns <= kMaxColumns ? mask & ((1u << columns) - 1u) : 0u;
     bool mouseToParent = true;
-    if (const auto* attribute = read.Find("mouse-to-parent"))
+    if (const auto* attribute = read.Find(XYPadVocabulary::kMouseToParentAttributeName))
         mouseToParent = xml_tools::GetBoolAttribute(attribute, inNode.name());
 
     const int32_t id = params.mIds.empty() ? params.mId : params.mIds.front();
@@ -192,13 +199,19 @@ std::unique_ptr<MatrixHighlight> MatrixHighlight::Create(const Node& inNode, con
                                                          UI::SShared& ioShared)
 {
     int32_t columns = 0;
-    if (const auto* attribute = inNode.first_attribute("columns"); attribute != nullptr)
+    if (const auto* attribute =
+            inNode.first_attribute(XYPadVocabulary::kColumnsAttributeName.data(),
+                                   XYPadVocabulary::kColumnsAttributeName.size());
+        attribute != nullptr)
         columns = static_cast<int32_t>(std::strtol(Text(attribute).c_str(), nullptr, 10));
-    const auto colour = [&](const char* inName_) {
-        const auto* attribute = inNode.first_attribute(inName_);
+    const auto colour = [&](std::string_view inName_)
+    {
+        const auto* attribute = inNode.first_attribute(inName_.data(), inName_.size());
         return attribute == nullptr ? juce::Colour(0u) : AColour::GetColourFromAttribute(attribute, ioShared);
     };
-    return std::make_unique<MatrixHighlight>(inName, std::max(columns, 0), colour("color"), colour("hl-color"));
+    return std::make_unique<MatrixHighlight>(
+        inName, std::max(columns, 0), colour(XYPadVocabulary::kMatrixHighlightColorAttributeName),
+        colour(XYPadVocabulary::kHlColorAttributeName));
 }
 
 std::unique_ptr<UI::SmartComponent> MatrixHighlight::CreateWidget(UI::WidgetRequest& ioRequest)

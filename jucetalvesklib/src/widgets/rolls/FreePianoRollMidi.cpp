@@ -8,6 +8,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/platform/CheckedFileRead.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/rolls/FreePianoRoll.h"
 
@@ -122,7 +123,8 @@ void Roll::ShowLoadError(const std::string& inText)
     {
         if (mRootComponent == nullptr)
             return;
-        DeclarativeUI::SmartComponent* found = mRootComponent->GetChild("MessagePopup", true);
+        DeclarativeUI::SmartComponent* found =
+            mRootComponent->GetChild(std::string(DialogVocabulary::kMessagePopupName), true);
         if (dynamic_cast<IMessagePopup*>(found) == nullptr)
             return;
         mPopup = found;
