@@ -285,6 +285,45 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
     current = last;
 }
 
+void ChorusSweepSmoother::AdvanceSweep(float* ioScratch, unsigned inCount)
+{
+    if (inCount == 0 || current == target || !IsRamping())
+    {
+        Advance(ioScratch, inCount);
+        return;
+    }
+    // Advance's ramp for its last sample: lane j of group g has been multiplied by pole4 and
+    // stepped by rampStep g times.
+    const unsigned lastIndex = inCount - 1;
+    const unsigned lane = lastIndex % 4;
+    const unsigned groups = lastIndex / 4;
+    if (mPowerCount != inCount || mPowerPole != mPole || mPowerPole4 != pole4)
+    {
+        const double pole2 = mPole * mPole;
+        const double powers[4] = {mPole, pole2, pole2 * mPole, pole2 * pole2};
+        double power = powers[lane];
+        for (unsigned g = 0; g < groups; ++g)
+            power *= pole4;
+        mLastPower = power;
+        mPowerCount = inCount;
+        mPowerPole = mPole;
+        mPowerPole4 = pole4;
+    }
+    const double r = interpTarget;
+    const double o = interpIncrement;
+    const double lag = mPole * o * invCoeff;
+    const double start = current - r + lag;
+    const double snap = mPole * threshold * invCoeff;
+    const double rampStep = 4.0 * o;
+    double rampValue = r + static_cast<double>(lane + 1) * o;
+    for (unsigned g = 0; g < groups; ++g)
+        rampValue += rampStep;
+    const double dev = start * mLastPower - lag;
+    interpCounter += inCount;
+    interpTarget = target;
+    current = std::fabs(dev) < snap ? rampValue : rampValue + dev;
+}
+
 Chorus::Chorus(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kChorusParams))
 {
@@ -627,8 +666,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         Retarget(mVoiceSmoothersB[v], rightValue);
         if (skip)
         {
-            mVoiceSmoothersA[v].Advance(left, n);
-            mVoiceSmoothersB[v].Advance(right, n);
+            mVoiceSmoothersA[v].AdvanceSweep(left, n);
+            mVoiceSmoothersB[v].AdvanceSweep(right, n);
         }
         else
         {
