@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -89,6 +90,21 @@ TEST(SilenceSleep, SilenceMeansExactZerosOnEveryPresentChannel)
     EXPECT_FALSE(SilenceSleep::IsSilent(zeros.data(), tiny.data(), 16));
     EXPECT_FALSE(SilenceSleep::IsSilent(tiny.data(), nullptr, 16));
     EXPECT_TRUE(SilenceSleep::IsSilent(tiny.data(), nullptr, 15));
+    // One sample that is not a zero of either sign, anywhere in either channel and at every
+    // length the scan splits differently, is heard: a subnormal and NaN as well.
+    for (const float loud : {1.0f, -1e-30f, std::numeric_limits<float>::denorm_min(),
+                             std::nanf("")})
+        for (const uint32_t length : {1u, 3u, 4u, 7u, 8u, 12u, 13u, 16u})
+            for (uint32_t at = 0; at < length; ++at)
+                for (const bool right : {false, true})
+                {
+                    std::vector<float> left(length, -0.0f);
+                    std::vector<float> other(length, 0.0f);
+                    (right ? other : left)[at] = loud;
+                    EXPECT_FALSE(SilenceSleep::IsSilent(left.data(), other.data(), length))
+                        << loud << " at " << at << " of " << length << (right ? " right" : "");
+                    EXPECT_TRUE(SilenceSleep::IsSilent(left.data(), other.data(), at));
+                }
 }
 } // namespace
 } // namespace Talvesk::dsp
