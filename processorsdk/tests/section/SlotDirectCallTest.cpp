@@ -279,6 +279,20 @@ std::vector<DirectCase> DirectCases()
              }
          },
          true},
+        // The bench's chain asleep, woken by a burst on one side while the later slots sleep on
+        // (each told by the section that its input is the slept slot's zeros).
+        {"ChainSleepsAndABurstWakesIt",
+         kSpaceChain,
+         {},
+         [](Section& s, B& in)
+         {
+             (void)s;
+             if (in.block >= 20 && in.block < 300 && (in.block < 180 || in.block > 181))
+                 in.channels.Fill(0, 0.0f);
+             if (in.block >= 20 && in.block < 300)
+                 in.channels.Fill(1, 0.0f);
+         },
+         true},
         {"NonFiniteInputIsCaught",
          kSpaceChain,
          {},

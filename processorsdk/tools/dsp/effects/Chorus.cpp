@@ -579,9 +579,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool hasRight = inRight != nullptr;
     const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
     const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
-    // A sounding block nearly always starts with a sample that is not zero (NaN included): the
-    // full scan is left for the rest.
-    const bool silent = inLeft[0] == 0.0f && SilenceSleep::IsSilent(inLeft, inRight, n) &&
+    // The input's silence may be known from the owner; the dry input's is scanned.
+    const bool silent = mSleep.InputIsSilent(inLeft, inRight, n) &&
                         (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
                         (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
     // Asleep, the mix, feedback, delay and depth blocks and the sweeps and gains of the voices

@@ -350,10 +350,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     const float* dryL = DryInput(0, inL);
     const float* dryR = DryInput(1, inR);
     const bool hasRight = inR != nullptr;
-    // A sounding block nearly always starts with a sample that is not zero (NaN included): the
-    // full scan is left for the rest.
-    const bool silent = (inL == nullptr || inL[0] == 0.0f) &&
-                        SilenceSleep::IsSilent(inL, inR, n) &&
+    // The input's silence may be known from the owner; the dry input's is scanned.
+    const bool silent = mSleep.InputIsSilent(inL, inR, n) &&
                         (dryL == inL || SilenceSleep::IsSilent(dryL, nullptr, n)) &&
                         (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
     // Asleep, the block's gains and widths are not read: their smoothers only move on.

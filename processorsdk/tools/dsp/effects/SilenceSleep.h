@@ -66,6 +66,28 @@ public:
                (tail << 1) == 0u;
     }
 
+    // The owner's word that this block's samples at inLeft and inRight (the channels as the
+    // effect is handed them) are exactly zero, so the effect need not scan them; null pointers
+    // take it back. The next InputIsSilent uses it up.
+    void SetKnownSilentInput(const float* inLeft, const float* inRight)
+    {
+        mKnownLeft = inLeft;
+        mKnownRight = inRight;
+    }
+    // Whether inCount samples of inLeft and inRight are exactly zero: known from the owner for
+    // exactly these channels, else scanned (a sounding block nearly always starts with a sample
+    // that is not zero, so that one is looked at first).
+    bool InputIsSilent(const float* inLeft, const float* inRight, uint32_t inCount)
+    {
+        const bool known = inLeft != nullptr && inLeft == mKnownLeft && inRight == mKnownRight;
+        mKnownLeft = mKnownRight = nullptr;
+        if (known)
+            return true;
+        if (inCount > 0 && inLeft != nullptr && inLeft[0] != 0.0f)
+            return false;
+        return IsSilent(inLeft, inRight, inCount);
+    }
+
     // At the start of a block: true when the block is skipped (memory cleared and the input
     // still silent). A sample that is not zero wakes the effect.
     bool SkipBlock(bool inSilentInput)
@@ -120,6 +142,8 @@ private:
     uint64_t mSkippedBlocks = 0;
     float mThreshold = kDefaultFlushThreshold;
     bool mAsleep = true; // nothing has been held yet
+    const float* mKnownLeft = nullptr;
+    const float* mKnownRight = nullptr;
     bool mSkipAllowed = true;
 };
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -105,6 +106,35 @@ TEST(SilenceSleep, SilenceMeansExactZerosOnEveryPresentChannel)
                         << loud << " at " << at << " of " << length << (right ? " right" : "");
                     EXPECT_TRUE(SilenceSleep::IsSilent(left.data(), other.data(), at));
                 }
+}
+// The owner's word that a block's input is silent holds for exactly those channels and for one
+// look: other channels, or the same ones a block later, are scanned.
+TEST(SilenceSleep, AKnownSilentInputHoldsForItsChannelsOnce)
+{
+    std::vector<float> left(8, 0.0f);
+    std::vector<float> right(8, 0.0f);
+    std::vector<float> other(8, 0.0f);
+    left[5] = 0.5f; // loud: only the word can make it read silent
+    SilenceSleep sleep;
+    EXPECT_FALSE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    sleep.SetKnownSilentInput(left.data(), right.data());
+    EXPECT_TRUE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    EXPECT_FALSE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    using Pair = std::pair<const float*, const float*>;
+    for (const Pair& handed : {Pair{left.data(), other.data()}, Pair{left.data(), nullptr},
+                              Pair{left.data() + 1, right.data()}})
+    {
+        sleep.SetKnownSilentInput(left.data(), right.data());
+        EXPECT_FALSE(sleep.InputIsSilent(handed.first, handed.second, 7));
+    }
+    sleep.SetKnownSilentInput(left.data(), right.data());
+    sleep.SetKnownSilentInput(nullptr, nullptr);
+    EXPECT_FALSE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    // Scanned, the first sample is looked at first and a zero one leaves the rest to the scan.
+    EXPECT_TRUE(sleep.InputIsSilent(other.data(), nullptr, 8));
+    EXPECT_TRUE(sleep.InputIsSilent(left.data(), nullptr, 5));
+    EXPECT_TRUE(sleep.InputIsSilent(nullptr, nullptr, 8));
+    EXPECT_FALSE(sleep.InputIsSilent(left.data() + 5, nullptr, 1));
 }
 } // namespace
 } // namespace Talvesk::dsp
