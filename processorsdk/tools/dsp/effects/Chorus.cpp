@@ -463,7 +463,7 @@ void Chorus::UpdateDelayTargets(bool inDelayChanged, bool inDepthChanged)
         mCentreSmoother.SetTarget(centre);
 }
 
-bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
+void Chorus::ApplyParamChanges()
 {
     const bool delayChanged = IsParamChanged(kDelay);
     const bool depthChanged = IsParamChanged(kDepth);
@@ -530,6 +530,13 @@ bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
     if (IsParamChanged(kRateSyncedType))
         for (EffectLfo& lfo : mLfos)
             lfo.SetParamNormalized(LfoParam::kRateSyncedType, Normalized(kRateSyncedType));
+}
+
+bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
+{
+    // Most blocks change nothing: the records are looked at one by one only when one changed.
+    if (IsAnyParamChanged())
+        ApplyParamChanges();
 
     // The first block after a set-up or restart starts on the targets instead of gliding to
     // them (an owner may have moved the delay after this module's own reset).

@@ -165,6 +165,8 @@ private:
     void UpdateLowPass(float inCutoff);
     void UpdateHighPass(float inCutoff);
     void UpdateDelayTargets(bool inDelayChanged, bool inDepthChanged);
+    // The block's parameter changes into the voices, LFOs, smoothers and filters.
+    void ApplyParamChanges();
     uint32_t ClampedVoiceCount();
 
     AlignedFloatVector mBufferStorage;
