@@ -293,6 +293,22 @@ std::vector<DirectCase> DirectCases()
                  in.channels.Fill(1, 0.0f);
          },
          true},
+        // The same through an input gain, with a routing switch while it sleeps.
+        {"GainedChainSleepsThroughARoutingSwitch",
+         kSpaceChain,
+         [](Section& s) { s.SetParamValue(Section::kInGainCompensated, -7.5f); },
+         [](Section& s, B& in)
+         {
+             if (in.block == 120)
+                 s.SetParamValue(Section::kRouting, 1.0f);
+             if (in.block == 160)
+                 s.SetParamValue(Section::kRouting, 0.0f);
+             if (in.block >= 20 && in.block < 300 && (in.block < 200 || in.block > 201))
+                 in.channels.Fill(1, 0.0f);
+             if (in.block >= 20 && in.block < 300)
+                 in.channels.Fill(0, 0.0f);
+         },
+         true},
         {"NonFiniteInputIsCaught",
          kSpaceChain,
          {},
