@@ -316,6 +316,8 @@ void ChorusSweepSmoother::AdvanceSweep(float* ioScratch, unsigned inCount)
     const double snap = mPole * threshold * invCoeff;
     const double rampStep = 4.0 * o;
     double rampValue = r + static_cast<double>(lane + 1) * o;
+    // The same sums in the same order; unrolled, the loop's own steps no longer outnumber them.
+#pragma GCC unroll 4
     for (unsigned g = 0; g < groups; ++g)
         rampValue += rampStep;
     const double dev = start * mLastPower - lag;
