@@ -2,7 +2,8 @@
 // the configuration the effect section gives it, and at its most expensive settings (every
 // voice and filter on, modulation inputs connected so that smoothers and gains never settle,
 // the fastest bucket-brigade clocks), at the engine's block length for 48 and 192 kHz; the
-// bucket-brigade chorus also on silence, asleep and processing every block.
+// chorus and the bucket-brigade chorus and flanger also on silence, asleep and processing every
+// block.
 //
 // Counters: rt_factor = seconds of audio per second of processing (above 1 is faster than
 // real time); worst_block_us = the slowest single block after the first (which warms the
@@ -124,6 +125,29 @@ void BM_ChorusSection(benchmark::State& ioState)
     chorus->SetParamValue(Chorus::kFreq, 0.99f);
     chorus->SetParamValue(Chorus::kDryWet, 0.5f);
     RunScenario(ioState, {std::move(chorus), 2, nullptr});
+}
+
+// The section's chorus on silent input, asleep (its LFOs and sweeps still move on) and (for
+// comparison) processing every silent block in full.
+std::unique_ptr<Chorus> SectionChorusOnSilence(bool inSkipAllowed)
+{
+    auto chorus = Section<Chorus>(std::string("Chorus"));
+    chorus->SetParamValue(Chorus::kDelay, 5.0f);
+    chorus->SetParamValue(Chorus::kDepth, 2.2f);
+    chorus->SetParamValue(Chorus::kFreq, 0.99f);
+    chorus->SetParamValue(Chorus::kDryWet, 0.5f);
+    chorus->GetSilenceSleep().SetSkipAllowed(inSkipAllowed);
+    return chorus;
+}
+
+void BM_ChorusAsleep(benchmark::State& ioState)
+{
+    RunScenario(ioState, {SectionChorusOnSilence(true), 2, nullptr, true});
+}
+
+void BM_ChorusSilentAwake(benchmark::State& ioState)
+{
+    RunScenario(ioState, {SectionChorusOnSilence(false), 2, nullptr, true});
 }
 
 void BM_FlangerSection(benchmark::State& ioState)
@@ -274,6 +298,8 @@ void BM_BBDChorusWorst(benchmark::State& ioState)
 #define EFFECT_BENCHMARK(name) BENCHMARK(name)->UseManualTime()->Arg(48000)->Arg(192000)
 EFFECT_BENCHMARK(BM_ChorusSection);
 EFFECT_BENCHMARK(BM_ChorusWorst);
+EFFECT_BENCHMARK(BM_ChorusAsleep);
+EFFECT_BENCHMARK(BM_ChorusSilentAwake);
 EFFECT_BENCHMARK(BM_FlangerSection);
 EFFECT_BENCHMARK(BM_FlangerWorst);
 EFFECT_BENCHMARK(BM_BBDFlangerSection);

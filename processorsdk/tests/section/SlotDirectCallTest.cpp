@@ -279,6 +279,36 @@ std::vector<DirectCase> DirectCases()
              }
          },
          true},
+        // The bench's chain asleep, woken by a burst on one side while the later slots sleep on
+        // (each told by the section that its input is the slept slot's zeros).
+        {"ChainSleepsAndABurstWakesIt",
+         kSpaceChain,
+         {},
+         [](Section& s, B& in)
+         {
+             (void)s;
+             if (in.block >= 20 && in.block < 300 && (in.block < 180 || in.block > 181))
+                 in.channels.Fill(0, 0.0f);
+             if (in.block >= 20 && in.block < 300)
+                 in.channels.Fill(1, 0.0f);
+         },
+         true},
+        // The same through an input gain, with a routing switch while it sleeps.
+        {"GainedChainSleepsThroughARoutingSwitch",
+         kSpaceChain,
+         [](Section& s) { s.SetParamValue(Section::kInGainCompensated, -7.5f); },
+         [](Section& s, B& in)
+         {
+             if (in.block == 120)
+                 s.SetParamValue(Section::kRouting, 1.0f);
+             if (in.block == 160)
+                 s.SetParamValue(Section::kRouting, 0.0f);
+             if (in.block >= 20 && in.block < 300 && (in.block < 200 || in.block > 201))
+                 in.channels.Fill(1, 0.0f);
+             if (in.block >= 20 && in.block < 300)
+                 in.channels.Fill(0, 0.0f);
+         },
+         true},
         {"NonFiniteInputIsCaught",
          kSpaceChain,
          {},

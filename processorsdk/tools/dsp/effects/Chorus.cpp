@@ -285,6 +285,47 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
     current = last;
 }
 
+void ChorusSweepSmoother::AdvanceSweep(float* ioScratch, unsigned inCount)
+{
+    if (inCount == 0 || current == target || !IsRamping())
+    {
+        Advance(ioScratch, inCount);
+        return;
+    }
+    // Advance's ramp for its last sample: lane j of group g has been multiplied by pole4 and
+    // stepped by rampStep g times.
+    const unsigned lastIndex = inCount - 1;
+    const unsigned lane = lastIndex % 4;
+    const unsigned groups = lastIndex / 4;
+    if (mPowerCount != inCount || mPowerPole != mPole || mPowerPole4 != pole4)
+    {
+        const double pole2 = mPole * mPole;
+        const double powers[4] = {mPole, pole2, pole2 * mPole, pole2 * pole2};
+        double power = powers[lane];
+        for (unsigned g = 0; g < groups; ++g)
+            power *= pole4;
+        mLastPower = power;
+        mPowerCount = inCount;
+        mPowerPole = mPole;
+        mPowerPole4 = pole4;
+    }
+    const double r = interpTarget;
+    const double o = interpIncrement;
+    const double lag = mPole * o * invCoeff;
+    const double start = current - r + lag;
+    const double snap = mPole * threshold * invCoeff;
+    const double rampStep = 4.0 * o;
+    double rampValue = r + static_cast<double>(lane + 1) * o;
+    // The same sums in the same order; unrolled, the loop's own steps no longer outnumber them.
+#pragma GCC unroll 4
+    for (unsigned g = 0; g < groups; ++g)
+        rampValue += rampStep;
+    const double dev = start * mLastPower - lag;
+    interpCounter += inCount;
+    interpTarget = target;
+    current = std::fabs(dev) < snap ? rampValue : rampValue + dev;
+}
+
 Chorus::Chorus(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kChorusParams))
 {
@@ -424,7 +465,7 @@ void Chorus::UpdateDelayTargets(bool inDelayChanged, bool inDepthChanged)
         mCentreSmoother.SetTarget(centre);
 }
 
-bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
+void Chorus::ApplyParamChanges()
 {
     const bool delayChanged = IsParamChanged(kDelay);
     const bool depthChanged = IsParamChanged(kDepth);
@@ -491,6 +532,13 @@ bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
     if (IsParamChanged(kRateSyncedType))
         for (EffectLfo& lfo : mLfos)
             lfo.SetParamNormalized(LfoParam::kRateSyncedType, Normalized(kRateSyncedType));
+}
+
+bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
+{
+    // Most blocks change nothing: the records are looked at one by one only when one changed.
+    if (IsAnyParamChanged())
+        ApplyParamChanges();
 
     // The first block after a set-up or restart starts on the targets instead of gliding to
     // them (an owner may have moved the delay after this module's own reset).
@@ -540,9 +588,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool hasRight = inRight != nullptr;
     const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
     const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
-    // A sounding block nearly always starts with a sample that is not zero (NaN included): the
-    // full scan is left for the rest.
-    const bool silent = inLeft[0] == 0.0f && SilenceSleep::IsSilent(inLeft, inRight, n) &&
+    // The input's silence may be known from the owner; the dry input's is scanned.
+    const bool silent = mSleep.InputIsSilent(inLeft, inRight, n) &&
                         (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
                         (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
     // Asleep, the mix, feedback, delay and depth blocks and the sweeps and gains of the voices
@@ -627,8 +674,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         Retarget(mVoiceSmoothersB[v], rightValue);
         if (skip)
         {
-            mVoiceSmoothersA[v].Advance(left, n);
-            mVoiceSmoothersB[v].Advance(right, n);
+            mVoiceSmoothersA[v].AdvanceSweep(left, n);
+            mVoiceSmoothersB[v].AdvanceSweep(right, n);
         }
         else
         {

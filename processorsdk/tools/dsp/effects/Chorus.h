@@ -48,6 +48,16 @@ class ChorusSweepSmoother : public SmootherInterpLPF
 {
 public:
     void ProcessSweep(float* outValues, unsigned inCount);
+    // Advance's state by the same operations, for an asleep chorus that retargets the sweep
+    // every block: the pole's power at the block's last sample depends on the pole and the
+    // count alone, so it is formed once and kept instead of being stepped up every block.
+    void AdvanceSweep(float* ioScratch, unsigned inCount);
+
+private:
+    double mLastPower = 0.0;
+    double mPowerPole = -1.0;
+    double mPowerPole4 = -1.0;
+    unsigned mPowerCount = 0;
 };
 
 // A sweep ramp's constants for the wide kernel.
@@ -155,6 +165,8 @@ private:
     void UpdateLowPass(float inCutoff);
     void UpdateHighPass(float inCutoff);
     void UpdateDelayTargets(bool inDelayChanged, bool inDepthChanged);
+    // The block's parameter changes into the voices, LFOs, smoothers and filters.
+    void ApplyParamChanges();
     uint32_t ClampedVoiceCount();
 
     AlignedFloatVector mBufferStorage;

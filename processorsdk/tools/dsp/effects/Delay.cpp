@@ -308,29 +308,33 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     if (std::isfinite(ioContext.tempo))
         mTempo = ioContext.tempo;
 
-    if (IsParamChanged(kStereoMode))
-        mStereo = mParams[kStereoMode].GetPlainValue() < 0.5f;
-    if (IsParamChanged(kHPFreq))
+    // Most blocks change nothing: the records are looked at one by one only when one changed.
+    if (IsAnyParamChanged())
     {
-        mHighPassFreq = mParams[kHPFreq].GetPlainValue();
-        mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
-        mToneChanged = true;
+        if (IsParamChanged(kStereoMode))
+            mStereo = mParams[kStereoMode].GetPlainValue() < 0.5f;
+        if (IsParamChanged(kHPFreq))
+        {
+            mHighPassFreq = mParams[kHPFreq].GetPlainValue();
+            mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
+            mToneChanged = true;
+        }
+        if (IsParamChanged(kLPFreq))
+        {
+            mLowPassFreq = mParams[kLPFreq].GetPlainValue();
+            mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
+            mToneChanged = true;
+        }
+        if (IsParamChanged(kMidiSync))
+            mSynced = mParams[kMidiSync].GetPlainValue() >= 0.5f;
+        if (IsParamChanged(kRateSyncedType))
+        {
+            const float type = mParams[kRateSyncedType].GetPlainValue();
+            mSyncType = type > 0.0f ? static_cast<int32_t>(std::min(type, 2.0f)) : 0;
+        }
+        if (IsParamChanged(kVibratoMaxAmount))
+            mVibratoDepth = mParams[kVibratoMaxAmount].GetPlainValue();
     }
-    if (IsParamChanged(kLPFreq))
-    {
-        mLowPassFreq = mParams[kLPFreq].GetPlainValue();
-        mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
-        mToneChanged = true;
-    }
-    if (IsParamChanged(kMidiSync))
-        mSynced = mParams[kMidiSync].GetPlainValue() >= 0.5f;
-    if (IsParamChanged(kRateSyncedType))
-    {
-        const float type = mParams[kRateSyncedType].GetPlainValue();
-        mSyncType = type > 0.0f ? static_cast<int32_t>(std::min(type, 2.0f)) : 0;
-    }
-    if (IsParamChanged(kVibratoMaxAmount))
-        mVibratoDepth = mParams[kVibratoMaxAmount].GetPlainValue();
 
     // The first block starts on the block's full target (fine offset, modulation and clamp
     // included), so a fresh start never glides.
@@ -350,10 +354,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     const float* dryL = DryInput(0, inL);
     const float* dryR = DryInput(1, inR);
     const bool hasRight = inR != nullptr;
-    // A sounding block nearly always starts with a sample that is not zero (NaN included): the
-    // full scan is left for the rest.
-    const bool silent = (inL == nullptr || inL[0] == 0.0f) &&
-                        SilenceSleep::IsSilent(inL, inR, n) &&
+    // The input's silence may be known from the owner; the dry input's is scanned.
+    const bool silent = mSleep.InputIsSilent(inL, inR, n) &&
                         (dryL == inL || SilenceSleep::IsSilent(dryL, nullptr, n)) &&
                         (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
     // Asleep, the block's gains and widths are not read: their smoothers only move on.

@@ -163,7 +163,7 @@ void SilenceOutputsFrom(const ModuleProcessContext& inContext, uint32_t inFrom)
         return;
     for (uint32_t c = 0; c < inContext.numOutputs; ++c)
         if (float* out = inContext.outputs[c])
-            std::fill(out + inFrom, out + inContext.numFrames, 0.0f);
+            simd::FillLanes(out + inFrom, inContext.numFrames - inFrom, 0.0f);
 }
 
 float ClampCutoff(float inCutoff, float inSampleRate)

@@ -259,9 +259,8 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     const float* dry0 = DryInput(0, in0);
     const float* dry1 = DryInput(1, in1);
 
-    // A sounding block nearly always starts with a sample that is not zero (NaN included): the
-    // full scan is left for the rest.
-    const bool silent = (n == 0 || in0[0] == 0.0f) && SilenceSleep::IsSilent(in0, in1, n) &&
+    // The input's silence may be known from the owner; the dry input's is scanned.
+    const bool silent = mSleep.InputIsSilent(in0, in1, n) &&
                         (dry0 == in0 || SilenceSleep::IsSilent(dry0, nullptr, n)) &&
                         (dry1 == in1 || SilenceSleep::IsSilent(dry1, nullptr, n));
     const bool skip = mSleep.SkipBlock(silent);

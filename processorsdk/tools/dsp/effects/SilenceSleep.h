@@ -13,6 +13,9 @@
 // processes the silent blocks in full, which is how tests prove the skip changes no bit.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -36,11 +39,12 @@ public:
     // Whether inCount samples of both channels are exactly zero (a null channel counts as zero).
     static bool IsSilent(const float* inLeft, const float* inRight, uint32_t inCount)
     {
-        // Lane masks ORed over the block, no early exit (a signed zero is silence, NaN is not).
+        // Every sample's bits ORed over the block, no early exit, the sign shifted out at the end:
+        // only a zero of either sign leaves none (NaN and subnormals leave some).
         const float* const channels[2] = {inLeft, inRight};
-        simd::M4 loud = simd::F4(0.0f) != simd::F4(0.0f);
-        simd::M4 loudToo = loud;
-        bool tailLoud = false;
+        __m128i bits = _mm_setzero_si128();
+        __m128i bitsToo = bits;
+        uint32_t tail = 0;
         for (const float* channel : channels)
         {
             if (channel == nullptr)
@@ -49,16 +53,39 @@ public:
             // Two registers a step: fewer loop steps, no longer chain.
             for (; i + 8 <= inCount; i += 8)
             {
-                loud = simd::Or(loud, simd::Load(channel + i, simd::F4{}) != simd::F4(0.0f));
-                loudToo =
-                    simd::Or(loudToo, simd::Load(channel + i + 4, simd::F4{}) != simd::F4(0.0f));
+                bits = _mm_or_si128(bits, _mm_castps_si128(_mm_loadu_ps(channel + i)));
+                bitsToo = _mm_or_si128(bitsToo, _mm_castps_si128(_mm_loadu_ps(channel + i + 4)));
             }
             for (; i + 4 <= inCount; i += 4)
-                loud = simd::Or(loud, simd::Load(channel + i, simd::F4{}) != simd::F4(0.0f));
+                bits = _mm_or_si128(bits, _mm_castps_si128(_mm_loadu_ps(channel + i)));
             for (; i < inCount; ++i)
-                tailLoud = tailLoud || channel[i] != 0.0f;
+                tail |= std::bit_cast<uint32_t>(channel[i]);
         }
-        return !simd::AnyLane(simd::Or(loud, loudToo)) && !tailLoud;
+        const __m128i magnitude = _mm_slli_epi32(_mm_or_si128(bits, bitsToo), 1);
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128())) == 0xffff &&
+               (tail << 1) == 0u;
+    }
+
+    // The owner's word that this block's samples at inLeft and inRight (the channels as the
+    // effect is handed them) are exactly zero, so the effect need not scan them; null pointers
+    // take it back. The next InputIsSilent uses it up.
+    void SetKnownSilentInput(const float* inLeft, const float* inRight)
+    {
+        mKnownLeft = inLeft;
+        mKnownRight = inRight;
+    }
+    // Whether inCount samples of inLeft and inRight are exactly zero: known from the owner for
+    // exactly these channels, else scanned (a sounding block nearly always starts with a sample
+    // that is not zero, so that one is looked at first).
+    bool InputIsSilent(const float* inLeft, const float* inRight, uint32_t inCount)
+    {
+        const bool known = inLeft != nullptr && inLeft == mKnownLeft && inRight == mKnownRight;
+        mKnownLeft = mKnownRight = nullptr;
+        if (known)
+            return true;
+        if (inCount > 0 && inLeft != nullptr && inLeft[0] != 0.0f)
+            return false;
+        return IsSilent(inLeft, inRight, inCount);
     }
 
     // At the start of a block: true when the block is skipped (memory cleared and the input
@@ -115,6 +142,8 @@ private:
     uint64_t mSkippedBlocks = 0;
     float mThreshold = kDefaultFlushThreshold;
     bool mAsleep = true; // nothing has been held yet
+    const float* mKnownLeft = nullptr;
+    const float* mKnownRight = nullptr;
     bool mSkipAllowed = true;
 };
 

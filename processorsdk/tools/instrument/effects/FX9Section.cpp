@@ -202,8 +202,8 @@ void FX9Section::FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext&
     }
 }
 
-void FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
-                           uint32_t inNumInputs, float* const* inOutputs)
+bool FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
+                           uint32_t inNumInputs, float* const* inOutputs, bool inInputSilent)
 {
     dsp::ModuleProcessContext sub = inContext;
     sub.inputs = mInputTables[inIndex].data();
@@ -219,23 +219,25 @@ void FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& in
         if (mDirectCallsAllowed)
         {
             bool ran = false;
-            const bool result = slot.RunDirectBlock(sub, changed, ran);
+            const bool result = slot.RunDirectBlock(sub, changed, ran, inInputSilent);
             if (ran)
             {
                 ++mDirectBlocks;
-                if (result && slot.DirectBlockSlept())
+                const bool slept = result && slot.DirectBlockSlept();
+                if (slept)
                     ++mSleptSlots;
                 if (!result)
                     dsp::SilenceOutputs(sub);
-                return;
+                return slept;
             }
         }
         if (!dsp::RunModuleBlock(slot, sub))
             dsp::SilenceOutputs(sub);
-        return;
+        return false;
     }
     if (!dsp::RunModuleBlock(GetFx4(), sub))
         dsp::SilenceOutputs(sub);
+    return false;
 }
 
 void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t inIndex,
@@ -244,6 +246,11 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
     if (inIndex > kNumSlots)
         return;
     std::array<float*, kSlotInputs>& table = mInputTables[inIndex];
+    // The previous position's outputs may be known to be zeros (a slot that slept, or the
+    // placeholder's copy of them).
+    const bool inputSilent = !mFirstPositionPending && inInputPair[0] != nullptr &&
+                             inInputPair[0] == mSilentPair[0] && inInputPair[1] == mSilentPair[1];
+    mSilentPair[0] = mSilentPair[1] = nullptr;
     // A slot in the first position takes the gained input, any other the previous position's
     // output.
     if (inIndex < kNumSlots)
@@ -276,6 +283,11 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
     if (inIndex == kNumSlots)
     {
         RunModule(inIndex, ioContext, 2, inOutputPair);
+        if (inputSilent)
+        {
+            mSilentPair[0] = inOutputPair[0];
+            mSilentPair[1] = inOutputPair[1];
+        }
         return;
     }
     FXVariant& slot = GetSlot(inIndex);
@@ -301,7 +313,11 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
         mSendFed = true;
         return;
     }
-    RunModule(inIndex, ioContext, kSlotInputs, inOutputPair);
+    if (RunModule(inIndex, ioContext, kSlotInputs, inOutputPair, inputSilent))
+    {
+        mSilentPair[0] = inOutputPair[0];
+        mSilentPair[1] = inOutputPair[1];
+    }
 }
 
 const float* FX9Section::RenderRoutingRamp(uint32_t inFrames)
@@ -381,6 +397,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     {
         mFirstPositionPending = true;
         mSendFed = false;
+        mSilentPair[0] = mSilentPair[1] = nullptr;
         RunChain(ioContext);
         // The return is added once, when any slot fed it in this block (a slot that leaves
         // send routing during the block still hands over its last, fading, return).

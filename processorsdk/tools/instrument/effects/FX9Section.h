@@ -113,9 +113,10 @@ private:
         }
     }
     // Runs slot inIndex (or FX4 for 3) on its input table by the module protocol; a skipped or
-    // refused block leaves silence.
-    void RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
-                   uint32_t inNumInputs, float* const* inOutputs);
+    // refused block leaves silence. inInputSilent: the table's audio entries hold zeros only.
+    // True when the slot's effect slept through the block (its outputs are zeros).
+    bool RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
+                   uint32_t inNumInputs, float* const* inOutputs, bool inInputSilent = false);
     const float* RenderRoutingRamp(uint32_t inFrames);
     void FinishRoutingFade(const dsp::ModuleProcessContext& inContext, const float* inRamp);
 
@@ -151,6 +152,9 @@ private:
     bool mDelayModulationOption = true;
     dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};
     const float* mRoutingRamp = nullptr; // this block's routing gain, null when settled at 1
+    // The chain's pair known to hold zeros only (the outputs of a slot that slept, or their
+    // copy): the position it feeds is told so instead of scanning it. Null: none known.
+    const float* mSilentPair[2] = {nullptr, nullptr};
 };
 
 // The section's own records, by own index (FX9Section::OwnIndex(identifier)).

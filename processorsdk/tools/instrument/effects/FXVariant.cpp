@@ -316,7 +316,7 @@ void FXVariant::GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOu
 }
 
 bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged,
-                               bool& outRan)
+                               bool& outRan, bool inInputSilent)
 {
     // What PrepareBlock and ProcessSlot would find with nothing to do (their early answers), and
     // the fits test of the protocol's start.
@@ -331,15 +331,22 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
     bool skipped = false;
     dsp::ModuleProcessContext sub = ioContext;
     sub.numInputs = kVariantInputs;
+    const float* silentLeft = inInputSilent ? ioContext.inputs[0] : nullptr;
+    const float* silentRight = inInputSilent ? ioContext.inputs[1] : nullptr;
     const bool result = RunSteadyBlock(
         sub, inInputsChanged,
-        [&skipped](auto& ioChild, dsp::ModuleProcessContext& ioChildContext)
+        [&skipped, silentLeft, silentRight](auto& ioChild,
+                                            dsp::ModuleProcessContext& ioChildContext)
         {
             if constexpr (engine::SleepsOnSilence<std::remove_cvref_t<decltype(ioChild)>>)
             {
-                const uint64_t before = ioChild.GetSilenceSleep().GetSkippedBlocks();
+                dsp::SilenceSleep& sleep = ioChild.GetSilenceSleep();
+                const uint64_t before = sleep.GetSkippedBlocks();
+                // The word holds for this block only.
+                sleep.SetKnownSilentInput(silentLeft, silentRight);
                 const bool ran = dsp::RunModuleBlock(ioChild, ioChildContext);
-                skipped = ioChild.GetSilenceSleep().GetSkippedBlocks() != before;
+                sleep.SetKnownSilentInput(nullptr, nullptr);
+                skipped = sleep.GetSkippedBlocks() != before;
                 return ran;
             }
             else

@@ -150,8 +150,11 @@ public:
     // mode, not bypassed, nothing fading, no change since the last block (IsSteady), the send
     // gain at rest. Gives the outputs, state and answer RunModuleBlock(*this, ioContext) would;
     // false in outRan leaves the block to the protocol untouched. inInputsChanged: an entry of
-    // ioContext's input or connection table differs from the last block's.
-    bool RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, bool& outRan);
+    // ioContext's input or connection table differs from the last block's. inInputSilent: the
+    // caller knows input entries 0 and 1 to hold zeros only (an effect that sleeps on silence
+    // is told so and need not scan them).
+    bool RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, bool& outRan,
+                        bool inInputSilent = false);
     // The last RunDirectBlock ran and its effect slept through the block: its outputs are zeros.
     bool DirectBlockSlept() const { return mDirectBlockSlept; }
 

@@ -565,7 +565,8 @@ TEST(EffectsChorus, BlockProtocolSkipsAndKeepsChanges)
 // The voice sweep's own block gives the framework smoother's bits in every case: ramps of
 // whole groups of four and with tails, a step small enough to snap, a target reached and held,
 // a ramp retargeted onto its current value, and a NaN-free long glide; on every instruction set
-// the machine runs.
+// the machine runs. The asleep chorus's advance leaves the same state, also in one smoother kept
+// across set-ups of other rates and block lengths.
 TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
 {
     struct Case
@@ -586,6 +587,7 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
     for (const simd::Isa isa : tb::SupportedIsas())
         for (const Case& c : cases)
             runs.emplace_back(isa, c);
+    ChorusSweepSmoother advanced;
     for (const auto& [isa, c] : runs)
     {
         simd::ScopedIsa forced(isa);
@@ -593,10 +595,13 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
         ChorusSweepSmoother sweep;
         SetupBlockRamp(reference, c.sampleRate, c.blockLength);
         SetupBlockRamp(sweep, c.sampleRate, c.blockLength);
+        SetupBlockRamp(advanced, c.sampleRate, c.blockLength);
         reference.ResetTo(0.1f);
         sweep.ResetTo(0.1f);
+        advanced.ResetTo(0.1f);
         std::vector<float> expected(c.blockLength);
         std::vector<float> got(c.blockLength);
+        std::vector<float> scratch(c.blockLength);
         for (size_t b = 0; b < c.targets.size() * 4; ++b)
         {
             const float target = c.targets[std::min(b, c.targets.size() - 1)];
@@ -605,9 +610,17 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
             {
                 reference.SetTarget(target);
                 sweep.SetTarget(target);
+                advanced.SetTarget(target);
             }
             reference.ProcessBlock(expected.data(), c.blockLength);
             sweep.ProcessSweep(got.data(), c.blockLength);
+            advanced.AdvanceSweep(scratch.data(), c.blockLength);
+            ASSERT_EQ(std::bit_cast<uint64_t>(advanced.current),
+                      std::bit_cast<uint64_t>(reference.current))
+                << "advanced, " << c.sampleRate << " Hz, block " << c.blockLength << ", block "
+                << b;
+            ASSERT_EQ(advanced.interpCounter, reference.interpCounter);
+            ASSERT_EQ(advanced.interpTarget, reference.interpTarget);
             for (uint32_t i = 0; i < c.blockLength; ++i)
                 ASSERT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(expected[i]))
                     << "isa " << static_cast<int>(isa) << ", " << c.sampleRate << " Hz, block "
@@ -617,6 +630,59 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
             ASSERT_EQ(sweep.interpCounter, reference.interpCounter);
             ASSERT_EQ(sweep.interpTarget, reference.interpTarget);
         }
+    }
+}
+
+// Asleep on silence, the chorus keeps its sweeps moving, so that at each wake-up (a tone after
+// silence from the start, a burst at an odd sample after a long silence) it gives the bits of
+// one that processed every block: mono and stereo, one and three voices, at several block
+// lengths, with the rate moved while it sleeps.
+TEST(EffectsChorus, SleepsThroughSilenceWithTheBitsOfAFullRun)
+{
+    struct Case
+    {
+        float sampleRate;
+        uint32_t blockSize;
+        bool stereo;
+        float voices;
+    };
+    const Case cases[] = {
+        {48000.0f, 48, false, 1.0f}, {48000.0f, 48, true, 3.0f}, {48000.0f, 16, true, 1.0f},
+        {44100.0f, 44, false, 3.0f}, {96000.0f, 96, true, 2.0f}, {48000.0f, 128, false, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, block " << c.blockSize
+                                          << (c.stereo ? ", stereo, " : ", mono, ") << c.voices
+                                          << " voices");
+        const std::vector<float> input = tb::SilenceToneSilenceBurst(c.sampleRate);
+        RenderResult renders[2];
+        uint64_t skipped[2] = {};
+        for (const bool skipping : {true, false})
+        {
+            EffectBench bench({.sampleRate = c.sampleRate, .blockSize = c.blockSize});
+            Chorus chorus;
+            chorus.SetParamNormalized(Chorus::kStereoMode, c.stereo ? 1.0f : 0.0f);
+            chorus.SetParamValue(Chorus::kVoices, c.voices);
+            chorus.SetParamValue(Chorus::kFeedback, 0.5f);
+            bench.Initialize(chorus);
+            chorus.GetSilenceSleep().SetSkipAllowed(skipping);
+            tb::RenderOptions options;
+            // Well into the long silence, asleep.
+            const size_t rateChange = bench.Frames(1.2);
+            options.beforeBlock = [&](Module& ioModule, size_t inFrame)
+            {
+                if (inFrame <= rateChange && rateChange < inFrame + c.blockSize)
+                    static_cast<Chorus&>(ioModule).SetParamValue(Chorus::kFreq, 3.7f);
+            };
+            renders[skipping ? 0 : 1] =
+                bench.Render(chorus, {InputChannel::Audio(input), InputChannel::Audio(input)},
+                             options);
+            skipped[skipping ? 0 : 1] = chorus.GetSilenceSleep().GetSkippedBlocks();
+        }
+        EXPECT_GT(skipped[0], 0u);
+        EXPECT_EQ(skipped[1], 0u);
+        EXPECT_EQ(tb::FirstBitDifference({renders[0], renders[1]}), "");
     }
 }
 

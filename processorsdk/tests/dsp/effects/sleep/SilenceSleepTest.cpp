@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -89,6 +91,50 @@ TEST(SilenceSleep, SilenceMeansExactZerosOnEveryPresentChannel)
     EXPECT_FALSE(SilenceSleep::IsSilent(zeros.data(), tiny.data(), 16));
     EXPECT_FALSE(SilenceSleep::IsSilent(tiny.data(), nullptr, 16));
     EXPECT_TRUE(SilenceSleep::IsSilent(tiny.data(), nullptr, 15));
+    // One sample that is not a zero of either sign, anywhere in either channel and at every
+    // length the scan splits differently, is heard: a subnormal and NaN as well.
+    for (const float loud : {1.0f, -1e-30f, std::numeric_limits<float>::denorm_min(),
+                             std::nanf("")})
+        for (const uint32_t length : {1u, 3u, 4u, 7u, 8u, 12u, 13u, 16u})
+            for (uint32_t at = 0; at < length; ++at)
+                for (const bool right : {false, true})
+                {
+                    std::vector<float> left(length, -0.0f);
+                    std::vector<float> other(length, 0.0f);
+                    (right ? other : left)[at] = loud;
+                    EXPECT_FALSE(SilenceSleep::IsSilent(left.data(), other.data(), length))
+                        << loud << " at " << at << " of " << length << (right ? " right" : "");
+                    EXPECT_TRUE(SilenceSleep::IsSilent(left.data(), other.data(), at));
+                }
+}
+// The owner's word that a block's input is silent holds for exactly those channels and for one
+// look: other channels, or the same ones a block later, are scanned.
+TEST(SilenceSleep, AKnownSilentInputHoldsForItsChannelsOnce)
+{
+    std::vector<float> left(8, 0.0f);
+    std::vector<float> right(8, 0.0f);
+    std::vector<float> other(8, 0.0f);
+    left[5] = 0.5f; // loud: only the word can make it read silent
+    SilenceSleep sleep;
+    EXPECT_FALSE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    sleep.SetKnownSilentInput(left.data(), right.data());
+    EXPECT_TRUE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    EXPECT_FALSE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    using Pair = std::pair<const float*, const float*>;
+    for (const Pair& handed : {Pair{left.data(), other.data()}, Pair{left.data(), nullptr},
+                              Pair{left.data() + 1, right.data()}})
+    {
+        sleep.SetKnownSilentInput(left.data(), right.data());
+        EXPECT_FALSE(sleep.InputIsSilent(handed.first, handed.second, 7));
+    }
+    sleep.SetKnownSilentInput(left.data(), right.data());
+    sleep.SetKnownSilentInput(nullptr, nullptr);
+    EXPECT_FALSE(sleep.InputIsSilent(left.data(), right.data(), 8));
+    // Scanned, the first sample is looked at first and a zero one leaves the rest to the scan.
+    EXPECT_TRUE(sleep.InputIsSilent(other.data(), nullptr, 8));
+    EXPECT_TRUE(sleep.InputIsSilent(left.data(), nullptr, 5));
+    EXPECT_TRUE(sleep.InputIsSilent(nullptr, nullptr, 8));
+    EXPECT_FALSE(sleep.InputIsSilent(left.data() + 5, nullptr, 1));
 }
 } // namespace
 } // namespace Talvesk::dsp
