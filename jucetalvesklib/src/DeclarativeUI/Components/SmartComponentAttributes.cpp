@@ -129,6 +129,9 @@ public:
     static const AttributeRows<SmartComponent>& KeptRows();
     // The tooltip's delay and placement; each left out takes its default.
     static const AttributeRows<SmartComponent>& TooltipRows();
+    // The link a click opens: in the table only, since the reader sets it through the same
+    // setter, which also shows the pointing hand.
+    static const AttributeRows<SmartComponent>& UrlRows();
     static void AddRowsTo(AttributesTable& ioTable);
 
 private:
@@ -283,6 +286,15 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::TooltipRows(
     return rows;
 }
 
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::UrlRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        TableRow(N::kUrlAttributeName, &C::mUrl, std::string()).SetBy(&C::SetUrl),
+    };
+    return rows;
+}
+
 void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
 {
     AddPartRows<SmartComponent, FlexItemAttributes>(FlexItemRows(), ioTable,
@@ -291,6 +303,7 @@ void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
     AddRows(BackgroundImageRows(), ioTable);
     AddRows(KeptRows(), ioTable);
     AddRows(TooltipRows(), ioTable);
+    AddRows(UrlRows(), ioTable);
 }
 
 void AddSmartComponentRows(AttributesTable& ioTable)
@@ -565,8 +578,8 @@ void SmartComponentAttributeReader::ReadBehaviour()
 {
     if (const Attribute* disable = Find(N::kDisableAttributeName))
         mComponent.setEnabled(!Condition(disable));
-    if (const Attribute* url = Find(N::kUrlAttributeName))
-        mComponent.SetUrl(Text(url));
+    if (const std::optional<std::string> url = mRead.Text(N::kUrlAttributeName))
+        mComponent.SetUrl(*url);
     mComponent.SetRotation(Float(N::kRotateAttributeName, 0.0f));
     ApplyRows(KeptRows(), mRead, mComponent);
     ResetRows(TooltipRows(), mComponent);

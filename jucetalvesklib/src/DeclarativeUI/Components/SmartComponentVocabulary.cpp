@@ -515,12 +515,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
             N::kHideAttributeName, false,
             [](const SmartComponent& inC) { return !inC.isVisible(); },
             [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
-        AttributeDescriptor url;
-        url.type = AttributeType::String;
-        url.defaultValue = std::string();
-        url.getter = [](const H& inHolder) { return V::Reference(Self(inHolder).mUrl); };
-        url.setter = [](H& inHolder, const V& inValue) { Self(inHolder).SetUrl(inValue.AsString()); };
-        t.AddAttribute(std::string(N::kUrlAttributeName), std::move(url));
 
         boolAttr(
             N::kShouldSaveBoundsAttributeName, true,

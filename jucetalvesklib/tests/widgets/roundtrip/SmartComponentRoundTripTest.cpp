@@ -1,0 +1,78 @@
+// The plain component through the real builder: each attribute of its table written on one
+// element reads back through the table's getter, and an element that leaves it out has the
+// component's default.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/roundtrip/RoundTripRows.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using DeclarativeUI::AttributeValue;
+using DeclarativeUI::SmartComponent;
+using RoundTrip::Row;
+
+std::vector<Row> SmartComponentRows()
+{
+    return {
+        {"url", R"(url="https://example.org/manual")",
+         AttributeValue(std::string("https://example.org/manual")), AttributeValue(std::string())},
+    };
+}
+
+class SmartComponentRoundTripTest : public ::testing::Test
+{
+protected:
+    // Builds a written component "W" and a plain one "L".
+    static bool BuildComponents(DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+    {
+        return ioRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+            R"(<smartcomponent title="W" x="0" y="0" w="100" h="60" )" + inWritten + "/>" +
+            R"(<smartcomponent title="L" x="0" y="100" w="100" h="60"/>)")));
+    }
+
+    const juce::ScopedJuceInitialiser_GUI mJuce;
+    const DeclarativeUI::ScopedCreatorTables mTables{
+        DeclarativeUI::ScopedCreatorTables::kBuiltInOnly};
+};
+
+TEST_F(SmartComponentRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
+{
+    for (const Row& row : SmartComponentRows())
+    {
+        SCOPED_TRACE(row.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(BuildComponents(rig, row.mWritten)) << rig.mBuilder->GetLastError();
+        for (const char* title : {"W", "L"})
+        {
+            const SmartComponent* component = rig.Find(title);
+            ASSERT_NE(component, nullptr) << title;
+            RoundTrip::ExpectRead(*component, row, std::string(title) == "W");
+        }
+    }
+}
+
+TEST_F(SmartComponentRoundTripTest, EachSetterStoresWhatTheGetterReads)
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(BuildComponents(rig, R"(url="https://example.org")"))
+        << rig.mBuilder->GetLastError();
+    SmartComponent* component = rig.Find("L");
+    ASSERT_NE(component, nullptr);
+    const juce::MouseCursor hand(juce::MouseCursor::PointingHandCursor);
+    EXPECT_NE(component->getMouseCursor(), hand);
+    for (const Row& row : SmartComponentRows())
+        RoundTrip::ExpectSetterStores(*component, row);
+    // A link, from the element or the table, shows the pointing hand.
+    EXPECT_EQ(component->getMouseCursor(), hand);
+    EXPECT_EQ(rig.Find("W")->getMouseCursor(), hand);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
