@@ -90,6 +90,18 @@ std::optional<bool> StrictBoolOf(const SmartComponent&, const RowSource& inSourc
     return xml_tools::GetBoolAttribute(attribute, inSource.NodeName());
 }
 
+// Clipping the children: a plain boolean as above, refused beside an excluded region, which the
+// clip would paint over.
+std::optional<bool> ClipChildrenOf(const SmartComponent& inComponent, const RowSource& inSource,
+                                   const std::string& inName)
+{
+    const std::optional<bool> clip = StrictBoolOf(inComponent, inSource, inName);
+    if (clip.value_or(false) && inSource.Has(N::kExcludedRegionAttributeName))
+        THROW_EXCEPTION(inSource.GetComponent() << ": " << N::kExcludedRegionAttributeName
+                                                << " and " << inName << " are incompatible");
+    return clip;
+}
+
 // A plain decimal: the first number of the text, the rest ignored, no constants.
 std::optional<float> LeadingDecimalOf(const SmartComponent&, const RowSource& inSource,
                                       const std::string& inName)
@@ -110,7 +122,8 @@ public:
     SmartComponentAttributeReader(const SmartComponent::Node* inNode, SmartComponent& ioComponent,
                                   SShared& ioShared)
         : mNode(inNode), mComponent(ioComponent), mShared(ioShared),
-          mStyle(ioShared.GetStyleNode(inNode)), mRead(mNode, ioShared),
+          mStyle(ioShared.GetStyleNode(inNode)),
+          mRead(mNode, ioShared, ioComponent.getName().toStdString()),
           mName(ioComponent.getName().toStdString())
     {
     }
@@ -132,6 +145,9 @@ public:
     // The link a click opens: in the table only, since the reader sets it through the same
     // setter, which also shows the pointing hand.
     static const AttributeRows<SmartComponent>& UrlRows();
+    // Clipping the children to the component's shape, or to the inside of its borders; read
+    // from the element only, each left out is off.
+    static const AttributeRows<SmartComponent>& ClipRows();
     static void AddRowsTo(AttributesTable& ioTable);
 
 private:
@@ -291,6 +307,18 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::UrlRows()
     using C = SmartComponent;
     static const AttributeRows<C> rows = {
         TableRow(N::kUrlAttributeName, &C::mUrl, std::string()).SetBy(&C::SetUrl),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::ClipRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        BuildRow(N::kClipChildrenAttributeName, &C::mClipChildren, false).ReadBy(ClipChildrenOf),
+        BuildRow(N::kClipInsideBordersAttributeName, &C::mClipInsideBorders, false)
+            .ReadBy(StrictBoolOf)
+            .When([](const C& inComponent, const RowSource&) { return inComponent.mClipChildren; }),
     };
     return rows;
 }
@@ -595,18 +623,8 @@ void SmartComponentAttributeReader::ReadBehaviour()
     if (const Attribute* hide = Find(N::kHideAttributeName))
         if (Number(hide) > 0.0)
             mComponent.Hide();
-    const Attribute* clip = Find(N::kClipChildrenAttributeName);
-    if (clip != nullptr && Bool(clip))
-    {
-        if (Find(N::kExcludedRegionAttributeName) != nullptr)
-            THROW_EXCEPTION(mName << ": " << N::kExcludedRegionAttributeName << " and "
-                                  << N::kClipChildrenAttributeName << " are incompatible");
-        mComponent.mClipChildren = true;
-        const Attribute* inside = Find(N::kClipInsideBordersAttributeName);
-        mComponent.mClipInsideBorders = inside != nullptr && Bool(inside);
-    }
-    else
-        mComponent.mClipChildren = false;
+    ResetRows(ClipRows(), mComponent);
+    ApplyRows(ClipRows(), mRead, mComponent);
     const Attribute* front = Find(N::kBringToFrontOnClickAttributeName);
     mComponent.setBroughtToFrontOnMouseClick(front != nullptr && Bool(front));
     if (mShared.mHosted)

@@ -3,6 +3,7 @@
 // component's default.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,61 @@ TEST_F(SmartComponentRoundTripTest, EachSetterStoresWhatTheGetterReads)
     // A link, from the element or the table, shows the pointing hand.
     EXPECT_EQ(component->getMouseCursor(), hand);
     EXPECT_EQ(rig.Find("W")->getMouseCursor(), hand);
+}
+// Attributes the table does not hold: each reaches what the component does with it, and a left
+// out one leaves it off.
+TEST_F(SmartComponentRoundTripTest, ElementOnlyAttributesReachTheComponent)
+{
+    const auto clipWidth = [](const SmartComponent& inComponent)
+    {
+        const std::optional<juce::Path> path = inComponent.GetChildrenClipPath();
+        return path ? path->getBounds().getWidth() : -1.0f;
+    };
+    const struct
+    {
+        std::string mWritten;
+        float mClipWidth;
+    } cases[] = {
+        {R"(clip-children="1")", 100.0f},
+        {R"(clip-children="true" border-thickness="5")", 100.0f},
+        // Inside a 5 pixel border on each side.
+        {R"(clip-children="1" clip-inside-borders="1" border-thickness="5")", 90.0f},
+        {R"(clip-children="0" clip-inside-borders="1" border-thickness="5")", -1.0f},
+        {R"(clip-inside-borders="1")", -1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(BuildComponents(rig, c.mWritten)) << rig.mBuilder->GetLastError();
+        EXPECT_FLOAT_EQ(clipWidth(*rig.Find("W")), c.mClipWidth);
+        EXPECT_FALSE(rig.Find("L")->GetChildrenClipPath().has_value());
+    }
+}
+
+TEST_F(SmartComponentRoundTripTest, RefusedCombinationsSayWhatIsWrong)
+{
+    const std::string prefix = "[XML] Error on parse file test_gui.xml : ";
+    const struct
+    {
+        std::string mWritten;
+        std::string mError;
+    } cases[] = {
+        {R"(clip-children="1" excluded-region="0,0,10,10")",
+         "W: excluded-region and clip-children are incompatible"},
+        // Only the plain boolean words.
+        {R"(clip-children="yes")", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        EXPECT_FALSE(BuildComponents(rig, c.mWritten));
+        EXPECT_EQ(rig.ErrorMessage().rfind(prefix + c.mError, 0), 0u) << rig.ErrorMessage();
+    }
+    DeclarativeUI::UIBuilderRig rig;
+    EXPECT_TRUE(BuildComponents(rig, R"(clip-children="0" excluded-region="0,0,10,10")"))
+        << rig.ErrorMessage();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
