@@ -148,6 +148,11 @@ public:
     // Clipping the children to the component's shape, or to the inside of its borders; read
     // from the element only, each left out is off.
     static const AttributeRows<SmartComponent>& ClipRows();
+    // Fitting the height or the width to the text, each kept when left out; a table write of
+    // one on clears the other.
+    static const AttributeRows<SmartComponent>& FitRows();
+    // The padding of a fit, read only when the component fits; left out, none.
+    static const AttributeRows<SmartComponent>& FitPaddingRows();
     static void AddRowsTo(AttributesTable& ioTable);
 
 private:
@@ -163,10 +168,6 @@ private:
     double Number(std::string_view inText) const
     {
         return ArithmeticExpression::Evaluate(inText, mShared.mDoubleConstants);
-    }
-    int32_t Int(std::string_view inName, int32_t inDefault) const
-    {
-        return mRead.Int(inName).value_or(inDefault);
     }
     float Float(std::string_view inName, float inDefault) const
     {
@@ -323,6 +324,27 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::ClipRows()
     return rows;
 }
 
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::FitRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kFitHeightToTextAttributeName, &C::mFitHeightToText, false)
+            .SetBy(&C::SetFitHeightToText),
+        Row(N::kFitWidthToTextAttributeName, &C::mFitWidthToText, false)
+            .SetBy(&C::SetFitWidthToText),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::FitPaddingRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kPaddingForFitToTextAttributeName, &C::mFitPadding, 0),
+    };
+    return rows;
+}
+
 void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
 {
     AddPartRows<SmartComponent, FlexItemAttributes>(FlexItemRows(), ioTable,
@@ -332,6 +354,8 @@ void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
     AddRows(KeptRows(), ioTable);
     AddRows(TooltipRows(), ioTable);
     AddRows(UrlRows(), ioTable);
+    AddRows(FitRows(), ioTable);
+    AddRows(FitPaddingRows(), ioTable);
 }
 
 void AddSmartComponentRows(AttributesTable& ioTable)
@@ -644,8 +668,9 @@ void SmartComponentAttributeReader::ReadBehaviour()
         mComponent.SetImage("bg-noise-texture", texture, true);
         mComponent.mNoiseOpacity = Float(N::kBgNoiseAlphaAttributeName, 1.0f);
     }
-    const bool fitHeight = BoolPlus(N::kFitHeightToTextAttributeName, false);
-    const bool fitWidth = BoolPlus(N::kFitWidthToTextAttributeName, false);
+    ApplyRows(FitRows(), mRead, mComponent);
+    const bool fitHeight = mComponent.mFitHeightToText;
+    const bool fitWidth = mComponent.mFitWidthToText;
     const TextDrawable& text = mComponent.GetTextDrawable();
     if (fitHeight)
     {
@@ -655,11 +680,10 @@ void SmartComponentAttributeReader::ReadBehaviour()
         if (text.GetEllipsize())
             THROW_EXCEPTION(mName << ": " << N::kFitHeightToTextAttributeName
                                   << "=\"1\" is not compatible with ellipsize=\"1\"");
-        mComponent.mFitHeightToText = true;
-        mComponent.mFitWidthToText = false;
         if (text.GetFitMode() == 1)
         {
-            mComponent.mFitPadding = Int(N::kPaddingForFitToTextAttributeName, 0);
+            ResetRows(FitPaddingRows(), mComponent);
+            ApplyRows(FitPaddingRows(), mRead, mComponent);
             mComponent.FitHeightToText(mComponent.GetText(), 0);
         }
     }
@@ -669,9 +693,8 @@ void SmartComponentAttributeReader::ReadBehaviour()
             THROW_EXCEPTION(mName << ": " << N::kFitWidthToTextAttributeName << " and "
                                   << "text-multiline"
                                   << " are incompatible");
-        mComponent.mFitWidthToText = true;
-        mComponent.mFitHeightToText = false;
-        mComponent.mFitPadding = Int(N::kPaddingForFitToTextAttributeName, 0);
+        ResetRows(FitPaddingRows(), mComponent);
+        ApplyRows(FitPaddingRows(), mRead, mComponent);
         mComponent.FitWidthToText(mComponent.GetText());
     }
     if (const Attribute* popup = Find(N::kPopupPositionAttributeName))

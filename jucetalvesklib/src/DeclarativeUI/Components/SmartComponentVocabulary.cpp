@@ -593,27 +593,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
                     ioC.mLayoutMode = kLayoutDesktopScaled;
             });
 
-        boolAttr(
-            N::kFitHeightToTextAttributeName, false,
-            [](const SmartComponent& inC) { return inC.mFitHeightToText; },
-            [](SmartComponent& ioC, bool inV)
-            {
-                ioC.mFitHeightToText = inV;
-                if (inV)
-                    ioC.mFitWidthToText = false;
-            });
-        boolAttr(
-            N::kFitWidthToTextAttributeName, false,
-            [](const SmartComponent& inC) { return inC.mFitWidthToText; },
-            [](SmartComponent& ioC, bool inV)
-            {
-                ioC.mFitWidthToText = inV;
-                if (inV)
-                    ioC.mFitHeightToText = false;
-            });
-        t.AddMemberAttribute(std::string(N::kPaddingForFitToTextAttributeName),
-                             &SmartComponent::mFitPadding, 0);
-
         AddSmartComponentRows(t);
         return t;
     }();

@@ -25,6 +25,20 @@ std::vector<Row> SmartComponentRows()
     return {
         {"url", R"(url="https://example.org/manual")",
          AttributeValue(std::string("https://example.org/manual")), AttributeValue(std::string())},
+        {"fit-height-to-text", R"(fit-height-to-text="1")", AttributeValue(true),
+         AttributeValue(false)},
+        {"fit-width-to-text", R"(fit-width-to-text="true")", AttributeValue(true),
+         AttributeValue(false)},
+        // The padding is read only when the component fits.
+        {"padding-for-fit-to-text", R"(fit-width-to-text="1" padding-for-fit-to-text="2*3")",
+         AttributeValue(int32_t{6}), AttributeValue(int32_t{0})},
+        {"padding-for-fit-to-text", R"(padding-for-fit-to-text="4")", AttributeValue(int32_t{0}),
+         AttributeValue(int32_t{0})},
+        {"padding-for-fit-to-text",
+         R"(fit-height-to-text="1" text-multiline="1" padding-for-fit-to-text="4")",
+         AttributeValue(int32_t{4}), AttributeValue(int32_t{0})},
+        {"padding-for-fit-to-text", R"(fit-height-to-text="1" padding-for-fit-to-text="4")",
+         AttributeValue(int32_t{0}), AttributeValue(int32_t{0})},
     };
 }
 
@@ -71,6 +85,12 @@ TEST_F(SmartComponentRoundTripTest, EachSetterStoresWhatTheGetterReads)
     EXPECT_NE(component->getMouseCursor(), hand);
     for (const Row& row : SmartComponentRows())
         RoundTrip::ExpectSetterStores(*component, row);
+    // Fitting the width to the text stops fitting the height, and the other way round.
+    const auto& table = component->GetAttributes();
+    table.GetAttribute("fit-height-to-text").setter(*component, AttributeValue(true));
+    EXPECT_FALSE(component->GetFitWidthToText());
+    table.GetAttribute("fit-width-to-text").setter(*component, AttributeValue(false));
+    EXPECT_TRUE(component->GetFitHeightToText());
     // A link, from the element or the table, shows the pointing hand.
     EXPECT_EQ(component->getMouseCursor(), hand);
     EXPECT_EQ(rig.Find("W")->getMouseCursor(), hand);
@@ -116,6 +136,12 @@ TEST_F(SmartComponentRoundTripTest, RefusedCombinationsSayWhatIsWrong)
     } cases[] = {
         {R"(clip-children="1" excluded-region="0,0,10,10")",
          "W: excluded-region and clip-children are incompatible"},
+        {R"(fit-height-to-text="1" fit-width-to-text="1")",
+         "W: fit-height-to-text and fit-width-to-text are incompatible"},
+        {R"(fit-height-to-text="1" text-ellipsize="1")",
+         R"(W: fit-height-to-text="1" is not compatible with ellipsize="1")"},
+        {R"(fit-width-to-text="1" text-multiline="1")",
+         "W: fit-width-to-text and text-multiline are incompatible"},
         // Only the plain boolean words.
         {R"(clip-children="yes")", ""},
     };
