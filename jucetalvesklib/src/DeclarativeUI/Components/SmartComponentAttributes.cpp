@@ -102,6 +102,14 @@ std::optional<bool> ClipChildrenOf(const SmartComponent& inComponent, const RowS
     return clip;
 }
 
+// A colour held as its ARGB number.
+std::optional<juce::uint32> ArgbOf(const SmartComponent&, const RowSource& inSource,
+                                   const std::string& inName)
+{
+    const std::optional<juce::Colour> colour = inSource.Colour(inName);
+    return colour ? std::optional<juce::uint32>(colour->getARGB()) : std::nullopt;
+}
+
 // A plain decimal: the first number of the text, the rest ignored, no constants.
 std::optional<float> LeadingDecimalOf(const SmartComponent&, const RowSource& inSource,
                                       const std::string& inName)
@@ -153,6 +161,9 @@ public:
     static const AttributeRows<SmartComponent>& FitRows();
     // The padding of a fit, read only when the component fits; left out, none.
     static const AttributeRows<SmartComponent>& FitPaddingRows();
+    // The fill over a disabled component and the overlay of an OpenGL rendering, read from
+    // the element only; each left out keeps what the component holds.
+    static const AttributeRows<SmartComponent>& ColourRows();
     static void AddRowsTo(AttributesTable& ioTable);
 
 private:
@@ -341,6 +352,17 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::FitPaddingRo
     using C = SmartComponent;
     static const AttributeRows<C> rows = {
         Row(N::kPaddingForFitToTextAttributeName, &C::mFitPadding, 0),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::ColourRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        BuildRow(N::kDisableColorAttributeName, &C::mDisabledColour, 0xD4555555u).ReadBy(ArgbOf),
+        BuildRow(N::kOpenglOverlayColorAttributeName, &C::mOpenGLOverlayColour, N::kUnsetColour)
+            .ReadBy(ArgbOf),
     };
     return rows;
 }
@@ -620,10 +642,7 @@ void SmartComponentAttributeReader::ReadImagesAndColours()
         mComponent.mDisabledDrawable.SetTextColour(c->getARGB());
     if (const auto c = mRead.Colour(N::kBorderDisableColorAttributeName))
         mComponent.mDisabledDrawable.SetBorderColour(*c);
-    if (const auto c = mRead.Colour(N::kDisableColorAttributeName))
-        mComponent.mDisabledColour = c->getARGB();
-    if (const auto c = mRead.Colour(N::kOpenglOverlayColorAttributeName))
-        mComponent.mOpenGLOverlayColour = c->getARGB();
+    ApplyRows(ColourRows(), mRead, mComponent);
 }
 
 void SmartComponentAttributeReader::ReadBehaviour()

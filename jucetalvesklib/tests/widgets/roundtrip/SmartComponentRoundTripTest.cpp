@@ -126,6 +126,28 @@ TEST_F(SmartComponentRoundTripTest, ElementOnlyAttributesReachTheComponent)
     }
 }
 
+TEST_F(SmartComponentRoundTripTest, ElementOnlyColoursReachTheComponent)
+{
+    const struct
+    {
+        std::string mWritten;
+        juce::uint32 mDisabled;
+    } cases[] = {
+        {R"(disable-color="#ff0000ff")", 0xFF0000FFu},
+        // The colour that means none is stored as it is: the overlay is then left out.
+        {R"(disable-color="00FFFFFF")", 0x00FFFFFFu},
+        {R"(opengl-overlay-color="#80ff0000")", 0xD4555555u},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(BuildComponents(rig, c.mWritten)) << rig.mBuilder->GetLastError();
+        EXPECT_EQ(rig.Find("W")->GetDisabledColour(), c.mDisabled);
+        EXPECT_EQ(rig.Find("L")->GetDisabledColour(), 0xD4555555u);
+    }
+}
+
 TEST_F(SmartComponentRoundTripTest, RefusedCombinationsSayWhatIsWrong)
 {
     const std::string prefix = "[XML] Error on parse file test_gui.xml : ";
