@@ -141,7 +141,7 @@ public:
     // The attributes that are plain values, one list per reading step.
     // A flex item's layout, read under a flex container only; each left out takes its default.
     static const AttributeRows<FlexItemAttributes>& FlexItemRows();
-    // The bounds check, kept when left out.
+    // The bounds check and the saving of the bounds, each kept when left out.
     static const AttributeRows<SmartComponent>& LayoutRows();
     // The background image's corners and margins; each left out takes its default.
     static const AttributeRows<SmartComponent>& BackgroundImageRows();
@@ -272,6 +272,14 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::LayoutRows()
     using C = SmartComponent;
     static const AttributeRows<C> rows = {
         Row(N::kCheckBoundsAttributeName, &C::mCheckBounds, true).ReadBy(StrictBoolOf),
+        // The table goes through the getter a widget may override.
+        Row(N::kShouldSaveBoundsAttributeName, &C::mShouldSaveBounds, true)
+            .ReadBy(StrictBoolOf)
+            .EntryBy([](AttributesTable& ioTable, const std::string& inName, bool C::*, bool inDefault)
+                     {
+                         ioTable.AddAccessorAttribute(inName, &C::GetShouldSaveBounds,
+                                                      &C::SetShouldSaveBounds, inDefault);
+                     }),
     };
     return rows;
 }
@@ -528,8 +536,6 @@ void SmartComponentAttributeReader::ReadGeometry()
 void SmartComponentAttributeReader::ReadLayoutMode()
 {
     ApplyRows(LayoutRows(), mRead, mComponent);
-    if (const Attribute* save = Find(N::kShouldSaveBoundsAttributeName))
-        mComponent.SetShouldSaveBounds(Bool(save));
     const Attribute* resizing = Find(N::kIsResizingAttributeName);
     const Attribute* desktop = Find(N::kUsingDesktopScaleAttributeName);
     const bool usingScale = BoolPlus(N::kUsingScaleAttributeName, false);

@@ -517,10 +517,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
             [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
 
         boolAttr(
-            N::kShouldSaveBoundsAttributeName, true,
-            [](const SmartComponent& inC) { return inC.GetShouldSaveBounds(); },
-            [](SmartComponent& ioC, bool inV) { ioC.SetShouldSaveBounds(inV); });
-        boolAttr(
             N::kAlphaHitTestAttributeName, true,
             [](const SmartComponent& inC) { return !inC.mIgnoreAlpha; },
             [](SmartComponent& ioC, bool inV) { ioC.mIgnoreAlpha = !inV; });

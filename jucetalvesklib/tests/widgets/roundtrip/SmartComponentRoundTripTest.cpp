@@ -25,6 +25,10 @@ std::vector<Row> SmartComponentRows()
     return {
         {"url", R"(url="https://example.org/manual")",
          AttributeValue(std::string("https://example.org/manual")), AttributeValue(std::string())},
+        {"should-save-bounds", R"(should-save-bounds="0")", AttributeValue(false),
+         AttributeValue(true)},
+        {"should-save-bounds", R"(should-save-bounds="true")", AttributeValue(true),
+         AttributeValue(true)},
         {"fit-height-to-text", R"(fit-height-to-text="1")", AttributeValue(true),
          AttributeValue(false)},
         {"fit-width-to-text", R"(fit-width-to-text="true")", AttributeValue(true),
@@ -95,6 +99,20 @@ TEST_F(SmartComponentRoundTripTest, EachSetterStoresWhatTheGetterReads)
     EXPECT_EQ(component->getMouseCursor(), hand);
     EXPECT_EQ(rig.Find("W")->getMouseCursor(), hand);
 }
+// A widget that never saves its bounds says so through the table too.
+TEST_F(SmartComponentRoundTripTest, TheTableAsksForTheBoundsSavingThroughTheGetter)
+{
+    struct Unsaved : SmartComponent
+    {
+        Unsaved() : SmartComponent("unsaved") {}
+        bool GetShouldSaveBounds() const override { return false; }
+    };
+    const Unsaved unsaved;
+    const auto& entry = unsaved.GetAttributes().GetAttribute("should-save-bounds");
+    EXPECT_FALSE(entry.getter(unsaved).AsBool());
+    EXPECT_TRUE(entry.defaultValue.AsBool());
+}
+
 // Attributes the table does not hold: each reaches what the component does with it, and a left
 // out one leaves it off.
 TEST_F(SmartComponentRoundTripTest, ElementOnlyAttributesReachTheComponent)
