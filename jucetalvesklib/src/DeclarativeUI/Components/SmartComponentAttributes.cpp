@@ -110,6 +110,26 @@ std::optional<juce::uint32> ArgbOf(const SmartComponent&, const RowSource& inSou
     return colour ? std::optional<juce::uint32>(colour->getARGB()) : std::nullopt;
 }
 
+// A switch held as its negation: read as a plain boolean, and declared in the table by its
+// own sense, on by default when the held flag is off.
+std::optional<bool> NegatedStrictBoolOf(const SmartComponent& inComponent,
+                                        const RowSource& inSource, const std::string& inName)
+{
+    const std::optional<bool> value = StrictBoolOf(inComponent, inSource, inName);
+    return value ? std::optional<bool>(!*value) : std::nullopt;
+}
+
+void AddNegatedEntry(AttributesTable& ioTable, const std::string& inName,
+                     bool SmartComponent::*inMember, bool inDefault)
+{
+    ioTable.AddAttribute(
+        inName, AttributeType::Bool, !inDefault,
+        [inMember](const AttributesHolder& inHolder)
+        { return AttributeValue(!(dynamic_cast<const SmartComponent&>(inHolder).*inMember)); },
+        [inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        { dynamic_cast<SmartComponent&>(ioHolder).*inMember = !inValue.AsBool(); });
+}
+
 // A plain decimal: the first number of the text, the rest ignored, no constants.
 std::optional<float> LeadingDecimalOf(const SmartComponent&, const RowSource& inSource,
                                       const std::string& inName)
@@ -164,6 +184,9 @@ public:
     // The fill over a disabled component and the overlay of an OpenGL rendering, read from
     // the element only; each left out keeps what the component holds.
     static const AttributeRows<SmartComponent>& ColourRows();
+    // Whether a click on a transparent pixel misses, held as the ignore-alpha flag; kept when
+    // left out.
+    static const AttributeRows<SmartComponent>& HitTestRows();
     static void AddRowsTo(AttributesTable& ioTable);
 
 private:
@@ -375,6 +398,17 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::ColourRows()
     return rows;
 }
 
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::HitTestRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kAlphaHitTestAttributeName, &C::mIgnoreAlpha, false)
+            .ReadBy(NegatedStrictBoolOf)
+            .EntryBy(AddNegatedEntry),
+    };
+    return rows;
+}
+
 void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
 {
     AddPartRows<SmartComponent, FlexItemAttributes>(FlexItemRows(), ioTable,
@@ -386,6 +420,7 @@ void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
     AddRows(UrlRows(), ioTable);
     AddRows(FitRows(), ioTable);
     AddRows(FitPaddingRows(), ioTable);
+    AddRows(HitTestRows(), ioTable);
 }
 
 void AddSmartComponentRows(AttributesTable& ioTable)
@@ -621,8 +656,7 @@ void SmartComponentAttributeReader::ReadRegions()
         mComponent.mExtendedPaintingBounds = {-l / mW, -t / mH, 1.0 + (l + r) / mW,
                                               1.0 + (t + b) / mH};
     }
-    if (const Attribute* alpha = Find(N::kAlphaHitTestAttributeName))
-        mComponent.mIgnoreAlpha = !Bool(alpha);
+    ApplyRows(HitTestRows(), mRead, mComponent);
     if (Find(N::kInterceptMouseAttributeName) != nullptr &&
         !BoolPlus(N::kInterceptMouseAttributeName, true))
         mComponent.setInterceptsMouseClicks(false,

@@ -517,10 +517,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
             [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
 
         boolAttr(
-            N::kAlphaHitTestAttributeName, true,
-            [](const SmartComponent& inC) { return !inC.mIgnoreAlpha; },
-            [](SmartComponent& ioC, bool inV) { ioC.mIgnoreAlpha = !inV; });
-        boolAttr(
             N::kInterceptMouseAttributeName, true,
             [](const SmartComponent& inC)
             {

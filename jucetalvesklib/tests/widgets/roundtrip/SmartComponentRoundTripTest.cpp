@@ -29,6 +29,8 @@ std::vector<Row> SmartComponentRows()
          AttributeValue(true)},
         {"should-save-bounds", R"(should-save-bounds="true")", AttributeValue(true),
          AttributeValue(true)},
+        {"alpha-hit-test", R"(alpha-hit-test="0")", AttributeValue(false), AttributeValue(true)},
+        {"alpha-hit-test", R"(alpha-hit-test="true")", AttributeValue(true), AttributeValue(true)},
         {"fit-height-to-text", R"(fit-height-to-text="1")", AttributeValue(true),
          AttributeValue(false)},
         {"fit-width-to-text", R"(fit-width-to-text="true")", AttributeValue(true),
@@ -184,6 +186,7 @@ TEST_F(SmartComponentRoundTripTest, RefusedCombinationsSayWhatIsWrong)
          "W: fit-width-to-text and text-multiline are incompatible"},
         // Only the plain boolean words.
         {R"(clip-children="yes")", ""},
+        {R"(alpha-hit-test="${ON}")", ""},
     };
     for (const auto& c : cases)
     {
