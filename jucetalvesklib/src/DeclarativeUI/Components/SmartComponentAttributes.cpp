@@ -187,6 +187,9 @@ public:
     // Whether a click on a transparent pixel misses, held as the ignore-alpha flag; kept when
     // left out.
     static const AttributeRows<SmartComponent>& HitTestRows();
+    // Repainting on mouse enter and exit: in the table only, since the reader switches it on
+    // with the hover look.
+    static const AttributeRows<SmartComponent>& MouseActivityRows();
     static void AddRowsTo(AttributesTable& ioTable);
 
 private:
@@ -409,6 +412,16 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::HitTestRows(
     return rows;
 }
 
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::MouseActivityRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        TableRow(N::kJuceRepaintOnMouseActivityAttributeName, &C::mRepaintsOnMouseActivity, false)
+            .SetBy(&C::SetRepaintsOnMouseActivity),
+    };
+    return rows;
+}
+
 void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
 {
     AddPartRows<SmartComponent, FlexItemAttributes>(FlexItemRows(), ioTable,
@@ -421,6 +434,7 @@ void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
     AddRows(FitRows(), ioTable);
     AddRows(FitPaddingRows(), ioTable);
     AddRows(HitTestRows(), ioTable);
+    AddRows(MouseActivityRows(), ioTable);
 }
 
 void AddSmartComponentRows(AttributesTable& ioTable)

@@ -551,9 +551,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
         t.AddComponentFlagAttribute(std::string(N::kBringToFrontOnClickAttributeName),
                                     &juce::Component::isBroughtToFrontOnMouseClick,
                                     &juce::Component::setBroughtToFrontOnMouseClick, false);
-        boolAttr("juceRepaintOnMouseActivity", false,
-                 [](const SmartComponent& inC) { return inC.mRepaintsOnMouseActivity; },
-                 [](SmartComponent& ioC, bool inV) { ioC.SetRepaintsOnMouseActivity(inV); });
         boolAttr(
             N::kIsOpaqueAttributeName, false,
             [](const SmartComponent& inC) { return inC.isOpaque(); },

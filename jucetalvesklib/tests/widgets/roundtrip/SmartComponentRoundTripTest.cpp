@@ -31,6 +31,9 @@ std::vector<Row> SmartComponentRows()
          AttributeValue(true)},
         {"alpha-hit-test", R"(alpha-hit-test="0")", AttributeValue(false), AttributeValue(true)},
         {"alpha-hit-test", R"(alpha-hit-test="true")", AttributeValue(true), AttributeValue(true)},
+        // Not read from the element: a hover look switches it on.
+        {"juceRepaintOnMouseActivity", R"(hover-bg-color="#ff00ff00")", AttributeValue(true),
+         AttributeValue(false)},
         {"fit-height-to-text", R"(fit-height-to-text="1")", AttributeValue(true),
          AttributeValue(false)},
         {"fit-width-to-text", R"(fit-width-to-text="true")", AttributeValue(true),
