@@ -130,6 +130,14 @@ void AddNegatedEntry(AttributesTable& ioTable, const std::string& inName,
         { dynamic_cast<SmartComponent&>(ioHolder).*inMember = !inValue.AsBool(); });
 }
 
+// The table asks for the saving of the bounds through the getter, which a widget may override.
+void AddSaveBoundsEntry(AttributesTable& ioTable, const std::string& inName,
+                        bool SmartComponent::*, bool inDefault)
+{
+    ioTable.AddAccessorAttribute(inName, &SmartComponent::GetShouldSaveBounds,
+                                 &SmartComponent::SetShouldSaveBounds, inDefault);
+}
+
 // A plain decimal: the first number of the text, the rest ignored, no constants.
 std::optional<float> LeadingDecimalOf(const SmartComponent&, const RowSource& inSource,
                                       const std::string& inName)
@@ -298,14 +306,9 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::LayoutRows()
     using C = SmartComponent;
     static const AttributeRows<C> rows = {
         Row(N::kCheckBoundsAttributeName, &C::mCheckBounds, true).ReadBy(StrictBoolOf),
-        // The table goes through the getter a widget may override.
         Row(N::kShouldSaveBoundsAttributeName, &C::mShouldSaveBounds, true)
             .ReadBy(StrictBoolOf)
-            .EntryBy([](AttributesTable& ioTable, const std::string& inName, bool C::*, bool inDefault)
-                     {
-                         ioTable.AddAccessorAttribute(inName, &C::GetShouldSaveBounds,
-                                                      &C::SetShouldSaveBounds, inDefault);
-                     }),
+            .EntryBy(AddSaveBoundsEntry),
     };
     return rows;
 }
