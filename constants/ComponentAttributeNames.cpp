@@ -89,4 +89,6 @@ constexpr Constants::FixedMap<std::string_view, int32_t, 5> kAlignSelfValues{
 constexpr std::string_view kAlignSelfDefaultName = "auto-align";
 
 constexpr uint32_t kUnsetColour = 0x00FFFFFFu;
+
+constexpr std::string_view kJuceRepaintOnMouseActivityAttributeName = "juceRepaintOnMouseActivity";
 } // namespace Talvesk::ComponentAttributeNames

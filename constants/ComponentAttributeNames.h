@@ -102,4 +102,7 @@ extern const std::string_view kAlignSelfDefaultName;
 
 // Transparent white, ARGB: the colour value that means "not set".
 extern const uint32_t kUnsetColour;
+
+// In the run-time table only: whether the component repaints on mouse enter and exit.
+extern const std::string_view kJuceRepaintOnMouseActivityAttributeName;
 } // namespace Talvesk::ComponentAttributeNames

@@ -294,6 +294,19 @@ public:
     bool GetTooltipDisplayOnlyParamName() const { return mTooltipDisplayOnlyParamName; }
     bool GetFitHeightToText() const { return mFitHeightToText; }
     bool GetFitWidthToText() const { return mFitWidthToText; }
+    // Fitting the height and fitting the width to the text exclude each other.
+    void SetFitHeightToText(bool inOn)
+    {
+        mFitHeightToText = inOn;
+        if (inOn)
+            mFitWidthToText = false;
+    }
+    void SetFitWidthToText(bool inOn)
+    {
+        mFitWidthToText = inOn;
+        if (inOn)
+            mFitHeightToText = false;
+    }
     void SetDebugFlags(int32_t inFlags) { mDebugFlags = inFlags; }
     juce::uint32 GetDisabledColour() const { return mDisabledColour; }
     std::string GetDebugDescription(int32_t inX, int32_t inY) const;

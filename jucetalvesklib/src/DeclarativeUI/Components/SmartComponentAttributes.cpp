@@ -90,6 +90,54 @@ std::optional<bool> StrictBoolOf(const SmartComponent&, const RowSource& inSourc
     return xml_tools::GetBoolAttribute(attribute, inSource.NodeName());
 }
 
+// Clipping the children: a plain boolean as above, refused beside an excluded region, which the
+// clip would paint over.
+std::optional<bool> ClipChildrenOf(const SmartComponent& inComponent, const RowSource& inSource,
+                                   const std::string& inName)
+{
+    const std::optional<bool> clip = StrictBoolOf(inComponent, inSource, inName);
+    if (clip.value_or(false) && inSource.Has(N::kExcludedRegionAttributeName))
+        THROW_EXCEPTION(inSource.GetComponent() << ": " << N::kExcludedRegionAttributeName
+                                                << " and " << inName << " are incompatible");
+    return clip;
+}
+
+// A colour held as its ARGB number.
+std::optional<juce::uint32> ArgbOf(const SmartComponent&, const RowSource& inSource,
+                                   const std::string& inName)
+{
+    const std::optional<juce::Colour> colour = inSource.Colour(inName);
+    return colour ? std::optional<juce::uint32>(colour->getARGB()) : std::nullopt;
+}
+
+// A switch held as its negation: read as a plain boolean, and declared in the table by its
+// own sense, on by default when the held flag is off.
+std::optional<bool> NegatedStrictBoolOf(const SmartComponent& inComponent,
+                                        const RowSource& inSource, const std::string& inName)
+{
+    const std::optional<bool> value = StrictBoolOf(inComponent, inSource, inName);
+    return value ? std::optional<bool>(!*value) : std::nullopt;
+}
+
+void AddNegatedEntry(AttributesTable& ioTable, const std::string& inName,
+                     bool SmartComponent::*inMember, bool inDefault)
+{
+    ioTable.AddAttribute(
+        inName, AttributeType::Bool, !inDefault,
+        [inMember](const AttributesHolder& inHolder)
+        { return AttributeValue(!(dynamic_cast<const SmartComponent&>(inHolder).*inMember)); },
+        [inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        { dynamic_cast<SmartComponent&>(ioHolder).*inMember = !inValue.AsBool(); });
+}
+
+// The table asks for the saving of the bounds through the getter, which a widget may override.
+void AddSaveBoundsEntry(AttributesTable& ioTable, const std::string& inName,
+                        bool SmartComponent::*, bool inDefault)
+{
+    ioTable.AddAccessorAttribute(inName, &SmartComponent::GetShouldSaveBounds,
+                                 &SmartComponent::SetShouldSaveBounds, inDefault);
+}
+
 // A plain decimal: the first number of the text, the rest ignored, no constants.
 std::optional<float> LeadingDecimalOf(const SmartComponent&, const RowSource& inSource,
                                       const std::string& inName)
@@ -110,7 +158,8 @@ public:
     SmartComponentAttributeReader(const SmartComponent::Node* inNode, SmartComponent& ioComponent,
                                   SShared& ioShared)
         : mNode(inNode), mComponent(ioComponent), mShared(ioShared),
-          mStyle(ioShared.GetStyleNode(inNode)), mRead(mNode, ioShared),
+          mStyle(ioShared.GetStyleNode(inNode)),
+          mRead(mNode, ioShared, ioComponent.getName().toStdString()),
           mName(ioComponent.getName().toStdString())
     {
     }
@@ -120,7 +169,7 @@ public:
     // The attributes that are plain values, one list per reading step.
     // A flex item's layout, read under a flex container only; each left out takes its default.
     static const AttributeRows<FlexItemAttributes>& FlexItemRows();
-    // The bounds check, kept when left out.
+    // The bounds check and the saving of the bounds, each kept when left out.
     static const AttributeRows<SmartComponent>& LayoutRows();
     // The background image's corners and margins; each left out takes its default.
     static const AttributeRows<SmartComponent>& BackgroundImageRows();
@@ -129,6 +178,26 @@ public:
     static const AttributeRows<SmartComponent>& KeptRows();
     // The tooltip's delay and placement; each left out takes its default.
     static const AttributeRows<SmartComponent>& TooltipRows();
+    // The link a click opens: in the table only, since the reader sets it through the same
+    // setter, which also shows the pointing hand.
+    static const AttributeRows<SmartComponent>& UrlRows();
+    // Clipping the children to the component's shape, or to the inside of its borders; read
+    // from the element only, each left out is off.
+    static const AttributeRows<SmartComponent>& ClipRows();
+    // Fitting the height or the width to the text, each kept when left out; a table write of
+    // one on clears the other.
+    static const AttributeRows<SmartComponent>& FitRows();
+    // The padding of a fit, read only when the component fits; left out, none.
+    static const AttributeRows<SmartComponent>& FitPaddingRows();
+    // The fill over a disabled component and the overlay of an OpenGL rendering, read from
+    // the element only; each left out keeps what the component holds.
+    static const AttributeRows<SmartComponent>& ColourRows();
+    // Whether a click on a transparent pixel misses, held as the ignore-alpha flag; kept when
+    // left out.
+    static const AttributeRows<SmartComponent>& HitTestRows();
+    // Repainting on mouse enter and exit: in the table only, since the reader switches it on
+    // with the hover look.
+    static const AttributeRows<SmartComponent>& MouseActivityRows();
     static void AddRowsTo(AttributesTable& ioTable);
 
 private:
@@ -144,10 +213,6 @@ private:
     double Number(std::string_view inText) const
     {
         return ArithmeticExpression::Evaluate(inText, mShared.mDoubleConstants);
-    }
-    int32_t Int(std::string_view inName, int32_t inDefault) const
-    {
-        return mRead.Int(inName).value_or(inDefault);
     }
     float Float(std::string_view inName, float inDefault) const
     {
@@ -241,6 +306,9 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::LayoutRows()
     using C = SmartComponent;
     static const AttributeRows<C> rows = {
         Row(N::kCheckBoundsAttributeName, &C::mCheckBounds, true).ReadBy(StrictBoolOf),
+        Row(N::kShouldSaveBoundsAttributeName, &C::mShouldSaveBounds, true)
+            .ReadBy(StrictBoolOf)
+            .EntryBy(AddSaveBoundsEntry),
     };
     return rows;
 }
@@ -283,6 +351,80 @@ const AttributeRows<SmartComponent>& SmartComponentAttributeReader::TooltipRows(
     return rows;
 }
 
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::UrlRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        TableRow(N::kUrlAttributeName, &C::mUrl, std::string()).SetBy(&C::SetUrl),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::ClipRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        BuildRow(N::kClipChildrenAttributeName, &C::mClipChildren, false).ReadBy(ClipChildrenOf),
+        BuildRow(N::kClipInsideBordersAttributeName, &C::mClipInsideBorders, false)
+            .ReadBy(StrictBoolOf)
+            .When([](const C& inComponent, const RowSource&) { return inComponent.mClipChildren; }),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::FitRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kFitHeightToTextAttributeName, &C::mFitHeightToText, false)
+            .SetBy(&C::SetFitHeightToText),
+        Row(N::kFitWidthToTextAttributeName, &C::mFitWidthToText, false)
+            .SetBy(&C::SetFitWidthToText),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::FitPaddingRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kPaddingForFitToTextAttributeName, &C::mFitPadding, 0),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::ColourRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        BuildRow(N::kDisableColorAttributeName, &C::mDisabledColour, 0xD4555555u).ReadBy(ArgbOf),
+        BuildRow(N::kOpenglOverlayColorAttributeName, &C::mOpenGLOverlayColour, N::kUnsetColour)
+            .ReadBy(ArgbOf),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::HitTestRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        Row(N::kAlphaHitTestAttributeName, &C::mIgnoreAlpha, false)
+            .ReadBy(NegatedStrictBoolOf)
+            .EntryBy(AddNegatedEntry),
+    };
+    return rows;
+}
+
+const AttributeRows<SmartComponent>& SmartComponentAttributeReader::MouseActivityRows()
+{
+    using C = SmartComponent;
+    static const AttributeRows<C> rows = {
+        TableRow(N::kJuceRepaintOnMouseActivityAttributeName, &C::mRepaintsOnMouseActivity, false)
+            .SetBy(&C::SetRepaintsOnMouseActivity),
+    };
+    return rows;
+}
+
 void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
 {
     AddPartRows<SmartComponent, FlexItemAttributes>(FlexItemRows(), ioTable,
@@ -291,6 +433,11 @@ void SmartComponentAttributeReader::AddRowsTo(AttributesTable& ioTable)
     AddRows(BackgroundImageRows(), ioTable);
     AddRows(KeptRows(), ioTable);
     AddRows(TooltipRows(), ioTable);
+    AddRows(UrlRows(), ioTable);
+    AddRows(FitRows(), ioTable);
+    AddRows(FitPaddingRows(), ioTable);
+    AddRows(HitTestRows(), ioTable);
+    AddRows(MouseActivityRows(), ioTable);
 }
 
 void AddSmartComponentRows(AttributesTable& ioTable)
@@ -441,8 +588,6 @@ void SmartComponentAttributeReader::ReadGeometry()
 void SmartComponentAttributeReader::ReadLayoutMode()
 {
     ApplyRows(LayoutRows(), mRead, mComponent);
-    if (const Attribute* save = Find(N::kShouldSaveBoundsAttributeName))
-        mComponent.SetShouldSaveBounds(Bool(save));
     const Attribute* resizing = Find(N::kIsResizingAttributeName);
     const Attribute* desktop = Find(N::kUsingDesktopScaleAttributeName);
     const bool usingScale = BoolPlus(N::kUsingScaleAttributeName, false);
@@ -528,8 +673,7 @@ void SmartComponentAttributeReader::ReadRegions()
         mComponent.mExtendedPaintingBounds = {-l / mW, -t / mH, 1.0 + (l + r) / mW,
                                               1.0 + (t + b) / mH};
     }
-    if (const Attribute* alpha = Find(N::kAlphaHitTestAttributeName))
-        mComponent.mIgnoreAlpha = !Bool(alpha);
+    ApplyRows(HitTestRows(), mRead, mComponent);
     if (Find(N::kInterceptMouseAttributeName) != nullptr &&
         !BoolPlus(N::kInterceptMouseAttributeName, true))
         mComponent.setInterceptsMouseClicks(false,
@@ -555,18 +699,15 @@ void SmartComponentAttributeReader::ReadImagesAndColours()
         mComponent.mDisabledDrawable.SetTextColour(c->getARGB());
     if (const auto c = mRead.Colour(N::kBorderDisableColorAttributeName))
         mComponent.mDisabledDrawable.SetBorderColour(*c);
-    if (const auto c = mRead.Colour(N::kDisableColorAttributeName))
-        mComponent.mDisabledColour = c->getARGB();
-    if (const auto c = mRead.Colour(N::kOpenglOverlayColorAttributeName))
-        mComponent.mOpenGLOverlayColour = c->getARGB();
+    ApplyRows(ColourRows(), mRead, mComponent);
 }
 
 void SmartComponentAttributeReader::ReadBehaviour()
 {
     if (const Attribute* disable = Find(N::kDisableAttributeName))
         mComponent.setEnabled(!Condition(disable));
-    if (const Attribute* url = Find(N::kUrlAttributeName))
-        mComponent.SetUrl(Text(url));
+    if (const std::optional<std::string> url = mRead.Text(N::kUrlAttributeName))
+        mComponent.SetUrl(*url);
     mComponent.SetRotation(Float(N::kRotateAttributeName, 0.0f));
     ApplyRows(KeptRows(), mRead, mComponent);
     ResetRows(TooltipRows(), mComponent);
@@ -582,18 +723,8 @@ void SmartComponentAttributeReader::ReadBehaviour()
     if (const Attribute* hide = Find(N::kHideAttributeName))
         if (Number(hide) > 0.0)
             mComponent.Hide();
-    const Attribute* clip = Find(N::kClipChildrenAttributeName);
-    if (clip != nullptr && Bool(clip))
-    {
-        if (Find(N::kExcludedRegionAttributeName) != nullptr)
-            THROW_EXCEPTION(mName << ": " << N::kExcludedRegionAttributeName << " and "
-                                  << N::kClipChildrenAttributeName << " are incompatible");
-        mComponent.mClipChildren = true;
-        const Attribute* inside = Find(N::kClipInsideBordersAttributeName);
-        mComponent.mClipInsideBorders = inside != nullptr && Bool(inside);
-    }
-    else
-        mComponent.mClipChildren = false;
+    ResetRows(ClipRows(), mComponent);
+    ApplyRows(ClipRows(), mRead, mComponent);
     const Attribute* front = Find(N::kBringToFrontOnClickAttributeName);
     mComponent.setBroughtToFrontOnMouseClick(front != nullptr && Bool(front));
     if (mShared.mHosted)
@@ -613,8 +744,9 @@ void SmartComponentAttributeReader::ReadBehaviour()
         mComponent.SetImage("bg-noise-texture", texture, true);
         mComponent.mNoiseOpacity = Float(N::kBgNoiseAlphaAttributeName, 1.0f);
     }
-    const bool fitHeight = BoolPlus(N::kFitHeightToTextAttributeName, false);
-    const bool fitWidth = BoolPlus(N::kFitWidthToTextAttributeName, false);
+    ApplyRows(FitRows(), mRead, mComponent);
+    const bool fitHeight = mComponent.mFitHeightToText;
+    const bool fitWidth = mComponent.mFitWidthToText;
     const TextDrawable& text = mComponent.GetTextDrawable();
     if (fitHeight)
     {
@@ -624,11 +756,10 @@ void SmartComponentAttributeReader::ReadBehaviour()
         if (text.GetEllipsize())
             THROW_EXCEPTION(mName << ": " << N::kFitHeightToTextAttributeName
                                   << "=\"1\" is not compatible with ellipsize=\"1\"");
-        mComponent.mFitHeightToText = true;
-        mComponent.mFitWidthToText = false;
         if (text.GetFitMode() == 1)
         {
-            mComponent.mFitPadding = Int(N::kPaddingForFitToTextAttributeName, 0);
+            ResetRows(FitPaddingRows(), mComponent);
+            ApplyRows(FitPaddingRows(), mRead, mComponent);
             mComponent.FitHeightToText(mComponent.GetText(), 0);
         }
     }
@@ -638,9 +769,8 @@ void SmartComponentAttributeReader::ReadBehaviour()
             THROW_EXCEPTION(mName << ": " << N::kFitWidthToTextAttributeName << " and "
                                   << "text-multiline"
                                   << " are incompatible");
-        mComponent.mFitWidthToText = true;
-        mComponent.mFitHeightToText = false;
-        mComponent.mFitPadding = Int(N::kPaddingForFitToTextAttributeName, 0);
+        ResetRows(FitPaddingRows(), mComponent);
+        ApplyRows(FitPaddingRows(), mRead, mComponent);
         mComponent.FitWidthToText(mComponent.GetText());
     }
     if (const Attribute* popup = Find(N::kPopupPositionAttributeName))

@@ -515,21 +515,7 @@ const AttributesTable& SmartComponent::GetAttributes() const
             N::kHideAttributeName, false,
             [](const SmartComponent& inC) { return !inC.isVisible(); },
             [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
-        AttributeDescriptor url;
-        url.type = AttributeType::String;
-        url.defaultValue = std::string();
-        url.getter = [](const H& inHolder) { return V::Reference(Self(inHolder).mUrl); };
-        url.setter = [](H& inHolder, const V& inValue) { Self(inHolder).SetUrl(inValue.AsString()); };
-        t.AddAttribute(std::string(N::kUrlAttributeName), std::move(url));
 
-        boolAttr(
-            N::kShouldSaveBoundsAttributeName, true,
-            [](const SmartComponent& inC) { return inC.GetShouldSaveBounds(); },
-            [](SmartComponent& ioC, bool inV) { ioC.SetShouldSaveBounds(inV); });
-        boolAttr(
-            N::kAlphaHitTestAttributeName, true,
-            [](const SmartComponent& inC) { return !inC.mIgnoreAlpha; },
-            [](SmartComponent& ioC, bool inV) { ioC.mIgnoreAlpha = !inV; });
         boolAttr(
             N::kInterceptMouseAttributeName, true,
             [](const SmartComponent& inC)
@@ -565,9 +551,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
         t.AddComponentFlagAttribute(std::string(N::kBringToFrontOnClickAttributeName),
                                     &juce::Component::isBroughtToFrontOnMouseClick,
                                     &juce::Component::setBroughtToFrontOnMouseClick, false);
-        boolAttr("juceRepaintOnMouseActivity", false,
-                 [](const SmartComponent& inC) { return inC.mRepaintsOnMouseActivity; },
-                 [](SmartComponent& ioC, bool inV) { ioC.SetRepaintsOnMouseActivity(inV); });
         boolAttr(
             N::kIsOpaqueAttributeName, false,
             [](const SmartComponent& inC) { return inC.isOpaque(); },
@@ -598,27 +581,6 @@ const AttributesTable& SmartComponent::GetAttributes() const
                 if (inV)
                     ioC.mLayoutMode = kLayoutDesktopScaled;
             });
-
-        boolAttr(
-            N::kFitHeightToTextAttributeName, false,
-            [](const SmartComponent& inC) { return inC.mFitHeightToText; },
-            [](SmartComponent& ioC, bool inV)
-            {
-                ioC.mFitHeightToText = inV;
-                if (inV)
-                    ioC.mFitWidthToText = false;
-            });
-        boolAttr(
-            N::kFitWidthToTextAttributeName, false,
-            [](const SmartComponent& inC) { return inC.mFitWidthToText; },
-            [](SmartComponent& ioC, bool inV)
-            {
-                ioC.mFitWidthToText = inV;
-                if (inV)
-                    ioC.mFitHeightToText = false;
-            });
-        t.AddMemberAttribute(std::string(N::kPaddingForFitToTextAttributeName),
-                             &SmartComponent::mFitPadding, 0);
 
         AddSmartComponentRows(t);
         return t;
