@@ -257,7 +257,7 @@ DrawableRowBuilder<T, std::decay_t<R>> DrawableRowOf(std::string_view inName, R 
         inName, std::move(inDefault),
         [inGet](const T& inObject) -> V { return (inObject.*inGet)(); },
         [inSet](T& ioObject, const V& inValue) { (ioObject.*inSet)(inValue); });
-    if constexpr (std::is_same_v<V, std::string>)
+    if constexpr (std::is_same_v<V, std::string> && std::is_same_v<A, std::string_view>)
         return std::move(row).EntryBy(
             [inGet, inSet](AttributesTable& ioTable, const std::string& inRow, const V&)
             { ioTable.AddTextAttribute(inRow, inGet, inSet); });
