@@ -75,4 +75,28 @@ extern const std::string_view kY1AttributeName;
 extern const std::string_view kX2AttributeName;
 extern const std::string_view kY2AttributeName;
 extern const std::string_view kBgImageAttributeName;
+
+// The text drawable's attributes and its rotation keywords (with kLeftName).
+extern const std::string_view kTextPrefix;
+extern const std::string_view kTextAttributeName;
+extern const std::string_view kTextEllipsizeAttributeName;
+extern const std::string_view kTextFontAttributeName;
+extern const std::string_view kTextFontsizeAttributeName;
+extern const std::string_view kTextColorAttributeName;
+extern const std::string_view kTextJustifyAttributeName;
+extern const std::string_view kTextRotateAttributeName;
+extern const std::string_view kTextRotateStyleAttributeName;
+extern const std::string_view kTextMultilineAttributeName;
+extern const std::string_view kTextFittedAttributeName;
+extern const std::string_view kTextFittedMaxLinesAttributeName;
+extern const std::string_view kTextFittedMaxAmountAttributeName;
+extern const std::string_view kTextAutoReduceFontsizeAttributeName;
+extern const std::string_view kTextUppercaseAttributeName;
+extern const std::string_view kTextLowercaseAttributeName;
+extern const std::string_view kTextTitlecaseAttributeName;
+extern const std::string_view kTextCharSpacingAttributeName;
+extern const std::string_view kTextGlowAttributeName;
+extern const std::string_view kTextUnderlineAttributeName;
+extern const std::string_view kTextFlipHorizontallyAttributeName;
+extern const std::string_view kCenterName;
 } // namespace Talvesk::DrawableAttributeNames

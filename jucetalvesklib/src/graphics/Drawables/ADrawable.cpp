@@ -6,7 +6,6 @@
 
 #include "basictools/exception/CException.h"
 #include "constants/DrawableAttributeNames.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -46,19 +45,247 @@ ShapeDescription PathShape(const juce::Path& inPath, juce::Rectangle<float> inBo
 }
 } // namespace
 
+namespace
+{
+using DeclarativeUI::AttributesHolder;
+using DeclarativeUI::AttributesTable;
+using DeclarativeUI::AttributeType;
+using DeclarativeUI::AttributeValue;
+using DeclarativeUI::DrawableRowBy;
+using DeclarativeUI::DrawableRowOf;
+using DeclarativeUI::DrawableRowSource;
+
+// A switch the element writes as a number: any but 0 is on.
+std::optional<bool> NonZero(const DrawableRowSource& inSource, const std::string& inName)
+{
+    const std::optional<float> value = inSource.Get<float>(inName);
+    if (!value)
+        return std::nullopt;
+    return *value != 0.0f;
+}
+
+// One coordinate of the text's rectangle; sizes do not go below 0.
+auto TextBoundsRow(std::string_view inName, int inIndex)
+{
+    return DrawableRowBy<ADrawable, float>(
+        inName, 0.0f,
+        [inIndex](const ADrawable& inDrawable)
+        {
+            const juce::Rectangle<float> b = inDrawable.GetTextDrawable().GetBounds();
+            const float values[] = {b.getX(), b.getY(), b.getWidth(), b.getHeight()};
+            return values[inIndex];
+        },
+        [inIndex](ADrawable& ioDrawable, const float& inValue)
+        {
+            TextDrawable& textPart = ioDrawable.GetTextDrawable();
+            juce::Rectangle<float> b = textPart.GetBounds();
+            if (inIndex == 0)
+                b.setX(inValue);
+            else if (inIndex == 1)
+                b.setY(inValue);
+            else if (inIndex == 2)
+                b.setWidth(std::max(inValue, 0.0f));
+            else
+                b.setHeight(std::max(inValue, 0.0f));
+            textPart.SetBounds(b);
+        });
+}
+
+bool IsFitted(const ADrawable& inDrawable)
+{
+    return inDrawable.GetTextDrawable().GetFitMode() == TextDrawable::kFitted;
+}
+} // namespace
+
+const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::StateRows()
+{
+    // Sizes from the element are unzoomed: stored as read.
+    static const DeclarativeUI::DrawableRows<ADrawable> sRows = {
+        DrawableRowOf(Names::kRoundedCornersAttributeName, &ADrawable::GetRoundedCorners,
+                      &ADrawable::SetRoundedCorners, int32_t{0})
+            .Kept()
+            .ByText([](const std::string& inText, const std::string& inName)
+                    { return GetSidesFromAttribute(inText, inName, 2); }),
+        DrawableRowOf(Names::kRoundedCornersSizeAttributeName, &ADrawable::GetCornerSize,
+                      &ADrawable::SetCornerSize, 0.0f)
+            .KeptBy(
+                [](ADrawable& ioDrawable, const float& inSize)
+                {
+                    ioDrawable.Store(ioDrawable.mCornerSize, inSize);
+                    if (inSize > 0.0f && ioDrawable.GetRoundedCorners() == 0)
+                        ioDrawable.SetRoundedCorners(kAllSides);
+                }),
+        DrawableRowOf(Names::kBorderOffsetAttributeName, &ADrawable::GetBorderOffset,
+                      &ADrawable::SetBorderOffset, 0.0f)
+            .KeptBy([](ADrawable& ioDrawable, const float& inOffset)
+                    { ioDrawable.Store(ioDrawable.mBorderOffset, inOffset); }),
+        DrawableRowOf(Names::kBorderStyleAttributeName, &ADrawable::GetBorderStyle,
+                      &ADrawable::SetBorderStyle, kAllSides)
+            .Kept()
+            .ReadBy(
+                [](const DrawableRowSource& inSource,
+                   const std::string& inName) -> std::optional<int32_t>
+                {
+                    const std::optional<std::string> style =
+                        DeclarativeUI::NonEmptyText(inSource, inName);
+                    if (!style)
+                        return std::nullopt;
+                    return GetSidesFromAttribute(*style, inSource.GetDrawable(), 3);
+                }),
+        DrawableRowOf(Names::kBorderAttributeName, &ADrawable::GetBorderOn, &ADrawable::SetBorderOn,
+                      false)
+            .Kept(),
+        // A thickness alone switches the border on, unless "border" said otherwise somewhere.
+        DeclarativeUI::DrawableRow<ADrawable>{std::string(Names::kBorderThicknessAttributeName),
+                                              [](ADrawable& ioDrawable, const DrawableRowSource&)
+                                              {
+                                                  if (!ioDrawable.mBorderOn &&
+                                                      !ioDrawable.GetBorderOn() &&
+                                                      ioDrawable.mBorder.GetThickness() > 0.0f)
+                                                      ioDrawable.SetBorderOn(true);
+                                              },
+                                              {}},
+        DrawableRowOf(Names::kTextDisplayAttributeName, &ADrawable::GetTextDisplay,
+                      &ADrawable::SetTextDisplay, true)
+            .Kept(),
+    };
+    return sRows;
+}
+
+const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::TopRows()
+{
+    static const DeclarativeUI::DrawableRows<ADrawable> sRows = {
+        DeclarativeUI::DrawableRow<ADrawable>{
+            std::string(Names::kGradientPartName),
+            [](ADrawable& ioDrawable, const DrawableRowSource& inSource)
+            {
+                if (!Gradient::HasGradientAttributes(inSource.GetNode(), inSource.GetStyleNode(),
+                                                     ""))
+                    return;
+                Gradient gradient;
+                gradient.InitFromXML(inSource.GetNode(), inSource.GetStyleNode(),
+                                     inSource.GetShared(), ioDrawable.GetName(), "");
+                FilledDrawable& background = ioDrawable.mBackground;
+                if (!background.HasOwnGradient() || background.GetGradient() != gradient)
+                    background.SetGradient(gradient);
+            },
+            {}},
+        DeclarativeUI::DrawableRow<ADrawable>{
+            std::string(Names::kTitleAttributeName),
+            {},
+            [](AttributesTable& ioTable)
+            {
+                DeclarativeUI::AttributeDescriptor title;
+                title.type = AttributeType::String;
+                title.defaultValue = std::string();
+                title.getter = [](const AttributesHolder& inHolder) {
+                    return AttributeValue::Reference(
+                        dynamic_cast<const ADrawable&>(inHolder).GetName());
+                };
+                title.setter = [](AttributesHolder& inHolder, const AttributeValue& inValue)
+                { dynamic_cast<ADrawable&>(inHolder).SetName(inValue.AsString()); };
+                title.flags = DeclarativeUI::kAttributeNotCopied;
+                ioTable.AddAttribute(std::string(Names::kTitleAttributeName), std::move(title));
+            }},
+        DrawableRowOf(Names::kTextAttributeName, &ADrawable::GetTextRef,
+                      &ADrawable::SetTextFromTable, std::string()),
+        TextBoundsRow(Names::kTextXAttributeName, 0),
+        TextBoundsRow(Names::kTextYAttributeName, 1),
+        TextBoundsRow(Names::kTextWAttributeName, 2),
+        TextBoundsRow(Names::kTextHAttributeName, 3),
+        DrawableRowBy<ADrawable, juce::Colour>(
+            Names::kTextColorAttributeName, juce::Colour(0xFF000000u),
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetTextColour(); },
+            [](ADrawable& ioDrawable, const juce::Colour& inColour)
+            { ioDrawable.SetTextColour(inColour.getARGB()); }),
+        DrawableRowBy<ADrawable, int32_t>(
+            Names::kTextJustifyAttributeName, TextDrawable::kDefaultJustification,
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetJustification(); },
+            [](ADrawable& ioDrawable, const int32_t& inFlags)
+            { ioDrawable.mText.SetJustification(inFlags); })
+            .EntryBy(
+                [](AttributesTable& ioTable, const std::string& inRow, const int32_t& inDefault)
+                {
+                    ioTable.AddAttribute(
+                        inRow, AttributeType::Int, inDefault,
+                        [](const AttributesHolder& inHolder) {
+                            return AttributeValue(
+                                dynamic_cast<const ADrawable&>(inHolder).mText.GetJustification());
+                        },
+                        [](AttributesHolder& inHolder, const AttributeValue& inValue) {
+                            dynamic_cast<ADrawable&>(inHolder).mText.SetJustification(
+                                inValue.AsInt());
+                        },
+                        [](const std::string& inText, const std::string& inName) {
+                            return AttributeValue(
+                                TextDrawable::GetJustificationFromAttribute(inText, inName));
+                        });
+                }),
+        DrawableRowBy<ADrawable, std::string>(
+            Names::kFontAttributeName, juce::Font::getDefaultSansSerifFontName().toStdString(),
+            [](const ADrawable& inDrawable)
+            { return AFont::GetInstance()->GetFontName(inDrawable.mText.GetBaseFont()); },
+            [](ADrawable& ioDrawable, const std::string& inFont)
+            { ioDrawable.SetFont(AFont::GetInstance()->GetFont(inFont), false); })
+            .KeptBy([](ADrawable& ioDrawable, const std::string& inFont)
+                    { ioDrawable.mText.SetBaseFont(AFont::GetInstance()->GetFont(inFont)); })
+            .ReadBy(DeclarativeUI::NonEmptyText),
+        DrawableRowBy<ADrawable, float>(
+            Names::kFontsizeAttributeName, TextDrawable::kDefaultFontSize,
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetFontSize(); },
+            [](ADrawable& ioDrawable, const float& inSize)
+            { ioDrawable.mText.SetFontSize(inSize); })
+            .Kept(),
+        DrawableRowBy<ADrawable, bool>(
+            Names::kEllipsizeAttributeName, false,
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetEllipsize(); },
+            [](ADrawable& ioDrawable, const bool& inOn) { ioDrawable.mText.SetEllipsize(inOn); })
+            .Kept(),
+        DrawableRowBy<ADrawable, int32_t>(
+            Names::kFittedMaxLinesAttributeName, TextDrawable::kDefaultFittedMaxLines,
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetFittedMaxLines(); },
+            [](ADrawable& ioDrawable, const int32_t& inLines)
+            { ioDrawable.mText.SetFittedMaxLines(inLines); })
+            .Kept()
+            .When(IsFitted),
+        DrawableRowBy<ADrawable, float>(
+            Names::kFittedHorizontalSqueezeAttributeName, 0.0f,
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetFittedMaxAmount(); },
+            [](ADrawable& ioDrawable, const float& inAmount)
+            { ioDrawable.mText.SetFittedMaxAmount(inAmount); })
+            .Kept()
+            .When(IsFitted),
+        DrawableRowBy<ADrawable, bool>(
+            Names::kUnderlineAttributeName, false,
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetUnderline(); },
+            [](ADrawable& ioDrawable, const bool& inOn) { ioDrawable.mText.SetUnderline(inOn); })
+            .Kept()
+            .ReadBy(NonZero),
+        DrawableRowBy<ADrawable, bool>(
+            Names::kUppercaseAttributeName, false,
+            [](const ADrawable& inDrawable)
+            { return inDrawable.mText.GetCaseMode() == TextDrawable::kCaseUpper; },
+            [](ADrawable& ioDrawable, const bool& inOn) {
+                ioDrawable.mText.SetCaseMode(inOn ? TextDrawable::kCaseUpper
+                                                  : TextDrawable::kCaseAsWritten);
+            })
+            .Kept()
+            .ReadBy(NonZero),
+        DrawableRowBy<ADrawable, float>(
+            Names::kTextSpacingAttributeName, 0.0f,
+            [](const ADrawable& inDrawable) { return inDrawable.mText.GetCharSpacing(); },
+            [](ADrawable& ioDrawable, const float& inSpacing)
+            { ioDrawable.mText.SetCharSpacing(inSpacing); })
+            .Kept()
+            .BuildOnly(),
+    };
+    return sRows;
+}
+
 const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
 {
-    using DeclarativeUI::AttributesHolder;
-    using DeclarativeUI::AttributesTable;
-    using DeclarativeUI::AttributeType;
-    using DeclarativeUI::AttributeValue;
-    static const AttributesTable sTable = [] {
-        const auto self = [](const AttributesHolder& inHolder) -> const ADrawable& {
-            return dynamic_cast<const ADrawable&>(inHolder);
-        };
-        const auto selfChange = [](AttributesHolder& inHolder) -> ADrawable& {
-            return dynamic_cast<ADrawable&>(inHolder);
-        };
+    static const AttributesTable sTable = []
+    {
         const FilledDrawable fill;
         const StrokeDrawable stroke;
         const TextDrawable text;
@@ -70,146 +297,9 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
         table.AddPrefixedAttributes("", &ADrawable::mText, text.GetAttributes());
         table.AddPrefixedAttributes(std::string(Names::kBorderPrefix), &ADrawable::mBorder,
                                     stroke.GetAttributes());
-
-        DeclarativeUI::AttributeDescriptor title;
-        title.type = AttributeType::String;
-        title.defaultValue = std::string();
-        title.getter = [self](const AttributesHolder& inHolder) {
-            return AttributeValue::Reference(self(inHolder).GetName());
-        };
-        title.setter = [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue) {
-            selfChange(inHolder).SetName(inValue.AsString());
-        };
-        title.flags = DeclarativeUI::kAttributeNotCopied;
-        table.AddAttribute(std::string(Names::kTitleAttributeName), std::move(title));
-        table.AddAccessorAttribute(std::string(Names::kBorderAttributeName),
-                                   &ADrawable::GetBorderOn, &ADrawable::SetBorderOn, false);
-        table.AddAccessorAttribute(std::string(Names::kBorderStyleAttributeName),
-                                   &ADrawable::GetBorderStyle, &ADrawable::SetBorderStyle,
-                                   int32_t{15});
-        table.AddAttribute(
-            std::string(Names::kRoundedCornersAttributeName), AttributeType::Int, int32_t{0},
-            [self](const AttributesHolder& inHolder)
-            { return AttributeValue(self(inHolder).GetRoundedCorners()); },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue)
-            { selfChange(inHolder).SetRoundedCorners(inValue.AsInt()); },
-            [](const std::string& inText, const std::string& inName)
-            { return AttributeValue(GetSidesFromAttribute(inText, inName, 2)); });
-        table.AddAccessorAttribute(std::string(Names::kRoundedCornersSizeAttributeName),
-                                   &ADrawable::GetCornerSize, &ADrawable::SetCornerSize, 0.0f);
-        table.AddAccessorAttribute(std::string(Names::kBorderOffsetAttributeName),
-                                   &ADrawable::GetBorderOffset, &ADrawable::SetBorderOffset, 0.0f);
-        table.AddTextAttribute("text", &ADrawable::GetTextRef, &ADrawable::SetTextFromTable);
-        table.AddAttribute(
-            std::string(Names::kEllipsizeAttributeName), AttributeType::Bool, false,
-            [self](const AttributesHolder& inHolder)
-            { return AttributeValue(self(inHolder).mText.GetEllipsize()); },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue)
-            { selfChange(inHolder).mText.SetEllipsize(inValue.AsBool()); });
-        // The text's rectangle, one coordinate at a time.
-        const auto textBoundsRow = [&](std::string_view inName, int inIndex)
-        {
-            table.AddAttribute(
-                std::string(inName), AttributeType::Double, 0.0,
-                [self, inIndex](const AttributesHolder& inHolder)
-                {
-                    const juce::Rectangle<float> b = self(inHolder).mText.GetBounds();
-                    const float values[] = {b.getX(), b.getY(), b.getWidth(), b.getHeight()};
-                    return AttributeValue(static_cast<double>(values[inIndex]));
-                },
-                [selfChange, inIndex](AttributesHolder& inHolder, const AttributeValue& inValue)
-                {
-                    TextDrawable& textPart = selfChange(inHolder).mText;
-                    juce::Rectangle<float> b = textPart.GetBounds();
-                    const float value = inValue.AsFloat();
-                    if (inIndex == 0)
-                        b.setX(value);
-                    else if (inIndex == 1)
-                        b.setY(value);
-                    else if (inIndex == 2)
-                        b.setWidth(std::max(value, 0.0f));
-                    else
-                        b.setHeight(std::max(value, 0.0f));
-                    textPart.SetBounds(b);
-                });
-        };
-        textBoundsRow(Names::kTextXAttributeName, 0);
-        textBoundsRow(Names::kTextYAttributeName, 1);
-        textBoundsRow(Names::kTextWAttributeName, 2);
-        textBoundsRow(Names::kTextHAttributeName, 3);
-        table.AddAttribute(
-            "text-color", AttributeType::Colour, juce::Colour(0xFF000000u),
-            [self](const AttributesHolder& inHolder) {
-                return AttributeValue(self(inHolder).mText.GetTextColour());
-            },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                selfChange(inHolder).SetTextColour(inValue.AsColour().getARGB());
-            });
-        table.AddAttribute(
-            "text-justify", AttributeType::Int, int32_t{36},
-            [self](const AttributesHolder& inHolder) {
-                return AttributeValue(self(inHolder).mText.GetJustification());
-            },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                selfChange(inHolder).mText.SetJustification(inValue.AsInt());
-            },
-            [](const std::string& inText, const std::string& inName) {
-                return AttributeValue(TextDrawable::GetJustificationFromAttribute(inText, inName));
-            });
-        table.AddAccessorAttribute(std::string(Names::kTextDisplayAttributeName),
-                                   &ADrawable::GetTextDisplay, &ADrawable::SetTextDisplay, true);
-        const auto textRow = [&](std::string_view inName, auto inGet, auto inSet, auto inDefault)
-        {
-            using V = decltype(inDefault);
-            table.AddAttribute(
-                std::string(inName),
-                std::is_same_v<V, bool>      ? AttributeType::Bool
-                : std::is_same_v<V, int32_t> ? AttributeType::Int
-                                             : AttributeType::Double,
-                AttributeValue(inDefault),
-                [self, inGet](const AttributesHolder& inHolder)
-                { return AttributeValue((self(inHolder).mText.*inGet)()); },
-                [selfChange, inSet](AttributesHolder& inHolder, const AttributeValue& inValue)
-                {
-                    if constexpr (std::is_same_v<V, bool>)
-                        (selfChange(inHolder).mText.*inSet)(inValue.AsBool());
-                    else if constexpr (std::is_same_v<V, int32_t>)
-                        (selfChange(inHolder).mText.*inSet)(inValue.AsInt());
-                    else
-                        (selfChange(inHolder).mText.*inSet)(inValue.AsFloat());
-                });
-        };
-        textRow(Names::kFittedMaxLinesAttributeName, &TextDrawable::GetFittedMaxLines,
-                &TextDrawable::SetFittedMaxLines, int32_t{1000});
-        textRow(Names::kFittedHorizontalSqueezeAttributeName, &TextDrawable::GetFittedMaxAmount,
-                &TextDrawable::SetFittedMaxAmount, 0.0f);
-        textRow(Names::kFontsizeAttributeName, &TextDrawable::GetFontSize,
-                &TextDrawable::SetFontSize, 14.0f);
-        table.AddAttribute(
-            std::string(Names::kFontAttributeName), AttributeType::String,
-            juce::Font::getDefaultSansSerifFontName().toStdString(),
-            [self](const AttributesHolder& inHolder) {
-                return AttributeValue(
-                    AFont::GetInstance()->GetFontName(self(inHolder).mText.GetBaseFont()));
-            },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                selfChange(inHolder).SetFont(AFont::GetInstance()->GetFont(inValue.AsString()),
-                                             false);
-            });
-        textRow(Names::kUnderlineAttributeName, &TextDrawable::GetUnderline,
-                &TextDrawable::SetUnderline, false);
-        table.AddAttribute(
-            std::string(Names::kUppercaseAttributeName), AttributeType::Bool, false,
-            [self](const AttributesHolder& inHolder) {
-                return AttributeValue(self(inHolder).mText.GetCaseMode() ==
-                                      TextDrawable::kCaseUpper);
-            },
-            [selfChange](AttributesHolder& inHolder, const AttributeValue& inValue)
-            {
-                selfChange(inHolder).mText.SetCaseMode(inValue.AsBool()
-                                                           ? TextDrawable::kCaseUpper
-                                                           : TextDrawable::kCaseAsWritten);
-            });
+        // Its own rows after the text's, whose colour and justification they replace.
+        DeclarativeUI::AddDrawableRows(StateRows(), table);
+        DeclarativeUI::AddDrawableRows(TopRows(), table);
         return table;
     }();
     return sTable;
@@ -556,86 +646,24 @@ void ADrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,
                             const BasicShared& inShared, const std::string& inPrefix,
                             bool inReadBounds)
 {
-    using namespace DrawableXml;
-    const auto name = [&](std::string_view inName) { return inPrefix + std::string(inName); };
-
-    if (HasPrefix(name(Names::kBackgroundPrefix), inNode, inStyleNode))
-        mBackground.InitFromXML(inNode, inStyleNode, inShared, name(Names::kBackgroundPrefix),
-                                false);
-    if (HasPrefix(name(Names::kBorderPrefix), inNode, inStyleNode))
-        mBorder.InitFromXML(inNode, inStyleNode, inShared, name(Names::kBorderPrefix), false);
-    if (HasPrefix(name("text"), inNode, inStyleNode))
+    const DrawableRowSource source(inNode, inStyleNode, inShared, inPrefix, GetName());
+    if (source.HasPrefix(Names::kBackgroundPrefix))
+        mBackground.InitFromXML(inNode, inStyleNode, inShared,
+                                source.Name(Names::kBackgroundPrefix), false);
+    if (source.HasPrefix(Names::kBorderPrefix))
+        mBorder.InitFromXML(inNode, inStyleNode, inShared, source.Name(Names::kBorderPrefix),
+                            false);
+    if (source.HasPrefix(Names::kTextAttributeName))
         mText.InitFromXML(inNode, inStyleNode, inShared, inPrefix, true);
-    if (HasPrefix(name(Names::kForegroundPrefix), inNode, inStyleNode))
-        mForeground.InitFromXML(inNode, inStyleNode, inShared, name(Names::kForegroundPrefix),
-                                false);
+    if (source.HasPrefix(Names::kForegroundPrefix))
+        mForeground.InitFromXML(inNode, inStyleNode, inShared,
+                                source.Name(Names::kForegroundPrefix), false);
 
-    if (const auto corners =
-            ExpandedText(name(Names::kRoundedCornersAttributeName), inNode, inStyleNode, inShared);
-        corners && !corners->empty())
-        SetRoundedCorners(GetSidesFromAttribute(*corners, GetName(), 2));
-    if (const auto size =
-            Float(name(Names::kRoundedCornersSizeAttributeName), inNode, inStyleNode, inShared))
-    {
-        // XML sizes are unzoomed.
-        Store(mCornerSize, *size);
-        if (*size > 0.0f && GetRoundedCorners() == 0)
-            SetRoundedCorners(kAllSides);
-    }
-    if (const auto offset =
-            Float(name(Names::kBorderOffsetAttributeName), inNode, inStyleNode, inShared))
-        Store(mBorderOffset, *offset);
-    if (const auto style =
-            ExpandedText(name(Names::kBorderStyleAttributeName), inNode, inStyleNode, inShared);
-        style && !style->empty())
-        SetBorderStyle(GetSidesFromAttribute(*style, GetName(), 3));
-    if (const auto border = Bool(name(Names::kBorderAttributeName), inNode, inStyleNode, inShared))
-        SetBorderOn(*border);
-    // A thickness alone switches the border on, unless "border" said otherwise somewhere.
-    if (!mBorderOn && !GetBorderOn() && mBorder.GetThickness() > 0.0f)
-        SetBorderOn(true);
-    if (const auto display =
-            Bool(name(Names::kTextDisplayAttributeName), inNode, inStyleNode, inShared))
-        SetTextDisplay(*display);
+    DeclarativeUI::ApplyDrawableRows(StateRows(), source, *this);
     if (inReadBounds)
         InitBoundsFromXML(inNode, inStyleNode, inShared, inPrefix);
-    if (!inPrefix.empty())
-        return;
-
-    if (Gradient::HasGradientAttributes(inNode, inStyleNode, ""))
-    {
-        Gradient gradient;
-        gradient.InitFromXML(inNode, inStyleNode, inShared, GetName(), "");
-        if (!mBackground.HasOwnGradient() || mBackground.GetGradient() != gradient)
-            mBackground.SetGradient(gradient);
-    }
-    if (const auto font =
-            ExpandedText(std::string(Names::kFontAttributeName), inNode, inStyleNode, inShared);
-        font && !font->empty())
-        mText.SetBaseFont(AFont::GetInstance()->GetFont(*font));
-    if (const auto size =
-            Float(std::string(Names::kFontsizeAttributeName), inNode, inStyleNode, inShared))
-        mText.SetFontSize(*size);
-    if (const auto ellipsize =
-            Bool(std::string(Names::kEllipsizeAttributeName), inNode, inStyleNode, inShared))
-        mText.SetEllipsize(*ellipsize);
-    if (mText.GetFitMode() == TextDrawable::kFitted)
-    {
-        if (const auto lines = Int(std::string(Names::kFittedMaxLinesAttributeName), inNode,
-                                   inStyleNode, inShared))
-            mText.SetFittedMaxLines(*lines);
-        if (const auto squeeze = Float(std::string(Names::kFittedHorizontalSqueezeAttributeName),
-                                       inNode, inStyleNode, inShared))
-            mText.SetFittedMaxAmount(*squeeze);
-    }
-    if (const auto underline =
-            Float(std::string(Names::kUnderlineAttributeName), inNode, inStyleNode, inShared))
-        mText.SetUnderline(*underline != 0.0f);
-    if (const auto upper =
-            Float(std::string(Names::kUppercaseAttributeName), inNode, inStyleNode, inShared))
-        mText.SetCaseMode(*upper != 0.0f ? TextDrawable::kCaseUpper : TextDrawable::kCaseAsWritten);
-    if (const auto spacing =
-            Float(std::string(Names::kTextSpacingAttributeName), inNode, inStyleNode, inShared))
-        mText.SetCharSpacing(*spacing);
+    // The font and gradient rows hold for the normal look only.
+    if (inPrefix.empty())
+        DeclarativeUI::ApplyDrawableRows(TopRows(), source, *this);
 }
 } // namespace Talvesk::JuceTalveskLib

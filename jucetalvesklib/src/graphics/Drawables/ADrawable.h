@@ -106,6 +106,12 @@ protected:
     float GetEffectiveBorderThickness() const;
 
 private:
+    // Read under the state prefix.
+    static const DeclarativeUI::DrawableRows<ADrawable>& StateRows();
+    // The normal look's own: the gradient, the text's font and its switches; and the rows in
+    // the table only.
+    static const DeclarativeUI::DrawableRows<ADrawable>& TopRows();
+
     // Background, border, text, foreground: the order the parts are set up in.
     std::array<IDrawable*, 4> GetParts();
 

@@ -1,29 +1,42 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableImage.h"
 
 #include "constants/DrawableAttributeNames.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+const DeclarativeUI::DrawableRows<DrawableImage>& DrawableImage::Rows()
+{
+    static const DeclarativeUI::DrawableRows<DrawableImage> sRows = {
+        DeclarativeUI::DrawableRowOf(DrawableAttributeNames::kBgImageAttributeName,
+                                     &DrawableImage::GetImagePath, &DrawableImage::SetImagePath,
+                                     std::string())
+            .KeptBy(
+                [](DrawableImage& ioImage, const std::string& inImage)
+                {
+                    if (inImage.empty())
+                    {
+                        ioImage.mImagePath.clear();
+                        return;
+                    }
+                    std::string path;
+                    // A missing file keeps the picture found before.
+                    if (TalveskImageManager::GetInstance()->FindImageFile(inImage, path, false,
+                                                                          true))
+                        ioImage.mImagePath = path;
+                })
+            .BuildOnly(),
+    };
+    return sRows;
+}
+
 void DrawableImage::InitFromXML(const Node* inNode, const Node* inStyleNode,
                                 const BasicShared& inShared, const std::string& inPrefix,
                                 bool inReadBounds)
 {
     ADrawable::InitFromXML(inNode, inStyleNode, inShared, inPrefix, inReadBounds);
-    const auto image = DrawableXml::ExpandedText(
-        std::string(DrawableAttributeNames::kBgImageAttributeName), inNode, inStyleNode, inShared);
-    if (!image)
-        return;
-    if (image->empty())
-    {
-        mImagePath.clear();
-        return;
-    }
-    std::string path;
-    // A missing file keeps the picture found before.
-    if (TalveskImageManager::GetInstance()->FindImageFile(*image, path, false, true))
-        mImagePath = path;
+    DeclarativeUI::ApplyDrawableRows(
+        Rows(), DeclarativeUI::DrawableRowSource(inNode, inStyleNode, inShared, {}), *this);
 }
 
 void DrawableImage::Draw(juce::Graphics& ioGraphics)

@@ -24,6 +24,8 @@ public:
     void SetImagePath(const std::string& inPath) { mImagePath = inPath; }
 
 private:
+    static const DeclarativeUI::DrawableRows<DrawableImage>& Rows();
+
     std::string mImagePath;
 };
 } // namespace Talvesk::JuceTalveskLib

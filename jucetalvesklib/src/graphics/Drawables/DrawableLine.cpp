@@ -1,7 +1,6 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableLine.h"
 
 #include "constants/DrawableAttributeNames.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -24,22 +23,36 @@ std::array<float, 4> DrawableLine::GetLine() const
 
 float DrawableLine::GetX1() const { return GetLine()[0] * GetReferenceBounds().getWidth(); }
 
+const DeclarativeUI::DrawableRows<DrawableLine>& DrawableLine::Rows()
+{
+    namespace Names = DrawableAttributeNames;
+    // The end points are one value: any of them given sets the line, the others 0.
+    static const DeclarativeUI::DrawableRows<DrawableLine> sRows = {
+        DeclarativeUI::DrawableRow<DrawableLine>{
+            std::string(Names::kX1AttributeName),
+            [](DrawableLine& ioLine, const DeclarativeUI::DrawableRowSource& inSource)
+            {
+                const auto x1 = inSource.Get<float>(Names::kX1AttributeName);
+                const auto x2 = inSource.Get<float>(Names::kX2AttributeName);
+                const auto y1 = inSource.Get<float>(Names::kY1AttributeName);
+                const auto y2 = inSource.Get<float>(Names::kY2AttributeName);
+                if (!x1 && !x2 && !y1 && !y2)
+                    return;
+                ioLine.SetLine(x1.value_or(0.0f), y1.value_or(0.0f), x2.value_or(0.0f),
+                               y2.value_or(0.0f));
+            },
+            {}},
+    };
+    return sRows;
+}
+
 void DrawableLine::InitFromXML(const Node* inNode, const Node* inStyleNode,
                                const BasicShared& inShared, const std::string&, bool)
 {
     ReadStrokeAttributes(inNode, inStyleNode, inShared,
                          std::string(DrawableAttributeNames::kLinePrefix));
-    const auto x1 = DrawableXml::Float(std::string(DrawableAttributeNames::kX1AttributeName),
-                                       inNode, inStyleNode, inShared);
-    const auto x2 = DrawableXml::Float(std::string(DrawableAttributeNames::kX2AttributeName),
-                                       inNode, inStyleNode, inShared);
-    const auto y1 = DrawableXml::Float(std::string(DrawableAttributeNames::kY1AttributeName),
-                                       inNode, inStyleNode, inShared);
-    const auto y2 = DrawableXml::Float(std::string(DrawableAttributeNames::kY2AttributeName),
-                                       inNode, inStyleNode, inShared);
-    if (!x1 && !x2 && !y1 && !y2)
-        return;
-    SetLine(x1.value_or(0.0f), y1.value_or(0.0f), x2.value_or(0.0f), y2.value_or(0.0f));
+    DeclarativeUI::ApplyDrawableRows(
+        Rows(), DeclarativeUI::DrawableRowSource(inNode, inStyleNode, inShared, {}), *this);
 }
 
 void DrawableLine::Draw(juce::Graphics& ioGraphics)

@@ -26,6 +26,8 @@ public:
     float GetX1() const;
 
 private:
+    static const DeclarativeUI::DrawableRows<DrawableLine>& Rows();
+
     std::optional<std::array<float, 4>> mLine;
 };
 } // namespace Talvesk::JuceTalveskLib

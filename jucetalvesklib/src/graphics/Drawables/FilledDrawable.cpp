@@ -1,6 +1,5 @@
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 
-#include "constants/DrawableAttributeNames.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -34,16 +33,18 @@ void FilledDrawable::SetGradient(const std::optional<Gradient>& inGradient)
 ShapeDescription FilledDrawable::GetShape() const { return ResolveShape(); }
 void FilledDrawable::SetShape(const ShapeDescription& inShape) { StoreShape(inShape); }
 
+const DeclarativeUI::DrawableRows<FilledDrawable>& FilledDrawable::Rows()
+{
+    static const DeclarativeUI::DrawableRows<FilledDrawable> sRows = PaintRows();
+    return sRows;
+}
+
 const DeclarativeUI::AttributesTable& FilledDrawable::GetAttributes() const
 {
-    static const DeclarativeUI::AttributesTable sTable = [] {
+    static const DeclarativeUI::AttributesTable sTable = []
+    {
         DeclarativeUI::AttributesTable table("filled-drawable");
-        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kColorPartName),
-                                   &FilledDrawable::GetColour, &FilledDrawable::SetColour);
-        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kGradientPartName),
-                                   &FilledDrawable::GetGradientOn, &FilledDrawable::SetGradientOn,
-                                   false);
-        AddGradientAttributes<FilledDrawable>(table, "");
+        DeclarativeUI::AddDrawableRows(Rows(), table);
         return table;
     }();
     return sTable;
@@ -76,7 +77,8 @@ void FilledDrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,
                                  const BasicShared& inShared, const std::string& inPrefix,
                                  bool inReadBounds)
 {
-    ReadPaintAttributes(inNode, inStyleNode, inShared, inPrefix);
+    DeclarativeUI::ApplyDrawableRows(
+        Rows(), DeclarativeUI::DrawableRowSource(inNode, inStyleNode, inShared, inPrefix), *this);
     if (inReadBounds)
         InitBoundsFromXML(inNode, inStyleNode, inShared, inPrefix);
 }

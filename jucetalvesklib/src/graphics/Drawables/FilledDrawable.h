@@ -32,6 +32,9 @@ public:
     bool HasOwnGradient() const { return mGradient.has_value(); }
     ShapeDescription GetShape() const;
     void SetShape(const ShapeDescription& inShape);
+
+private:
+    static const DeclarativeUI::DrawableRows<FilledDrawable>& Rows();
 };
 
 // Sets the fill of a shape from its colour or gradient; false when nothing is to be painted.

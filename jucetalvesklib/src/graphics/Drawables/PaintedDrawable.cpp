@@ -1,7 +1,6 @@
 #include "jucetalvesklib/src/graphics/Drawables/PaintedDrawable.h"
 
 #include "constants/DrawableAttributeNames.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 #include "jucetalvesklib/src/graphics/Drawables/StrokeDrawable.h"
 
@@ -66,24 +65,28 @@ ShapeDescription PaintedDrawable<Self>::ShapeOrBounds() const
     return shape.IsEmpty() ? ShapeDescription::Rectangle(GetBounds()) : shape;
 }
 
-template <typename Self>
-void PaintedDrawable<Self>::ReadPaintAttributes(const Node* inNode, const Node* inStyleNode,
-                                                const BasicShared& inShared,
-                                                const std::string& inPrefix)
+template <typename Self> DeclarativeUI::DrawableRows<Self> PaintedDrawable<Self>::PaintRows()
 {
-    if (const auto colour =
-            DrawableXml::Colour(inPrefix + std::string(DrawableAttributeNames::kColorPartName),
-                                inNode, inStyleNode, inShared))
-        StoreColour(*colour);
-    else
-        mColour.reset();
-    if (const auto on =
-            DrawableXml::Bool(inPrefix + std::string(DrawableAttributeNames::kGradientPartName),
-                              inNode, inStyleNode, inShared))
-        StoreGradientOn(*on);
-    else
-        mGradientOn.reset();
-    StoreGradient(Gradient::FromXML(inNode, inStyleNode, inShared, inPrefix));
+    using DeclarativeUI::DrawableRowOf;
+    using DeclarativeUI::DrawableRowSource;
+    return {
+        DrawableRowOf(DrawableAttributeNames::kColorPartName, &Self::GetColour, &Self::SetColour,
+                      juce::Colour(0x00FFFFFFu))
+            .template Stored<juce::uint32>(&PaintedDrawable::mColour),
+        DrawableRowOf(DrawableAttributeNames::kGradientPartName, &Self::GetGradientOn,
+                      &Self::SetGradientOn, false)
+            .template Stored<bool>(&PaintedDrawable::mGradientOn),
+        // The gradient is one value, read from several attributes.
+        DeclarativeUI::DrawableRow<Self>{std::string(DrawableAttributeNames::kGradientPartName),
+                                         [](Self& ioSelf, const DrawableRowSource& inSource)
+                                         {
+                                             ioSelf.StoreGradient(Gradient::FromXML(
+                                                 inSource.GetNode(), inSource.GetStyleNode(),
+                                                 inSource.GetShared(), inSource.GetPrefix()));
+                                         },
+                                         [](DeclarativeUI::AttributesTable& ioTable)
+                                         { AddGradientAttributes<Self>(ioTable, ""); }},
+    };
 }
 
 template class PaintedDrawable<FilledDrawable>;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/DrawableRows.h"
 #include "jucetalvesklib/src/graphics/Drawables/IDrawable.h"
 #include "jucetalvesklib/src/graphics/Drawables/ShapeDescription.h"
 #include "jucetalvesklib/src/graphics/Gradient.h"
@@ -34,9 +35,8 @@ protected:
     // The shape to paint: the set one, else the bounds.
     ShapeDescription ShapeOrBounds() const;
 
-    // inPrefix + "color", "gradient" and the gradient attributes; what is missing is unset.
-    void ReadPaintAttributes(const Node* inNode, const Node* inStyleNode,
-                             const BasicShared& inShared, const std::string& inPrefix);
+    // "color", "gradient" and the gradient attributes; what the element leaves out is unset.
+    static DeclarativeUI::DrawableRows<Self> PaintRows();
 
     std::optional<juce::uint32> mColour;
     std::optional<Gradient> mGradient;

@@ -1,7 +1,6 @@
 #include "jucetalvesklib/src/graphics/Drawables/StrokeDrawable.h"
 
 #include "constants/DrawableAttributeNames.h"
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -39,22 +38,34 @@ void StrokeDrawable::SetDashLength(float inLength) { StoreSize(mDashLength, inLe
 ShapeDescription StrokeDrawable::GetShape() const { return ResolveShape(); }
 void StrokeDrawable::SetShape(const ShapeDescription& inShape) { StoreShape(inShape); }
 
+const DeclarativeUI::DrawableRows<StrokeDrawable>& StrokeDrawable::Rows()
+{
+    using DeclarativeUI::DrawableRowOf;
+    static const DeclarativeUI::DrawableRows<StrokeDrawable> sRows = []
+    {
+        // Sizes from the element are unzoomed: stored as read.
+        DeclarativeUI::DrawableRows<StrokeDrawable> rows = {
+            DrawableRowOf(DrawableAttributeNames::kThicknessPartName, &StrokeDrawable::GetThickness,
+                          &StrokeDrawable::SetThickness, 0.0f)
+                .Own(&StrokeDrawable::mThickness),
+        };
+        for (DeclarativeUI::DrawableRow<StrokeDrawable>& row : PaintRows())
+            rows.push_back(std::move(row));
+        rows.push_back(DrawableRowOf(DrawableAttributeNames::kDashLengthPartName,
+                                     &StrokeDrawable::GetDashLength, &StrokeDrawable::SetDashLength,
+                                     0.0f)
+                           .Own(&StrokeDrawable::mDashLength));
+        return rows;
+    }();
+    return sRows;
+}
+
 const DeclarativeUI::AttributesTable& StrokeDrawable::GetAttributes() const
 {
-    static const DeclarativeUI::AttributesTable sTable = [] {
+    static const DeclarativeUI::AttributesTable sTable = []
+    {
         DeclarativeUI::AttributesTable table("stroke-drawable");
-        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kThicknessPartName),
-                                   &StrokeDrawable::GetThickness, &StrokeDrawable::SetThickness,
-                                   0.0f);
-        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kColorPartName),
-                                   &StrokeDrawable::GetColour, &StrokeDrawable::SetColour);
-        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kGradientPartName),
-                                   &StrokeDrawable::GetGradientOn, &StrokeDrawable::SetGradientOn,
-                                   false);
-        table.AddAccessorAttribute(std::string(DrawableAttributeNames::kDashLengthPartName),
-                                   &StrokeDrawable::GetDashLength, &StrokeDrawable::SetDashLength,
-                                   0.0f);
-        AddGradientAttributes<StrokeDrawable>(table, "");
+        DeclarativeUI::AddDrawableRows(Rows(), table);
         return table;
     }();
     return sTable;
@@ -99,14 +110,8 @@ void StrokeDrawable::StrokeShape(juce::Graphics& ioGraphics, const ShapeDescript
 void StrokeDrawable::ReadStrokeAttributes(const Node* inNode, const Node* inStyleNode,
                                           const BasicShared& inShared, const std::string& inPrefix)
 {
-    // XML sizes are unzoomed: stored as read.
-    mThickness =
-        DrawableXml::Float(inPrefix + std::string(DrawableAttributeNames::kThicknessPartName),
-                           inNode, inStyleNode, inShared);
-    ReadPaintAttributes(inNode, inStyleNode, inShared, inPrefix);
-    mDashLength =
-        DrawableXml::Float(inPrefix + std::string(DrawableAttributeNames::kDashLengthPartName),
-                           inNode, inStyleNode, inShared);
+    DeclarativeUI::ApplyDrawableRows(
+        Rows(), DeclarativeUI::DrawableRowSource(inNode, inStyleNode, inShared, inPrefix), *this);
 }
 
 void StrokeDrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,

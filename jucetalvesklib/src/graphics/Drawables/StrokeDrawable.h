@@ -41,6 +41,8 @@ protected:
                               const BasicShared& inShared, const std::string& inPrefix);
 
 private:
+    static const DeclarativeUI::DrawableRows<StrokeDrawable>& Rows();
+
     std::optional<float> mThickness;
     std::optional<float> mDashLength;
 };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "basictools/exception/CException.h"
+#include "constants/DrawableAttributeNames.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 
@@ -16,7 +17,6 @@ namespace
 constexpr const char* kInitSource = "Talvesk::JuceTalveskLib::TextDrawable::InitFromXML";
 constexpr const char* kJustifySource =
     "Talvesk::JuceTalveskLib::TextDrawable::GetJustificationFromAttribute";
-constexpr float kDefaultFontSize = 14.0f;
 constexpr float kPi = 3.14159265358979f;
 
 bool IsSpace(unsigned char inChar)
@@ -318,90 +318,176 @@ using DeclarativeUI::AttributesHolder;
 using DeclarativeUI::AttributesTable;
 using DeclarativeUI::AttributeType;
 using DeclarativeUI::AttributeValue;
+using DeclarativeUI::DrawableRowBy;
+using DeclarativeUI::DrawableRowOf;
+using DeclarativeUI::DrawableRowSource;
+namespace Names = DrawableAttributeNames;
 
 const TextDrawable& AsText(const AttributesHolder& inHolder)
 {
     return dynamic_cast<const TextDrawable&>(inHolder);
 }
-TextDrawable& AsText(AttributesHolder& inHolder) { return dynamic_cast<TextDrawable&>(inHolder); }
+TextDrawable& AsText(AttributesHolder& inHolder)
+{
+    return dynamic_cast<TextDrawable&>(inHolder);
+}
 
 // A boolean row over one value of a mode: true reads when the mode is inMode; writing true sets
 // it, false sets 0.
-void AddModeRow(AttributesTable& ioTable, const std::string& inName,
-                int32_t (TextDrawable::*inGet)() const, void (TextDrawable::*inSet)(int32_t),
-                int32_t inMode)
+auto ModeRow(std::string_view inName, int32_t (TextDrawable::*inGet)() const,
+             void (TextDrawable::*inSet)(int32_t), int32_t inMode)
 {
-    ioTable.AddAttribute(
-        inName, AttributeType::Bool, false,
-        [inGet, inMode](const AttributesHolder& inHolder) {
-            return AttributeValue((AsText(inHolder).*inGet)() == inMode);
-        },
-        [inSet, inMode](AttributesHolder& inHolder, const AttributeValue& inValue) {
-            (AsText(inHolder).*inSet)(inValue.AsBool() ? inMode : 0);
-        });
+    return DrawableRowBy<TextDrawable, bool>(
+               inName, false,
+               [inGet, inMode](const TextDrawable& inText) { return (inText.*inGet)() == inMode; },
+               [inSet, inMode](TextDrawable& ioText, const bool& inOn)
+               { (ioText.*inSet)(inOn ? inMode : 0); })
+        .EntryBy(
+            [inGet, inSet, inMode](AttributesTable& ioTable, const std::string& inRow, const bool&)
+            {
+                ioTable.AddAttribute(
+                    inRow, AttributeType::Bool, false,
+                    [inGet, inMode](const AttributesHolder& inHolder)
+                    { return AttributeValue((AsText(inHolder).*inGet)() == inMode); },
+                    [inSet, inMode](AttributesHolder& inHolder, const AttributeValue& inValue)
+                    { (AsText(inHolder).*inSet)(inValue.AsBool() ? inMode : 0); });
+            });
+}
+
+// The element's rotation is in degrees, the drawable's in radians.
+std::optional<float> RadiansOf(const DrawableRowSource& inSource, const std::string& inName)
+{
+    const std::optional<float> degrees = inSource.Get<float>(inName);
+    if (!degrees)
+        return std::nullopt;
+    return *degrees * (kPi / 180.0f);
+}
+
+std::optional<int32_t> RotationStyleOf(const DrawableRowSource& inSource, const std::string& inName)
+{
+    const std::optional<std::string> style = DeclarativeUI::NonEmptyText(inSource, inName);
+    if (!style)
+        return std::nullopt;
+    if (*style == Names::kLeftName)
+        return TextDrawable::kRotateAboutTopLeft;
+    if (*style == Names::kCenterName)
+        return TextDrawable::kRotateAboutCentre;
+    throw CException("[TextDrawable] Invalid rotation type attribute: " + *style, kInitSource,
+                     __LINE__);
 }
 } // namespace
 
+const DeclarativeUI::DrawableRows<TextDrawable>& TextDrawable::Rows()
+{
+    static const DeclarativeUI::DrawableRows<TextDrawable> sRows = {
+        DrawableRowOf(Names::kTextAttributeName, &TextDrawable::GetText, &TextDrawable::SetText,
+                      std::string())
+            .Stored(&TextDrawable::mText),
+        DrawableRowOf(Names::kTextEllipsizeAttributeName, &TextDrawable::GetEllipsize,
+                      &TextDrawable::SetEllipsize, false)
+            .Own(&TextDrawable::mEllipsize),
+        DrawableRowBy<TextDrawable, std::string>(
+            Names::kTextFontAttributeName, juce::Font::getDefaultSansSerifFontName().toStdString(),
+            [](const TextDrawable& inText)
+            { return AFont::GetInstance()->GetFontName(inText.GetBaseFont()); },
+            [](TextDrawable& ioText, const std::string& inFont)
+            { ioText.SetBaseFont(AFont::GetInstance()->GetFont(inFont)); })
+            .Kept()
+            .ReadBy(DeclarativeUI::NonEmptyText),
+        DrawableRowOf(Names::kTextFontsizeAttributeName, &TextDrawable::GetFontSize,
+                      &TextDrawable::SetFontSize, kDefaultFontSize)
+            .Own(&TextDrawable::mFontSize),
+        DrawableRowOf(Names::kTextColorAttributeName, &TextDrawable::GetTextColour,
+                      &TextDrawable::SetTextColour, juce::Colour(0x00FFFFFFu))
+            .Stored(&TextDrawable::mTextColour),
+        DrawableRowOf(Names::kTextJustifyAttributeName, &TextDrawable::GetJustification,
+                      &TextDrawable::SetJustification, kDefaultJustification)
+            .Kept()
+            .ByText(&TextDrawable::GetJustificationFromAttribute),
+        DrawableRowOf(Names::kTextRotateAttributeName, &TextDrawable::GetRotation,
+                      &TextDrawable::SetRotation, 0.0f)
+            .Stored(&TextDrawable::mRotation)
+            .ReadBy(RadiansOf),
+        DrawableRowOf(Names::kTextRotateStyleAttributeName, &TextDrawable::GetRotationStyle,
+                      &TextDrawable::SetRotationStyle, int32_t{0})
+            .Kept()
+            .ReadBy(RotationStyleOf),
+        // The layout is one mode, told by two switches.
+        ModeRow(Names::kTextMultilineAttributeName, &TextDrawable::GetFitMode,
+                &TextDrawable::SetFitMode, kMultiLine)
+            .ReadWith(
+                [](TextDrawable& ioText, const DrawableRowSource& inSource)
+                {
+                    const auto multiline = inSource.Get<bool>(Names::kTextMultilineAttributeName);
+                    const auto fitted = inSource.Get<bool>(Names::kTextFittedAttributeName);
+                    if (multiline && fitted && *multiline && *fitted)
+                        throw CException("[TextDrawable] Attributes text-multiline and "
+                                         "text-fitted are exclusive.",
+                                         kInitSource, __LINE__);
+                    if (multiline || fitted)
+                        ioText.SetFitMode(multiline.value_or(false)
+                                              ? kMultiLine
+                                              : (fitted.value_or(false) ? kFitted : kOneLine));
+                }),
+        ModeRow(Names::kTextFittedAttributeName, &TextDrawable::GetFitMode,
+                &TextDrawable::SetFitMode, kFitted),
+        DrawableRowOf(Names::kTextFittedMaxLinesAttributeName, &TextDrawable::GetFittedMaxLines,
+                      &TextDrawable::SetFittedMaxLines, kDefaultFittedMaxLines)
+            .Own(&TextDrawable::mFittedMaxLines),
+        DrawableRowOf(Names::kTextFittedMaxAmountAttributeName, &TextDrawable::GetFittedMaxAmount,
+                      &TextDrawable::SetFittedMaxAmount, 0.0f)
+            .Own(&TextDrawable::mFittedMaxAmount),
+        DrawableRowOf(Names::kTextAutoReduceFontsizeAttributeName, &TextDrawable::GetAutoReduce,
+                      &TextDrawable::SetAutoReduce, false)
+            .Own(&TextDrawable::mAutoReduce),
+        // The letter case is one mode, told by three switches.
+        ModeRow(Names::kTextUppercaseAttributeName, &TextDrawable::GetCaseMode,
+                &TextDrawable::SetCaseMode, kCaseUpper)
+            .ReadWith(
+                [](TextDrawable& ioText, const DrawableRowSource& inSource)
+                {
+                    const auto upper = inSource.Get<bool>(Names::kTextUppercaseAttributeName);
+                    const auto lower = inSource.Get<bool>(Names::kTextLowercaseAttributeName);
+                    const auto title = inSource.Get<bool>(Names::kTextTitlecaseAttributeName);
+                    if (!upper && !lower && !title)
+                        return;
+                    const int on = int(upper.value_or(false)) + int(lower.value_or(false)) +
+                                   int(title.value_or(false));
+                    if (on > 1)
+                        throw CException("[TextDrawable] Attributes text-uppercase and "
+                                         "text-lowercase and text-titlecase are exclusive.",
+                                         kInitSource, __LINE__);
+                    ioText.SetCaseMode(upper.value_or(false)   ? kCaseUpper
+                                       : lower.value_or(false) ? kCaseLower
+                                       : title.value_or(false) ? kCaseTitle
+                                                               : kCaseAsWritten);
+                }),
+        ModeRow(Names::kTextLowercaseAttributeName, &TextDrawable::GetCaseMode,
+                &TextDrawable::SetCaseMode, kCaseLower),
+        ModeRow(Names::kTextTitlecaseAttributeName, &TextDrawable::GetCaseMode,
+                &TextDrawable::SetCaseMode, kCaseTitle),
+        DrawableRowOf(Names::kTextCharSpacingAttributeName, &TextDrawable::GetCharSpacing,
+                      &TextDrawable::SetCharSpacing, 0.0f)
+            .Own(&TextDrawable::mCharSpacing),
+        DrawableRowOf(Names::kTextGlowAttributeName, &TextDrawable::GetGlow, &TextDrawable::SetGlow,
+                      false)
+            .Own(&TextDrawable::mGlow),
+        DrawableRowOf(Names::kTextUnderlineAttributeName, &TextDrawable::GetUnderline,
+                      &TextDrawable::SetUnderline, false)
+            .Own(&TextDrawable::mUnderline),
+        DrawableRowOf(Names::kTextFlipHorizontallyAttributeName, &TextDrawable::GetFlipHorizontally,
+                      &TextDrawable::SetFlipHorizontally, false)
+            .Own(&TextDrawable::mFlip),
+    };
+    return sRows;
+}
+
 const DeclarativeUI::AttributesTable& TextDrawable::GetAttributes() const
 {
-    static const AttributesTable sTable = [] {
+    static const AttributesTable sTable = []
+    {
         AttributesTable table("text-drawable");
-        table.AddTextAttribute("text", &TextDrawable::GetText, &TextDrawable::SetText);
-        table.AddAccessorAttribute("text-ellipsize", &TextDrawable::GetEllipsize,
-                                   &TextDrawable::SetEllipsize, false);
-        table.AddAttribute(
-            "text-font", AttributeType::String,
-            juce::Font::getDefaultSansSerifFontName().toStdString(),
-            [](const AttributesHolder& inHolder) {
-                return AttributeValue(
-                    AFont::GetInstance()->GetFontName(AsText(inHolder).GetBaseFont()));
-            },
-            [](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                AsText(inHolder).SetBaseFont(AFont::GetInstance()->GetFont(inValue.AsString()));
-            });
-        table.AddAccessorAttribute("text-fontsize", &TextDrawable::GetFontSize,
-                                   &TextDrawable::SetFontSize, kDefaultFontSize);
-        table.AddAccessorAttribute("text-color", &TextDrawable::GetTextColour,
-                                   &TextDrawable::SetTextColour);
-        table.AddAttribute(
-            "text-justify", AttributeType::Int, int32_t{36},
-            [](const AttributesHolder& inHolder) {
-                return AttributeValue(AsText(inHolder).GetJustification());
-            },
-            [](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                AsText(inHolder).SetJustification(inValue.AsInt());
-            },
-            [](const std::string& inText, const std::string& inName) {
-                return AttributeValue(GetJustificationFromAttribute(inText, inName));
-            });
-        table.AddAccessorAttribute("text-rotate", &TextDrawable::GetRotation,
-                                   &TextDrawable::SetRotation, 0.0f);
-        table.AddAccessorAttribute("text-rotate-style", &TextDrawable::GetRotationStyle,
-                                   &TextDrawable::SetRotationStyle, int32_t{0});
-        AddModeRow(table, "text-multiline", &TextDrawable::GetFitMode, &TextDrawable::SetFitMode,
-                   kMultiLine);
-        AddModeRow(table, "text-fitted", &TextDrawable::GetFitMode, &TextDrawable::SetFitMode,
-                   kFitted);
-        table.AddAccessorAttribute("text-fitted-max-lines", &TextDrawable::GetFittedMaxLines,
-                                   &TextDrawable::SetFittedMaxLines, int32_t{1000});
-        table.AddAccessorAttribute("text-fitted-max-amount", &TextDrawable::GetFittedMaxAmount,
-                                   &TextDrawable::SetFittedMaxAmount, 0.0f);
-        table.AddAccessorAttribute("text-auto-reduce-fontsize", &TextDrawable::GetAutoReduce,
-                                   &TextDrawable::SetAutoReduce, false);
-        AddModeRow(table, "text-uppercase", &TextDrawable::GetCaseMode,
-                   &TextDrawable::SetCaseMode, kCaseUpper);
-        AddModeRow(table, "text-lowercase", &TextDrawable::GetCaseMode,
-                   &TextDrawable::SetCaseMode, kCaseLower);
-        AddModeRow(table, "text-titlecase", &TextDrawable::GetCaseMode,
-                   &TextDrawable::SetCaseMode, kCaseTitle);
-        table.AddAccessorAttribute("text-char-spacing", &TextDrawable::GetCharSpacing,
-                                   &TextDrawable::SetCharSpacing, 0.0f);
-        table.AddAccessorAttribute("text-glow", &TextDrawable::GetGlow, &TextDrawable::SetGlow,
-                                   false);
-        table.AddAccessorAttribute("text-underline", &TextDrawable::GetUnderline,
-                                   &TextDrawable::SetUnderline, false);
-        table.AddAccessorAttribute("text-flip-horizontally", &TextDrawable::GetFlipHorizontally,
-                                   &TextDrawable::SetFlipHorizontally, false);
+        DeclarativeUI::AddDrawableRows(Rows(), table);
         return table;
     }();
     return sTable;
@@ -446,76 +532,11 @@ void TextDrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,
                                const BasicShared& inShared, const std::string& inPrefix,
                                bool inReadBounds)
 {
-    using namespace DrawableXml;
-    const auto name = [&](const char* inName) { return inPrefix + inName; };
-
-    if (const auto text = ExpandedText(name("text"), inNode, inStyleNode, inShared))
-        SetText(*text);
-    else
-        mText.reset();
-    mEllipsize = Bool(name("text-ellipsize"), inNode, inStyleNode, inShared);
-    if (const auto font = ExpandedText(name("text-font"), inNode, inStyleNode, inShared);
-        font && !font->empty())
-        SetBaseFont(AFont::GetInstance()->GetFont(*font));
-    mFontSize = Float(name("text-fontsize"), inNode, inStyleNode, inShared);
-    if (const auto colour = Colour(name("text-color"), inNode, inStyleNode, inShared))
-        SetTextColour(*colour);
-    else
-        mTextColour.reset();
-    if (const auto justify = ExpandedText(name("text-justify"), inNode, inStyleNode, inShared);
-        justify && !justify->empty())
-        SetJustification(GetJustificationFromAttribute(*justify, ""));
-    if (const auto degrees = Float(name("text-rotate"), inNode, inStyleNode, inShared))
-        SetRotation(*degrees * (kPi / 180.0f));
-    else
-        mRotation.reset();
-    if (const auto style = ExpandedText(name("text-rotate-style"), inNode, inStyleNode, inShared);
-        style && !style->empty())
-    {
-        if (*style == "left")
-            SetRotationStyle(kRotateAboutTopLeft);
-        else if (*style == "center")
-            SetRotationStyle(kRotateAboutCentre);
-        else
-            throw CException("[TextDrawable] Invalid rotation type attribute: " + *style,
-                             kInitSource, __LINE__);
-    }
-
-    const auto multiline = Bool(name("text-multiline"), inNode, inStyleNode, inShared);
-    const auto fitted = Bool(name("text-fitted"), inNode, inStyleNode, inShared);
-    if (multiline && fitted && *multiline && *fitted)
-        throw CException("[TextDrawable] Attributes text-multiline and text-fitted are exclusive.",
-                         kInitSource, __LINE__);
-    if (multiline || fitted)
-        SetFitMode(multiline.value_or(false) ? kMultiLine
-                                             : (fitted.value_or(false) ? kFitted : kOneLine));
-
-    mFittedMaxLines = Int(name("text-fitted-max-lines"), inNode, inStyleNode, inShared);
-    mFittedMaxAmount = Float(name("text-fitted-max-amount"), inNode, inStyleNode, inShared);
-    mAutoReduce = Bool(name("text-auto-reduce-fontsize"), inNode, inStyleNode, inShared);
-
-    const auto upper = Bool(name("text-uppercase"), inNode, inStyleNode, inShared);
-    const auto lower = Bool(name("text-lowercase"), inNode, inStyleNode, inShared);
-    const auto title = Bool(name("text-titlecase"), inNode, inStyleNode, inShared);
-    if (upper || lower || title)
-    {
-        const int on = int(upper.value_or(false)) + int(lower.value_or(false)) +
-                       int(title.value_or(false));
-        if (on > 1)
-            throw CException("[TextDrawable] Attributes text-uppercase and text-lowercase and "
-                             "text-titlecase are exclusive.",
-                             kInitSource, __LINE__);
-        SetCaseMode(upper.value_or(false)   ? kCaseUpper
-                    : lower.value_or(false) ? kCaseLower
-                    : title.value_or(false) ? kCaseTitle
-                                            : kCaseAsWritten);
-    }
-
-    mCharSpacing = Float(name("text-char-spacing"), inNode, inStyleNode, inShared);
-    mGlow = Bool(name("text-glow"), inNode, inStyleNode, inShared);
-    mUnderline = Bool(name("text-underline"), inNode, inStyleNode, inShared);
-    mFlip = Bool(name("text-flip-horizontally"), inNode, inStyleNode, inShared);
+    // Messages name no drawable: the text part has no name of its own.
+    DeclarativeUI::ApplyDrawableRows(
+        Rows(), DrawableRowSource(inNode, inStyleNode, inShared, inPrefix), *this);
     if (inReadBounds)
-        InitBoundsFromXML(inNode, inStyleNode, inShared, inPrefix + "text-");
+        InitBoundsFromXML(inNode, inStyleNode, inShared,
+                          inPrefix + std::string(Names::kTextPrefix));
 }
 } // namespace Talvesk::JuceTalveskLib

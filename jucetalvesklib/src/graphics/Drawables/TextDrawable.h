@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/DrawableRows.h"
 #include "jucetalvesklib/src/graphics/Drawables/IDrawable.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -24,6 +25,10 @@ public:
     static constexpr int32_t kFitted = 2;
     static constexpr int32_t kRotateAboutCentre = 0;
     static constexpr int32_t kRotateAboutTopLeft = 1;
+    // What the getters give when no drawable up the chain sets the property.
+    static constexpr float kDefaultFontSize = 14.0f;
+    static constexpr int32_t kDefaultJustification = 36;
+    static constexpr int32_t kDefaultFittedMaxLines = 1000;
 
     const DeclarativeUI::AttributesTable& GetAttributes() const override;
     void Draw(juce::Graphics& ioGraphics) override;
@@ -69,7 +74,10 @@ public:
     void SetTextColour(juce::Colour inColour) { Store(mTextColour, inColour.getARGB()); }
     bool GetGlow() const { return Resolve(*this, &TextDrawable::mGlow, false); }
     void SetGlow(bool inOn) { Store(mGlow, inOn); }
-    int32_t GetJustification() const { return Resolve(*this, &TextDrawable::mJustification, 36); }
+    int32_t GetJustification() const
+    {
+        return Resolve(*this, &TextDrawable::mJustification, kDefaultJustification);
+    }
     void SetJustification(int32_t inFlags) { Store(mJustification, inFlags); }
     int32_t GetCaseMode() const { return Resolve(*this, &TextDrawable::mCaseMode, 0); }
     void SetCaseMode(int32_t inMode) { Store(mCaseMode, inMode); }
@@ -79,14 +87,23 @@ public:
     void SetRotationStyle(int32_t inStyle) { Store(mRotationStyle, inStyle); }
     int32_t GetFitMode() const { return Resolve(*this, &TextDrawable::mFitMode, 0); }
     void SetFitMode(int32_t inMode) { Store(mFitMode, inMode); }
-    int32_t GetFittedMaxLines() const { return Resolve(*this, &TextDrawable::mFittedMaxLines, 1000); }
+    int32_t GetFittedMaxLines() const
+    {
+        return Resolve(*this, &TextDrawable::mFittedMaxLines, kDefaultFittedMaxLines);
+    }
     void SetFittedMaxLines(int32_t inLines) { Store(mFittedMaxLines, inLines); }
-    float GetFittedMaxAmount() const { return Resolve(*this, &TextDrawable::mFittedMaxAmount, 0.0f); }
+    float GetFittedMaxAmount() const
+    {
+        return Resolve(*this, &TextDrawable::mFittedMaxAmount, 0.0f);
+    }
     void SetFittedMaxAmount(float inAmount) { Store(mFittedMaxAmount, inAmount); }
     bool GetAutoReduce() const { return Resolve(*this, &TextDrawable::mAutoReduce, false); }
     void SetAutoReduce(bool inOn) { Store(mAutoReduce, inOn); }
 
 private:
+    // Every attribute, read from the element and declared in the table.
+    static const DeclarativeUI::DrawableRows<TextDrawable>& Rows();
+
     void LayoutMultiLine(juce::GlyphArrangement& ioArrangement, const juce::String& inText,
                          const juce::Font& inFont, juce::Rectangle<float> inBounds,
                          juce::Justification inJustification, bool inEllipsis) const;
