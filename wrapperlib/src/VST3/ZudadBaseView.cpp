@@ -398,11 +398,13 @@ void ZudadBaseView::ShowFirstPicture()
 void ZudadBaseView::DropFirstPicture(bool inAlways)
 {
     auto* root = dynamic_cast<JuceTalveskLib::DeclarativeUI::ViewComp*>(mContent->GetRoot());
-    if (inAlways && root != nullptr)
+    // The first frame is still to come.
+    if (!inAlways && root != nullptr && root->HasOpenGLContext() && !root->GetFrameDrawn())
+        return;
+    // A layer no frame took goes, and with no context to take it the toolkit paints the root.
+    if (root != nullptr)
         root->ForgetFirstLayer();
     if (mPicturePixmap == 0)
-        return;
-    if (!inAlways && root != nullptr && !root->GetFrameDrawn() && root->HasOpenGLContext())
         return;
     // A window the toolkit already destroyed takes no background: only the pixmap goes.
     juce::ComponentPeer* peer = mContent->GetViewComponent().getPeer();

@@ -149,7 +149,8 @@ private:
     // the window shows the editor itself from its first moment, not the empty window the first
     // frame would replace. The painting is the first frame's layer, which it then does not paint.
     void ShowFirstPicture();
-    // Once the first frame is drawn (or with inAlways), the window's background goes.
+    // Once the first frame is drawn, or the root has no context (or with inAlways), the window's
+    // background and the root's layer painted ahead go.
     void DropFirstPicture(bool inAlways);
     void componentMovedOrResized(juce::Component& inComponent, bool inMoved, bool inResized) override;
     // On the thread of the host's call: the frame's run loop may make it the message thread.
