@@ -134,6 +134,8 @@ void ViewComp::SetupRenderContext()
 {
     if (mHost == nullptr)
         return;
+    juce::Image firstLayer = std::move(mFirstLayer);
+    mFirstLayer = juce::Image();
     DetachOpenGLContext();
     mDriver = mDriverFactory ? mDriverFactory(*this) : std::make_unique<GlContextDriver>(*this);
     if (mStatisticsSink)
@@ -155,6 +157,10 @@ void ViewComp::SetupRenderContext()
     mAllDamaged = true;
     mDamage.clear();
     InstallPaintTracker();
+    // A layer painted ahead under the tracker still in place: the first frame starts from it
+    // and paints what the tracker heard since.
+    if (firstLayer.isValid() && mFirstLayerTracker == mTrackerGeneration)
+        mFirstLayer = std::move(firstLayer);
     mDriver->AttachTo(*mHost);
 }
 
@@ -170,6 +176,7 @@ void ViewComp::InstallPaintTracker()
                 self->AddDamage(inArea);
         });
     mPaintTracker = tracker.get();
+    ++mTrackerGeneration;
     setCachedComponentImage(tracker.release());
 }
 
@@ -195,6 +202,30 @@ void ViewComp::DetachOpenGLContext()
     mFrameDrawn = false;
     mAllDamaged = true;
     mDamage.clear();
+    mFirstLayer = juce::Image();
+}
+
+juce::Image ViewComp::PaintFirstLayer(float inScale)
+{
+    mFirstLayer = juce::Image();
+    juce::Image layer = ViewFrameLayer::PaintWhole(*this, inScale);
+    if (!layer.isValid())
+        return layer;
+    // What changes from now on is painted again by the first frame: the tracker hears it, and
+    // only a layer painted under the tracker of that frame is taken.
+    InstallPaintTracker();
+    mPaintTracker->TakeInvalid(getLocalBounds());
+    mFirstLayer = layer;
+    mFirstLayerTracker = mTrackerGeneration;
+    return layer;
+}
+
+void ViewComp::ForgetFirstLayer()
+{
+    mFirstLayer = juce::Image();
+    // Installed for a context that never came: the toolkit paints the view again.
+    if (mDriver == nullptr)
+        RemovePaintTracker();
 }
 
 void ViewComp::AddDamage(std::optional<juce::Rectangle<int>> inArea)
@@ -366,6 +397,11 @@ void ViewComp::ComposeScene(juce::Rectangle<int> inContextArea)
     using namespace juce::gl;
     juce::OpenGLContext& context = mDriver->GetContext();
     const float scale = static_cast<float>(context.getRenderingScale());
+    if (mFirstLayer.isValid())
+    {
+        mFrameLayer.Adopt(std::move(mFirstLayer));
+        mFirstLayer = juce::Image();
+    }
     const juce::RectangleList<int> painted = mPaintTracker != nullptr
                                                  ? mFrameLayer.Update(*this, *mPaintTracker, scale)
                                                  : juce::RectangleList<int>();

@@ -109,6 +109,13 @@ public:
     // The window lost what it showed (another window lay over it): the next frame puts the
     // composed picture on screen again.
     void ShowAgain();
+    // Message thread, before the window shows: the view's painted layer at inScale pixels per
+    // logical pixel, painted now for a picture to show before the first frame, and kept for
+    // the first frame of the context set up next, which then paints only what changed since.
+    // Null without an area.
+    juce::Image PaintFirstLayer(float inScale);
+    // Drops a layer painted ahead that no frame took.
+    void ForgetFirstLayer();
     // Attached, and its render loop gets no frame request: hidden or without an area.
     bool IsRenderLoopAsleep() const;
     // Render thread counters since construction: frames composed, areas composed in them and
@@ -184,6 +191,11 @@ private:
     // Written on the message thread, taken by the render thread under the message-manager lock.
     juce::RectangleList<int> mDamage;
     bool mAllDamaged = true;
+    // The layer painted ahead by PaintFirstLayer, taken by the next frame, and the tracker it
+    // was painted under (each tracker installed has a number of its own).
+    juce::Image mFirstLayer;
+    uint64_t mFirstLayerTracker = 0;
+    uint64_t mTrackerGeneration = 0;
     bool mViewShown = true;
     std::atomic<uint64_t> mComposedFrames{0};
     std::atomic<uint64_t> mPaintedRegions{0};

@@ -23,6 +23,31 @@ void AllocateTexture(GLuint inTexture, int inWidth, int inHeight, GLenum inSourc
 }
 } // namespace
 
+void ViewFrameLayer::PaintAreas(juce::Component& inView, juce::Image& ioImage,
+                                const juce::RectangleList<int>& inPixels, float inScale)
+{
+    // Painted areas start transparent: what the view leaves unpainted shows the GL background.
+    for (const juce::Rectangle<int>& area : inPixels)
+        ioImage.clear(area);
+    juce::Graphics graphics(ioImage);
+    graphics.reduceClipRegion(inPixels);
+    graphics.addTransform(juce::AffineTransform::scale(inScale));
+    // Straight to the view's own painting: its cached image is this layer's tracker.
+    inView.paintEntireComponent(graphics, false);
+}
+
+juce::Image ViewFrameLayer::PaintWhole(juce::Component& inView, float inScale)
+{
+    const int width = juce::roundToInt(static_cast<float>(inView.getWidth()) * inScale);
+    const int height = juce::roundToInt(static_cast<float>(inView.getHeight()) * inScale);
+    if (width <= 0 || height <= 0)
+        return {};
+    juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    PaintAreas(inView, image, juce::RectangleList<int>(juce::Rectangle<int>(width, height)),
+               inScale);
+    return image;
+}
+
 bool ViewPaintTracker::invalidateAll()
 {
     mAllInvalid = true;
@@ -69,19 +94,25 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
         return {};
 
     const bool fresh = mTexture == 0 || mImage.getWidth() != width || mImage.getHeight() != height;
+    bool adopted = false;
     if (fresh)
     {
-        mImage = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        adopted = mAdopted.getWidth() == width && mAdopted.getHeight() == height;
+        mImage = adopted ? mAdopted
+                         : juce::Image(juce::Image::ARGB, width, height, true,
+                                       juce::SoftwareImageType());
         if (mTexture == 0)
             glGenTextures(1, &mTexture);
         AllocateTexture(mTexture, width, height, GL_BGRA);
     }
+    mAdopted = juce::Image();
 
-    // A new layer holds nothing yet: all of it is painted in this frame, no later one.
+    // A new layer holds nothing yet: all of it is painted in this frame, no later one; an
+    // adopted one only what changed since it was painted, and all of it goes to the texture.
     juce::RectangleList<int> invalid = inTracker.TakeInvalid(bounds);
-    if (fresh)
+    if (fresh && !adopted)
         invalid = juce::RectangleList<int>(bounds);
-    if (invalid.isEmpty())
+    if (invalid.isEmpty() && !adopted)
         return invalid;
 
     const auto toPixels = juce::AffineTransform::scale(inScale);
@@ -97,15 +128,12 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
         painted.add(area.expanded(kPaintMargin));
     painted.clipTo(juce::Rectangle<int>(width, height));
 
-    // Painted areas start transparent: what the view leaves unpainted shows the GL background.
-    for (const juce::Rectangle<int>& area : painted)
-        mImage.clear(area);
+    if (!painted.isEmpty())
+        PaintAreas(inView, mImage, painted, inScale);
+    if (adopted)
     {
-        juce::Graphics graphics(mImage);
-        graphics.reduceClipRegion(painted);
-        graphics.addTransform(toPixels);
-        // Straight to the view's own painting: its cached image is this layer's tracker.
-        inView.paintEntireComponent(graphics, false);
+        pixels = juce::RectangleList<int>(juce::Rectangle<int>(width, height));
+        invalid = juce::RectangleList<int>(bounds);
     }
 
     // Only the painted rows and columns travel to the texture (row 0 is the image's top).

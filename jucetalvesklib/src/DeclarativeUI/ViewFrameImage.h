@@ -59,6 +59,9 @@ public:
     // pixel; the areas painted, in component coordinates. Empty without a texture.
     juce::RectangleList<int> Update(juce::Component& inView, ViewPaintTracker& inTracker,
                                     float inScale);
+    // The whole view painted ahead (as Update paints it), for the next Update that starts a new
+    // layer of its size: that one paints only what the tracker reported since.
+    void Adopt(juce::Image inPainted) { mAdopted = std::move(inPainted); }
     // Draws the part of the layer inside inTarget (pixels of the bound frame buffer, top row 0,
     // of size inTargetSize), the layer's top left corner at inAt, blended over what is there.
     void Draw(juce::OpenGLContext& inContext, juce::Rectangle<int> inTarget, juce::Point<int> inAt,
@@ -68,11 +71,19 @@ public:
     bool IsValid() const { return mTexture != 0; }
     const juce::Image& GetImage() const { return mImage; }
 
+    // The view painted whole at inScale, as a new layer paints it; null without an area.
+    static juce::Image PaintWhole(juce::Component& inView, float inScale);
+
     // Pixels painted around each area beyond what is copied to the texture.
     static constexpr int kPaintMargin = 2;
 
 private:
+    // Clears the areas (pixels) of ioImage and paints the view into them.
+    static void PaintAreas(juce::Component& inView, juce::Image& ioImage,
+                           const juce::RectangleList<int>& inPixels, float inScale);
+
     juce::Image mImage;
+    juce::Image mAdopted;
     unsigned int mTexture = 0;
 };
 

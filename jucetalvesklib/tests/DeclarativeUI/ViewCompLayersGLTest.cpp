@@ -135,6 +135,30 @@ TEST_F(ViewCompLayersGLTest, SoftwareRepaintsReachTheScreenAfterTheFirstFrame)
     EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
 }
 
+// The layer painted ahead of the context (the picture a window shows before its first frame)
+// starts the first frame: what changed since it was painted is painted again, the GL drawing
+// lies over it.
+TEST_F(ViewCompLayersGLTest, AFirstLayerPaintedAheadShowsWhatChangedSince)
+{
+    mRoot.DetachOpenGLContext();
+    const float scale =
+        static_cast<float>(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale);
+    const juce::Image ahead = mRoot.PaintFirstLayer(scale);
+    ASSERT_TRUE(ahead.isValid());
+    const juce::Point<int> panelPoint(30, 30);
+    EXPECT_EQ(ahead.getPixelAt(juce::roundToInt(30.0f * scale), juce::roundToInt(30.0f * scale))
+                  .getARGB(),
+              kPanelColour);
+    mPanel.SetBackgroundColour(juce::Colour(kRepaintedPanelColour));
+    mPanel.repaint();
+    mRoot.SetupRenderContext();
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
+    const juce::uint32 panel = PixelBecomes(panelPoint, kRepaintedPanelColour);
+    EXPECT_TRUE(NearColour(panel, kRepaintedPanelColour)) << "panel shows " << HexColour(panel);
+    const juce::uint32 centre = PixelBecomes({120, 90}, kScreenGlColour);
+    EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
+}
+
 // A pop-up shown above the view hides the GL drawing under it, and gives it back as it closes;
 // a component on top that is not opaque (an overlay with holes) leaves the GL drawing there.
 TEST_F(ViewCompLayersGLTest, AShownPopupLiesOverTheGlDrawingUnderIt)

@@ -5,6 +5,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <vector>
 
 namespace Talvesk::WrapperLib
 {
@@ -19,6 +22,20 @@ bool QueryTree(Display* inDisplay, Window inWindow, Window& outRoot, Window& out
     if (children != nullptr)
         XFree(children);
     return true;
+}
+
+std::vector<Window> Children(Display* inDisplay, Window inWindow)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(inDisplay, inWindow, &root, &parent, &children, &count) == 0)
+        return {};
+    std::vector<Window> result(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return result;
 }
 
 bool HasHiddenState(Display* inDisplay, Window inWindow)
@@ -84,5 +101,84 @@ uintptr_t GetX11ParentWindow(uintptr_t inWindow)
     if (!QueryTree(display, static_cast<Window>(inWindow), root, parent))
         return 0;
     return static_cast<uintptr_t>(parent);
+}
+uintptr_t SetX11WindowBackground(uintptr_t inWindow, const uint32_t* inPixels, int inWidth,
+                                 int inHeight, int inStrideBytes)
+{
+    Display* display = OwnXDisplay();
+    if (inWindow == 0 || display == nullptr || inPixels == nullptr || inWidth <= 0 ||
+        inHeight <= 0 || inStrideBytes < inWidth * 4 || inStrideBytes % 4 != 0)
+        return 0;
+    const ScopedIgnoreXErrors ignore(display);
+    const auto window = static_cast<Window>(inWindow);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.visual == nullptr)
+        return 0;
+    // Only the usual 24-bit true-colour layout takes the pixels as they are.
+    const Visual& visual = *attributes.visual;
+    if ((attributes.depth != 24 && attributes.depth != 32) || visual.red_mask != 0xFF0000 ||
+        visual.green_mask != 0xFF00 || visual.blue_mask != 0xFF)
+        return 0;
+    // A window with an alpha channel gets opaque pixels; one without ignores the top byte.
+    std::vector<uint32_t> opaque;
+    const uint32_t* pixels = inPixels;
+    int stride = inStrideBytes;
+    if (attributes.depth == 32)
+    {
+        opaque.resize(static_cast<size_t>(inWidth) * static_cast<size_t>(inHeight));
+        for (int y = 0; y < inHeight; ++y)
+            for (int x = 0; x < inWidth; ++x)
+                opaque[static_cast<size_t>(y) * static_cast<size_t>(inWidth) +
+                       static_cast<size_t>(x)] =
+                    inPixels[static_cast<size_t>(y) * static_cast<size_t>(inStrideBytes / 4) +
+                             static_cast<size_t>(x)] |
+                    0xFF000000u;
+        pixels = opaque.data();
+        stride = inWidth * 4;
+    }
+    XImage* image = XCreateImage(
+        display, attributes.visual, static_cast<unsigned int>(attributes.depth), ZPixmap, 0,
+        reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)), static_cast<unsigned int>(inWidth),
+        static_cast<unsigned int>(inHeight), 32, stride);
+    if (image == nullptr)
+        return 0;
+    const Pixmap pixmap = XCreatePixmap(display, window, static_cast<unsigned int>(inWidth),
+                                        static_cast<unsigned int>(inHeight),
+                                        static_cast<unsigned int>(attributes.depth));
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned int>(inWidth),
+              static_cast<unsigned int>(inHeight));
+    XFreeGC(display, gc);
+    // The pixels are the caller's, not the image's to free.
+    image->data = nullptr;
+    XDestroyImage(image);
+    XSetWindowBackgroundPixmap(display, window, pixmap);
+    return static_cast<uintptr_t>(pixmap);
+}
+
+void ShareX11WindowBackground(uintptr_t inWindow)
+{
+    Display* display = OwnXDisplay();
+    if (display == nullptr || inWindow == 0)
+        return;
+    // A child of another depth refuses it (an error ignored) and stays as it was.
+    const ScopedIgnoreXErrors ignore(display);
+    for (const Window child : Children(display, static_cast<Window>(inWindow)))
+        XSetWindowBackgroundPixmap(display, child, ParentRelative);
+}
+
+void ClearX11WindowBackground(uintptr_t inWindow, uintptr_t inPixmap)
+{
+    Display* display = OwnXDisplay();
+    if (display == nullptr || inPixmap == 0)
+        return;
+    const ScopedIgnoreXErrors ignore(display);
+    if (inWindow != 0)
+    {
+        for (const Window child : Children(display, static_cast<Window>(inWindow)))
+            XSetWindowBackgroundPixmap(display, child, None);
+        XSetWindowBackgroundPixmap(display, static_cast<Window>(inWindow), None);
+    }
+    XFreePixmap(display, static_cast<Pixmap>(inPixmap));
 }
 } // namespace Talvesk::WrapperLib

@@ -11,6 +11,18 @@ inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
 // The host window is shown: the window is mapped and its top-level window is not marked
 // _NET_WM_STATE_HIDDEN (minimised). False for window 0 or when no display is reachable.
 bool IsX11HostWindowShown(uintptr_t inWindow);
+// Gives the window a background picture (inWidth x inHeight pixels of 0xRRGGBB values, the top
+// row first, rows inStrideBytes apart), which the server shows as soon as the window is mapped,
+// before the client draws anything. The picture's pixmap, for ClearX11WindowBackground; 0 when
+// none was set (no server, a window gone or of another kind of visual).
+uintptr_t SetX11WindowBackground(uintptr_t inWindow, const uint32_t* inPixels, int inWidth,
+                                 int inHeight, int inStrideBytes);
+// The window's children (the OpenGL context's window) show the window's background where they
+// lie until they draw: they are mapped with it and cover it.
+void ShareX11WindowBackground(uintptr_t inWindow);
+// Takes the background away from the window and its children (they keep what they show) and
+// frees the pixmap.
+void ClearX11WindowBackground(uintptr_t inWindow, uintptr_t inPixmap);
 // The parent of an X window (0 when unknown), for checking where a window was embedded.
 uintptr_t GetX11ParentWindow(uintptr_t inWindow);
 } // namespace Talvesk::WrapperLib

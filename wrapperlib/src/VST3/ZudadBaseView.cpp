@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
@@ -75,6 +76,7 @@ ZudadBaseView::~ZudadBaseView()
         [this]
         {
             StopMessageThreadCalls();
+            DropFirstPicture(true);
             juce::Component& component = mContent->GetViewComponent();
             if (component.isOnDesktop())
                 component.removeFromDesktop();
@@ -147,6 +149,7 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
             component.addToDesktop(0, inParent);
             systemWindow = inParent;
             attachedToParent();
+            ShowFirstPicture();
             component.setVisible(true);
             if (juce::Component* root = mContent->GetRoot())
             {
@@ -154,6 +157,9 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
                 root->setVisible(true);
                 rect = Steinberg::ViewRect(0, 0, component.getWidth(), component.getHeight());
             }
+            // The context's window now lies over the picture.
+            if (mPicturePixmap != 0)
+                ShareX11WindowBackground(mPictureWindow);
             TLOG("gui", eLogNotice, "Out : ZudadBaseView::attached");
             return kResultOk;
         });
@@ -173,6 +179,7 @@ tresult PLUGIN_API ZudadBaseView::removed()
                 mContent->RootRemoved();
                 root->setVisible(false);
             }
+            DropFirstPicture(true);
             if (component.isOnDesktop())
                 component.removeFromDesktop();
             component.setVisible(false);
@@ -360,5 +367,51 @@ void ZudadBaseView::WatchHostWindow()
                          (component.getPeer() != nullptr && component.getPeer()->isFocused());
     if (mEditorFocused.exchange(focused) != focused && !focused)
         mContent->EditorFocusLost();
+}
+
+void ZudadBaseView::ShowFirstPicture()
+{
+    DropFirstPicture(true);
+    juce::Component& component = mContent->GetViewComponent();
+    auto* root = dynamic_cast<JuceTalveskLib::DeclarativeUI::ViewComp*>(mContent->GetRoot());
+    juce::ComponentPeer* peer = component.getPeer();
+    // The root fills the window: its layer is the window's picture.
+    if (root == nullptr || peer == nullptr || root->getParentComponent() != &component ||
+        root->getBounds() != component.getLocalBounds())
+        return;
+    // The scale the context renders at: the display's, times the editor's own.
+    const juce::Displays::Display* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect(component.getScreenBounds());
+    const float scale = static_cast<float>((display != nullptr ? display->scale : 1.0) *
+                                           static_cast<double>(component.getDesktopScaleFactor()));
+    const juce::Image layer = root->PaintFirstLayer(scale);
+    if (!layer.isValid())
+        return;
+    // Premultiplied, the layer's colours are those it shows over the black the frame clears to.
+    const juce::Image::BitmapData data(layer, juce::Image::BitmapData::readOnly);
+    const auto window = reinterpret_cast<uintptr_t>(peer->getNativeHandle());
+    mPicturePixmap = SetX11WindowBackground(window, reinterpret_cast<const uint32_t*>(data.data),
+                                            data.width, data.height, data.lineStride);
+    mPictureWindow = mPicturePixmap != 0 ? window : 0;
+}
+
+void ZudadBaseView::DropFirstPicture(bool inAlways)
+{
+    auto* root = dynamic_cast<JuceTalveskLib::DeclarativeUI::ViewComp*>(mContent->GetRoot());
+    // The first frame is still to come.
+    if (!inAlways && root != nullptr && root->HasOpenGLContext() && !root->GetFrameDrawn())
+        return;
+    // A layer no frame took goes, and with no context to take it the toolkit paints the root.
+    if (root != nullptr)
+        root->ForgetFirstLayer();
+    if (mPicturePixmap == 0)
+        return;
+    // A window the toolkit already destroyed takes no background: only the pixmap goes.
+    juce::ComponentPeer* peer = mContent->GetViewComponent().getPeer();
+    const bool sameWindow =
+        peer != nullptr && reinterpret_cast<uintptr_t>(peer->getNativeHandle()) == mPictureWindow;
+    ClearX11WindowBackground(sameWindow ? mPictureWindow : 0, mPicturePixmap);
+    mPicturePixmap = 0;
+    mPictureWindow = 0;
 }
 } // namespace Talvesk::WrapperLib

@@ -140,7 +140,18 @@ protected:
     virtual void StopMessageThreadCalls();
 
 private:
-    void timerCallback() override { WatchHostWindow(); }
+    void timerCallback() override
+    {
+        WatchHostWindow();
+        DropFirstPicture(false);
+    }
+    // Paints the editor into the view's window as its background before the window is mapped:
+    // the window shows the editor itself from its first moment, not the empty window the first
+    // frame would replace. The painting is the first frame's layer, which it then does not paint.
+    void ShowFirstPicture();
+    // Once the first frame is drawn, or the root has no context (or with inAlways), the window's
+    // background and the root's layer painted ahead go.
+    void DropFirstPicture(bool inAlways);
     void componentMovedOrResized(juce::Component& inComponent, bool inMoved, bool inResized) override;
     // On the thread of the host's call: the frame's run loop may make it the message thread.
     void RegisterFrameRunLoop();
@@ -166,5 +177,8 @@ private:
     bool mStandaloneHostSet = false;
     RunLoopRegistry mRunLoopRegistry;
     WindowShownQuery mWindowShownQuery;
+    // The window and the pixmap of its first picture while it is set.
+    uintptr_t mPictureWindow = 0;
+    uintptr_t mPicturePixmap = 0;
 };
 } // namespace Talvesk::WrapperLib

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
+#include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
+
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeEditorContent.h"
 #include "testsupport/wrapper/FakePlugFrame.h"
@@ -8,6 +10,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -116,7 +119,66 @@ protected:
     T::FakePlugFrame mFrame{true};
     std::vector<std::string> mRegistry;
 };
+// An editor whose root is a root view of one opaque colour, without an OpenGL context: nothing
+// but the window's own background can draw it.
+class ColourRootContent : public WrapperLib::IEditorContent
+{
+public:
+    static constexpr juce::uint32 kColour = 0xFF3080C0u;
+    ColourRootContent()
+    {
+        mView.setSize(300, 200);
+        mRoot.SetBackgroundColour(juce::Colour(kColour));
+        mRoot.setBounds(0, 0, 300, 200);
+        mView.addAndMakeVisible(mRoot);
+    }
+    ~ColourRootContent() override { mView.removeChildComponent(&mRoot); }
+    juce::Component& GetViewComponent() override { return mView; }
+    juce::Component* GetRoot() override { return &mRoot; }
+
+    juce::Component mView{"view"};
+    JuceTalveskLib::DeclarativeUI::ViewComp mRoot{"root"};
+};
+
+// The screen's pixel at a point of the root window, as 0xRRGGBB.
+uint32_t ScreenPixel(Display* inDisplay, int inX, int inY)
+{
+    XImage* image =
+        XGetImage(inDisplay, DefaultRootWindow(inDisplay), inX, inY, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0xFFFFFFFFu;
+    const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return pixel;
+}
 } // namespace
+
+// The host maps its window after attached returns: the editor shows at once, before the
+// message thread has drawn or painted anything.
+TEST_F(ZudadBaseViewTest, TheEditorShowsTheMomentTheHostMapsItsWindow)
+{
+    HostWindow host;
+    ASSERT_NE(host.mDisplay, nullptr);
+    host.Unmap();
+    T::ContentFactory<ColourRootContent> factory([](ZudadBaseView&)
+                                                 { return std::make_unique<ColourRootContent>(); });
+    auto view = Steinberg::owned(new ZudadBaseView(nullptr, factory));
+    view->SetRunLoopRegistry([](Steinberg::Linux::IRunLoop*, bool) {});
+    ASSERT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    host.Map();
+    // Where the root lies, and at its far corner.
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 10, 10), ColourRootContent::kColour & 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 299, 199), ColourRootContent::kColour & 0xFFFFFFu);
+    // Beyond the editor the host's own (black) window shows.
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 310, 210), 0u);
+    EXPECT_EQ(view->removed(), kResultOk);
+    // Opened again, it shows again.
+    host.Unmap();
+    ASSERT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    host.Map();
+    EXPECT_EQ(ScreenPixel(host.mDisplay, 10, 10), ColourRootContent::kColour & 0xFFFFFFu);
+    view->removed();
+}
 
 TEST_F(ZudadBaseViewTest, OnlyTheExactX11PlatformTypeIsSupported)
 {
