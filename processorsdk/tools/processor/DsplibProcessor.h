@@ -35,16 +35,13 @@ namespace Talvesk::Processor
 inline constexpr const char* kToolTipUpdateName = "ToolTipUpdate";
 inline constexpr const char* kToolTipTextName = "ToolTipText";
 
-// An engine that runs further idle blocks without the module protocol, one or several at once.
+// An engine that runs further idle blocks without the module protocol, several at a time.
 template <typename TEngine>
-concept RunsIdleBlocks = requires(TEngine& ioEngine, dsp::ModuleProcessContext& ioContext,
-                                  bool& outRendered, uint32_t inBlocks)
+concept RunsIdleBlocks = requires(TEngine& ioEngine, const dsp::ModuleProcessContext& inRecord,
+                                  uint32_t inBlocks, bool& outRendered)
 {
     {
-        ioEngine.RunIdleBlock(ioContext, outRendered)
-        } -> std::same_as<bool>;
-    {
-        ioEngine.RunIdleBlocks(ioContext, inBlocks)
+        ioEngine.RunIdleBlocks(inRecord, inBlocks, outRendered)
         } -> std::same_as<uint32_t>;
 };
 
@@ -554,9 +551,9 @@ private:
     }
 
     // Idle blocks on a record that rendered as one just before (its outputs hold those zeros),
-    // several at once where the engine can, one otherwise, with the results ProcessRecord would
-    // have left after the last. Answers how many ran; 0, with nothing run, when the engine
-    // needs the whole protocol for the next one.
+    // as many at a time as the engine runs, with the results ProcessRecord would have left
+    // after the last. Answers how many ran; 0, with nothing run, when the engine needs the
+    // whole protocol for the next one.
     [[gnu::hot]] uint32_t RunIdleRecords(TalveskProcessData& ioData,
                                          const dsp::ModuleProcessContext& inRecord,
                                          uint32_t inBlocks)
@@ -564,19 +561,15 @@ private:
         uint32_t ran = 0;
         try
         {
-            dsp::ModuleProcessContext context = inRecord;
             bool rendered = true;
-            ran = inBlocks > 1 ? mEngine.RunIdleBlocks(context, inBlocks) : 0;
+            ran = mEngine.RunIdleBlocks(inRecord, inBlocks, rendered);
             if (ran == 0)
-            {
-                context = inRecord;
-                if (!mEngine.RunIdleBlock(context, rendered))
-                    return 0;
-                ran = 1;
-            }
+                return 0;
             ioData.outputSilent = 1;
-            for (uint32_t b = 0; b < ran; ++b)
-                GuardOutputs(ioData, rendered);
+            // Every block before the last rendered silent.
+            for (uint32_t b = 1; b < ran; ++b)
+                mOutputGuard.PassSilentBlock(ioData.outputs, ioData.numOutputs, ioData.numFrames);
+            GuardOutputs(ioData, rendered);
             TakeMidiOutput(ioData);
         }
         catch (...)

@@ -358,31 +358,43 @@ public:
         return rendered;
     }
 
-    // Another idle block after an idle block, without the module protocol around it: only when
-    // PrepareBlock would choose an idle block again (no own value changed, no new set-up).
-    // Answers whether it ran; outRendered is what the block answered.
-    bool RunIdleBlock(dsp::ModuleProcessContext& ioContext, bool& outRendered)
+    // Idle blocks after an idle block, without the module protocol around them, each only when
+    // PrepareBlock would choose an idle block again (no own value changed, no new set-up): up
+    // to inBlocks at once where the engine can render them together (RenderIdleBlocks) and
+    // nothing the frame does per block counts them (no meter shown), else one by one on copies
+    // of inRecord for as long as each leaves silence and nothing for the caller to pick up.
+    // Answers how many ran, 0 when the next needs the whole protocol; outRendered is what the
+    // last answered (every one before it rendered silent).
+    uint32_t RunIdleBlocks(const dsp::ModuleProcessContext& inRecord, uint32_t inBlocks,
+                           bool& outRendered)
     {
-        if (!IsIdleAgain(ioContext))
-            return false;
-        PollTuningMaster();
-        outRendered = ProcessBlock(ioContext);
-        dsp::EndModuleBlock(*this);
-        return true;
-    }
-    // Up to inBlocks such blocks at once, when the engine can render them together
-    // (RenderIdleBlocks) and nothing the frame does per block counts them (no meter shown).
-    // Answers how many ran, each rendered silent, as as many RunIdleBlock calls would leave it.
-    uint32_t RunIdleBlocks(dsp::ModuleProcessContext& ioContext, uint32_t inBlocks)
-    {
-        if (inBlocks == 0 || !IsIdleAgain(ioContext) || ShouldMeter(ioContext))
+        if (inBlocks == 0 || !IsIdleAgain(inRecord))
             return 0;
-        const uint32_t ran = RenderIdleBlocks(ioContext, inBlocks);
-        if (ran == 0)
-            return 0;
-        PollTuningMaster();
-        dsp::EndModuleBlock(*this);
-        return ran;
+        dsp::ModuleProcessContext context = inRecord;
+        if (inBlocks > 1 && !ShouldMeter(context))
+        {
+            const uint32_t ran = RenderIdleBlocks(context, inBlocks);
+            if (ran != 0)
+            {
+                PollTuningMaster();
+                dsp::EndModuleBlock(*this);
+                outRendered = true;
+                return ran;
+            }
+            context = inRecord;
+        }
+        uint32_t ran = 0;
+        while (true)
+        {
+            PollTuningMaster();
+            outRendered = ProcessBlock(context);
+            dsp::EndModuleBlock(*this);
+            ++ran;
+            // A block that sounds ends the run too (the next one is no idle block then).
+            if (ran == inBlocks || !LeftNothingOut(inRecord) || !IsIdleAgain(inRecord))
+                return ran;
+            context = inRecord;
+        }
     }
 
     void OnFlush() override {}
@@ -520,6 +532,13 @@ private:
     {
         return mIdleBlock && mIdleRendering && mOutputSilent && !this->IsSetupChanged() &&
                !this->IsAnyOwnParamChanged() && CanRenderIdle(inContext);
+    }
+
+    // The block put no MIDI and no parameter output where the caller picks it up.
+    bool LeftNothingOut(const dsp::ModuleProcessContext& inRecord)
+    {
+        return (inRecord.midiOut == nullptr || inRecord.midiOut->Size() == 0) &&
+               mOutputPackets.PendingParams() == 0;
     }
 
     void PollTuningMaster()

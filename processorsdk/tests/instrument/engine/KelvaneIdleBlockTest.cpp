@@ -247,6 +247,10 @@ TEST(KelvaneIdleBlock, QuietRunsOfBlocksRenderAsBlockByBlock)
           {"KelvaneLfo_SqrSwitch", 1.0f},
           {"VST3_CtrlModWheel", 0.7f}},
          true},
+        // The matrix's generators step block by block, so the engine takes the run so too.
+        {"modulation matrix on",
+         {{"Modulations_Enable", 1.0f}, {"LFOMode", 0.5f}, {"LFO_RateUnSynced", 0.35f}},
+         true},
         // Latched and running with the transport stopped, it sounds throughout.
         {"arpeggiator latched", {{"Arp_OffOn", 1.0f}, {"Arp_Hold", 1.0f}}, false},
     };
