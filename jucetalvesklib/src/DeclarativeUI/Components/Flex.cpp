@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "basictools/exception/CException.h"
@@ -13,6 +14,8 @@
 #include "basictools/xml/xml_tools.h"
 #include "constants/ComponentSignalSlotNames.h"
 #include "constants/EasingNames.h"
+#include "constants/FlexLayoutVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/Utils/Easing.h"
@@ -67,6 +70,33 @@ void EmitSize(Signals& ioOwner, std::string_view inName, int32_t inValue)
         (*boost::any_cast<Signal<void(int)>*>(entry.mValue))(inValue);
 }
 
+template <std::size_t N> using KeywordTable = Constants::FixedMap<std::string_view, int32_t, N>;
+
+// The number inTable gives the keyword inValue of the attribute inName; an unknown keyword
+// stops the build.
+template <std::size_t N>
+int32_t KeywordCode(const KeywordTable<N>& inTable, std::string_view inName,
+                    const std::string& inValue)
+{
+    const int32_t* code = inTable.Find(inValue);
+    if (code == nullptr)
+        THROW_EXCEPTION(inName << ": '" << inValue << "' doesn't exist.");
+    return *code;
+}
+
+// A keyword row reads the element's keyword, inDefault when left out.
+template <std::size_t N>
+MemberRow<Flex, int32_t>::Reading KeywordReading(const KeywordTable<N>& inTable,
+                                                 std::string_view inDefault)
+{
+    return [&inTable, inDefault](const Flex&, const RowSource& inSource,
+                                 const std::string& inName) -> std::optional<int32_t>
+    {
+        return KeywordCode(inTable, inName,
+                           inSource.Text(inName).value_or(std::string(inDefault)));
+    };
+}
+
 bool IsColumn(int32_t inDirection)
 {
     return inDirection == Flex::kColumn || inDirection == Flex::kColumnReverse;
@@ -116,27 +146,14 @@ std::unique_ptr<Flex> Flex::CreateFromXML(const Node* inNode, const std::string&
 void Flex::InitFlexFromXML(const Node* inNode, SShared& ioShared, const Node* inStyleNode,
                            bool inHorizontal)
 {
-    static const std::map<std::string, int32_t> kJustifyNames = {
-        {"flex-start", 0},    {"flex-end", 1},     {"center", 2},
-        {"space-between", 3}, {"space-around", 4}, {"space-evenly", 5}};
-    static const std::map<std::string, int32_t> kAlignContentNames = {
-        {"stretch", 0}, {"flex-start", 1},    {"flex-end", 2},
-        {"center", 3},  {"space-between", 4}, {"space-around", 5}};
-    static const std::map<std::string, int32_t> kAlignItemsNames = {
-        {"stretch", 0}, {"flex-start", 1}, {"flex-end", 2}, {"center", 3}};
-    static const std::map<std::string, int32_t> kWrapNames = {
-        {"no-wrap", 0}, {"wrap", 1}, {"wrapReverse", 2}};
-
-    const auto text = [&](const char* inName, const char* inDefault,
-                          const std::map<std::string, int32_t>& inNames)
+    using namespace FlexLayoutVocabulary;
+    const auto text = [&](std::string_view inName, std::string_view inDefault, const auto& inTable)
     {
         const Attribute* attribute = XMLUtils::FindAttribute(inName, inNode, inStyleNode);
-        const std::string value =
-            attribute != nullptr ? ioShared.ExpandConstants(ValueOf(attribute)) : inDefault;
-        const auto it = inNames.find(value);
-        if (it == inNames.end())
-            THROW_EXCEPTION(inName << ": '" << value << "' doesn't exist.");
-        return it->second;
+        const std::string value = attribute != nullptr
+                                      ? ioShared.ExpandConstants(ValueOf(attribute))
+                                      : std::string(inDefault);
+        return KeywordCode(inTable, inName, value);
     };
     const auto flag = [&](const char* inName, bool& ioValue)
     {
@@ -145,11 +162,11 @@ void Flex::InitFlexFromXML(const Node* inNode, SShared& ioShared, const Node* in
     };
     const ExpressionVariables variables(ioShared.mDoubleConstants);
 
-    mJustify =
-        text(inHorizontal ? "horizontal-align" : "vertical-align", "flex-start", kJustifyNames);
-    mAlignContent = text("align-content", "flex-start", kAlignContentNames);
-    mAlignItems = text("align-items", "stretch", kAlignItemsNames);
-    mWrap = text("wrap", "no-wrap", kWrapNames);
+    // The element spells the main axis's alignment by the flex's own orientation.
+    mJustify = text(inHorizontal ? kHorizontalAlignAttributeName : kVerticalAlignAttributeName,
+                    "flex-start", kFlexJustifyContentTable);
+    mAlignContent = text(kAlignContentAttributeName, "flex-start", kFlexAlignContentTable);
+    ApplyRows(KeywordRows(), RowSource(inNode, ioShared), *this);
     flag("ignore-visible-state", mIgnoreVisibleState);
     flag("ignore-own-visible-state", mIgnoreOwnVisibleState);
     flag("force-scale-resize", mForceScaleResize);
@@ -170,6 +187,20 @@ void Flex::InitFlexFromXML(const Node* inNode, SShared& ioShared, const Node* in
 }
 
 // ---- settings --------------------------------------------------------------------------------
+
+const AttributeRows<Flex>& Flex::KeywordRows()
+{
+    using namespace FlexLayoutVocabulary;
+    static const AttributeRows<Flex> rows = {
+        Row(kAlignItemsAttributeName, &Flex::mAlignItems, 0)
+            .ReadBy(KeywordReading(kFlexAlignItemsTable, "stretch"))
+            .SetBy(&Flex::SetAlignItems),
+        Row(kWrapAttributeName, &Flex::mWrap, 0)
+            .ReadBy(KeywordReading(kFlexWrapTable, "no-wrap"))
+            .SetBy(&Flex::SetWrap),
+    };
+    return rows;
+}
 
 void Flex::DeriveGrowthFlags()
 {
@@ -203,11 +234,14 @@ const AttributesTable& Flex::GetAttributes() const
         AttributesTable t(mDirection == kRow || mDirection == kRowReverse ? "flex-horizontal"
                                                                           : "flex-vertical",
                           SmartComponent::GetAttributes());
-        t.AddAccessorAttribute("direction", &Flex::GetDirection, &Flex::SetDirection, 0);
-        t.AddAccessorAttribute("wrap", &Flex::GetWrap, &Flex::SetWrap, 0);
-        t.AddAccessorAttribute("vertical-align", &Flex::GetAlignContent, &Flex::SetAlignContent, 0);
-        t.AddAccessorAttribute("align-items", &Flex::GetAlignItems, &Flex::SetAlignItems, 0);
-        t.AddAccessorAttribute("horizontal-align", &Flex::GetJustifyContent,
+        using namespace FlexLayoutVocabulary;
+        t.AddAccessorAttribute(std::string(kDirectionAttributeName), &Flex::GetDirection,
+                               &Flex::SetDirection, 0);
+        AddRows(KeywordRows(), t);
+        // In the table the vertical alignment is always the lines' one ("align-content").
+        t.AddAccessorAttribute(std::string(kVerticalAlignAttributeName), &Flex::GetAlignContent,
+                               &Flex::SetAlignContent, 0);
+        t.AddAccessorAttribute(std::string(kHorizontalAlignAttributeName), &Flex::GetJustifyContent,
                                &Flex::SetJustifyContent, 0);
         t.AddAccessorAttribute("ignore-visible-state", &Flex::GetIgnoreVisibleState,
                                &Flex::SetIgnoreVisibleState, false);

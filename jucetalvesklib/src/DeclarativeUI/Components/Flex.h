@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,6 +24,8 @@
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
+template <class T> struct AttributeRow;
+
 // What a flex asks the editor's root view: whether it is changing resolution, during which an
 // adaptive resize happens at once.
 class IFlexRootView
@@ -146,6 +149,8 @@ protected:
     void SetFillHeight(bool inOn) { mFillHeight = inOn; }
 
 private:
+    // The keyword attributes that the element and the table both spell.
+    static const std::vector<AttributeRow<Flex>>& KeywordRows();
     void DeriveGrowthFlags();
     void StartAnimation(int32_t inFrom, int32_t inTo);
     void StopAnimation();

@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "constants/ButtonHighlightVocabulary.h"
+#include "constants/DialogVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -43,7 +44,7 @@ ConfirmationButton::Create(DeclarativeUI::WidgetRequest& ioRequest)
 void ConfirmationButton::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
 {
     ButtonControlled::InitAfterAllGUILoaded(ioShared);
-    mPopup = &ioShared.GetRequiredComponentAs<IMessagePopup>("MessagePopup");
+    mPopup = &ioShared.GetRequiredComponentAs<IMessagePopup>(DialogVocabulary::kMessagePopupName);
 }
 
 void ConfirmationButton::mouseDown(const juce::MouseEvent& inEvent)
