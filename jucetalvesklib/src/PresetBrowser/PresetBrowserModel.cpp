@@ -222,6 +222,18 @@ int32_t PresetBrowserModel::GetStatus(const std::string& inName, std::string& ou
 
 int32_t PresetBrowserModel::ExchangeUpdateStatus(std::string& ioValue, uint64_t& outTimestamp)
 {
+    const std::string value = ioValue;
+    std::string previous;
+    const int32_t result = ExchangeUpdateStatus(
+        [&value](const std::string&, uint64_t) { return value; }, previous, outTimestamp);
+    if (result == kSqliteOk)
+        ioValue = previous;
+    return result;
+}
+
+int32_t PresetBrowserModel::ExchangeUpdateStatus(const UpdateValueFor& inValueFor,
+                                                 std::string& outPrevious, uint64_t& outTimestamp)
+{
     outTimestamp = 0;
     const std::string key(kDBUpdateKey);
     mDatabase.checkpoint(Database::kCheckpointFull);
@@ -236,12 +248,18 @@ int32_t PresetBrowserModel::ExchangeUpdateStatus(std::string& ioValue, uint64_t&
         result = GetStatus(key, previous, outTimestamp);
         if (result != kSqliteOk)
             return result;
-        result = SetStatus(key, ioValue);
-        if (result != kSqliteOk)
-            return result;
+        const std::string value = inValueFor(previous, outTimestamp);
+        const uint64_t now = static_cast<uint64_t>(Now());
+        // Instances started within one second store the same row: nothing to commit or sync.
+        if (value != previous || outTimestamp != now)
+        {
+            result = SetStatus(key, value, now);
+            if (result != kSqliteOk)
+                return result;
+        }
         if (!transaction.Commit())
             return kStatusWriteFailed;
-        ioValue = previous;
+        outPrevious = previous;
     }
     mDatabase.checkpoint(Database::kCheckpointFull);
     return result;
