@@ -5,7 +5,7 @@
 // plug-in's message thread, not the caller's) and in the resident size it added. "first" is the
 // first instance of the process (the description is read and shared tables are built there);
 // "later" one created while four others are alive; BM_LaterInstance repeats a later instance's
-// whole life for a steadier figure. Counters: <instance>_<step>_ms, _cpu_ms and _MiB.
+// whole life for a steadier figure. Counters: <instance>_<step>_ms, _cpu_ms, _MiB and _heap_MiB.
 // KV_BENCH_BUNDLE and KV_BENCH_PROCESSOR name another build's bundle and engine library, so that
 // one binary measures a kept "before" build and the current one in interleaved runs.
 #include "basictools/platform/Platform.h"
@@ -186,6 +186,7 @@ void BM_LaterInstance(benchmark::State& ioState)
         return;
     double cpu = 0.0;
     double mib = 0.0;
+    double heap = 0.0;
     for (auto _ : ioState)
     {
         StepClock clock;
@@ -198,6 +199,7 @@ void BM_LaterInstance(benchmark::State& ioState)
             seconds += step.mSeconds;
             cpu += step.mCpuSeconds;
             mib += step.mMiB;
+            heap += step.mHeapMiB;
         }
         ioState.SetIterationTime(seconds);
         StopInstance(instance, nullptr);
@@ -206,6 +208,7 @@ void BM_LaterInstance(benchmark::State& ioState)
     const double count = static_cast<double>(ioState.iterations());
     ioState.counters["cpu_ms"] = count > 0 ? 1000.0 * cpu / count : 0.0;
     ioState.counters["MiB"] = count > 0 ? mib / count : 0.0;
+    ioState.counters["heap_MiB"] = count > 0 ? heap / count : 0.0;
 }
 BENCHMARK(BM_LaterInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -233,20 +233,26 @@ void PresetBrowserController::Init(bool inBackground)
     PresetBrowserModel& model = *mModel;
     std::string previous = "1";
     uint64_t timestamp = 0;
-    const int32_t result = model.ExchangeUpdateStatus(previous, timestamp);
-    const int64_t now = model.Now();
-    const int64_t age = std::llabs(now - static_cast<int64_t>(timestamp));
-    mWaitingForUpdate = true;
-    const bool recent = timestamp != 0 && age < kRecentSeconds && inBackground;
     bool populate = false;
+    const auto decide = [&](const std::string& inPrevious, uint64_t inTimestamp)
+    {
+        const int64_t age = std::llabs(model.Now() - static_cast<int64_t>(inTimestamp));
+        const bool recent = inTimestamp != 0 && age < kRecentSeconds && inBackground;
+        if (inPrevious.empty())
+            populate = true;
+        else if (inPrevious == "0" && !recent)
+            populate = true;
+        else
+            populate = age > kAbandonedSeconds;
+        // Another instance finished a moment ago: its "0" stays, with this start's time, in
+        // the same write that would otherwise have marked a population of this one's.
+        return !populate && inPrevious == "0" ? std::string("0") : std::string("1");
+    };
+    const int32_t result = model.ExchangeUpdateStatus(decide, previous, timestamp);
     if (result != 0)
         populate = false;
-    else if (previous.empty())
-        populate = true;
-    else if (previous == "0" && !recent)
-        populate = true;
-    else
-        populate = age > kAbandonedSeconds;
+    const int64_t age = std::llabs(model.Now() - static_cast<int64_t>(timestamp));
+    mWaitingForUpdate = true;
     TLOG("init", eLogInfo,
          "Preset database: DBUpdate was \"" << previous << "\" " << age << " s ago (result "
                                             << result
@@ -267,14 +273,10 @@ void PresetBrowserController::Init(bool inBackground)
         }
         return;
     }
-    // Another instance finished a moment ago; this one's exchange wrote "1" over its "0", so
-    // "0" goes back. Only after an exchange of our own: a failed one changed nothing, and a
-    // "0" now would mark another instance's running population done.
+    // Another instance finished a moment ago: nothing runs. Only after an exchange of our own:
+    // a failed one read nothing.
     if (result == 0 && previous == "0")
-    {
-        model.SetStatus(std::string(PresetDatabaseSchema::kDBUpdateKey), "0");
         mPopulating = false;
-    }
     StartStatusTimer(kFirstTickWaitMs);
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
@@ -16,8 +18,6 @@ namespace
 {
 namespace fs = std::filesystem;
 using namespace PresetDatabaseSchema;
-
-constexpr size_t kReservedResults = 10000;
 
 int64_t SystemSeconds()
 {
@@ -73,7 +73,8 @@ void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
         mDatabaseFolder = MakeComparablePath(fs::path(mDatabasePath).parent_path(), true);
     CheckSchema();
     RegisterInstruments(inInstrumentNames);
-    mResults.reserve(kReservedResults);
+    // The result list takes its room from the first query's count (GetPresets), not a fixed
+    // 10000 rows per instance that most instances never list.
 }
 
 void PresetBrowserModel::CheckSchema()
@@ -94,33 +95,71 @@ void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& inN
     if (inNames.empty())
         return;
     TLOG(kDatabaseLogCategory, eLogNotice, "Adding Instruments : ");
-    for (const std::string& name : inNames)
+    // Every instance starts with the same rows: a row already stored as it would be written is
+    // left alone, so a later instance writes nothing and the others go in one transaction.
+    std::map<std::string, std::vector<std::string>> stored;
+    mDatabase.execute("SELECT key_id, name, display_name, version, category_id FROM Instruments",
+                      [&](int inColumns, char** inValues, char**)
+                      {
+                          if (inColumns != 5 || inValues[0] == nullptr)
+                              return 0;
+                          std::vector<std::string>& row = stored[inValues[0]];
+                          for (int i = 1; i < inColumns; ++i)
+                              row.emplace_back(inValues[i] ? inValues[i] : "\x01null");
+                          return 0;
+                      });
+    std::optional<ScopedTransaction> transaction;
+    try
     {
-        int32_t id = GetInstrumentIdFromFullName(name);
-        if (id == 0)
-            id = GetInstrumentIdFromName(name);
-        if (id == 0)
+        for (const std::string& name : inNames)
         {
-            TLOG(kDatabaseLogCategory, eLogNotice,
-                 "No valid instrument id found for instrument: " << name);
-            continue;
+            int32_t id = GetInstrumentIdFromFullName(name);
+            if (id == 0)
+                id = GetInstrumentIdFromName(name);
+            if (id == 0)
+            {
+                TLOG(kDatabaseLogCategory, eLogNotice,
+                     "No valid instrument id found for instrument: " << name);
+                continue;
+            }
+            if (name.empty())
+                THROW_EXCEPTION("ERROR: Instrument name is not defined");
+            const InstrumentCatalogueRow* row = GetCatalogueRow(id);
+            const int32_t version = row ? row->mGeneration : 0;
+            if (version == 0)
+                THROW_EXCEPTION("ERROR: Instrument major version will never be 0");
+            const std::string key = std::to_string(id);
+            const int64_t category = row ? row->mKind : 0;
+            const std::vector<std::string> wanted{name, GetInstrumentName(id),
+                                                  std::to_string(version),
+                                                  std::to_string(category)};
+            const auto found = stored.find(key);
+            if (found == stored.end() || found->second != wanted)
+            {
+                if (!transaction)
+                    transaction.emplace(mDatabase);
+                SqlStatement insert("INSERT OR REPLACE INTO Instruments (key_id, name, "
+                                    "display_name, version, category_id) VALUES (");
+                insert.Bind(int64_t{id}) << ", ";
+                insert.Bind(wanted[0]) << ", ";
+                insert.Bind(wanted[1]) << ", ";
+                insert.Bind(wanted[2]) << ", ";
+                insert.Bind(category) << ")";
+                mDatabase.execute(insert);
+                stored[key] = wanted;
+            }
+            mInstrumentKeys.push_back(key);
         }
-        if (name.empty())
-            THROW_EXCEPTION("ERROR: Instrument name is not defined");
-        const InstrumentCatalogueRow* row = GetCatalogueRow(id);
-        const int32_t version = row ? row->mGeneration : 0;
-        if (version == 0)
-            THROW_EXCEPTION("ERROR: Instrument major version will never be 0");
-        SqlStatement insert("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, "
-                            "version, category_id) VALUES (");
-        insert.Bind(int64_t{id}) << ", ";
-        insert.Bind(name) << ", ";
-        insert.Bind(GetInstrumentName(id)) << ", ";
-        insert.Bind(std::to_string(version)) << ", ";
-        insert.Bind(int64_t{row ? row->mKind : 0}) << ")";
-        mDatabase.execute(insert);
-        mInstrumentKeys.push_back(std::to_string(id));
     }
+    catch (...)
+    {
+        // The rows written before the fault stay, as each stood on its own.
+        if (transaction)
+            transaction->Commit();
+        throw;
+    }
+    if (transaction)
+        transaction->Commit();
     TLOG(kDatabaseLogCategory, eLogNotice, "-> success");
 }
 
@@ -183,6 +222,18 @@ int32_t PresetBrowserModel::GetStatus(const std::string& inName, std::string& ou
 
 int32_t PresetBrowserModel::ExchangeUpdateStatus(std::string& ioValue, uint64_t& outTimestamp)
 {
+    const std::string value = ioValue;
+    std::string previous;
+    const int32_t result = ExchangeUpdateStatus(
+        [&value](const std::string&, uint64_t) { return value; }, previous, outTimestamp);
+    if (result == kSqliteOk)
+        ioValue = previous;
+    return result;
+}
+
+int32_t PresetBrowserModel::ExchangeUpdateStatus(const UpdateValueFor& inValueFor,
+                                                 std::string& outPrevious, uint64_t& outTimestamp)
+{
     outTimestamp = 0;
     const std::string key(kDBUpdateKey);
     mDatabase.checkpoint(Database::kCheckpointFull);
@@ -197,12 +248,18 @@ int32_t PresetBrowserModel::ExchangeUpdateStatus(std::string& ioValue, uint64_t&
         result = GetStatus(key, previous, outTimestamp);
         if (result != kSqliteOk)
             return result;
-        result = SetStatus(key, ioValue);
-        if (result != kSqliteOk)
-            return result;
+        const std::string value = inValueFor(previous, outTimestamp);
+        const uint64_t now = static_cast<uint64_t>(Now());
+        // Instances started within one second store the same row: nothing to commit or sync.
+        if (value != previous || outTimestamp != now)
+        {
+            result = SetStatus(key, value, now);
+            if (result != kSqliteOk)
+                return result;
+        }
         if (!transaction.Commit())
             return kStatusWriteFailed;
-        ioValue = previous;
+        outPrevious = previous;
     }
     mDatabase.checkpoint(Database::kCheckpointFull);
     return result;

@@ -164,6 +164,12 @@ public:
     // none), in one transaction that holds the write lock from the read on. Non-zero, with
     // ioValue unchanged and nothing written, when the exchange did not take place.
     int32_t ExchangeUpdateStatus(std::string& ioValue, uint64_t& outTimestamp);
+    // The same with the value to store chosen from the previous row, read under the lock: a
+    // value and second the row already holds are not written again.
+    using UpdateValueFor =
+        std::function<std::string(const std::string& inPrevious, uint64_t inTimestamp)>;
+    int32_t ExchangeUpdateStatus(const UpdateValueFor& inValueFor, std::string& outPrevious,
+                                 uint64_t& outTimestamp);
 
     // --- Browsing state ----------------------------------------------------------------------
     const std::string& GetSearchText() const { return mSearchText; }

@@ -163,7 +163,8 @@ TEST_F(PresetBrowserInstances, WhoPopulatesDependsOnTheMarkAndItsAge)
             EXPECT_EQ(UpdateRow(controller).first, "0") << c.mName;
             continue;
         }
-        EXPECT_EQ(UpdateRow(controller).first, c.mAfter) << c.mName;
+        EXPECT_EQ(UpdateRow(controller), (std::pair<std::string, uint64_t>{c.mAfter, kStart}))
+            << c.mName;
         // Waiting for another instance: populating as far as this one knows, until "0" shows.
         EXPECT_EQ(controller.IsPopulating(), std::string(c.mAfter) == "1") << c.mName;
         EXPECT_TRUE(controller.IsWaitingForUpdate()) << c.mName;
@@ -317,6 +318,36 @@ TEST_F(PresetBrowserInstances, DestroyingWaitsForThePopulationItStopped)
     TickUntilCollected(*after);
     EXPECT_GT(Count(*after, "Preset_Id"), 0);
     EXPECT_EQ(UpdateRow(*after), (std::pair<std::string, uint64_t>{"0", kStart + 1}));
+}
+
+// A later instance started in the second the last one finished finds the rows it would store
+// and commits nothing at all; one started seconds later stores its start's time as before.
+TEST_F(PresetBrowserInstances, ALaterInstanceOnAnUnchangedFileCommitsNothing)
+{
+    Generate(12);
+    auto first = MakeAt(kStart);
+    first->Init(true);
+    TickUntilCollected(*first);
+    Database& observer = first->GetModel().GetDatabase();
+    const auto commitsSeen = [&] { return QueryRows(observer, "PRAGMA data_version").at(0).at(0); };
+    const std::string statusQuery = "SELECT name, value, timestamp FROM Status ORDER BY name";
+    const Rows status = QueryRows(observer, statusQuery);
+    const std::string before = commitsSeen();
+
+    auto later = MakeAt(kStart);
+    later->Init(true);
+    EXPECT_FALSE(later->HasPopulationTask());
+    EXPECT_FALSE(later->IsPopulating());
+    later.reset();
+    EXPECT_EQ(commitsSeen(), before);
+    EXPECT_EQ(QueryRows(observer, statusQuery), status);
+    EXPECT_EQ(UpdateRow(*first), (std::pair<std::string, uint64_t>{"0", kStart}));
+
+    auto next = MakeAt(kStart + 3);
+    next->Init(true);
+    EXPECT_FALSE(next->HasPopulationTask());
+    EXPECT_NE(commitsSeen(), before);
+    EXPECT_EQ(UpdateRow(*first), (std::pair<std::string, uint64_t>{"0", kStart + 3}));
 }
 
 TEST_F(PresetBrowserInstances, OnFirstShowRunsOnce)

@@ -63,6 +63,33 @@ TEST_F(PresetBrowserModelTest, RegistersOnlyTheCatalogueInstruments)
     EXPECT_TRUE(quiet.Matching("Adding Instruments").empty());
 }
 
+// A later instance on the same file finds its rows stored and commits nothing; a row that
+// differs from what the instance would write is written again.
+TEST_F(PresetBrowserModelTest, ALaterInstanceWritesOnlyInstrumentRowsThatDiffer)
+{
+    const std::string rowsQuery = "SELECT * FROM Instruments ORDER BY key_id";
+    const auto commitsSeen = [this]
+    { return QueryRows(Db(), "PRAGMA data_version").at(0).at(0); };
+    const Rows first = QueryRows(Db(), rowsQuery);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0][0], "68");
+    EXPECT_EQ(first[0][1], "Kelvane V");
+    EXPECT_EQ(first[0][3], "1");
+    const std::string before = commitsSeen();
+    {
+        PresetBrowserModel later(mPath, {"Kelvane V"}, ::Talvesk::Test::SystemSqliteApi());
+        EXPECT_EQ(later.GetInstrumentKeys(), (std::vector<std::string>{"68"}));
+    }
+    EXPECT_EQ(commitsSeen(), before);
+    EXPECT_EQ(QueryRows(Db(), rowsQuery), first);
+
+    Db().execute("UPDATE Instruments SET display_name = 'Old', version = '0' WHERE key_id = 68");
+    const std::string changed = commitsSeen();
+    PresetBrowserModel again(mPath, {"Kelvane V"}, ::Talvesk::Test::SystemSqliteApi());
+    EXPECT_NE(commitsSeen(), changed);
+    EXPECT_EQ(QueryRows(Db(), rowsQuery), first);
+}
+
 TEST_F(PresetBrowserModelTest, StatusRowsAndTheirExchange)
 {
     std::string value = "x";

@@ -361,6 +361,74 @@ TEST(ModuleParamTest, AChangeToOneRecordLeavesTheOthersAsTheyWere)
     }
 }
 
+// Records configured one after the other, each differing from the one before in a single part
+// of its definition (as a cloner's voices are configured in turn), each take their own.
+TEST(ModuleParamTest, RecordsConfiguredInTurnTakeTheirOwnDefinition)
+{
+    struct Definition
+    {
+        const char* name;
+        uint32_t count; // 0: a continuous record
+        int32_t kind;
+        float min;
+        float max;
+        float shapeA;
+        float shapeB;
+        bool invert;
+    };
+    const Definition base{"Freq", 0, 4, 20.0f, 20000.0f, 5.0f, 0.5f, false};
+    const Definition variants[] = {
+        {"Gain", 0, 4, 20.0f, 20000.0f, 5.0f, 0.5f, false},
+        {"Freq", 0, 1, 20.0f, 20000.0f, 5.0f, 0.5f, false},
+        {"Freq", 0, 4, 30.0f, 20000.0f, 5.0f, 0.5f, false},
+        {"Freq", 0, 4, 20.0f, 10000.0f, 5.0f, 0.5f, false},
+        {"Freq", 0, 4, 20.0f, 20000.0f, 3.0f, 0.5f, false},
+        {"Freq", 0, 4, 20.0f, 20000.0f, 5.0f, 0.25f, false},
+        {"Freq", 0, 4, 20.0f, 20000.0f, 5.0f, 0.5f, true},
+        {"Freq", 5, 4, 20.0f, 20000.0f, 5.0f, 0.5f, false},
+    };
+    const auto make = [](const Definition& inDefinition)
+    {
+        return inDefinition.count != 0 ? ModuleParam(inDefinition.name, inDefinition.count, 0.0f, 1.0f)
+                                       : ModuleParam(inDefinition.name);
+    };
+    const auto configure = [](ModuleParam& ioParam, const Definition& inDefinition)
+    {
+        ioParam.Configure(inDefinition.kind, inDefinition.min, inDefinition.max,
+                          inDefinition.shapeA, inDefinition.shapeB, inDefinition.invert);
+    };
+    for (const Definition& variant : variants)
+    {
+        // Its own record, configured after an unrelated one.
+        ModuleParam other = make({"Other", 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, false});
+        ModuleParam alone = make(variant);
+        configure(other, {"Other", 0, 1, 0.0f, 1.0f, 0.0f, 0.5f, false});
+        configure(alone, variant);
+        // Then three built first and configured in turn.
+        ModuleParam before = make(base);
+        ModuleParam after = make(variant);
+        ModuleParam back = make(base);
+        configure(before, base);
+        configure(after, variant);
+        configure(back, base);
+        for (const auto& [param, expected] :
+             {std::pair{&after, &alone}, std::pair{&back, &before}})
+        {
+            SCOPED_TRACE(testing::Message() << variant.name << " kind " << variant.kind << " min "
+                                            << variant.min << " count " << variant.count);
+            EXPECT_EQ(param->GetName(), expected->GetName());
+            EXPECT_EQ(param->GetMin(), expected->GetMin());
+            EXPECT_EQ(param->GetMax(), expected->GetMax());
+            EXPECT_EQ(param->GetValueCount(), expected->GetValueCount());
+            EXPECT_EQ(param->GetMapping().IsInverted(), expected->GetMapping().IsInverted());
+            for (const float position : {0.0f, 0.3f, 0.7f, 1.0f})
+                EXPECT_EQ(param->NormalizedToPlain(position), expected->NormalizedToPlain(position));
+        }
+        EXPECT_EQ(after.GetName(), variant.name);
+        EXPECT_EQ(after.GetValueCount(), variant.count != 0 ? 5.0f : 2.0f);
+    }
+}
+
 // Discrete records built alike share their range too: a change to one record reaches only
 // that record, and it keeps what the change does not name (a new curve or mapping keeps the
 // value count and step, a new name keeps everything else).

@@ -33,14 +33,11 @@ VstParam* HostParamList::At(int32_t inIndex) const
     return mList[static_cast<size_t>(inIndex)].get();
 }
 
-VstParam* HostParamList::Find(uint32_t inId) const
+VstParam* HostParamList::FindWithOthers(uint32_t inId) const
 {
-    if (!mOtherIds.empty())
-    {
-        const auto found = mOtherIds.find(inId);
-        if (found != mOtherIds.end())
-            return mList[found->second].get();
-    }
+    const auto found = mOtherIds.find(inId);
+    if (found != mOtherIds.end())
+        return mList[found->second].get();
     if (inId < mList.size() && mList[inId]->GetId() == inId)
         return mList[inId].get();
     return nullptr;

@@ -23,10 +23,20 @@ public:
     int32_t Count() const { return static_cast<int32_t>(mList.size()); }
     // Null outside the list. No reference is taken.
     VstParam* At(int32_t inIndex) const;
-    VstParam* Find(uint32_t inId) const;
+    VstParam* Find(uint32_t inId) const
+    {
+        // Inline for the common list: every id at its own index, looked up thousands of times
+        // while an instance starts.
+        if (mOtherIds.empty())
+            return inId < mList.size() && mList[inId]->GetId() == inId ? mList[inId].get()
+                                                                      : nullptr;
+        return FindWithOthers(inId);
+    }
     void Swap(HostParamList& ioOther) noexcept;
 
 private:
+    VstParam* FindWithOthers(uint32_t inId) const;
+
     std::vector<Steinberg::IPtr<VstParam>> mList;
     std::unordered_map<uint32_t, size_t> mOtherIds;
 };

@@ -142,7 +142,12 @@ int DetectHostType(std::string_view inHostPath)
     return kHostKindUnknown;
 }
 
-int GetHostType() { return DetectHostType(GetHostFullPath()); }
+// The executable never changes under a process, so later instances take the first one's answer.
+int GetHostType()
+{
+    static const int kind = DetectHostType(GetHostFullPath());
+    return kind;
+}
 
 int GetHostFamily(int inHostKind)
 {

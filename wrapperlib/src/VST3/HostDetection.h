@@ -12,7 +12,7 @@ constexpr int kHostKindUnknown = 0;
 
 // The host kind (0 to 47) for a host executable's full path; 0 when nothing matches.
 int DetectHostType(std::string_view inHostPath);
-// DetectHostType of the running executable.
+// DetectHostType of the running executable, worked out once per process.
 int GetHostType();
 // The family code (0 to 11) that behaviours specific to a host family look at.
 int GetHostFamily(int inHostKind);
