@@ -19,6 +19,8 @@ namespace
 namespace fs = std::filesystem;
 using namespace PresetDatabaseSchema;
 
+constexpr size_t kReservedResults = 10000;
+
 int64_t SystemSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -73,8 +75,7 @@ void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
         mDatabaseFolder = MakeComparablePath(fs::path(mDatabasePath).parent_path(), true);
     CheckSchema();
     RegisterInstruments(inInstrumentNames);
-    // The result list takes its room from the first query's count (GetPresets), not a fixed
-    // 10000 rows per instance that most instances never list.
+    mResults.reserve(kReservedResults);
 }
 
 void PresetBrowserModel::CheckSchema()
