@@ -95,18 +95,9 @@ TEST_F(AdsrEnvelopeRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
 
 TEST_F(AdsrEnvelopeRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : AdsrRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildEnvelopes(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const auto* envelope = dynamic_cast<const Widgets::ADSREnvelope*>(rig.Find(title));
-            ASSERT_NE(envelope, nullptr) << title;
-            RoundTrip::ExpectRead(*envelope, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead<Widgets::ADSREnvelope>(
+        AdsrRows(), [](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildEnvelopes(ioRig, inWritten); });
 }
 
 TEST_F(AdsrEnvelopeRoundTripTest, EachSetterStoresWhatTheGetterReads)

@@ -136,18 +136,9 @@ TEST_F(ButtonRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
 
 TEST_F(ButtonRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : ButtonRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(Build(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const auto* button = dynamic_cast<const Button*>(rig.Find(title));
-            ASSERT_NE(button, nullptr) << title;
-            RoundTrip::ExpectRead(*button, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead<Button>(
+        ButtonRows(), [this](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return Build(ioRig, inWritten); });
 }
 
 // The switch outside the table: each part read when written, and a part whose gate is closed

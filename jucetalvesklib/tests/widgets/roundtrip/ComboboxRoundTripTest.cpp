@@ -81,18 +81,7 @@ TEST_F(ComboboxRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
 
 TEST_F(ComboboxRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : ComboboxRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildComboboxes(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const auto* box = dynamic_cast<const Combobox*>(rig.Find(title));
-            ASSERT_NE(box, nullptr) << title;
-            RoundTrip::ExpectRead(*box, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead<Combobox>(ComboboxRows(), BuildComboboxes);
 }
 
 // A setter stores what the getter then reads.

@@ -53,29 +53,12 @@ protected:
 
 TEST_F(CurveSlopeSliderRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : CurveSlopeRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildCurveSlopes(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* slider = rig.Find(title);
-            ASSERT_NE(slider, nullptr) << title;
-            EXPECT_EQ(slider->GetAttributes().GetClassName(), "curveslopeslider");
-            RoundTrip::ExpectRead(*slider, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(CurveSlopeRows(), BuildCurveSlopes, "curveslopeslider");
 }
 
 TEST_F(CurveSlopeSliderRoundTripTest, EachSetterStoresWhatTheGetterReads)
 {
-    DeclarativeUI::UIBuilderRig rig;
-    ASSERT_TRUE(BuildCurveSlopes(rig, "")) << rig.mBuilder->GetLastError();
-    DeclarativeUI::SmartComponent* slider = rig.Find("L");
-    ASSERT_NE(slider, nullptr);
-    for (const Row& row : CurveSlopeRows())
-        RoundTrip::ExpectSetterStores(*slider, row);
+    RoundTrip::ExpectSetterStores(CurveSlopeRows(), BuildCurveSlopes);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

@@ -48,21 +48,14 @@ protected:
 
 TEST_F(FlexRoundTripTest, EachKeywordWrittenReadsBackAsItsNumberAndLeftOutHasItsDefault)
 {
-    for (const Row& row : FlexRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildFlexes(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
+    // Each setter is tried on the plain flex of the row's own build.
+    RoundTrip::ExpectRowsRead(
+        FlexRows(), BuildFlexes, {},
+        [](DeclarativeUI::SmartComponent& ioFlex, const Row& inRow, bool inWritten)
         {
-            const DeclarativeUI::SmartComponent* flex = rig.Find(title);
-            ASSERT_NE(flex, nullptr) << title;
-            RoundTrip::ExpectRead(*flex, row, std::string(title) == "W");
-        }
-        DeclarativeUI::SmartComponent* plain = rig.Find("L");
-        ASSERT_NE(plain, nullptr);
-        RoundTrip::ExpectSetterStores(*plain, row);
-    }
+            if (!inWritten)
+                RoundTrip::ExpectSetterStores(ioFlex, inRow);
+        });
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

@@ -93,29 +93,20 @@ protected:
 
 TEST_F(ImageSliderRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : ImageSliderRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildImageSliders(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* slider = rig.Find(title);
-            ASSERT_NE(slider, nullptr) << title;
-            EXPECT_EQ(slider->GetAttributes().GetClassName(), "imageslider");
-            RoundTrip::ExpectRead(*slider, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(
+        ImageSliderRows(),
+        [this](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildImageSliders(ioRig, inWritten); },
+        "imageslider");
 }
 
 TEST_F(ImageSliderRoundTripTest, EachSetterStoresWhatTheGetterReads)
 {
-    DeclarativeUI::UIBuilderRig rig;
-    ASSERT_TRUE(BuildImageSliders(rig, R"(image="%KNOB%")")) << rig.mBuilder->GetLastError();
-    DeclarativeUI::SmartComponent* slider = rig.Find("L");
-    ASSERT_NE(slider, nullptr);
-    for (const Row& row : ImageSliderRows())
-        RoundTrip::ExpectSetterStores(*slider, row);
+    RoundTrip::ExpectSetterStores(
+        ImageSliderRows(),
+        [this](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildImageSliders(ioRig, inWritten); },
+        R"(image="%KNOB%")");
 }
 
 TEST_F(ImageSliderRoundTripTest, RefusedDescriptionsSayWhatIsWrong)

@@ -53,18 +53,7 @@ TEST_F(IncrementButtonRoundTripTest, StepAndWrapWrittenReadBackAndLeftOutAreOneA
         {"wrap", R"(wrap="0")", AttributeValue(false), AttributeValue(true)},
         {"wrap", R"(wrap="1")", AttributeValue(true), AttributeValue(true)},
     };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(Build(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* button = rig.Find(title);
-            ASSERT_NE(button, nullptr) << title;
-            RoundTrip::ExpectRead(*button, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(rows, Build);
 }
 
 TEST_F(IncrementButtonRoundTripTest, ATableWriteOfTheStepIsKeptModuloTheCount)

@@ -76,19 +76,11 @@ protected:
 
 TEST_F(JoystickRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : JoystickRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildJoysticks(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const auto* joystick = dynamic_cast<const Widgets::Joystick*>(rig.Find(title));
-            ASSERT_NE(joystick, nullptr) << title;
-            EXPECT_EQ(joystick->GetAttributes().GetClassName(), "joystick");
-            RoundTrip::ExpectRead(*joystick, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead<Widgets::Joystick>(
+        JoystickRows(),
+        [](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildJoysticks(ioRig, inWritten); },
+        "joystick");
 }
 
 // The frame shown from the start is that of the turned plane: at X 0.9, Y 0.5 on a 3 x 3 grid

@@ -4,11 +4,15 @@
 // leaves it out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::RoundTrip
 {
@@ -69,5 +73,50 @@ inline void ExpectSetterStores(DeclarativeUI::AttributesHolder& ioWidget, const 
     ASSERT_NE(descriptor, nullptr) << inRow.mName;
     descriptor->setter(ioWidget, inRow.mRead);
     EXPECT_EQ(Text(descriptor->getter(ioWidget)), Text(inRow.mRead)) << inRow.mName << " set";
+}
+
+// Builds a written element "W" beside a plain "L" of one family, inWritten on "W" only.
+using BuildPair = std::function<bool(DeclarativeUI::UIBuilderRig&, const std::string& inWritten)>;
+
+// Each row, on a fresh build, read on "W" as written and on "L" as left out. Both must be built as
+// Widget, and of inClassName where one is given; inCheck then sees each with its row and whether
+// it is the written one.
+template <class Widget = DeclarativeUI::SmartComponent>
+void ExpectRowsRead(
+    std::span<const Row> inRows, const BuildPair& inBuild, const std::string& inClassName = {},
+    const std::type_identity_t<std::function<void(Widget&, const Row&, bool inWritten)>>& inCheck =
+        {})
+{
+    for (const Row& row : inRows)
+    {
+        SCOPED_TRACE(row.mWritten);
+        DeclarativeUI::UIBuilderRig rig;
+        ASSERT_TRUE(inBuild(rig, row.mWritten)) << rig.mBuilder->GetLastError();
+        for (const char* title : {"W", "L"})
+        {
+            Widget* widget = dynamic_cast<Widget*>(rig.Find(title));
+            ASSERT_NE(widget, nullptr) << title;
+            if (!inClassName.empty())
+            {
+                EXPECT_EQ(widget->GetAttributes().GetClassName(), inClassName) << title;
+            }
+            const bool written = std::string(title) == "W";
+            ExpectRead(*widget, row, written);
+            if (inCheck)
+                inCheck(*widget, row, written);
+        }
+    }
+}
+
+// Each row's written value set through the table on the "L" of one build reads back.
+inline void ExpectSetterStores(std::span<const Row> inRows, const BuildPair& inBuild,
+                               const std::string& inWritten = {})
+{
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(inBuild(rig, inWritten)) << rig.mBuilder->GetLastError();
+    DeclarativeUI::SmartComponent* widget = rig.Find("L");
+    ASSERT_NE(widget, nullptr);
+    for (const Row& row : inRows)
+        ExpectSetterStores(*widget, row);
 }
 } // namespace Talvesk::JuceTalveskLib::RoundTrip

@@ -86,18 +86,9 @@ TEST_F(SampleMarkerRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
 
 TEST_F(SampleMarkerRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : SampleMarkerRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildMarkers(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const auto* marker = dynamic_cast<const Widgets::SampleMarker*>(rig.Find(title));
-            ASSERT_NE(marker, nullptr) << title;
-            RoundTrip::ExpectRead(*marker, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead<Widgets::SampleMarker>(
+        SampleMarkerRows(), [](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildMarkers(ioRig, inWritten); });
 }
 
 // The two marker colours set at run time also colour their pair of markers.

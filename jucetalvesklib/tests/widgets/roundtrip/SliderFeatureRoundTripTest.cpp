@@ -268,6 +268,13 @@ protected:
             R"(title="L" x="0" y="30" w="60" h="20")" + tail)));
     }
 
+    // The bars of inFeature, which must outlive the builder.
+    static RoundTrip::BuildPair BuildFeature(const FeatureEntryRows& inFeature)
+    {
+        return [&inFeature](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildBars(ioRig, inFeature, inWritten); };
+    }
+
     const juce::ScopedJuceInitialiser_GUI mJuce;
     const DeclarativeUI::ScopedCreatorTables mTables{
         DeclarativeUI::ScopedCreatorTables::kBuiltInOnly};
@@ -276,18 +283,10 @@ protected:
 TEST_F(SliderFeatureRoundTripTest, EachEntryWrittenReadsBackAndLeftOutHasItsDefault)
 {
     for (const FeatureEntryRows& feature : FeatureEntries())
-        for (const Row& row : feature.mRows)
-        {
-            SCOPED_TRACE(std::string(feature.mType) + " " + row.mWritten);
-            DeclarativeUI::UIBuilderRig rig;
-            ASSERT_TRUE(BuildBars(rig, feature, row.mWritten)) << rig.mBuilder->GetLastError();
-            for (const char* title : {"W", "L"})
-            {
-                const DeclarativeUI::SmartComponent* bar = rig.Find(title);
-                ASSERT_NE(bar, nullptr) << title;
-                RoundTrip::ExpectRead(*bar, row, std::string(title) == "W");
-            }
-        }
+    {
+        SCOPED_TRACE(feature.mType);
+        RoundTrip::ExpectRowsRead(feature.mRows, BuildFeature(feature));
+    }
 }
 
 TEST_F(SliderFeatureRoundTripTest, EachSetterStoresWhatTheGetterReads)
@@ -295,12 +294,7 @@ TEST_F(SliderFeatureRoundTripTest, EachSetterStoresWhatTheGetterReads)
     for (const FeatureEntryRows& feature : FeatureEntries())
     {
         SCOPED_TRACE(feature.mType);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildBars(rig, feature, "")) << rig.mBuilder->GetLastError();
-        DeclarativeUI::SmartComponent* bar = rig.Find("L");
-        ASSERT_NE(bar, nullptr);
-        for (const Row& row : feature.mRows)
-            RoundTrip::ExpectSetterStores(*bar, row);
+        RoundTrip::ExpectSetterStores(feature.mRows, BuildFeature(feature));
     }
     // The modifier mask also takes the text the element would hold.
     DeclarativeUI::UIBuilderRig rig;

@@ -92,18 +92,12 @@ protected:
 TEST_F(SliderRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
     for (const char* view : kViews)
-        for (const Row& row : SliderRows())
-        {
-            SCOPED_TRACE(std::string(view) + " " + row.mWritten);
-            DeclarativeUI::UIBuilderRig rig;
-            ASSERT_TRUE(BuildSliders(rig, view, row.mWritten)) << rig.mBuilder->GetLastError();
-            for (const char* title : {"W", "L"})
-            {
-                const DeclarativeUI::SmartComponent* slider = rig.Find(title);
-                ASSERT_NE(slider, nullptr) << title;
-                RoundTrip::ExpectRead(*slider, row, std::string(title) == "W");
-            }
-        }
+    {
+        SCOPED_TRACE(view);
+        RoundTrip::ExpectRowsRead(
+            SliderRows(), [view](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+            { return BuildSliders(ioRig, view, inWritten); });
+    }
 }
 
 TEST_F(SliderRoundTripTest, APredefinedStyleGivesWhatTheElementLeavesOut)

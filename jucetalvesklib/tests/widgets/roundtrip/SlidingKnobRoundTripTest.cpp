@@ -58,29 +58,12 @@ protected:
 
 TEST_F(SlidingKnobRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : SlidingKnobRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildSlidingKnobs(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* knob = rig.Find(title);
-            ASSERT_NE(knob, nullptr) << title;
-            EXPECT_EQ(knob->GetAttributes().GetClassName(), "slidingknob");
-            RoundTrip::ExpectRead(*knob, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(SlidingKnobRows(), BuildSlidingKnobs, "slidingknob");
 }
 
 TEST_F(SlidingKnobRoundTripTest, EachSetterStoresWhatTheGetterReads)
 {
-    DeclarativeUI::UIBuilderRig rig;
-    ASSERT_TRUE(BuildSlidingKnobs(rig, "")) << rig.mBuilder->GetLastError();
-    DeclarativeUI::SmartComponent* knob = rig.Find("L");
-    ASSERT_NE(knob, nullptr);
-    for (const Row& row : SlidingKnobRows())
-        RoundTrip::ExpectSetterStores(*knob, row);
+    RoundTrip::ExpectSetterStores(SlidingKnobRows(), BuildSlidingKnobs);
 }
 
 TEST_F(SlidingKnobRoundTripTest, RefusedDescriptionsSayWhatIsWrong)

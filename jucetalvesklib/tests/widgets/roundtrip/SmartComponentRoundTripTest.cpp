@@ -69,18 +69,7 @@ protected:
 
 TEST_F(SmartComponentRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : SmartComponentRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildComponents(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const SmartComponent* component = rig.Find(title);
-            ASSERT_NE(component, nullptr) << title;
-            RoundTrip::ExpectRead(*component, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(SmartComponentRows(), BuildComponents);
 }
 
 TEST_F(SmartComponentRoundTripTest, EachSetterStoresWhatTheGetterReads)

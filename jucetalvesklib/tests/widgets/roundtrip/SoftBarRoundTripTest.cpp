@@ -124,29 +124,13 @@ TEST_F(SoftBarRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
 
 TEST_F(SoftBarRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : SoftBarRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildBars(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* bar = rig.Find(title);
-            ASSERT_NE(bar, nullptr) << title;
-            RoundTrip::ExpectRead(*bar, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(SoftBarRows(), BuildBars);
 }
 
 // On a built bar left plain, each written value set through the table reads back.
 TEST_F(SoftBarRoundTripTest, EachSetterStoresWhatTheGetterReads)
 {
-    DeclarativeUI::UIBuilderRig rig;
-    ASSERT_TRUE(BuildBars(rig, "")) << rig.mBuilder->GetLastError();
-    DeclarativeUI::SmartComponent* widget = rig.Find("L");
-    ASSERT_NE(widget, nullptr);
-    for (const Row& row : SoftBarRows())
-        RoundTrip::ExpectSetterStores(*widget, row);
+    RoundTrip::ExpectSetterStores(SoftBarRows(), BuildBars);
 }
 
 TEST_F(SoftBarRoundTripTest, RefusedDescriptionsSayWhatIsWrong)

@@ -92,29 +92,18 @@ protected:
 
 TEST_F(SoftImageKnobRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : SoftImageKnobRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildImageKnobs(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* knob = rig.Find(title);
-            ASSERT_NE(knob, nullptr) << title;
-            EXPECT_EQ(knob->GetAttributes().GetClassName(), "softimageknob");
-            RoundTrip::ExpectRead(*knob, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(
+        SoftImageKnobRows(),
+        [this](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildImageKnobs(ioRig, inWritten); },
+        "softimageknob");
 }
 
 TEST_F(SoftImageKnobRoundTripTest, EachSetterStoresWhatTheGetterReads)
 {
-    DeclarativeUI::UIBuilderRig rig;
-    ASSERT_TRUE(BuildImageKnobs(rig, "")) << rig.mBuilder->GetLastError();
-    DeclarativeUI::SmartComponent* knob = rig.Find("L");
-    ASSERT_NE(knob, nullptr);
-    for (const Row& row : SoftImageKnobRows())
-        RoundTrip::ExpectSetterStores(*knob, row);
+    RoundTrip::ExpectSetterStores(SoftImageKnobRows(), [this](DeclarativeUI::UIBuilderRig& ioRig,
+                                                              const std::string& inWritten)
+                                  { return BuildImageKnobs(ioRig, inWritten); });
 }
 
 TEST_F(SoftImageKnobRoundTripTest, RefusedDescriptionsSayWhatIsWrong)

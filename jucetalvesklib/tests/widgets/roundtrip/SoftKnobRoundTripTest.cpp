@@ -230,28 +230,12 @@ TEST_F(SoftKnobRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
 
 TEST_F(SoftKnobRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : SoftKnobRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildKnobs(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* knob = rig.Find(title);
-            ASSERT_NE(knob, nullptr) << title;
-            RoundTrip::ExpectRead(*knob, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(SoftKnobRows(), BuildKnobs);
 }
 // On a built knob left plain, each written value set through the table reads back.
 TEST_F(SoftKnobRoundTripTest, EachSetterStoresWhatTheGetterReads)
 {
-    DeclarativeUI::UIBuilderRig rig;
-    ASSERT_TRUE(BuildKnobs(rig, "")) << rig.mBuilder->GetLastError();
-    DeclarativeUI::SmartComponent* widget = rig.Find("L");
-    ASSERT_NE(widget, nullptr);
-    for (const Row& row : SoftKnobRows())
-        RoundTrip::ExpectSetterStores(*widget, row);
+    RoundTrip::ExpectSetterStores(SoftKnobRows(), BuildKnobs);
 }
 
 TEST_F(SoftKnobRoundTripTest, RefusedDescriptionsSayWhatIsWrong)

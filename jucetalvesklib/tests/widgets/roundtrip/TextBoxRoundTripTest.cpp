@@ -62,24 +62,16 @@ protected:
 TEST_P(TextBoxRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
     const std::string element = GetParam();
-    for (const Row& row : TextBoxRows())
+    SCOPED_TRACE(element);
+    const auto build = [&element](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
     {
-        SCOPED_TRACE(element + " " + row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
         const std::string written =
-            "<" + element + R"( title="W" x="0" y="0" w="100" h="20" )" + row.mWritten + "/>";
+            "<" + element + R"( title="W" x="0" y="0" w="100" h="20" )" + inWritten + "/>";
         const std::string leftOut = "<" + element + R"( title="L" x="0" y="30" w="100" h="20"/>)";
-        ASSERT_TRUE(
-            rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(written + leftOut))))
-            << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const auto* box = dynamic_cast<const TextBox*>(rig.Find(title));
-            ASSERT_NE(box, nullptr) << title;
-            EXPECT_EQ(box->GetAttributes().GetClassName(), element);
-            RoundTrip::ExpectRead(*box, row, std::string(title) == "W");
-        }
-    }
+        return ioRig.BuildText(
+            DeclarativeUI::Description(DeclarativeUI::Components(written + leftOut)));
+    };
+    RoundTrip::ExpectRowsRead<TextBox>(TextBoxRows(), build, element);
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, TextBoxRoundTripTest, ::testing::Values("textbox", "codebox"));
@@ -89,27 +81,22 @@ TEST(TextBoxControlledRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOu
 {
     const DeclarativeUI::ScopedCreatorTables tables{DeclarativeUI::ScopedCreatorTables::kBuiltInOnly};
     RegisterTextBoxWidgets();
-    for (const char* element : {"textbox", "textbox-controlled"})
-        for (const Row& row : TextBoxRows())
+    for (const std::string element : {"textbox", "textbox-controlled"})
+    {
+        SCOPED_TRACE(element);
+        const auto build =
+            [&element](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
         {
-            SCOPED_TRACE(std::string(element) + " " + row.mWritten);
-            DeclarativeUI::UIBuilderRig rig;
-            rig.mGenerator.mParams[1] = {"Route A", {"Off", "Out A", "Out B"}, 0, 0.0f};
+            ioRig.mGenerator.mParams[1] = {"Route A", {"Off", "Out A", "Out B"}, 0, 0.0f};
             const std::string bound = R"( param="Route A" data-type="dec" x="0" w="100" h="20" )";
             const std::string written =
-                "<" + std::string(element) + R"( title="W" y="0")" + bound + row.mWritten + "/>";
-            const std::string leftOut = "<" + std::string(element) + R"( title="L" y="30")" + bound + "/>";
-            ASSERT_TRUE(rig.BuildText(
-                DeclarativeUI::Description(DeclarativeUI::Components(written + leftOut))))
-                << rig.mBuilder->GetLastError();
-            for (const char* title : {"W", "L"})
-            {
-                const auto* box = dynamic_cast<const TextBoxControlled*>(rig.Find(title));
-                ASSERT_NE(box, nullptr) << title;
-                EXPECT_EQ(box->GetAttributes().GetClassName(), "textboxcontrolled");
-                RoundTrip::ExpectRead(*box, row, std::string(title) == "W");
-            }
-        }
+                "<" + element + R"( title="W" y="0")" + bound + inWritten + "/>";
+            const std::string leftOut = "<" + element + R"( title="L" y="30")" + bound + "/>";
+            return ioRig.BuildText(
+                DeclarativeUI::Description(DeclarativeUI::Components(written + leftOut)));
+        };
+        RoundTrip::ExpectRowsRead<TextBoxControlled>(TextBoxRows(), build, "textboxcontrolled");
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

@@ -75,19 +75,7 @@ protected:
 
 TEST_F(TextSliderRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : TextSliderRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildTextSliders(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const DeclarativeUI::SmartComponent* slider = rig.Find(title);
-            ASSERT_NE(slider, nullptr) << title;
-            EXPECT_EQ(slider->GetAttributes().GetClassName(), "textslider");
-            RoundTrip::ExpectRead(*slider, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead(TextSliderRows(), BuildTextSliders, "textslider");
 }
 
 TEST_F(TextSliderRoundTripTest, EachSetterStoresWhatTheGetterReadsAndRefusesWhatDoesNotFit)

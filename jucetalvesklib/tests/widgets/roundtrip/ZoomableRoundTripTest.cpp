@@ -86,18 +86,9 @@ TEST_F(ZoomableRoundTripTest, TheTableHoldsTheAttributesARunningGuiReaches)
 
 TEST_F(ZoomableRoundTripTest, EachTableAttributeWrittenReadsBackAndLeftOutHasItsDefault)
 {
-    for (const Row& row : ZoomableRows())
-    {
-        SCOPED_TRACE(row.mWritten);
-        DeclarativeUI::UIBuilderRig rig;
-        ASSERT_TRUE(BuildZoomables(rig, row.mWritten)) << rig.mBuilder->GetLastError();
-        for (const char* title : {"W", "L"})
-        {
-            const auto* zoomable = dynamic_cast<const Widgets::ZoomableComponent*>(rig.Find(title));
-            ASSERT_NE(zoomable, nullptr) << title;
-            RoundTrip::ExpectRead(*zoomable, row, std::string(title) == "W");
-        }
-    }
+    RoundTrip::ExpectRowsRead<Widgets::ZoomableComponent>(
+        ZoomableRows(), [](DeclarativeUI::UIBuilderRig& ioRig, const std::string& inWritten)
+        { return BuildZoomables(ioRig, inWritten); });
 }
 
 // Colours go to both bars; the getter reads the vertical one.
