@@ -121,6 +121,20 @@ public:
         NotifyParameterChanged(inIndex, normalized);
         return true;
     }
+    // A read-back the block computed. With nobody observing, a write of what the record holds
+    // (as above) changes nothing but carries a raised flag on, so it stays inline and skips the
+    // setter; a class deriving from this one that adds to SetParamValue does not see it.
+    void WriteReadBack(uint32_t inIndex, float inValue)
+    {
+        ReadBack* const known = FindReadBack(inIndex);
+        if (known != nullptr && !HasObservers() && known->Holds(mParams[inIndex], inValue))
+        {
+            if (mChanged[inIndex] != 0)
+                mAnyChanged = true;
+            return;
+        }
+        SetParamValue(inIndex, inValue);
+    }
 
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
     {
@@ -192,7 +206,7 @@ public:
             if (out != nullptr)
                 out[i] = mCurrentValue;
         }
-        SetParamValue(eParamGateOut, (IsOneShotFinished() || cycleStarted) ? 0.0f : 1.0f);
+        WriteReadBack(eParamGateOut, (IsOneShotFinished() || cycleStarted) ? 0.0f : 1.0f);
         UpdateOutputValue();
         return true;
     }
@@ -200,7 +214,7 @@ public:
     // "OutputValue" = the current value limited to -1..1.
     void UpdateOutputValue()
     {
-        SetParamValue(eParamOutputValue, std::clamp(mCurrentValue, -1.0f, 1.0f));
+        WriteReadBack(eParamOutputValue, std::clamp(mCurrentValue, -1.0f, 1.0f));
     }
 
     Helper& GetHelper() { return mHelper; }
