@@ -206,8 +206,8 @@ public:
             position = width > 0.0f ? std::clamp((x - x0) / width, 0.0f, 1.0f) : 1.0f;
             next = std::clamp<uint32_t>(i, 1u, std::max<uint32_t>(last, 1u));
         }
-        WriteFeedback(P + eFeedbackPositionInSegment, position);
-        WriteFeedback(P + eFeedbackNextPoint, static_cast<float>(next));
+        WriteFeedback<P + eFeedbackPositionInSegment>(position);
+        WriteFeedback<P + eFeedbackNextPoint>(static_cast<float>(next));
         return Shape(value);
     }
 
@@ -284,12 +284,12 @@ private:
     ModuleParam& Param(uint32_t inOffset) { return mOwner->GetParam(P + inOffset); }
     // An owner with a read-back path of its own (one that skips writes changing nothing) takes
     // the segment feedback through it.
-    void WriteFeedback(uint32_t inIndex, float inValue)
+    template <uint32_t Index> void WriteFeedback(float inValue)
     {
-        if constexpr (requires(Owner& ioOwner) { ioOwner.WriteReadBack(0u, 0.0f); })
-            mOwner->WriteReadBack(inIndex, inValue);
+        if constexpr (requires(Owner& ioOwner) { ioOwner.template WriteReadBack<Index>(0.0f); })
+            mOwner->template WriteReadBack<Index>(inValue);
         else
-            mOwner->SetParamValue(inIndex, inValue);
+            mOwner->SetParamValue(Index, inValue);
     }
     float PX(uint32_t inPoint) { return Param(ePointX + inPoint).GetPlainValue(); }
     float PY(uint32_t inPoint) { return Param(ePointY + inPoint).GetPlainValue(); }
