@@ -584,7 +584,8 @@ TEST(GeneratorsEnvelopeReadBack, MovingPositionsArePublishedSteadyOnesAreNotRewr
         void OnParameterChanged(uint32_t /*inIndex*/, float /*inNormalized*/) override { ++count; }
         int count = 0;
     };
-    const auto steadyBlocks = [&](const char* inWhat) {
+    const auto steadyBlocks = [&](const char* inWhat)
+    {
         host.Run(envelope, host.BlocksFor(0.05));
         envelope.readBackWrites = 0;
         host.Run(envelope, 20);

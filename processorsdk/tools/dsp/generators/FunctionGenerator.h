@@ -128,7 +128,8 @@ public:
     {
         constexpr int32_t kSlot = ReadBackSlot(Index);
         static_assert(kSlot >= 0, "not a read-back");
-        if (!HasObservers() && mReadBacks[static_cast<size_t>(kSlot)].Holds(mParams[Index], inValue))
+        const ReadBack& known = mReadBacks[static_cast<size_t>(kSlot)];
+        if (!HasObservers() && known.Holds(mParams[Index], inValue))
         {
             if (mChanged[Index] != 0)
                 mAnyChanged = true;

@@ -286,7 +286,7 @@ private:
     // the segment feedback through it.
     template <uint32_t Index> void WriteFeedback(float inValue)
     {
-        if constexpr (requires(Owner& ioOwner) { ioOwner.template WriteReadBack<Index>(0.0f); })
+        if constexpr (requires(Owner & ioOwner) { ioOwner.template WriteReadBack<Index>(0.0f); })
             mOwner->template WriteReadBack<Index>(inValue);
         else
             mOwner->SetParamValue(Index, inValue);
