@@ -535,6 +535,87 @@ TEST_F(GeneratorsEnvelope, LoopOnTheShiftedLastPointKeepsRunning)
     EXPECT_NEAR(host.Output(0).back(), 0.2f, 1e-4);
 }
 
+// Counts the read-back writes that reach the setter (the ones that change a record).
+class CountingEnvelope : public Envelope
+{
+public:
+    bool SetParamValue(uint32_t inIndex, float inValue) override
+    {
+        if (inIndex == kPosition || inIndex == kNextPoint || inIndex == Generator::eParamGateOut ||
+            inIndex == Generator::eParamOutputValue)
+            ++readBackWrites;
+        return Envelope::SetParamValue(inIndex, inValue);
+    }
+    static constexpr uint32_t kPosition = P + Generator::Helper::eFeedbackPositionInSegment;
+    static constexpr uint32_t kNextPoint = P + Generator::Helper::eFeedbackNextPoint;
+    int readBackWrites = 0;
+};
+
+// The display reads the segment position after every block: a moving envelope publishes each
+// new position, a held or finished one writes nothing, and an observer still hears every write.
+TEST(GeneratorsEnvelopeReadBack, MovingPositionsArePublishedSteadyOnesAreNotRewritten)
+{
+    CountingEnvelope envelope;
+    GeneratorHost host{kRate, kBlock, 2, 1};
+    SetFreeRate(envelope, 0, 1.0f);
+    SetPoints(envelope, {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.4f, 0.5f}, {1.0f, 0.0f}});
+    envelope.SetParamValue(Envelope::eParamSustainPoint, 3.0f);
+    host.Initialize(envelope);
+    envelope.SetParamNormalized(IGenerator::eParamGateIn, 1.0f);
+    host.RunBlock(envelope);
+
+    // Attack, 0 to 0.2 s: the position in the first segment rises block by block.
+    float last = envelope.GetParam(CountingEnvelope::kPosition).GetPlainValue();
+    for (int b = 0; b < 100; ++b)
+    {
+        envelope.readBackWrites = 0;
+        host.RunBlock(envelope);
+        const float position = envelope.GetParam(CountingEnvelope::kPosition).GetPlainValue();
+        ASSERT_GT(position, last) << "block " << b;
+        ASSERT_GT(envelope.readBackWrites, 0) << "block " << b;
+        EXPECT_FLOAT_EQ(envelope.GetParamNormalized(CountingEnvelope::kPosition),
+                        envelope.GetParam(CountingEnvelope::kPosition).GetNormalized());
+        last = position;
+    }
+    EXPECT_NEAR(last, 101.0f * static_cast<float>(kBlock) / (0.2f * kRate), 0.01f);
+
+    struct Heard : Observer<IGenerator>
+    {
+        void OnParameterChanged(uint32_t /*inIndex*/, float /*inNormalized*/) override { ++count; }
+        int count = 0;
+    };
+    const auto steadyBlocks = [&](const char* inWhat)
+    {
+        host.Run(envelope, host.BlocksFor(0.05));
+        envelope.readBackWrites = 0;
+        host.Run(envelope, 20);
+        EXPECT_EQ(envelope.readBackWrites, 0) << inWhat;
+        Heard heard;
+        envelope.AddObserver(heard);
+        host.RunBlock(envelope);
+        EXPECT_GE(heard.count, 4) << inWhat; // gate, output, position, next point
+        envelope.RemoveObserver(heard);
+    };
+
+    // Held on the sustain point (the third, 0.5) from 0.4 s.
+    host.Run(envelope, host.BlocksFor(0.3));
+    steadyBlocks("sustain");
+    EXPECT_EQ(envelope.GetParam(Generator::eParamGateOut).GetPlainValue(), 1.0f);
+    EXPECT_FLOAT_EQ(envelope.GetParam(Generator::eParamOutputValue).GetPlainValue(), 0.5f);
+    EXPECT_EQ(envelope.GetParam(CountingEnvelope::kPosition).GetPlainValue(), 0.0f);
+    EXPECT_EQ(envelope.GetParam(CountingEnvelope::kNextPoint).GetPlainValue(), 2.0f);
+
+    // Released: down to 0 over 0.55 s, then finished.
+    envelope.SetParamNormalized(IGenerator::eParamGateIn, 0.0f);
+    envelope.readBackWrites = 0;
+    host.Run(envelope, 4);
+    EXPECT_GT(envelope.readBackWrites, 0);
+    host.Run(envelope, host.BlocksFor(0.6));
+    steadyBlocks("finished");
+    EXPECT_EQ(envelope.GetParam(Generator::eParamGateOut).GetPlainValue(), 0.0f);
+    EXPECT_EQ(envelope.GetParam(Generator::eParamOutputValue).GetPlainValue(), 0.0f);
+}
+
 TEST(GeneratorsFunctionAllocation, BlocksAllocateNothing)
 {
     if (!Talvesk::Test::AllocationCountingAvailable())

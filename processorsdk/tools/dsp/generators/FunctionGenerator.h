@@ -121,6 +121,22 @@ public:
         NotifyParameterChanged(inIndex, normalized);
         return true;
     }
+    // A read-back the block computed. With nobody observing, a write of what the record holds
+    // (as above) changes nothing but carries a raised flag on, so it stays inline and skips the
+    // setter; a class deriving from this one that adds to SetParamValue does not see it.
+    template <uint32_t Index> void WriteReadBack(float inValue)
+    {
+        constexpr int32_t kSlot = ReadBackSlot(Index);
+        static_assert(kSlot >= 0, "not a read-back");
+        const ReadBack& known = mReadBacks[static_cast<size_t>(kSlot)];
+        if (!HasObservers() && known.Holds(mParams[Index], inValue))
+        {
+            if (mChanged[Index] != 0)
+                mAnyChanged = true;
+            return;
+        }
+        SetParamValue(Index, inValue);
+    }
 
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
     {
@@ -192,7 +208,7 @@ public:
             if (out != nullptr)
                 out[i] = mCurrentValue;
         }
-        SetParamValue(eParamGateOut, (IsOneShotFinished() || cycleStarted) ? 0.0f : 1.0f);
+        WriteReadBack<eParamGateOut>((IsOneShotFinished() || cycleStarted) ? 0.0f : 1.0f);
         UpdateOutputValue();
         return true;
     }
@@ -200,7 +216,7 @@ public:
     // "OutputValue" = the current value limited to -1..1.
     void UpdateOutputValue()
     {
-        SetParamValue(eParamOutputValue, std::clamp(mCurrentValue, -1.0f, 1.0f));
+        WriteReadBack<eParamOutputValue>(std::clamp(mCurrentValue, -1.0f, 1.0f));
     }
 
     Helper& GetHelper() { return mHelper; }
@@ -314,21 +330,26 @@ private:
             normalized = std::bit_cast<uint32_t>(inParam.GetStoredNormalized());
         }
     };
-    ReadBack* FindReadBack(uint32_t inIndex)
+    static constexpr int32_t ReadBackSlot(uint32_t inIndex)
     {
         switch (inIndex)
         {
         case eParamGateOut:
-            return &mReadBacks[0];
+            return 0;
         case eParamOutputValue:
-            return &mReadBacks[1];
+            return 1;
         case FeedbackNextPointIndex():
-            return &mReadBacks[2];
+            return 2;
         case FeedbackPositionIndex():
-            return &mReadBacks[3];
+            return 3;
         default:
-            return nullptr;
+            return -1;
         }
+    }
+    ReadBack* FindReadBack(uint32_t inIndex)
+    {
+        const int32_t slot = ReadBackSlot(inIndex);
+        return slot >= 0 ? &mReadBacks[static_cast<size_t>(slot)] : nullptr;
     }
     std::array<ReadBack, 4> mReadBacks{};
 };

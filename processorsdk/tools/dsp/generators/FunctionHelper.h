@@ -206,8 +206,8 @@ public:
             position = width > 0.0f ? std::clamp((x - x0) / width, 0.0f, 1.0f) : 1.0f;
             next = std::clamp<uint32_t>(i, 1u, std::max<uint32_t>(last, 1u));
         }
-        mOwner->SetParamValue(P + eFeedbackPositionInSegment, position);
-        mOwner->SetParamValue(P + eFeedbackNextPoint, static_cast<float>(next));
+        WriteFeedback<P + eFeedbackPositionInSegment>(position);
+        WriteFeedback<P + eFeedbackNextPoint>(static_cast<float>(next));
         return Shape(value);
     }
 
@@ -282,6 +282,15 @@ public:
 
 private:
     ModuleParam& Param(uint32_t inOffset) { return mOwner->GetParam(P + inOffset); }
+    // An owner with a read-back path of its own (one that skips writes changing nothing) takes
+    // the segment feedback through it.
+    template <uint32_t Index> void WriteFeedback(float inValue)
+    {
+        if constexpr (requires(Owner & ioOwner) { ioOwner.template WriteReadBack<Index>(0.0f); })
+            mOwner->template WriteReadBack<Index>(inValue);
+        else
+            mOwner->SetParamValue(Index, inValue);
+    }
     float PX(uint32_t inPoint) { return Param(ePointX + inPoint).GetPlainValue(); }
     float PY(uint32_t inPoint) { return Param(ePointY + inPoint).GetPlainValue(); }
 

@@ -208,8 +208,8 @@ public:
             if (holding || mWrapPending)
             {
                 target = helper.PointOutputValue(q);
-                this->SetParamValue(FeedbackNextPoint(), static_cast<float>(q));
-                this->SetParamValue(FeedbackPosition(), 0.0f);
+                this->template WriteReadBack<FeedbackNextPoint()>(static_cast<float>(q));
+                this->template WriteReadBack<FeedbackPosition()>(0.0f);
                 if (!mWrapPending)
                     t = g;
             }
@@ -230,7 +230,7 @@ public:
                 out[i] = this->mCurrentValue;
             mLastPhase = t;
         }
-        this->SetParamValue(Base::eParamGateOut, this->mStopped ? 0.0f : 1.0f);
+        this->template WriteReadBack<Base::eParamGateOut>(this->mStopped ? 0.0f : 1.0f);
         this->UpdateOutputValue();
         if (phaseKept)
             this->SetCurrentPhase(mLastPhase);
