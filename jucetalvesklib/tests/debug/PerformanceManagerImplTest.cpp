@@ -223,6 +223,14 @@ TEST(PerformanceManagerImplTest, TheAudioWindowHoldsAboutOneSecondOfBlocks)
     for (int i = 0; i < 130; ++i)
         blocks.push_back(Block(static_cast<float>(i), 480, 48000.0f));
     PushBlocks(filled, blocks, 100);
+    // The window is full before the worker has drained the last of the pushes.
+    ASSERT_TRUE(Eventually(
+        [&]
+        {
+            AudioProcessingStats last;
+            filled.CopyLatestAudioProcessingStats(&last, 1);
+            return last.mTotalMs == 129.0f;
+        }));
     AudioProcessingStats latest[3];
     EXPECT_EQ(filled.CopyLatestAudioProcessingStats(latest, 3), 100u);
     EXPECT_EQ(latest[0].mTotalMs, 127.0f);
