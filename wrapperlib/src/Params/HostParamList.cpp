@@ -38,9 +38,7 @@ VstParam* HostParamList::FindWithOthers(uint32_t inId) const
     const auto found = mOtherIds.find(inId);
     if (found != mOtherIds.end())
         return mList[found->second].get();
-    if (inId < mList.size() && mList[inId]->GetId() == inId)
-        return mList[inId].get();
-    return nullptr;
+    return AtOwnIndex(inId);
 }
 
 void HostParamList::Swap(HostParamList& ioOther) noexcept

@@ -27,14 +27,15 @@ public:
     {
         // Inline for the common list: every id at its own index, looked up thousands of times
         // while an instance starts.
-        if (mOtherIds.empty())
-            return inId < mList.size() && mList[inId]->GetId() == inId ? mList[inId].get()
-                                                                      : nullptr;
-        return FindWithOthers(inId);
+        return mOtherIds.empty() ? AtOwnIndex(inId) : FindWithOthers(inId);
     }
     void Swap(HostParamList& ioOther) noexcept;
 
 private:
+    VstParam* AtOwnIndex(uint32_t inId) const
+    {
+        return inId < mList.size() && mList[inId]->GetId() == inId ? mList[inId].get() : nullptr;
+    }
     VstParam* FindWithOthers(uint32_t inId) const;
 
     std::vector<Steinberg::IPtr<VstParam>> mList;

@@ -13,12 +13,15 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-bool QueryTree(Display* inDisplay, Window inWindow, Window& outRoot, Window& outParent)
+bool QueryTree(Display* inDisplay, Window inWindow, Window& outRoot, Window& outParent,
+               std::vector<Window>* outChildren = nullptr)
 {
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(inDisplay, inWindow, &outRoot, &outParent, &children, &count) == 0)
         return false;
+    if (outChildren != nullptr && children != nullptr)
+        outChildren->assign(children, children + count);
     if (children != nullptr)
         XFree(children);
     return true;
@@ -28,14 +31,9 @@ std::vector<Window> Children(Display* inDisplay, Window inWindow)
 {
     Window root = 0;
     Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(inDisplay, inWindow, &root, &parent, &children, &count) == 0)
-        return {};
-    std::vector<Window> result(children, children + count);
-    if (children != nullptr)
-        XFree(children);
-    return result;
+    std::vector<Window> children;
+    QueryTree(inDisplay, inWindow, root, parent, &children);
+    return children;
 }
 
 bool HasHiddenState(Display* inDisplay, Window inWindow)
