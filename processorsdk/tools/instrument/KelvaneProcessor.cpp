@@ -5,10 +5,10 @@
 #include "processorsdk/tools/dsp/tables/EnvelopeTimeCurves.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 #include "processorsdk/tools/engine/TableDisperser.h"
+#include "processorsdk/tools/instrument/StartPhases.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <limits>
 #include <memory>
 #include <string>
@@ -51,69 +51,7 @@ MakeDispersionEntries(std::span<const KelvaneDispersionTable> inTables)
     return entries;
 }
 
-using VoicePhases = std::array<std::array<float, 2>, KelvaneProcessor::kVoices>;
-
-// How far the low harmonics of every unison stack (voices 0 to U - 1, U from 2 to 8, as a fresh
-// engine stacks them) started at inPhases lie from the power they have on average once the
-// detune has moved the phases apart (the incoherent sum, U per oscillator): the sum of squared
-// log ratios, the fundamental weighted most. Every term adds to the sum, so the count stops as
-// soon as it reaches inBound (the best candidate so far): such a candidate cannot win.
-double StackDeviation(const VoicePhases& inPhases, double inBound)
-{
-    constexpr double kTwoPi = 6.283185307179586;
-    double deviation = 0.0;
-    for (uint32_t harmonic = 1; harmonic <= 8; ++harmonic)
-    {
-        const double weight = 1.0 / (harmonic * harmonic);
-        std::complex<double> sums[3] = {}; // oscillator 1, oscillator 2, both at one pitch
-        for (uint32_t v = 0; v < 8; ++v)
-        {
-            for (uint32_t o = 0; o < 2; ++o)
-            {
-                const std::complex<double> phasor =
-                    std::polar(1.0, kTwoPi * harmonic * static_cast<double>(inPhases[v][o]));
-                sums[o] += phasor;
-                sums[2] += phasor;
-            }
-            if (v == 0)
-                continue;
-            const double stack = v + 1.0;
-            for (uint32_t k = 0; k < 3; ++k)
-            {
-                const double expected = k == 2 ? 2.0 * stack : stack;
-                const double logRatio = std::log((std::norm(sums[k]) + 1e-3) / expected);
-                deviation += weight * logRatio * logRatio;
-            }
-            if (deviation >= inBound)
-                return deviation;
-        }
-    }
-    return deviation;
-}
-
-// Start phases of the sixteen voices' oscillators from the engine's random source: of 256 draws,
-// the one whose unison stacks start nearest their average level (about 1 ms, at construction). A
-// single draw can start a stack 6 dB off (harmonics summing by chance more or less in phase for the
-// first beats).
-VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom)
-{
-    VoicePhases best{};
-    double bestDeviation = std::numeric_limits<double>::infinity();
-    for (int candidate = 0; candidate < 256; ++candidate)
-    {
-        VoicePhases phases;
-        for (auto& voice : phases)
-            for (float& phase : voice)
-                phase = static_cast<float>(ioRandom.NextBits() >> 8) * 0x1p-24f;
-        const double deviation = StackDeviation(phases, bestDeviation);
-        if (deviation < bestDeviation)
-        {
-            bestDeviation = deviation;
-            best = phases;
-        }
-    }
-    return best;
-}
+static_assert(kStartPhaseVoices == KelvaneProcessor::kVoices);
 
 MappingTools::ValueMapping MatrixAmountMapping()
 {
