@@ -538,8 +538,10 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
     {
         mOwedBlocks.fetch_add(inBlocks, std::memory_order_relaxed);
         LeaveOwedResults(ioBlock);
+        mOwedLast.store(true, std::memory_order_relaxed);
         return inBlocks;
     }
+    mOwedLast.store(false, std::memory_order_relaxed);
     SettleOwedBlocks();
     const TalveskProcessData received = ioBlock;
     const uint32_t ran = mV9->ProcessQuietBlocks(&ioBlock, inBlocks);
@@ -560,6 +562,17 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
         std::copy_n(ioBlock.midiOutputSlots, ioBlock.numMidiOutputSlots, mOwedSlots.begin());
     }
     return ran;
+}
+
+// The record is the one the last call owed on, untouched since: only the debt's room and a
+// settle in between (which stops the owing) are left to check.
+[[gnu::hot]] bool PlugInHandler::OweQuietEngineBlocksAgain(uint32_t inBlocks)
+{
+    if (!mOwedLast.load(std::memory_order_relaxed) || !mCanOwe.load(std::memory_order_relaxed) ||
+        inBlocks > kMaxOwedBlocks - mOwedBlocks.load(std::memory_order_relaxed))
+        return false;
+    mOwedBlocks.fetch_add(inBlocks, std::memory_order_relaxed);
+    return true;
 }
 
 [[gnu::hot]] bool PlugInHandler::OwesRun(const TalveskProcessData& inBlock, uint32_t inBlocks) const

@@ -200,6 +200,7 @@ private:
     float ReadParameterValue(uint32_t inId) override;
     bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override;
     uint32_t RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock, uint32_t inBlocks) override;
+    bool OweQuietEngineBlocksAgain(uint32_t inBlocks) override;
     // The engine's output parameter packets of its last block into the record, ids offset.
     void TakeOutputParameters(ProcessDataWithBuffers& ioBlock);
     bool CallEngineProcess(Processor::TalveskProcessData& ioBlock);
@@ -236,6 +237,8 @@ private:
     // (which hold the slot, not each other): the two words themselves are atomic.
     std::atomic<bool> mCanOwe{false};
     std::atomic<uint32_t> mOwedBlocks{0};
+    // The last RunQuietEngineBlocks call owed its blocks rather than running them.
+    std::atomic<bool> mOwedLast{false};
     Processor::TalveskProcessData mOwedRecord;
     Processor::TalveskProcessData mOwedResults;
     std::array<Processor::MidiOutputSlot, ProcessDataWithBuffers::kMaxSlotMidiOutputs>

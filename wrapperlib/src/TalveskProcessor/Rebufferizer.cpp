@@ -151,6 +151,7 @@ void Rebufferizer::Reset()
     mBlockPlaying = false;
     mResetMarker = true;
     mPendingSilent = true;
+    mSteadyQuiet = false;
 }
 
 void Rebufferizer::SetBlockSize(uint32_t inBlockSize)
@@ -160,15 +161,20 @@ void Rebufferizer::SetBlockSize(uint32_t inBlockSize)
     mBlockTempo = 0.0f;
     mBlockPosition = 0.0f;
     mBlockPlaying = false;
+    mSteadyQuiet = false;
 }
 
 void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
 {
     mFixedHostBlockSize = inSize;
+    mSteadyQuiet = false;
 }
 
 [[gnu::hot]] bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
 {
+    if (mSteadyQuiet && RunSteadyQuietCall(ioHost, inEngine))
+        return true;
+    mSteadyQuiet = false;
     mHostSilent = false;
     if (!AcceptHostBlock(ioHost))
         return false;
@@ -505,6 +511,60 @@ inline bool Rebufferizer::StartsQuiet(const TalveskProcessData& inHost,
         mFill = static_cast<uint32_t>(rest);
     }
     ioProgress = {length, 0, rest > 0 ? rest : inBlock.engineLength};
+    // Several whole engine blocks and a transport standing still: the next call on this layout
+    // writes the records as this one left them.
+    mSteadyQuiet = quiet > 1 && !inBlock.shortBlocks;
+    mSteadyFrames = static_cast<uint32_t>(length);
+}
+
+// RunQuietCall for a block on the layout of the last one, when that one ended such a call:
+// CopyHostLayoutToRecords, the block transport and the engine record's set-up would write what
+// the records hold, the history is empty, and the engine owes the blocks on the record it owed
+// the last ones on. Only the fill, the counters and the host's zeros move.
+[[gnu::hot]] inline bool Rebufferizer::RunSteadyQuietCall(TalveskProcessData& ioHost,
+                                                          IEngine& inEngine)
+{
+    const uint32_t version = mInfo.mInterfaceVersion;
+    const auto same = [](const TransportInfo& inA, const TransportInfo& inB)
+    {
+        return inA.offline == inB.offline && inA.sampleRate == inB.sampleRate &&
+               inA.tempo == inB.tempo && inA.playing == inB.playing;
+    };
+    const uint32_t auxInputs =
+        version >= 4 ? std::min(mInfo.mNumAuxInputChannels, ioHost.numAuxInputs) : 0;
+    const uint32_t slots =
+        version >= 6 ? std::min(ioHost.numMidiOutputSlots,
+                                std::min(mInfo.mNumMidiOutputSlots,
+                                         ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+                     : 0;
+    if (ioHost.numFrames != mSteadyFrames || ioHost.numInputs != 0 || auxInputs != 0 ||
+        ioHost.numFeedbackBuffers != 0 || ioHost.numOutputs != mBlock.numOutputs ||
+        slots != mBlock.numMidiOutputSlots || ioHost.numMidiPackets != 0 ||
+        ioHost.numParamPackets != 0 ||
+        !same(ioHost.transportV1, mBlock.transportV1) ||
+        (version >= 3 &&
+         (!same(ioHost.transport, mBlock.transport) || ioHost.songPosition != mBlock.songPosition)))
+        return false;
+    const int64_t engineLength = mInfo.mBlockSize;
+    const int64_t length = ioHost.numFrames;
+    const int64_t missing = engineLength - static_cast<int64_t>(mFill);
+    if (length < missing + engineLength)
+        return false;
+    const auto quiet = static_cast<uint32_t>(1 + (length - missing) / engineLength);
+    if (!inEngine.OweQuietEngineBlocksAgain(quiet))
+        return false;
+    // What RunQuietCall's walk leaves: the floor as its first step moves it, the counters past
+    // the blocks, the rest of the host block filling the next engine block.
+    mHostSilent = true;
+    const uint32_t counter = mBlockCounter;
+    if (mHistoryFloor < counter && counter > 2 && mHistoryFloor < counter - 2)
+        mHistoryFloor = counter - 2;
+    mEngineBlocksThisHostBlock = quiet;
+    mBlockCounter += quiet;
+    ZeroHostOutputs(ioHost, 0, length);
+    mFill = static_cast<uint32_t>(length - missing - static_cast<int64_t>(quiet - 1) * engineLength);
+    DropExpiredHistory();
+    return true;
 }
 
 // The engine block just run is silent and holds no packets: moving it to the pending output

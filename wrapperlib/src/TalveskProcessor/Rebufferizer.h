@@ -49,6 +49,10 @@ public:
         {
             return 0;
         }
+        // Takes inBlocks more quiet engine blocks on the record the last RunQuietEngineBlocks
+        // call owed them on (the record left as it was since), as that call would owe them
+        // again; false leaves them to RunQuietEngineBlocks.
+        virtual bool OweQuietEngineBlocksAgain(uint32_t /*inBlocks*/) { return false; }
         virtual ~IEngine() = default;
     };
 
@@ -75,17 +79,29 @@ public:
     void SetBlockSize(uint32_t inBlockSize);
     void SetFixedHostBlockSize(std::optional<uint32_t> inSize);
     const std::optional<uint32_t>& GetFixedHostBlockSize() const { return mFixedHostBlockSize; }
-    void SetFill(uint32_t inFill) { mFill = inFill; }
+    void SetFill(uint32_t inFill)
+    {
+        mFill = inFill;
+        mSteadyQuiet = false;
+    }
     // Quiet host blocks hand their whole engine blocks to the engine in one call (the default);
     // off, every engine block runs by itself, with the same samples and state. Kept for
     // comparing the two.
-    void SetQuietBlocks(bool inOn) { mQuietBlocks = inOn; }
+    void SetQuietBlocks(bool inOn)
+    {
+        mQuietBlocks = inOn;
+        mSteadyQuiet = false;
+    }
     // A host block that starts quiet (the pending output silent and without packets, no input,
     // no MIDI, no parameter change, no history, the transport standing at the block's tempo)
     // is walked in one step: zeros for the host, the engine's blocks in one call, the counters
     // where the piece-by-piece walk leaves them (the default). Off, every host block takes the
     // walk. Kept for comparing the two.
-    void SetQuietCalls(bool inOn) { mQuietCalls = inOn; }
+    void SetQuietCalls(bool inOn)
+    {
+        mQuietCalls = inOn;
+        mSteadyQuiet = false;
+    }
 
     // One host block. False, with nothing touched, when the host's channels do not match the
     // set-up or the block is longer than kMaxHostBlock (see LogDeferredReports).
@@ -171,6 +187,11 @@ private:
     inline void RunQuietCall(Processor::TalveskProcessData& ioHost, const HostBlock& inBlock,
                              Progress& ioProgress, IEngine& inEngine);
     inline bool EngineBlockLeftNothing() const;
+    // A quiet call on the host layout of the last one, which ended a quiet call whose engine
+    // blocks were all owed: the records already hold what the walk would write, so only the
+    // counters move and the host gets its zeros. False, with nothing touched, when the block
+    // is not such a one.
+    inline bool RunSteadyQuietCall(Processor::TalveskProcessData& ioHost, IEngine& inEngine);
     static void ZeroHostOutputs(Processor::TalveskProcessData& ioHost, int64_t inStart,
                                 int64_t inCount);
     inline void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
@@ -224,6 +245,10 @@ private:
     bool mShortBlocks = false; // the current host block is shorter than the engine block
     bool mQuietBlocks = true;
     bool mQuietCalls = true;
+    // The last block ended a quiet call of whole engine blocks (see RunSteadyQuietCall), on a
+    // host block of mSteadyFrames samples.
+    bool mSteadyQuiet = false;
+    uint32_t mSteadyFrames = 0;
 
     DeferredReport mInputCountReport;
     DeferredReport mOutputCountReport;

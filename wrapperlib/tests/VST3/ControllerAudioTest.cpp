@@ -997,6 +997,10 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
             static_cast<double>(state.mSlotLoading[0]),
             static_cast<double>(manager.mActiveSlotLocks[0].load()),
             static_cast<double>(handler.GetRebufferizer().GetEngineBlocksThisHostBlock()),
+            static_cast<double>(handler.GetRebufferizer().GetFill()),
+            static_cast<double>(handler.GetRebufferizer().GetBlockCounter()),
+            static_cast<double>(handler.GetRebufferizer().GetHistoryFloor()),
+            static_cast<double>(handler.GetRebufferizer().IsHostBlockSilent()),
             static_cast<double>(rig.mAudio.GetProcessDataManager()->GetHeldNoteCount(0)),
             static_cast<double>(gain)};
         // The load report's value is a time: only its place is compared.
