@@ -638,11 +638,12 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         else
         {
             mVoiceSmoothersA[v].ProcessSweep(left, n);
-            // A mono chorus reads only the left sweeps.
+            // A mono chorus reads only the left sweeps: the right ones only move on, with the
+            // pole's power at the block's end kept between blocks.
             if (mChannelCount == 2)
                 mVoiceSmoothersB[v].ProcessSweep(right, n);
             else
-                mVoiceSmoothersB[v].Advance(right, n);
+                mVoiceSmoothersB[v].AdvanceSweep(right, n);
         }
     }
 
