@@ -771,17 +771,25 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                     ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
                                     start == 0, allpassState, run, lowPassState, highPassState,
                                     mWide);
+                    // The piece's reads are done: where its writes do not wrap, the line's
+                    // input goes straight into the line (a fully written one), with no copy.
+                    const bool inPlace =
+                        line.GetWritePosition() + static_cast<int32_t>(count) <= line.GetSize();
+                    float* lineInput = inPlace ? line.WritableRun() : pieceReads;
                     uint32_t i = mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, pieceDry,
                                                             pieceWet, pieceFeedback, invVoices,
-                                                            wetNorm, pieceSum, pieceReads, count)
+                                                            wetNorm, pieceSum, lineInput, count)
                                        : 0;
                     i = choruslanes::VoiceMix<simd::F4>(pieceOut, pieceX, pieceD, pieceDry,
-                                                        pieceWet, pieceFeedback, invVoices,
-                                                        wetNorm, pieceSum, pieceReads, i, count);
+                                                        pieceWet, pieceFeedback, invVoices, wetNorm,
+                                                        pieceSum, lineInput, i, count);
                     choruslanes::VoiceMix<float>(pieceOut, pieceX, pieceD, pieceDry, pieceWet,
                                                  pieceFeedback, invVoices, wetNorm, pieceSum,
-                                                 pieceReads, i, count);
-                    line.WriteRun(pieceReads, count);
+                                                 lineInput, i, count);
+                    if (inPlace)
+                        line.CommitWritten(count);
+                    else
+                        line.WriteRun(pieceReads, count);
                 }
                 line.SetAllpassState(allpassState);
             }
