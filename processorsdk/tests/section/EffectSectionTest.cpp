@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -333,6 +334,68 @@ TEST_F(SectionRouting, ParallelRoutingAveragesTheThreeSlots)
             (input.right[i] * g + wet.right[i] + input.right[i] * g) * 0.33333334f / g;
     }
     ExpectNear(Render(*section, input, 8), expected, 1e-5);
+}
+
+// The engine may hand the section its input buffers as its outputs: in place, both routings
+// give the bits of separate buffers, at unity input gain and at another (in parallel the first
+// slot writes the outputs before the others read the input).
+TEST_F(SectionRouting, InPlaceBlocksGiveTheBitsOfSeparateBuffers)
+{
+    const Stereo input = Noise(40, 23);
+    for (const float routing : {0.0f, 1.0f})
+        for (const float gainDb : {0.0f, -12.0f})
+        {
+            std::vector<Stereo> renders;
+            for (const bool inPlace : {false, true})
+            {
+                auto tested = std::make_unique<Section>();
+                tested->SetParamNormalized(Section::kEnable, 1.0f);
+                tested->SetParamValue(Section::kRouting, routing);
+                tested->SetParamValue(Section::kInGainCompensated, gainDb);
+                const float times[] = {7.0f, 3.0f, 11.0f};
+                for (uint32_t s = 0; s < 3; ++s)
+                {
+                    tested->SetParamValue(SlotId(s, FXVariant::kModuleTypeId),
+                                          static_cast<float>(FXVariant::kTypeDelay));
+                    MakeEcho(*tested, Section::SlotFirstId(s), times[s]);
+                    tested->SetParamValue(SlotId(s, FXVariant::kDryWet), 0.5f);
+                }
+                tested->Initialize(kEffectSectionRate, kEffectSectionBlock);
+                Channels in(8, kEffectSectionBlock);
+                Channels out(2, kEffectSectionBlock);
+                Stereo result;
+                for (size_t b = 0; b < input.left.size() / kEffectSectionBlock; ++b)
+                {
+                    for (uint32_t i = 0; i < kEffectSectionBlock; ++i)
+                    {
+                        in[0][i] = input.left[b * kEffectSectionBlock + i];
+                        in[1][i] = input.right[b * kEffectSectionBlock + i];
+                    }
+                    dsp::ModuleProcessContext context =
+                        MakeBlockContext(in, out, kEffectSectionBlock);
+                    if (inPlace)
+                        context.outputs = in.Table();
+                    ASSERT_TRUE(dsp::RunModuleBlock(*tested, context));
+                    Channels& written = inPlace ? in : out;
+                    result.left.insert(result.left.end(), written[0],
+                                       written[0] + kEffectSectionBlock);
+                    result.right.insert(result.right.end(), written[1],
+                                        written[1] + kEffectSectionBlock);
+                }
+                renders.push_back(std::move(result));
+            }
+            SCOPED_TRACE(::testing::Message() << "routing " << routing << ", " << gainDb << " dB");
+            ASSERT_GT(tb::Rms(renders[0].left), 0.01);
+            for (size_t i = 0; i < renders[0].left.size(); ++i)
+            {
+                ASSERT_EQ(std::bit_cast<uint32_t>(renders[1].left[i]),
+                          std::bit_cast<uint32_t>(renders[0].left[i]))
+                    << "left " << i;
+                ASSERT_EQ(std::bit_cast<uint32_t>(renders[1].right[i]),
+                          std::bit_cast<uint32_t>(renders[0].right[i]))
+                    << "right " << i;
+            }
+        }
 }
 
 TEST_F(SectionRouting, RoutingChangeFadesOutAndInLinearly)

@@ -26,18 +26,7 @@ void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
         ioSmoother.SetTarget(inValue);
 }
 
-// The optional one-pole low-pass and high-pass of a voice.
-struct ChorusFilters
-{
-    bool lowPassOn;
-    bool highPassOn;
-    float lowPassB0;
-    float lowPassB1;
-    float lowPassA1;
-    float highPassB0;
-    float highPassB1;
-    float highPassA1;
-};
+using ChorusFilters = choruslanes::VoiceFilters;
 
 // Channel inChannel's input: the right side (or the only one) for channel 1, the mean of the
 // two sides for a mono chorus on a stereo input (into ioScratch), else the left side.
@@ -104,12 +93,8 @@ void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoe
 // and one subtraction of the sample before (the state form, b0 x + (b1 xPrev - a1 outPrev),
 // waits on three). The state is formed again at the block's end. Both the per-sample loop and
 // the pieces go through it, so a block gives the same bits either way.
-struct ChorusFilterRun
+struct ChorusFilterRun : choruslanes::VoiceFilterRun
 {
-    float lowIn = 0.0f;
-    float lowOut = 0.0f;
-    float highIn = 0.0f;
-    float highOut = 0.0f;
 
     template <bool LowPass = true, bool HighPass = true>
     float First(const ChorusFilters& inFilters, float inY, float inLowState, float inHighState)
@@ -159,44 +144,17 @@ struct ChorusFilterRun
 };
 
 // The allpass state and the filters sample by sample over the gathered reads; inFirst: the
-// piece starts the block.
-template <bool LowPass, bool HighPass>
-void ChorusRecursionOf(const ChorusFilters& inFilters, const float* inReads,
-                       const float* inCoefficient, float* outValues, uint32_t inCount,
-                       bool inFirst, float& ioAllpass, ChorusFilterRun& ioRun,
-                       float inLowState, float inHighState)
-{
-    if (inCount == 0)
-        return;
-    ChorusFilterRun run = ioRun;
-    float y = inReads[0] - inCoefficient[0] * ioAllpass;
-    outValues[0] = inFirst ? run.First<LowPass, HighPass>(inFilters, y, inLowState, inHighState)
-                           : run.Next<LowPass, HighPass>(inFilters, y);
-    for (uint32_t i = 1; i < inCount; ++i)
-    {
-        y = inReads[i] - inCoefficient[i] * y;
-        outValues[i] = run.Next<LowPass, HighPass>(inFilters, y);
-    }
-    ioAllpass = y;
-    ioRun = run;
-}
-
+// piece starts the block. The AVX2 build of the same loop needs no register copies.
 void ChorusRecursion(const ChorusFilters& inFilters, const float* inReads,
                      const float* inCoefficient, float* outValues, uint32_t inCount, bool inFirst,
-                     float& ioAllpass, ChorusFilterRun& ioRun, float inLowState,
-                     float inHighState)
+                     float& ioAllpass, ChorusFilterRun& ioRun, float inLowState, float inHighState,
+                     bool inWide)
 {
-    if (inFilters.lowPassOn && inFilters.highPassOn)
-        ChorusRecursionOf<true, true>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                      inFirst, ioAllpass, ioRun, inLowState, inHighState);
-    else if (inFilters.lowPassOn)
-        ChorusRecursionOf<true, false>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                       inFirst, ioAllpass, ioRun, inLowState, inHighState);
-    else if (inFilters.highPassOn)
-        ChorusRecursionOf<false, true>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                       inFirst, ioAllpass, ioRun, inLowState, inHighState);
+    if (inWide)
+        ChorusRecursionAvx2(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
+                            ioAllpass, ioRun, inLowState, inHighState);
     else
-        ChorusRecursionOf<false, false>(inFilters, inReads, inCoefficient, outValues, inCount,
+        choruslanes::RecursionOf<float>(inFilters, inReads, inCoefficient, outValues, inCount,
                                         inFirst, ioAllpass, ioRun, inLowState, inHighState);
 }
 } // namespace
@@ -680,11 +638,12 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         else
         {
             mVoiceSmoothersA[v].ProcessSweep(left, n);
-            // A mono chorus reads only the left sweeps.
+            // A mono chorus reads only the left sweeps: the right ones only move on, with the
+            // pole's power at the block's end kept between blocks.
             if (mChannelCount == 2)
                 mVoiceSmoothersB[v].ProcessSweep(right, n);
             else
-                mVoiceSmoothersB[v].Advance(right, n);
+                mVoiceSmoothersB[v].AdvanceSweep(right, n);
         }
     }
 
@@ -784,7 +743,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             const bool blockReads = line.IsFullyWritten() && shortest >= 1.0f && longest < lineSize;
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
-            ChorusFilterRun run;
+            ChorusFilterRun run{};
             if (blockReads && !silent)
             {
                 // Piece by piece, no longer than the shortest delay: the reads first, the
@@ -810,18 +769,27 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                         ChorusGatherReads(line, whole + start, coefficient + start, pieceReads,
                                           count);
                     ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
-                                    start == 0, allpassState, run, lowPassState, highPassState);
+                                    start == 0, allpassState, run, lowPassState, highPassState,
+                                    mWide);
+                    // The piece's reads are done: where its writes do not wrap, the line's
+                    // input goes straight into the line (a fully written one), with no copy.
+                    const bool inPlace =
+                        line.GetWritePosition() + static_cast<int32_t>(count) <= line.GetSize();
+                    float* lineInput = inPlace ? line.WritableRun() : pieceReads;
                     uint32_t i = mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, pieceDry,
                                                             pieceWet, pieceFeedback, invVoices,
-                                                            wetNorm, pieceSum, pieceReads, count)
+                                                            wetNorm, pieceSum, lineInput, count)
                                        : 0;
                     i = choruslanes::VoiceMix<simd::F4>(pieceOut, pieceX, pieceD, pieceDry,
-                                                        pieceWet, pieceFeedback, invVoices,
-                                                        wetNorm, pieceSum, pieceReads, i, count);
+                                                        pieceWet, pieceFeedback, invVoices, wetNorm,
+                                                        pieceSum, lineInput, i, count);
                     choruslanes::VoiceMix<float>(pieceOut, pieceX, pieceD, pieceDry, pieceWet,
                                                  pieceFeedback, invVoices, wetNorm, pieceSum,
-                                                 pieceReads, i, count);
-                    line.WriteRun(pieceReads, count);
+                                                 lineInput, i, count);
+                    if (inPlace)
+                        line.CommitWritten(count);
+                    else
+                        line.WriteRun(pieceReads, count);
                 }
                 line.SetAllpassState(allpassState);
             }

@@ -60,6 +60,12 @@ private:
     unsigned mPowerCount = 0;
 };
 
+namespace choruslanes
+{
+struct VoiceFilters;
+struct VoiceFilterRun;
+} // namespace choruslanes
+
 // A sweep ramp's constants for the wide kernel.
 struct ChorusSweepLanes
 {
@@ -82,6 +88,11 @@ uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* i
                              float& ioLongest, uint32_t inCount);
 uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, const float* inFar,
                             float* outReads, uint32_t inCount);
+// choruslanes::RecursionOf compiled for AVX2 (still one sample at a time).
+void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float* inReads,
+                         const float* inCoefficient, float* outValues, uint32_t inCount,
+                         bool inFirst, float& ioAllpass, choruslanes::VoiceFilterRun& ioRun,
+                         float inLowState, float inHighState);
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
                             const float* inDry, const float* inWet, const float* inFeedback,
                             float inInvVoices, float inWetNorm, float* ioSum, float* outLineInput,

@@ -72,5 +72,15 @@ uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* i
     return choruslanes::VoiceMix<simd::F8>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
                                            inWetNorm, ioSum, outLineInput, 0, inCount);
 }
+
+void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float* inReads,
+                         const float* inCoefficient, float* outValues, uint32_t inCount,
+                         bool inFirst, float& ioAllpass, choruslanes::VoiceFilterRun& ioRun,
+                         float inLowState, float inHighState)
+{
+    // Three-operand forms: the scalar chain needs no register copies.
+    choruslanes::RecursionOf<simd::F8>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                       inFirst, ioAllpass, ioRun, inLowState, inHighState);
+}
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END

@@ -80,4 +80,124 @@ uint32_t VoiceMix(const float* inOut, const float* inX, const float* inD, const 
     }
     return i;
 }
+
+// A voice's optional one-pole low-pass and high-pass.
+struct VoiceFilters
+{
+    bool lowPassOn;
+    bool highPassOn;
+    float lowPassB0;
+    float lowPassB1;
+    float lowPassA1;
+    float highPassB0;
+    float highPassB1;
+    float highPassA1;
+};
+// Each filter's last input and output while a block runs (the state is formed from them at the
+// block's end).
+struct VoiceFilterRun
+{
+    float lowIn;
+    float lowOut;
+    float highIn;
+    float highOut;
+};
+
+// The allpass state and the filters that are on (LowPass, HighPass), sample by sample over the
+// gathered reads. The block's first sample (inFirst) starts each filter from its stored state,
+// every later one from its last input and output: out = (b0 x + b1 xPrev) - a1 outPrev. T only
+// names the instruction set the caller compiles it for (float: the baseline); the loop is
+// scalar either way, the same operations in the same order.
+template <typename T, bool LowPass, bool HighPass>
+void Recursion(const VoiceFilters& inFilters, const float* inReads, const float* inCoefficient,
+               float* outValues, uint32_t inCount, bool inFirst, float& ioAllpass,
+               VoiceFilterRun& ioRun, float inLowState, float inHighState)
+{
+    if (inCount == 0)
+        return;
+    const float lb0 = inFilters.lowPassB0;
+    const float lb1 = inFilters.lowPassB1;
+    const float la1 = inFilters.lowPassA1;
+    const float hb0 = inFilters.highPassB0;
+    const float hb1 = inFilters.highPassB1;
+    const float ha1 = inFilters.highPassA1;
+    float lowIn = ioRun.lowIn;
+    float lowOut = ioRun.lowOut;
+    float highIn = ioRun.highIn;
+    float highOut = ioRun.highOut;
+    float y = inReads[0] - inCoefficient[0] * ioAllpass;
+    float value = y;
+    if (inFirst)
+    {
+        if constexpr (LowPass)
+        {
+            lowIn = value;
+            value = lb0 * value + inLowState;
+            lowOut = value;
+        }
+        if constexpr (HighPass)
+        {
+            highIn = value;
+            value = hb0 * value + inHighState;
+            highOut = value;
+        }
+    }
+    else
+    {
+        if constexpr (LowPass)
+        {
+            const float out = (lb0 * value + lb1 * lowIn) - la1 * lowOut;
+            lowIn = value;
+            lowOut = value = out;
+        }
+        if constexpr (HighPass)
+        {
+            const float out = (hb0 * value + hb1 * highIn) - ha1 * highOut;
+            highIn = value;
+            highOut = value = out;
+        }
+    }
+    outValues[0] = value;
+#pragma GCC unroll 4
+    for (uint32_t i = 1; i < inCount; ++i)
+    {
+        y = inReads[i] - inCoefficient[i] * y;
+        value = y;
+        if constexpr (LowPass)
+        {
+            const float out = (lb0 * value + lb1 * lowIn) - la1 * lowOut;
+            lowIn = value;
+            lowOut = value = out;
+        }
+        if constexpr (HighPass)
+        {
+            const float out = (hb0 * value + hb1 * highIn) - ha1 * highOut;
+            highIn = value;
+            highOut = value = out;
+        }
+        outValues[i] = value;
+    }
+    ioAllpass = y;
+    ioRun = {lowIn, lowOut, highIn, highOut};
+}
+
+// The recursion for whichever filters are on.
+template <typename T>
+void RecursionOf(const VoiceFilters& inFilters, const float* inReads, const float* inCoefficient,
+                 float* outValues, uint32_t inCount, bool inFirst, float& ioAllpass,
+                 VoiceFilterRun& ioRun, float inLowState, float inHighState)
+{
+    if (inFilters.lowPassOn && inFilters.highPassOn)
+        Recursion<T, true, true>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
+                                 ioAllpass, ioRun, inLowState, inHighState);
+    else if (inFilters.lowPassOn)
+        Recursion<T, true, false>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
+                                  ioAllpass, ioRun, inLowState, inHighState);
+    else if (inFilters.highPassOn)
+        Recursion<T, false, true>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
+                                  ioAllpass, ioRun, inLowState, inHighState);
+    else
+        Recursion<T, false, false>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
+                                   ioAllpass, ioRun, inLowState, inHighState);
+}
 } // namespace Talvesk::dsp::choruslanes

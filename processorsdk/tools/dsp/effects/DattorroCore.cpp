@@ -1028,13 +1028,11 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     float* z = mTankDamped;
     const float* decay = mDecayBuffer + inStart;
     const float* diffused = mDiffused + inStart;
-    simd::ForEachLane(inCount,
-                      [&]<typename T>(uint32_t inI)
-                      {
-                          simd::Store(u + inI,
-                                      simd::Load<T>(inFeed + inI) * simd::Load<T>(decay + inI) +
-                                          simd::Load<T>(diffused + inI));
-                      });
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateTankInputsAvx2(inFeed, decay, diffused, u, inCount)
+                     : 0;
+    i = platelanes::TankInputs<simd::F4>(inFeed, decay, diffused, u, i, inCount);
+    platelanes::TankInputs<float>(inFeed, decay, diffused, u, i, inCount);
     const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
     // On written lines whose runs of the piece neither wrap nor meet, the stages work on the
     // lines in place: the allpass writes into D1, the damping reads D1's delayed run, and the
@@ -1117,13 +1115,11 @@ bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracki
     {
         const float* feed = feeds[h];
         float* u = inputs[h];
-        simd::ForEachLane(inCount,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              simd::Store(u + inI, simd::Load<T>(feed + inI) *
-                                                           simd::Load<T>(decay + inI) +
-                                                       simd::Load<T>(diffused + inI));
-                          });
+        uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                         ? PlateTankInputsAvx2(feed, decay, diffused, u, inCount)
+                         : 0;
+        i = platelanes::TankInputs<simd::F4>(feed, decay, diffused, u, i, inCount);
+        platelanes::TankInputs<float>(feed, decay, diffused, u, i, inCount);
         DelayLine& delay = mTank[2 * h];
         written[h] = delay.WritableRun();
         ModulatedAllpassRun<WrittenLineAccess>(

@@ -79,6 +79,9 @@ uint32_t PlateInterpolatedReadsAtAvx2(const float* inNewest, const float* inOffs
 // Both sides' taps summed from zero in their order, sign times sample (the plate's table).
 uint32_t PlateTapSumsAvx2(const float* const* inRuns, float* outLeft, float* outRight,
                           uint32_t inCount);
+// A tank half's input: feed times decay plus the diffused signal.
+uint32_t PlateTankInputsAvx2(const float* inFeed, const float* inDecay, const float* inDiffused,
+                             float* outInput, uint32_t inCount);
 // The allpass step from the line's reads: v = u - g d is stored, g v + d comes out.
 uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,
                                float* outValues, uint32_t inCount, float inGain);

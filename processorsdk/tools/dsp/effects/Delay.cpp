@@ -579,38 +579,61 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
                             float* outLeft, float* outRight)
 {
     const uint32_t n = inCount;
-    float* echoL = mEchoes[0];
-    float* echoR = mEchoes[1];
     float* yL = mFiltered[0];
     float* yR = mFiltered[1];
-    // The caller keeps n <= delay <= size.
-    if (mLeft.IsFullyWritten())
-        mLeft.ReadWrittenRun(inLeftDelay, n, echoL);
-    else
-        mLeft.ReadRun(inLeftDelay, n, echoL);
-    if (mRight.IsFullyWritten())
-        mRight.ReadWrittenRun(inRightDelay, n, echoR);
-    else
-        mRight.ReadRun(inRightDelay, n, echoR);
+    // The caller keeps n <= delay <= size. A fully written line's run is read in place where it
+    // does not wrap, else copied into ioCopy.
+    const auto echoes = [n](const DelayLine& inLine, int32_t inDelay, float* ioCopy) -> const float*
+    {
+        if (!inLine.IsFullyWritten())
+        {
+            inLine.ReadRun(inDelay, n, ioCopy);
+            return ioCopy;
+        }
+        int32_t at = inLine.GetWritePosition() - inDelay;
+        at += at < 0 ? inLine.GetSize() : 0;
+        if (at + static_cast<int32_t>(n) <= inLine.GetSize())
+            return inLine.GetData() + at;
+        inLine.ReadWrittenRun(inDelay, n, ioCopy);
+        return ioCopy;
+    };
+    const float* echoL = echoes(mLeft, inLeftDelay, mEchoes[0]);
+    const float* echoR = echoes(mRight, inRightDelay, mEchoes[1]);
     RunBlockRecursionStream(mToneBlocks, echoL, echoR, yL, yR, n, mToneStreams[0],
                             mToneStreams[1]);
     float peak = 0.0f;
     if (inTracking)
         for (uint32_t i = 0; i < n; ++i)
             peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
-    // The echoes are spent: their buffers take what goes back into the lines. One pass forms
-    // those and the outputs; each frame's inputs are read before its outputs are written, as
-    // with separate passes.
+    // The echoes are spent (the pass reads only their filtered copies): what goes back into a
+    // fully written line is written in place where its run does not wrap, else into the echo
+    // buffer and copied. One pass forms those and the outputs; each frame's inputs are read
+    // before its outputs are written, as with separate passes.
+    const auto inPlace = [n](const DelayLine& inLine)
+    {
+        return inLine.IsFullyWritten() &&
+               inLine.GetWritePosition() + static_cast<int32_t>(n) <= inLine.GetSize();
+    };
+    const bool leftInPlace = inPlace(mLeft);
+    const bool rightInPlace = inPlace(mRight);
+    float* feedL = leftInPlace ? mLeft.WritableRun() : mEchoes[0];
+    float* feedR = rightInPlace ? mRight.WritableRun() : mEchoes[1];
     const delaylanes::StereoPass pass{yL,         yR,       inLeft,   inRight,    inDryLeft,
-                                      inDryRight, mWetGain, mDryGain, inFeedback, echoL,
-                                      echoR,      outLeft,  outRight};
+                                      inDryRight, mWetGain, mDryGain, inFeedback, feedL,
+                                      feedR,      outLeft,  outRight};
     uint32_t i = mWide ? DelayStereoPassAvx2(pass, n) : 0;
     for (; i + 4 <= n; i += 4)
         delaylanes::RunStereoPass<simd::F4>(pass, i);
     for (; i < n; ++i)
         delaylanes::RunStereoPass<float>(pass, i);
-    mLeft.WriteRun(echoL, n);
-    mRight.WriteRun(echoR, n);
+    if (leftInPlace)
+        mLeft.CommitWritten(n);
+    else
+        mLeft.WriteRun(feedL, n);
+    if (rightInPlace)
+        mRight.CommitWritten(n);
+    else
+        mRight.WriteRun(feedR, n);
     return peak;
 }
 } // namespace Talvesk::dsp

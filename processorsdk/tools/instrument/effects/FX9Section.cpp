@@ -256,8 +256,8 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
     if (inIndex < kNumSlots)
     {
         const bool first = mFirstPositionPending;
-        SetSlotEntry(inIndex, 0, first ? mScratch[4] : inInputPair[0], &dsp::kAlwaysConnected);
-        SetSlotEntry(inIndex, 1, first ? mScratch[5] : inInputPair[1], &dsp::kAlwaysConnected);
+        SetSlotEntry(inIndex, 0, first ? mGained[0] : inInputPair[0], &dsp::kAlwaysConnected);
+        SetSlotEntry(inIndex, 1, first ? mGained[1] : inInputPair[1], &dsp::kAlwaysConnected);
     }
     else if (!mFirstPositionPending)
     {
@@ -372,20 +372,37 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     float* gR = mScratch[5];
     const float gain = mGain[0];
     const float inverse = mInverseGain[0];
-    FX9ScaleInto(gL, inL, gain, n);
-    FX9ScaleInto(gR, inR, gain, n);
     // While the routing changes, every slot's input and the output follow the fade, so the
     // slots' delay lines hold silence where their input source switches (in the serial chain
     // the gains compound: g^4 through three pass-through slots, g^2 in parallel).
     mRoutingRamp = RenderRoutingRamp(n);
-    if (mRoutingRamp != nullptr)
+    float* sourceL = ioContext.Input(0);
+    float* sourceR = ioContext.Input(1);
+    // The serial chain's first slot may read the input itself where the gained copy would hold
+    // the same samples (a product by 1 is the sample itself, and no fade): no slot writes its
+    // input, and the first position writes the chain's own buffers. In parallel the first slot
+    // writes the outputs, which may be the input, before the others read it.
+    if (gain == 1.0f && mRoutingRamp == nullptr && mRoutingMode == kSerial && sourceL != nullptr &&
+        sourceR != nullptr)
     {
-        for (uint32_t i = 0; i < n; ++i)
+        gL = sourceL;
+        gR = sourceR;
+    }
+    else
+    {
+        FX9ScaleInto(gL, inL, gain, n);
+        FX9ScaleInto(gR, inR, gain, n);
+        if (mRoutingRamp != nullptr)
         {
-            gL[i] *= mRoutingRamp[i];
-            gR[i] *= mRoutingRamp[i];
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                gL[i] *= mRoutingRamp[i];
+                gR[i] *= mRoutingRamp[i];
+            }
         }
     }
+    mGained[0] = gL;
+    mGained[1] = gR;
     for (uint32_t s = 0; s < kNumSlots; ++s)
         FillSlotTable(s, ioContext);
 

@@ -152,6 +152,8 @@ private:
     bool mDelayModulationOption = true;
     dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};
     const float* mRoutingRamp = nullptr; // this block's routing gain, null when settled at 1
+    // The chain's gained input: the section's input itself or its gained copy (mScratch[4], [5]).
+    std::array<float*, 2> mGained{};
     // The chain's pair known to hold zeros only (the outputs of a slot that slept, or their
     // copy): the position it feeds is told so instead of scanning it. Null: none known.
     const float* mSilentPair[2] = {nullptr, nullptr};

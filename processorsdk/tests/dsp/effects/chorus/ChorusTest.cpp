@@ -762,19 +762,23 @@ TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
         float depthMs;
         float feedback;
         bool negative;
-        bool filters;
+        bool lowPass;
+        bool highPass;
         uint32_t blockSize;
         bool glide; // the delay moves halfway through
     };
     const Case cases[] = {
-        {false, 1.0f, 5.0f, 2.2f, 0.0f, false, false, 128, false},
-        {false, 1.0f, 0.6f, 0.1f, 0.5f, false, true, 128, false},
-        {true, 1.0f, 0.6f, 0.0f, 0.3f, true, false, 9, false},
-        {true, 2.0f, 3.0f, 0.0f, 0.0f, false, true, 8, true},
-        {true, 3.0f, 1.0f, 0.7f, 0.8f, false, true, 7, false},
-        {false, 3.0f, 20.0f, 10.0f, 0.9f, true, false, 1, false},
-        {true, 1.0f, 2.0f, 1.5f, 0.2f, false, false, 13, true},
-        {false, 2.0f, 0.6f, 0.0f, 0.0f, false, false, 128, true},
+        {false, 1.0f, 5.0f, 2.2f, 0.0f, false, false, false, 128, false},
+        {false, 1.0f, 0.6f, 0.1f, 0.5f, false, true, true, 128, false},
+        {true, 1.0f, 0.6f, 0.0f, 0.3f, true, false, false, 9, false},
+        {true, 2.0f, 3.0f, 0.0f, 0.0f, false, true, true, 8, true},
+        {true, 3.0f, 1.0f, 0.7f, 0.8f, false, true, true, 7, false},
+        {false, 3.0f, 20.0f, 10.0f, 0.9f, true, false, false, 1, false},
+        {true, 1.0f, 2.0f, 1.5f, 0.2f, false, false, false, 13, true},
+        {false, 2.0f, 0.6f, 0.0f, 0.0f, false, false, false, 128, true},
+        // Each filter alone (the voice recursion has a loop for each choice).
+        {false, 1.0f, 5.0f, 2.2f, 0.4f, false, true, false, 48, false},
+        {true, 2.0f, 1.0f, 0.5f, 0.3f, true, false, true, 48, true},
     };
     const std::vector<float> left = tb::Noise(9000, 3);
     const std::vector<float> right = tb::Noise(9000, 4);
@@ -792,8 +796,8 @@ TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
             chorus.SetParamValue(Chorus::kDepth, c.depthMs);
             chorus.SetParamValue(Chorus::kFeedback, c.feedback);
             chorus.SetParamNormalized(Chorus::kFBPolarity, c.negative ? 1.0f : 0.0f);
-            chorus.SetParamNormalized(Chorus::kLPFOn, c.filters ? 1.0f : 0.0f);
-            chorus.SetParamNormalized(Chorus::kHPFOn, c.filters ? 1.0f : 0.0f);
+            chorus.SetParamNormalized(Chorus::kLPFOn, c.lowPass ? 1.0f : 0.0f);
+            chorus.SetParamNormalized(Chorus::kHPFOn, c.highPass ? 1.0f : 0.0f);
             chorus.SetParamValue(Chorus::kLPFfc, 6000.0f);
             chorus.SetParamValue(Chorus::kHPFfc, 80.0f);
             chorus.SetParamValue(Chorus::kDryWet, 0.7f);

@@ -146,18 +146,22 @@ TEST(EffectsDelay, SteadyEchoesDoNotDependOnTheBlockLength)
         float sampleRate;
         float ms;
         float width;
+        size_t frames;
     };
     const Case cases[] = {
-        {48000.0f, 2.0f, 0.0f},    // 96 samples: frames in 128, blocks in 32 and 48
-        {48000.0f, 2.5f, 0.2f},    // right line 144 samples
-        {96000.0f, 1.0f, 0.1f},    // 96 samples at 96 kHz
-        {44100.0f, 300.0f, 0.05f}, // both ways by blocks, across the lines' first wrap
+        {48000.0f, 2.0f, 0.0f, 18000},    // 96 samples: frames in 128, blocks in 32 and 48
+        {48000.0f, 2.5f, 0.2f, 18000},    // right line 144 samples
+        {96000.0f, 1.0f, 0.1f, 18000},    // 96 samples at 96 kHz
+        {44100.0f, 300.0f, 0.05f, 18000}, // both ways by blocks, across the lines' first wrap
+        // Past both lines' length (four seconds and the width): blocks on fully written lines,
+        // across their wraps.
+        {22050.0f, 2.0f, 0.2f, 120000},
     };
-    std::vector<float> noise = tb::Noise(12000, 11);
-    noise.resize(18000, 0.0f);
-    const std::vector<float> otherNoise = tb::Noise(18000, 12);
     for (const Case& c : cases)
     {
+        std::vector<float> noise = tb::Noise(c.frames * 2 / 3, 11);
+        noise.resize(c.frames, 0.0f);
+        const std::vector<float> otherNoise = tb::Noise(c.frames, 12);
         std::vector<std::vector<float>> renders;
         // Single frames are the tone filters' shortest block.
         for (const uint32_t block : {128u, 48u, 32u, 20u, 1u})
