@@ -308,7 +308,14 @@ bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId,
             ioEngineId = -1;
         engineId = handler.FindParameterId(d.mProcessorParamName);
         if (!engineId)
-            return HandleUnboundParameter(ioTable, inLocalId, d, handler);
+        {
+            // A tolerated unknown is no longer transmitted, so a later pass passes it by and the
+            // pass may still be marked as bound.
+            const bool tolerated = HandleUnboundParameter(ioTable, inLocalId, d, handler);
+            if (tolerated)
+                ioEngineId = -2;
+            return tolerated;
+        }
         if (d.mTarget == kTargetSharedPreAndProcessor && mPreProcessorHandler)
         {
             preId = mPreProcessorHandler->FindPreProcessorParameterId(d.mProcessorParamName);

@@ -149,6 +149,29 @@ TEST_F(HostingBindingTest, BindingIsFramedByPresetLoadingAfterAnAllSoundsOffPuls
     EXPECT_EQ(mTable->GetDescriptor(2).mEngineParamId, 2);
 }
 
+// Its own suite: the table's first binding, before another test's binding passed it.
+class HostingFirstBindingTest : public HostingBindingTest
+{
+};
+
+TEST_F(HostingFirstBindingTest, AFirstBindingWithToleratedUnknownsIsKeptForTheNextEngine)
+{
+    // The 63 internal parameters the engine does not know are tolerated; the binding still holds
+    // for every engine with these parameter tables, so the next one binds by index.
+    bool result = false;
+    Run(result);
+    ASSERT_TRUE(result);
+    const auto tables = mManager.mActiveSlots[0].mHandler->GetParameterTables();
+    ASSERT_TRUE(tables);
+    std::vector<int32_t> host;
+    std::vector<int32_t> internal;
+    ASSERT_TRUE(mTable->BoundEngineIds(tables, host, internal));
+    EXPECT_EQ(host, (std::vector<int32_t>{0, 1, 2, 4}));
+    ASSERT_EQ(internal.size(), kInternalCount);
+    for (uint32_t i = 1; i < kInternalCount; ++i)
+        EXPECT_EQ(internal[i], -1) << "unknown " << i;
+}
+
 TEST_F(HostingBindingTest, ASecondPassOnlyPushesAndATransitionKindSendsEverything)
 {
     bool result = false;
