@@ -349,7 +349,17 @@ template <typename T> struct ShapeFor<T, Wave::Triangle>
     static Type FromInput(T inW) { return TriangleFromInput(inW); }
 };
 
-template <typename T, Wave W, bool Pwm>
+// What a sample stores: the value, or with Share its unipolar share at the sample's gain.
+template <bool Share, typename T>
+[[gnu::always_inline]] inline T Output(const ShaperIo& inIo, uint32_t inI, T inY)
+{
+    if constexpr (Share)
+        return 0.5f * (Load<T>(inIo.shareGain + inI) * (1.0f + inY));
+    else
+        return inY;
+}
+
+template <typename T, Wave W, bool Pwm, bool Share>
 inline void RenderNaive(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                         uint32_t inEnd)
 {
@@ -359,11 +369,11 @@ inline void RenderNaive(const ShaperSettings& inS, const ShaperIo& inIo, uint32_
     for (uint32_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
     {
         const auto shape = Pwm ? S::FromInput(Load<T>(io.width + i)) : fixed;
-        Store(io.out + i, shape.Value(Load<T>(io.phase + i)));
+        Store(io.out + i, Output<Share>(io, i, shape.Value(Load<T>(io.phase + i))));
     }
 }
 
-template <typename T, Wave W, Dir D, bool Sync, bool Fm, bool Pwm>
+template <typename T, Wave W, Dir D, bool Sync, bool Fm, bool Pwm, bool Share>
 inline void RenderCorrected(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                             uint32_t inEnd)
 {
@@ -389,36 +399,42 @@ inline void RenderCorrected(const ShaperSettings& inS, const ShaperIo& inIo, uin
         T y = shape.Value(p) + Correction<D, Sync>(shape, p, inc, sync);
         if constexpr (Sync)
             y = Clamp(y, T(-1.0f), T(1.0f));
-        Store(io.out + i, y);
+        Store(io.out + i, Output<Share>(io, i, y));
     }
 }
 
-template <typename T, Wave W, bool Pwm>
+template <typename T, Wave W, bool Pwm, bool Share = false>
 inline void RenderWave(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                        uint32_t inEnd)
 {
     if (!inS.antiAlias)
-        return RenderNaive<T, W, Pwm>(inS, inIo, inBegin, inEnd);
+        return RenderNaive<T, W, Pwm, Share>(inS, inIo, inBegin, inEnd);
     if (inS.fm)
     {
         if (inS.sync)
-            return RenderCorrected<T, W, Dir::Mixed, true, true, Pwm>(inS, inIo, inBegin, inEnd);
-        return RenderCorrected<T, W, Dir::Mixed, false, true, Pwm>(inS, inIo, inBegin, inEnd);
+            return RenderCorrected<T, W, Dir::Mixed, true, true, Pwm, Share>(inS, inIo, inBegin,
+                                                                             inEnd);
+        return RenderCorrected<T, W, Dir::Mixed, false, true, Pwm, Share>(inS, inIo, inBegin,
+                                                                          inEnd);
     }
     const float inc = inS.blockIncrement;
     if (inS.sync)
     {
         if (inc > 0.0f)
-            return RenderCorrected<T, W, Dir::Up, true, false, Pwm>(inS, inIo, inBegin, inEnd);
+            return RenderCorrected<T, W, Dir::Up, true, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                           inEnd);
         if (inc < 0.0f)
-            return RenderCorrected<T, W, Dir::Down, true, false, Pwm>(inS, inIo, inBegin, inEnd);
-        return RenderCorrected<T, W, Dir::Standing, true, false, Pwm>(inS, inIo, inBegin, inEnd);
+            return RenderCorrected<T, W, Dir::Down, true, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                             inEnd);
+        return RenderCorrected<T, W, Dir::Standing, true, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                             inEnd);
     }
     if (inc > 0.0f)
-        return RenderCorrected<T, W, Dir::Up, false, false, Pwm>(inS, inIo, inBegin, inEnd);
+        return RenderCorrected<T, W, Dir::Up, false, false, Pwm, Share>(inS, inIo, inBegin, inEnd);
     if (inc < 0.0f)
-        return RenderCorrected<T, W, Dir::Down, false, false, Pwm>(inS, inIo, inBegin, inEnd);
-    RenderNaive<T, W, Pwm>(inS, inIo, inBegin, inEnd);
+        return RenderCorrected<T, W, Dir::Down, false, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                          inEnd);
+    RenderNaive<T, W, Pwm, Share>(inS, inIo, inBegin, inEnd);
 }
 } // namespace Detail
 
@@ -431,6 +447,8 @@ inline void RenderShaper(const ShaperSettings& inS, const ShaperIo& inIo, uint32
     switch (inS.wave)
     {
     case Wave::Saw:
+        if (inIo.shareGain != nullptr)
+            return Detail::RenderWave<T, Wave::Saw, false, true>(inS, inIo, inBegin, inEnd);
         return Detail::RenderWave<T, Wave::Saw, false>(inS, inIo, inBegin, inEnd);
     case Wave::Square:
         if (inS.pwm)
