@@ -21,6 +21,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace Talvesk::dsp::polyblep
 {
@@ -262,8 +263,22 @@ inline T Correction(const Shape& inShape, T inP, const Increment<T>& inInc,
     for (uint32_t k = 0; k < Shape::kEvents; ++k)
     {
         const T e = inShape.EventPhase(k);
-        const T since = SinceAlong<D>(inP, e, up);
-        const T until = UntilAlong<D>(inP, e, up);
+        T since;
+        T until;
+        if constexpr (!Sync && std::is_same_v<Shape, SawShape<T>>)
+        {
+            // The saw's one event is at phase 0 and the phase lies in [0, 1], where SinceUp's
+            // p - 0 + 0 is p and UntilUp's (0 - p) + 1 is 1 - p: the same values without the
+            // tests (a phase of -0 keeps its sign here, which no comparison or residual sees).
+            const T one(1.0f);
+            since = ByTravel<D>(up, inP, one - inP);
+            until = ByTravel<D>(up, one - inP, inP);
+        }
+        else
+        {
+            since = SinceAlong<D>(inP, e, up);
+            until = UntilAlong<D>(inP, e, up);
+        }
         M after = since < inInc.twoAbs;
         M before = until < inInc.twoAbs;
         T sinceOld = 0.0f;
@@ -439,7 +454,8 @@ inline void RenderWave(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t
 } // namespace Detail
 
 // Renders samples [inBegin, inEnd) of one shaper block; inEnd - inBegin must be a multiple of the
-// lane width. A non-finite input propagates.
+// lane width. Phases lie in [0, 1], as a phase generator writes them. A non-finite input
+// propagates.
 template <typename T>
 inline void RenderShaper(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                          uint32_t inEnd)
