@@ -20,6 +20,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -366,7 +367,7 @@ template <typename T> struct ShapeFor<T, Wave::Triangle>
 
 // What a sample stores: the value, or with Share its unipolar share at the sample's gain.
 template <bool Share, typename T>
-[[gnu::always_inline]] inline T Output(const ShaperIo& inIo, uint32_t inI, T inY)
+[[gnu::always_inline]] inline T Output(const ShaperIo& inIo, size_t inI, T inY)
 {
     if constexpr (Share)
         return 0.5f * (Load<T>(inIo.shareGain + inI) * (1.0f + inY));
@@ -381,7 +382,7 @@ inline void RenderNaive(const ShaperSettings& inS, const ShaperIo& inIo, uint32_
     using S = ShapeFor<T, W>;
     const auto fixed = S::Fixed(inS);
     const ShaperIo io = inIo; // a local copy: the stores cannot change its pointers
-    for (uint32_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
+    for (size_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
     {
         const auto shape = Pwm ? S::FromInput(Load<T>(io.width + i)) : fixed;
         Store(io.out + i, Output<Share>(io, i, shape.Value(Load<T>(io.phase + i))));
@@ -398,7 +399,7 @@ inline void RenderCorrected(const ShaperSettings& inS, const ShaperIo& inIo, uin
     SyncLanes<T> sync{};
     sync.syncPhase = inS.syncPhase;
     const ShaperIo io = inIo; // a local copy: the stores cannot change its pointers
-    for (uint32_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
+    for (size_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
     {
         if constexpr (Fm)
             inc = Increment<T>::From(Load<T>(io.increment + i));
