@@ -484,8 +484,7 @@ void KelvaneProcessor::UpdatePitches()
         {
             const float whole = std::clamp(std::floor(pitch), 0.0f, 127.0f);
             const float fraction = pitch - whole;
-            const float unisonRatio =
-                mUnisonOn ? std::exp2(mUnisonDetune[v] * kOneTwelfth) : 1.0f;
+            const float unisonRatio = mUnisonOn ? std::exp2(mUnisonDetune[v] * kOneTwelfth) : 1.0f;
             memo.frequency = frequencies[static_cast<uint32_t>(whole)] *
                              std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unisonRatio *
                              mMasterTune;

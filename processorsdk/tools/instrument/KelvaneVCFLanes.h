@@ -568,9 +568,9 @@ template <typename L> struct Kernel
                 for (uint32_t c = 0; c < C; ++c)
                 {
                     const uint32_t o = c * kWidth;
-                    const L z = Ladder(ioS[c], ioY[c], ioDc[c], step[c],
-                                       LoadAligned<L>(&rows[r][o]), inDcB0[c], inDcB1[c],
-                                       inDcA1[c]);
+                    const L z =
+                        Ladder(ioS[c], ioY[c], ioDc[c], step[c], LoadAligned<L>(&rows[r][o]),
+                               inDcB0[c], inDcB1[c], inDcA1[c]);
                     StoreAligned(&results[r][o], -z);
                 }
             }

@@ -575,8 +575,8 @@ void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessCon
     RunCore(ioShaper, inContext, inputs, inWithWidth ? 6 : 5, outputs, 1);
 }
 
-bool KelvaneVCO::RenderSawMix(dsp::PolyBlepShaper& ioSaw, EBuffer inIncrement,
-                              const float* inGain, float* outMix, uint32_t inCount)
+bool KelvaneVCO::RenderSawMix(dsp::PolyBlepShaper& ioSaw, EBuffer inIncrement, const float* inGain,
+                              float* outMix, uint32_t inCount)
 {
     // Only where RunShaper would take the saw's block straight from the channels; the share is
     // MixOscillator's saw-only mix, computed as each sample is rendered.

@@ -166,8 +166,7 @@ void PolyBlepShaper::RenderWithoutSync(const float* inPhase, const float* inIncr
 }
 
 bool PolyBlepShaper::RenderShareWithoutSync(const float* inPhase, const float* inIncrement,
-                                            const float* inGain, float* outShare,
-                                            uint32_t inFrames)
+                                            const float* inGain, float* outShare, uint32_t inFrames)
 {
     if (mSettings.wave != Wave::Saw || !mOn || inPhase == nullptr || inGain == nullptr ||
         outShare == nullptr || (mSettings.antiAlias && inIncrement == nullptr))

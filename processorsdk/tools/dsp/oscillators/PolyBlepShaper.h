@@ -50,8 +50,8 @@ public:
     // RenderWithoutSync of a saw that writes the saw's unipolar share at inGain per sample,
     // 0.5 inGain (1 + saw), instead of the saw. False, with nothing written, where the saw
     // would not render (switched off, or its inputs missing).
-    bool RenderShareWithoutSync(const float* inPhase, const float* inIncrement,
-                                const float* inGain, float* outShare, uint32_t inFrames);
+    bool RenderShareWithoutSync(const float* inPhase, const float* inIncrement, const float* inGain,
+                                float* outShare, uint32_t inFrames);
 
     const polyblep::ShaperSettings& GetSettings() const { return mSettings; }
     bool IsOn() const { return mOn; }
