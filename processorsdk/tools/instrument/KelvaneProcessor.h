@@ -331,6 +331,16 @@ private:
     std::array<float, 2> mKbdPivotHigh{60.0f, 1.0f / 60.0f};
     std::array<float, kVoices> mUnisonDetune{};
     std::array<float, kVoices> mUnisonPan{};
+    // Each voice's last note frequency and the bits it came from (pitch, bend, unison detune,
+    // master tune; unison on): a held note asks the same every block.
+    struct PitchMemo
+    {
+        bool held = false;
+        bool unison = false;
+        std::array<uint32_t, 4> bits{};
+        float frequency = 0.0f;
+    };
+    std::array<PitchMemo, kVoices> mPitchMemos{};
     // Mix gains of each voice, set when it starts.
     std::array<float, kVoices> mVoiceMidGain{};
     std::array<float, kVoices> mVoiceSideGain{};

@@ -476,12 +476,23 @@ void KelvaneProcessor::UpdatePitches()
     {
         const float pitch = glider.GetVoicePitch(v);
         mVoiceKeyInfo[v * 8 + 4] = (pitch - mKbdPivotLow[0]) * mKbdPivotLow[1];
-        const float whole = std::clamp(std::floor(pitch), 0.0f, 127.0f);
-        const float fraction = pitch - whole;
-        const float unisonRatio = mUnisonOn ? std::exp2(mUnisonDetune[v] * kOneTwelfth) : 1.0f;
-        const float frequency = frequencies[static_cast<uint32_t>(whole)] *
-                                std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unisonRatio *
-                                mMasterTune;
+        PitchMemo& memo = mPitchMemos[v];
+        const std::array<uint32_t, 4> bits = {
+            std::bit_cast<uint32_t>(pitch), std::bit_cast<uint32_t>(voiceBend[v]),
+            std::bit_cast<uint32_t>(mUnisonDetune[v]), std::bit_cast<uint32_t>(mMasterTune)};
+        if (!memo.held || memo.bits != bits || memo.unison != mUnisonOn)
+        {
+            const float whole = std::clamp(std::floor(pitch), 0.0f, 127.0f);
+            const float fraction = pitch - whole;
+            const float unisonRatio = mUnisonOn ? std::exp2(mUnisonDetune[v] * kOneTwelfth) : 1.0f;
+            memo.frequency = frequencies[static_cast<uint32_t>(whole)] *
+                             std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unisonRatio *
+                             mMasterTune;
+            memo.held = true;
+            memo.bits = bits;
+            memo.unison = mUnisonOn;
+        }
+        const float frequency = memo.frequency;
         KelvaneVCO& oscillator = oscillators.GetVoice(v);
         if (!oscillator.HoldsPlainValue(KelvaneVCO::eParamBaseFreq, frequency))
             oscillator.SetParamValue(KelvaneVCO::eParamBaseFreq, frequency);

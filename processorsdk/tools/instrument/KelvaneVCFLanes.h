@@ -339,7 +339,12 @@ template <typename L> struct Kernel
             dcA1[c] = LoadAligned<L>(&dcConstants[2][o]);
         }
 
-        for (uint32_t base = 0; base < inFrames; base += kChunk)
+        bool allSteady = inCount == N;
+        for (uint32_t l = 0; l < inCount; ++l)
+            allSteady = allSteady && steady[l];
+        if (allSteady)
+            RunSteady<C>(inVoices, inFrames, s, y, dc, dcB0, dcB1, dcA1, steadyG, steadyA, steadyK);
+        for (uint32_t base = 0; base < (allSteady ? 0u : inFrames); base += kChunk)
         {
             const uint32_t frames = inFrames - base < kChunk ? inFrames - base : kChunk;
             // A full group of kWidth voices: their runs of kWidth samples, transposed into
@@ -507,6 +512,96 @@ template <typename L> struct Kernel
         {
             for (uint32_t st = 0; st < Lane::eStateCount; ++st)
                 inVoices[l]->state[st] = states[st][l];
+        }
+    }
+
+    // Every lane in use and every voice's cutoff standing still (held notes at rest): the
+    // coefficients are the same in every row, so each chain keeps its step, with its powers of
+    // g, in registers, and only the audio passes through rows, a tile of kWidth samples at a
+    // time (transposed in, filtered, transposed out), instead of chunks of coefficient rows.
+    // The same ladder operations on the same values as the chunked path.
+    template <uint32_t C>
+    [[gnu::always_inline]] static inline void
+    RunSteady(VCFLaneVoice* const* inVoices, uint32_t inFrames, L (&ioS)[C][4], L (&ioY)[C],
+              L (&ioDc)[C], const L (&inDcB0)[C], const L (&inDcB1)[C], const L (&inDcA1)[C],
+              const float* inG, const float* inA, const float* inK)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        constexpr uint32_t N = C * kWidth;
+        Step<L> step[C];
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            step[c] = Step<L>::From(LoadAligned<L>(inG + o), LoadAligned<L>(inA + o),
+                                    LoadAligned<L>(inK + o));
+        }
+        // The lanes' pointers once, not through the voices' records per row.
+        const float* audio[N];
+        float* out[N];
+        for (uint32_t l = 0; l < N; ++l)
+        {
+            audio[l] = inVoices[l]->inputs[Lane::eAudio];
+            out[l] = inVoices[l]->out;
+        }
+        const uint32_t whole = inFrames - inFrames % kWidth;
+        alignas(32) float rows[kWidth][N];
+        alignas(32) float results[kWidth][N];
+        for (uint32_t i = 0; i < whole; i += kWidth)
+        {
+#pragma GCC unroll 4
+            for (uint32_t c = 0; c < C; ++c)
+            {
+                const uint32_t o = c * kWidth;
+                L xv[kWidth];
+#pragma GCC unroll 8
+                for (uint32_t j = 0; j < kWidth; ++j)
+                    xv[j] = Load<L>(audio[o + j] + i);
+                Transpose(xv);
+#pragma GCC unroll 8
+                for (uint32_t j = 0; j < kWidth; ++j)
+                    StoreAligned(&rows[j][o], xv[j]);
+            }
+            for (uint32_t r = 0; r < kWidth; ++r)
+            {
+#pragma GCC unroll 4
+                for (uint32_t c = 0; c < C; ++c)
+                {
+                    const uint32_t o = c * kWidth;
+                    const L z =
+                        Ladder(ioS[c], ioY[c], ioDc[c], step[c], LoadAligned<L>(&rows[r][o]),
+                               inDcB0[c], inDcB1[c], inDcA1[c]);
+                    StoreAligned(&results[r][o], -z);
+                }
+            }
+#pragma GCC unroll 4
+            for (uint32_t c = 0; c < C; ++c)
+            {
+                const uint32_t o = c * kWidth;
+                L ov[kWidth];
+#pragma GCC unroll 8
+                for (uint32_t j = 0; j < kWidth; ++j)
+                    ov[j] = LoadAligned<L>(&results[j][o]);
+                Transpose(ov);
+#pragma GCC unroll 8
+                for (uint32_t j = 0; j < kWidth; ++j)
+                    Store(out[o + j] + i, ov[j]);
+            }
+        }
+        for (uint32_t i = whole; i < inFrames; ++i)
+        {
+            for (uint32_t l = 0; l < N; ++l)
+                rows[0][l] = audio[l][i];
+#pragma GCC unroll 4
+            for (uint32_t c = 0; c < C; ++c)
+            {
+                const uint32_t o = c * kWidth;
+                const L z = Ladder(ioS[c], ioY[c], ioDc[c], step[c], LoadAligned<L>(&rows[0][o]),
+                                   inDcB0[c], inDcB1[c], inDcA1[c]);
+                StoreAligned(&results[0][o], -z);
+            }
+            for (uint32_t l = 0; l < N; ++l)
+                out[l][i] = results[0][l];
         }
     }
 

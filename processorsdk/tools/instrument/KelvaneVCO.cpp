@@ -575,6 +575,18 @@ void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessCon
     RunCore(ioShaper, inContext, inputs, inWithWidth ? 6 : 5, outputs, 1);
 }
 
+bool KelvaneVCO::RenderSawMix(dsp::PolyBlepShaper& ioSaw, EBuffer inIncrement, const float* inGain,
+                              float* outMix, uint32_t inCount)
+{
+    // Only where RunShaper would take the saw's block straight from the channels; the share is
+    // MixOscillator's saw-only mix, computed as each sample is rendered.
+    if (ioSaw.GetParam(kShaperOn).GetPlainValue() < 0.5f || ioSaw.IsAnyParamChanged() ||
+        ioSaw.IsSetupChanged() || ioSaw.GetSettings().sync)
+        return false;
+    return ioSaw.RenderShareWithoutSync(Buffer(eBufPhase), Buffer(inIncrement), inGain, outMix,
+                                        inCount);
+}
+
 void KelvaneVCO::FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount)
 {
     ioSmoother.SetTarget(inTarget);
@@ -870,12 +882,17 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
                             });
             }
         }
+        // A saw heard alone (its triangle's leak reads it too) gives the mix itself.
+        const bool sawMix = mSaw2Active && !mSquare2Active && !mTriangleActive &&
+                            RenderSawMix(mSaw2, eBufIncrement2, Buffer(eBufSawGain2), mix2, n);
         // The pulse mix reads the saw (times a zero gain) even when the saw is off.
-        RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
+        if (!sawMix)
+            RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
         RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
         RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
-        MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
-                      Buffer(eBufSquareGain2), n);
+        if (!sawMix)
+            MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
+                          Buffer(eBufSquareGain2), n);
     }
     if (!mTriangleActive)
         return Stage::eMix;
@@ -968,11 +985,15 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
                                 Store(pulseWidth + inI, Clamp(width, T(0.0f), T(1.0f)));
                             });
         }
-        RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
-        RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
         float* mix1 = Buffer(eBufMix1);
-        MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
-                      Buffer(eBufSquareGain1), n);
+        const bool sawMix = mSaw1Active && !mSquare1Active &&
+                            RenderSawMix(mSaw1, eBufIncrement, Buffer(eBufSawGain1), mix1, n);
+        if (!sawMix)
+            RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
+        RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
+        if (!sawMix)
+            MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
+                          Buffer(eBufSquareGain1), n);
         float* finalMix = Buffer(eBufFinalMix);
         const float* level1 = Buffer(eBufLevel1);
         const float* level2 = Buffer(eBufLevel2);

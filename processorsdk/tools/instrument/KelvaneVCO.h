@@ -342,6 +342,11 @@ private:
     void RunShaper(dsp::PolyBlepShaper& ioShaper, const dsp::ModuleProcessContext& inContext,
                    EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead);
     void FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount);
+    // An oscillator whose saw sounds alone, and whose saw nothing else reads: its mix written
+    // by the saw's render itself (false, with nothing written, where RunShaper would take the
+    // module's round or the saw is off).
+    bool RenderSawMix(dsp::PolyBlepShaper& ioSaw, EBuffer inIncrement, const float* inGain,
+                      float* outMix, uint32_t inCount);
     void MixOscillator(float* outMix, bool inSawActive, bool inSquareActive, const float* inSawGain,
                        const float* inSquareGain, uint32_t inCount);
     enum class Stage : uint8_t

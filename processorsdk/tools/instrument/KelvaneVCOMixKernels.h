@@ -5,6 +5,7 @@
 // the eight-lane instantiations are the only ones compiled for AVX2.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Talvesk::Processor::vcomix
@@ -16,7 +17,7 @@ struct SawShare
     const float* sawGain;
     const float* saw;
 
-    template <typename T> void operator()(uint32_t inI) const
+    template <typename T> void operator()(size_t inI) const
     {
         using dsp::simd::Load;
         using dsp::simd::Store;
@@ -35,7 +36,7 @@ struct SawPulseShare
     float sawOn;
     float squareOn;
 
-    template <typename T> void operator()(uint32_t inI) const
+    template <typename T> void operator()(size_t inI) const
     {
         using dsp::simd::Load;
         using dsp::simd::Store;
@@ -55,7 +56,7 @@ struct TriangleShare
     const float* triangle;
     float leak;
 
-    template <typename T> void operator()(uint32_t inI) const
+    template <typename T> void operator()(size_t inI) const
     {
         using dsp::simd::Load;
         using dsp::simd::Store;
@@ -74,7 +75,7 @@ struct PolyModSource
     float envelopeScale;
     float oscScale;
 
-    template <typename T> void operator()(uint32_t inI) const
+    template <typename T> void operator()(size_t inI) const
     {
         using dsp::simd::Load;
         using dsp::simd::Store;
@@ -93,7 +94,7 @@ struct LevelMix
     const float* mix2;
     const float* level2;
 
-    template <typename T> void operator()(uint32_t inI) const
+    template <typename T> void operator()(size_t inI) const
     {
         using dsp::simd::Load;
         using dsp::simd::Store;
@@ -110,7 +111,7 @@ struct NoiseAdd
     const float* post;
     float level;
 
-    template <typename T> void operator()(uint32_t inI) const
+    template <typename T> void operator()(size_t inI) const
     {
         using dsp::simd::Load;
         using dsp::simd::Store;
@@ -130,7 +131,7 @@ struct LevelNoiseMix
     const float* noise;
     float level;
 
-    template <typename T> void operator()(uint32_t inI) const
+    template <typename T> void operator()(size_t inI) const
     {
         using dsp::simd::Load;
         using dsp::simd::Store;
@@ -145,7 +146,7 @@ struct LevelNoiseMix
 // store.
 template <typename L, typename Body> inline void RunGroups(Body inBody, uint32_t inBegin, uint32_t inEnd)
 {
-    for (uint32_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<L>)
+    for (size_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<L>)
         inBody.template operator()<L>(i);
 }
 

@@ -3,6 +3,7 @@
 // it: the wide one inside its AVX2 region, for F8 alone.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Talvesk::Processor::voicemix
@@ -14,7 +15,7 @@ inline void AccumulateGroups(float* ioMix, const float* inAudio, const float* in
                              float inGain, uint32_t inBegin, uint32_t inEnd)
 {
     using dsp::simd::Load;
-    for (uint32_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<T>)
+    for (size_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<T>)
     {
         const T voice = Load<T>(inAudio + i) * Load<T>(inEnvelope + i);
         const T mix = OntoZeros ? T(0.0f) : Load<T>(ioMix + i);

@@ -6,6 +6,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepWaveKernels.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 
+#include "testsupport/engine/LaneVoices.h"
 #include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -304,6 +305,56 @@ TEST(OscShaperTest, EveryLaneWidthEqualsThePerSamplePath)
                             << " aa " << v.antiAlias << " pwm " << v.pwm << " sample " << i;
                     }
                 }
+            }
+        }
+    }
+}
+
+// A saw that writes its share writes what the oscillator's mix makes of the saw it renders,
+// 0.5 gain (1 + saw), bit for bit: rising, falling and modulated phases, with and without the
+// correction, and a block that ends past the wide groups. Switched off, it writes nothing.
+TEST(OscShaperTest, ASawWritesTheShareTheMixMakesOfIt)
+{
+    // Five groups of eight, one of four and a sample alone.
+    constexpr uint32_t kFrames = 45;
+    std::vector<float> gain(kFrames);
+    for (uint32_t i = 0; i < kFrames; ++i)
+        gain[i] = 7.1f - 0.05f * static_cast<float>(i);
+    for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+    {
+        simd::ScopedIsa force(isa);
+        for (const Scenario& s : kScenarios)
+        {
+            if (s.masterFrequency != 0.0f)
+                continue;
+            const PhaseBlock in = RenderScenario(s, 2);
+            for (const bool antiAlias : {true, false})
+            {
+                SCOPED_TRACE(std::string(s.name) + (antiAlias ? " aa" : " naive") +
+                             (isa == simd::Isa::eAvx2 ? " AVX2" : " SSE2"));
+                ShaperConfig c;
+                c.antiAlias = antiAlias;
+                c.fm = s.fm;
+                PolyBlepSawBase<1> saw("PolyBlepSaw");
+                ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
+                // A round of the module takes the settings; then nothing is pending.
+                RunShaper(saw, in, kFrames);
+                std::vector<float> value(kFrames);
+                std::vector<float> share(kFrames, -7.0f);
+                saw.RenderWithoutSync(in.phase.data(), in.increment.data(), nullptr, value.data(),
+                                      kFrames);
+                ASSERT_TRUE(saw.RenderShareWithoutSync(in.phase.data(), in.increment.data(),
+                                                       gain.data(), share.data(), kFrames));
+                ASSERT_GT(Talvesk::Test::Peak(value), 0.1);
+                for (uint32_t i = 0; i < kFrames; ++i)
+                    ASSERT_EQ(share[i], 0.5f * (gain[i] * (1.0f + value[i]))) << "sample " << i;
+
+                saw.SetParamNormalized(PolyBlepShaper::eParamOn, 0.0f);
+                RunShaper(saw, in, kFrames);
+                std::vector<float> untouched(kFrames, -7.0f);
+                EXPECT_FALSE(saw.RenderShareWithoutSync(in.phase.data(), in.increment.data(),
+                                                        gain.data(), untouched.data(), kFrames));
+                EXPECT_EQ(untouched, std::vector<float>(kFrames, -7.0f));
             }
         }
     }

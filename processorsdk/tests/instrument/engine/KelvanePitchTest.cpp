@@ -80,6 +80,39 @@ TEST(KelvaneEnginePitch, MasterTuneAndPitchBendScaleTheLaw)
     }
 }
 
+// A note held while the bend or the master tune moves takes the new pitch: a held note's
+// frequency is remembered only for as long as nothing it comes from moves.
+TEST(KelvaneEnginePitch, AHeldNoteFollowsABendAndATuneThatMoveUnderIt)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        float value;
+        double lawHz;
+    };
+    const Case cases[] = {
+        {"full bend up over an octave", "VST3_PitchBend", 1.0f, NoteLaw(81)},
+        {"tune to its top", "MasterTuneFactor", 1.0f, 440.0 * 12.0 / 11.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        KelvaneEngineRig rig(48000.0f);
+        rig.ApplySawPatch();
+        rig.Set("PitchBendRange", KelvaneEngineRig::Discrete(11, 12));
+        rig.Block();
+        rig.NoteOn(69);
+        rig.Render(0.3);
+        rig.Set(c.name, c.value);
+        rig.Render(0.1); // past the bend's 0.04 s ramp
+        const std::vector<float> out = rig.Render(0.6);
+        const double expected = Osc1Frequency(c.lawHz);
+        EXPECT_NEAR(Cents(PhaseSlopeFrequency(out, rig.SampleRate(), expected), expected), 0.0,
+                    0.1);
+    }
+}
+
 TEST(KelvaneEnginePitch, UntunedEngineStartsBelowPitchByDesign)
 {
     // Master tune at its bottom (10/11) and the bend at its bottom (one semitone down).

@@ -62,6 +62,9 @@ struct ShaperIo
     const float* width = nullptr;
     const float* lastSync = nullptr;
     const float* nextSync = nullptr;
+    // Set for a saw: out takes the saw's unipolar share at this gain per sample,
+    // 0.5 gain (1 + saw), in place of the saw (its one reader then needs no pass of its own).
+    const float* shareGain = nullptr;
     float* out = nullptr;
 };
 

@@ -10,6 +10,7 @@
 // with baseline files.
 #include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Talvesk::dsp::polyblep
@@ -39,18 +40,19 @@ inline float RenderFreePhases(float* outPhase, float* outIncrement, uint32_t inC
     F4 group = Frac(F4(inPhase) + F4(m) * LoadAligned<F4>(kOffsets));
     const F4 step = 4.0f * m;
     F4 last = group;
-    uint32_t i = 0;
+    // A full-width index: a 32-bit one is widened again for every store's address.
+    size_t i = 0;
     // The groups form one dependent chain. While a step is under a cycle, a sum wraps at most
     // once and x - 1 (x + 1 going down) is exactly x - floor(x): the same phases, at a fraction
     // of the chain's latency.
     const float stride = 4.0f * m;
-    const auto rising = [&](uint32_t inAt)
+    const auto rising = [&](size_t inAt)
     {
         Store(outPhase + inAt, group);
         last = group;
         group = WrapRising<L>(group + step);
     };
-    const auto falling = [&](uint32_t inAt)
+    const auto falling = [&](size_t inAt)
     {
         Store(outPhase + inAt, group);
         last = group;
@@ -60,7 +62,7 @@ inline float RenderFreePhases(float* outPhase, float* outIncrement, uint32_t inC
     if (outPhase != nullptr && stride > 0.0f && stride < 1.0f)
     {
         for (; i + kSpan <= inCount; i += kSpan)
-            for (uint32_t g = 0; g < kGroups; ++g)
+            for (size_t g = 0; g < kGroups; ++g)
                 rising(i + 4 * g);
         for (; i + 4 <= inCount; i += 4)
             rising(i);
@@ -68,7 +70,7 @@ inline float RenderFreePhases(float* outPhase, float* outIncrement, uint32_t inC
     else if (outPhase != nullptr && stride < 0.0f && stride > -1.0f)
     {
         for (; i + kSpan <= inCount; i += kSpan)
-            for (uint32_t g = 0; g < kGroups; ++g)
+            for (size_t g = 0; g < kGroups; ++g)
                 falling(i + 4 * g);
         for (; i + 4 <= inCount; i += 4)
             falling(i);
@@ -86,7 +88,7 @@ inline float RenderFreePhases(float* outPhase, float* outIncrement, uint32_t inC
     if (i < inCount)
     {
         StoreAligned(lanes, group);
-        for (uint32_t j = 0; i + j < inCount; ++j)
+        for (size_t j = 0; i + j < inCount; ++j)
         {
             if (outPhase != nullptr)
                 outPhase[i + j] = lanes[j];

@@ -65,6 +65,7 @@ polyblep::ShaperIo Advance(const polyblep::ShaperIo& inIo, uint32_t inOffset)
     io.timeUntil = step(inIo.timeUntil);
     io.timeSince = step(inIo.timeSince);
     io.width = step(inIo.width);
+    io.shareGain = step(inIo.shareGain);
     io.out = inIo.out + inOffset;
     return io;
 }
@@ -162,6 +163,27 @@ void PolyBlepShaper::RenderWithoutSync(const float* inPhase, const float* inIncr
     settings.blockIncrement = settings.antiAlias ? inIncrement[0] : 0.0f;
     settings.sync = false;
     RenderRange(mIsa, settings, io, inFrames);
+}
+
+bool PolyBlepShaper::RenderShareWithoutSync(const float* inPhase, const float* inIncrement,
+                                            const float* inGain, float* outShare, uint32_t inFrames)
+{
+    if (mSettings.wave != Wave::Saw || !mOn || inPhase == nullptr || inGain == nullptr ||
+        outShare == nullptr || (mSettings.antiAlias && inIncrement == nullptr))
+        return false;
+    if (inFrames == 0)
+        return true;
+    polyblep::ShaperIo io;
+    io.phase = inPhase;
+    io.increment = inIncrement;
+    io.shareGain = inGain;
+    io.out = outShare;
+    polyblep::ShaperSettings settings = mSettings;
+    settings.pwm = false;
+    settings.blockIncrement = settings.antiAlias ? inIncrement[0] : 0.0f;
+    settings.sync = false;
+    RenderRange(mIsa, settings, io, inFrames);
+    return true;
 }
 
 bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)

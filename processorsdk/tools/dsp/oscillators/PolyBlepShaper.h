@@ -47,6 +47,11 @@ public:
     // lacks its inputs: phase, increment and width (null: none) in, inFrames samples out.
     void RenderWithoutSync(const float* inPhase, const float* inIncrement, const float* inWidth,
                            float* outValues, uint32_t inFrames);
+    // RenderWithoutSync of a saw that writes the saw's unipolar share at inGain per sample,
+    // 0.5 inGain (1 + saw), instead of the saw. False, with nothing written, where the saw
+    // would not render (switched off, or its inputs missing).
+    bool RenderShareWithoutSync(const float* inPhase, const float* inIncrement, const float* inGain,
+                                float* outShare, uint32_t inFrames);
 
     const polyblep::ShaperSettings& GetSettings() const { return mSettings; }
     bool IsOn() const { return mOn; }

@@ -20,7 +20,9 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace Talvesk::dsp::polyblep
 {
@@ -262,8 +264,22 @@ inline T Correction(const Shape& inShape, T inP, const Increment<T>& inInc,
     for (uint32_t k = 0; k < Shape::kEvents; ++k)
     {
         const T e = inShape.EventPhase(k);
-        const T since = SinceAlong<D>(inP, e, up);
-        const T until = UntilAlong<D>(inP, e, up);
+        T since;
+        T until;
+        if constexpr (!Sync && std::is_same_v<Shape, SawShape<T>>)
+        {
+            // The saw's one event is at phase 0 and the phase lies in [0, 1], where SinceUp's
+            // p - 0 + 0 is p and UntilUp's (0 - p) + 1 is 1 - p: the same values without the
+            // tests (a phase of -0 keeps its sign here, which no comparison or residual sees).
+            const T one(1.0f);
+            since = ByTravel<D>(up, inP, one - inP);
+            until = ByTravel<D>(up, one - inP, inP);
+        }
+        else
+        {
+            since = SinceAlong<D>(inP, e, up);
+            until = UntilAlong<D>(inP, e, up);
+        }
         M after = since < inInc.twoAbs;
         M before = until < inInc.twoAbs;
         T sinceOld = 0.0f;
@@ -349,21 +365,31 @@ template <typename T> struct ShapeFor<T, Wave::Triangle>
     static Type FromInput(T inW) { return TriangleFromInput(inW); }
 };
 
-template <typename T, Wave W, bool Pwm>
+// What a sample stores: the value, or with Share its unipolar share at the sample's gain.
+template <bool Share, typename T>
+[[gnu::always_inline]] inline T Output(const ShaperIo& inIo, size_t inI, T inY)
+{
+    if constexpr (Share)
+        return 0.5f * (Load<T>(inIo.shareGain + inI) * (1.0f + inY));
+    else
+        return inY;
+}
+
+template <typename T, Wave W, bool Pwm, bool Share>
 inline void RenderNaive(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                         uint32_t inEnd)
 {
     using S = ShapeFor<T, W>;
     const auto fixed = S::Fixed(inS);
     const ShaperIo io = inIo; // a local copy: the stores cannot change its pointers
-    for (uint32_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
+    for (size_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
     {
         const auto shape = Pwm ? S::FromInput(Load<T>(io.width + i)) : fixed;
-        Store(io.out + i, shape.Value(Load<T>(io.phase + i)));
+        Store(io.out + i, Output<Share>(io, i, shape.Value(Load<T>(io.phase + i))));
     }
 }
 
-template <typename T, Wave W, Dir D, bool Sync, bool Fm, bool Pwm>
+template <typename T, Wave W, Dir D, bool Sync, bool Fm, bool Pwm, bool Share>
 inline void RenderCorrected(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                             uint32_t inEnd)
 {
@@ -373,7 +399,7 @@ inline void RenderCorrected(const ShaperSettings& inS, const ShaperIo& inIo, uin
     SyncLanes<T> sync{};
     sync.syncPhase = inS.syncPhase;
     const ShaperIo io = inIo; // a local copy: the stores cannot change its pointers
-    for (uint32_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
+    for (size_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
     {
         if constexpr (Fm)
             inc = Increment<T>::From(Load<T>(io.increment + i));
@@ -389,41 +415,48 @@ inline void RenderCorrected(const ShaperSettings& inS, const ShaperIo& inIo, uin
         T y = shape.Value(p) + Correction<D, Sync>(shape, p, inc, sync);
         if constexpr (Sync)
             y = Clamp(y, T(-1.0f), T(1.0f));
-        Store(io.out + i, y);
+        Store(io.out + i, Output<Share>(io, i, y));
     }
 }
 
-template <typename T, Wave W, bool Pwm>
+template <typename T, Wave W, bool Pwm, bool Share = false>
 inline void RenderWave(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                        uint32_t inEnd)
 {
     if (!inS.antiAlias)
-        return RenderNaive<T, W, Pwm>(inS, inIo, inBegin, inEnd);
+        return RenderNaive<T, W, Pwm, Share>(inS, inIo, inBegin, inEnd);
     if (inS.fm)
     {
         if (inS.sync)
-            return RenderCorrected<T, W, Dir::Mixed, true, true, Pwm>(inS, inIo, inBegin, inEnd);
-        return RenderCorrected<T, W, Dir::Mixed, false, true, Pwm>(inS, inIo, inBegin, inEnd);
+            return RenderCorrected<T, W, Dir::Mixed, true, true, Pwm, Share>(inS, inIo, inBegin,
+                                                                             inEnd);
+        return RenderCorrected<T, W, Dir::Mixed, false, true, Pwm, Share>(inS, inIo, inBegin,
+                                                                          inEnd);
     }
     const float inc = inS.blockIncrement;
     if (inS.sync)
     {
         if (inc > 0.0f)
-            return RenderCorrected<T, W, Dir::Up, true, false, Pwm>(inS, inIo, inBegin, inEnd);
+            return RenderCorrected<T, W, Dir::Up, true, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                           inEnd);
         if (inc < 0.0f)
-            return RenderCorrected<T, W, Dir::Down, true, false, Pwm>(inS, inIo, inBegin, inEnd);
-        return RenderCorrected<T, W, Dir::Standing, true, false, Pwm>(inS, inIo, inBegin, inEnd);
+            return RenderCorrected<T, W, Dir::Down, true, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                             inEnd);
+        return RenderCorrected<T, W, Dir::Standing, true, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                             inEnd);
     }
     if (inc > 0.0f)
-        return RenderCorrected<T, W, Dir::Up, false, false, Pwm>(inS, inIo, inBegin, inEnd);
+        return RenderCorrected<T, W, Dir::Up, false, false, Pwm, Share>(inS, inIo, inBegin, inEnd);
     if (inc < 0.0f)
-        return RenderCorrected<T, W, Dir::Down, false, false, Pwm>(inS, inIo, inBegin, inEnd);
-    RenderNaive<T, W, Pwm>(inS, inIo, inBegin, inEnd);
+        return RenderCorrected<T, W, Dir::Down, false, false, Pwm, Share>(inS, inIo, inBegin,
+                                                                          inEnd);
+    RenderNaive<T, W, Pwm, Share>(inS, inIo, inBegin, inEnd);
 }
 } // namespace Detail
 
 // Renders samples [inBegin, inEnd) of one shaper block; inEnd - inBegin must be a multiple of the
-// lane width. A non-finite input propagates.
+// lane width. Phases lie in [0, 1], as a phase generator writes them. A non-finite input
+// propagates.
 template <typename T>
 inline void RenderShaper(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                          uint32_t inEnd)
@@ -431,6 +464,8 @@ inline void RenderShaper(const ShaperSettings& inS, const ShaperIo& inIo, uint32
     switch (inS.wave)
     {
     case Wave::Saw:
+        if (inIo.shareGain != nullptr)
+            return Detail::RenderWave<T, Wave::Saw, false, true>(inS, inIo, inBegin, inEnd);
         return Detail::RenderWave<T, Wave::Saw, false>(inS, inIo, inBegin, inEnd);
     case Wave::Square:
         if (inS.pwm)
