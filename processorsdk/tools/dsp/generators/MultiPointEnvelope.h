@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -137,9 +138,15 @@ public:
             return Base::GenerateBlock(ioContext);
 
         const uint32_t steps = std::min(ioContext.numFrames, this->mSteps.capacity);
+        const float scale = this->ScaleFor(ioContext);
+        if (this->RestsAsBefore(ioContext, steps, scale))
+            return true;
+        const uint32_t valueBefore = std::bit_cast<uint32_t>(this->mCurrentValue);
+        const bool stoppedBefore = this->mStopped;
+        const bool wrapBefore = mWrapPending;
         float* out = this->ClearOutput(ioContext, steps);
         Helper& helper = this->mHelper;
-        helper.SetScale(this->ScaleFor(ioContext));
+        helper.SetScale(scale);
 
         auto& params = this->mParams;
         const uint32_t q = SustainIndex();
@@ -234,6 +241,11 @@ public:
         this->UpdateOutputValue();
         if (phaseKept)
             this->SetCurrentPhase(mLastPhase);
+        // A block that moved the clock's phase, or that starts or ends a pending wrap, is no
+        // model for the next.
+        this->KeepRest(steps, scale, valueBefore,
+                       !phaseKept && !wrapBefore && !mWrapPending &&
+                           stoppedBefore == this->mStopped);
         return true;
     }
 
