@@ -615,13 +615,16 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
             tracking = stood ? mStand.tracking : TrackingFactor();
             // The whole run at once where the subclass's share of it reads no step (a single
             // block gains nothing by it).
-            if (inBlocks > 1 && !mRestartPending && RepeatSteadyBlocks(inBlocks))
+            bool fromLastStep = false;
+            if (inBlocks > 1 && !mRestartPending && RepeatsSteadyShare(inBlocks, fromLastStep))
             {
                 mStand.valid = false;
                 mSteps.cycleStart[0] = 0.0f;
                 UpdateRateBuffer(ioContext, 1);
                 RepeatSteadySteps(ioContext, tracking, inBlocks);
                 mNumSteps = 1;
+                if (fromLastStep)
+                    FinishSteps(ioContext, 1);
                 if (mAnyChanged)
                     MarkAllParamsChanged(false);
                 return inBlocks;
@@ -635,16 +638,29 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
         standing = !RunSteadyStep(ioContext, tracking, rated);
         // The rest of the run at once where the subclass's share of it reads no step.
         const uint32_t rest = inBlocks - ran - 1;
+        bool fromLastStep = false;
         if (standing && rest != 0 && !IsSetupChanged() && !mRestartPending &&
-            RepeatSteadyBlocks(rest))
+            RepeatsSteadyShare(rest, fromLastStep))
         {
             RepeatSteadySteps(ioContext, tracking, rest);
+            if (fromLastStep)
+            {
+                FinishSteps(ioContext, 1);
+                if (mAnyChanged)
+                    MarkAllParamsChanged(false);
+            }
             return inBlocks;
         }
     }
     if (inBlocks != 1)
         mStand.valid = false;
     return ran;
+}
+
+bool IGenerator::RepeatsSteadyShare(uint32_t inBlocks, bool& outFromLastStep)
+{
+    outFromLastStep = mOutputsInUse && RepeatsFromLastStep();
+    return outFromLastStep || RepeatSteadyBlocks(inBlocks);
 }
 
 [[gnu::hot]] bool IGenerator::StandHolds(const ModuleProcessContext& inContext) const
