@@ -454,7 +454,8 @@ TEST(GeneratorsLfo, SteadyRunsOfReadBlocksLeaveWhatBlockByBlockLeaves)
             play(41, "amplitude input");
             both([](LFO&, GeneratorHost& h) { h.ConnectInput(2, 0.2f); });
             play(41, "phase input");
-            both([](LFO& l, GeneratorHost&) { l.SetParamValue(IGenerator::eParamRateUnSynced, 7.5f); });
+            both([](LFO& l, GeneratorHost&)
+                 { l.SetParamValue(IGenerator::eParamRateUnSynced, 7.5f); });
             play(53, "rate change");
             both([](LFO&, GeneratorHost& h) { h.playing = true; });
             play(60, "transport running");

@@ -12,6 +12,7 @@
 #include "processorsdk/tools/dsp/generators/FunctionHelper.h"
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 #include "processorsdk/tools/dsp/generators/Observable.h"
+#include "processorsdk/tools/dsp/tables/FloatLimits.h"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +90,7 @@ public:
             mSmoother = inOther.mSmoother;
             mCurrentValue = inOther.mCurrentValue;
             mRest.valid = false;
+            mRestRepeats = false;
         }
         return *this;
     }
@@ -143,6 +145,7 @@ public:
     {
         IGenerator::SetProcessingSetup(inSampleRate, inBlockSize);
         mRest.valid = false;
+        mRestRepeats = false;
         mSmoother.samplesPerTick =
             mParams[eParamControlRate].GetNormalized() > 0.5f ? inBlockSize : 1u;
         mSmoother.sampleRate = inSampleRate;
@@ -153,6 +156,7 @@ public:
     {
         IGenerator::Reset(inHard);
         mRest.valid = false;
+        mRestRepeats = false;
         mSmoother.ResetTo(mHelper.EvaluateAt(0.0f, -1.0f));
     }
 
@@ -160,6 +164,7 @@ public:
     {
         IGenerator::Restart();
         mRest.valid = false;
+        mRestRepeats = false;
         mCurrentValue = mSmoother.current;
         SetParamValue(FeedbackNextPointIndex(), 0.0f);
         SetParamValue(FeedbackPositionIndex(), 0.0f);
@@ -170,6 +175,7 @@ public:
     bool PrepareBlock(ModuleProcessContext& ioContext) override
     {
         mRest.valid = false;
+        mRestRepeats = false;
         if (IsParamChanged(eParamSmooth))
         {
             mSmoother.time = std::max(mParams[eParamSmooth].GetPlainValue() * 0.3f, 1e-12f);
@@ -192,8 +198,19 @@ public:
         return true;
     }
 
-    // With no value changed, PrepareBlock does only the clock's share (the steady check's).
-    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+    // With no value changed, PrepareBlock does only the clock's share (the steady check's). A
+    // finished one-shot's clock stands, so whether its next blocks rest is known beforehand.
+    bool PrepareSteadyBlock(ModuleProcessContext& ioContext) override
+    {
+        mRestRepeats = IsOneShotFinished() &&
+                       RestsAt(ioContext, std::bit_cast<uint32_t>(std::clamp(
+                                              static_cast<float>(GetCurrentPhase()), 0.0f,
+                                              tables::LargestBelowOne)),
+                               0u, ScaleFor(ioContext));
+        return true;
+    }
+    // A run of resting blocks: each left out, the last one too.
+    bool RepeatsFromLastStep() const override { return mRestRepeats; }
 
     bool GenerateBlock(ModuleProcessContext& ioContext) override
     {
@@ -233,6 +250,7 @@ public:
     Helper& GetHelper()
     {
         mRest.valid = false;
+        mRestRepeats = false;
         return mHelper;
     }
     float GetCurrentValue() const { return mCurrentValue; }
@@ -309,11 +327,17 @@ protected:
     bool RestsAsBefore(const ModuleProcessContext& inContext, uint32_t inSteps,
                        float inScale) const
     {
-        if (!mRest.valid || inSteps != 1 || mAnyChanged || HasObservers())
+        return inSteps == 1 && RestsAt(inContext, std::bit_cast<uint32_t>(mSteps.phase[0]),
+                                       std::bit_cast<uint32_t>(mSteps.cycleStart[0]), inScale);
+    }
+    // The same for a step of phase and cycle start inPhase and inCycleStart (bits).
+    bool RestsAt(const ModuleProcessContext& inContext, uint32_t inPhase, uint32_t inCycleStart,
+                 float inScale) const
+    {
+        if (!mRest.valid || mAnyChanged || HasObservers())
             return false;
         const float* out = inContext.Output(0);
-        return std::bit_cast<uint32_t>(mSteps.phase[0]) == mRest.phase &&
-               std::bit_cast<uint32_t>(mSteps.cycleStart[0]) == mRest.cycleStart &&
+        return inPhase == mRest.phase && inCycleStart == mRest.cycleStart &&
                std::bit_cast<uint32_t>(inScale) == mRest.scale && mStopped == mRest.stopped &&
                (out == nullptr ||
                 std::bit_cast<uint32_t>(out[0]) == std::bit_cast<uint32_t>(mCurrentValue));
@@ -322,6 +346,7 @@ protected:
     // subclass's own state too), its value still inValueBefore and no value set.
     void KeepRest(uint32_t inSteps, float inScale, uint32_t inValueBefore, bool inSettled)
     {
+        mRestRepeats = false;
         mRest.valid = inSettled && inSteps == 1 && !mAnyChanged && !HasObservers() &&
                       std::bit_cast<uint32_t>(mCurrentValue) == inValueBefore;
         if (!mRest.valid)
@@ -359,6 +384,8 @@ private:
         bool stopped = false;
     };
     RestRecord mRest;
+    // The steady run being prepared rests throughout (PrepareSteadyBlock).
+    bool mRestRepeats = false;
 
     // A read-back record as the setter last left it: plain and normalized bits and the mapping
     // that derived one from the other.

@@ -712,6 +712,17 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
                                (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample;
     const double beatsPerBlock = f * mBeatsPerSample;
     const auto beatOfBlock = [&] { return mLastPlaying ? playingBeat : mBeatPos + beatsPerBlock; };
+    if (mMode == 0 && mStopped)
+    {
+        // A finished one-shot's step keeps its phase and only moves the beat on.
+        for (uint32_t b = 0; b < inBlocks; ++b)
+            mBeatPos = beatOfBlock();
+        mSteps.cycleStart[0] = 0.0f;
+        mSteps.cycleCount[0] = 0.0f;
+        mSteps.phase[0] = std::clamp(static_cast<float>(GetCurrentPhase()), 0.0f,
+                                     tables::LargestBelowOne);
+        return;
+    }
     if (mSwingOn || mMode == 0)
     {
         for (uint32_t b = 0; b < inBlocks; ++b)

@@ -173,6 +173,8 @@ public:
     double GetBeatsPerSample() const { return mBeatsPerSample; }
     double GetFreePhase() const { return mFreePhase; }
     double GetSyncedPhase() const { return mSyncedPhase; }
+    // The beat the last step stood at (the clock's position when synced or locked).
+    double GetBeatPosition() const { return mBeatPos; }
     float GetStartPhase() const { return mStartPhase; }
 
     // The synced-type factor of a "RateSyncedType" value: 1, 2/3, 1.5 (out-of-range values are

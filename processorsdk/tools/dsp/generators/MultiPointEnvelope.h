@@ -130,7 +130,10 @@ public:
 
     // With no value changed, PrepareBlock changes nothing: a held sustain point only follows a
     // moved one (a phase held on it stays where it is).
-    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+    bool PrepareSteadyBlock(ModuleProcessContext& ioContext) override
+    {
+        return Base::PrepareSteadyBlock(ioContext);
+    }
 
     bool GenerateBlock(ModuleProcessContext& ioContext) override
     {
