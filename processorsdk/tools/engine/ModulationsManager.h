@@ -189,6 +189,15 @@ public:
             routed |= mask;
         return routed;
     }
+    // Whether a round of inFrames (a block's source updates and ProcessBlock) would leave
+    // everything as it is: nothing routed, nothing dirty beyond the sources that always are,
+    // and the last round of the same length.
+    bool IsRoundAtRest(uint32_t inFrames) const
+    {
+        return mDirtySources == mAlwaysDirtySources && mDirtyDestinations == 0 &&
+               mLastBlockLength == inFrames && !this->IsSetupChanged() &&
+               GetRoutedDestinations() == 0;
+    }
     float GetAmount(uint32_t inPair) const { return inPair < kNumPairs ? mAmounts[inPair] : 0.0f; }
     float GetEffectiveAmount(uint32_t inPair) const
     {

@@ -215,6 +215,30 @@ public:
         return result;
     }
 
+    // Up to inBlocks of ProcessVoices's blocks in a row on one context, for a caller with nothing
+    // to do between them, where the one voice they run (the mono voice, or the single listed
+    // one) takes them as steady blocks: answers how many ran (an empty list runs nothing and
+    // takes them all), 0 with nothing touched when the first is not steady or more voices run.
+    uint32_t RunSteadyBlocks(const dsp::ModuleProcessContext& inContext,
+                             std::span<const uint32_t> inVoices, uint32_t inBlocks)
+        requires dsp::RunsSteadyBlocks<T>
+    {
+        const bool mono = P == 1 && !polyphonic;
+        if (inBlocks == 0 || !CountsMatch(inContext, kNumSlices) ||
+            (!mono && (inVoices.size() > 1 || (inVoices.size() == 1 && inVoices[0] >= V))))
+            return 0;
+        uint32_t ran = inBlocks;
+        if (mono || !inVoices.empty())
+        {
+            const uint32_t v = mono ? 0u : inVoices[0];
+            dsp::ModuleProcessContext slice = Slice(v, mono ? V : v, inContext);
+            ran = mVoices[v].RunSteadyBlocks(slice, inBlocks);
+        }
+        if (ran != 0)
+            dsp::EndModuleBlock(*this);
+        return ran;
+    }
+
     // Reshapes parameter inIndex on every voice and on the cloner. Not while processing.
     void ConfigureParamAllVoices(uint32_t inIndex, int32_t inKind, float inMin, float inMax,
                                  float inShapeA)

@@ -276,6 +276,7 @@ private:
     void UpdatePitches();
     void RunGenerators(const dsp::ModuleProcessContext& inContext,
                        std::span<const uint32_t> inVoices);
+    void RunIdleGenerators(const dsp::ModuleProcessContext& inContext, uint32_t inBlocks);
     // Answers true when the host mix is silence for certain.
     bool MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
     // The effect section on the voice mix into the block's outputs (whether it ran), and whether

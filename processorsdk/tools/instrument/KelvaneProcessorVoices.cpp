@@ -306,9 +306,12 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
     const uint32_t frames = ioContext.numFrames;
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
     engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
-    // The matrix's generators step block by block (RenderIdle).
+    // With the matrix on, its generators take the run too, and its round (routing nothing, so
+    // reading none of their values) must be at rest: RenderIdle's otherwise.
     // The effects, when on, run block by block (RenderIdle).
-    if (mHostMix == nullptr || frames > mHostBlockSize || mModulationsOn ||
+    const bool generators = mModulationsOn && !(Global(eGlobalPanic).GetPlainValue() > 0.0f);
+    if (mHostMix == nullptr || frames > mHostBlockSize ||
+        (generators && !GetMatrix().IsRoundAtRest(frames)) ||
         !GetEffects().PassedInputThrough() || !GetChords().IsAtRest() || !arp.IsOutputAtRest() ||
         GetParamWriteCount() != mOscillatorRestWrites || voiceFrames > mOscillatorRestFrames ||
         !IsRestHeld(voiceFrames))
@@ -344,12 +347,62 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
         mClockRecord = ioContext;
         mClockVoiceFrames = voiceFrames;
     }
+    if (generators)
+        RunIdleGenerators(ioContext, ran);
     stampCounter += ran;
     mRestHold.blocks += ran;
     if (!OutputsHoldZeros())
         dsp::SilenceOutputs(ioContext);
     mRenderSilent = true;
     return ran;
+}
+
+// The matrix's generators over inBlocks idle blocks as RenderIdle runs them (RunGenerators for
+// the displayed voice alone, which is then every voice it runs), each a clock of its own: the
+// blocks each takes at once, then the rest one by one. Only the last block's values reach the
+// sources, as the matrix reads none of them in between.
+void KelvaneProcessor::RunIdleGenerators(const dsp::ModuleProcessContext& inContext,
+                                         uint32_t inBlocks)
+{
+    const uint32_t frames = inContext.numFrames;
+    const int32_t reference = GetMatrix().GetReferenceVoice();
+    const auto shown = static_cast<uint32_t>(std::max(reference, 0));
+    const std::span<const uint32_t> shownOnly(&shown, reference >= 0 ? 1u : 0u);
+    const auto run = [&](auto& ioCloner, const dsp::ModuleProcessContext& inSlices,
+                         std::span<const uint32_t> inVoices)
+    {
+        for (uint32_t b = ioCloner.RunSteadyBlocks(inSlices, inVoices, inBlocks); b < inBlocks; ++b)
+            ioCloner.ProcessVoices(inSlices, inVoices);
+    };
+    KelvaneFunctionCloner& functions = GetFunctions();
+    run(functions,
+        ModuleContext(inContext, mFunctionInputs, 2 * kGeneratorSlices, mFunctionOutputs.data(),
+                      kGeneratorSlices, frames),
+        mFunctionPoly ? shownOnly : polyphonyVoices.View());
+    KelvaneMatrixLfoCloner& lfos = GetMatrixLfos();
+    run(lfos,
+        ModuleContext(inContext, mMatrixLfoInputs, 3 * kGeneratorSlices,
+                      mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames),
+        mLfoPoly ? shownOnly : polyphonyVoices.View());
+
+    if (functions.polyphonic)
+    {
+        for (const uint32_t v : shownOnly)
+            MatrixVoiceSource(v, kSourceFunction)[0] = mFunctionOutputs[v][0];
+    }
+    else
+    {
+        MatrixGlobalSource(kSourceFunction)[0] = mFunctionOutputs[kVoices][0];
+    }
+    if (lfos.polyphonic)
+    {
+        for (const uint32_t v : shownOnly)
+            MatrixVoiceSource(v, kSourceMatrixLfo)[0] = mMatrixLfoOutputs[2 * v][0];
+    }
+    else
+    {
+        MatrixGlobalSource(kSourceMatrixLfo)[0] = mMatrixLfoOutputs[2 * kVoices][0];
+    }
 }
 
 void KelvaneProcessor::SettleIdleWork()

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -614,6 +615,112 @@ TEST(GeneratorsEnvelopeReadBack, MovingPositionsArePublishedSteadyOnesAreNotRewr
     steadyBlocks("finished");
     EXPECT_EQ(envelope.GetParam(Generator::eParamGateOut).GetPlainValue(), 0.0f);
     EXPECT_EQ(envelope.GetParam(Generator::eParamOutputValue).GetPlainValue(), 0.0f);
+}
+
+// A resting block (finished, or standing on a level with nothing moving) is left out when it would
+// repeat the last one. An observer makes every block run whole (it hears every write), so an
+// observed twin is the whole path: through gates, releases, a scale input moving while at rest,
+// a point moved, a held sustain, and the plain one-shot, both must leave the same value, output,
+// read-backs and clock after every block.
+TEST(GeneratorsEnvelopeRest, ALeftOutRestingBlockLeavesWhatTheWholeBlockLeaves)
+{
+    struct Silent : Observer<IGenerator>
+    {
+        void OnParameterChanged(uint32_t /*inIndex*/, float /*inNormalized*/) override {}
+    };
+    for (const bool loop : {false, true})
+        for (const uint32_t run : {1u, 6u})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << (loop ? "looping" : "holding") << ", runs of " << run);
+            Envelope subject;
+            Envelope whole;
+            Silent silent;
+            whole.AddObserver(silent);
+            GeneratorHost subjectHost{kRate, kBlock, 2, 1};
+            GeneratorHost wholeHost{kRate, kBlock, 2, 1};
+            for (Envelope* e : {&subject, &whole})
+            {
+                SetFreeRate(*e, 0, 2.0f);
+                SetPoints(*e, {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.4f, 0.5f}, {1.0f, 0.25f}});
+                e->SetParamValue(Envelope::eParamSustainPoint, 3.0f);
+                e->SetParamValue(Envelope::eParamLoopOn, loop ? 1.0f : 0.0f);
+                e->SetParamValue(Envelope::eParamLoopStartPoint, 2.0f);
+                e->SetParamValue(IGenerator::eParamControlRate, 1.0f);
+            }
+            subjectHost.Initialize(subject);
+            wholeHost.Initialize(whole);
+
+            constexpr uint32_t kReadBacks[] = {Generator::eParamGateOut,
+                                               Generator::eParamOutputValue,
+                                               P + Helper::eFeedbackPositionInSegment,
+                                               P + Helper::eFeedbackNextPoint};
+            size_t block = 0;
+            const auto play = [&](size_t inBlocks, const char* inStage)
+            {
+                // Single steady blocks, or runs of them (the trace then has each run's last block).
+                for (size_t b = 0; b < inBlocks;)
+                {
+                    const auto n = static_cast<uint32_t>(std::min<size_t>(run, inBlocks - b));
+                    if (run == 1)
+                        subjectHost.RunSteadyBlock(subject);
+                    else
+                        subjectHost.RunSteady(subject, n, run);
+                    for (uint32_t k = 0; k < n; ++k)
+                        wholeHost.RunSteadyBlock(whole);
+                    b += n;
+                    block += n;
+                    ASSERT_EQ(subject.GetCurrentValue(), whole.GetCurrentValue())
+                        << inStage << ", block " << block;
+                    const std::vector<float>& out = subjectHost.Output(0);
+                    const std::vector<float>& wholeOut = wholeHost.Output(0);
+                    ASSERT_EQ(out[out.size() - kBlock], wholeOut[wholeOut.size() - kBlock])
+                        << inStage << ", block " << block;
+                    ASSERT_EQ(Talvesk::Test::ClockDifference(subject, whole), "")
+                        << inStage << ", block " << block;
+                    for (const uint32_t r : kReadBacks)
+                        ASSERT_EQ(subject.GetParam(r).GetPlainValue(),
+                                  whole.GetParam(r).GetPlainValue())
+                            << inStage << ", read-back " << r << ", block " << block;
+                }
+            };
+            const auto both = [&](const std::function<void(Envelope&, GeneratorHost&)>& inDo)
+            {
+                inDo(subject, subjectHost);
+                inDo(whole, wholeHost);
+            };
+            const auto gate = [&](bool inOn)
+            {
+                both([&](Envelope& e, GeneratorHost&)
+                     { e.SetParamNormalized(IGenerator::eParamGateIn, inOn ? 1.0f : 0.0f); });
+            };
+
+            play(20, "stopped before any gate");
+            gate(true);
+            play(500, "attack, decay, then at the sustain point");
+            gate(false);
+            play(300, "release, then finished");
+            both([](Envelope&, GeneratorHost& h) { h.ConnectInput(1, 0.3f); });
+            play(20, "scale input moved while finished");
+            both([](Envelope&, GeneratorHost& h) { h.ConnectInput(1, -0.2f); });
+            play(20, "scale input moved again");
+            both([](Envelope&, GeneratorHost& h) { h.DisconnectInput(1); });
+            play(20, "scale input gone");
+            both([](Envelope& e, GeneratorHost&)
+                 { e.SetParamValue(P + Helper::ePointY + 3, 0.75f); });
+            play(40, "last point moved while finished");
+            gate(true);
+            play(120, "second gate");
+            gate(false);
+            play(300, "second release");
+            both([](Envelope& e, GeneratorHost&)
+                 { e.SetParamValue(Envelope::eParamEnvMode, 0.0f); });
+            play(40, "plain one-shot, finished");
+            gate(true);
+            play(300, "plain one-shot run to its end");
+            both([](Envelope&, GeneratorHost& h) { h.ConnectInput(1, 0.4f); });
+            play(20, "plain one-shot, scale moved at its end");
+        }
 }
 
 TEST(GeneratorsFunctionAllocation, BlocksAllocateNothing)

@@ -151,6 +151,7 @@ std::string ClockDifference(const dsp::IGenerator& inA, const dsp::IGenerator& i
     };
     compare("free phase", inA.GetFreePhase(), inB.GetFreePhase());
     compare("synced phase", inA.GetSyncedPhase(), inB.GetSyncedPhase());
+    compare("beat", inA.GetBeatPosition(), inB.GetBeatPosition());
     compare("steps", inA.GetNumSteps(), inB.GetNumSteps());
     compare("stopped", inA.IsStopped(), inB.IsStopped());
     compare("rate", inA.GetCurrentRate(), inB.GetCurrentRate());

@@ -380,6 +380,91 @@ TEST(GeneratorsLfo, ControlRateBlocksTakeTheShapeAtTheBlockPhase)
     }
 }
 
+// A steady run of read control-rate blocks is stepped by the clock at once and shaped once at its
+// last step where the shape keeps nothing between blocks (no smoothing, no fade, no sample and
+// hold). Against a twin run block by block, the last block's outputs, the read-backs and the
+// clock must agree bit for bit after every stretch, for the shapes that may be shaped once and
+// for those that may not, through input, rate, transport and gate changes.
+TEST(GeneratorsLfo, SteadyRunsOfReadBlocksLeaveWhatBlockByBlockLeaves)
+{
+    struct Case
+    {
+        const char* name;
+        int waveform;
+        bool stereo;
+        float smooth; // seconds
+        float fade;   // seconds
+        bool locked;  // transport-locked and tempo-synced
+    };
+    const Case cases[] = {
+        {"sine", LFO::eWaveSine, false, 0.0f, 0.0f, false},
+        {"triangle, stereo", LFO::eWaveTriangle, true, 0.0f, 0.0f, false},
+        {"square, locked", LFO::eWaveSquare, true, 0.0f, 0.0f, true},
+        {"sample and hold", LFO::eWaveSampleAndHold, true, 0.0f, 0.0f, false},
+        {"smoothed saw", LFO::eWaveSawUp, false, 0.02f, 0.0f, false},
+        {"fading sine", LFO::eWaveSine, false, 0.0f, 0.3f, false},
+    };
+    for (const Case& c : cases)
+        for (const uint32_t run : {2u, 5u, 16u})
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", runs of " << run);
+            LFO steady;
+            LFO alone;
+            GeneratorHost steadyHost(kLfoRate, kLfoBlock);
+            GeneratorHost aloneHost(kLfoRate, kLfoBlock);
+            for (LFO* lfo : {&steady, &alone})
+            {
+                MakeFreeLfo(*lfo, 11.3f, c.waveform);
+                if (c.locked)
+                    Talvesk::Test::MakeSynced(*lfo, 2, 6, 0.0f);
+                lfo->SetParamNormalized(IGenerator::eParamControlRate, 1.0f);
+                lfo->SetParamValue(LFO::eParamStereo, c.stereo ? 1.0f : 0.0f);
+                lfo->SetParamValue(LFO::eParamStereoSpread, 120.0f);
+                lfo->SetParamValue(LFO::eParamSmooth, c.smooth);
+                lfo->SetParamValue(LFO::eParamFade, c.fade);
+            }
+            steadyHost.Initialize(steady);
+            aloneHost.Initialize(alone);
+            size_t steadyBlocks = 0;
+            const auto play = [&](size_t inBlocks, const char* inStage)
+            {
+                steadyBlocks += steadyHost.RunSteady(steady, inBlocks, run);
+                aloneHost.Run(alone, inBlocks);
+                EXPECT_EQ(Talvesk::Test::ClockDifference(steady, alone), "") << inStage;
+                for (const uint32_t o : {0u, 1u})
+                {
+                    const std::vector<float>& a = steadyHost.Output(o);
+                    const std::vector<float>& b = aloneHost.Output(o);
+                    // The steady host's trace has each run's last block only.
+                    EXPECT_EQ(a[a.size() - kLfoBlock], b[b.size() - kLfoBlock])
+                        << inStage << ", output " << o;
+                }
+                for (const uint32_t p :
+                     {LFO::eParamCurrentPhaseFeedback, LFO::eParamCurrentValueLFeedback})
+                    EXPECT_EQ(steady.GetParam(p).GetPlainValue(), alone.GetParam(p).GetPlainValue())
+                        << inStage << ", read-back " << p;
+            };
+            const auto both = [&](const auto& inDo)
+            {
+                inDo(steady, steadyHost);
+                inDo(alone, aloneHost);
+            };
+            play(97, "start");
+            both([](LFO&, GeneratorHost& h) { h.ConnectInput(1, -0.3f); });
+            play(41, "amplitude input");
+            both([](LFO&, GeneratorHost& h) { h.ConnectInput(2, 0.2f); });
+            play(41, "phase input");
+            both([](LFO& l, GeneratorHost&)
+                 { l.SetParamValue(IGenerator::eParamRateUnSynced, 7.5f); });
+            play(53, "rate change");
+            both([](LFO&, GeneratorHost& h) { h.playing = true; });
+            play(60, "transport running");
+            both([](LFO& l, GeneratorHost&) { l.SetParamValue(IGenerator::eParamGateIn, 1.0f); });
+            play(37, "gate");
+            EXPECT_GT(steadyBlocks, 200u);
+        }
+}
+
 TEST(GeneratorsLfo, ReadBackParametersReportPhaseAndValue)
 {
     LFO lfo;

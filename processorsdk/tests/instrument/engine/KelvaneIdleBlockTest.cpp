@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <initializer_list>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -247,7 +249,7 @@ TEST(KelvaneIdleBlock, QuietRunsOfBlocksRenderAsBlockByBlock)
           {"KelvaneLfo_SqrSwitch", 1.0f},
           {"VST3_CtrlModWheel", 0.7f}},
          true},
-        // The matrix's generators step block by block, so the engine takes the run so too.
+        // The matrix routes nothing: its generators take the run beside the clocks.
         {"modulation matrix on",
          {{"Modulations_Enable", 1.0f}, {"LFOMode", 0.5f}, {"LFO_RateUnSynced", 0.35f}},
          true},
@@ -348,7 +350,8 @@ TEST(KelvaneIdleBlock, QuietRunsOfBlocksRenderAsBlockByBlock)
 }
 
 // The free-running clocks (LFO and arpeggiator) of a long quiet stretch, taken in runs of odd
-// lengths, stand bit for bit where block-by-block stepping leaves them: when read, and after a
+// lengths, stand bit for bit where block-by-block stepping leaves them (with the matrix on, its
+// generators and what the display reads of them too): when read, and after a
 // wake by a note, a parameter change, a tempo change or the transport starting.
 TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
 {
@@ -362,6 +365,9 @@ TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
         {"slow free LFO", {{"KelvaneLfo_RateUnSynced", 0.07f}}},
         {"fast free LFO", {{"KelvaneLfo_RateUnSynced", 0.93f}}},
         {"tempo-synced LFO", {{"KelvaneLfo_RateType", 2.0f / 3.0f}}},
+        {"matrix on, free matrix LFO",
+         {{"Modulations_Enable", 1.0f}, {"LFOMode", 0.5f}, {"LFO_RateUnSynced", 0.35f}}},
+        {"matrix on, transport-locked matrix LFO", {{"Modulations_Enable", 1.0f}}},
     };
     struct Wake
     {
@@ -385,6 +391,35 @@ TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
         const double b[2] = {inB.GetFreePhase(), inB.GetSyncedPhase()};
         return std::memcmp(a, b, sizeof(a)) == 0 &&
                std::memcmp(inA.GetPhaseBuffer(), inB.GetPhaseBuffer(), sizeof(float)) == 0;
+    };
+    // The matrix's generators: their clocks and what the display reads of them.
+    const auto sameGenerators = [&](KelvaneProcessor& inA, KelvaneProcessor& inB)
+    {
+        dsp::LFO& lfoA = inA.GetMatrixLfos().GetVoice(0);
+        dsp::LFO& lfoB = inB.GetMatrixLfos().GetVoice(0);
+        auto& functionA = inA.GetFunctions().GetVoice(0);
+        auto& functionB = inB.GetFunctions().GetVoice(0);
+        const auto sameParams = [](auto& inX, auto& inY,
+                                   std::initializer_list<uint32_t> inParams)
+        {
+            for (const uint32_t p : inParams)
+                if (std::bit_cast<uint32_t>(inX.GetParam(p).GetPlainValue()) !=
+                    std::bit_cast<uint32_t>(inY.GetParam(p).GetPlainValue()))
+                    return false;
+            return true;
+        };
+        using Function = dsp::MultiPointEnvelope<64>;
+        constexpr uint32_t kPosition =
+            dsp::IGenerator::kParameterCount +
+            dsp::FunctionGenerator<64, 0>::Helper::eFeedbackPositionInSegment;
+        return sameClock(lfoA, lfoB) && sameClock(functionA, functionB) &&
+               sameParams(lfoA, lfoB,
+                          {dsp::LFO::eParamCurrentPhaseFeedback,
+                           dsp::LFO::eParamCurrentValueLFeedback}) &&
+               sameParams(functionA, functionB,
+                          {Function::eParamOutputValue, Function::eParamGateOut, kPosition}) &&
+               std::bit_cast<uint32_t>(functionA.GetCurrentValue()) ==
+                   std::bit_cast<uint32_t>(functionB.GetCurrentValue());
     };
     for (const ClockCase& c : cases)
         for (const Wake& wake : wakes)
@@ -433,6 +468,7 @@ TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
                 EXPECT_TRUE(sameClock(quiet.Engine().GetLfo(), alone.Engine().GetLfo()));
                 EXPECT_TRUE(
                     sameClock(quiet.Engine().GetArpeggiator(), alone.Engine().GetArpeggiator()));
+                EXPECT_TRUE(sameGenerators(quiet.Engine(), alone.Engine()));
                 // More quiet runs, the wake, quiet runs on the changed records where the
                 // engine takes them, and a few blocks on.
                 const auto quietRuns = [&]
@@ -460,6 +496,7 @@ TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
                 EXPECT_TRUE(sameClock(quiet.Engine().GetLfo(), alone.Engine().GetLfo()));
                 EXPECT_TRUE(
                     sameClock(quiet.Engine().GetArpeggiator(), alone.Engine().GetArpeggiator()));
+                EXPECT_TRUE(sameGenerators(quiet.Engine(), alone.Engine()));
                 ASSERT_EQ(quiet.LastLeft().size(), alone.LastLeft().size());
                 EXPECT_EQ(std::memcmp(quiet.LastLeft().data(), alone.LastLeft().data(),
                                       alone.LastLeft().size() * sizeof(float)),

@@ -12,6 +12,7 @@
 #include "processorsdk/tools/dsp/generators/FunctionHelper.h"
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 #include "processorsdk/tools/dsp/generators/Observable.h"
+#include "processorsdk/tools/dsp/tables/FloatLimits.h"
 
 #include <algorithm>
 #include <array>
@@ -88,6 +89,8 @@ public:
             mHelper.Attach(this);
             mSmoother = inOther.mSmoother;
             mCurrentValue = inOther.mCurrentValue;
+            mRest.valid = false;
+            mRestRepeats = false;
         }
         return *this;
     }
@@ -141,6 +144,8 @@ public:
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
     {
         IGenerator::SetProcessingSetup(inSampleRate, inBlockSize);
+        mRest.valid = false;
+        mRestRepeats = false;
         mSmoother.samplesPerTick =
             mParams[eParamControlRate].GetNormalized() > 0.5f ? inBlockSize : 1u;
         mSmoother.sampleRate = inSampleRate;
@@ -150,12 +155,16 @@ public:
     void Reset(bool inHard) override
     {
         IGenerator::Reset(inHard);
+        mRest.valid = false;
+        mRestRepeats = false;
         mSmoother.ResetTo(mHelper.EvaluateAt(0.0f, -1.0f));
     }
 
     void Restart() override
     {
         IGenerator::Restart();
+        mRest.valid = false;
+        mRestRepeats = false;
         mCurrentValue = mSmoother.current;
         SetParamValue(FeedbackNextPointIndex(), 0.0f);
         SetParamValue(FeedbackPositionIndex(), 0.0f);
@@ -165,6 +174,8 @@ public:
 
     bool PrepareBlock(ModuleProcessContext& ioContext) override
     {
+        mRest.valid = false;
+        mRestRepeats = false;
         if (IsParamChanged(eParamSmooth))
         {
             mSmoother.time = std::max(mParams[eParamSmooth].GetPlainValue() * 0.3f, 1e-12f);
@@ -187,15 +198,30 @@ public:
         return true;
     }
 
-    // With no value changed, PrepareBlock does only the clock's share (the steady check's).
-    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+    // With no value changed, PrepareBlock does only the clock's share (the steady check's). A
+    // finished one-shot's clock stands, so whether its next blocks rest is known beforehand.
+    bool PrepareSteadyBlock(ModuleProcessContext& ioContext) override
+    {
+        mRestRepeats = IsOneShotFinished() &&
+                       RestsAt(ioContext, std::bit_cast<uint32_t>(std::clamp(
+                                              static_cast<float>(GetCurrentPhase()), 0.0f,
+                                              tables::LargestBelowOne)),
+                               0u, ScaleFor(ioContext));
+        return true;
+    }
+    // A run of resting blocks: each left out, the last one too.
+    bool RepeatsFromLastStep() const override { return mRestRepeats; }
 
     bool GenerateBlock(ModuleProcessContext& ioContext) override
     {
         const uint32_t steps = std::min(ioContext.numFrames, mSteps.capacity);
+        const float scale = ScaleFor(ioContext);
+        if (RestsAsBefore(ioContext, steps, scale))
+            return true;
+        const uint32_t before = std::bit_cast<uint32_t>(mCurrentValue);
         float* out = ClearOutput(ioContext, steps);
         const bool cycleStarted = AnyCycleStart(steps);
-        mHelper.SetScale(ScaleFor(ioContext));
+        mHelper.SetScale(scale);
         for (uint32_t i = 0; i < steps; ++i)
         {
             float target;
@@ -210,6 +236,7 @@ public:
         }
         WriteReadBack<eParamGateOut>((IsOneShotFinished() || cycleStarted) ? 0.0f : 1.0f);
         UpdateOutputValue();
+        KeepRest(steps, scale, before, true);
         return true;
     }
 
@@ -219,7 +246,13 @@ public:
         WriteReadBack<eParamOutputValue>(std::clamp(mCurrentValue, -1.0f, 1.0f));
     }
 
-    Helper& GetHelper() { return mHelper; }
+    // The points may be changed through it: the next block is not taken as a repeat.
+    Helper& GetHelper()
+    {
+        mRest.valid = false;
+        mRestRepeats = false;
+        return mHelper;
+    }
     float GetCurrentValue() const { return mCurrentValue; }
     const SmootherSRL& GetSmoother() const { return mSmoother; }
 
@@ -288,6 +321,42 @@ protected:
         return scale.GetPlainValue();
     }
 
+    // A block of one step that reads what the last one read (phase, cycle start, scale), after
+    // that one left everything as it found it (value, output, read-backs, clock), with no value
+    // set since and nobody observing: it would leave everything so again, and is left out.
+    bool RestsAsBefore(const ModuleProcessContext& inContext, uint32_t inSteps,
+                       float inScale) const
+    {
+        return inSteps == 1 && RestsAt(inContext, std::bit_cast<uint32_t>(mSteps.phase[0]),
+                                       std::bit_cast<uint32_t>(mSteps.cycleStart[0]), inScale);
+    }
+    // The same for a step of phase and cycle start inPhase and inCycleStart (bits).
+    bool RestsAt(const ModuleProcessContext& inContext, uint32_t inPhase, uint32_t inCycleStart,
+                 float inScale) const
+    {
+        if (!mRest.valid || mAnyChanged || HasObservers())
+            return false;
+        const float* out = inContext.Output(0);
+        return inPhase == mRest.phase && inCycleStart == mRest.cycleStart &&
+               std::bit_cast<uint32_t>(inScale) == mRest.scale && mStopped == mRest.stopped &&
+               (out == nullptr ||
+                std::bit_cast<uint32_t>(out[0]) == std::bit_cast<uint32_t>(mCurrentValue));
+    }
+    // After a block that read inScale: whether it left everything as it found it (inSettled: the
+    // subclass's own state too), its value still inValueBefore and no value set.
+    void KeepRest(uint32_t inSteps, float inScale, uint32_t inValueBefore, bool inSettled)
+    {
+        mRestRepeats = false;
+        mRest.valid = inSettled && inSteps == 1 && !mAnyChanged && !HasObservers() &&
+                      std::bit_cast<uint32_t>(mCurrentValue) == inValueBefore;
+        if (!mRest.valid)
+            return;
+        mRest.phase = std::bit_cast<uint32_t>(mSteps.phase[0]);
+        mRest.cycleStart = std::bit_cast<uint32_t>(mSteps.cycleStart[0]);
+        mRest.scale = std::bit_cast<uint32_t>(inScale);
+        mRest.stopped = mStopped;
+    }
+
     // One slew-limited step towards inTarget.
     void MoveTowards(float inTarget)
     {
@@ -305,6 +374,19 @@ protected:
     float mCurrentValue = 0.0f;
 
 private:
+    // What the last block that changed nothing read (bits).
+    struct RestRecord
+    {
+        bool valid = false;
+        uint32_t phase = 0;
+        uint32_t cycleStart = 0;
+        uint32_t scale = 0;
+        bool stopped = false;
+    };
+    RestRecord mRest;
+    // The steady run being prepared rests throughout (PrepareSteadyBlock).
+    bool mRestRepeats = false;
+
     // A read-back record as the setter last left it: plain and normalized bits and the mapping
     // that derived one from the other.
     struct ReadBack

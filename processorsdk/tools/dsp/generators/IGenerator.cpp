@@ -615,13 +615,16 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
             tracking = stood ? mStand.tracking : TrackingFactor();
             // The whole run at once where the subclass's share of it reads no step (a single
             // block gains nothing by it).
-            if (inBlocks > 1 && !mRestartPending && RepeatSteadyBlocks(inBlocks))
+            bool fromLastStep = false;
+            if (inBlocks > 1 && !mRestartPending && RepeatsSteadyShare(inBlocks, fromLastStep))
             {
                 mStand.valid = false;
                 mSteps.cycleStart[0] = 0.0f;
                 UpdateRateBuffer(ioContext, 1);
                 RepeatSteadySteps(ioContext, tracking, inBlocks);
                 mNumSteps = 1;
+                if (fromLastStep)
+                    FinishSteps(ioContext, 1);
                 if (mAnyChanged)
                     MarkAllParamsChanged(false);
                 return inBlocks;
@@ -635,16 +638,29 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
         standing = !RunSteadyStep(ioContext, tracking, rated);
         // The rest of the run at once where the subclass's share of it reads no step.
         const uint32_t rest = inBlocks - ran - 1;
+        bool fromLastStep = false;
         if (standing && rest != 0 && !IsSetupChanged() && !mRestartPending &&
-            RepeatSteadyBlocks(rest))
+            RepeatsSteadyShare(rest, fromLastStep))
         {
             RepeatSteadySteps(ioContext, tracking, rest);
+            if (fromLastStep)
+            {
+                FinishSteps(ioContext, 1);
+                if (mAnyChanged)
+                    MarkAllParamsChanged(false);
+            }
             return inBlocks;
         }
     }
     if (inBlocks != 1)
         mStand.valid = false;
     return ran;
+}
+
+bool IGenerator::RepeatsSteadyShare(uint32_t inBlocks, bool& outFromLastStep)
+{
+    outFromLastStep = mOutputsInUse && RepeatsFromLastStep();
+    return outFromLastStep || RepeatSteadyBlocks(inBlocks);
 }
 
 [[gnu::hot]] bool IGenerator::StandHolds(const ModuleProcessContext& inContext) const
@@ -696,6 +712,17 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
                                (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample;
     const double beatsPerBlock = f * mBeatsPerSample;
     const auto beatOfBlock = [&] { return mLastPlaying ? playingBeat : mBeatPos + beatsPerBlock; };
+    if (mMode == 0 && mStopped)
+    {
+        // A finished one-shot's step keeps its phase and only moves the beat on.
+        for (uint32_t b = 0; b < inBlocks; ++b)
+            mBeatPos = beatOfBlock();
+        mSteps.cycleStart[0] = 0.0f;
+        mSteps.cycleCount[0] = 0.0f;
+        mSteps.phase[0] = std::clamp(static_cast<float>(GetCurrentPhase()), 0.0f,
+                                     tables::LargestBelowOne);
+        return;
+    }
     if (mSwingOn || mMode == 0)
     {
         for (uint32_t b = 0; b < inBlocks; ++b)

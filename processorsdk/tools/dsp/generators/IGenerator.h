@@ -144,6 +144,11 @@ public:
     // what GenerateBlock or SkippedBlock, and ContinueSteadyBlock before each further block,
     // would do over those blocks. False, with nothing touched, runs them one by one.
     virtual bool RepeatSteadyBlocks(uint32_t /*inBlocks*/) { return false; }
+    // Whether, for a steady run with its outputs read, the subclass's GenerateBlock over the
+    // run's last step alone leaves what its blocks one by one leave: each block's outputs and
+    // read-backs come from that block's step only, and no block sets a value or keeps anything
+    // for the next. The clock then steps the run in one loop, and GenerateBlock runs once.
+    virtual bool RepeatsFromLastStep() const { return false; }
 
     // Step buffers of the last block (RoundedBlockSize(block size) floats each, null before the
     // first SetProcessingSetup).
@@ -168,6 +173,8 @@ public:
     double GetBeatsPerSample() const { return mBeatsPerSample; }
     double GetFreePhase() const { return mFreePhase; }
     double GetSyncedPhase() const { return mSyncedPhase; }
+    // The beat the last step stood at (the clock's position when synced or locked).
+    double GetBeatPosition() const { return mBeatPos; }
     float GetStartPhase() const { return mStartPhase; }
 
     // The synced-type factor of a "RateSyncedType" value: 1, 2/3, 1.5 (out-of-range values are
@@ -259,6 +266,9 @@ private:
     // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
     // answers whether it set a value.
     bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
+    // The subclass's share of inBlocks blocks of a steady run taken at once, if it has one:
+    // answers whether the last step's GenerateBlock is to follow the clock's steps.
+    bool RepeatsSteadyShare(uint32_t inBlocks, bool& outFromLastStep);
     // The clock's steps of inBlocks blocks of a steady run (the rate buffer filled), only the
     // last one's left in the step buffers (their subclass share is RepeatSteadyBlocks's).
     void RepeatSteadySteps(const ModuleProcessContext& inContext, double inTracking,

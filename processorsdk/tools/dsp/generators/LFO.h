@@ -71,6 +71,12 @@ public:
 protected:
     // With no value changed, PrepareBlock does only the clock's share (the steady check's).
     bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+    // A periodic shape with no smoothing or fade keeps nothing from block to block.
+    bool RepeatsFromLastStep() const override
+    {
+        return !mSmoothingOn && !mSmoothLinked && !(mFadeLevel < 1.0f) &&
+               mWaveform != eWaveSampleAndHold;
+    }
 
 private:
     float WaveValue(float inPhase) const;

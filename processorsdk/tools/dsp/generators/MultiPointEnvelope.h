@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -129,7 +130,10 @@ public:
 
     // With no value changed, PrepareBlock changes nothing: a held sustain point only follows a
     // moved one (a phase held on it stays where it is).
-    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+    bool PrepareSteadyBlock(ModuleProcessContext& ioContext) override
+    {
+        return Base::PrepareSteadyBlock(ioContext);
+    }
 
     bool GenerateBlock(ModuleProcessContext& ioContext) override
     {
@@ -137,9 +141,15 @@ public:
             return Base::GenerateBlock(ioContext);
 
         const uint32_t steps = std::min(ioContext.numFrames, this->mSteps.capacity);
+        const float scale = this->ScaleFor(ioContext);
+        if (this->RestsAsBefore(ioContext, steps, scale))
+            return true;
+        const uint32_t valueBefore = std::bit_cast<uint32_t>(this->mCurrentValue);
+        const bool stoppedBefore = this->mStopped;
+        const bool wrapBefore = mWrapPending;
         float* out = this->ClearOutput(ioContext, steps);
         Helper& helper = this->mHelper;
-        helper.SetScale(this->ScaleFor(ioContext));
+        helper.SetScale(scale);
 
         auto& params = this->mParams;
         const uint32_t q = SustainIndex();
@@ -234,6 +244,11 @@ public:
         this->UpdateOutputValue();
         if (phaseKept)
             this->SetCurrentPhase(mLastPhase);
+        // A block that moved the clock's phase, or that starts or ends a pending wrap, is no
+        // model for the next.
+        this->KeepRest(steps, scale, valueBefore,
+                       !phaseKept && !wrapBefore && !mWrapPending &&
+                           stoppedBefore == this->mStopped);
         return true;
     }
 
