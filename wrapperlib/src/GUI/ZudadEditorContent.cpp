@@ -342,6 +342,16 @@ void ZudadEditorContent::RootRemoved()
     ReleaseRendererPages();
 }
 
+void ZudadEditorContent::FirstFrameDrawn()
+{
+    // The build's and the first frame's working memory lies freed in the heap; the driver's
+    // files were read whole for loading and compiling, of which a frame needs little.
+    malloc_trim(0);
+    const size_t dropped = JuceTalveskLib::RendererPages::Release();
+    TLOG(kGuiCategory, eLogNotice,
+         "first frame drawn: " << dropped / 1024 << " KiB of the OpenGL driver's files released");
+}
+
 void ZudadEditorContent::ReleaseRendererPages()
 {
     // Another editor of the process still draws with them.
