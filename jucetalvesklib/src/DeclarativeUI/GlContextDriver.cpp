@@ -2,7 +2,6 @@
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/graphics/GL/BackBufferAge.h"
-#include "jucetalvesklib/src/graphics/GL/RendererPages.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 #include <algorithm>
@@ -37,12 +36,6 @@ private:
     }
     std::function<void()> mTick;
 };
-
-int& Attached()
-{
-    static int sAttached = 0;
-    return sAttached;
-}
 
 double SteadyMs()
 {
@@ -169,11 +162,8 @@ void GlContextDriver::AttachTo(juce::Component& inComponent)
     mContext.setPixelFormat(MakePixelFormat(mMultisampling));
     // Read here, on the message thread that loads the images; reported with the version.
     mImageLoadMs = TalveskImageManager::GetInstance()->GetLoadTime() / 1000;
-    // What the driver's libraries bring is told apart from what was mapped before them.
-    RendererPages::NoteBeforeFirstContext();
     mContext.attachTo(inComponent);
     mComponent = &inComponent;
-    ++Attached();
     mTriggeredOnce = false;
     mFramesAsked = 0;
     RequestFrame();
@@ -188,15 +178,9 @@ void GlContextDriver::Detach()
     if (mComponent == nullptr)
         return;
     mComponent = nullptr;
-    --Attached();
     // A frame waiting for this thread would hold the detach up: it gives up at once.
     mFrameLock->abort();
     mContext.detach();
-}
-
-int GlContextDriver::AttachedCount()
-{
-    return Attached();
 }
 
 void GlContextDriver::RunOnRenderThread(std::function<void()> inWork)
@@ -304,7 +288,6 @@ void GlContextDriver::SetShown(bool inShown)
 
 void GlContextDriver::newOpenGLContextCreated()
 {
-    RendererPages::NoteFirstContextMade();
     const char* version = mVersionReader ? mVersionReader() : nullptr;
     const int major = MajorVersionOf(version);
     mMajorVersion = major;

@@ -83,8 +83,6 @@ public:
     // Cancels a waiting request and detaches (waits for the render thread's frame to end).
     void Detach();
     bool IsAttached() const { return mComponent != nullptr; }
-    // Drivers attached in the process now (message thread).
-    static int AttachedCount();
     // Applies the pixel format again; an attached context is detached and attached again.
     void SetMultisampling(bool inOn);
     bool GetMultisampling() const { return mMultisampling; }

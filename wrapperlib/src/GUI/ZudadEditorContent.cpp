@@ -9,7 +9,6 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowser.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucetalvesklib/src/graphics/GL/RendererPages.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -339,26 +338,12 @@ void ZudadEditorContent::RootRemoved()
     // The context's buffers and the software rasteriser's working memory were freed: their
     // pages go back to the system rather than staying with the closed editor.
     malloc_trim(0);
-    ReleaseRendererPages();
 }
 
 void ZudadEditorContent::FirstFrameDrawn()
 {
-    // The build's and the first frame's working memory lies freed in the heap; the driver's
-    // files were read whole for loading and compiling, of which a frame needs little.
+    // The build's and the first frame's working memory lies freed in the heap: its pages go
+    // back to the system rather than staying with the open editor.
     malloc_trim(0);
-    const size_t dropped = JuceTalveskLib::RendererPages::Release();
-    TLOG(kGuiCategory, eLogNotice,
-         "first frame drawn: " << dropped / 1024 << " KiB of the OpenGL driver's files released");
-}
-
-void ZudadEditorContent::ReleaseRendererPages()
-{
-    // Another editor of the process still draws with them.
-    if (JuceTalveskLib::DeclarativeUI::GlContextDriver::AttachedCount() != 0)
-        return;
-    const size_t dropped = JuceTalveskLib::RendererPages::Release();
-    TLOG(kGuiCategory, eLogNotice,
-         "editor closed: " << dropped / 1024 << " KiB of the OpenGL driver's files released");
 }
 } // namespace Talvesk::WrapperLib

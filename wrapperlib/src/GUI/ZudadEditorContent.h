@@ -147,9 +147,6 @@ public:
     EditorHostView& GetHostView() { return mView; }
 
 private:
-    // With no editor of the process left, the OpenGL driver's file pages go (see RendererPages).
-    static void ReleaseRendererPages();
-
     ZudadBaseView& mEditor;
     IEditorContentHost& mHost;
     EditorHostView mView;
