@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -215,6 +216,8 @@ juce::Image ViewComp::PaintFirstLayer(float inScale)
     // only a layer painted under the tracker of that frame is taken.
     InstallPaintTracker();
     mPaintTracker->TakeInvalid(getLocalBounds());
+    mPaintedDisplayScale = DisplayScaleHere();
+    mPaintedImageSize = TalveskImageManager::GetInstance()->GetCurrentSize();
     mFirstLayer = layer;
     mFirstLayerTracker = mTrackerGeneration;
     return layer;
@@ -298,8 +301,21 @@ void ViewComp::LayoutChildren()
         ResizeHost();
 }
 
+float ViewComp::DisplayScaleHere() const
+{
+    const juce::Displays::Display* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
+    return display != nullptr ? static_cast<float>(display->scale) : 0.0f;
+}
+
 void ViewComp::DisplayScaleChanged()
 {
+    const float scale = DisplayScaleHere();
+    const std::string& images = TalveskImageManager::GetInstance()->GetCurrentSize();
+    if (scale > 0.0f && scale == mPaintedDisplayScale && images == mPaintedImageSize)
+        return;
+    mPaintedDisplayScale = scale;
+    mPaintedImageSize = images;
     // The drawables read the scale when they paint next.
     repaint();
 }

@@ -88,6 +88,8 @@ public:
 
     void SetSize(int32_t inWidth, int32_t inHeight) override;
     void LayoutChildren() override;
+    // Paints the view again, unless it was last painted whole at this display's scale with the
+    // images now selected (a refresh as a context attaches finds the first layer up to date).
     virtual void DisplayScaleChanged();
     virtual int32_t GetMaxHeight() const;
     virtual void ResizeHost();
@@ -162,6 +164,8 @@ protected:
 private:
     void InstallPaintTracker();
     void RemovePaintTracker();
+    // The scale of the display the view lies on; 0 without one.
+    float DisplayScaleHere() const;
     // Render thread, message-manager lock held: composes the damaged areas into the scene.
     void ComposeScene(juce::Rectangle<int> inContextArea);
     // inWithWidgets false: the painted layer only (the area lies under a pop-up).
@@ -196,6 +200,9 @@ private:
     juce::Image mFirstLayer;
     uint64_t mFirstLayerTracker = 0;
     uint64_t mTrackerGeneration = 0;
+    // The display scale and image size the view was last painted whole at (0: not known).
+    float mPaintedDisplayScale = 0.0f;
+    std::string mPaintedImageSize;
     bool mViewShown = true;
     std::atomic<uint64_t> mComposedFrames{0};
     std::atomic<uint64_t> mPaintedRegions{0};

@@ -5,6 +5,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/tests/DeclarativeUI/FrameCountingView.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/tests/DeclarativeUI/GlColourScreen.h"
 #include "testsupport/widgets/FakeViewBuilder.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -157,6 +158,53 @@ TEST_F(ViewCompLayersGLTest, AFirstLayerPaintedAheadShowsWhatChangedSince)
     EXPECT_TRUE(NearColour(panel, kRepaintedPanelColour)) << "panel shows " << HexColour(panel);
     const juce::uint32 centre = PixelBecomes({120, 90}, kScreenGlColour);
     EXPECT_TRUE(NearColour(centre, kScreenGlColour)) << "screen centre shows " << HexColour(centre);
+}
+
+// Fills itself with one colour and counts its paints (render thread and message thread).
+class CountingPatch : public juce::Component
+{
+public:
+    explicit CountingPatch(juce::uint32 inColour) : mColour(inColour) {}
+    void paint(juce::Graphics& ioGraphics) override
+    {
+        ++mPaints;
+        ioGraphics.fillAll(juce::Colour(mColour));
+    }
+    const juce::uint32 mColour;
+    std::atomic<int> mPaints{0};
+};
+
+// The display-scale refresh that follows a context's attachment finds the layer painted ahead
+// at that scale with the images now selected: the first frames show it without painting it
+// again. Images of another size paint the view again.
+TEST_F(ViewCompLayersGLTest, ARefreshAtTheFirstLayersScaleKeepsTheLayerPaintedAhead)
+{
+    constexpr juce::uint32 kPatchColour = 0xFF30A0A0u;
+    mRoot.DetachOpenGLContext();
+    // Away from the panel and the GL screen, which repaint themselves as the context comes.
+    CountingPatch patch(kPatchColour);
+    patch.setBounds(2, 2, 12, 12);
+    mRoot.addAndMakeVisible(patch);
+    const float scale =
+        static_cast<float>(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale);
+    ASSERT_TRUE(mRoot.PaintFirstLayer(scale).isValid());
+    ASSERT_EQ(patch.mPaints.load(), 1);
+    mRoot.SetupRenderContext();
+    // As the host view does once the context is set up: the same images reselected.
+    mRoot.DisplayScaleChanged();
+    ASSERT_TRUE(WaitFirstFrame()) << "hang guard: no frames";
+    const juce::uint32 shown = PixelBecomes({8, 8}, kPatchColour);
+    EXPECT_TRUE(NearColour(shown, kPatchColour)) << "patch shows " << HexColour(shown);
+    EXPECT_EQ(patch.mPaints.load(), 1);
+
+    TalveskImageManager& images = *TalveskImageManager::GetInstance();
+    const std::string size = images.GetCurrentSize();
+    images.SetSize(size + "-other");
+    mRoot.DisplayScaleChanged();
+    EXPECT_TRUE(T::PumpUntil([&] { return patch.mPaints.load() > 1; }, 10000))
+        << "other images, no repaint";
+    images.SetSize(size);
+    mRoot.removeChildComponent(&patch);
 }
 
 // A pop-up shown above the view hides the GL drawing under it, and gives it back as it closes;
