@@ -125,6 +125,23 @@ void Recursion(const VoiceFilters& inFilters, const float* inReads, const float*
     float lowOut = ioRun.lowOut;
     float highIn = ioRun.highIn;
     float highOut = ioRun.highOut;
+    // A filter step from the last input and output, the same for every sample after the first.
+    const auto filterStep = [&](float value)
+    {
+        if constexpr (LowPass)
+        {
+            const float out = (lb0 * value + lb1 * lowIn) - la1 * lowOut;
+            lowIn = value;
+            lowOut = value = out;
+        }
+        if constexpr (HighPass)
+        {
+            const float out = (hb0 * value + hb1 * highIn) - ha1 * highOut;
+            highIn = value;
+            highOut = value = out;
+        }
+        return value;
+    };
     float y = inReads[0] - inCoefficient[0] * ioAllpass;
     float value = y;
     if (inFirst)
@@ -144,37 +161,14 @@ void Recursion(const VoiceFilters& inFilters, const float* inReads, const float*
     }
     else
     {
-        if constexpr (LowPass)
-        {
-            const float out = (lb0 * value + lb1 * lowIn) - la1 * lowOut;
-            lowIn = value;
-            lowOut = value = out;
-        }
-        if constexpr (HighPass)
-        {
-            const float out = (hb0 * value + hb1 * highIn) - ha1 * highOut;
-            highIn = value;
-            highOut = value = out;
-        }
+        value = filterStep(value);
     }
     outValues[0] = value;
 #pragma GCC unroll 4
     for (uint32_t i = 1; i < inCount; ++i)
     {
         y = inReads[i] - inCoefficient[i] * y;
-        value = y;
-        if constexpr (LowPass)
-        {
-            const float out = (lb0 * value + lb1 * lowIn) - la1 * lowOut;
-            lowIn = value;
-            lowOut = value = out;
-        }
-        if constexpr (HighPass)
-        {
-            const float out = (hb0 * value + hb1 * highIn) - ha1 * highOut;
-            highIn = value;
-            highOut = value = out;
-        }
+        value = filterStep(y);
         outValues[i] = value;
     }
     ioAllpass = y;
