@@ -62,8 +62,13 @@ juce::Image RenderLine(const juce::Typeface::Ptr& inTypeface, float inHeight)
     juce::Image image(juce::Image::ARGB, 420, 60, true, juce::SoftwareImageType());
     juce::Graphics g(image);
     g.setColour(juce::Colours::black);
-    g.setFont(juce::Font(inTypeface).withHeight(inHeight));
-    g.drawSingleLineText("AVAST To Ta LT Yo W. 1234", 4, 44);
+    // The renderer keeps laid-out lines and glyph images per font, and fonts of one name and
+    // size compare equal: the line is laid out here, and a slight shear makes every glyph come
+    // from the typeface itself.
+    g.addTransform(juce::AffineTransform::shear(0.05f, 0.0f));
+    juce::GlyphArrangement line;
+    line.addLineOfText(juce::Font(inTypeface).withHeight(inHeight), "AVAST To Ta LT Yo W. 1234", 4.0f, 44.0f);
+    line.draw(g);
     return image;
 }
 
