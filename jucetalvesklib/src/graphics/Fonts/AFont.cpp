@@ -7,6 +7,7 @@
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
+#include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -40,6 +41,11 @@ bool IsUsableFont(const std::vector<char>& inBytes, bool& outKerning)
     return usable;
 }
 } // namespace
+
+AFont::~AFont()
+{
+    SystemTypefaces::Clear();
+}
 
 const juce::StringArray& AFont::SystemFontNames() const
 {

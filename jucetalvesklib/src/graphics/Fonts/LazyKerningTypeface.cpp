@@ -71,15 +71,17 @@ bool HasKerning(FT_Library inLibrary, const std::vector<char>& inBytes)
 }
 } // namespace
 
-juce::Typeface::Ptr LazyKerningTypeface::Create(const void* inData, size_t inSize)
+juce::Typeface::Ptr LazyKerningTypeface::Create(const void* inData, size_t inSize, const juce::String& inName,
+                                                const juce::String& inStyle)
 {
     juce::ReferenceCountedObjectPtr<LazyKerningTypeface> typeface(new LazyKerningTypeface());
-    if (!typeface->Open(inData, inSize))
+    if (!typeface->Open(inData, inSize, inName, inStyle))
         return nullptr;
     return juce::Typeface::Ptr(typeface.get());
 }
 
-bool LazyKerningTypeface::Open(const void* inData, size_t inSize)
+bool LazyKerningTypeface::Open(const void* inData, size_t inSize, const juce::String& inName,
+                               const juce::String& inStyle)
 {
     const std::vector<char> hidden = WithoutKerningTable(inData, inSize);
     if (hidden.empty() || FT_Init_FreeType(&mLibrary) != 0)
@@ -97,7 +99,8 @@ bool LazyKerningTypeface::Open(const void* inData, size_t inSize)
     mInner = juce::Typeface::createSystemTypefaceFor(hidden.data(), hidden.size());
     if (mInner == nullptr || mInner->getName().isEmpty())
         return false;
-    setCharacteristics(mInner->getName(), mInner->getStyle(), mInner->getAscent(), L' ');
+    setCharacteristics(inName.isEmpty() ? mInner->getName() : inName,
+                       inStyle.isEmpty() ? mInner->getStyle() : inStyle, mInner->getAscent(), L' ');
     return true;
 }
 

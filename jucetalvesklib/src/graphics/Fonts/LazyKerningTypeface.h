@@ -21,8 +21,10 @@ class LazyKerningTypeface : public juce::CustomTypeface
 {
 public:
     // The typeface of the font in these bytes, or null unless they hold a single sfnt font with
-    // a 'kern' table (then the toolkit's typeface is the one to use).
-    static juce::Typeface::Ptr Create(const void* inData, size_t inSize);
+    // a 'kern' table (then the toolkit's typeface is the one to use). A name or style given
+    // replaces the font's own.
+    static juce::Typeface::Ptr Create(const void* inData, size_t inSize, const juce::String& inName = {},
+                                      const juce::String& inStyle = {});
     ~LazyKerningTypeface() override;
 
     float getStringWidth(const juce::String& inText) override;
@@ -40,7 +42,7 @@ private:
     };
 
     LazyKerningTypeface() = default;
-    bool Open(const void* inData, size_t inSize);
+    bool Open(const void* inData, size_t inSize, const juce::String& inName, const juce::String& inStyle);
     bool LoadLocked(juce::juce_wchar inCharacter);
     // The kerning of a pair of glyph numbers of the original font, in units of the font height.
     float Kerning(unsigned inLeft, unsigned inRight) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
 #include "testsupport/src/TempDir.h"
@@ -128,14 +129,13 @@ TEST_F(LazyKerningTypefaceTest, MeasuresLaysOutAndOutlinesLikeTheToolkit)
     EXPECT_EQ(pair.lazy->getDescent(), pair.plain->getDescent());
 }
 
-TEST_F(LazyKerningTypefaceTest, DrawsTheSamePixels)
+void ExpectSamePixels(const juce::Typeface::Ptr& inLazy, const juce::Typeface::Ptr& inPlain)
 {
     for (const float height : {13.0f, 27.0f})
     {
         SCOPED_TRACE(height);
-        TypefacePair pair(mBytes);
-        const juce::Image lazy = RenderLine(pair.lazy, height);
-        const juce::Image plain = RenderLine(pair.plain, height);
+        const juce::Image lazy = RenderLine(inLazy, height);
+        const juce::Image plain = RenderLine(inPlain, height);
         int inked = 0;
         int differing = 0;
         for (int y = 0; y < plain.getHeight(); ++y)
@@ -147,6 +147,49 @@ TEST_F(LazyKerningTypefaceTest, DrawsTheSamePixels)
         EXPECT_GT(inked, 0);
         EXPECT_EQ(differing, 0);
     }
+}
+
+TEST_F(LazyKerningTypefaceTest, DrawsTheSamePixels)
+{
+    TypefacePair pair(mBytes);
+    ExpectSamePixels(pair.lazy, pair.plain);
+}
+
+TEST_F(LazyKerningTypefaceTest, TheLookAndFeelKernsSystemFontsLazily)
+{
+    ALookAndFeel& lookAndFeel = ALookAndFeel::InstallAsDefault();
+    juce::LookAndFeel_V3 toolkit;
+    struct Case
+    {
+        juce::String name;
+        juce::String style;
+        bool lazy;
+    };
+    // The machine's default sans-serif face and its bold have kerning tables; Inter has none.
+    const std::vector<Case> cases = {
+        {juce::Font::getDefaultSansSerifFontName(), "Regular", true},
+        {"DejaVu Sans", "Book", true},
+        {"DejaVu Sans", "Bold", true},
+        {"Inter", "Regular", false},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE((row.name + " " + row.style).toStdString());
+        const juce::Font font(row.name, row.style, 14.0f);
+        const juce::Typeface::Ptr plain = toolkit.getTypefaceForFont(font);
+        const juce::Typeface::Ptr lazy = lookAndFeel.getTypefaceForFont(font);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(lazy, nullptr);
+        EXPECT_EQ(dynamic_cast<LazyKerningTypeface*>(lazy.get()) != nullptr, row.lazy);
+        EXPECT_EQ(lazy->getName(), plain->getName());
+        EXPECT_EQ(lazy->getStyle(), plain->getStyle());
+        ExpectSamePixels(lazy, plain);
+        if (row.lazy)
+        {
+            EXPECT_EQ(lookAndFeel.getTypefaceForFont(font).get(), lazy.get()) << "opened once per process";
+        }
+    }
+    ALookAndFeel::Delete();
 }
 
 TEST_F(LazyKerningTypefaceTest, OnlyASingleFontWithAKerningTableIsTaken)
