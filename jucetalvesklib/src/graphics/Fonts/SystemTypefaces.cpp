@@ -1,11 +1,10 @@
 #include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
 
+#include "basictools/platform/CheckedFileRead.h"
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -17,6 +16,7 @@ namespace
 {
 // Capitals and lower case, round and straight, and three kerned pairs.
 constexpr const char* kSample = "AVag";
+constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
 
 struct Cache
 {
@@ -78,9 +78,9 @@ juce::Typeface::Ptr Open(const juce::Typeface::Ptr& inToolkit)
     const std::string file = FontFile(inToolkit->getName(), inToolkit->getStyle());
     if (file.empty())
         return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.empty())
+    std::string bytes;
+    if (Platform::ReadRegularFile(file, kMaxFontFileBytes, bytes) != Platform::FileReadStatus::eRead ||
+        bytes.empty())
         return nullptr;
     juce::Typeface::Ptr lazy =
         LazyKerningTypeface::Create(bytes.data(), bytes.size(), inToolkit->getName(), inToolkit->getStyle());
