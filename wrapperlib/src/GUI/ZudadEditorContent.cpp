@@ -339,11 +339,4 @@ void ZudadEditorContent::RootRemoved()
     // pages go back to the system rather than staying with the closed editor.
     malloc_trim(0);
 }
-
-void ZudadEditorContent::FirstFrameDrawn()
-{
-    // The build's and the first frame's working memory lies freed in the heap: its pages go
-    // back to the system rather than staying with the open editor.
-    malloc_trim(0);
-}
 } // namespace Talvesk::WrapperLib

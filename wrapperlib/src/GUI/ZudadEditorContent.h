@@ -139,7 +139,6 @@ public:
     void RootAttached() override;
     void RootRemoved() override;
     void HostWindowShownChanged(bool inShown) override { mHost.SetGuiVisible(inShown); }
-    void FirstFrameDrawn() override;
     // After a rebuild: the host's new root and builder are shown in the same base view.
     void AdoptRoot();
     // Before the host deletes its root and builders while this view is still open.

@@ -143,7 +143,6 @@ tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString 
             if (component.isOnDesktop())
                 component.removeFromDesktop();
             mPlatformType = inType;
-            mFirstFrameTold = false;
             component.setOpaque(true);
             component.setVisible(false);
             mParentWindow = reinterpret_cast<uintptr_t>(inParent);
@@ -394,17 +393,6 @@ void ZudadBaseView::ShowFirstPicture()
     mPicturePixmap = SetX11WindowBackground(window, reinterpret_cast<const uint32_t*>(data.data),
                                             data.width, data.height, data.lineStride);
     mPictureWindow = mPicturePixmap != 0 ? window : 0;
-}
-
-void ZudadBaseView::NoteFirstFrame()
-{
-    if (mFirstFrameTold || mParentWindow == 0)
-        return;
-    auto* root = dynamic_cast<JuceTalveskLib::DeclarativeUI::ViewComp*>(mContent->GetRoot());
-    if (root == nullptr || !root->HasOpenGLContext() || !root->GetFrameDrawn())
-        return;
-    mFirstFrameTold = true;
-    mContent->FirstFrameDrawn();
 }
 
 void ZudadBaseView::DropFirstPicture(bool inAlways)

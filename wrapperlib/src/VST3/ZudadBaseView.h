@@ -43,9 +43,6 @@ public:
     virtual void RootRemoved() {}
     // The controller's GUI-visible state follows the host window.
     virtual void HostWindowShownChanged(bool /*inShown*/) {}
-    // Once per attachment, when the root's first OpenGL frame was drawn: the opening's
-    // transient memory may go.
-    virtual void FirstFrameDrawn() {}
     // The editor lost the keyboard focus: shown tooltips go.
     virtual void EditorFocusLost() {}
 };
@@ -147,9 +144,7 @@ private:
     {
         WatchHostWindow();
         DropFirstPicture(false);
-        NoteFirstFrame();
     }
-    void NoteFirstFrame();
     // Paints the editor into the view's window as its background before the window is mapped:
     // the window shows the editor itself from its first moment, not the empty window the first
     // frame would replace. The painting is the first frame's layer, which it then does not paint.
@@ -185,7 +180,5 @@ private:
     // The window and the pixmap of its first picture while it is set.
     uintptr_t mPictureWindow = 0;
     uintptr_t mPicturePixmap = 0;
-    // The content was told of this attachment's first frame.
-    bool mFirstFrameTold = false;
 };
 } // namespace Talvesk::WrapperLib

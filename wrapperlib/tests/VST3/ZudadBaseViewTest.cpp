@@ -1,6 +1,5 @@
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
-#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 
 #include "testsupport/src/LogCapture.h"
@@ -141,32 +140,6 @@ public:
     JuceTalveskLib::DeclarativeUI::ViewComp mRoot{"root"};
 };
 
-// An editor whose root view renders through OpenGL; it counts the first frames it hears of.
-class GlRootContent : public WrapperLib::IEditorContent
-{
-public:
-    GlRootContent()
-    {
-        mRoot.setBounds(0, 0, 300, 200);
-        mHost.setSize(300, 200);
-        mRoot.AttachToHost(&mHost);
-    }
-    ~GlRootContent() override
-    {
-        mRoot.DetachOpenGLContext();
-        mHost.removeChildComponent(&mRoot);
-    }
-    juce::Component& GetViewComponent() override { return mHost; }
-    juce::Component* GetRoot() override { return &mRoot; }
-    void RootAttached() override { mRoot.SetupRenderContext(); }
-    void RootRemoved() override { mRoot.DetachOpenGLContext(); }
-    void FirstFrameDrawn() override { ++mFirstFrames; }
-
-    JuceTalveskLib::DeclarativeUI::ViewComp mRoot{"root"};
-    JuceTalveskLib::DeclarativeUI::BaseView mHost{nullptr, &mRoot, true};
-    int mFirstFrames = 0;
-};
-
 // The screen's pixel at a point of the root window, as 0xRRGGBB.
 uint32_t ScreenPixel(Display* inDisplay, int inX, int inY)
 {
@@ -205,32 +178,6 @@ TEST_F(ZudadBaseViewTest, TheEditorShowsTheMomentTheHostMapsItsWindow)
     host.Map();
     EXPECT_EQ(ScreenPixel(host.mDisplay, 10, 10), ColourRootContent::kColour & 0xFFFFFFu);
     view->removed();
-}
-
-// Each opening's first frame is told once, after it was drawn.
-TEST_F(ZudadBaseViewTest, TheContentHearsOfEachOpeningsFirstFrameOnce)
-{
-    HostWindow host;
-    ASSERT_NE(host.mDisplay, nullptr);
-    T::ContentFactory<GlRootContent> factory([](ZudadBaseView&)
-                                             { return std::make_unique<GlRootContent>(); });
-    auto view = Steinberg::owned(new ZudadBaseView(nullptr, factory));
-    view->SetRunLoopRegistry([](Steinberg::Linux::IRunLoop*, bool) {});
-    GlRootContent& content = *factory.mLast;
-    for (int opening = 1; opening <= 2; ++opening)
-    {
-        ASSERT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
-        ASSERT_TRUE(content.mRoot.HasOpenGLContext());
-        EXPECT_EQ(content.mFirstFrames, opening - 1);
-        ASSERT_TRUE(T::PumpUntil([&] { return content.mFirstFrames == opening; }))
-            << "hang guard: opening " << opening;
-        EXPECT_TRUE(content.mRoot.GetFrameDrawn());
-        // Later frames and watch ticks tell nothing more.
-        content.mRoot.AddDamage(std::nullopt);
-        T::PumpMessages(3 * ZudadBaseView::kWatchPeriodMs);
-        EXPECT_EQ(content.mFirstFrames, opening);
-        EXPECT_EQ(view->removed(), kResultOk);
-    }
 }
 
 TEST_F(ZudadBaseViewTest, OnlyTheExactX11PlatformTypeIsSupported)
