@@ -68,12 +68,45 @@ template <typename L> struct Kernel
     [[gnu::always_inline]] static inline void Coefficients(const VCFLaneVoice& inVoice,
                                                            uint32_t inI, T& outG, T& outA, T& outK)
     {
+        const auto constant = [&](uint32_t inK) { return T(inVoice.constants[inK]); };
+        CoefficientsOf(CutoffInput<T>(inVoice, inI), constant,
+                       constant(VCFLaneVoice::eLimitOn) != T(0.0f), outG, outA, outK);
+    }
+
+    // The first sample's coefficients of kWidth voices, a voice per lane: Coefficients<float>
+    // of each, side by side.
+    [[gnu::always_inline]] static inline void FirstCoefficients(const VCFLaneVoice* const* inVoices,
+                                                                L& outG, L& outA, L& outK)
+    {
         using namespace dsp::simd;
         using Lane = VCFLaneVoice;
-        const auto constant = [&](uint32_t inK) { return T(inVoice.constants[inK]); };
+        alignas(32) float inputs[Lane::eInputCount][kWidth];
+        alignas(32) float constants[Lane::eConstantCount][kWidth];
+        for (uint32_t j = 0; j < kWidth; ++j)
+        {
+            const VCFLaneVoice& voice = *inVoices[j];
+            for (uint32_t ch = Lane::eEnvelope; ch < Lane::eInputCount; ++ch)
+                inputs[ch][j] = voice.inputs[ch][0];
+            for (uint32_t k = 0; k < Lane::eConstantCount; ++k)
+                constants[k][j] = voice.constants[k];
+        }
+        const auto input = [&](uint32_t inCh) { return LoadAligned<L>(inputs[inCh]); };
+        const auto constant = [&](uint32_t inK) { return LoadAligned<L>(constants[inK]); };
+        const L x = constant(Lane::ePolyModDepth) * input(Lane::ePolyMod) +
+                    input(Lane::eCutoffPath) + input(Lane::eEnvelope) * input(Lane::eEnvAmount);
+        CoefficientsOf(x, constant, constant(Lane::eLimitOn) != L(0.0f), outG, outA, outK);
+    }
 
-        T x = CutoffInput<T>(inVoice, inI);
-        x = Clamp(x, T(-0.66f), T(1.2f));
+    // The coefficients from the cutoff position inX and the block constants (inConstant(k)),
+    // the feedback limit where inLimitOn.
+    template <typename T, typename Constant>
+    [[gnu::always_inline]] static inline void CoefficientsOf(T inX, const Constant& constant,
+                                                             dsp::simd::MaskOf<T> inLimitOn, T& outG,
+                                                             T& outA, T& outK)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        T x = Clamp(inX, T(-0.66f), T(1.2f));
         // 6.8 x stays within -4.49 .. 8.16, far inside the exponential's safe range.
         T f = T(6.9f) + constant(Lane::eSpanHz) * (ExpWithinRange(T(6.8f) * x) - T(1.0f));
         f = (f * constant(Lane::eDispersion) + constant(Lane::eWobble)) *
@@ -100,12 +133,12 @@ template <typename L> struct Kernel
         outG = -num * inv;
         outA = (num - den) * inv;
         T feedback = constant(Lane::eResonance) * Min(T(1.0f), sum * shared);
-        if (inVoice.constants[Lane::eLimitOn] != 0.0f)
+        if (AnyLane(inLimitOn))
         {
             // The limit table, linearly interpolated; past its last interval its last entry.
             // Only cutoffs past the table's start read it.
             const T d = (f - T(0.13717708f)) * T(86.264145f);
-            const MaskOf<T> limited = d > T(0.0f);
+            const MaskOf<T> limited = And(d > T(0.0f), inLimitOn);
             if (AnyLane(limited))
             {
                 const T span = Min(d, T(24.0f));
@@ -310,13 +343,34 @@ template <typename L> struct Kernel
         alignas(32) float steadyG[N];
         alignas(32) float steadyA[N];
         alignas(32) float steadyK[N];
+        // Whole groups of steady voices take their coefficients side by side.
+        bool heldGroup[C] = {};
+        for (uint32_t l = 0; l < inCount; ++l)
+            steady[l] = IsSteady(*inVoices[l], inFrames);
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            heldGroup[c] = o + kWidth <= inCount;
+            for (uint32_t j = 0; heldGroup[c] && j < kWidth; ++j)
+                heldGroup[c] = steady[o + j];
+            if (heldGroup[c])
+            {
+                L gv, av, kv;
+                FirstCoefficients(inVoices + o, gv, av, kv);
+                StoreAligned(&steadyG[o], gv);
+                StoreAligned(&steadyA[o], av);
+                StoreAligned(&steadyK[o], kv);
+            }
+        }
         for (uint32_t l = 0; l < inCount; ++l)
         {
             const VCFLaneVoice& voice = *inVoices[l];
-            steady[l] = IsSteady(voice, inFrames);
-            steadyG[l] = steadyA[l] = steadyK[l] = 0.0f;
-            if (steady[l])
-                Coefficients<float>(voice, 0, steadyG[l], steadyA[l], steadyK[l]);
+            if (!heldGroup[l / kWidth])
+            {
+                steadyG[l] = steadyA[l] = steadyK[l] = 0.0f;
+                if (steady[l])
+                    Coefficients<float>(voice, 0, steadyG[l], steadyA[l], steadyK[l]);
+            }
             dcConstants[0][l] = voice.constants[Lane::eDcB0];
             dcConstants[1][l] = voice.constants[Lane::eDcB1];
             dcConstants[2][l] = voice.constants[Lane::eDcA1];
