@@ -161,33 +161,31 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
     RunLfo(ioContext, voiceFrames);
 
-    // A voice sounding alone leaves its oscillators' DC blocker to its filter, which runs it
-    // beside the ladder (no other voice's chains hide the ladder's latency).
-    KelvaneVCO* loneOscillator = nullptr;
-    KelvaneVCF* loneFilter = nullptr;
-    if (activeVoices.size() == 1)
-    {
-        loneOscillator = &GetOscillators().GetVoice(activeVoices[0]);
-        loneOscillator->DeferDcBlocker();
-    }
+    // Sounding voices leave their oscillators' DC blockers to their filters, which run them
+    // beside the ladder (a lone voice's in its own loop, a group of held voices' on the rows
+    // its ladders take) or in lanes just before it.
+    std::array<KelvaneVCF*, kVoices> owingFilters{};
+    for (const uint32_t v : activeVoices)
+        GetOscillators().GetVoice(v).DeferDcBlocker();
     RunOscillators(ioContext, voiceFrames);
-    if (loneOscillator != nullptr)
+    for (const uint32_t v : activeVoices)
     {
-        if (vcolanes::OscLaneFilter* blocker = loneOscillator->PendingDcBlocker())
+        if (vcolanes::OscLaneFilter* blocker = GetOscillators().GetVoice(v).PendingDcBlocker())
         {
-            loneFilter = &GetFilters().GetVoice(activeVoices[0]);
-            loneFilter->SetInputDcBlocker(blocker);
+            owingFilters[v] = &GetFilters().GetVoice(v);
+            owingFilters[v]->SetInputDcBlocker(blocker);
         }
     }
     GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
                                              mFilterOutputs.data(), kVoices, voiceFrames),
                                activeVoices);
-    if (loneOscillator != nullptr)
+    for (const uint32_t v : activeVoices)
     {
-        const bool ran = loneFilter != nullptr && !loneFilter->HoldsInputDcBlocker();
-        if (loneFilter != nullptr)
-            loneFilter->SetInputDcBlocker(nullptr);
-        loneOscillator->SettleDcBlocker(ran);
+        KelvaneVCF* const filter = owingFilters[v];
+        const bool ran = filter != nullptr && !filter->HoldsInputDcBlocker();
+        if (filter != nullptr)
+            filter->SetInputDcBlocker(nullptr);
+        GetOscillators().GetVoice(v).SettleDcBlocker(ran);
     }
 
     const bool silentMix = MixVoices(voiceFrames, frames);

@@ -62,8 +62,9 @@ struct VCFLaneVoice
     std::array<float, eConstantCount> constants{};
     std::array<float, eStateCount> state{};
     // The oscillator's DC blocker still to run over the audio input (its samples are the audio
-    // input), or null. A lone voice runs it inside the ladder's loop; the kernel writes the
-    // blocked samples and the blocker's state back and clears this once it has run.
+    // input), or null. A lone voice runs it inside the ladder's loop, a full group of held
+    // voices owing one each on the rows the ladder takes; the kernel writes the blocked samples
+    // and the blocker's state back and clears this once it has run.
     vcolanes::OscLaneFilter* inputDc = nullptr;
 };
 

@@ -23,6 +23,9 @@ template <typename L> struct Kernel
 {
     static constexpr uint32_t kWidth = dsp::simd::kLaneWidth<L>;
     static constexpr uint32_t kChunk = 16;
+    // The oscillators' blocker kernel of the same width, for blockers run before the ladder.
+    static constexpr dsp::simd::Isa kIsa =
+        kWidth == 8 ? dsp::simd::Isa::eAvx2 : dsp::simd::Isa::eSse2;
     // The oscillator blocker's block-end flush (the oscillator's own kernel flushes the same).
     static constexpr float kInputDcFloor = vcolanes::kStateFloor;
     // Ladder and output blocker states below this are flushed to zero.
@@ -65,12 +68,45 @@ template <typename L> struct Kernel
     [[gnu::always_inline]] static inline void Coefficients(const VCFLaneVoice& inVoice,
                                                            uint32_t inI, T& outG, T& outA, T& outK)
     {
+        const auto constant = [&](uint32_t inK) { return T(inVoice.constants[inK]); };
+        CoefficientsOf(CutoffInput<T>(inVoice, inI), constant,
+                       constant(VCFLaneVoice::eLimitOn) != T(0.0f), outG, outA, outK);
+    }
+
+    // The first sample's coefficients of kWidth voices, a voice per lane: Coefficients<float>
+    // of each, side by side.
+    [[gnu::always_inline]] static inline void FirstCoefficients(const VCFLaneVoice* const* inVoices,
+                                                                L& outG, L& outA, L& outK)
+    {
         using namespace dsp::simd;
         using Lane = VCFLaneVoice;
-        const auto constant = [&](uint32_t inK) { return T(inVoice.constants[inK]); };
+        alignas(32) float inputs[Lane::eInputCount][kWidth];
+        alignas(32) float constants[Lane::eConstantCount][kWidth];
+        for (uint32_t j = 0; j < kWidth; ++j)
+        {
+            const VCFLaneVoice& voice = *inVoices[j];
+            for (uint32_t ch = Lane::eEnvelope; ch < Lane::eInputCount; ++ch)
+                inputs[ch][j] = voice.inputs[ch][0];
+            for (uint32_t k = 0; k < Lane::eConstantCount; ++k)
+                constants[k][j] = voice.constants[k];
+        }
+        const auto input = [&](uint32_t inCh) { return LoadAligned<L>(inputs[inCh]); };
+        const auto constant = [&](uint32_t inK) { return LoadAligned<L>(constants[inK]); };
+        const L x = constant(Lane::ePolyModDepth) * input(Lane::ePolyMod) +
+                    input(Lane::eCutoffPath) + input(Lane::eEnvelope) * input(Lane::eEnvAmount);
+        CoefficientsOf(x, constant, constant(Lane::eLimitOn) != L(0.0f), outG, outA, outK);
+    }
 
-        T x = CutoffInput<T>(inVoice, inI);
-        x = Clamp(x, T(-0.66f), T(1.2f));
+    // The coefficients from the cutoff position inX and the block constants (inConstant(k)),
+    // the feedback limit where inLimitOn.
+    template <typename T, typename Constant>
+    [[gnu::always_inline]] static inline void CoefficientsOf(T inX, const Constant& constant,
+                                                             dsp::simd::MaskOf<T> inLimitOn, T& outG,
+                                                             T& outA, T& outK)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        T x = Clamp(inX, T(-0.66f), T(1.2f));
         // 6.8 x stays within -4.49 .. 8.16, far inside the exponential's safe range.
         T f = T(6.9f) + constant(Lane::eSpanHz) * (ExpWithinRange(T(6.8f) * x) - T(1.0f));
         f = (f * constant(Lane::eDispersion) + constant(Lane::eWobble)) *
@@ -97,12 +133,12 @@ template <typename L> struct Kernel
         outG = -num * inv;
         outA = (num - den) * inv;
         T feedback = constant(Lane::eResonance) * Min(T(1.0f), sum * shared);
-        if (inVoice.constants[Lane::eLimitOn] != 0.0f)
+        if (AnyLane(inLimitOn))
         {
             // The limit table, linearly interpolated; past its last interval its last entry.
             // Only cutoffs past the table's start read it.
             const T d = (f - T(0.13717708f)) * T(86.264145f);
-            const MaskOf<T> limited = d > T(0.0f);
+            const MaskOf<T> limited = And(d > T(0.0f), inLimitOn);
             if (AnyLane(limited))
             {
                 const T span = Min(d, T(24.0f));
@@ -307,13 +343,34 @@ template <typename L> struct Kernel
         alignas(32) float steadyG[N];
         alignas(32) float steadyA[N];
         alignas(32) float steadyK[N];
+        // Whole groups of steady voices take their coefficients side by side.
+        bool heldGroup[C] = {};
+        for (uint32_t l = 0; l < inCount; ++l)
+            steady[l] = IsSteady(*inVoices[l], inFrames);
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            heldGroup[c] = o + kWidth <= inCount;
+            for (uint32_t j = 0; heldGroup[c] && j < kWidth; ++j)
+                heldGroup[c] = steady[o + j];
+            if (heldGroup[c])
+            {
+                L gv, av, kv;
+                FirstCoefficients(inVoices + o, gv, av, kv);
+                StoreAligned(&steadyG[o], gv);
+                StoreAligned(&steadyA[o], av);
+                StoreAligned(&steadyK[o], kv);
+            }
+        }
         for (uint32_t l = 0; l < inCount; ++l)
         {
             const VCFLaneVoice& voice = *inVoices[l];
-            steady[l] = IsSteady(voice, inFrames);
-            steadyG[l] = steadyA[l] = steadyK[l] = 0.0f;
-            if (steady[l])
-                Coefficients<float>(voice, 0, steadyG[l], steadyA[l], steadyK[l]);
+            if (!heldGroup[l / kWidth])
+            {
+                steadyG[l] = steadyA[l] = steadyK[l] = 0.0f;
+                if (steady[l])
+                    Coefficients<float>(voice, 0, steadyG[l], steadyA[l], steadyK[l]);
+            }
             dcConstants[0][l] = voice.constants[Lane::eDcB0];
             dcConstants[1][l] = voice.constants[Lane::eDcB1];
             dcConstants[2][l] = voice.constants[Lane::eDcA1];
@@ -342,8 +399,28 @@ template <typename L> struct Kernel
         bool allSteady = inCount == N;
         for (uint32_t l = 0; l < inCount; ++l)
             allSteady = allSteady && steady[l];
-        if (allSteady)
-            RunSteady<C>(inVoices, inFrames, s, y, dc, dcB0, dcB1, dcA1, steadyG, steadyA, steadyK);
+        // The oscillators' blockers the voices still owe their audio. Every lane owing one and
+        // the tile path taken: each runs on its rows as they come in, beside the ladder.
+        // Otherwise they run first, in lanes of their own, as the oscillators would have.
+        vcolanes::OscLaneFilter* owed[N];
+        uint32_t owing = 0;
+        for (uint32_t l = 0; l < inCount; ++l)
+            if (vcolanes::OscLaneFilter* const input = InputDc(*inVoices[l]))
+                owed[owing++] = input;
+        const bool fuse = allSteady && owing == N;
+        if (owing > 0 && !fuse)
+        {
+            vcolanes::RunLanes(kIsa, vcolanes::EFilter::eDcBlocker, owed, owing, inFrames);
+            for (uint32_t l = 0; l < inCount; ++l)
+                if (InputDc(*inVoices[l]) != nullptr)
+                    inVoices[l]->inputDc = nullptr;
+        }
+        if (fuse)
+            RunSteady<C, true>(inVoices, inFrames, s, y, dc, dcB0, dcB1, dcA1, steadyG, steadyA,
+                               steadyK, owed);
+        else if (allSteady)
+            RunSteady<C, false>(inVoices, inFrames, s, y, dc, dcB0, dcB1, dcA1, steadyG, steadyA,
+                                steadyK, owed);
         for (uint32_t base = 0; base < (allSteady ? 0u : inFrames); base += kChunk)
         {
             const uint32_t frames = inFrames - base < kChunk ? inFrames - base : kChunk;
@@ -519,15 +596,21 @@ template <typename L> struct Kernel
     // coefficients are the same in every row, so each chain keeps its step, with its powers of
     // g, in registers, and only the audio passes through rows, a tile of kWidth samples at a
     // time (transposed in, filtered, transposed out), instead of chunks of coefficient rows.
-    // The same ladder operations on the same values as the chunked path.
-    template <uint32_t C>
+    // The same ladder operations on the same values as the chunked path. With Owed, inOwed
+    // holds every lane's oscillator blocker (over its audio input): each tile's rows are
+    // blocked in sample order before the ladder takes them, the blocked samples go back to
+    // the oscillator's buffer, and the blockers' states are flushed as the oscillator's
+    // kernel flushes them.
+    template <uint32_t C, bool Owed>
     [[gnu::always_inline]] static inline void
     RunSteady(VCFLaneVoice* const* inVoices, uint32_t inFrames, L (&ioS)[C][4], L (&ioY)[C],
               L (&ioDc)[C], const L (&inDcB0)[C], const L (&inDcB1)[C], const L (&inDcA1)[C],
-              const float* inG, const float* inA, const float* inK)
+              const float* inG, const float* inA, const float* inK,
+              vcolanes::OscLaneFilter* const* inOwed)
     {
         using namespace dsp::simd;
         using Lane = VCFLaneVoice;
+        using K = vcolanes::OscLaneFilter;
         constexpr uint32_t N = C * kWidth;
         Step<L> step[C];
         for (uint32_t c = 0; c < C; ++c)
@@ -536,6 +619,33 @@ template <typename L> struct Kernel
             step[c] = Step<L>::From(LoadAligned<L>(inG + o), LoadAligned<L>(inA + o),
                                     LoadAligned<L>(inK + o));
         }
+        // The blockers' coefficients and states stay in rows, read where they are used: the
+        // ladders' states and steps hold the registers across the tiles.
+        alignas(32) float osc[4][N];
+        float* blocked[N] = {};
+        if constexpr (Owed)
+        {
+            for (uint32_t l = 0; l < N; ++l)
+            {
+                blocked[l] = inOwed[l]->samples;
+                osc[0][l] = inOwed[l]->coefficients[K::eDcB0];
+                osc[1][l] = inOwed[l]->coefficients[K::eDcB1];
+                osc[2][l] = inOwed[l]->coefficients[K::eDcA1];
+                osc[3][l] = inOwed[l]->state[0];
+            }
+        }
+        // One chain's blocker over the rows in ioX, in sample order.
+        const auto block = [&](uint32_t inO, L* ioX, uint32_t inRows) __attribute__((always_inline))
+        {
+            const L b0 = LoadAligned<L>(&osc[0][inO]);
+            const L b1 = LoadAligned<L>(&osc[1][inO]);
+            const L a1 = LoadAligned<L>(&osc[2][inO]);
+            L state = LoadAligned<L>(&osc[3][inO]);
+#pragma GCC unroll 8
+            for (uint32_t j = 0; j < inRows; ++j)
+                ioX[j] = vcolanes::DcBlockStep(ioX[j], b0, b1, a1, state);
+            StoreAligned(&osc[3][inO], state);
+        };
         // The lanes' pointers once, not through the voices' records per row.
         const float* audio[N];
         float* out[N];
@@ -556,8 +666,22 @@ template <typename L> struct Kernel
                 L xv[kWidth];
 #pragma GCC unroll 8
                 for (uint32_t j = 0; j < kWidth; ++j)
-                    xv[j] = Load<L>(audio[o + j] + i);
+                    xv[j] = Load<L>((Owed ? blocked[o + j] : audio[o + j]) + i);
                 Transpose(xv);
+                if constexpr (Owed)
+                {
+                    // Blocked into the rows, then turned back in place for the oscillator's
+                    // buffer.
+                    block(o, xv, kWidth);
+#pragma GCC unroll 8
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                        StoreAligned(&rows[j][o], xv[j]);
+                    Transpose(xv);
+#pragma GCC unroll 8
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                        Store(blocked[o + j] + i, xv[j]);
+                    continue;
+                }
 #pragma GCC unroll 8
                 for (uint32_t j = 0; j < kWidth; ++j)
                     StoreAligned(&rows[j][o], xv[j]);
@@ -596,12 +720,32 @@ template <typename L> struct Kernel
             for (uint32_t c = 0; c < C; ++c)
             {
                 const uint32_t o = c * kWidth;
-                const L z = Ladder(ioS[c], ioY[c], ioDc[c], step[c], LoadAligned<L>(&rows[0][o]),
-                                   inDcB0[c], inDcB1[c], inDcA1[c]);
+                L x = LoadAligned<L>(&rows[0][o]);
+                if constexpr (Owed)
+                {
+                    block(o, &x, 1);
+                    StoreAligned(&rows[0][o], x);
+                }
+                const L z =
+                    Ladder(ioS[c], ioY[c], ioDc[c], step[c], x, inDcB0[c], inDcB1[c], inDcA1[c]);
                 StoreAligned(&results[0][o], -z);
             }
             for (uint32_t l = 0; l < N; ++l)
+            {
+                if constexpr (Owed)
+                    blocked[l][i] = rows[0][l];
                 out[l][i] = results[0][l];
+            }
+        }
+        if constexpr (Owed)
+        {
+            for (uint32_t o = 0; o < N; o += kWidth)
+                StoreAligned(&osc[3][o], FlushTiny(LoadAligned<L>(&osc[3][o]), L(kInputDcFloor)));
+            for (uint32_t l = 0; l < N; ++l)
+            {
+                inOwed[l]->state[0] = osc[3][l];
+                inVoices[l]->inputDc = nullptr;
+            }
         }
     }
 
@@ -732,32 +876,11 @@ template <typename L> struct Kernel
                                                                                      : nullptr;
     }
 
-    // A voice's owed blocker on its own, before a lane run reads the audio.
-    static void RunInputDc(VCFLaneVoice& ioVoice, uint32_t inFrames)
-    {
-        using namespace dsp::simd;
-        using K = vcolanes::OscLaneFilter;
-        vcolanes::OscLaneFilter* const input = InputDc(ioVoice);
-        if (input == nullptr)
-            return;
-        const float b0 = input->coefficients[K::eDcB0];
-        const float b1 = input->coefficients[K::eDcB1];
-        const float a1 = input->coefficients[K::eDcA1];
-        float state = input->state[0];
-        for (uint32_t i = 0; i < inFrames; ++i)
-            input->samples[i] = vcolanes::DcBlockStep(input->samples[i], b0, b1, a1, state);
-        input->state[0] = FlushTiny(state, kInputDcFloor);
-        ioVoice.inputDc = nullptr;
-    }
-
     // Every voice of the list, in groups of up to MaxChains chains of kWidth lanes.
     template <uint32_t MaxChains>
     static void RunAll(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
     {
         constexpr uint32_t kFull = MaxChains * kWidth;
-        if (inCount > 1)
-            for (uint32_t l = 0; l < inCount; ++l)
-                RunInputDc(*inVoices[l], inFrames);
         uint32_t done = 0;
         for (; done + kFull <= inCount; done += kFull)
             Run<MaxChains>(inVoices + done, kFull, inFrames);

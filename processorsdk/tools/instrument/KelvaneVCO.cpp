@@ -1121,10 +1121,16 @@ void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext
             voices[k]->ContinueVoice(*contexts[k]);
             filters[k] = &voices[k]->mDcLane;
         }
-        if (count == 1 && voices[0]->mDcDeferRequested)
+        bool deferred = true;
+        for (uint32_t k = 0; k < count; ++k)
+            deferred = deferred && voices[k]->mDcDeferRequested;
+        if (deferred)
         {
-            voices[0]->mDcPending = true;
-            voices[0]->mDcPendingFrames = frames;
+            for (uint32_t k = 0; k < count; ++k)
+            {
+                voices[k]->mDcPending = true;
+                voices[k]->mDcPendingFrames = frames;
+            }
             continue;
         }
         vcolanes::RunLanes(isa, vcolanes::EFilter::eDcBlocker, filters, count, frames);

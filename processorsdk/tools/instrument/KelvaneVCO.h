@@ -216,9 +216,9 @@ public:
         mHold.taken = inHold != nullptr ? inHold->blocks : 0;
     }
 
-    // A voice that sounds alone can leave its output's DC blocker to the filter's loop, which
-    // runs it beside the ladder. DeferDcBlocker asks that of the next ProcessBlocks; it is
-    // granted only when the voice is rendered alone, and PendingDcBlocker then gives the
+    // A voice can leave its output's DC blocker to the filter's loop, which runs it beside the
+    // ladder. DeferDcBlocker asks that of the next ProcessBlocks; it is granted when every
+    // voice rendered in the voice's group asked it too, and PendingDcBlocker then gives the
     // blocker's record (null otherwise), whose samples hold the mix before the blocker.
     // SettleDcBlocker must follow in the same block, before anything else reads the output:
     // inRan says whether the record's samples and state were run; if not, the blocker runs here.

@@ -312,49 +312,54 @@ TEST(OscShaperTest, EveryLaneWidthEqualsThePerSamplePath)
 
 // A saw that writes its share writes what the oscillator's mix makes of the saw it renders,
 // 0.5 gain (1 + saw), bit for bit: rising, falling and modulated phases, with and without the
-// correction, and a block that ends past the wide groups. Switched off, it writes nothing.
+// correction, blocks of whole wide groups (a rising one takes its kernel straight) and a block
+// that ends past them. Switched off, it writes nothing.
 TEST(OscShaperTest, ASawWritesTheShareTheMixMakesOfIt)
 {
-    // Five groups of eight, one of four and a sample alone.
-    constexpr uint32_t kFrames = 45;
-    std::vector<float> gain(kFrames);
-    for (uint32_t i = 0; i < kFrames; ++i)
-        gain[i] = 7.1f - 0.05f * static_cast<float>(i);
-    for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+    for (const uint32_t frames : {45u, 96u, 40u})
     {
-        simd::ScopedIsa force(isa);
-        for (const Scenario& s : kScenarios)
+        SCOPED_TRACE(testing::Message() << frames << " frames");
+        std::vector<float> gain(frames);
+        for (uint32_t i = 0; i < frames; ++i)
+            gain[i] = 7.1f - 0.05f * static_cast<float>(i);
+        for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
         {
-            if (s.masterFrequency != 0.0f)
-                continue;
-            const PhaseBlock in = RenderScenario(s, 2);
-            for (const bool antiAlias : {true, false})
+            simd::ScopedIsa force(isa);
+            for (const Scenario& s : kScenarios)
             {
-                SCOPED_TRACE(std::string(s.name) + (antiAlias ? " aa" : " naive") +
-                             (isa == simd::Isa::eAvx2 ? " AVX2" : " SSE2"));
-                ShaperConfig c;
-                c.antiAlias = antiAlias;
-                c.fm = s.fm;
-                PolyBlepSawBase<1> saw("PolyBlepSaw");
-                ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
-                // A round of the module takes the settings; then nothing is pending.
-                RunShaper(saw, in, kFrames);
-                std::vector<float> value(kFrames);
-                std::vector<float> share(kFrames, -7.0f);
-                saw.RenderWithoutSync(in.phase.data(), in.increment.data(), nullptr, value.data(),
-                                      kFrames);
-                ASSERT_TRUE(saw.RenderShareWithoutSync(in.phase.data(), in.increment.data(),
-                                                       gain.data(), share.data(), kFrames));
-                ASSERT_GT(Talvesk::Test::Peak(value), 0.1);
-                for (uint32_t i = 0; i < kFrames; ++i)
-                    ASSERT_EQ(share[i], 0.5f * (gain[i] * (1.0f + value[i]))) << "sample " << i;
+                if (s.masterFrequency != 0.0f)
+                    continue;
+                const PhaseBlock in = RenderScenario(s, 3);
+                ASSERT_GE(in.phase.size(), frames);
+                for (const bool antiAlias : {true, false})
+                {
+                    SCOPED_TRACE(std::string(s.name) + (antiAlias ? " aa" : " naive") +
+                                 (isa == simd::Isa::eAvx2 ? " AVX2" : " SSE2"));
+                    ShaperConfig c;
+                    c.antiAlias = antiAlias;
+                    c.fm = s.fm;
+                    PolyBlepSawBase<1> saw("PolyBlepSaw");
+                    ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
+                    // A round of the module takes the settings; then nothing is pending.
+                    RunShaper(saw, in, frames);
+                    std::vector<float> value(frames);
+                    std::vector<float> share(frames, -7.0f);
+                    saw.RenderWithoutSync(in.phase.data(), in.increment.data(), nullptr,
+                                          value.data(), frames);
+                    ASSERT_TRUE(saw.RenderShareWithoutSync(in.phase.data(), in.increment.data(),
+                                                           gain.data(), share.data(), frames));
+                    ASSERT_GT(Talvesk::Test::Peak(value), 0.1);
+                    for (uint32_t i = 0; i < frames; ++i)
+                        ASSERT_EQ(share[i], 0.5f * (gain[i] * (1.0f + value[i])))
+                            << "sample " << i;
 
-                saw.SetParamNormalized(PolyBlepShaper::eParamOn, 0.0f);
-                RunShaper(saw, in, kFrames);
-                std::vector<float> untouched(kFrames, -7.0f);
-                EXPECT_FALSE(saw.RenderShareWithoutSync(in.phase.data(), in.increment.data(),
-                                                        gain.data(), untouched.data(), kFrames));
-                EXPECT_EQ(untouched, std::vector<float>(kFrames, -7.0f));
+                    saw.SetParamNormalized(PolyBlepShaper::eParamOn, 0.0f);
+                    RunShaper(saw, in, frames);
+                    std::vector<float> untouched(frames, -7.0f);
+                    EXPECT_FALSE(saw.RenderShareWithoutSync(in.phase.data(), in.increment.data(),
+                                                            gain.data(), untouched.data(), frames));
+                    EXPECT_EQ(untouched, std::vector<float>(frames, -7.0f));
+                }
             }
         }
     }

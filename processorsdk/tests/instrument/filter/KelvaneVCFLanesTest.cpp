@@ -433,6 +433,92 @@ TEST(KelvaneFilterLanesTest, AnOwedOscillatorBlockerGivesTheOutputOfRunningItFir
     }
 }
 
+// Every voice of a group owing its blocker: a full group of held voices runs the blockers on
+// the rows its ladders take, any other group runs them in lanes first. Against each blocker run
+// on its own first: the filters' outputs, the blocked samples, and the filters' and blockers'
+// states are the same bit for bit, block after block (the blockers' offsets settling), with
+// tails past the tiles, a moving cutoff among held ones, and voices whose blockers differ.
+TEST(KelvaneFilterLanesTest, EveryVoiceOwingItsBlockerGivesTheOutputOfRunningThemFirst)
+{
+    using vcolanes::OscLaneFilter;
+    struct Case
+    {
+        uint32_t count;  // voices, all owing
+        uint32_t frames;
+        int32_t moving;  // the voice whose cutoff moves, or -1
+    };
+    const Case cases[] = {{16, 88, -1}, {16, 13, -1}, {16, 256, -1}, {8, 88, -1},
+                          {8, 7, -1},   {4, 88, -1},  {16, 88, 11},  {5, 88, -1},
+                          {12, 13, -1}, {8, 88, 0}};
+    for (const Isa path : SupportedPaths())
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << Name(path) << " " << c.count << " voices, "
+                                            << c.frames << " frames, moving " << c.moving);
+            // [0]: the blockers run first, [1]: the blockers handed to the filters.
+            std::array<std::vector<std::unique_ptr<KernelVoice>>, 2> voices;
+            std::array<std::vector<OscLaneFilter>, 2> blockers;
+            for (uint32_t k = 0; k < 2; ++k)
+            {
+                blockers[k].resize(c.count);
+                for (uint32_t v = 0; v < c.count; ++v)
+                {
+                    voices[k].push_back(std::make_unique<KernelVoice>(
+                        c.frames, v, static_cast<int32_t>(v) == c.moving));
+                    // High-passes near 8 Hz at 96 kHz, a little apart per voice.
+                    const float pole = -0.99948f + 1e-5f * static_cast<float>(v);
+                    OscLaneFilter& blocker = blockers[k][v];
+                    blocker.coefficients[OscLaneFilter::eDcB0] = 0.5f * (1.0f - pole);
+                    blocker.coefficients[OscLaneFilter::eDcB1] = -0.5f * (1.0f - pole);
+                    blocker.coefficients[OscLaneFilter::eDcA1] = pole;
+                    blocker.state[0] = -0.2f + 0.03f * static_cast<float>(v);
+                }
+            }
+            for (uint32_t b = 0; b < 5; ++b)
+            {
+                std::array<std::vector<vcflanes::VCFLaneVoice*>, 2> lanes;
+                for (uint32_t k = 0; k < 2; ++k)
+                {
+                    std::vector<OscLaneFilter*> first;
+                    for (uint32_t v = 0; v < c.count; ++v)
+                    {
+                        KernelVoice& voice = *voices[k][v];
+                        // The mix before the blocker: a tone on an offset.
+                        for (uint32_t i = 0; i < c.frames; ++i)
+                            voice.audio[i] =
+                                0.3f + 0.5f * std::sin(0.05f * static_cast<float>(
+                                                                   (v + 1) * (b * c.frames + i)));
+                        blockers[k][v].samples = voice.audio.data();
+                        first.push_back(&blockers[k][v]);
+                        if (k == 1)
+                            voice.lane.inputDc = &blockers[k][v];
+                        lanes[k].push_back(&voice.lane);
+                    }
+                    if (k == 0)
+                        vcolanes::RunLanes(path, vcolanes::EFilter::eDcBlocker, first.data(),
+                                           c.count, c.frames);
+                    vcflanes::RunLanes(path, lanes[k].data(), c.count, c.frames);
+                }
+                for (uint32_t v = 0; v < c.count; ++v)
+                {
+                    const KernelVoice& run = *voices[0][v];
+                    const KernelVoice& handed = *voices[1][v];
+                    ASSERT_TRUE(kt::AllFinite(run.out));
+                    ASSERT_GT(kt::Peak(run.out), 1e-3);
+                    EXPECT_EQ(handed.lane.inputDc, nullptr) << "voice " << v << ", block " << b;
+                    EXPECT_EQ(handed.out, run.out) << "voice " << v << ", block " << b;
+                    EXPECT_EQ(handed.audio, run.audio) << "voice " << v << ", block " << b;
+                    EXPECT_EQ(handed.lane.state, run.lane.state)
+                        << "voice " << v << ", block " << b;
+                    EXPECT_EQ(blockers[1][v].state[0], blockers[0][v].state[0])
+                        << "voice " << v << ", block " << b;
+                }
+            }
+        }
+    }
+}
+
 // A blocker record over another buffer than the filter's audio input is not the filter's to
 // run: the filter neither touches it nor lets go of it, and plays its input as it is.
 TEST(KelvaneFilterLanesTest, ABlockerOverAnotherBufferIsLeftToItsOwner)

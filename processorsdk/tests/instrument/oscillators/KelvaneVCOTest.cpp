@@ -877,6 +877,60 @@ TEST(OscKelvaneVCOTest, ADeferredDcBlockerEndsAsTheBlockerRunInPlace)
     EXPECT_EQ(second.vco->PendingDcBlocker(), nullptr);
 }
 
+// Voices rendered together that all ask are all granted the deferral, and end as each voice's
+// blocker run in place: settled by the voice, or run elsewhere side by side and handed back.
+TEST(OscKelvaneVCOTest, VoicesDeferringTogetherEndAsTheirBlockersRunInPlace)
+{
+    constexpr size_t kCount = 3;
+    std::array<KelvaneVCOVoice, kCount> plain;
+    std::array<KelvaneVCOVoice, kCount> deferred;
+    for (size_t v = 0; v < kCount; ++v)
+    {
+        for (KelvaneVCOVoice* voice : {&plain[v], &deferred[v]})
+        {
+            voice->PlaySaw1(220.0f + 110.0f * static_cast<float>(v));
+            voice->On(Vco::eParamSquareOn1);
+            voice->Plain(Vco::eParamPW1, 0.2f + 0.1f * static_cast<float>(v));
+            voice->Initialize();
+        }
+    }
+    for (size_t b = 0; b < 6; ++b)
+    {
+        SCOPED_TRACE(testing::Message() << "block " << b);
+        std::array<Vco*, kCount> voices{};
+        std::array<dsp::ModuleProcessContext, kCount> contexts{};
+        std::array<dsp::ModuleProcessContext*, kCount> contextList{};
+        for (size_t v = 0; v < kCount; ++v)
+        {
+            voices[v] = deferred[v].vco.get();
+            contexts[v] = deferred[v].Context();
+            contextList[v] = &contexts[v];
+            deferred[v].vco->DeferDcBlocker();
+        }
+        ASSERT_TRUE(dsp::RunModuleBlocks(voices.data(), contextList.data(), kCount));
+        std::array<vcolanes::OscLaneFilter*, kCount> blockers{};
+        for (size_t v = 0; v < kCount; ++v)
+        {
+            blockers[v] = deferred[v].vco->PendingDcBlocker();
+            ASSERT_NE(blockers[v], nullptr) << "voice " << v;
+        }
+        const bool elsewhere = b % 2 == 1;
+        const auto frames = static_cast<uint32_t>(contexts[0].numFrames);
+        if (elsewhere)
+            vcolanes::RunLanes(dsp::simd::Isa::eSse2, vcolanes::EFilter::eDcBlocker,
+                               blockers.data(), kCount, frames);
+        for (size_t v = 0; v < kCount; ++v)
+        {
+            deferred[v].vco->SettleDcBlocker(elsewhere);
+            const std::vector<float> want = plain[v].RenderOne();
+            EXPECT_EQ(std::vector<float>(blockers[v]->samples, blockers[v]->samples + frames),
+                      want)
+                << "voice " << v;
+            EXPECT_EQ(deferred[v].vco->PendingDcBlocker(), nullptr) << "voice " << v;
+        }
+    }
+}
+
 // A fresh note starts centred, whatever phase its oscillators are at: the DC blocker starts at
 // the mix's mean instead of at its first sample, so the note does not thump while the blocker
 // settles. Measured as the mean of 20 to 100 ms after the start against the steady peak.

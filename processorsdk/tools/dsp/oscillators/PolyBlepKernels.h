@@ -113,6 +113,11 @@ inline void TrackSync(const float* inPhase, const float* inIncrement, const floa
 void RenderShaperAvx2(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                       uint32_t inEnd);
 
+// RenderShaperAvx2 of a saw writing its mix share, anti-aliased, without frequency modulation
+// or sync, its increment above 0: the one kernel its dispatch would reach, called straight.
+void RenderRisingSawShareAvx2(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
+                              uint32_t inEnd);
+
 // RenderFreePhases of PolyBlepPhaseKernels.h on AVX2: the same phases, two groups per
 // iteration. Only where the processor has AVX2.
 float RenderFreePhasesAvx2(float* outPhase, float* outIncrement, uint32_t inCount, float inPhase,

@@ -20,6 +20,13 @@ void RenderShaperAvx2(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t 
     RenderShaper<F8>(inS, inIo, inBegin, inEnd);
 }
 
+void RenderRisingSawShareAvx2(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
+                              uint32_t inEnd)
+{
+    Detail::RenderCorrected<F8, Wave::Saw, Dir::Up, false, false, false, true>(inS, inIo, inBegin,
+                                                                               inEnd);
+}
+
 float RenderFreePhasesAvx2(float* outPhase, float* outIncrement, uint32_t inCount, float inPhase,
                            float inIncrement)
 {

@@ -182,6 +182,13 @@ bool PolyBlepShaper::RenderShareWithoutSync(const float* inPhase, const float* i
     settings.pwm = false;
     settings.blockIncrement = settings.antiAlias ? inIncrement[0] : 0.0f;
     settings.sync = false;
+    // A rising block of whole registers on AVX2: the kernel RenderRange's dispatch would reach.
+    if (mIsa == simd::Isa::eAvx2 && settings.antiAlias && !settings.fm &&
+        settings.blockIncrement > 0.0f && inFrames % 8 == 0)
+    {
+        polyblep::RenderRisingSawShareAvx2(settings, io, 0, inFrames);
+        return true;
+    }
     RenderRange(mIsa, settings, io, inFrames);
     return true;
 }
