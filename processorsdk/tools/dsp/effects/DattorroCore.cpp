@@ -1031,8 +1031,8 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
                      ? PlateTankInputsAvx2(inFeed, decay, diffused, u, inCount)
                      : 0;
-    i = platelanes::TankInputs<simd::F4>(inFeed, decay, diffused, u, i, inCount);
-    platelanes::TankInputs<float>(inFeed, decay, diffused, u, i, inCount);
+    i = simd::ProductSums<simd::F4>(inFeed, decay, diffused, u, i, inCount);
+    simd::ProductSums<float>(inFeed, decay, diffused, u, i, inCount);
     const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
     // On written lines whose runs of the piece neither wrap nor meet, the stages work on the
     // lines in place: the allpass writes into D1, the damping reads D1's delayed run, and the
@@ -1118,8 +1118,8 @@ bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracki
         uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
                          ? PlateTankInputsAvx2(feed, decay, diffused, u, inCount)
                          : 0;
-        i = platelanes::TankInputs<simd::F4>(feed, decay, diffused, u, i, inCount);
-        platelanes::TankInputs<float>(feed, decay, diffused, u, i, inCount);
+        i = simd::ProductSums<simd::F4>(feed, decay, diffused, u, i, inCount);
+        simd::ProductSums<float>(feed, decay, diffused, u, i, inCount);
         DelayLine& delay = mTank[2 * h];
         written[h] = delay.WritableRun();
         ModulatedAllpassRun<WrittenLineAccess>(
