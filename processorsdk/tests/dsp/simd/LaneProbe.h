@@ -24,4 +24,7 @@ void EvaluateScalar(Function inFunction, const float* inX, float* outY, uint32_t
 void EvaluateF4(Function inFunction, const float* inX, float* outY, uint32_t inCount);
 // Eight at a time (AVX2).
 void EvaluateF8(Function inFunction, const float* inX, float* outY, uint32_t inCount);
+// simd::ProductSums eight lanes wide from frame 0 (AVX2): where it stopped.
+uint32_t ProductSumsF8(const float* inA, const float* inB, const float* inC, float* outValues,
+                       uint32_t inCount);
 } // namespace Talvesk::Test::lanes

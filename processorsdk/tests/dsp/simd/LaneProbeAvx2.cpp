@@ -10,5 +10,11 @@ void EvaluateF8(Function inFunction, const float* inX, float* outY, uint32_t inC
 {
     EvaluateLanes<dsp::simd::F8>(inFunction, inX, outY, inCount);
 }
+
+uint32_t ProductSumsF8(const float* inA, const float* inB, const float* inC, float* outValues,
+                       uint32_t inCount)
+{
+    return dsp::simd::ProductSums<dsp::simd::F8>(inA, inB, inC, outValues, 0, inCount);
+}
 } // namespace Talvesk::Test::lanes
 TALVESK_AVX2_END

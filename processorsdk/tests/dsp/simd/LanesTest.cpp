@@ -242,6 +242,73 @@ TEST(Lanes, FillWritesTheValueBitsIntoExactlyTheCountAsked)
     }
 }
 
+TEST(Lanes, ProductSumsRoundTheProductBeforeTheSumAndStopAtWholeRegisters)
+{
+    // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24: the product rounds (half way, to even) to 1 + 2^-11,
+    // so less 1 + 2^-11 the sum is 0; a fused step would keep the 2^-24.
+    const float near = 1.0f + std::ldexp(1.0f, -12);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float a, b, c, expected;
+    };
+    const Case cases[] = {
+        {near, near, -(1.0f + std::ldexp(1.0f, -11)), 0.0f},
+        {3.0f, 0.5f, 0.25f, 1.75f},
+        {-0.0f, 1.0f, -0.0f, -0.0f},
+        {-0.0f, 1.0f, 0.0f, 0.0f},
+        {2.0f, -4.0f, 1.0f, -7.0f},
+        {nan, 1.0f, 1.0f, nan},
+        {1.0f, 1.0f, nan, nan},
+        {1e30f, 1e30f, -1.0f, std::numeric_limits<float>::infinity()},
+    };
+    // Each case in every lane position of a register, and 5 frames past two whole registers of
+    // eight that no width may touch.
+    constexpr uint32_t kCount = 21;
+    constexpr float kUntouched = 7.25f;
+    using Kernel = uint32_t (*)(const float*, const float*, const float*, float*, uint32_t);
+    struct Width
+    {
+        uint32_t lanes;
+        Kernel run;
+    };
+    std::vector<Width> widths = {
+        {1,
+         [](const float* inA, const float* inB, const float* inC, float* outY, uint32_t inN)
+         { return dsp::simd::ProductSums<float>(inA, inB, inC, outY, 0, inN); }},
+        {4,
+         [](const float* inA, const float* inB, const float* inC, float* outY, uint32_t inN)
+         { return dsp::simd::ProductSums<dsp::simd::F4>(inA, inB, inC, outY, 0, inN); }}};
+    if (dsp::simd::IsSupported(Isa::eAvx2))
+        widths.push_back({8, &ProductSumsF8});
+    for (const Width& width : widths)
+    {
+        for (const Case& c : cases)
+        {
+            for (uint32_t at = 0; at < 8; ++at)
+            {
+                std::vector<float> a(kCount, 1.0f), b(kCount, 2.0f), cc(kCount, 0.5f);
+                a[at] = c.a;
+                b[at] = c.b;
+                cc[at] = c.c;
+                std::vector<float> y(kCount, kUntouched);
+                const uint32_t stop = width.run(a.data(), b.data(), cc.data(), y.data(), kCount);
+                const uint32_t whole = kCount / width.lanes * width.lanes;
+                ASSERT_EQ(stop, whole) << "lanes " << width.lanes;
+                for (uint32_t i = 0; i < kCount; ++i)
+                {
+                    const float expected = i >= whole ? kUntouched : i == at ? c.expected : 2.5f;
+                    if (std::isnan(expected))
+                        EXPECT_TRUE(std::isnan(y[i])) << "lanes " << width.lanes << " at " << i;
+                    else
+                        EXPECT_EQ(Bits(y[i]), Bits(expected))
+                            << "lanes " << width.lanes << " at " << i << " a=" << c.a;
+                }
+            }
+        }
+    }
+}
+
 TEST(Lanes, ForcingAPathIsHonouredAndUndone)
 {
     const Isa widest = dsp::simd::ChosenIsa();

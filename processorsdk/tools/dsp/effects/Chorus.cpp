@@ -83,8 +83,8 @@ void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoe
         far = ioFar;
     }
     uint32_t i = inWide ? ChorusRunReadsAvx2(inCoefficient, near, far, outReads, inCount) : 0;
-    i = choruslanes::RunReads<simd::F4>(inCoefficient, near, far, outReads, i, inCount);
-    choruslanes::RunReads<float>(inCoefficient, near, far, outReads, i, inCount);
+    i = simd::ProductSums<simd::F4>(inCoefficient, near, far, outReads, i, inCount);
+    simd::ProductSums<float>(inCoefficient, near, far, outReads, i, inCount);
 }
 
 // A voice's filters through one block. The block's first sample starts from the stored state

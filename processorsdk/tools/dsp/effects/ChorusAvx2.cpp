@@ -61,7 +61,8 @@ uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* i
 uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, const float* inFar,
                             float* outReads, uint32_t inCount)
 {
-    return choruslanes::RunReads<simd::F8>(inCoefficient, inNear, inFar, outReads, 0, inCount);
+    // The allpass read's state-free terms: c near + far.
+    return simd::ProductSums<simd::F8>(inCoefficient, inNear, inFar, outReads, 0, inCount);
 }
 
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,

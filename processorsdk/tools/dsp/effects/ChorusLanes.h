@@ -47,19 +47,6 @@ uint32_t Positions(const float* inSweep, const float* inCentre, const float* inD
     return i;
 }
 
-// The allpass read's state-free terms from two runs of the line: c near + far.
-template <typename T>
-uint32_t RunReads(const float* inCoefficient, const float* inNear, const float* inFar,
-                  float* outReads, uint32_t inFirst, uint32_t inCount)
-{
-    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
-    uint32_t i = inFirst;
-    for (; i + kWidth <= inCount; i += kWidth)
-        simd::Store(outReads + i, simd::Load<T>(inCoefficient + i) * simd::Load<T>(inNear + i) +
-                                      simd::Load<T>(inFar + i));
-    return i;
-}
-
 // A voice's share of the channel sum (its dry part and its weighted output) and its line's
 // input (the channel input less the fed-back output, into ioReads).
 template <typename T>

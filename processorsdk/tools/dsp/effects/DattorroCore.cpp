@@ -93,6 +93,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         return;
     }
     mReady = true;
+    mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
     mSampleRate = inSampleRate;
     mRateRatio = inSampleRate * kRateRatioFactor;
     mBlockSize = inBlockSize;
@@ -724,9 +725,9 @@ float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 // either input, or the line itself at or behind the reads), g v + d comes out.
 [[gnu::noinline]] void PlateAllpassLanesAny(const float* inReads, const float* inInput,
                                             float* outStored, float* outValues, uint32_t inCount,
-                                            float inGain)
+                                            float inGain, bool inWide)
 {
-    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+    uint32_t i = inWide
                      ? PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain)
                      : 0;
     i = platelanes::AllpassSteps<simd::F4>(inReads, inInput, outStored, outValues, i, inCount,
@@ -736,19 +737,20 @@ float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 // Whole registers of eight (the usual block) go straight to the wide kernel, without the
 // narrower tails' set-up.
 inline void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
-                              float* outValues, uint32_t inCount, float inGain)
+                              float* outValues, uint32_t inCount, float inGain, bool inWide)
 {
-    if ((inCount & 7u) == 0 && simd::ChosenIsa() == simd::Isa::eAvx2)
+    if ((inCount & 7u) == 0 && inWide)
         PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain);
     else
-        PlateAllpassLanesAny(inReads, inInput, outStored, outValues, inCount, inGain);
+        PlateAllpassLanesAny(inReads, inInput, outStored, outValues, inCount, inGain, inWide);
 }
 
 // Both sides' taps summed from zero in their order, sign times sample.
-void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, uint32_t inCount)
+void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, uint32_t inCount,
+                  bool inWide)
 {
     constexpr uint32_t kNegative = DattorroCore::kNegativeTaps;
-    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+    uint32_t i = inWide
                      ? PlateTapSumsAvx2(inRuns, outLeft, outRight, inCount)
                      : 0;
     i = platelanes::TapSums<simd::F4, kNegative>(inRuns, outLeft, outRight, i, inCount);
@@ -756,9 +758,10 @@ void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, u
 }
 
 void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
-                        float* const* inWrites, const float* inGains, uint32_t inCount)
+                        float* const* inWrites, const float* inGains, uint32_t inCount,
+                        bool inWide)
 {
-    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+    uint32_t i = inWide
                      ? PlateDiffuserStepsAvx2(inInput, outValues, inReads, inWrites, inGains,
                                               inCount)
                      : 0;
@@ -771,7 +774,7 @@ void PlateDiffuserSteps(const float* inInput, float* outValues, const float* con
 // line in place, cut only where a line's read or write run wraps. False, and nothing done,
 // when a delay is shorter than a register (the stages then run one by one, in pieces).
 bool PlateDiffuseInPlace(AllpassDelay* ioDiffusers, const float* inInput, float* outValues,
-                         uint32_t inCount)
+                         uint32_t inCount, bool inWide)
 {
     constexpr uint32_t kStages = 4;
     int32_t delays[kStages];
@@ -802,7 +805,7 @@ bool PlateDiffuseInPlace(AllpassDelay* ioDiffusers, const float* inInput, float*
             reads[k] = ap.GetData() + readAt;
             writes[k] = ap.WritableRun();
         }
-        PlateDiffuserSteps(source, out, reads, writes, gains, count);
+        PlateDiffuserSteps(source, out, reads, writes, gains, count, inWide);
         for (uint32_t k = 0; k < kStages; ++k)
             ioDiffusers[k].CommitWritten(count);
         source += count;
@@ -860,9 +863,9 @@ void PlateWholeRange(const float* inOffsets, float inLength, uint32_t inCount, i
 // Frame i of a piece reads inNewest[i - n] and the sample before it, n the whole part of
 // inOffsets[i] + inLength, and interpolates by the fraction; the reads gathered lane by lane.
 void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float inLength,
-                            float* outValues, uint32_t inCount)
+                            float* outValues, uint32_t inCount, bool inWide)
 {
-    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+    uint32_t i = inWide
                      ? PlateInterpolatedReadsAvx2(inNewest, inOffsets, inLength, outValues, inCount)
                      : 0;
     i = platelanes::InterpolatedReads<simd::F4>(inNewest, inOffsets, inLength, outValues, i,
@@ -871,9 +874,9 @@ void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float
 }
 
 void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
-                              int32_t inWhole, float* outValues, uint32_t inCount)
+                              int32_t inWhole, float* outValues, uint32_t inCount, bool inWide)
 {
-    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+    uint32_t i = inWide
                      ? PlateInterpolatedReadsAtAvx2(inNewest, inOffsets, inLength, inWhole,
                                                     outValues, inCount)
                      : 0;
@@ -889,7 +892,7 @@ void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, flo
 // runs write each line in the frames' order.
 template <typename Access>
 void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* inInput,
-                              float* outValues, uint32_t inCount, float* ioScratch)
+                              float* outValues, uint32_t inCount, float* ioScratch) const
 {
     const float g = ioAp.gain;
     const auto piece = static_cast<uint32_t>(inDelay);
@@ -907,13 +910,14 @@ void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* 
             if (readAt + end <= ioAp.GetSize() && writeAt + end <= ioAp.GetSize())
             {
                 PlateAllpassLanes(ioAp.GetData() + readAt, inInput + start,
-                                  ioAp.WritableRun(), outValues + start, count, g);
+                                  ioAp.WritableRun(), outValues + start, count, g, mWide);
                 ioAp.CommitWritten(count);
                 continue;
             }
         }
         Access::ReadRun(ioAp, inDelay, count, ioScratch);
-        PlateAllpassLanes(ioScratch, inInput + start, ioScratch, outValues + start, count, g);
+        PlateAllpassLanes(ioScratch, inInput + start, ioScratch, outValues + start, count, g,
+                          mWide);
         ioAp.WriteRun(ioScratch, count);
     }
 }
@@ -921,7 +925,7 @@ void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* 
 template <typename Access>
 void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets,
                                        const float* inRange, float* ioInput, float* outValues,
-                                       uint32_t inCount, float* ioScratch)
+                                       uint32_t inCount, float* ioScratch) const
 {
     const float g = ioAp.gain;
     const float length = ioAp.lengthFloat;
@@ -955,10 +959,10 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         {
             if (shortest == longest)
                 PlateInterpolatedReadsAt(ioAp.GetData() + ioAp.GetWritePosition(), offsets,
-                                         length, shortest, ioScratch, count);
+                                         length, shortest, ioScratch, count, mWide);
             else
                 PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
-                                       ioScratch, count);
+                                       ioScratch, count, mWide);
         }
         else if (shortest >= 1)
         {
@@ -983,11 +987,12 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
             ioAp.GetWritePosition() + static_cast<int32_t>(count) <= ioAp.GetSize())
         {
             // The reads are gathered: the stored values go straight into the line.
-            PlateAllpassLanes(ioScratch, u, ioAp.WritableRun(), outValues + start, count, g);
+            PlateAllpassLanes(ioScratch, u, ioAp.WritableRun(), outValues + start, count, g,
+                              mWide);
             ioAp.CommitWritten(count);
             continue;
         }
-        PlateAllpassLanes(ioScratch, u, u, outValues + start, count, g);
+        PlateAllpassLanes(ioScratch, u, u, outValues + start, count, g, mWide);
         ioAp.WriteRun(u, count);
     }
 }
@@ -999,7 +1004,7 @@ template <typename Access> void DattorroCore::DiffuseRun(uint32_t inFrom, uint32
     float* out = mDiffused + inFrom;
     if constexpr (std::is_same_v<Access, WrittenLineAccess>)
     {
-        if (PlateDiffuseInPlace(mAllpasses.data(), source, out, frames))
+        if (PlateDiffuseInPlace(mAllpasses.data(), source, out, frames, mWide))
             return;
     }
     for (uint32_t k = 0; k < 4; ++k)
@@ -1028,11 +1033,9 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     float* z = mTankDamped;
     const float* decay = mDecayBuffer + inStart;
     const float* diffused = mDiffused + inStart;
-    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
-                     ? PlateTankInputsAvx2(inFeed, decay, diffused, u, inCount)
-                     : 0;
-    i = platelanes::TankInputs<simd::F4>(inFeed, decay, diffused, u, i, inCount);
-    platelanes::TankInputs<float>(inFeed, decay, diffused, u, i, inCount);
+    uint32_t i = mWide ? PlateTankInputsAvx2(inFeed, decay, diffused, u, inCount) : 0;
+    i = simd::ProductSums<simd::F4>(inFeed, decay, diffused, u, i, inCount);
+    simd::ProductSums<float>(inFeed, decay, diffused, u, i, inCount);
     const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
     // On written lines whose runs of the piece neither wrap nor meet, the stages work on the
     // lines in place: the allpass writes into D1, the damping reads D1's delayed run, and the
@@ -1115,11 +1118,9 @@ bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracki
     {
         const float* feed = feeds[h];
         float* u = inputs[h];
-        uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
-                         ? PlateTankInputsAvx2(feed, decay, diffused, u, inCount)
-                         : 0;
-        i = platelanes::TankInputs<simd::F4>(feed, decay, diffused, u, i, inCount);
-        platelanes::TankInputs<float>(feed, decay, diffused, u, i, inCount);
+        uint32_t i = mWide ? PlateTankInputsAvx2(feed, decay, diffused, u, inCount) : 0;
+        i = simd::ProductSums<simd::F4>(feed, decay, diffused, u, i, inCount);
+        simd::ProductSums<float>(feed, decay, diffused, u, i, inCount);
         DelayLine& delay = mTank[2 * h];
         written[h] = delay.WritableRun();
         ModulatedAllpassRun<WrittenLineAccess>(
@@ -1244,7 +1245,7 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
         }
     }
     // Seven taps a side summed from zero in the table's order, sign times sample being exact.
-    PlateTapSums(runs.data(), sums[0], sums[1], frames);
+    PlateTapSums(runs.data(), sums[0], sums[1], frames, mWide);
     if (inTracking)
     {
         for (uint32_t i = 0; i < frames; ++i)

@@ -293,14 +293,14 @@ private:
     // in pieces no longer than the delay, so that every read comes from before its piece.
     // ioScratch holds inCount values.
     template <typename Access>
-    static void AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* inInput,
-                           float* outValues, uint32_t inCount, float* ioScratch);
+    void AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* inInput, float* outValues,
+                    uint32_t inCount, float* ioScratch) const;
     // The same for a modulated allpass at its length plus inOffsets (interpolated); ioInput is
     // spent as scratch. inRange, when known, bounds the offsets (lowest, highest).
     template <typename Access>
-    static void ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets,
-                                    const float* inRange, float* ioInput,
-                                    float* outValues, uint32_t inCount, float* ioScratch);
+    void ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets, const float* inRange,
+                             float* ioInput, float* outValues, uint32_t inCount,
+                             float* ioScratch) const;
     // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage.
     template <typename Access> void DiffuseRun(uint32_t inFrom, uint32_t inCount);
     // One half of the tank over a piece, stage by stage: inFeed holds what the other half's end
@@ -348,6 +348,9 @@ private:
     // The lowest and highest offset of each modulator over the block, when the fill knew them.
     std::array<std::array<float, 2>, 2> mOffsetRanges{};
     bool mOffsetRangeKnown = false;
+    // Whether the lane kernels run eight wide, chosen with the set-up (Dispatch.h): one look
+    // per set-up instead of one per kernel call.
+    bool mWide = false;
     float mExcursionAmplitude = 0.0f;
     bool mExcursionSettled = false;
     // The damping of each tank half, aligned to the stream so that how blocks and pieces cut

@@ -36,7 +36,8 @@ uint32_t PlateTapSumsAvx2(const float* const* inRuns, float* outLeft, float* out
 uint32_t PlateTankInputsAvx2(const float* inFeed, const float* inDecay, const float* inDiffused,
                              float* outInput, uint32_t inCount)
 {
-    return platelanes::TankInputs<simd::F8>(inFeed, inDecay, inDiffused, outInput, 0, inCount);
+    // A tank half's input: the other half's end times the decay, plus the diffused feed.
+    return simd::ProductSums<simd::F8>(inFeed, inDecay, inDiffused, outInput, 0, inCount);
 }
 
 uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,

@@ -118,19 +118,6 @@ uint32_t TapSums(const float* const* inRuns, float* outLeft, float* outRight, ui
     return i;
 }
 
-// A tank half's input: what the other half's end gave, times the decay, plus the diffused feed.
-template <typename T>
-uint32_t TankInputs(const float* inFeed, const float* inDecay, const float* inDiffused,
-                    float* outInput, uint32_t inFirst, uint32_t inCount)
-{
-    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
-    uint32_t i = inFirst;
-    for (; i + kWidth <= inCount; i += kWidth)
-        simd::Store(outInput + i, simd::Load<T>(inFeed + i) * simd::Load<T>(inDecay + i) +
-                                      simd::Load<T>(inDiffused + i));
-    return i;
-}
-
 // The allpass step from the line's reads: v = u - g d is stored (outStored may be either
 // input, or the line itself at or behind the reads), g v + d comes out.
 template <typename T>

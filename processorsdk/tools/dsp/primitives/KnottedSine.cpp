@@ -1,6 +1,8 @@
 #include "processorsdk/tools/dsp/primitives/KnottedSine.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/primitives/KnottedSineLanes.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -64,6 +66,8 @@ template <uint32_t N>
 void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
                             uint64_t inFrame, uint32_t inCount, float inScale)
 {
+    static_assert(N == 1 || N == 2);
+    const bool wide = simd::ChosenIsa() == simd::Isa::eAvx2;
     uint32_t i = 0;
     while (i < inCount)
     {
@@ -88,16 +92,12 @@ void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&out
             out[s] = outValues[s] + i;
         }
         const float* along = kAlong.data() + from;
-        simd::ForEachLane(count,
-                          [&]<typename T>(uint32_t inJ)
-                          {
-                              const T a = simd::Load<T>(along + inJ);
-                              for (uint32_t s = 0; s < N; ++s)
-                              {
-                                  const T value = T(start[s]) + T(rise[s]) * a;
-                                  simd::Store(out[s] + inJ, T(inScale) * value);
-                              }
-                          });
+        uint32_t j = wide ? KnottedSpanLinesAvx2(N, start, rise, out, along, inScale, count) : 0;
+        // Spans are mostly whole registers of eight: the narrower widths only when frames are left.
+        if (j + 4 <= count)
+            j = knottedlanes::SpanLines<simd::F4, N>(start, rise, out, along, inScale, j, count);
+        if (j < count)
+            knottedlanes::SpanLines<float, N>(start, rise, out, along, inScale, j, count);
         i += count;
     }
 }

@@ -65,4 +65,10 @@ private:
     uint64_t mCacheFirst = 0;
     bool mCacheValid = false;
 };
+
+// The span lines of one or two clocks (inClocks) for AVX2, from the span's frame 0 in whole
+// registers of eight: where it stopped (KnottedSineLanes.h).
+uint32_t KnottedSpanLinesAvx2(uint32_t inClocks, const float* inStart, const float* inRise,
+                              float* const* outValues, const float* inAlong, float inScale,
+                              uint32_t inCount);
 } // namespace Talvesk::dsp

@@ -361,6 +361,24 @@ template <typename Body> inline void ForEachLane(uint32_t inCount, Body&& inBody
         inBody.template operator()<float>(i);
 }
 
+// outValues[i] = inA[i] * inB[i] + inC[i] (the product rounded, then the sum) for the frames
+// from inFirst in whole registers of T; answers where it stopped. Always inlined, so that a wide
+// kernel file's call is compiled for that file's instruction set; the loads, stores and
+// operators are named unqualified, so that the eight-lane ones (declared after this) are found
+// by the lane type.
+template <typename T>
+[[gnu::always_inline]] inline uint32_t ProductSums(const float* inA, const float* inB,
+                                                   const float* inC, float* outValues,
+                                                   uint32_t inFirst, uint32_t inCount)
+{
+    constexpr uint32_t kWidth = kLaneWidth<T>;
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+        Store(outValues + i,
+              Load(inA + i, T{}) * Load(inB + i, T{}) + Load(inC + i, T{}));
+    return i;
+}
+
 inline void FillLanes(float* outValues, uint32_t inCount, float inValue)
 {
     // +0 (all bits clear) by the C library's fill, which takes the widest stores the processor
