@@ -419,7 +419,7 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
     return false;
 }
 
-[[gnu::hot]] bool PlugInHandler::RunHostBlock(TalveskProcessData& ioData)
+[[gnu::hot]] inline bool PlugInHandler::RunHostBlock(TalveskProcessData& ioData)
 {
     const std::optional<uint32_t>& fixed = mRebufferizer.GetFixedHostBlockSize();
     if (fixed && ioData.numFrames != *fixed)

@@ -174,7 +174,7 @@ protected:
     bool EngineGetValue(uint32_t inEngineId, float& outValue);
     bool EngineSetData(uint32_t inEngineId, const void* inData, int32_t& ioSize);
     bool EngineGetData(uint32_t inEngineId, void* outBuffer, uint32_t& ioSize);
-    bool RunHostBlock(Processor::TalveskProcessData& ioData);
+    inline bool RunHostBlock(Processor::TalveskProcessData& ioData);
 
     uint32_t mFirstId = 0;
 

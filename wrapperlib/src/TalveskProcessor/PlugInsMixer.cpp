@@ -59,24 +59,24 @@ PlugInsMixer::~PlugInsMixer()
     mProbe.reset();
 }
 
-uint32_t PlugInsMixer::SlotCount() const
+inline uint32_t PlugInsMixer::SlotCount() const
 {
     return mPlugInsManager.GetSlotCount();
 }
 
-std::atomic<uint32_t>& PlugInsMixer::LockWord(uint32_t inSlot, bool inOutgoing)
+inline std::atomic<uint32_t>& PlugInsMixer::LockWord(uint32_t inSlot, bool inOutgoing)
 {
     return inOutgoing ? mPlugInsManager.mOutgoingSlotLocks[inSlot]
                       : mPlugInsManager.mActiveSlotLocks[inSlot];
 }
 
-[[gnu::hot]] bool PlugInsMixer::KeptFromAudio(uint32_t inSlot, bool inOutgoing) const
+[[gnu::hot]] inline bool PlugInsMixer::KeptFromAudio(uint32_t inSlot, bool inOutgoing) const
 {
     return inOutgoing ? mPlugInsManager.mOutgoingSlotWaiters[inSlot].load() != 0
                       : mPlugInsManager.ActiveSlotKeptFromAudio(inSlot);
 }
 
-PlugInHandler* PlugInsMixer::HandlerOf(uint32_t inSlot, bool inOutgoing) const
+inline PlugInHandler* PlugInsMixer::HandlerOf(uint32_t inSlot, bool inOutgoing) const
 {
     const auto& list = inOutgoing ? mPlugInsManager.mOutgoingSlots : mPlugInsManager.mActiveSlots;
     return inSlot < list.size() ? list[inSlot].mHandler.get() : nullptr;
@@ -296,7 +296,7 @@ void PlugInsMixer::CollectLateWorker()
     mRecord2Late = false;
 }
 
-[[gnu::hot]] void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
+[[gnu::hot]] inline void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
 {
     MixRecord& record = mRecords[inRecord];
     const uint32_t version = record.mHandler ? record.mHandler->GetInfo().mInterfaceVersion : 0;
@@ -388,7 +388,7 @@ void PlugInsMixer::CollectLateWorker()
     bool result = false;
     try
     {
-        result = inQuiet ? RenderIdleMainRecord(ioData, ioState) != 0
+        result = inQuiet ? RenderIdleMainRecord(ioData, ioState, true) != 0
                          : ProcessSlots(ioData, ioState, inCount);
     }
     catch (...)
@@ -397,7 +397,12 @@ void PlugInsMixer::CollectLateWorker()
         mCurrentHostData = nullptr;
         throw;
     }
-    ReleaseSlotLocks();
+    // A quiet block takes no lock but the main record's: every other record gave its own back
+    // at the end of the block that took it, or (record 2) keeps it for the worker.
+    if (inQuiet)
+        ReleaseMainLock();
+    else
+        ReleaseSlotLocks();
     mCurrentHostData = nullptr;
     BlockEndTiming(ioData, inCount);
     return result;
@@ -732,9 +737,11 @@ void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, Mixer
         return;
     }
     const int column = static_cast<int>(record.mSlot) + (record.mOutgoing ? 4 : 1);
-    const uint64_t start = Platform::MonotonicNanoseconds();
+    // The load figure's clock: where it counts the time-stamp counter, a reading costs a few
+    // instructions instead of a clock call.
+    const uint64_t start = mLoadClock.Now();
     const bool rendered = record.mHandler->Process(record.mData);
-    const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - start);
+    const int64_t t = mLoadClock.Nanoseconds(start, mLoadClock.Now());
     if (!rendered)
         SilenceRefusedBlock(record.mData);
     if (mProbeOn)
@@ -879,7 +886,7 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
 {
     if (!IdleWayOpen(ioData, ioState))
         return -1;
-    return RenderIdleMainRecord(ioData, ioState);
+    return RenderIdleMainRecord(ioData, ioState, false);
 }
 
 // The main record rendered in the block before (so no slot poll is due) and nothing but the
@@ -895,7 +902,8 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
 }
 
 [[gnu::hot]] inline int32_t PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData,
-                                                               MixerState& ioState)
+                                                               MixerState& ioState,
+                                                               bool inLayoutKept)
 {
     MixRecord& main = mRecords[0];
     mSlot0HasHandler = false;
@@ -906,7 +914,11 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
             mRecords[r].mActive = false;
         return 0;
     }
-    if (KeepsQuietRecord(ioData))
+    // A quiet call compared the host's layout with the record before the lock was taken: only
+    // the handler, read under the lock, is left to compare.
+    const bool kept = inLayoutKept ? mQuietRecordKept && main.mHandler == mQuietRecordHandler
+                                   : KeepsQuietRecord(ioData);
+    if (kept)
         TransportInto(0, ioData);
     else
         PrepareRecord(0, ioData, ioState, true);
@@ -1179,6 +1191,17 @@ inline void PlugInsMixer::AdvanceSlotPhases(uint32_t inSlots, MixerState& ioStat
     }
 }
 
+[[gnu::hot]] inline void PlugInsMixer::ReleaseMainLock()
+{
+    MixRecord& record = mRecords[0];
+    if (!record.mHoldsLock)
+        return;
+    uint32_t held = PlugInsManager::kLockAudio;
+    LockWord(record.mSlot, record.mOutgoing)
+        .compare_exchange_strong(held, PlugInsManager::kLockFree);
+    record.mHoldsLock = false;
+}
+
 int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32_t inSlot,
                                             PlugInHandler& inHandler)
 {
@@ -1209,7 +1232,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     return result;
 }
 
-[[gnu::hot]] void PlugInsMixer::BlockStartTiming(uint32_t inCount)
+[[gnu::hot]] inline void PlugInsMixer::BlockStartTiming(uint32_t inCount)
 {
     // A probe the process logger left off records nothing: its calls are left out.
     if (mProbeOn)
@@ -1229,7 +1252,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     mProcessStart = mLoadClock.Now();
 }
 
-[[gnu::hot]] void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
+[[gnu::hot]] inline void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
 {
     const int64_t t = mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
     if (mProbeOn)
@@ -1246,8 +1269,9 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
         mLoadPacket.value = mSmoothedLoad;
         mProcessDataManager.AddParameterPacketOnOutputQueue(mLoadPacket, 0);
     }
-    // Only a block whose records were timed has their costs to give.
-    if (mRecordingStatistics && mStatisticsSink->IsRecording())
+    // Only a block whose records were timed has their costs to give; the recorder was asked at
+    // the block's start (a record pushed as it stops is drained with the rest).
+    if (mRecordingStatistics)
     {
         MixerStatistics statistics;
         statistics.mProcessTimeMs = static_cast<float>(t) * 1e-6f;

@@ -138,8 +138,9 @@ private:
     bool MainWroteSilenceToHost(const Steinberg::Vst::ProcessData& inData) const;
     inline int32_t RunIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     inline bool IdleWayOpen(const Steinberg::Vst::ProcessData& inData, const MixerState& inState);
-    // RunIdleMainRecord past its gate.
-    inline int32_t RenderIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    // RunIdleMainRecord past its gate; inLayoutKept when KeepsQuietRecord held for this block.
+    inline int32_t RenderIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState,
+                                        bool inLayoutKept);
     // Process past its MIDI-helper step: ProcessSlots, or (inQuiet) the idle main record alone.
     inline bool RunSlots(Steinberg::Vst::ProcessData& ioData, MixerState& ioState,
                          uint32_t inCount, bool inQuiet);
@@ -165,16 +166,18 @@ private:
                       const MixerState& inState);
     void MergePartPair(const MixerState& inState, uint32_t inCount);
     void ReleaseSlotLocks();
+    // ReleaseSlotLocks for a quiet block, where only the main record took its lock.
+    inline void ReleaseMainLock();
     bool AllSlotsReady(const MixerState& inState) const;
     int32_t GateOf(uint32_t inRecord, const MixerState& inState) const;
     static void StartFastFade(MixerState& ioState, uint32_t inSlot);
     static void StartSlowFade(MixerState& ioState, uint32_t inSlot);
-    std::atomic<uint32_t>& LockWord(uint32_t inSlot, bool inOutgoing);
+    inline std::atomic<uint32_t>& LockWord(uint32_t inSlot, bool inOutgoing);
     // A thread waits for the word, or (active entry) a swapped-in engine is on hold.
-    bool KeptFromAudio(uint32_t inSlot, bool inOutgoing) const;
-    PlugInHandler* HandlerOf(uint32_t inSlot, bool inOutgoing) const;
-    uint32_t SlotCount() const;
-    void TransportInto(uint32_t inRecord, const Steinberg::Vst::ProcessData& inData);
+    inline bool KeptFromAudio(uint32_t inSlot, bool inOutgoing) const;
+    inline PlugInHandler* HandlerOf(uint32_t inSlot, bool inOutgoing) const;
+    inline uint32_t SlotCount() const;
+    inline void TransportInto(uint32_t inRecord, const Steinberg::Vst::ProcessData& inData);
 
     void StartWorker();
     void StopWorker();
@@ -186,8 +189,8 @@ private:
     void CollectLateWorker();
     bool IsRecord2Busy() const { return mRecord2Late; }
 
-    void BlockStartTiming(uint32_t inCount);
-    void BlockEndTiming(const Steinberg::Vst::ProcessData& inData, uint32_t inCount);
+    inline void BlockStartTiming(uint32_t inCount);
+    inline void BlockEndTiming(const Steinberg::Vst::ProcessData& inData, uint32_t inCount);
 
     ProcessDataWithBuffers mScratch;
     ProcessDataManager& mProcessDataManager;

@@ -174,6 +174,13 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
 {
     if (mSteadyQuiet && RunSteadyQuietCall(ioHost, inEngine))
         return true;
+    return WalkHostBlock(ioHost, inEngine);
+}
+
+// Kept out of ProcessBlock so that a steady quiet call does not set up the walk's frame.
+[[gnu::hot, gnu::noinline]] bool Rebufferizer::WalkHostBlock(TalveskProcessData& ioHost,
+                                                             IEngine& inEngine)
+{
     mSteadyQuiet = false;
     mHostSilent = false;
     if (!AcceptHostBlock(ioHost))

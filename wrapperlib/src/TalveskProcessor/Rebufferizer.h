@@ -153,6 +153,8 @@ private:
         int64_t lastLength = 0;
     };
 
+    // ProcessBlock past the steady quiet call.
+    bool WalkHostBlock(Processor::TalveskProcessData& ioHost, IEngine& inEngine);
     // The steps of ProcessBlock, in order (inline: defined and used in its file only).
     inline bool AcceptHostBlock(const Processor::TalveskProcessData& inHost);
     inline HostBlock DescribeHostBlock(const Processor::TalveskProcessData& inHost) const;

@@ -278,10 +278,10 @@ uint32_t ControllerAudio::GetLatencySamples()
     // Set once: later blocks only read it.
     if (!mAudioStarted.load(std::memory_order_relaxed))
         mAudioStarted.store(true);
+    // Read first: a change made during this call leaves the next one on the whole way.
+    const uint32_t changes = mChangeCount.load(std::memory_order_acquire);
     try
     {
-        // Read first: a change made during this call leaves the next one on the whole way.
-        const uint32_t changes = mChangeCount.load(std::memory_order_acquire);
         if (mQuietCallOpen)
         {
             mQuietCallOpen = false;
@@ -301,6 +301,22 @@ uint32_t ControllerAudio::GetLatencySamples()
                     return failed ? kResultFalse : kResultOk;
                 }
         }
+    }
+    catch (...)
+    {
+        mQuietCallOpen = false;
+        mProcessExceptions.Record(0);
+        return kResultFalse;
+    }
+    return ProcessWholeWay(ioData, changes);
+}
+
+// Process past the quiet call, kept apart so that a quiet call does not set up this frame.
+[[gnu::hot, gnu::noinline]] tresult ControllerAudio::ProcessWholeWay(ProcessData& ioData,
+                                                                     uint32_t inChanges) noexcept
+{
+    try
+    {
         const int32 samples = ioData.numSamples;
         if (samples < 0 || ioData.numInputs < 0 || ioData.numOutputs < 0 ||
             (ioData.numInputs > 0 && ioData.inputs == nullptr) ||
@@ -361,7 +377,7 @@ uint32_t ControllerAudio::GetLatencySamples()
         }
         if (failed || !mBlockKnownSilent)
             SoftClipOutputs(ioData);
-        NoteQuietCall(ioData, failed, changes);
+        NoteQuietCall(ioData, failed, inChanges);
         return failed ? kResultFalse : kResultOk;
     }
     catch (...)
@@ -411,7 +427,7 @@ void ControllerAudio::NoteProcessException(const std::exception* inError)
 
 // RenderSlice and RunBlock for a quiet call: the mixer's quiet call, then what RunBlock does
 // after the mixer when no slot fades.
-[[gnu::hot]] int32_t ControllerAudio::RunQuietCall(ProcessData& ioData)
+[[gnu::hot]] inline int32_t ControllerAudio::RunQuietCall(ProcessData& ioData)
 {
     // The host kind is the controller's to change; it is compared, not counted.
     if (mMixerState.mHostKind != mHost.GetHostKind())

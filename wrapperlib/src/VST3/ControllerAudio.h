@@ -252,7 +252,9 @@ private:
     bool RenderSlice(Steinberg::Vst::ProcessData& ioData);
     // The quiet call: -1 when the mixer finds the block is none (nothing touched), else as
     // RenderSlice answers (1 rendered, 0 failed).
-    int32_t RunQuietCall(Steinberg::Vst::ProcessData& ioData);
+    inline int32_t RunQuietCall(Steinberg::Vst::ProcessData& ioData);
+    Steinberg::tresult ProcessWholeWay(Steinberg::Vst::ProcessData& ioData,
+                                       uint32_t inChanges) noexcept;
     static bool IsQuietCallShape(const Steinberg::Vst::ProcessData& inData);
     // Audio thread: a render that threw (inError null when it was no std::exception).
     void NoteProcessException(const std::exception* inError);
