@@ -71,6 +71,11 @@ void DumpComponent(std::ostream& ioOut, juce::Component& inComponent, int inDept
     if (const auto* binding = dynamic_cast<const DUI::IViewControlled*>(&inComponent))
         Bindings(ioOut, *binding);
     ioOut << "\n";
+    // The toolkit's own parts (a text editor's viewport and caret) follow its timers and
+    // focus, not the description.
+    if (dynamic_cast<DUI::SmartComponent*>(&inComponent) == nullptr &&
+        ClassName(typeid(inComponent)).starts_with("juce::"))
+        return;
     for (juce::Component* child : inComponent.getChildren())
         DumpComponent(ioOut, *child, inDepth + 1);
 }
