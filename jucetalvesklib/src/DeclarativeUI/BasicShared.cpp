@@ -156,8 +156,15 @@ const BasicShared::Node* BasicShared::GetPredefinedStyleOf(const Node* inNode) c
     const auto* attribute = inNode->first_attribute("predefined-style");
     if (attribute == nullptr)
         return nullptr;
-    const std::string name =
-        ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    const std::string_view raw(attribute->value(), attribute->value_size());
+    // Most names hold no reference: substitution would hand back the text itself.
+    if (mConstantSubstitution && raw.find("${") == std::string_view::npos)
+    {
+        if (const Node* style = FindStyleNode(raw))
+            return style;
+        THROW_EXCEPTION("Style " << raw << " not existing");
+    }
+    const std::string name = ExpandConstants(std::string(raw));
     const Node* style = FindStyleNode(name);
     if (style == nullptr)
         THROW_EXCEPTION("Style " << name << " not existing");

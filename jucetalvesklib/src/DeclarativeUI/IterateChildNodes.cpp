@@ -230,11 +230,13 @@ void Iterate(const Node* inNode, Walk& ioWalk, int inDepth)
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        const std::string name = XmlElementName(*child);
+        // A view: the callback is the only one that may want a string.
+        const std::string_view name(child->name(), child->name_size());
         if (name == "for")
             ExpandFor(*child, *inNode, ioWalk, inDepth);
         else if (name.size() > kTemplatePrefix.size() && name.starts_with(kTemplatePrefix))
-            ExpandTemplate(*child, name.substr(kTemplatePrefix.size()), ioWalk, inDepth);
+            ExpandTemplate(*child, std::string(name.substr(kTemplatePrefix.size())), ioWalk,
+                           inDepth);
         else if (name == "attribute")
             continue;
         else if (name == "if")

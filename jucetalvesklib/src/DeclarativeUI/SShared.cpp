@@ -111,7 +111,7 @@ std::string SShared::ResolveConstants(std::string_view inValue) const
 
 const SShared::Node* SShared::FindStyleNode(std::string_view inName) const
 {
-    const auto it = mPredefinedStyles.find(std::string(inName));
+    const auto it = mPredefinedStyles.find(inName);
     return it == mPredefinedStyles.end() ? nullptr : it->second;
 }
 

@@ -112,7 +112,8 @@ public:
     SmartComponent* mMessageManager = nullptr;
     ParamTooltipManager* mParamTooltipManager = nullptr;
     TextTooltipManager* mTextTooltipManager = nullptr;
-    std::map<std::string, const Node*> mPredefinedStyles;
+    // Transparent: looked up by the attribute's text, without a copy of it.
+    std::map<std::string, const Node*, std::less<>> mPredefinedStyles;
     std::unordered_map<std::string, SmartComponent*> mComponents;
     std::unordered_map<std::string, ISmartComponentListener*> mActions;
     std::vector<ISampleMemory*> mSampleMemories;

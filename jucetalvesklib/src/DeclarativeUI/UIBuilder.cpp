@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -109,7 +110,9 @@ void UIBuilder::SetFlags(uint32_t inFlags)
 
 void UIBuilder::ResetLayoutConstants()
 {
-    for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
+    // Keys made once: this runs for every component.
+    static const std::string kNames[] = {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"};
+    for (const std::string& name : kNames)
         mShared.mDoubleConstants[name] = 0.0;
 }
 
@@ -221,6 +224,21 @@ struct UIBuilder::BuildScope
 bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponentsNode)
 {
     BuildScope scope(*this);
+    // No window yet (the first open builds before the host shows the view): drawables'
+    // repaints during the pass would reach nothing.
+    std::optional<SmartComponent::OffScreenBuild> offScreen;
+    if (mRootComponent == nullptr || mRootComponent->getPeer() == nullptr)
+        offScreen.emplace();
+    struct RepaintRoot
+    {
+        SmartComponent* mRoot;
+        bool mOffScreen;
+        ~RepaintRoot()
+        {
+            if (mOffScreen && mRoot != nullptr)
+                mRoot->repaint();
+        }
+    } repaintRoot{mRootComponent, offScreen.has_value()};
     mCurrentFile = inPath;
     mBuildFile = inPath;
     mErrorFile.clear();

@@ -92,18 +92,21 @@ int64_t MicrosSince(std::chrono::steady_clock::time_point inStart)
 
 bool UIBuilder::BuildComponentsNode(const Node& inNode, SmartComponent& ioParent, int32_t inDepth)
 {
+    // Keys made once: every child of every level sets them.
+    static const std::string kPW = "PW", kPH = "PH", kPXB = "PXB", kPXE = "PXE", kPYB = "PYB",
+                             kPYE = "PYE", kPXC = "PXC", kPYC = "PYC";
     auto& numbers = mShared.mDoubleConstants;
     const auto parentSize = [&]
     {
-        numbers["PW"] = ioParent.getWidth();
-        numbers["PH"] = ioParent.getHeight();
+        numbers[kPW] = ioParent.getWidth();
+        numbers[kPH] = ioParent.getHeight();
     };
     parentSize();
     IterateChildNodes(
         &inNode, mShared,
         [&](Node& inChild)
         {
-            const std::string element = XmlElementName(inChild);
+            const std::string_view element(inChild.name(), inChild.name_size());
             if (element == "components")
                 BuildComponentsNode(inChild, ioParent, inDepth);
             else if (element != "params")
@@ -112,21 +115,23 @@ bool UIBuilder::BuildComponentsNode(const Node& inNode, SmartComponent& ioParent
             const std::string& last = ioParent.GetLastChildName();
             if (last.empty())
                 return;
+            // The names compared as the UTF-8 bytes they were made from, without a copy.
+            const juce::StringRef lastName(last.c_str());
             for (size_t i = ioParent.GetChildCount(); i-- > 0;)
             {
                 const SmartComponent* child = ioParent.GetChildAt(i);
-                if (child == nullptr || child->getName().toStdString() != last)
+                if (child == nullptr || child->getName() != lastName)
                     continue;
                 const int32_t x = child->getX();
                 const int32_t y = child->getY();
                 const int32_t w = child->getWidth();
                 const int32_t h = child->getHeight();
-                numbers["PXB"] = x;
-                numbers["PXE"] = x + w;
-                numbers["PYB"] = y;
-                numbers["PYE"] = y + h;
-                numbers["PXC"] = x + w / 2;
-                numbers["PYC"] = y + h / 2;
+                numbers[kPXB] = x;
+                numbers[kPXE] = x + w;
+                numbers[kPYB] = y;
+                numbers[kPYE] = y + h;
+                numbers[kPXC] = x + w / 2;
+                numbers[kPYC] = y + h / 2;
                 break;
             }
         },
@@ -172,13 +177,15 @@ void UIBuilder::BuildComponentNode(const Node& inNode, SmartComponent& ioParent,
                          "UIBuilder::BuildComponentNode", 2079);
     SmartComponent& component = *created;
     AddComponent(ioParent, std::move(created), inNode);
-    mComponentMicros[element] += MicrosSince(start);
+    // One lookup per component: a map entry stays where it is while others come.
+    int64_t& micros = mComponentMicros[element];
+    micros += MicrosSince(start);
     if (buildChildren && !BuildComponentsNode(inNode, component, inDepth + 1))
         throw CException("[XML] Error to build children of node " + element + " title = " + title,
                          "UIBuilder::BuildComponentNode", 2092);
     start = std::chrono::steady_clock::now();
     component.UpdateAfterChildrenLoading();
-    mComponentMicros[element] += MicrosSince(start);
+    micros += MicrosSince(start);
 }
 
 void UIBuilder::AddComponent(SmartComponent& ioParent, std::unique_ptr<SmartComponent> inComponent,
@@ -192,11 +199,10 @@ void UIBuilder::AddComponent(SmartComponent& ioParent, std::unique_ptr<SmartComp
         mTextTooltipManager->Watch(*inComponent);
     SmartComponent* component = inComponent.release();
     ioParent.AddChild(component);
-    const std::string name = component->getName().toStdString();
-    if (mShared.mComponents.count(name) != 0)
+    std::string name = component->getName().toStdString();
+    if (!mShared.mComponents.emplace(name, component).second)
         throw CException("Component " + name + " already found.", kUIBuilderSource, 1841);
-    mShared.mComponents.emplace(name, component);
-    mShared.mComponentOrder.push_back(name);
+    mShared.mComponentOrder.push_back(std::move(name));
 }
 
 void UIBuilder::BuildXMLFileComponentNode(SmartComponent& ioParent, int32_t inDepth,

@@ -198,6 +198,48 @@ TEST_F(SSharedTest, TheBaseReadersUseTheContextsLookups)
     EXPECT_EQ(base.GetComponentTemplates(), &mShared.mTemplates);
 }
 
+// With substitution on, a style name without a reference is looked up as it stands and one
+// with references after them; both find the same style, and an unknown style fails alike,
+// named as substituted. A constant that shares a plain name is never applied to it.
+TEST_F(SSharedTest, StyleNamesAsWrittenAndThroughConstantsFindTheSameStyle)
+{
+    mShared.SetSyntaxVersion(2);
+    mShared.AddStringConstant("SIZE", "Big", false);
+    mShared.AddStringConstant("TAIL", "ig", false);
+    mShared.AddStringConstant("OTHER", "Tiny", false);
+    mShared.AddStringConstant("Big", "Small", false);
+    ::Talvesk::Test::XmlSnippet style("<predefined-style name='Big' w='90'/>");
+    mShared.mPredefinedStyles["Big"] = style.Root();
+    struct Case
+    {
+        const char* mElement;
+        bool mFound;
+        const char* mError; // when not found: the start of the message, else none
+    };
+    const Case cases[] = {
+        {"<knob/>", false, nullptr},
+        {"<knob predefined-style='Big'/>", true, nullptr},
+        {"<knob predefined-style='${SIZE}'/>", true, nullptr},
+        {"<knob predefined-style='B${TAIL}'/>", true, nullptr},
+        {"<knob predefined-style='Small'/>", false, "Style Small not existing"},
+        {"<knob predefined-style='big'/>", false, "Style big not existing"},
+        {"<knob predefined-style='${OTHER}'/>", false, "Style Tiny not existing"},
+    };
+    for (const Case& c : cases)
+    {
+        ::Talvesk::Test::XmlSnippet element(c.mElement);
+        if (c.mError != nullptr)
+        {
+            EXPECT_EQ(SSharedErrorOf([&] { mShared.GetStyleNode(element.Root()); }).rfind(c.mError, 0),
+                      0u)
+                << c.mElement;
+            continue;
+        }
+        EXPECT_EQ(mShared.GetStyleNode(element.Root()), c.mFound ? style.Root() : nullptr)
+            << c.mElement;
+    }
+}
+
 TEST_F(SSharedTest, ListAttributesSplitAtEverySeparator)
 {
     mShared.SetSyntaxVersion(2);

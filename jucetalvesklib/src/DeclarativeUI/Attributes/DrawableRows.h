@@ -39,23 +39,23 @@ public:
     // Whether any attribute starts with the prefix and inStart.
     bool HasPrefix(std::string_view inStart) const
     {
-        return DrawableXml::HasPrefix(Name(inStart), mNode, mStyle);
+        return DrawableXml::HasPrefix(Prefixed(inStart), mNode, mStyle);
     }
     // Constants applied.
     std::optional<std::string> Text(std::string_view inName) const
     {
-        return DrawableXml::ExpandedText(Name(inName), mNode, mStyle, mShared);
+        return DrawableXml::ExpandedText(Prefixed(inName), mNode, mStyle, mShared);
     }
     template <class V> std::optional<V> Get(std::string_view inName) const
     {
         if constexpr (std::is_same_v<V, float>)
-            return DrawableXml::Float(Name(inName), mNode, mStyle, mShared);
+            return DrawableXml::Float(Prefixed(inName), mNode, mStyle, mShared);
         else if constexpr (std::is_same_v<V, int32_t>)
-            return DrawableXml::Int(Name(inName), mNode, mStyle, mShared);
+            return DrawableXml::Int(Prefixed(inName), mNode, mStyle, mShared);
         else if constexpr (std::is_same_v<V, bool>)
-            return DrawableXml::Bool(Name(inName), mNode, mStyle, mShared);
+            return DrawableXml::Bool(Prefixed(inName), mNode, mStyle, mShared);
         else if constexpr (std::is_same_v<V, juce::Colour>)
-            return DrawableXml::Colour(Name(inName), mNode, mStyle, mShared);
+            return DrawableXml::Colour(Prefixed(inName), mNode, mStyle, mShared);
         else
         {
             static_assert(std::is_same_v<V, std::string>, "unsupported drawable row type");
@@ -75,6 +75,16 @@ private:
     const BasicShared& mShared;
     std::string mPrefix;
     std::string mDrawable;
+    // The prefixed name of the lookup under way: every row of every drawable asks for one, and
+    // a name built afresh each time was a string (often a heap block) per row and component.
+    mutable std::string mName;
+
+    // Valid until the next lookup; the readers only compare it.
+    const std::string& Prefixed(std::string_view inName) const
+    {
+        mName.assign(mPrefix).append(inName);
+        return mName;
+    }
 };
 
 // One row, type-erased. No mRead: in the table only; no mAdd: read from the element only.

@@ -212,6 +212,17 @@ public:
     const AttributesTable& GetAttributes() const override;
     void SetText(std::string_view inText) override;
     void OnDrawableChanged(IDrawable& inDrawable) override;
+    // While one lives on this thread, a drawable's change repaints nothing: a tree built under
+    // a root without a window has no picture to update, and each repaint climbed the whole
+    // parent chain. Whoever holds one repaints its root once at the end.
+    class OffScreenBuild
+    {
+    public:
+        OffScreenBuild();
+        ~OffScreenBuild();
+        OffScreenBuild(const OffScreenBuild&) = delete;
+        OffScreenBuild& operator=(const OffScreenBuild&) = delete;
+    };
 
     // Registry hooks: the built-in vocabulary, then the creation listener, then (slots) the
     // attribute setters.

@@ -208,7 +208,9 @@ private:
     }
     double Number(const Attribute* inAttribute) const
     {
-        return ArithmeticExpression::Evaluate(SmartAttributesValueOf(inAttribute), mShared.mDoubleConstants);
+        return ArithmeticExpression::Evaluate(
+            std::string_view(inAttribute->value(), inAttribute->value_size()),
+            mShared.mDoubleConstants);
     }
     double Number(std::string_view inText) const
     {
@@ -450,8 +452,11 @@ void SmartComponentAttributeReader::ReadParentVariables()
     juce::Component* parent = mComponent.getParentComponent();
     if (parent == nullptr)
         return;
-    SetVariable("PW", parent->getWidth());
-    SetVariable("PH", parent->getHeight());
+    // Keys made once: every component sets them.
+    static const std::string kPW = "PW", kPH = "PH", kPXB = "PXB", kPXE = "PXE", kPXC = "PXC",
+                             kPYB = "PYB", kPYE = "PYE", kPYC = "PYC";
+    SetVariable(kPW, parent->getWidth());
+    SetVariable(kPH, parent->getHeight());
     auto* smartParent = dynamic_cast<SmartComponent*>(parent);
     if (smartParent == nullptr || smartParent->GetChildCount() == 0)
         return;
@@ -459,12 +464,12 @@ void SmartComponentAttributeReader::ReadParentVariables()
     if (previous == nullptr)
         THROW_EXCEPTION("Error when getting previous component of component " << mName);
     const juce::Rectangle<int> b = previous->getBounds();
-    SetVariable("PXB", b.getX());
-    SetVariable("PXE", b.getRight());
-    SetVariable("PXC", b.getX() + b.getWidth() / 2);
-    SetVariable("PYB", b.getY());
-    SetVariable("PYE", b.getBottom());
-    SetVariable("PYC", b.getY() + b.getHeight() / 2);
+    SetVariable(kPXB, b.getX());
+    SetVariable(kPXE, b.getRight());
+    SetVariable(kPXC, b.getX() + b.getWidth() / 2);
+    SetVariable(kPYB, b.getY());
+    SetVariable(kPYE, b.getBottom());
+    SetVariable(kPYC, b.getY() + b.getHeight() / 2);
 }
 
 void SmartComponentAttributeReader::ReadFlexItem()

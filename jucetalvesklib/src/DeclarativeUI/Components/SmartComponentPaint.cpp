@@ -65,8 +65,18 @@ void SmartComponent::SetRenderContext(RenderContext* inContext)
             drawable->SetRenderContext(inContext);
 }
 
+namespace
+{
+thread_local int tOffScreenBuilds = 0;
+} // namespace
+
+SmartComponent::OffScreenBuild::OffScreenBuild() { ++tOffScreenBuilds; }
+SmartComponent::OffScreenBuild::~OffScreenBuild() { --tOffScreenBuilds; }
+
 void SmartComponent::OnDrawableChanged(IDrawable& inDrawable)
 {
+    if (tOffScreenBuilds > 0)
+        return;
     ADrawable& current = GetCurrentDrawable();
     const bool shown = &inDrawable == &current || &inDrawable == &current.GetBackground() ||
                        &inDrawable == &current.GetBorder() ||
