@@ -149,6 +149,8 @@ public:
         return mState == eStateNormalizedStale &&
                std::bit_cast<uint32_t>(mPlain) == std::bit_cast<uint32_t>(inPlain);
     }
+    // Both records hold one fixed part (name, range and curve): a reshaping gives both the same.
+    bool SharesPartWith(const ModuleParam& inOther) const { return mFixed == inOther.mFixed; }
     // Stored values as they are, stale or not.
     float GetStoredNormalized() const { return mNormalized; }
     float GetStoredPlain() const { return mPlain; }
