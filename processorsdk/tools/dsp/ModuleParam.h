@@ -174,6 +174,22 @@ private:
         float min = 0.0f;
         float max = 1.0f;
     };
+    struct Fixed;
+    // What Configure made of a shared part once: the curve asked for and the part it gave.
+    struct ConfigureMemo
+    {
+        CurveKey key;
+        const Fixed* result;
+    };
+    // Set once, by the first Configure of the part, and freed with it.
+    struct MemoSlot
+    {
+        std::atomic<const ConfigureMemo*> memo{nullptr};
+        MemoSlot() = default;
+        MemoSlot(const MemoSlot&) = delete;
+        MemoSlot& operator=(const MemoSlot&) = delete;
+        ~MemoSlot() { delete memo.load(std::memory_order_relaxed); }
+    };
     struct Fixed
     {
         MappingTools::ValueMapping mapping;
@@ -181,7 +197,13 @@ private:
         std::optional<CurveKey> key; // none: a mapping given from outside, not shared by others
         Range range;
         mutable std::atomic<uint32_t> users{1}; // records holding a private part (no key)
+        // Every engine reshapes the same records of its tables the same way: the next record of
+        // this part given that curve takes the remembered part without the table's lookup.
+        mutable MemoSlot configured;
     };
+    // The part Configure(inKey) gives this record: SharedFixed for its name, value count and
+    // step with inKey's curve and range. Thread-safe.
+    const Fixed* ConfiguredPart(const CurveKey& inKey) const;
     // The process's one part for this name, curve and range (built on first use). Thread-safe.
     static const Fixed* SharedFixed(const CurveKey& inKey, const Range& inRange,
                                     std::string inName);
