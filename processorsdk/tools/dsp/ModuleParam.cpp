@@ -104,13 +104,6 @@ const ModuleParam::Fixed* ModuleParam::MakeFixed(MappingTools::ValueMapping inMa
     return new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange};
 }
 
-const ModuleParam::Fixed* ModuleParam::Acquire(const Fixed* inPart)
-{
-    if (inPart != nullptr && !inPart->key)
-        inPart->users.fetch_add(1, std::memory_order_relaxed);
-    return inPart;
-}
-
 void ModuleParam::Release(const Fixed* inPart)
 {
     if (inPart != nullptr && !inPart->key &&
@@ -123,12 +116,6 @@ void ModuleParam::Adopt(const Fixed* inPart)
     const Fixed* old = mFixed;
     mFixed = inPart;
     Release(old);
-}
-
-ModuleParam::ModuleParam(const ModuleParam& inOther)
-    : mFixed(Acquire(inOther.mFixed)), mKind(inOther.mKind), mNormalized(inOther.mNormalized),
-      mPlain(inOther.mPlain), mState(inOther.mState)
-{
 }
 
 ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)

@@ -232,4 +232,18 @@ private:
     int32_t mState = eStateValid;
 };
 static_assert(sizeof(ModuleParam) <= 24, "an engine holds thousands of records");
+
+// Inline: an engine copies thousands of records from its kept tables and from its first voice.
+inline const ModuleParam::Fixed* ModuleParam::Acquire(const Fixed* inPart)
+{
+    if (inPart != nullptr && !inPart->key)
+        inPart->users.fetch_add(1, std::memory_order_relaxed);
+    return inPart;
+}
+
+inline ModuleParam::ModuleParam(const ModuleParam& inOther)
+    : mFixed(Acquire(inOther.mFixed)), mKind(inOther.mKind), mNormalized(inOther.mNormalized),
+      mPlain(inOther.mPlain), mState(inOther.mState)
+{
+}
 } // namespace Talvesk::dsp
