@@ -513,6 +513,46 @@ TEST(ModuleParamTest, RecordsBuiltAlikeOnTwoThreadsConvertByTheirOwnCurves)
         }
 }
 
+// A reshaping of a shared part is remembered on the part for the next record reshaped the same
+// way; a record given another curve, on any thread, must still get its own.
+TEST(ModuleParamTest, RecordsOfOnePartReshapedAlikeOrNotOnTwoThreads)
+{
+    constexpr int kRecords = 3000;
+    // A name of this test only: its part is remembered by no other test.
+    const std::string name = "RememberedReshapeLevel";
+    std::vector<ModuleParam> built[2];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back(
+            [&built, &name, t]
+            {
+                for (int i = 0; i < kRecords; ++i)
+                {
+                    ModuleParam& param = built[t].emplace_back(name);
+                    // Two curves in turn, in opposite orders on the two threads.
+                    const bool wide = (i + t) % 2 == 0;
+                    param.Configure(1, 0.0f, wide ? 1000.0f : 10.0f, 1.0f, 0.5f, false);
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    ModuleParam wide(name, 1, 0.0f, 1000.0f, 1.0f);
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < kRecords; ++i)
+        {
+            ModuleParam& param = built[t][static_cast<size_t>(i)];
+            const float top = (i + t) % 2 == 0 ? 1000.0f : 10.0f;
+            ASSERT_EQ(param.GetMax(), top) << t << " " << i;
+            ASSERT_NEAR(param.NormalizedToPlain(0.5f), 0.5f * top, 1e-3f * top) << t << " " << i;
+            ASSERT_EQ(param.GetKind(), 1) << t << " " << i;
+        }
+    // Reshaped alike, two records hold one part, the one the table gives for that curve.
+    EXPECT_TRUE(built[0][0].SharesPartWith(built[1][1]));
+    EXPECT_TRUE(built[0][1].SharesPartWith(built[1][0]));
+    EXPECT_FALSE(built[0][0].SharesPartWith(built[0][1]));
+    EXPECT_TRUE(built[0][0].SharesPartWith(wide));
+}
+
 // A record moved from keeps its name and mapping, so it still converts as before.
 TEST(ModuleParamTest, AMovedFromRecordStillConverts)
 {

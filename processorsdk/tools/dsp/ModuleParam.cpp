@@ -104,13 +104,6 @@ const ModuleParam::Fixed* ModuleParam::MakeFixed(MappingTools::ValueMapping inMa
     return new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange};
 }
 
-const ModuleParam::Fixed* ModuleParam::Acquire(const Fixed* inPart)
-{
-    if (inPart != nullptr && !inPart->key)
-        inPart->users.fetch_add(1, std::memory_order_relaxed);
-    return inPart;
-}
-
 void ModuleParam::Release(const Fixed* inPart)
 {
     if (inPart != nullptr && !inPart->key &&
@@ -123,12 +116,6 @@ void ModuleParam::Adopt(const Fixed* inPart)
     const Fixed* old = mFixed;
     mFixed = inPart;
     Release(old);
-}
-
-ModuleParam::ModuleParam(const ModuleParam& inOther)
-    : mFixed(Acquire(inOther.mFixed)), mKind(inOther.mKind), mNormalized(inOther.mNormalized),
-      mPlain(inOther.mPlain), mState(inOther.mState)
-{
 }
 
 ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)
@@ -210,12 +197,44 @@ MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin
     return MappingTools::ValueMapping(curve, inMin, inMax);
 }
 
+namespace
+{
+// Floats by their bits, as the part table tells curves apart.
+template <typename Key> bool SameCurve(const Key& inA, const Key& inB)
+{
+    const auto same = [](float inX, float inY)
+    { return std::bit_cast<uint32_t>(inX) == std::bit_cast<uint32_t>(inY); };
+    return inA.kind == inB.kind && same(inA.min, inB.min) && same(inA.max, inB.max) &&
+           same(inA.shapeA, inB.shapeA) && same(inA.shapeB, inB.shapeB) &&
+           inA.invert == inB.invert;
+}
+} // namespace
+
+const ModuleParam::Fixed* ModuleParam::ConfiguredPart(const CurveKey& inKey) const
+{
+    const Fixed& part = *mFixed;
+    // Only a shared part lives as long as the part it names; a private one is asked afresh.
+    if (part.key)
+        if (const ConfigureMemo* memo = part.configured.memo.load(std::memory_order_acquire);
+            memo != nullptr && SameCurve(memo->key, inKey))
+            return memo->result;
+    const Range& old = part.range;
+    const Fixed* result =
+        SharedFixed(inKey, {old.valueCount, old.step, inKey.min, inKey.max}, part.name);
+    if (part.key)
+    {
+        auto* memo = new ConfigureMemo{inKey, result};
+        const ConfigureMemo* none = nullptr;
+        if (!part.configured.memo.compare_exchange_strong(none, memo, std::memory_order_acq_rel))
+            delete memo; // another record's Configure came first: its memo stays
+    }
+    return result;
+}
+
 void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inShapeA,
                             float inShapeB, bool inInvert)
 {
-    const Range& old = mFixed->range;
-    Adopt(SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert},
-                      {old.valueCount, old.step, inMin, inMax}, mFixed->name));
+    Adopt(ConfiguredPart({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}));
     mKind = inKind;
     mPlain = inMin;
     mNormalized = 0.0f;

@@ -149,6 +149,8 @@ public:
         return mState == eStateNormalizedStale &&
                std::bit_cast<uint32_t>(mPlain) == std::bit_cast<uint32_t>(inPlain);
     }
+    // Both records hold one fixed part (name, range and curve): a reshaping gives both the same.
+    bool SharesPartWith(const ModuleParam& inOther) const { return mFixed == inOther.mFixed; }
     // Stored values as they are, stale or not.
     float GetStoredNormalized() const { return mNormalized; }
     float GetStoredPlain() const { return mPlain; }
@@ -172,6 +174,22 @@ private:
         float min = 0.0f;
         float max = 1.0f;
     };
+    struct Fixed;
+    // What Configure made of a shared part once: the curve asked for and the part it gave.
+    struct ConfigureMemo
+    {
+        CurveKey key;
+        const Fixed* result;
+    };
+    // Set once, by the first Configure of the part, and freed with it.
+    struct MemoSlot
+    {
+        std::atomic<const ConfigureMemo*> memo{nullptr};
+        MemoSlot() = default;
+        MemoSlot(const MemoSlot&) = delete;
+        MemoSlot& operator=(const MemoSlot&) = delete;
+        ~MemoSlot() { delete memo.load(std::memory_order_relaxed); }
+    };
     struct Fixed
     {
         MappingTools::ValueMapping mapping;
@@ -179,7 +197,13 @@ private:
         std::optional<CurveKey> key; // none: a mapping given from outside, not shared by others
         Range range;
         mutable std::atomic<uint32_t> users{1}; // records holding a private part (no key)
+        // Every engine reshapes the same records of its tables the same way: the next record of
+        // this part given that curve takes the remembered part without the table's lookup.
+        mutable MemoSlot configured;
     };
+    // The part Configure(inKey) gives this record: SharedFixed for its name, value count and
+    // step with inKey's curve and range. Thread-safe.
+    const Fixed* ConfiguredPart(const CurveKey& inKey) const;
     // The process's one part for this name, curve and range (built on first use). Thread-safe.
     static const Fixed* SharedFixed(const CurveKey& inKey, const Range& inRange,
                                     std::string inName);
@@ -208,4 +232,18 @@ private:
     int32_t mState = eStateValid;
 };
 static_assert(sizeof(ModuleParam) <= 24, "an engine holds thousands of records");
+
+// Inline: an engine copies thousands of records from its kept tables and from its first voice.
+inline const ModuleParam::Fixed* ModuleParam::Acquire(const Fixed* inPart)
+{
+    if (inPart != nullptr && !inPart->key)
+        inPart->users.fetch_add(1, std::memory_order_relaxed);
+    return inPart;
+}
+
+inline ModuleParam::ModuleParam(const ModuleParam& inOther)
+    : mFixed(Acquire(inOther.mFixed)), mKind(inOther.mKind), mNormalized(inOther.mNormalized),
+      mPlain(inOther.mPlain), mState(inOther.mState)
+{
+}
 } // namespace Talvesk::dsp

@@ -12,6 +12,7 @@
 // Parameter indices: 0 .. M - 1 mirror the module's parameters, M .. M + N - 1 are the seeds.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/engine/TableDisperser.h"
@@ -245,8 +246,13 @@ public:
     {
         if (inIndex >= mNumModuleParams)
             return;
-        for (T& voice : mVoices)
-            voice.ConfigureParam(inIndex, inKind, inMin, inMax, inShapeA, 0.5f, false);
+        auto configure = [&](T& ioVoice)
+        { ioVoice.ConfigureParam(inIndex, inKind, inMin, inMax, inShapeA, 0.5f, false); };
+        if constexpr (kConfiguresOwnRecords)
+            SetUpEveryVoice(inIndex, configure);
+        else
+            for (T& voice : mVoices)
+                configure(voice);
         mParams[inIndex].Configure(inKind, inMin, inMax, inShapeA, 0.5f, false);
         mChanged[inIndex] = 1;
         mAnyChanged = true;
@@ -257,11 +263,12 @@ public:
     {
         if (inIndex >= mNumModuleParams)
             return;
-        for (T& voice : mVoices)
-        {
-            voice.GetParam(inIndex).SetMapping(inMapping);
-            voice.SetParamChanged(inIndex);
-        }
+        SetUpEveryVoice(inIndex,
+                        [&](T& ioVoice)
+                        {
+                            ioVoice.GetParam(inIndex).SetMapping(inMapping);
+                            ioVoice.SetParamChanged(inIndex);
+                        });
         mParams[inIndex].SetMapping(inMapping);
         mChanged[inIndex] = 1;
         mAnyChanged = true;
@@ -282,6 +289,40 @@ public:
     bool polyphonic = true;
 
 private:
+    // A voice's ConfigureParam is the unit module's: it reshapes the record and marks it, no more.
+    static constexpr bool kConfiguresOwnRecords = []
+    {
+        if constexpr (std::is_base_of_v<dsp::UnitModule, T>)
+            return std::is_same_v<decltype(&T::ConfigureParam),
+                                  decltype(&dsp::UnitModule::ConfigureParam)>;
+        else
+            return false;
+    }();
+
+    // inSetUp (a reshaping of record inIndex that marks it) applied to every voice. A record
+    // comes out of a reshaping from its part (name, range, curve) alone, so a voice that held the
+    // first voice's part before takes a copy of the first one's result, sharing its part: the
+    // part is looked up, or a mapping copied, once rather than once per voice.
+    template <typename SetUp> void SetUpEveryVoice(uint32_t inIndex, SetUp&& inSetUp)
+    {
+        T& first = mVoices[0];
+        const dsp::ModuleParam before = first.GetParam(inIndex); // keeps that part alive
+        inSetUp(first);
+        const dsp::ModuleParam& done = first.GetParam(inIndex);
+        for (uint32_t v = 1; v < V; ++v)
+        {
+            T& voice = mVoices[v];
+            dsp::ModuleParam& record = voice.GetParam(inIndex);
+            if (!record.SharesPartWith(before))
+            {
+                inSetUp(voice);
+                continue;
+            }
+            record = done;
+            voice.SetParamChanged(inIndex);
+        }
+    }
+
     static constexpr bool kCopiesVoices = std::is_copy_constructible_v<T>;
 
     // A freshly built voice is copied into every place: a copy costs a fraction of building the

@@ -109,15 +109,15 @@ double StackDeviation(const VoicePhases& inPhases, double inBound)
     return deviation;
 }
 
-double EstimateStackDeviation(const VoicePhases& inPhases, double inBound)
+namespace
+{
+// The stacks' phases as 24-bit turns (a phase is a multiple of 2^-24 below 1, and a draw's top
+// 24 bits are its turns): harmonic h of a phase is h times it, its whole turns dropped.
+using StackTurns = std::array<std::array<uint32_t, 2>, kStackVoices>;
+
+double EstimateTurns(const StackTurns& inTurns, double inBound)
 {
     const EstimateTables& tables = Tables();
-    // The phases as 24-bit turns (each is a multiple of 2^-24 below 1): harmonic h of a phase is
-    // h times it, its whole turns dropped.
-    std::array<std::array<uint32_t, 2>, kStackVoices> turns;
-    for (uint32_t v = 0; v < kStackVoices; ++v)
-        for (uint32_t o = 0; o < 2; ++o)
-            turns[v][o] = static_cast<uint32_t>(inPhases[v][o] * 0x1p24f);
     double deviation = 0.0;
     for (uint32_t harmonic = 1; harmonic <= kHarmonics; ++harmonic)
     {
@@ -130,7 +130,7 @@ double EstimateStackDeviation(const VoicePhases& inPhases, double inBound)
             {
                 double c = 0.0;
                 double s = 0.0;
-                Phasor(tables, (harmonic * turns[v][o]) & 0xFFFFFFu, c, s);
+                Phasor(tables, (harmonic * inTurns[v][o]) & 0xFFFFFFu, c, s);
                 re[o] += c;
                 im[o] += s;
                 re[2] += c;
@@ -153,32 +153,99 @@ double EstimateStackDeviation(const VoicePhases& inPhases, double inBound)
     return deviation;
 }
 
+// The phases of the draw that the source gives next, voice by voice.
+VoicePhases DrawPhases(dsp::XorShift32& ioRandom)
+{
+    VoicePhases phases;
+    for (auto& voice : phases)
+        for (float& phase : voice)
+            phase = static_cast<float>(ioRandom.NextBits() >> 8) * 0x1p-24f;
+    return phases;
+}
+} // namespace
+
+double EstimateStackDeviation(const VoicePhases& inPhases, double inBound)
+{
+    StackTurns turns;
+    for (uint32_t v = 0; v < kStackVoices; ++v)
+        for (uint32_t o = 0; o < 2; ++o)
+            turns[v][o] = static_cast<uint32_t>(inPhases[v][o] * 0x1p24f);
+    return EstimateTurns(turns, inBound);
+}
+
 bool ScreenDrops(const VoicePhases& inPhases, double inBest)
 {
     // Ten times the estimate's error: a draw dropped here is estimated that far past the best, so
     // its exact sum is past the best too and the exact count would drop it as well.
-    constexpr double kScreenMargin = 10.0 * kStackEstimateError;
-    const double limit = inBest + kScreenMargin;
+    const double limit = inBest + kStartPhaseMargin;
     return EstimateStackDeviation(inPhases, limit) >= limit;
 }
 
-VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom, bool inScreen)
+EstimateVerdict CompareEstimates(double inEstimate, double inBestEstimate, double inMargin)
+{
+    // Each estimate lies within a tenth of the margin of its exact sum, so a margin apart the
+    // exact sums keep the estimates' order.
+    if (inEstimate >= inBestEstimate + inMargin)
+        return EstimateVerdict::kLoses;
+    if (inEstimate < inBestEstimate - inMargin)
+        return EstimateVerdict::kWins;
+    return EstimateVerdict::kTooClose;
+}
+
+VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom, bool inScreen, double inMargin)
 {
     VoicePhases best{};
     double bestDeviation = std::numeric_limits<double>::infinity();
+    if (!inScreen)
+    {
+        for (uint32_t candidate = 0; candidate < kCandidates; ++candidate)
+        {
+            const VoicePhases phases = DrawPhases(ioRandom);
+            const double deviation = StackDeviation(phases, bestDeviation);
+            if (deviation < bestDeviation)
+            {
+                bestDeviation = deviation;
+                best = phases;
+            }
+        }
+        return best;
+    }
+    double bestEstimate = std::numeric_limits<double>::infinity();
+    bool bestCounted = true; // bestDeviation is the best's exact sum
     for (uint32_t candidate = 0; candidate < kCandidates; ++candidate)
     {
-        VoicePhases phases;
-        for (auto& voice : phases)
-            for (float& phase : voice)
-                phase = static_cast<float>(ioRandom.NextBits() >> 8) * 0x1p-24f;
-        if (inScreen && ScreenDrops(phases, bestDeviation))
+        const dsp::XorShift32 start = ioRandom;
+        StackTurns turns;
+        for (auto& voice : turns)
+            for (uint32_t& turn : voice)
+                turn = ioRandom.NextBits() >> 8;
+        for (uint32_t i = 2 * kStackVoices; i < 2 * kStartPhaseVoices; ++i)
+            ioRandom.NextBits();
+        // Counted no further than the sum that surely loses.
+        const double estimate = EstimateTurns(turns, bestEstimate + inMargin);
+        const EstimateVerdict verdict = CompareEstimates(estimate, bestEstimate, inMargin);
+        if (verdict == EstimateVerdict::kLoses)
             continue;
+        dsp::XorShift32 again = start;
+        const VoicePhases phases = DrawPhases(again);
+        if (verdict == EstimateVerdict::kWins)
+        {
+            best = phases;
+            bestEstimate = estimate;
+            bestCounted = false;
+            continue;
+        }
+        if (!bestCounted)
+        {
+            bestDeviation = StackDeviation(best, std::numeric_limits<double>::infinity());
+            bestCounted = true;
+        }
         const double deviation = StackDeviation(phases, bestDeviation);
         if (deviation < bestDeviation)
         {
-            bestDeviation = deviation;
             best = phases;
+            bestDeviation = deviation;
+            bestEstimate = estimate;
         }
     }
     return best;

@@ -6,9 +6,12 @@
 // Every engine runs this search at construction. Counting every draw with the library's sine,
 // cosine and logarithm cost about 1.3 M instructions per engine, and most draws lose, so each
 // draw is first screened with an estimate of the same sum from small tables shared by the
-// process: one that surely cannot beat the best so far is dropped, every other is counted exactly
-// as before. The estimate stays within kStackEstimateError of the exact sum, a tenth of the
-// screen's margin, so the chosen draw is the same bit for bit.
+// process: one that surely cannot beat the best so far is dropped, one that surely beats it
+// becomes the best on its estimate alone, and only a draw too close to the best to call is
+// counted exactly (with the best, counted once). The estimate stays within kStackEstimateError
+// of the exact sum, a tenth of the screen's margin, so the chosen draw is the same bit for bit.
+// The estimate reads a draw's 24 bits as they come from the source, so a draw is turned into
+// phases only when it becomes the best, and the voices past the stacks are only stepped over.
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 
 #include <array>
@@ -35,6 +38,24 @@ inline constexpr double kStackEstimateError = 1e-4;
 // surely at or past it. False for an infinite inBest.
 bool ScreenDrops(const VoicePhases& inPhases, double inBest);
 
-// The search; inScreen false counts every draw exactly (the reference the screen must match).
-VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom, bool inScreen = true);
+// Estimates this far apart order their exact sums the same way: ten times the estimate's error.
+inline constexpr double kStartPhaseMargin = 10.0 * kStackEstimateError;
+
+// What the estimates of a draw and of the best so far tell of their exact sums: the draw surely
+// loses (its sum at or past the best's), surely wins (below it), or the two are too close to call
+// (within inMargin, which must be kStartPhaseMargin or more). An infinite best (no draw yet) loses
+// to every finite estimate.
+enum class EstimateVerdict
+{
+    kLoses,
+    kWins,
+    kTooClose
+};
+EstimateVerdict CompareEstimates(double inEstimate, double inBestEstimate,
+                                 double inMargin = kStartPhaseMargin);
+
+// The search; inScreen false counts every draw exactly (the reference the screen must match). A
+// wider inMargin leaves more draws to the exact count and chooses the same.
+VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom, bool inScreen = true,
+                            double inMargin = kStartPhaseMargin);
 } // namespace Talvesk::Processor

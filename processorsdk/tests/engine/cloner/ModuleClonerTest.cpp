@@ -1,5 +1,7 @@
 #include "processorsdk/tools/engine/ModuleCloner.h"
 
+#include "basictools/math/mapping/TablePotardMapping.h"
+
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/generators/LFO.h"
@@ -552,6 +554,77 @@ TEST(ClonerLifecycle, ReshapingReachesEveryVoiceAndTheCloner)
                                    5.0f, 1.0f);
     EXPECT_EQ(cloner.GetParam(ProbeVoice::kParameterCount).GetKind(),
               dsp::ModuleParam::eKindDiscrete);
+}
+
+// A record compared by what it computes: its shape, range, name, values and mark.
+void ExpectSameRecord(ProbeVoice& inVoice, ProbeVoice& inAlone, uint32_t inIndex, uint32_t inVoiceIndex)
+{
+    dsp::ModuleParam& got = inVoice.GetParam(inIndex);
+    dsp::ModuleParam& want = inAlone.GetParam(inIndex);
+    EXPECT_EQ(got.GetKind(), want.GetKind()) << "voice " << inVoiceIndex;
+    EXPECT_EQ(got.GetName(), want.GetName()) << "voice " << inVoiceIndex;
+    EXPECT_EQ(got.GetValueCount(), want.GetValueCount()) << "voice " << inVoiceIndex;
+    EXPECT_EQ(got.GetStep(), want.GetStep()) << "voice " << inVoiceIndex;
+    EXPECT_EQ(got.GetMin(), want.GetMin()) << "voice " << inVoiceIndex;
+    EXPECT_EQ(got.GetMax(), want.GetMax()) << "voice " << inVoiceIndex;
+    for (const float normalized : {0.0f, 0.3f, 0.75f, 1.0f})
+        EXPECT_EQ(got.NormalizedToPlain(normalized), want.NormalizedToPlain(normalized))
+            << "voice " << inVoiceIndex << " at " << normalized;
+    EXPECT_EQ(got.GetPlainValue(), want.GetPlainValue()) << "voice " << inVoiceIndex;
+    EXPECT_EQ(got.GetNormalized(), want.GetNormalized()) << "voice " << inVoiceIndex;
+    EXPECT_TRUE(inVoice.IsParamChanged(inIndex)) << "voice " << inVoiceIndex;
+}
+
+// Reshaping every voice at once shares the first voice's result among the voices that held its
+// part: each must come out as it would reshaped on its own, a voice with a part of its own too.
+TEST(ClonerLifecycle, ReshapingEveryVoiceGivesWhatEachVoiceGetsAlone)
+{
+    constexpr uint32_t kOwnRange = 3;
+    const MappingTools::TablePotardMapping table({1.0f, 2.0f, 4.0f, 16.0f});
+    const MappingTools::ValueMapping mapping(table);
+    using Reshape = std::function<void(ProbeVoice&, uint32_t)>;
+    const Reshape reshapes[] = {
+        [](ProbeVoice& ioVoice, uint32_t inIndex)
+        { ioVoice.ConfigureParam(inIndex, dsp::ModuleParam::eKindLinear, 20.0f, 20000.0f, 1.0f,
+                                 0.5f, false); },
+        [&](ProbeVoice& ioVoice, uint32_t inIndex)
+        {
+            ioVoice.GetParam(inIndex).SetMapping(mapping);
+            ioVoice.SetParamChanged(inIndex);
+        },
+    };
+    for (size_t r = 0; r < std::size(reshapes); ++r)
+    {
+        PolyCloner cloner("Osc", Entries({}, {}));
+        // Values apart and one voice with a range of its own (a discrete record of 5 values).
+        cloner.GetVoice(5).SetParamNormalized(ProbeVoice::eGain, 0.25f);
+        cloner.GetVoice(kOwnRange).DefineDiscreteParam(ProbeVoice::eGain, 5, 0.0f, 1.0f);
+        cloner.MarkAllParamsChanged(false);
+        std::vector<ProbeVoice> alone;
+        for (uint32_t v = 0; v < 16; ++v)
+            alone.push_back(cloner.GetVoice(v));
+        for (ProbeVoice& voice : alone)
+            reshapes[r](voice, ProbeVoice::eGain);
+        if (r == 0)
+            cloner.ConfigureParamAllVoices(ProbeVoice::eGain, dsp::ModuleParam::eKindLinear, 20.0f,
+                                           20000.0f, 1.0f);
+        else
+            cloner.SetParamMappingAllVoices(ProbeVoice::eGain, mapping);
+        for (uint32_t v = 0; v < 16; ++v)
+            ExpectSameRecord(cloner.GetVoice(v), alone[v], ProbeVoice::eGain, v);
+        EXPECT_EQ(cloner.GetVoice(kOwnRange).GetParam(ProbeVoice::eGain).GetValueCount(), 5.0f);
+        // The voices that held one part hold one part again.
+        const dsp::ModuleParam& first = cloner.GetVoice(0).GetParam(ProbeVoice::eGain);
+        for (uint32_t v = 1; v < 16; ++v)
+            EXPECT_EQ(cloner.GetVoice(v).GetParam(ProbeVoice::eGain).SharesPartWith(first),
+                      v != kOwnRange)
+                << "voice " << v;
+        // A record of the shared part reshaped alone afterwards leaves the others as they are.
+        cloner.GetVoice(7).ConfigureParam(ProbeVoice::eGain, dsp::ModuleParam::eKindLinear, 0.0f,
+                                          2.0f, 1.0f, 0.5f, false);
+        EXPECT_EQ(cloner.GetVoice(7).GetParam(ProbeVoice::eGain).GetMax(), 2.0f);
+        ExpectSameRecord(cloner.GetVoice(8), alone[8], ProbeVoice::eGain, 8);
+    }
 }
 
 // Inside a container the cloner owns one identifier range like any other module.

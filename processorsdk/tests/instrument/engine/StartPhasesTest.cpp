@@ -43,6 +43,20 @@ TEST(StartPhasesTest, ScreenedSearchChoosesTheDrawOfTheFullCount)
     }
 }
 
+TEST(StartPhasesTest, DrawsTooCloseToCallAreSettledByTheExactCount)
+{
+    // Draws hardly ever come within the margin of the best; a margin wider than any sum leaves
+    // every draw after the first to the exact count, which must then choose what it chooses.
+    for (const uint32_t seed : {1u, 0x9E3779B9u, 0xDEADBEEFu, 424242u})
+    {
+        dsp::XorShift32 close(seed);
+        dsp::XorShift32 full(seed);
+        EXPECT_TRUE(SamePhases(DrawStartPhases(close, true, 1e9), DrawStartPhases(full, false)))
+            << "seed " << seed;
+        EXPECT_EQ(close.GetState(), full.GetState()) << "seed " << seed;
+    }
+}
+
 TEST(StartPhasesTest, EstimateStaysWithinItsErrorOfTheExactSum)
 {
     dsp::XorShift32 random(12345u);
@@ -81,6 +95,32 @@ TEST(StartPhasesTest, EstimateStaysWithinItsErrorOfTheExactSum)
             ASSERT_FALSE(ScreenDrops(phases, exact + above)) << "trial " << trial;
         EXPECT_TRUE(ScreenDrops(phases, 0.5 * exact)) << "trial " << trial;
     }
+}
+
+TEST(StartPhasesTest, EstimatesDecideOnlyAMarginApart)
+{
+    // The margin is ten times the estimate's error (1e-3): within it the exact counts decide.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double mEstimate;
+        double mBest;
+        EstimateVerdict mVerdict;
+    };
+    const Case cases[] = {
+        {2.0, 1.0, EstimateVerdict::kLoses},
+        {1.0 + 1.001e-3, 1.0, EstimateVerdict::kLoses},
+        {1.0 + 0.999e-3, 1.0, EstimateVerdict::kTooClose},
+        {1.0, 1.0, EstimateVerdict::kTooClose},
+        {1.0 - 0.999e-3, 1.0, EstimateVerdict::kTooClose},
+        {1.0 - 1.001e-3, 1.0, EstimateVerdict::kWins},
+        {0.0, 1.0, EstimateVerdict::kWins},
+        {123.0, kInf, EstimateVerdict::kWins}, // the first draw
+        {kInf, 1.0, EstimateVerdict::kLoses},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareEstimates(c.mEstimate, c.mBest), c.mVerdict)
+            << c.mEstimate << " against " << c.mBest;
 }
 
 TEST(StartPhasesTest, SearchesOnTwoThreadsChooseWhatEachChoosesAlone)
