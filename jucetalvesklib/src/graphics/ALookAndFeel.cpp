@@ -3,7 +3,6 @@
 #include "constants/LookAndFeelVocabulary.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
-#include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -28,11 +27,6 @@ void ALookAndFeel::Delete()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == GetInstance())
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     Kill();
-}
-
-juce::Typeface::Ptr ALookAndFeel::getTypefaceForFont(const juce::Font& inFont)
-{
-    return SystemTypefaces::Lazy(BaseLookAndFeel::getTypefaceForFont(inFont));
 }
 
 bool ALookAndFeel::InitFromXML(const Node* inNode, const BasicShared& inContext)
