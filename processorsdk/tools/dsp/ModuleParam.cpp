@@ -93,7 +93,7 @@ const ModuleParam::Fixed* ModuleParam::SharedFixed(const CurveKey& inKey, const 
         mapping.SetInverted(inKey.invert);
     }
     std::shared_ptr<const Fixed> part(
-        new Fixed{std::move(mapping), entry->first.name, inKey, inRange});
+        new Fixed{std::move(mapping), entry->first.name, inKey, inRange, {1}, {}});
     entry->second = part;
     return part.get();
 }
@@ -101,7 +101,7 @@ const ModuleParam::Fixed* ModuleParam::SharedFixed(const CurveKey& inKey, const 
 const ModuleParam::Fixed* ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping,
                                                  std::string inName, const Range& inRange)
 {
-    return new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange};
+    return new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange, {1}, {}};
 }
 
 void ModuleParam::Release(const Fixed* inPart)
