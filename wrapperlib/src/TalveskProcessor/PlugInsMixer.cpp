@@ -1177,29 +1177,26 @@ inline void PlugInsMixer::AdvanceSlotPhases(uint32_t inSlots, MixerState& ioStat
     }
 }
 
+[[gnu::hot]] inline void PlugInsMixer::ReleaseRecordLock(MixRecord& ioRecord)
+{
+    if (!ioRecord.mHoldsLock)
+        return;
+    uint32_t held = PlugInsManager::kLockAudio;
+    LockWord(ioRecord.mSlot, ioRecord.mOutgoing)
+        .compare_exchange_strong(held, PlugInsManager::kLockFree);
+    ioRecord.mHoldsLock = false;
+}
+
 [[gnu::hot]] void PlugInsMixer::ReleaseSlotLocks()
 {
     for (uint32_t r = 0; r < 4; ++r)
-    {
-        MixRecord& record = mRecords[r];
-        if (!record.mHoldsLock || (r == 2 && IsRecord2Busy()))
-            continue;
-        uint32_t held = PlugInsManager::kLockAudio;
-        LockWord(record.mSlot, record.mOutgoing)
-            .compare_exchange_strong(held, PlugInsManager::kLockFree);
-        record.mHoldsLock = false;
-    }
+        if (r != 2 || !IsRecord2Busy())
+            ReleaseRecordLock(mRecords[r]);
 }
 
 [[gnu::hot]] inline void PlugInsMixer::ReleaseMainLock()
 {
-    MixRecord& record = mRecords[0];
-    if (!record.mHoldsLock)
-        return;
-    uint32_t held = PlugInsManager::kLockAudio;
-    LockWord(record.mSlot, record.mOutgoing)
-        .compare_exchange_strong(held, PlugInsManager::kLockFree);
-    record.mHoldsLock = false;
+    ReleaseRecordLock(mRecords[0]);
 }
 
 int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32_t inSlot,

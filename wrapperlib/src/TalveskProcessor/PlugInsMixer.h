@@ -168,6 +168,7 @@ private:
     void ReleaseSlotLocks();
     // ReleaseSlotLocks for a quiet block, where only the main record took its lock.
     inline void ReleaseMainLock();
+    inline void ReleaseRecordLock(MixRecord& ioRecord);
     bool AllSlotsReady(const MixerState& inState) const;
     int32_t GateOf(uint32_t inRecord, const MixerState& inState) const;
     static void StartFastFade(MixerState& ioState, uint32_t inSlot);
