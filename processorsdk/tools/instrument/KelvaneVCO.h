@@ -320,6 +320,12 @@ private:
                  uint32_t inNumInputs, float* const* inOutputs, uint32_t inNumOutputs);
     void RunPhaseGen(dsp::PolyBlepPhaseGenBase<1>& ioGen,
                      const dsp::ModuleProcessContext& inContext);
+    // RunPhaseGen and then RenderSawMix of one oscillator in a single pass where both take
+    // their straight paths; the phases are written only when inPhaseRead (another waveform of
+    // the oscillator reads them this block). False, with nothing rendered, elsewhere.
+    bool RunPhaseGenWithSawMix(dsp::PolyBlepPhaseGenBase<1>& ioGen, dsp::PolyBlepShaper& ioSaw,
+                               EBuffer inIncrement, const float* inGain, float* outMix,
+                               bool inPhaseRead, const dsp::ModuleProcessContext& inContext);
     // A silent voice: both phases move on in closed form, nothing is rendered.
     void AdvancePhasesSilently(const dsp::ModuleProcessContext& inContext);
     // Whether this block of a silent voice changes nothing but its phases.
