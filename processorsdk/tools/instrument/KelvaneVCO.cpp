@@ -572,6 +572,12 @@ bool KelvaneVCO::RunPhaseGenWithSawMix(PhaseGen& ioGen, dsp::PolyBlepShaper& ioS
     return true;
 }
 
+bool KelvaneVCO::RunsWhenUnread(dsp::PolyBlepShaper& ioShaper)
+{
+    // RunShaper's first test: switched off and not read, the waveform has nothing to do.
+    return !(ioShaper.GetParam(kShaperOn).GetPlainValue() < 0.5f);
+}
+
 void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessContext& inContext,
                            EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead)
 {
@@ -921,8 +927,10 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
         // The pulse mix reads the saw (times a zero gain) even when the saw is off.
         if (!sawMix)
             RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
-        RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
-        RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
+        if (RunsWhenUnread(mSquare2))
+            RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
+        if (RunsWhenUnread(mTriangle))
+            RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
         if (!sawMix)
             MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
                           Buffer(eBufSquareGain2), n);
@@ -1031,7 +1039,8 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             (sawAlone1 && RenderSawMix(mSaw1, eBufIncrement, Buffer(eBufSawGain1), mix1, n));
         if (!sawMix)
             RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
-        RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
+        if (RunsWhenUnread(mSquare1))
+            RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
         if (!sawMix)
             MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
                           Buffer(eBufSquareGain1), n);

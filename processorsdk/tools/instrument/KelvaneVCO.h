@@ -344,6 +344,8 @@ private:
     };
     static float Tracked(TrackingMemo& ioMemo, float inFrequency, float inOffset);
     float Osc1Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
+    // Whether RunShaper with inRead false would do anything (a test without the call).
+    static bool RunsWhenUnread(dsp::PolyBlepShaper& ioShaper);
     // inRead: whether the mix reads the output this block even when the waveform is off.
     void RunShaper(dsp::PolyBlepShaper& ioShaper, const dsp::ModuleProcessContext& inContext,
                    EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead);
