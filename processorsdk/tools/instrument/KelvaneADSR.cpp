@@ -92,6 +92,7 @@ void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     dsp::AllocateBlockBuffers<1>(inBlockSize, mSustainStorage, &channel);
     mSustainFill = {};
     mHeldOutput = nullptr;
+    mRestKey.armed = false;
     mBlendLength =
         std::max(1u, static_cast<uint32_t>(std::lround(kGateBlendSeconds * inSampleRate)));
     mBlendLeft = 0;
@@ -103,6 +104,7 @@ void KelvaneADSR::Reset(bool /*inHard*/)
     mPhase = 0.0;
     mLastOutput = 0.0f;
     mBlendLeft = 0;
+    mRestKey.armed = false;
     mParams[kOutState].SetPlain(0.0f);
     mParams[kOutStatePhase].SetPlain(0.0f);
     // No change flag: the stale normalised value makes the next gate-on register as a change.
@@ -112,6 +114,7 @@ void KelvaneADSR::Reset(bool /*inHard*/)
 
 bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 {
+    mRestKey.armed = false;
     // Every step below follows a changed record; most blocks have none.
     if (!IsAnyParamChanged())
         return true;
@@ -161,6 +164,7 @@ bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 
 KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioContext)
 {
+    mRestKey.armed = false;
     const uint32_t n = ioContext.numFrames;
     float* out = ioContext.Output(0);
     if (n == 0)
@@ -293,6 +297,9 @@ bool KelvaneADSR::RunRestBlock(dsp::ModuleProcessContext& ioContext)
     // would find; anything else goes the whole way. The change and setup flags are clear, so
     // the block's end would leave them as they are.
     const uint32_t n = ioContext.numFrames;
+    if (mRestKey.armed && RunKeyedRestBlock(ioContext))
+        return true;
+    mRestKey.armed = false;
     if (IsAnyParamChanged() || IsSetupChanged() || mBlendLeft > 0 || n == 0 || mNumInputs < 0 ||
         mNumOutputs < 0 || static_cast<uint32_t>(mNumInputs) < ioContext.numInputs ||
         static_cast<uint32_t>(mNumOutputs) < ioContext.numOutputs)
@@ -321,6 +328,37 @@ bool KelvaneADSR::RunRestBlock(dsp::ModuleProcessContext& ioContext)
     if (mStage == eStageSustain)
         mLevel = sustain[0];
     mLastOutput = value;
+    PublishState();
+    const bool modulated = dsp::IsModulationConnected(ioContext, 2);
+    mRestKey.frames = n;
+    mRestKey.numInputs = ioContext.numInputs;
+    mRestKey.numOutputs = ioContext.numOutputs;
+    mRestKey.modulated = modulated;
+    mRestKey.sustainBits = std::bit_cast<uint32_t>(modulated ? sustainParam.GetNormalized()
+                                                             : sustainParam.GetPlainValue());
+    mRestKey.offsetBits = modulated ? std::bit_cast<uint32_t>(ioContext.inputs[2][0]) : 0u;
+    mRestKey.armed = true;
+    return true;
+}
+
+bool KelvaneADSR::RunKeyedRestBlock(dsp::ModuleProcessContext& ioContext)
+{
+    // Since the armed block nothing ran and nothing changed: the stage, its output buffer, the
+    // sustain smoother and its buffer are as that block left them. The same frames, channels
+    // and output buffer and the same sustain target (the same record value and modulation
+    // sample) make it the same block again; its state is already in place.
+    if (IsAnyParamChanged() || IsSetupChanged() || ioContext.numFrames != mRestKey.frames ||
+        ioContext.numInputs != mRestKey.numInputs ||
+        ioContext.numOutputs != mRestKey.numOutputs || ioContext.Output(0) != mHeldOutput)
+        return false;
+    dsp::ModuleParam& sustainParam = mParams[kSustain];
+    const bool modulated = dsp::IsModulationConnected(ioContext, 2);
+    if (modulated != mRestKey.modulated)
+        return false;
+    if (modulated ? (std::bit_cast<uint32_t>(sustainParam.GetNormalized()) != mRestKey.sustainBits ||
+                     std::bit_cast<uint32_t>(ioContext.inputs[2][0]) != mRestKey.offsetBits)
+                  : std::bit_cast<uint32_t>(sustainParam.GetPlainValue()) != mRestKey.sustainBits)
+        return false;
     PublishState();
     return true;
 }

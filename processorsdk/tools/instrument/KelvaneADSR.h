@@ -115,6 +115,8 @@ private:
     // Takes the kernel's state back.
     void EndLanes();
     void PublishState();
+    // RunRestBlock's shortcut: the block is the armed rest block again.
+    bool RunKeyedRestBlock(dsp::ModuleProcessContext& ioContext);
     // Starts the hand-over from the level last put out (nothing when the envelope is silent).
     void BeginGateBlend();
     // Eases the block's output from the hand-over's level into the stage's curve.
@@ -157,6 +159,19 @@ private:
     uint32_t mBlendLeft = 0;
     adsrlanes::ADSRLaneVoice mLane;
     dsp::AlignedFloatVector mSustainStorage;
+    // What the last rest block was taken on, so that the next one is a few compares: armed
+    // only by a rest block that passed every check, disarmed by any other block or a reset.
+    struct RestKey
+    {
+        uint32_t frames = 0;
+        uint32_t numInputs = 0;
+        uint32_t numOutputs = 0;
+        uint32_t sustainBits = 0; // the plain level, or the normalised one when modulated
+        uint32_t offsetBits = 0;  // the modulation's first sample
+        bool modulated = false;
+        bool armed = false;
+    };
+    RestKey mRestKey;
 };
 
 // The records in index order. "Attack" and "Decay" follow the shared attack and decay time

@@ -614,16 +614,24 @@ bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
     float* mix = mOversampling ? voiceMix : mHostMix;
     if (activeVoices.empty())
         std::memset(mix, 0, sizeof(float) * inVoiceFrames);
-    bool first = true;
+    // The voices in list order, a few per pass over the mix (the first onto no mix at all).
+    std::array<const float*, kVoices> audio;
+    std::array<const float*, kVoices> envelopes;
+    std::array<float, kVoices> gains;
+    uint32_t count = 0;
     bool panned = false;
     for (const uint32_t v : activeVoices)
     {
-        (first ? voicemix::Start : voicemix::Accumulate)(
-            mMixIsa, mix, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
-            kVoiceMixGain * mVoiceMidGain[v], inVoiceFrames);
-        first = false;
+        if (count == kVoices)
+            break;
+        audio[count] = mVoiceBuffers[eBufFilterOut + v];
+        envelopes[count] = mVoiceBuffers[eBufAmpEnv + v];
+        gains[count] = kVoiceMixGain * mVoiceMidGain[v];
+        ++count;
         panned = panned || mVoiceSideGain[v] != 0.0f;
     }
+    voicemix::AccumulateVoices(mMixIsa, mix, audio.data(), envelopes.data(), gains.data(), count,
+                               inVoiceFrames, true);
     bool silent = activeVoices.empty();
     // With no voice into a settled decimator the host mix is zeros; else the decimator
     // writes all of it.

@@ -3,6 +3,7 @@
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,27 @@ namespace Talvesk::Processor
 {
 namespace
 {
+// The smoothers' calls where they would change nothing, answered without the call: a held
+// value (settled on a non-zero target, which NextValue would leave bit for bit) and a target
+// already set.
+float NextHeldValue(dsp::SmootherLPF& ioSmoother)
+{
+    const double current = ioSmoother.current;
+    if (current == ioSmoother.target && current != 0.0 &&
+        std::bit_cast<uint64_t>(current) == std::bit_cast<uint64_t>(ioSmoother.target))
+        return static_cast<float>(current);
+    return ioSmoother.NextValue();
+}
+void SetNewTarget(dsp::SmootherLPF& ioSmoother, float inTarget)
+{
+    if (static_cast<double>(inTarget) != ioSmoother.target)
+        ioSmoother.SetTarget(inTarget);
+}
+void SetNewTarget(dsp::SmootherInterpLPF& ioSmoother, float inTarget)
+{
+    if (static_cast<double>(inTarget) != ioSmoother.interpTarget)
+        ioSmoother.SetTarget(inTarget);
+}
 using namespace KelvaneVCFParam;
 
 constexpr float kEnvAmountScale = 1.1346679f;
@@ -149,10 +171,10 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
                                           mParams[kModDispAmt].GetPlainValue();
         }
         if (IsParamChanged(kFreq))
-            mCutoffSmoother.SetTarget(mParams[kFreq].GetPlainValue());
+            SetNewTarget(mCutoffSmoother, mParams[kFreq].GetPlainValue());
     }
 
-    float position = mCutoffSmoother.NextValue();
+    float position = NextHeldValue(mCutoffSmoother);
     if (dsp::IsModulationConnected(ioContext, KelvaneVCFInput::kCutoffMod))
     {
         position = std::clamp(position + FirstSample(ioContext, KelvaneVCFInput::kCutoffMod), 0.0f,
@@ -196,8 +218,8 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 
     const uint32_t capacity = mWorkStorage.empty() ? 0 : mWorkStride;
     const uint32_t frames = std::min(ioContext.numFrames, capacity);
-    mEnvAmountSmoother.SetTarget(envAmount);
-    mCutoffPathSmoother.SetTarget(path);
+    SetNewTarget(mEnvAmountSmoother, envAmount);
+    SetNewTarget(mCutoffPathSmoother, path);
     // Settled on what its buffer holds, a smoother's round would only check that.
     const auto fill =
         [frames](dsp::SmootherInterpLPF& ioSmoother, float* outValues, dsp::SettledFill& ioFill)
@@ -213,8 +235,8 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
         fill(mEnvAmountSmoother, Work(eWorkEnvAmount), mEnvAmountFill);
         fill(mCutoffPathSmoother, Work(eWorkCutoffPath), mCutoffPathFill);
     }
-    mResSmoother.SetTarget(resonance);
-    mBlockResonance = mResSmoother.NextValue();
+    SetNewTarget(mResSmoother, resonance);
+    mBlockResonance = NextHeldValue(mResSmoother);
     return true;
 }
 

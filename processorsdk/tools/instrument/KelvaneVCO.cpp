@@ -548,6 +548,36 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
         fill = {std::bit_cast<uint32_t>(ioGen.GetIncrement()), n};
 }
 
+bool KelvaneVCO::RunPhaseGenWithSawMix(PhaseGen& ioGen, dsp::PolyBlepShaper& ioSaw,
+                                       EBuffer inIncrement, const float* inGain, float* outMix,
+                                       bool inPhaseRead, const ModuleProcessContext& inContext)
+{
+    // RunPhaseGen's free branch and RenderSawMix's tests.
+    if (ioGen.IsAnyParamChanged() || ioGen.IsSetupChanged() || !ioGen.IsFree() ||
+        ioSaw.GetParam(kShaperOn).GetPlainValue() < 0.5f || ioSaw.IsAnyParamChanged() ||
+        ioSaw.IsSetupChanged() || ioSaw.GetSettings().sync)
+        return false;
+    ApplyDeferredRest();
+    const uint32_t n = inContext.numFrames;
+    dsp::SettledFill& fill = mIncrementFills[&ioGen == &mPhaseGen2 ? 1 : 0];
+    const bool held = ioGen.WritesBlockIncrement() && fill.Holds(ioGen.GetIncrement(), n);
+    if (!ioGen.RenderFreeBlockWithSawShare(ioSaw, inPhaseRead ? Buffer(eBufPhase) : nullptr,
+                                           held ? nullptr : Buffer(inIncrement), inGain, outMix,
+                                           n))
+        return false;
+    if (!ioGen.WritesBlockIncrement())
+        fill = {};
+    else if (!held)
+        fill = {std::bit_cast<uint32_t>(ioGen.GetIncrement()), n};
+    return true;
+}
+
+bool KelvaneVCO::RunsWhenUnread(dsp::PolyBlepShaper& ioShaper)
+{
+    // RunShaper's first test: switched off and not read, the waveform has nothing to do.
+    return !(ioShaper.GetParam(kShaperOn).GetPlainValue() < 0.5f);
+}
+
 void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessContext& inContext,
                            EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead)
 {
@@ -858,10 +888,19 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
         return Stage::eDone;
     }
     mZeroedOutput = nullptr;
-    RunPhaseGen(mPhaseGen2, context);
-
     float* pulseWidth = Buffer(eBufPulseWidth);
     float* mix2 = Buffer(eBufMix2);
+    // A saw heard alone (its triangle's leak reads it too) gives the mix itself, in the pass
+    // that moves the phase where it can.
+    const bool sawAlone2 = mSaw2Active && !mSquare2Active && !mTriangleActive;
+    const bool phaseRead2 = mSquare2.GetParam(kShaperOn).GetPlainValue() >= 0.5f ||
+                            mTriangle.GetParam(kShaperOn).GetPlainValue() >= 0.5f;
+    const bool fusedSaw2 = sawAlone2 && RunPhaseGenWithSawMix(mPhaseGen2, mSaw2, eBufIncrement2,
+                                                             Buffer(eBufSawGain2), mix2,
+                                                             phaseRead2, context);
+    if (!fusedSaw2)
+        RunPhaseGen(mPhaseGen2, context);
+
     mWidth2 = 0.5f; // first pulse width of oscillator 2, for the blocker's start
     {
         if (mSquareOn2)
@@ -882,14 +921,16 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
                             });
             }
         }
-        // A saw heard alone (its triangle's leak reads it too) gives the mix itself.
-        const bool sawMix = mSaw2Active && !mSquare2Active && !mTriangleActive &&
-                            RenderSawMix(mSaw2, eBufIncrement2, Buffer(eBufSawGain2), mix2, n);
+        const bool sawMix =
+            fusedSaw2 ||
+            (sawAlone2 && RenderSawMix(mSaw2, eBufIncrement2, Buffer(eBufSawGain2), mix2, n));
         // The pulse mix reads the saw (times a zero gain) even when the saw is off.
         if (!sawMix)
             RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
-        RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
-        RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
+        if (RunsWhenUnread(mSquare2))
+            RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
+        if (RunsWhenUnread(mTriangle))
+            RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
         if (!sawMix)
             MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
                           Buffer(eBufSquareGain2), n);
@@ -962,7 +1003,15 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
 
     if (mPolyModToOsc1)
         FillFmOffset(f1, n, polyModZero);
-    RunPhaseGen(mPhaseGen1, context);
+    float* mix1 = Buffer(eBufMix1);
+    const bool sawAlone1 = mSaw1Active && !mSquare1Active;
+    const bool fusedSaw1 =
+        sawAlone1 && RunPhaseGenWithSawMix(mPhaseGen1, mSaw1, eBufIncrement, Buffer(eBufSawGain1),
+                                           mix1,
+                                           mSquare1.GetParam(kShaperOn).GetPlainValue() >= 0.5f,
+                                           context);
+    if (!fusedSaw1)
+        RunPhaseGen(mPhaseGen1, context);
 
     if (out == nullptr)
         out = Buffer(eBufPostMix);
@@ -985,12 +1034,13 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
                                 Store(pulseWidth + inI, Clamp(width, T(0.0f), T(1.0f)));
                             });
         }
-        float* mix1 = Buffer(eBufMix1);
-        const bool sawMix = mSaw1Active && !mSquare1Active &&
-                            RenderSawMix(mSaw1, eBufIncrement, Buffer(eBufSawGain1), mix1, n);
+        const bool sawMix =
+            fusedSaw1 ||
+            (sawAlone1 && RenderSawMix(mSaw1, eBufIncrement, Buffer(eBufSawGain1), mix1, n));
         if (!sawMix)
             RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
-        RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
+        if (RunsWhenUnread(mSquare1))
+            RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
         if (!sawMix)
             MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
                           Buffer(eBufSquareGain1), n);

@@ -320,6 +320,12 @@ private:
                  uint32_t inNumInputs, float* const* inOutputs, uint32_t inNumOutputs);
     void RunPhaseGen(dsp::PolyBlepPhaseGenBase<1>& ioGen,
                      const dsp::ModuleProcessContext& inContext);
+    // RunPhaseGen and then RenderSawMix of one oscillator in a single pass where both take
+    // their straight paths; the phases are written only when inPhaseRead (another waveform of
+    // the oscillator reads them this block). False, with nothing rendered, elsewhere.
+    bool RunPhaseGenWithSawMix(dsp::PolyBlepPhaseGenBase<1>& ioGen, dsp::PolyBlepShaper& ioSaw,
+                               EBuffer inIncrement, const float* inGain, float* outMix,
+                               bool inPhaseRead, const dsp::ModuleProcessContext& inContext);
     // A silent voice: both phases move on in closed form, nothing is rendered.
     void AdvancePhasesSilently(const dsp::ModuleProcessContext& inContext);
     // Whether this block of a silent voice changes nothing but its phases.
@@ -338,6 +344,8 @@ private:
     };
     static float Tracked(TrackingMemo& ioMemo, float inFrequency, float inOffset);
     float Osc1Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
+    // Whether RunShaper with inRead false would do anything (a test without the call).
+    static bool RunsWhenUnread(dsp::PolyBlepShaper& ioShaper);
     // inRead: whether the mix reads the output this block even when the waveform is off.
     void RunShaper(dsp::PolyBlepShaper& ioShaper, const dsp::ModuleProcessContext& inContext,
                    EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead);

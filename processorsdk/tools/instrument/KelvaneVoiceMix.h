@@ -18,6 +18,19 @@ void Accumulate(dsp::simd::Isa inIsa, float* ioMix, const float* inAudio, const 
 void Start(dsp::simd::Isa inIsa, float* outMix, const float* inAudio, const float* inEnvelope,
            float inGain, uint32_t inFrames);
 
+// Several voices, each added in turn as Start (the first one, when inOntoZeros) or Accumulate
+// adds it, the same bits, a few voices per pass over the mix: voice v is inAudio[v] x
+// inEnvelope[v] x inGains[v], for v < inCount.
+void AccumulateVoices(dsp::simd::Isa inIsa, float* ioMix, const float* const* inAudio,
+                      const float* const* inEnvelope, const float* inGains, uint32_t inCount,
+                      uint32_t inFrames, bool inOntoZeros);
+
+// AccumulateVoices for 1 to 4 voices over the first inFrames samples, inFrames a multiple of
+// eight. AVX2 only.
+void AccumulateVoicesAvx2(float* ioMix, const float* const* inAudio,
+                          const float* const* inEnvelope, const float* inGains, uint32_t inCount,
+                          uint32_t inFrames, bool inOntoZeros);
+
 // Accumulate (or Start, inOntoZeros) over the first inFrames samples, inFrames a multiple of
 // eight. AVX2 only.
 void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope, float inGain,

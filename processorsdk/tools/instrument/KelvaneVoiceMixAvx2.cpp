@@ -19,5 +19,17 @@ void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope,
     else
         AccumulateGroups<dsp::simd::F8, false>(ioMix, inAudio, inEnvelope, inGain, 0, inFrames);
 }
+
+void AccumulateVoicesAvx2(float* ioMix, const float* const* inAudio,
+                          const float* const* inEnvelope, const float* inGains, uint32_t inCount,
+                          uint32_t inFrames, bool inOntoZeros)
+{
+    if (inOntoZeros)
+        AccumulateSomeVoices<dsp::simd::F8, true>(ioMix, inAudio, inEnvelope, inGains, inCount, 0,
+                                                  inFrames);
+    else
+        AccumulateSomeVoices<dsp::simd::F8, false>(ioMix, inAudio, inEnvelope, inGains, inCount, 0,
+                                                   inFrames);
+}
 } // namespace Talvesk::Processor::voicemix
 TALVESK_AVX2_END

@@ -22,4 +22,59 @@ inline void AccumulateGroups(float* ioMix, const float* inAudio, const float* in
         dsp::simd::Store(ioMix + i, mix + voice * T(inGain));
     }
 }
+
+// Voices 0..N-1 of the lists, each added in turn as AccumulateGroups adds it (the same sums in
+// the same order), with the mix read and written once for all of them.
+template <typename T, uint32_t N, bool OntoZeros>
+inline void AccumulateVoiceGroups(float* ioMix, const float* const* inAudio,
+                                  const float* const* inEnvelope, const float* inGains,
+                                  uint32_t inBegin, uint32_t inEnd)
+{
+    using dsp::simd::Load;
+    const float* audio[N];
+    const float* envelope[N];
+    T gain[N];
+    for (uint32_t v = 0; v < N; ++v)
+    {
+        audio[v] = inAudio[v];
+        envelope[v] = inEnvelope[v];
+        gain[v] = T(inGains[v]);
+    }
+    for (size_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<T>)
+    {
+        T mix = OntoZeros ? T(0.0f) : Load<T>(ioMix + i);
+        for (uint32_t v = 0; v < N; ++v)
+        {
+            const T voice = Load<T>(audio[v] + i) * Load<T>(envelope[v] + i);
+            mix = mix + voice * gain[v];
+        }
+        dsp::simd::Store(ioMix + i, mix);
+    }
+}
+
+// AccumulateVoiceGroups for inCount (1 to kVoicesPerPass) voices.
+inline constexpr uint32_t kVoicesPerPass = 4;
+template <typename T, bool OntoZeros>
+inline void AccumulateSomeVoices(float* ioMix, const float* const* inAudio,
+                                 const float* const* inEnvelope, const float* inGains,
+                                 uint32_t inCount, uint32_t inBegin, uint32_t inEnd)
+{
+    switch (inCount)
+    {
+    case 1:
+        return AccumulateVoiceGroups<T, 1, OntoZeros>(ioMix, inAudio, inEnvelope, inGains, inBegin,
+                                                      inEnd);
+    case 2:
+        return AccumulateVoiceGroups<T, 2, OntoZeros>(ioMix, inAudio, inEnvelope, inGains, inBegin,
+                                                      inEnd);
+    case 3:
+        return AccumulateVoiceGroups<T, 3, OntoZeros>(ioMix, inAudio, inEnvelope, inGains, inBegin,
+                                                      inEnd);
+    case 4:
+        return AccumulateVoiceGroups<T, 4, OntoZeros>(ioMix, inAudio, inEnvelope, inGains, inBegin,
+                                                      inEnd);
+    default:
+        return;
+    }
+}
 } // namespace Talvesk::Processor::voicemix

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -359,6 +360,103 @@ TEST(OscShaperTest, ASawWritesTheShareTheMixMakesOfIt)
                     EXPECT_FALSE(saw.RenderShareWithoutSync(in.phase.data(), in.increment.data(),
                                                             gain.data(), untouched.data(), frames));
                     EXPECT_EQ(untouched, std::vector<float>(frames, -7.0f));
+                }
+            }
+        }
+    }
+}
+
+// A free generator and its saw's share in one pass give, bit for bit, what the generator's
+// block and then the share from its phases give: phases, increments, share and the phase the
+// next block starts from, with the phases or the increments left unwritten where asked. Where
+// either would take another path (no AVX2, a falling phase, a step of a cycle or more per
+// four samples, no whole registers, no correction, a silent generator) it does nothing.
+TEST(OscShaperTest, AFreeGeneratorAndItsSawShareInOnePassGiveWhatTheyGiveApart)
+{
+    struct Case
+    {
+        float frequency;
+        uint32_t frames;
+        bool antiAlias;
+        bool onePassOnAvx2;
+    };
+    const Case cases[] = {
+        {440.0f, 96, true, true},    {5000.0f, 96, true, true}, {11999.0f, 8, true, true},
+        {12000.0f, 96, true, false}, {-300.0f, 96, true, false}, {440.0f, 44, true, false},
+        {440.0f, 96, false, false},  {0.0f, 96, true, false},
+    };
+    for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+    {
+        simd::ScopedIsa force(isa);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.frequency << " Hz, " << c.frames << " frames, aa "
+                                            << c.antiAlias << (isa == simd::Isa::eAvx2 ? " AVX2"
+                                                                                       : " SSE2"));
+            const uint32_t n = c.frames;
+            const bool onePass = c.onePassOnAvx2 && isa == simd::Isa::eAvx2;
+            std::vector<float> gain(n);
+            for (uint32_t i = 0; i < n; ++i)
+                gain[i] = 0.9f - 0.004f * static_cast<float>(i);
+            PhaseGen apartGen("PolyBlepPhaseGen"), togetherGen("PolyBlepPhaseGen");
+            PolyBlepSawBase<1> apartSaw("PolyBlepSaw"), togetherSaw("PolyBlepSaw");
+            ShaperConfig config;
+            config.antiAlias = c.antiAlias;
+            for (PhaseGen* gen : {&apartGen, &togetherGen})
+            {
+                SetupGen(*gen, kPolyBlepShaperRate, c.frequency);
+                RunGen(*gen, n); // a round of the module takes the settings
+            }
+            const PhaseBlock first = RunGenBlocks(apartGen, 1, n);
+            RunGen(togetherGen, n);
+            for (PolyBlepSawBase<1>* saw : {&apartSaw, &togetherSaw})
+            {
+                ConfigureShaper(*saw, PolyBlepSawBase<1>::eParamFMOn, config);
+                RunShaper(*saw, first, n);
+            }
+            for (uint32_t block = 0; block < 6; ++block)
+            {
+                SCOPED_TRACE(testing::Message() << "block " << block);
+                const bool phasesWritten = block % 2 == 0;
+                const bool incrementsWritten = block != 3;
+                std::vector<float> apartPhase(n), apartIncrement(n), apartShare(n);
+                apartGen.RenderFreeBlock(nullptr, apartPhase.data(), apartIncrement.data(), n);
+                ASSERT_TRUE(apartSaw.RenderShareWithoutSync(apartPhase.data(),
+                                                            apartIncrement.data(), gain.data(),
+                                                            apartShare.data(), n));
+
+                constexpr float kUntouched = -7.0f;
+                std::vector<float> phase(n, kUntouched), increment(n, kUntouched),
+                    share(n, kUntouched);
+                const float startPhase = togetherGen.GetPhase();
+                const bool done = togetherGen.RenderFreeBlockWithSawShare(
+                    togetherSaw, phasesWritten ? phase.data() : nullptr,
+                    incrementsWritten ? increment.data() : nullptr, gain.data(), share.data(), n);
+                ASSERT_EQ(done, onePass);
+                if (!done)
+                {
+                    // Nothing moved: the two calls apart finish the block.
+                    ASSERT_EQ(togetherGen.GetPhase(), startPhase);
+                    ASSERT_EQ(share, std::vector<float>(n, kUntouched));
+                    ASSERT_EQ(phase, std::vector<float>(n, kUntouched));
+                    togetherGen.RenderFreeBlock(nullptr, phase.data(), increment.data(), n);
+                    ASSERT_TRUE(togetherSaw.RenderShareWithoutSync(
+                        phase.data(), increment.data(), gain.data(), share.data(), n));
+                }
+                ASSERT_EQ(togetherGen.GetPhase(), apartGen.GetPhase());
+                for (uint32_t i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ(std::bit_cast<uint32_t>(share[i]),
+                              std::bit_cast<uint32_t>(apartShare[i]))
+                        << "sample " << i;
+                    if (!done || phasesWritten)
+                        ASSERT_EQ(phase[i], apartPhase[i]) << "sample " << i;
+                    else
+                        ASSERT_EQ(phase[i], kUntouched) << "sample " << i;
+                    if (!done || incrementsWritten)
+                        ASSERT_EQ(increment[i], apartIncrement[i]) << "sample " << i;
+                    else
+                        ASSERT_EQ(increment[i], kUntouched) << "sample " << i;
                 }
             }
         }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,50 @@ TEST(KelvaneVoiceMixTest, TheFirstVoiceGivesTheBitsOfAddingItToAClearedMix)
             }
             EXPECT_EQ(started[count], kSentinel);
         }
+}
+
+TEST(KelvaneVoiceMixTest, SeveralVoicesAtOnceGiveTheBitsOfAddingThemOneByOne)
+{
+    // The voices passed together must give what Start and Accumulate give one voice after
+    // another: every count of voices up to the polyphony and past a pass's width, every block
+    // length's tail, from no mix (the first voice started) or onto a mix already there.
+    for (const Isa isa : Isas())
+        for (const uint32_t frames : {0u, 3u, 4u, 8u, 13u, 96u, 100u})
+            for (const uint32_t voices : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 13u, 16u})
+                for (const bool ontoZeros : {true, false})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << "isa " << static_cast<int>(isa) << ", " << frames
+                                 << " samples, " << voices << " voices, onto zeros "
+                                 << ontoZeros);
+                    std::vector<Voice> list;
+                    std::vector<const float*> audio, envelopes;
+                    std::vector<float> gains;
+                    for (uint32_t v = 0; v < voices; ++v)
+                    {
+                        list.push_back(MakeVoice(frames, 40 * v + frames + 1));
+                        gains.push_back(0.05f + 0.11f * static_cast<float>(v));
+                    }
+                    for (const Voice& voice : list)
+                    {
+                        audio.push_back(voice.audio.data());
+                        envelopes.push_back(voice.envelope.data());
+                    }
+                    const Voice before = MakeVoice(frames, 7777);
+                    std::vector<float> oneByOne(frames + 1, kSentinel);
+                    std::copy(before.audio.begin(), before.audio.end(), oneByOne.begin());
+                    std::vector<float> together = oneByOne;
+                    for (uint32_t v = 0; v < voices; ++v)
+                        (v == 0 && ontoZeros ? voicemix::Start : voicemix::Accumulate)(
+                            isa, oneByOne.data(), audio[v], envelopes[v], gains[v], frames);
+                    voicemix::AccumulateVoices(isa, together.data(), audio.data(),
+                                               envelopes.data(), gains.data(), voices, frames,
+                                               ontoZeros);
+                    for (uint32_t i = 0; i <= frames; ++i)
+                        ASSERT_EQ(std::bit_cast<uint32_t>(together[i]),
+                                  std::bit_cast<uint32_t>(oneByOne[i]))
+                            << "sample " << i;
+                }
 }
 
 TEST(KelvaneVoiceMixTest, ANegativeZeroVoiceStartsAPositiveZeroMix)

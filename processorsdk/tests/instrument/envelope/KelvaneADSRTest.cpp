@@ -676,6 +676,68 @@ TEST(KelvaneEnvelopeTest, ReadBackPublishesStageAndPhaseWithoutChangeFlags)
     }
 }
 
+TEST(KelvaneEnvelopeTest, RestBlocksMatchTheFullProtocolThroughEveryStageChange)
+{
+    // One envelope by the whole protocol each block, its twin through RunRestBlock first (as
+    // the engine's voices run): the same events, then the same output, stage, phase and
+    // read-back every block. The events fall on held levels, where the rest blocks run.
+    EnvelopeUnderTest full;
+    EnvelopeUnderTest rest;
+    uint32_t restBlocks = 0;
+    for (EnvelopeUnderTest* e : {&full, &rest})
+    {
+        e->SetNormalized(kAttack, 1.0f / 8.0f);
+        e->SetNormalized(kDecay, 1.0f / 8.0f);
+        e->Set(kSustain, 0.5f);
+        e->SetNormalized(kRelease, 0.1f);
+        e->Prime();
+    }
+    for (uint32_t block = 0; block < 900; ++block)
+    {
+        // Shorter blocks for a while: a held level rests on any frame count.
+        const uint32_t frames = block >= 400 && block < 420 ? kKelvaneADSRBlock / 2 : kKelvaneADSRBlock;
+        for (EnvelopeUnderTest* e : {&full, &rest})
+        {
+            switch (block)
+            {
+            case 0: e->Gate(true); break;                    // attack, decay, sustain
+            case 120: e->Set(kSustain, 0.7f); break;         // a new level
+            case 200: e->rig.Modulate(2, 0.1f); break;       // routed modulation
+            case 260: e->rig.Fill(2, 0.2f); break;           // its value moves
+            case 300: e->rig.Mark(2, false); break;          // unrouted again
+            case 390: e->envelope.GetParam(kSustain).SetPlain(0.4f); break; // no change flag
+            case 450: e->Gate(false); break;                 // release
+            case 470: e->Gate(true); break;                  // retrigger mid release
+            case 560: e->Gate(false); break;                 // to silence
+            case 700: e->Set(kControlRate, 1.0f); break;     // idle at control rate
+            case 740: e->Gate(true); break;
+            case 820: e->Set(kSustain, 0.25f); break;
+            default: break;
+            }
+        }
+        ASSERT_TRUE(full.rig.Run(full.envelope, frames));
+        dsp::ModuleProcessContext context = rest.rig.Context(frames);
+        if (rest.envelope.RunRestBlock(context))
+            ++restBlocks;
+        else
+            ASSERT_TRUE(dsp::RunModuleBlock(rest.envelope, context));
+
+        SCOPED_TRACE(testing::Message() << "block " << block);
+        ASSERT_TRUE(std::equal(full.rig.Out(0), full.rig.Out(0) + frames, rest.rig.Out(0)));
+        ASSERT_EQ(full.envelope.GetStage(), rest.envelope.GetStage());
+        ASSERT_EQ(full.envelope.GetPhase(), rest.envelope.GetPhase());
+        ASSERT_EQ(full.envelope.GetLastOutput(), rest.envelope.GetLastOutput());
+        for (const uint32_t readBack : {kOutState, kOutStatePhase})
+            ASSERT_EQ(full.envelope.GetParam(readBack).GetPlainValue(),
+                      rest.envelope.GetParam(readBack).GetPlainValue());
+    }
+    // Most blocks held a level or silence.
+    EXPECT_GT(restBlocks, 500u);
+    // The last level is the last sustain setting.
+    EXPECT_EQ(full.envelope.GetStage(), KelvaneADSR::eStageSustain);
+    EXPECT_NEAR(rest.rig.Out(0)[0], 0.25f, 1e-4f);
+}
+
 TEST(KelvaneEnvelopeTest, RandomParametersAndGatesStayInRangeWithoutDenormals)
 {
     EnvelopeUnderTest e;

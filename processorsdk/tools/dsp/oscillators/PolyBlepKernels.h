@@ -122,4 +122,13 @@ void RenderRisingSawShareAvx2(const ShaperSettings& inS, const ShaperIo& inIo, u
 // iteration. Only where the processor has AVX2.
 float RenderFreePhasesAvx2(float* outPhase, float* outIncrement, uint32_t inCount, float inPhase,
                            float inIncrement);
+
+// RenderFreePhasesAvx2 of a rising chain (0 < 4 inIncrement < 1) and RenderRisingSawShareAvx2
+// of the saw on those phases at the same increment in one pass, the phases still in registers:
+// the same phases (outPhase; null: not written), increments (outIncrement; null: not written)
+// and share at inGain into outShare. inCount a multiple of 8; returns the last phase. Only
+// where the processor has AVX2.
+float RenderFreeRisingSawShareAvx2(const float* inGain, float* outShare, float* outPhase,
+                                   float* outIncrement, uint32_t inCount, float inPhase,
+                                   float inIncrement);
 } // namespace Talvesk::dsp::polyblep

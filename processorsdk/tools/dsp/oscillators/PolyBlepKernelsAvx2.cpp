@@ -32,5 +32,60 @@ float RenderFreePhasesAvx2(float* outPhase, float* outIncrement, uint32_t inCoun
 {
     return RenderFreePhases<F8>(outPhase, outIncrement, inCount, inPhase, inIncrement);
 }
+
+namespace
+{
+template <bool StorePhases>
+float FreeRisingSawShare(const float* inGain, float* outShare, float* outPhase,
+                         float* outIncrement, uint32_t inCount, float inPhase, float inIncrement)
+{
+    // RenderFreePhases<F8>'s rising loop, its two four-sample groups joined into the register
+    // RenderCorrected<F8, Saw, Up, ..., Share> would load from the phases they are stored as.
+    using S = Detail::ShapeFor<F8, Wave::Saw>;
+    const auto shape = S::Fixed(ShaperSettings{});
+    const Increment<F8> inc = Increment<F8>::From(F8(inIncrement));
+    const SyncLanes<F8> sync{}; // not read without sync
+    ShaperIo io;
+    io.shareGain = inGain;
+    io.out = outShare;
+    const float m = inIncrement;
+    alignas(16) static constexpr float kOffsets[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    F4 group = Frac(F4(inPhase) + F4(m) * LoadAligned<F4>(kOffsets));
+    const F4 step = 4.0f * m;
+    F4 last = group;
+    for (size_t i = 0; i + 8 <= inCount; i += 8)
+    {
+        const F4 low = group;
+        const F4 high = WrapRising<F8>(low + step);
+        group = WrapRising<F8>(high + step);
+        last = high;
+        if constexpr (StorePhases)
+        {
+            Store(outPhase + i, low);
+            Store(outPhase + i + 4, high);
+        }
+        const F8 p(_mm256_set_m128(high.v, low.v));
+        const F8 y = shape.Value(p) + Correction<Dir::Up, false>(shape, p, inc, sync);
+        Store(io.out + i, Detail::Output<true>(io, i, y));
+    }
+    alignas(16) float lanes[4];
+    StoreAligned(lanes, last);
+    if (outIncrement != nullptr)
+        for (uint32_t k = 0; k + 8 <= inCount; k += 8)
+            Store(outIncrement + k, F8(m));
+    return lanes[3];
+}
+} // namespace
+
+float RenderFreeRisingSawShareAvx2(const float* inGain, float* outShare, float* outPhase,
+                                   float* outIncrement, uint32_t inCount, float inPhase,
+                                   float inIncrement)
+{
+    if (outPhase != nullptr)
+        return FreeRisingSawShare<true>(inGain, outShare, outPhase, outIncrement, inCount, inPhase,
+                                        inIncrement);
+    return FreeRisingSawShare<false>(inGain, outShare, outPhase, outIncrement, inCount, inPhase,
+                                     inIncrement);
+}
 } // namespace Talvesk::dsp::polyblep
 TALVESK_AVX2_END

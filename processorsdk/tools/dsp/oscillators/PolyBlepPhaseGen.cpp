@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseKernels.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepShaper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +179,23 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float
     {
         mPhase = polyblep::RenderFreePhases<F4>(phaseOut, incOut, n, mPhase, m);
     }
+}
+
+template <uint32_t NumChannels>
+bool PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlockWithSawShare(
+    const PolyBlepShaper& inSaw, float* outPhase, float* outIncrement, const float* inGain,
+    float* outShare, uint32_t inFrames)
+{
+    // RenderFreeBlock's AVX2 branch and RenderFreePhases's rising loop over whole registers.
+    const float m = mIncrement;
+    const float stride = 4.0f * m;
+    if (mFm || m == 0.0f || mIsa != simd::Isa::eAvx2 || inGain == nullptr ||
+        outShare == nullptr || !(stride > 0.0f && stride < 1.0f) ||
+        !inSaw.TakesRisingShareKernel(m, inFrames))
+        return false;
+    mPhase = polyblep::RenderFreeRisingSawShareAvx2(inGain, outShare, outPhase, outIncrement,
+                                                    inFrames, mPhase, m);
+    return true;
 }
 
 template <uint32_t NumChannels>

@@ -16,6 +16,8 @@
 
 namespace Talvesk::dsp
 {
+class PolyBlepShaper;
+
 template <uint32_t NumChannels> class PolyBlepPhaseGenBase : public UnitModule
 {
     static_assert(NumChannels == 1, "the phase generator is mono");
@@ -67,6 +69,15 @@ public:
     // nothing is pending (PrepareBlock would change nothing) and IsFree().
     void RenderFreeBlock(const float* inFm, float* outPhase, float* outIncrement,
                          uint32_t inFrames);
+    // RenderFreeBlock(nullptr, outPhase, outIncrement, inFrames) and then inSaw's
+    // RenderShareWithoutSync(outPhase, outIncrement, inGain, outShare, inFrames) in one pass
+    // (AVX2, a rising chain, the saw's rising kernel): the same phases, increments and share;
+    // outPhase (null: not written) is not read.
+    // False, with nothing done, where either would take another path. The same conditions as
+    // RenderFreeBlock, and without frequency modulation.
+    bool RenderFreeBlockWithSawShare(const PolyBlepShaper& inSaw, float* outPhase,
+                                     float* outIncrement, const float* inGain, float* outShare,
+                                     uint32_t inFrames);
     // Running, neither master nor slave, as of the last PrepareBlock.
     bool IsFree() const { return mOn && !mMaster && !mSlave; }
 

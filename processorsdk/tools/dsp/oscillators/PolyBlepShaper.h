@@ -53,6 +53,16 @@ public:
     bool RenderShareWithoutSync(const float* inPhase, const float* inIncrement, const float* inGain,
                                 float* outShare, uint32_t inFrames);
 
+    // Whether RenderShareWithoutSync would take its rising AVX2 kernel for a block of inFrames
+    // at increment inIncrement (the one in every sample of its increment input). That kernel
+    // reads nothing of the settings but the increment.
+    bool TakesRisingShareKernel(float inIncrement, uint32_t inFrames) const
+    {
+        return mSettings.wave == polyblep::Wave::Saw && mOn && mSettings.antiAlias &&
+               !mSettings.fm && mIsa == simd::Isa::eAvx2 && inIncrement > 0.0f && inFrames > 0 &&
+               inFrames % 8 == 0;
+    }
+
     const polyblep::ShaperSettings& GetSettings() const { return mSettings; }
     bool IsOn() const { return mOn; }
 
