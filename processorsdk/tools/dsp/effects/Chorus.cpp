@@ -31,19 +31,15 @@ using ChorusFilters = choruslanes::VoiceFilters;
 // Channel inChannel's input: the right side (or the only one) for channel 1, the mean of the
 // two sides for a mono chorus on a stereo input (into ioScratch), else the left side.
 const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
-                          const float* inRight, float* ioScratch, uint32_t inCount)
+                          const float* inRight, float* ioScratch, uint32_t inCount, bool inWide)
 {
     if (inChannel == 1)
         return inRight != nullptr ? inRight : inLeft;
     if (!inMono)
         return inLeft;
-    simd::ForEachLane(inCount,
-                      [&]<typename T>(uint32_t inI)
-                      {
-                          simd::Store(ioScratch + inI, (simd::Load<T>(inLeft + inI) +
-                                                        simd::Load<T>(inRight + inI)) *
-                                                           T(0.5f));
-                      });
+    uint32_t i = inWide ? ChorusMeansAvx2(inLeft, inRight, ioScratch, inCount) : 0;
+    i = choruslanes::Means<simd::F4>(inLeft, inRight, ioScratch, i, inCount);
+    choruslanes::Means<float>(inLeft, inRight, ioScratch, i, inCount);
     return ioScratch;
 }
 
@@ -702,10 +698,12 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         float* sum = sums[c];
         simd::FillLanes(sum, n, 0.0f);
         // The channel's input and dry input, once for all its voices.
-        const float* x = ChannelInput(c, mono, inLeft, inRight, mBuffers[kChannelInput], n);
-        const float* d = dryLeft == inLeft && dryRight == inRight
-                             ? x
-                             : ChannelInput(c, mono, dryLeft, dryRight, mBuffers[kChannelDry], n);
+        const float* x =
+            ChannelInput(c, mono, inLeft, inRight, mBuffers[kChannelInput], n, mWide);
+        const float* d =
+            dryLeft == inLeft && dryRight == inRight
+                ? x
+                : ChannelInput(c, mono, dryLeft, dryRight, mBuffers[kChannelDry], n, mWide);
         for (uint32_t v = 0; v < voices; ++v)
         {
             const uint32_t k = 3 * c + v;

@@ -93,6 +93,8 @@ void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float
                          const float* inCoefficient, float* outValues, uint32_t inCount,
                          bool inFirst, float& ioAllpass, choruslanes::VoiceFilterRun& ioRun,
                          float inLowState, float inHighState);
+uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMean,
+                         uint32_t inCount);
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
                             const float* inDry, const float* inWet, const float* inFeedback,
                             float inInvVoices, float inWetNorm, float* ioSum, float* outLineInput,

@@ -65,6 +65,12 @@ uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, con
     return simd::ProductSums<simd::F8>(inCoefficient, inNear, inFar, outReads, 0, inCount);
 }
 
+uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMean,
+                         uint32_t inCount)
+{
+    return choruslanes::Means<simd::F8>(inLeft, inRight, outMean, 0, inCount);
+}
+
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
                             const float* inDry, const float* inWet, const float* inFeedback,
                             float inInvVoices, float inWetNorm, float* ioSum, float* outLineInput,

@@ -47,6 +47,19 @@ uint32_t Positions(const float* inSweep, const float* inCentre, const float* inD
     return i;
 }
 
+// A mono chorus's input from both sides: (left + right) x 0.5.
+template <typename T>
+uint32_t Means(const float* inLeft, const float* inRight, float* outMean, uint32_t inFirst,
+               uint32_t inCount)
+{
+    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+        simd::Store(outMean + i,
+                    (simd::Load<T>(inLeft + i) + simd::Load<T>(inRight + i)) * T(0.5f));
+    return i;
+}
+
 // A voice's share of the channel sum (its dry part and its weighted output) and its line's
 // input (the channel input less the fed-back output, into ioReads).
 template <typename T>

@@ -249,15 +249,6 @@ void DattorroCore::UpdateDelayLengths()
     }
 }
 
-float DattorroCore::ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
-                                   uint32_t inChannel)
-{
-    ModuleParam& param = mParams[inParam];
-    return IsModulationConnected(inContext, inChannel)
-               ? param.GetModulatedValue(inContext.inputs[inChannel][0])
-               : param.GetPlainValue();
-}
-
 bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
 {
     if (!mReady || mDecayBuffer == nullptr || ioContext.numFrames > mBlockCapacity)

@@ -231,14 +231,6 @@ void Delay::Reset(bool /*inHard*/)
         stream.Clear();
 }
 
-float Delay::Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel)
-{
-    ModuleParam& param = mParams[inParam];
-    return IsModulationConnected(inContext, inChannel)
-               ? param.GetModulatedValue(inContext.inputs[inChannel][0])
-               : param.GetPlainValue();
-}
-
 float Delay::SyncedSeconds(uint32_t inIndex) const
 {
     if (mSyncedValues.empty())

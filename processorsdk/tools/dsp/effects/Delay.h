@@ -112,7 +112,14 @@ public:
     SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
-    float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel);
+    // Inline: a block reads seven or eight of them, nearly always unmodulated.
+    float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel)
+    {
+        ModuleParam& param = mParams[inParam];
+        return IsModulationConnected(inContext, inChannel)
+                   ? param.GetModulatedValue(inContext.inputs[inChannel][0])
+                   : param.GetPlainValue();
+    }
     // Asleep and nothing would move in a skipped block: targets from unchanged parameters,
     // settled smoothers, no modulation input.
     bool IsSteadyAsleep(const ModuleProcessContext& inContext) const;

@@ -119,8 +119,11 @@ void SinCosF(float inX, float& outSin, float& outCos)
 void EqualPowerGains(const float* inMix, float* outDry, float* outWet, uint32_t inCount)
 {
     constexpr float kHalfPi = 1.5707964f;
+    // The angles in the wet gains' place, then their sines and cosines in lanes (the same bits
+    // as SinCosF sample by sample).
     for (uint32_t i = 0; i < inCount; ++i)
-        SinCosF(inMix[i] * kHalfPi, outWet[i], outDry[i]);
+        outWet[i] = inMix[i] * kHalfPi;
+    SinCosRun(outWet, outWet, outDry, inCount);
 }
 
 float SanitizedTempo(float inTempo)

@@ -403,8 +403,21 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     }
     mGained[0] = gL;
     mGained[1] = gR;
+    FillKey fill;
+    for (uint32_t k = 0; k < 6; ++k)
+    {
+        fill.inputs[k] = ioContext.Input(2 + k);
+        fill.connected[k] = ioContext.InputConnected(2 + k);
+    }
     for (uint32_t s = 0; s < kNumSlots; ++s)
-        FillSlotTable(s, ioContext);
+        fill.types[s] = GetSlot(s).GetActiveModuleIndex();
+    if (!mFillKeyValid || !(fill == mFillKey))
+    {
+        for (uint32_t s = 0; s < kNumSlots; ++s)
+            FillSlotTable(s, ioContext);
+        mFillKey = fill;
+        mFillKeyValid = true;
+    }
 
     float* wL = mScratch[0];
     float* wR = mScratch[1];

@@ -145,6 +145,17 @@ private:
         bool operator==(const RouteKey&) const = default;
     };
     std::array<RouteKey, kNumSlots> mRouteKeys{};
+    // The section's modulation inputs (2 to 7) and the slots' types the tables were last filled
+    // from: while all of them stay, filling the tables again would change nothing.
+    struct FillKey
+    {
+        std::array<float*, 6> inputs{};
+        std::array<const bool*, 6> connected{};
+        std::array<uint64_t, kNumSlots> types{};
+        bool operator==(const FillKey&) const = default;
+    };
+    FillKey mFillKey{};
+    bool mFillKeyValid = false;
     // A slot's tables changed since its last block (its kept input selection is stale).
     std::array<bool, kNumSlots> mTableChanged{true, true, true};
     bool mDirectCallsAllowed = true;

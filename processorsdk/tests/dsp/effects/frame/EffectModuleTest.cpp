@@ -159,6 +159,39 @@ TEST(EffectsFrame, EqualPowerGainsKeepPowerConstant)
         EXPECT_NEAR(dry[i] * dry[i] + wet[i] * wet[i], 1.0, 1e-6) << mix[i];
 }
 
+// The gains run in lanes, yet each is the scalar function's value at mix x pi/2, bit for bit:
+// the ends, steps across the range, values next to them and a tail after whole registers.
+TEST(EffectsFrame, EqualPowerGainsGiveTheScalarBits)
+{
+    std::vector<float> mix = {0.0f, 1.0f, 0.5f, std::nextafter(1.0f, 0.0f), 1e-7f};
+    for (int i = 0; i <= 200; ++i)
+        mix.push_back(static_cast<float>(i) / 200.0f);
+    for (float v = 0.0f; v <= 1.0f; v += 0.0173f)
+        mix.push_back(std::nextafter(v, 2.0f));
+    for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+    {
+        simd::ScopedIsa force(isa);
+        ASSERT_TRUE(force.Applied());
+        for (size_t shorter = 0; shorter < 8; ++shorter)
+        {
+            const auto count = static_cast<uint32_t>(mix.size() - shorter);
+            SCOPED_TRACE(::testing::Message() << "AVX2 " << (isa == simd::Isa::eAvx2) << ", "
+                                              << count << " values");
+            std::vector<float> dry(count, -7.0f);
+            std::vector<float> wet(count, -7.0f);
+            EqualPowerGains(mix.data(), dry.data(), wet.data(), count);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                float s = 0.0f;
+                float c = 0.0f;
+                SinCosF(mix[i] * 1.5707964f, s, c);
+                ASSERT_EQ(std::bit_cast<uint32_t>(wet[i]), std::bit_cast<uint32_t>(s)) << mix[i];
+                ASSERT_EQ(std::bit_cast<uint32_t>(dry[i]), std::bit_cast<uint32_t>(c)) << mix[i];
+            }
+        }
+    }
+}
+
 TEST(EffectsFrame, TransportIsSanitised)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
