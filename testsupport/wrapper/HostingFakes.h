@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -63,6 +64,9 @@ struct FakeEngineConfig
     // Quiet runs are offered (ProcessQuietBlocks), and the output carries a clock that every
     // block steps by the gain it sees, so that a block run late, early or not at all is heard.
     bool mQuietBlocks = false;
+    // When not 0, every this many blocks the engine sends one note out (on and off in turn)
+    // while its audio stays as it is: MIDI out that an idle stretch must carry to the host.
+    uint32_t mMidiOutEvery = 0;
 };
 
 // Output: channel c = parameter 0 + input c + 100 * input c + 2 (inputs that exist).
@@ -146,7 +150,16 @@ public:
     }
     bool Process(Processor::TalveskProcessData* ioData) override
     {
-        mBlocks.fetch_add(1, std::memory_order_relaxed);
+        const uint64_t block = mBlocks.fetch_add(1, std::memory_order_relaxed);
+        // The notes wait in the engine's queue for the host block's pop, as a real engine's do.
+        if (mConfig.mMidiOutEvery != 0 && block % mConfig.mMidiOutEvery == 0 &&
+            mMidiOutCount < mMidiOut.size())
+        {
+            const bool on = (block / mConfig.mMidiOutEvery) % 2 == 0;
+            mMidiOut[mMidiOutCount++] = {static_cast<uint8_t>(on ? 0x91 : 0x81), 72,
+                                         on ? uint8_t{99} : uint8_t{0}, 0,
+                                         static_cast<int32_t>(ioData->numFrames / 2), 0};
+        }
         if (mConfig.mDelayMs != nullptr && mConfig.mDelayMs->load() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(mConfig.mDelayMs->load()));
         for (uint32_t c = 0; c < ioData->numOutputs; ++c)
@@ -175,6 +188,15 @@ public:
         return true;
     }
     bool HasQuietBlocks() override { return mConfig.mQuietBlocks; }
+    bool PopOutputEvents(Processor::TalveskMIDIPacket** outEvents, uint32_t* outCount) override
+    {
+        if (outEvents == nullptr || outCount == nullptr)
+            return false;
+        *outEvents = mMidiOut.data();
+        *outCount = mMidiOutCount;
+        mMidiOutCount = 0;
+        return true;
+    }
     // As many Process calls, while each stays silent.
     uint32_t ProcessQuietBlocks(Processor::TalveskProcessData* ioData, uint32_t inBlocks) override
     {
@@ -183,7 +205,7 @@ public:
         for (uint32_t b = 0; b < inBlocks; ++b)
         {
             Process(ioData);
-            if (ioData->outputSilent == 0)
+            if (ioData->outputSilent == 0 || mMidiOutCount != 0)
                 return b + 1;
         }
         return inBlocks;
@@ -205,6 +227,8 @@ private:
     std::vector<float> mValues;
     std::atomic<uint64_t> mBlocks{0};
     float mClock = 0.0f;
+    std::array<Processor::TalveskMIDIPacket, 8> mMidiOut{};
+    uint32_t mMidiOutCount = 0;
 };
 
 class FakeFactory final : public Processor::IProcessorFactory

@@ -926,7 +926,10 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
     if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
         mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler, true);
     mOutputKnownSilent = MainWroteSilenceToHost(ioData);
-    NoteQuietRecord(ioData);
+    if (kept)
+        NoteKeptQuietRecord();
+    else
+        NoteQuietRecord(ioData);
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
     // The next call may skip the deciding when it brings the same block.
@@ -970,6 +973,25 @@ inline void PlugInsMixer::NoteQuietRecord(const ProcessData& inData)
         kept = data.midiOutputSlots[i].count == 0;
     mQuietRecordKept = kept;
     mQuietRecordHandler = main.mHandler;
+}
+
+// NoteQuietRecord for a record it kept last time that only the transport, the render and its
+// tear-down wrote since: KeepsQuietRecord compared the host's layout, and the inputs stay as
+// they were. What the engine hands out (MIDI out, output parameters, messages, slot MIDI) and
+// the handler's info are left to check.
+inline void PlugInsMixer::NoteKeptQuietRecord()
+{
+    const MixRecord& main = mRecords[0];
+    const ProcessDataWithBuffers& data = main.mData;
+    const Info_V6& info = main.mHandler->GetInfo();
+    bool kept = info.mInterfaceVersion >= 5 && info.mNumFeedbackChannels == 0 &&
+                data.numMidiOutputSlots == info.mNumMidiOutputSlots &&
+                data.numMidiPackets == 0 && data.numMidiOutputPackets == 0 &&
+                data.numParamPackets == 0 && data.numOutputParamPackets == 0 &&
+                data.numOutputMessages == 0 && data.numInputMessages == 0;
+    for (uint32_t i = 0; kept && i < data.numMidiOutputSlots; ++i)
+        kept = data.midiOutputSlots[i].count == 0;
+    mQuietRecordKept = kept;
 }
 
 inline void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)

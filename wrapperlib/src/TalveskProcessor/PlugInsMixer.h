@@ -149,6 +149,7 @@ private:
     // every list empty.
     inline bool KeepsQuietRecord(const Steinberg::Vst::ProcessData& inData) const;
     inline void NoteQuietRecord(const Steinberg::Vst::ProcessData& inData);
+    inline void NoteKeptQuietRecord();
     inline void AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState);
     bool Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState);
     void PollSlot(uint32_t inSlot, Steinberg::Vst::ProcessData& ioData, MixerState& ioState);

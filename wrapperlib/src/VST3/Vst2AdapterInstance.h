@@ -400,6 +400,8 @@ private:
     int32 mStagedParamCount = 0;
     uint64_t mDroppedEvents = 0;
     ProcessContext mContext{};
+    // The slices' process data: what every slice passes the same is written at resume.
+    ProcessData mSliceData{};
     int64 mSamplePosition = 0;
 };
 } // namespace Talvesk::WrapperLib::Vst2AdapterDetail

@@ -86,6 +86,17 @@ void CVst2Adapter::Resume()
     mMainInScratch = mInPointers.empty() ? std::vector<float*>{} : mInPointers[0];
     mMainOutScratch = mOutPointers.empty() ? std::vector<float*>{} : mOutPointers[0];
     mSliceInputs.assign(mMainInScratch.size(), nullptr);
+    mSliceData = ProcessData{};
+    mSliceData.processMode = kRealtime;
+    mSliceData.symbolicSampleSize = kSample32;
+    mSliceData.numInputs = static_cast<int32>(mInBuses.size());
+    mSliceData.numOutputs = static_cast<int32>(mOutBuses.size());
+    mSliceData.inputs = mInBuses.empty() ? nullptr : mInBuses.data();
+    mSliceData.outputs = mOutBuses.empty() ? nullptr : mOutBuses.data();
+    mSliceData.inputParameterChanges = &*mInputChanges;
+    mSliceData.outputParameterChanges = &*mOutputChanges;
+    mSliceData.inputEvents = &*mEventList;
+    mSliceData.processContext = &mContext;
 
     mComponent->setActive(true);
     mProcessor->setProcessing(true);
@@ -306,6 +317,13 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     if (mAudioThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
         mAudioThread.store(std::this_thread::get_id());
     FillContext();
+    // Nothing staged and one slice: the offsets need no clamping and the block no cutting.
+    if (mStagedEventCount == 0 && mStagedParamCount == 0 && inFrames <= mBlockSize)
+    {
+        ProcessSlice(inInputs, outOutputs, 0, inFrames, true);
+        mSamplePosition += inFrames;
+        return;
+    }
     // Events past the block's end belong to its last frame.
     for (int32 i = 0; i < mStagedEventCount; ++i)
         mStagedEvents[static_cast<size_t>(i)].sampleOffset =
@@ -367,18 +385,9 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
         for (size_t c = 0; c < mOutPointers[0].size(); ++c)
             mOutPointers[0][c] = outOutputs[c] ? outOutputs[c] + inStart : mMainOutScratch[c];
 
-    ProcessData data;
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
+    // Set at resume but for the length: the processor reads the record, it does not write it.
+    ProcessData& data = mSliceData;
     data.numSamples = inFrames;
-    data.numInputs = static_cast<int32>(mInBuses.size());
-    data.numOutputs = static_cast<int32>(mOutBuses.size());
-    data.inputs = mInBuses.empty() ? nullptr : mInBuses.data();
-    data.outputs = mOutBuses.empty() ? nullptr : mOutBuses.data();
-    data.inputParameterChanges = &*mInputChanges;
-    data.outputParameterChanges = &*mOutputChanges;
-    data.inputEvents = &*mEventList;
-    data.processContext = &mContext;
     mContext.projectTimeSamples += inStart;
     const bool ok = mProcessor->process(data) == kResultOk;
     mContext.projectTimeSamples -= inStart;

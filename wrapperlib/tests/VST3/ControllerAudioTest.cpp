@@ -840,6 +840,8 @@ enum class Change
     kSetup,
     kActivity,
     kFadeRequest,
+    // Not a change: the engine sends MIDI out all along while its audio stays silent.
+    kEngineMidiOut,
 };
 
 struct Case
@@ -856,6 +858,8 @@ struct Render
     // Engine blocks the handler owed just before the change's first call, and at most.
     uint32_t mOwedAtChange = 0;
     uint32_t mMostOwed = 0;
+    // Events the host's output list received.
+    size_t mSent = 0;
 };
 
 constexpr int kBlocks = 150;
@@ -876,6 +880,8 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
     HostingFakes::FakeEngineConfig engine;
     engine.mReportSilence = true;
     engine.mQuietBlocks = inOwing.mQuietBlocks;
+    // Not a multiple of the host blocks' engine blocks: the notes fall on every kind of call.
+    engine.mMidiOutEvery = inChange == Change::kEngineMidiOut ? 7 : 0;
     AudioRig rig(1, 44100.0f, 0, engine);
     rig.mAudio.SetQuietCalls(inQuietCalls);
     rig.mAudio.SetSwapWaitLimitsMs(0, 0);
@@ -902,8 +908,10 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
         const int32_t odd = std::min((n / 3) | 1, n - 1);
         HostingFakes::FakeParameterChanges changes;
         HostingFakes::FakeEventList events;
+        HostingFakes::FakeEventList sent;
         data.inputParameterChanges = &changes;
         data.inputEvents = &events;
+        data.outputEvents = inChange == Change::kEngineMidiOut ? &sent : nullptr;
         const bool starts = b == changeAt;
         const bool ends = b == changeEnds;
         if (starts)
@@ -969,6 +977,8 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
             if (ends)
                 rig.mAudio.ClearFadeMark(0);
             break;
+        case Change::kEngineMidiOut:
+            break;
         }
         // Leftovers of the other buffers must not pass for this block's output.
         for (auto* host : {&block, &other})
@@ -1003,6 +1013,17 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
             static_cast<double>(handler.GetRebufferizer().IsHostBlockSilent()),
             static_cast<double>(rig.mAudio.GetProcessDataManager()->GetHeldNoteCount(0)),
             static_cast<double>(gain)};
+        // What reached the host's output events, in order.
+        out.mSent += sent.mEvents.size();
+        for (const Event& event : sent.mEvents)
+        {
+            const bool on = event.type == Event::kNoteOnEvent;
+            record.insert(record.end(),
+                          {static_cast<double>(event.type), static_cast<double>(event.sampleOffset),
+                           static_cast<double>(on ? event.noteOn.pitch : event.noteOff.pitch),
+                           static_cast<double>(on ? event.noteOn.velocity
+                                                  : event.noteOff.velocity)});
+        }
         // The load report's value is a time: only its place is compared.
         Processor::ParameterPacket packet;
         while (queues.mParamOutputQueue.Pop(packet))
@@ -1030,6 +1051,7 @@ const Case kChanges[] = {
     {"processing set-up", Change::kSetup},
     {"activity", Change::kActivity},
     {"fade request", Change::kFadeRequest},
+    {"engine MIDI out while silent", Change::kEngineMidiOut},
 };
 
 TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWholeWay)
@@ -1041,8 +1063,21 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
             const Render whole = RenderWith(c.mChange, hostBlock, false);
             const Render quiet = RenderWith(c.mChange, hostBlock, true);
             EXPECT_EQ(whole.mQuietCalls, 0u);
-            // Most of the idle calls took the quiet way.
-            EXPECT_GT(quiet.mQuietCalls, static_cast<uint64_t>(kBlocks / 2));
+            // A 7th of the engine blocks sends a note (a block of 1 frame has a block of its own).
+            if (c.mChange == Change::kEngineMidiOut)
+            {
+                EXPECT_GE(whole.mSent, static_cast<size_t>(kBlocks * hostBlock / 32 / 7))
+                    << "the engine's notes reach the host";
+            }
+            // Most of the idle calls took the quiet way; with MIDI out, the calls after one
+            // without it (none when every call brings some).
+            const uint64_t mostQuiet = c.mChange != Change::kEngineMidiOut ? kBlocks / 2
+                                       : hostBlock <= 128                 ? kBlocks / 8
+                                                                          : 0;
+            if (mostQuiet > 0)
+            {
+                EXPECT_GT(quiet.mQuietCalls, mostQuiet);
+            }
             ASSERT_EQ(quiet.mAudio.size(), whole.mAudio.size());
             EXPECT_TRUE(std::equal(quiet.mAudio.begin(), quiet.mAudio.end(), whole.mAudio.begin()))
                 << "output differs";
@@ -1068,6 +1103,9 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
         const uint32_t perCall = static_cast<uint32_t>(hostBlock) / kEngineBlock + 1;
         for (const Case& c : kChanges)
         {
+            // Blocks are owed only on an engine whose quiet runs repeat, which MIDI out breaks.
+            if (c.mChange == Change::kEngineMidiOut)
+                continue;
             bool one = false;
             bool several = false;
             bool bound = false;
