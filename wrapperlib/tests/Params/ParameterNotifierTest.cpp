@@ -339,6 +339,78 @@ TEST_F(ParameterNotifierTest, ARegisteredListLeavesTheRegistrationsOfOneByOne)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Registrations in any order, some pending and merged into a slot that already has others,
+// then some removed: every identifier reaches exactly the listeners registered for it and still
+// there, each once, and nothing else.
+TEST_F(ParameterNotifierTest, RegistrationsInAnyOrderReachExactlyTheirListeners)
+{
+    struct Step
+    {
+        uint32_t id;
+        int listener; // 0..2
+        bool pending;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {{1, 0, false}, {2, 0, false}, {2, 1, false}, {3, 2, false}, {9, 1, false}}},
+        {"descending", {{9, 1, false}, {3, 2, false}, {2, 1, false}, {2, 0, false}, {1, 0, false}}},
+        {"between earlier ones",
+         {{1, 0, false}, {9, 1, false}, {5, 2, false}, {3, 0, false}, {5, 0, false}, {2, 1, false}}},
+        {"pending merged into a filled slot",
+         {{2, 0, false}, {8, 1, false}, {1, 2, true}, {5, 0, true}, {8, 2, true}, {9, 1, true},
+          {5, 1, false}}},
+    };
+    const std::vector<uint32_t> ids = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParameterNotifier notifier;
+        JournalListener a("0", mJournal), b("1", mJournal), d("2", mJournal);
+        JournalListener* listeners[] = {&a, &b, &d};
+        for (const Step& step : c.steps)
+            notifier.AddListener(step.id, listeners[step.listener], step.pending);
+        notifier.MergePendingListeners(0);
+
+        const auto expectExactly = [&](const std::vector<Step>& inLive)
+        {
+            for (uint32_t id : ids)
+            {
+                std::vector<std::string> expected;
+                for (int l = 0; l < 3; ++l)
+                {
+                    const bool live = std::any_of(inLive.begin(), inLive.end(),
+                                                  [&](const Step& s)
+                                                  { return s.id == id && s.listener == l; });
+                    EXPECT_EQ(notifier.HasListener(id, listeners[l], false), live) << id << " " << l;
+                    if (live)
+                        expected.push_back(std::to_string(l));
+                }
+                mJournal.clear();
+                notifier.Notify(id, ParamValue(0.5f), 3);
+                std::vector<std::string> called = Names();
+                std::sort(called.begin(), called.end());
+                EXPECT_EQ(called, expected) << id;
+            }
+        };
+        expectExactly(c.steps);
+
+        // Every other registration removed, from the first, the middle and the last.
+        std::vector<Step> kept;
+        for (size_t i = 0; i < c.steps.size(); ++i)
+            if (i % 2 == 0)
+                notifier.RemoveListener(c.steps[i].id, listeners[c.steps[i].listener]);
+            else
+                kept.push_back(c.steps[i]);
+        expectExactly(kept);
+        notifier.Shutdown();
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(ParameterNotifierTest, AListRegisteredWhileClosedWarnsForEachIdAndRegistersNothing)
 {
     JournalListener l("l", mJournal);
