@@ -76,7 +76,7 @@ void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListen
              "Param " << inParamId << ": listener not added, the notifier is shut down");
         return;
     }
-    if (!inListener->mRegistrations.emplace(inParamId, this).second)
+    if (!inListener->AddRegistration(inParamId, this))
         return;
     Insert((inPending ? mPendingListeners : mListeners)[slot], {inParamId, inListener});
 }
@@ -92,12 +92,12 @@ void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
             AddListener(id, inListener, inPending); // each logged as on its own
         return;
     }
-    inListener->mRegistrations.reserve(inListener->mRegistrations.size() + inParamIds.size());
+    inListener->ReserveRegistrations(inParamIds.size());
     std::array<ListenerMap, kSlotCount>& maps = inPending ? mPendingListeners : mListeners;
     for (uint32_t id : inParamIds)
     {
         uint32_t slot = 0;
-        if (!SlotOf(id, slot) || !inListener->mRegistrations.emplace(id, this).second)
+        if (!SlotOf(id, slot) || !inListener->AddRegistration(id, this))
             continue;
         Insert(maps[slot], {id, inListener});
     }
@@ -116,7 +116,7 @@ void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inLis
             continue;
         map->erase(it);
         if (!inListener->IsDead())
-            inListener->mRegistrations.erase(inParamId);
+            inListener->EraseRegistration(inParamId);
         return;
     }
     TLOG("internal", eLogWarning,

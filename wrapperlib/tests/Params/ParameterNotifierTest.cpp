@@ -411,6 +411,44 @@ TEST_F(ParameterNotifierTest, RegistrationsInAnyOrderReachExactlyTheirListeners)
     EXPECT_TRUE(Messages().empty());
 }
 
+// A listener knows each of its identifiers' notifier, whatever the order they came in: one
+// registration per identifier across notifiers, the identifiers listed ascending, a removal or a
+// shut-down notifier forgetting only its own, and the listener's end leaving the rest.
+TEST_F(ParameterNotifierTest, AListenerKnowsEachIdentifiersNotifierInAnyOrder)
+{
+    ParameterNotifier other;
+    {
+        JournalListener listener("l", mJournal);
+        for (uint32_t id : {7u, 3u, 1000009u, 3u, 5u})
+            mNotifier.AddListener(id, &listener, false);
+        const std::vector<uint32_t> others = {6, 5, 2, 1000001};
+        other.AddListeners(others, &listener, false); // 5 is held by mNotifier already
+        EXPECT_EQ(listener.GetRegisteredIds(),
+                  (std::vector<uint32_t>{2, 3, 5, 6, 7, 1000001, 1000009}));
+        for (uint32_t id : {3u, 5u, 7u, 1000009u})
+            EXPECT_EQ(listener.GetRegistration(id), &mNotifier) << id;
+        for (uint32_t id : {2u, 6u, 1000001u})
+            EXPECT_EQ(listener.GetRegistration(id), &other) << id;
+        for (uint32_t id : {0u, 1u, 4u, 8u, 1000000u})
+            EXPECT_EQ(listener.GetRegistration(id), nullptr) << id;
+        EXPECT_FALSE(other.HasListener(5, &listener, false));
+
+        mNotifier.RemoveListener(5, &listener);
+        EXPECT_EQ(listener.GetRegistration(5), nullptr);
+        EXPECT_EQ(listener.GetRegisteredIds(), (std::vector<uint32_t>{2, 3, 6, 7, 1000001, 1000009}));
+        mNotifier.Shutdown();
+        EXPECT_EQ(listener.GetRegisteredIds(), (std::vector<uint32_t>{2, 6, 1000001}));
+        EXPECT_EQ(listener.GetRegistration(6), &other);
+        mJournal.clear();
+        other.Notify(6, ParamValue(0.5f), 3);
+        EXPECT_EQ(Names(), std::vector<std::string>{"l"});
+    }
+    mJournal.clear();
+    other.Notify(6, ParamValue(0.5f), 3);
+    EXPECT_TRUE(mJournal.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(ParameterNotifierTest, AListRegisteredWhileClosedWarnsForEachIdAndRegistersNothing)
 {
     JournalListener l("l", mJournal);
