@@ -11,9 +11,17 @@ namespace Talvesk::WrapperLib
 BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
                              const std::vector<std::string>& inItemNames, const std::string& inUnit,
                              float inDefault, ParameterNotifier& inNotifier)
-    : mOwn(std::make_unique<OwnTexts>(OwnTexts{inName, inUnit, &inItemNames, true, true})),
-      mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault), mIsDiscrete(inDiscrete)
+    : mDescriptor(nullptr), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
+      mIsDiscrete(inDiscrete)
 {
+    auto own = std::make_unique<OwnTexts>();
+    own->mName = inName;
+    own->mUnit = inUnit;
+    own->mItemNames = &inItemNames;
+    own->mHasName = true;
+    own->mHasUnit = true;
+    mOwn = own.release();
+    mHasOwn = true;
 }
 
 BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor,
@@ -24,44 +32,85 @@ BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescrip
 }
 
 BaseParameter::BaseParameter(const BaseParameter& inOther)
-    : ParamInterface(inOther), mValue(inOther.mValue),
-      mOwn(inOther.mOwn ? std::make_unique<OwnTexts>(*inOther.mOwn) : nullptr),
-      mDescriptor(inOther.mDescriptor), mNotifier(inOther.mNotifier), mId(inOther.mId),
-      mNormalizedValue(inOther.mNormalizedValue), mIsDiscrete(inOther.mIsDiscrete),
-      mPendingNotification(inOther.mPendingNotification)
+    : ParamInterface(inOther), mValue(inOther.mValue), mDescriptor(inOther.mDescriptor),
+      mNotifier(inOther.mNotifier), mId(inOther.mId), mNormalizedValue(inOther.mNormalizedValue),
+      mIsDiscrete(inOther.mIsDiscrete), mPendingNotification(inOther.mPendingNotification)
 {
+    if (inOther.mHasOwn)
+    {
+        mOwn = new OwnTexts(*inOther.mOwn);
+        mHasOwn = true;
+    }
+}
+
+BaseParameter::~BaseParameter()
+{
+    if (mHasOwn)
+        delete mOwn;
+}
+
+BaseParameter::OwnTexts::OwnTexts(const OwnTexts& inOther)
+    : mName(inOther.mName), mUnit(inOther.mUnit), mItemNames(inOther.mItemNames),
+      mDescriptor(inOther.mDescriptor),
+      mExtension(inOther.mExtension ? inOther.mExtension->Clone() : nullptr),
+      mHasName(inOther.mHasName), mHasUnit(inOther.mHasUnit)
+{
+}
+
+BaseParameter::OwnTexts& BaseParameter::Own()
+{
+    if (!mHasOwn)
+    {
+        auto own = std::make_unique<OwnTexts>();
+        own->mDescriptor = mDescriptor;
+        mOwn = own.release();
+        mHasOwn = true;
+    }
+    return *mOwn;
+}
+
+void BaseParameter::SetExtension(std::unique_ptr<Extension> inExtension)
+{
+    Own().mExtension = std::move(inExtension);
 }
 
 const std::string& BaseParameter::GetName() const
 {
-    return mOwn && mOwn->mHasName ? mOwn->mName : mDescriptor->mDisplayName;
+    return mHasOwn ? (mOwn->mHasName ? mOwn->mName : mOwn->mDescriptor->mDisplayName)
+                   : mDescriptor->mDisplayName;
 }
 
 const std::string& BaseParameter::GetUnit() const
 {
-    return mOwn && mOwn->mHasUnit ? mOwn->mUnit : mDescriptor->mUnit;
+    return mHasOwn ? (mOwn->mHasUnit ? mOwn->mUnit : mOwn->mDescriptor->mUnit)
+                   : mDescriptor->mUnit;
 }
 
 const std::vector<std::string>& BaseParameter::GetItemNames() const
 {
-    return mOwn && mOwn->mItemNames ? *mOwn->mItemNames : mDescriptor->GetItemList().mNames;
+    if (mHasOwn && mOwn->mItemNames)
+        return *mOwn->mItemNames;
+    return GetDescriptor()->GetItemList().mNames;
 }
 
 void BaseParameter::SetName(const std::string& inName)
 {
     // The new name may be the current one's own text.
     std::string name = inName;
-    if (!mOwn)
-        mOwn = std::make_unique<OwnTexts>();
-    mOwn->mName = std::move(name);
-    mOwn->mHasName = true;
+    OwnTexts& own = Own();
+    own.mName = std::move(name);
+    own.mHasName = true;
 }
 
 void BaseParameter::ReferTo(const ParameterDescriptor& inDescriptor)
 {
-    mDescriptor = &inDescriptor;
-    if (mOwn)
-        mOwn->mHasUnit = false;
+    if (!mHasOwn)
+    {
+        mDescriptor = &inDescriptor;
+        return;
+    }
+    mOwn->mDescriptor = &inDescriptor;
+    mOwn->mHasUnit = false;
 }
 
 void BaseParameter::SetNormalizedValue(float inValue)

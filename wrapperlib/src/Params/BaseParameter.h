@@ -38,7 +38,7 @@ public:
                   ParameterNotifier& inNotifier);
     BaseParameter(const BaseParameter& inOther);
     BaseParameter& operator=(const BaseParameter&) = delete;
-    ~BaseParameter() override = default;
+    ~BaseParameter() override;
 
     const ParamValue& GetValue() const override { return mValue; }
     const std::string& GetName() const override;
@@ -67,10 +67,24 @@ public:
     ParameterNotifier& GetNotifier() const { return mNotifier; }
 
 protected:
+    // What a derived class keeps for the few objects that differ from their descriptor beyond
+    // names and units. It lives with the own texts, so no object pays a pointer of its own
+    // for it; copied with the parameter.
+    struct Extension
+    {
+        virtual ~Extension() = default;
+        virtual std::unique_ptr<Extension> Clone() const = 0;
+    };
+    Extension* GetExtension() const { return mHasOwn ? mOwn->mExtension.get() : nullptr; }
+    void SetExtension(std::unique_ptr<Extension> inExtension);
+
     // The descriptor the parameter was built from or refers to; null for one given its texts.
-    const ParameterDescriptor* GetDescriptor() const { return mDescriptor; }
+    const ParameterDescriptor* GetDescriptor() const
+    {
+        return mHasOwn ? mOwn->mDescriptor : mDescriptor;
+    }
     // Renamed, or built with its own texts: the descriptor's name is not shown.
-    bool HasOwnName() const { return mOwn && mOwn->mHasName; }
+    bool HasOwnName() const { return mHasOwn && mOwn->mHasName; }
 
     ParamValue mValue;
 
@@ -80,14 +94,25 @@ private:
         std::string mName;
         std::string mUnit;
         const std::vector<std::string>* mItemNames = nullptr;
+        const ParameterDescriptor* mDescriptor = nullptr;
+        std::unique_ptr<Extension> mExtension;
         bool mHasName = false;
         bool mHasUnit = false;
+
+        OwnTexts() = default;
+        OwnTexts(const OwnTexts& inOther);
     };
-    // What was given (or renamed) instead of the descriptor's texts; null for nearly every
-    // parameter. An instance holds thousands of parameters, so each keeps one pointer to the
-    // descriptor rather than one per text.
-    std::unique_ptr<OwnTexts> mOwn;
-    const ParameterDescriptor* mDescriptor = nullptr;
+    // The own texts, made (referring to the current descriptor) when there are none yet.
+    OwnTexts& Own();
+
+    // What was given (or renamed) instead of the descriptor's texts, which then holds the
+    // descriptor too: one pointer either way. Nearly every parameter has only its descriptor;
+    // an instance holds thousands of parameters.
+    union
+    {
+        const ParameterDescriptor* mDescriptor;
+        OwnTexts* mOwn; // owned, when mHasOwn
+    };
 
 protected:
     ParameterNotifier& mNotifier;
@@ -95,5 +120,8 @@ protected:
     float mNormalizedValue;
     bool mIsDiscrete;
     bool mPendingNotification = false;
+
+private:
+    bool mHasOwn = false;
 };
 } // namespace Talvesk::WrapperLib

@@ -5,6 +5,9 @@
 
 namespace Talvesk::WrapperLib
 {
+// An instrument declares thousands per instance, built in one block.
+static_assert(sizeof(InternalParam) <= 64, "an internal parameter grew");
+
 void InternalParam::ApplyValue(const ParamValue& inValue, uint32_t /*inChangeSource*/)
 {
     // The value has no other home than mValue; its normalised face (what widgets and the size

@@ -107,6 +107,8 @@ double Clamp01(double inValue)
 // glibc serves blocks below 1024 bytes from exact-size lists and larger ones by a sorted search
 // several times slower; an instance allocates thousands of these.
 static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
+// An instance builds thousands of these in one block: its size is most of the block's room.
+static_assert(sizeof(VstParam) <= 104, "a host parameter grew");
 
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
@@ -134,11 +136,19 @@ VstParam::HostTexts::HostTexts(const HostTexts& inOther)
 {
 }
 
+std::unique_ptr<BaseParameter::Extension> VstParam::HostTexts::Clone() const
+{
+    return std::make_unique<HostTexts>(*this);
+}
+
 VstParam::HostTexts& VstParam::Texts()
 {
-    if (!mHostTexts)
-        mHostTexts = std::make_unique<HostTexts>();
-    return *mHostTexts;
+    if (HostTexts* texts = Host())
+        return *texts;
+    auto texts = std::make_unique<HostTexts>();
+    HostTexts& result = *texts;
+    SetExtension(std::move(texts));
+    return result;
 }
 
 void VstParam::SetHostDefault(double inNormalized)
@@ -148,8 +158,8 @@ void VstParam::SetHostDefault(double inNormalized)
     if (static_cast<double>(narrow) == inNormalized)
     {
         mDefault = narrow;
-        if (mHostTexts)
-            mHostTexts->mHasDefault = false;
+        if (HostTexts* texts = Host())
+            texts->mHasDefault = false;
         return;
     }
     HostTexts& texts = Texts();
@@ -159,14 +169,14 @@ void VstParam::SetHostDefault(double inNormalized)
 
 double VstParam::HostDefault() const
 {
-    return mHostTexts && mHostTexts->mHasDefault ? mHostTexts->mDefault
-                                                 : static_cast<double>(mDefault);
+    const HostTexts* texts = Host();
+    return texts && texts->mHasDefault ? texts->mDefault : static_cast<double>(mDefault);
 }
 
 const MappingTools::ValueMapping& VstParam::GetMapping() const
 {
-    return mHostTexts && mHostTexts->mOwnMapping ? *mHostTexts->mOwnMapping
-                                                 : GetDescriptor()->mMapping;
+    const HostTexts* texts = Host();
+    return texts && texts->mOwnMapping ? *texts->mOwnMapping : GetDescriptor()->mMapping;
 }
 
 void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId)
@@ -187,7 +197,6 @@ void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vs
 VstParam::VstParam(const VstParam& inOther)
     : FObject(inOther), BaseParameter(inOther), mHostFlags(inOther.mHostFlags),
       mUnitId(inOther.mUnitId), mSharedFloat(inOther.mSharedFloat),
-      mHostTexts(inOther.mHostTexts ? std::make_unique<HostTexts>(*inOther.mHostTexts) : nullptr),
       mValueNormalized(inOther.mValueNormalized), mDefault(inOther.mDefault)
 {
 }
@@ -195,8 +204,8 @@ VstParam::VstParam(const VstParam& inOther)
 void VstParam::ReferTo(const ParameterDescriptor& inDescriptor)
 {
     BaseParameter::ReferTo(inDescriptor);
-    if (mHostTexts)
-        mHostTexts->mOwnMapping.reset();
+    if (HostTexts* texts = Host())
+        texts->mOwnMapping.reset();
 }
 
 int32_t VstParam::GetStepCount() const
@@ -211,16 +220,17 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
     outInfo.id = GetId();
     const size_t titleLength =
         CopyUtf8ToTChars(GetName(), kMaxTitleLength, outInfo.title, std::size(outInfo.title));
-    if (mHostTexts && !mHostTexts->mShortTitle.empty())
-        CopyToTChars(mHostTexts->mShortTitle, outInfo.shortTitle, std::size(outInfo.shortTitle));
+    const HostTexts* texts = Host();
+    if (texts && !texts->mShortTitle.empty())
+        CopyToTChars(texts->mShortTitle, outInfo.shortTitle, std::size(outInfo.shortTitle));
     else if (const ParameterDescriptor* descriptor = GetDescriptor();
              descriptor && !HasOwnName() && !descriptor->mShortDisplayName.empty())
         CopyUtf8ToTChars(descriptor->mShortDisplayName, kMaxTitleLength, outInfo.shortTitle,
                          std::size(outInfo.shortTitle));
     else
         std::memcpy(outInfo.shortTitle, outInfo.title, (titleLength + 1) * sizeof(TChar));
-    if (mHostTexts && mHostTexts->mHasUnits)
-        CopyToTChars(mHostTexts->mUnits, outInfo.units, std::size(outInfo.units));
+    if (texts && texts->mHasUnits)
+        CopyToTChars(texts->mUnits, outInfo.units, std::size(outInfo.units));
     else
         CopyUtf8ToTChars(HostUnitText(GetUnit()), kMaxTitleLength, outInfo.units,
                          std::size(outInfo.units));
@@ -373,8 +383,8 @@ void VstParam::SetName(const std::string& inName)
     const std::string name = inName.empty() ? std::string("Undefined") : inName;
     BaseParameter::SetName(name);
     // The new name is the host's title and short title alike.
-    if (mHostTexts)
-        mHostTexts->mShortTitle.clear();
+    if (HostTexts* texts = Host())
+        texts->mShortTitle.clear();
 }
 
 void VstParam::SetShortTitle(const std::string& inShortTitle)

@@ -144,8 +144,8 @@ private:
     };
 
     // What a few parameters hold apart from their descriptor: replaced host texts, or a
-    // mapping of their own. Most never have one.
-    struct HostTexts
+    // mapping of their own. Most never have one; kept with the base's own texts.
+    struct HostTexts : Extension
     {
         std::u16string mShortTitle; // empty: the title
         bool mHasUnits = false;
@@ -156,14 +156,17 @@ private:
 
         HostTexts() = default;
         HostTexts(const HostTexts& inOther);
+        std::unique_ptr<Extension> Clone() const override;
     };
+    // Null when the parameter has none.
+    const HostTexts* Host() const { return static_cast<const HostTexts*>(GetExtension()); }
+    HostTexts* Host() { return static_cast<HostTexts*>(GetExtension()); }
     HostTexts& Texts();
 
     // Placed first, in the tail of BaseParameter: an instance holds thousands of these.
     int32_t mHostFlags = 0;
     Steinberg::Vst::UnitID mUnitId = 0;
     SharedFloat mSharedFloat;
-    std::unique_ptr<HostTexts> mHostTexts;
     double mValueNormalized = 0.0;
     // The default the host reads, unless HostTexts holds one no float can.
     float mDefault = 0.0f;

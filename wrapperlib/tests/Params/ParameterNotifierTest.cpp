@@ -339,6 +339,116 @@ TEST_F(ParameterNotifierTest, ARegisteredListLeavesTheRegistrationsOfOneByOne)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Registrations in any order, some pending and merged into a slot that already has others,
+// then some removed: every identifier reaches exactly the listeners registered for it and still
+// there, each once, and nothing else.
+TEST_F(ParameterNotifierTest, RegistrationsInAnyOrderReachExactlyTheirListeners)
+{
+    struct Step
+    {
+        uint32_t id;
+        int listener; // 0..2
+        bool pending;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {{1, 0, false}, {2, 0, false}, {2, 1, false}, {3, 2, false}, {9, 1, false}}},
+        {"descending", {{9, 1, false}, {3, 2, false}, {2, 1, false}, {2, 0, false}, {1, 0, false}}},
+        {"between earlier ones",
+         {{1, 0, false}, {9, 1, false}, {5, 2, false}, {3, 0, false}, {5, 0, false}, {2, 1, false}}},
+        {"pending merged into a filled slot",
+         {{2, 0, false}, {8, 1, false}, {1, 2, true}, {5, 0, true}, {8, 2, true}, {9, 1, true},
+          {5, 1, false}}},
+    };
+    const std::vector<uint32_t> ids = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParameterNotifier notifier;
+        JournalListener a("0", mJournal), b("1", mJournal), d("2", mJournal);
+        JournalListener* listeners[] = {&a, &b, &d};
+        for (const Step& step : c.steps)
+            notifier.AddListener(step.id, listeners[step.listener], step.pending);
+        notifier.MergePendingListeners(0);
+
+        const auto expectExactly = [&](const std::vector<Step>& inLive)
+        {
+            for (uint32_t id : ids)
+            {
+                std::vector<std::string> expected;
+                for (int l = 0; l < 3; ++l)
+                {
+                    const bool live = std::any_of(inLive.begin(), inLive.end(),
+                                                  [&](const Step& s)
+                                                  { return s.id == id && s.listener == l; });
+                    EXPECT_EQ(notifier.HasListener(id, listeners[l], false), live) << id << " " << l;
+                    if (live)
+                        expected.push_back(std::to_string(l));
+                }
+                mJournal.clear();
+                notifier.Notify(id, ParamValue(0.5f), 3);
+                std::vector<std::string> called = Names();
+                std::sort(called.begin(), called.end());
+                EXPECT_EQ(called, expected) << id;
+            }
+        };
+        expectExactly(c.steps);
+
+        // Every other registration removed, from the first, the middle and the last.
+        std::vector<Step> kept;
+        for (size_t i = 0; i < c.steps.size(); ++i)
+            if (i % 2 == 0)
+                notifier.RemoveListener(c.steps[i].id, listeners[c.steps[i].listener]);
+            else
+                kept.push_back(c.steps[i]);
+        expectExactly(kept);
+        notifier.Shutdown();
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A listener knows each of its identifiers' notifier, whatever the order they came in: one
+// registration per identifier across notifiers, the identifiers listed ascending, a removal or a
+// shut-down notifier forgetting only its own, and the listener's end leaving the rest.
+TEST_F(ParameterNotifierTest, AListenerKnowsEachIdentifiersNotifierInAnyOrder)
+{
+    ParameterNotifier other;
+    {
+        JournalListener listener("l", mJournal);
+        for (uint32_t id : {7u, 3u, 1000009u, 3u, 5u})
+            mNotifier.AddListener(id, &listener, false);
+        const std::vector<uint32_t> others = {6, 5, 2, 1000001};
+        other.AddListeners(others, &listener, false); // 5 is held by mNotifier already
+        EXPECT_EQ(listener.GetRegisteredIds(),
+                  (std::vector<uint32_t>{2, 3, 5, 6, 7, 1000001, 1000009}));
+        for (uint32_t id : {3u, 5u, 7u, 1000009u})
+            EXPECT_EQ(listener.GetRegistration(id), &mNotifier) << id;
+        for (uint32_t id : {2u, 6u, 1000001u})
+            EXPECT_EQ(listener.GetRegistration(id), &other) << id;
+        for (uint32_t id : {0u, 1u, 4u, 8u, 1000000u})
+            EXPECT_EQ(listener.GetRegistration(id), nullptr) << id;
+        EXPECT_FALSE(other.HasListener(5, &listener, false));
+
+        mNotifier.RemoveListener(5, &listener);
+        EXPECT_EQ(listener.GetRegistration(5), nullptr);
+        EXPECT_EQ(listener.GetRegisteredIds(), (std::vector<uint32_t>{2, 3, 6, 7, 1000001, 1000009}));
+        mNotifier.Shutdown();
+        EXPECT_EQ(listener.GetRegisteredIds(), (std::vector<uint32_t>{2, 6, 1000001}));
+        EXPECT_EQ(listener.GetRegistration(6), &other);
+        mJournal.clear();
+        other.Notify(6, ParamValue(0.5f), 3);
+        EXPECT_EQ(Names(), std::vector<std::string>{"l"});
+    }
+    mJournal.clear();
+    other.Notify(6, ParamValue(0.5f), 3);
+    EXPECT_TRUE(mJournal.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(ParameterNotifierTest, AListRegisteredWhileClosedWarnsForEachIdAndRegistersNothing)
 {
     JournalListener l("l", mJournal);

@@ -467,6 +467,80 @@ TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
     EXPECT_EQ(descriptor.mShortDisplayName, "Dec");
 }
 
+// Host texts alone (a short title, an exact default) are kept beside the descriptor, not instead
+// of it: the name, unit, items and mapping still come from the descriptor, and from the next one
+// it is referred to. A copy's host texts are its own, either way round.
+TEST_F(VstParamTest, HostTextsAloneKeepReadingTheDescriptor)
+{
+    ParameterDescriptor table;
+    table.mDisplayName = "Osc Tune";
+    table.mShortDisplayName = "Tun";
+    table.mUnit = "st";
+    table.mIsDiscrete = false;
+    table.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), -24.f, 24.f);
+    ParameterDescriptor own = table;
+    own.mDisplayName = "Osc Fine Tune";
+    own.mUnit = "ct";
+    own.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), 0.f, 100.f);
+
+    for (const bool titleFirst : {true, false})
+    {
+        SCOPED_TRACE(titleFirst ? "short title first" : "default first");
+        Steinberg::IPtr<VstParam> param = Steinberg::owned(new VstParam(5, table, 0.5f, 0, mNotifier));
+        if (titleFirst)
+            param->SetShortTitle("Tn");
+        param->SetHostDefault(0.1);
+        if (!titleFirst)
+            param->SetShortTitle("Tn");
+        EXPECT_EQ(param->GetName(), "Osc Tune");
+        EXPECT_EQ(param->GetUnit(), "st");
+        EXPECT_EQ(&param->GetItemNames(), &table.GetItemList().mNames);
+        EXPECT_DOUBLE_EQ(param->toPlain(0.75), 12.0);
+        ParameterInfo info = param->GetInfo();
+        EXPECT_EQ(Text(info.title), u"Osc Tune");
+        EXPECT_EQ(Text(info.shortTitle), u"Tn");
+        EXPECT_EQ(Text(info.units), u"st");
+        EXPECT_EQ(info.defaultNormalizedValue, 0.1);
+
+        VstParam copy(*param);
+        EXPECT_EQ(Text(copy.GetInfo().shortTitle), u"Tn");
+        EXPECT_EQ(copy.GetInfo().defaultNormalizedValue, 0.1);
+        copy.SetShortTitle("C");
+        copy.SetHostDefault(0.3);
+        param->ReferTo(own);
+        EXPECT_EQ(param->GetName(), "Osc Fine Tune");
+        EXPECT_EQ(param->GetUnit(), "ct");
+        EXPECT_DOUBLE_EQ(param->toPlain(0.75), 75.0);
+        info = param->GetInfo();
+        EXPECT_EQ(Text(info.shortTitle), u"Tn");
+        EXPECT_EQ(info.defaultNormalizedValue, 0.1);
+        EXPECT_EQ(Text(info.units), u"ct");
+        // The copy kept the descriptor it was copied with and its own host texts.
+        param->SetShortTitle("After");
+        param = nullptr;
+        const ParameterInfo copied = copy.GetInfo();
+        EXPECT_EQ(Text(copied.title), u"Osc Tune");
+        EXPECT_EQ(Text(copied.shortTitle), u"C");
+        EXPECT_EQ(copied.defaultNormalizedValue, 0.3);
+        EXPECT_EQ(Text(copied.units), u"st");
+        EXPECT_DOUBLE_EQ(copy.toPlain(0.75), 12.0);
+    }
+
+    // An internal parameter renamed keeps reading the rest from its descriptor, and from the
+    // one it is referred to next; its copy's name is its own.
+    InternalParam internal(9, table, 0.5f, mNotifier);
+    internal.SetName("Tune");
+    InternalParam internalCopy(internal);
+    internal.ReferTo(own);
+    internal.SetName("Tune 2");
+    EXPECT_EQ(internal.GetName(), "Tune 2");
+    EXPECT_EQ(internal.GetUnit(), "ct");
+    EXPECT_EQ(internalCopy.GetName(), "Tune");
+    EXPECT_EQ(internalCopy.GetUnit(), "st");
+}
+
 // An instance's own copy of a descriptor brings its unit and mapping; a name the parameter was
 // given or renamed to, and item names it was given, stay its own (and the new descriptor's short
 // name is not shown under a given name).
