@@ -4,7 +4,7 @@
 // its listeners forget it.
 #include <algorithm>
 #include <cstdint>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -39,6 +39,7 @@ public:
         ids.reserve(mRegistrations.size());
         for (const auto& entry : mRegistrations)
             ids.push_back(entry.first);
+        std::sort(ids.begin(), ids.end());
         return ids;
     }
 
@@ -47,16 +48,8 @@ private:
 
     // Drops the registration of one identifier when inNotifier holds it.
     void ForgetRegistration(uint32_t inParamId, const ParameterNotifier& inNotifier);
-    // False, and nothing changed, when inParamId has a registration already.
-    bool AddRegistration(uint32_t inParamId, ParameterNotifier* inNotifier);
-    void EraseRegistration(uint32_t inParamId);
-    // Room for inMore registrations beyond those held, growing as a vector does.
-    void ReserveRegistrations(size_t inMore);
 
-    using Registration = std::pair<uint32_t, ParameterNotifier*>;
-    // Sorted by identifier: a listener of a whole slot holds hundreds, registered in ascending
-    // runs, and a hash node each cost several times the room.
-    std::vector<Registration> mRegistrations;
+    std::unordered_map<uint32_t, ParameterNotifier*> mRegistrations;
     bool mDead = false;
 };
 } // namespace Talvesk::WrapperLib

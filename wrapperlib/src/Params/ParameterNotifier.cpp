@@ -1,7 +1,5 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
-#include <algorithm>
-#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -11,58 +9,10 @@
 
 namespace Talvesk::WrapperLib
 {
-namespace
-{
-// By identifier, then by listener (the order a pass calls them in).
-struct RegistrationLess
-{
-    template <class Entry> bool operator()(const Entry& inLeft, const Entry& inRight) const
-    {
-        if (inLeft.first != inRight.first)
-            return inLeft.first < inRight.first;
-        return std::less<const IParamListener*>{}(inLeft.second, inRight.second);
-    }
-};
-// By identifier alone, for an identifier's run.
-struct IdLess
-{
-    template <class Entry> bool operator()(const Entry& inLeft, uint32_t inId) const
-    {
-        return inLeft.first < inId;
-    }
-    template <class Entry> bool operator()(uint32_t inId, const Entry& inRight) const
-    {
-        return inId < inRight.first;
-    }
-};
-} // namespace
-
 bool ParameterNotifier::SlotOf(uint32_t inParamId, uint32_t& outSlot)
 {
     outSlot = SlotOfParamId(inParamId);
     return outSlot < kSlotCount;
-}
-
-bool ParameterNotifier::Insert(ListenerMap& ioMap, const Registration& inRegistration)
-{
-    // Ascending runs append.
-    if (ioMap.empty() || RegistrationLess{}(ioMap.back(), inRegistration))
-    {
-        ioMap.push_back(inRegistration);
-        return true;
-    }
-    const auto at = std::lower_bound(ioMap.begin(), ioMap.end(), inRegistration, RegistrationLess{});
-    if (at != ioMap.end() && *at == inRegistration)
-        return false;
-    ioMap.insert(at, inRegistration);
-    return true;
-}
-
-ParameterNotifier::ListenerMap::const_iterator
-ParameterNotifier::Find(const ListenerMap& inMap, const Registration& inRegistration)
-{
-    const auto at = std::lower_bound(inMap.begin(), inMap.end(), inRegistration, RegistrationLess{});
-    return at != inMap.end() && *at == inRegistration ? at : inMap.end();
 }
 
 void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListener, bool inPending)
@@ -76,9 +26,9 @@ void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListen
              "Param " << inParamId << ": listener not added, the notifier is shut down");
         return;
     }
-    if (!inListener->AddRegistration(inParamId, this))
+    if (!inListener->mRegistrations.emplace(inParamId, this).second)
         return;
-    Insert((inPending ? mPendingListeners : mListeners)[slot], {inParamId, inListener});
+    (inPending ? mPendingListeners : mListeners)[slot][inParamId].insert(inListener);
 }
 
 void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
@@ -92,14 +42,21 @@ void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
             AddListener(id, inListener, inPending); // each logged as on its own
         return;
     }
-    inListener->ReserveRegistrations(inParamIds.size());
+    inListener->mRegistrations.reserve(inListener->mRegistrations.size() + inParamIds.size());
     std::array<ListenerMap, kSlotCount>& maps = inPending ? mPendingListeners : mListeners;
+    // Each slot's last entry: the next identifier of a run goes right after it.
+    std::array<ListenerMap::iterator, kSlotCount> after;
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        after[slot] = maps[slot].end();
     for (uint32_t id : inParamIds)
     {
         uint32_t slot = 0;
-        if (!SlotOf(id, slot) || !inListener->AddRegistration(id, this))
+        if (!SlotOf(id, slot) || !inListener->mRegistrations.emplace(id, this).second)
             continue;
-        Insert(maps[slot], {id, inListener});
+        ListenerMap& map = maps[slot];
+        const auto hint = after[slot] == map.end() ? map.end() : std::next(after[slot]);
+        after[slot] = map.try_emplace(hint, id);
+        after[slot]->second.insert(inListener);
     }
 }
 
@@ -111,12 +68,13 @@ void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inLis
         return;
     for (ListenerMap* map : {&mListeners[slot], &mPendingListeners[slot]})
     {
-        const auto it = Find(*map, {inParamId, inListener});
-        if (it == map->end())
+        const auto it = map->find(inParamId);
+        if (it == map->end() || it->second.erase(inListener) == 0)
             continue;
-        map->erase(it);
+        if (it->second.empty())
+            map->erase(it);
         if (!inListener->IsDead())
-            inListener->EraseRegistration(inParamId);
+            inListener->mRegistrations.erase(inParamId);
         return;
     }
     TLOG("internal", eLogWarning,
@@ -132,18 +90,16 @@ void ParameterNotifier::Notify(uint32_t inParamId, const ParamValue& inValue,
     if (!SlotOf(inParamId, slot))
         return;
     const ListenerMap& map = mListeners[slot];
-    const auto [first, last] = std::equal_range(map.begin(), map.end(), inParamId, IdLess{});
-    if (first == last)
+    const auto it = map.find(inParamId);
+    if (it == map.end())
         return;
     // The copy keeps the pass stable while listeners register or unregister; one that was
     // removed meanwhile (or destroyed, which removes it) is skipped.
-    std::vector<IParamListener*> pass;
-    pass.reserve(static_cast<size_t>(last - first));
-    for (auto it = first; it != last; ++it)
-        pass.push_back(it->second);
+    const std::vector<IParamListener*> pass(it->second.begin(), it->second.end());
     for (IParamListener* listener : pass)
     {
-        if (Find(map, {inParamId, listener}) == map.end())
+        const auto live = map.find(inParamId);
+        if (live == map.end() || live->second.count(listener) == 0)
             continue;
         listener->ParamChangedNotification(inParamId, inValue, inChangeSource);
     }
@@ -153,19 +109,9 @@ void ParameterNotifier::MergePendingListeners(uint32_t inSlot)
 {
     if (inSlot >= kSlotCount)
         return;
-    ListenerMap& active = mListeners[inSlot];
-    ListenerMap& pending = mPendingListeners[inSlot];
-    if (active.empty())
-        active.swap(pending);
-    else
-    {
-        const auto middle = static_cast<std::ptrdiff_t>(active.size());
-        active.insert(active.end(), pending.begin(), pending.end());
-        std::inplace_merge(active.begin(), active.begin() + middle, active.end(),
-                           RegistrationLess{});
-        active.erase(std::unique(active.begin(), active.end()), active.end());
-    }
-    pending.clear();
+    for (auto& [paramId, listeners] : mPendingListeners[inSlot])
+        mListeners[inSlot][paramId].merge(listeners);
+    mPendingListeners[inSlot].clear();
 }
 
 void ParameterNotifier::ClearSlot(uint32_t inSlot, bool inPending)
@@ -173,8 +119,9 @@ void ParameterNotifier::ClearSlot(uint32_t inSlot, bool inPending)
     if (inSlot >= kSlotCount)
         return;
     ListenerMap& map = (inPending ? mPendingListeners : mListeners)[inSlot];
-    for (const auto& [paramId, listener] : map)
-        listener->ForgetRegistration(paramId, *this);
+    for (const auto& [paramId, listeners] : map)
+        for (IParamListener* listener : listeners)
+            listener->ForgetRegistration(paramId, *this);
     map.clear();
 }
 
@@ -195,6 +142,7 @@ bool ParameterNotifier::HasListener(uint32_t inParamId, const IParamListener* in
     if (!SlotOf(inParamId, slot))
         return false;
     const ListenerMap& map = (inPending ? mPendingListeners : mListeners)[slot];
-    return Find(map, {inParamId, const_cast<IParamListener*>(inListener)}) != map.end();
+    const auto it = map.find(inParamId);
+    return it != map.end() && it->second.count(const_cast<IParamListener*>(inListener)) != 0;
 }
 } // namespace Talvesk::WrapperLib

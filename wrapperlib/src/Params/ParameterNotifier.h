@@ -8,9 +8,9 @@
 // rest of it.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <span>
-#include <utility>
-#include <vector>
 
 #include "basictools/log/CallSite.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -58,17 +58,9 @@ public:
     bool HasListener(uint32_t inParamId, const IParamListener* inListener, bool inPending) const;
 
 private:
-    // Registrations sorted by identifier, then listener: an instance makes hundreds at start-up,
-    // nearly all in ascending runs, and a node-based map of sets cost about ten times the room
-    // and two allocations each.
-    using Registration = std::pair<uint32_t, IParamListener*>;
-    using ListenerMap = std::vector<Registration>;
+    using ListenerMap = std::map<uint32_t, std::set<IParamListener*>>;
 
     static bool SlotOf(uint32_t inParamId, uint32_t& outSlot);
-    // False when the registration was there already.
-    static bool Insert(ListenerMap& ioMap, const Registration& inRegistration);
-    static ListenerMap::const_iterator Find(const ListenerMap& inMap,
-                                            const Registration& inRegistration);
 
     std::array<ListenerMap, kSlotCount> mListeners;
     std::array<ListenerMap, kSlotCount> mPendingListeners;
