@@ -30,7 +30,6 @@
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XMLReader.h"
-#include "jucetalvesklib/src/graphics/GL/DriverWarmUp.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -189,9 +188,7 @@ BaseController::~BaseController()
         OnInstanceDestroyed();
     }
     gObjectCount.fetch_sub(1);
-    // The last reference of the process shuts the toolkit down, closing the display a GL driver
-    // warm-up may still be using.
-    JuceTalveskLib::GL::WaitForDriverWarmUp();
+    // The last reference of the process shuts the toolkit down.
     mJuceInitialiser.reset();
 }
 
