@@ -14,12 +14,16 @@ namespace
 // The smoothers' calls where they would change nothing, answered without the call: a held
 // value (settled on a non-zero target, which NextValue would leave bit for bit) and a target
 // already set.
+bool IsHeld(const dsp::SmootherLPF& inSmoother)
+{
+    const double current = inSmoother.current;
+    return current == inSmoother.target && current != 0.0 &&
+           std::bit_cast<uint64_t>(current) == std::bit_cast<uint64_t>(inSmoother.target);
+}
 float NextHeldValue(dsp::SmootherLPF& ioSmoother)
 {
-    const double current = ioSmoother.current;
-    if (current == ioSmoother.target && current != 0.0 &&
-        std::bit_cast<uint64_t>(current) == std::bit_cast<uint64_t>(ioSmoother.target))
-        return static_cast<float>(current);
+    if (IsHeld(ioSmoother))
+        return static_cast<float>(ioSmoother.current);
     return ioSmoother.NextValue();
 }
 void SetNewTarget(dsp::SmootherLPF& ioSmoother, float inTarget)
@@ -45,6 +49,11 @@ inline float FirstSample(const dsp::ModuleProcessContext& inContext, uint32_t in
 {
     const float* channel = inContext.Input(inChannel);
     return channel != nullptr ? channel[0] : 0.0f;
+}
+
+inline uint32_t FirstSampleBits(const dsp::ModuleProcessContext& inContext, uint32_t inChannel)
+{
+    return std::bit_cast<uint32_t>(FirstSample(inContext, inChannel));
 }
 
 inline bool SwitchOn(dsp::ModuleParam& ioParam)
@@ -139,8 +148,36 @@ float KelvaneVCF::EnvelopeAmountTarget(const dsp::ModuleProcessContext& inContex
     return amount * kEnvAmountScale;
 }
 
+KelvaneVCF::PrepareKey KelvaneVCF::PrepareKeyOf(const dsp::ModuleProcessContext& inContext)
+{
+    using namespace KelvaneVCFInput;
+    PrepareKey key;
+    key.frames = inContext.numFrames;
+    key.bits[0] = FirstSampleBits(inContext, kLfo);
+    key.bits[1] = FirstSampleBits(inContext, kKeyboard);
+    const uint32_t modInputs[3] = {kCutoffMod, kResMod, kEnvAmtMod};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        if (dsp::IsModulationConnected(inContext, modInputs[i]))
+        {
+            key.connected |= 1u << i;
+            key.bits[2 + i] = FirstSampleBits(inContext, modInputs[i]);
+        }
+    }
+    return key;
+}
+
 bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 {
+    // A block that changed nothing, followed by one with the same inputs and no record or set-up
+    // change, would change nothing either: it is skipped.
+    const PrepareKey inputs = PrepareKeyOf(ioContext);
+    const bool quiet = !IsAnyParamChanged() && !mSetupChanged && mVoiceStartSnap == 0;
+    if (mPreparedStill != 0 && quiet && inputs == mPreparedKey)
+        return true;
+    mPreparedKey = inputs;
+    bool still = quiet;
+
     // The records' derived values, only when a record changed (most blocks none).
     if (IsAnyParamChanged())
     {
@@ -174,6 +211,7 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
             SetNewTarget(mCutoffSmoother, mParams[kFreq].GetPlainValue());
     }
 
+    still = still && IsHeld(mCutoffSmoother);
     float position = NextHeldValue(mCutoffSmoother);
     if (dsp::IsModulationConnected(ioContext, KelvaneVCFInput::kCutoffMod))
     {
@@ -218,16 +256,19 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 
     const uint32_t capacity = mWorkStorage.empty() ? 0 : mWorkStride;
     const uint32_t frames = std::min(ioContext.numFrames, capacity);
+    still = still && static_cast<double>(envAmount) == mEnvAmountSmoother.interpTarget &&
+            static_cast<double>(path) == mCutoffPathSmoother.interpTarget;
     SetNewTarget(mEnvAmountSmoother, envAmount);
     SetNewTarget(mCutoffPathSmoother, path);
     // Settled on what its buffer holds, a smoother's round would only check that.
-    const auto fill =
-        [frames](dsp::SmootherInterpLPF& ioSmoother, float* outValues, dsp::SettledFill& ioFill)
+    const auto fill = [frames, &still](dsp::SmootherInterpLPF& ioSmoother, float* outValues,
+                                       dsp::SettledFill& ioFill)
     {
         if (ioSmoother.current == ioSmoother.target &&
             ioSmoother.interpTarget == ioSmoother.target &&
             ioFill.Holds(static_cast<float>(ioSmoother.target), frames))
             return;
+        still = false;
         dsp::ProcessBlockOnce(ioSmoother, outValues, frames, ioFill);
     };
     if (frames > 0)
@@ -235,8 +276,11 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
         fill(mEnvAmountSmoother, Work(eWorkEnvAmount), mEnvAmountFill);
         fill(mCutoffPathSmoother, Work(eWorkCutoffPath), mCutoffPathFill);
     }
+    still = still && static_cast<double>(resonance) == mResSmoother.target;
     SetNewTarget(mResSmoother, resonance);
+    still = still && IsHeld(mResSmoother);
     mBlockResonance = NextHeldValue(mResSmoother);
+    mPreparedStill = still ? 1 : 0;
     return true;
 }
 

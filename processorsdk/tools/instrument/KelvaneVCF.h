@@ -142,6 +142,17 @@ private:
     }
     float EnvelopeAmountTarget(const dsp::ModuleProcessContext& inContext);
 
+    // The inputs PrepareBlock reads: frame count, the first samples of the LFO and keyboard
+    // inputs and of the connected modulation inputs.
+    struct PrepareKey
+    {
+        uint32_t frames = 0;
+        uint32_t connected = 0;
+        std::array<uint32_t, 5> bits{};
+        bool operator==(const PrepareKey&) const = default;
+    };
+    static PrepareKey PrepareKeyOf(const dsp::ModuleProcessContext& inContext);
+
     float mSampleRate = 0.0f;
     float mInvSampleRate = 0.0f;
     uint32_t mBlockSize = 0;
@@ -168,6 +179,9 @@ private:
     float mMinCutoff = 0.0f;
     float mMaxCutoff = 0.0f;
     uint8_t mVoiceStartSnap = 0;
+    // The last PrepareBlock changed nothing; its inputs were mPreparedKey.
+    uint8_t mPreparedStill = 0;
+    PrepareKey mPreparedKey;
 
     dsp::SmootherLPF mCutoffSmoother{0.01};
     dsp::SmootherLPF mResSmoother{0.03};

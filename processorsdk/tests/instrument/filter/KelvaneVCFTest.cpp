@@ -434,6 +434,71 @@ TEST(KelvaneFilterTest, InertInputsAndParametersChangeNothing)
     EXPECT_NE(render([](FilterUnderTest& f) { f.Set(kPolyModOn, 1.0f); }, true), reference);
 }
 
+// A block whose controls are as the last left them skips its preparation; each control moved
+// after a settled stretch must still reach the sound. The reference flips an inert record and
+// the sign of the LFO's zero every block, so every block there is prepared in full.
+TEST(KelvaneFilterTest, SkippedPreparationMatchesTheFullOne)
+{
+    using In = uint32_t;
+    const float fs = 88200.0f;
+    constexpr size_t kStretch = 300; // blocks: long enough for every smoother to settle
+    const std::function<void(FilterUnderTest&)> steps[] = {
+        [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kKeyboard}, -0.4f); },
+        [](FilterUnderTest& f) { f.rig.Modulate(KelvaneVCFInput::kCutoffMod, 0.15f); },
+        [](FilterUnderTest& f) { f.rig.Mark(KelvaneVCFInput::kCutoffMod, false); },
+        [](FilterUnderTest& f) { f.rig.Modulate(KelvaneVCFInput::kResMod, 0.3f); },
+        [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kResMod}, -0.2f); },
+        [](FilterUnderTest& f) { f.rig.Modulate(KelvaneVCFInput::kEnvAmtMod, 0.25f); },
+        [](FilterUnderTest& f) { f.Set(kFreq, 0.45f); },
+        [](FilterUnderTest& f) { f.Set(kRes, 3.5f); },
+        [](FilterUnderTest& f) { f.Set(kEnvAmt, 0.1f); },
+        [](FilterUnderTest& f) { f.filter.SetVoiceStartSnap(); },
+    };
+    const size_t blocks = kStretch * (std::size(steps) + 1);
+    const std::vector<float> noise = kt::WhiteNoise(blocks * kKelvaneVCFBlock, 6, 0.5);
+    const auto render = [&](bool inFlipInert)
+    {
+        FilterUnderTest f(fs);
+        f.Set(kFreq, 0.6f);
+        f.Set(kRes, 2.0f);
+        f.Set(kEnvAmt, 0.5f);
+        f.Set(kKeyFolOn, 1.0f);
+        f.Set(kLFOModOn, 1.0f);
+        f.rig.Fill(KelvaneVCFInput::kEnvelope, 0.3f);
+        return f.rig.Render(f.filter, noise.size(), 0,
+                            [&](size_t inOffset)
+                            {
+                                const size_t block = inOffset / kKelvaneVCFBlock;
+                                if (block % kStretch == 0 && block > 0)
+                                    steps[block / kStretch - 1](f);
+                                // A glide may end a hair off its target and never hold; a snap
+                                // mid stretch holds the smoothers again before the next step.
+                                if (block % kStretch == kStretch / 2)
+                                    f.filter.SetVoiceStartSnap();
+                                if (inFlipInert)
+                                {
+                                    f.Set(kEnvAmtModDisp, (block & 1) != 0 ? 1.0f : 0.0f);
+                                    f.rig.Fill(In{KelvaneVCFInput::kLfo},
+                                               (block & 1) != 0 ? -0.0f : 0.0f);
+                                }
+                                std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(inOffset),
+                                            kKelvaneVCFBlock, f.rig.In(KelvaneVCFInput::kAudio));
+                            });
+    };
+    const std::vector<float> skipping = render(false);
+    const std::vector<float> full = render(true);
+    ASSERT_EQ(skipping.size(), full.size());
+    for (size_t step = 0; step <= std::size(steps); ++step)
+    {
+        const auto part = [&](const std::vector<float>& inOut)
+        {
+            const auto begin = inOut.begin() + static_cast<std::ptrdiff_t>(step * kStretch * kKelvaneVCFBlock);
+            return std::vector<float>(begin, begin + static_cast<std::ptrdiff_t>(kStretch * kKelvaneVCFBlock));
+        };
+        EXPECT_EQ(part(skipping), part(full)) << "stretch " << step;
+    }
+}
+
 TEST(KelvaneFilterTest, MissingControlInputsReadAsSilence)
 {
     const float fs = 88200.0f;
