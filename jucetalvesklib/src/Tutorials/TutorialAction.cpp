@@ -158,9 +158,16 @@ void TutorialAction::onAllGUILoaded()
     FindViews();
     CollectAnimators();
     ReloadTutos();
-    if (mFocus != nullptr)
-        mFocus->CollectPopups();
+    mPopupsCollected = false;
     ShowFirstStartPrompt();
+}
+
+void TutorialAction::CollectPopupsOnce()
+{
+    if (mFocus == nullptr || mPopupsCollected)
+        return;
+    mFocus->CollectPopups();
+    mPopupsCollected = true;
 }
 
 void TutorialAction::CollectAnimators()
@@ -304,6 +311,7 @@ bool TutorialAction::LoadTuto(int32_t inIndex)
         mHelpLaunched();
     if (!mCurrentTutorial->mPreset.empty() && !LoadPreset(mCurrentTutorial->mPreset, "[LoadTuto]"))
         return false;
+    CollectPopupsOnce();
     if (mMain != nullptr && mFocus != nullptr && mList != nullptr && mTitle != nullptr)
     {
         mFocus->Show();
@@ -320,6 +328,7 @@ bool TutorialAction::GoToStep(bool inForward)
     if (mFocus == nullptr || mMain == nullptr || mList == nullptr || mTextDisplay == nullptr ||
         mTextViewport == nullptr)
         return false;
+    CollectPopupsOnce();
     mTextViewport->GetViewport().setViewPosition(0, 0);
     for (SmartComponent* popup : mFocus->GetPopups())
         if (popup->isVisible())

@@ -126,6 +126,7 @@ public:
 private:
     void FindViews();
     void CollectAnimators();
+    void CollectPopupsOnce();
     void SetAnimatorsTutorialFlag(bool inRunning);
     // Runs inWork; an exception is logged with inWhat and gives false.
     bool Guarded(const char* inWhat, const std::function<bool()>& inWork);
@@ -160,6 +161,8 @@ private:
     std::string mRoutingHelpName;
 
     TutoFocusComponent* mFocus = nullptr;
+    // The overlay learns the tree's popups when a tutorial first runs, not while the tree is built.
+    bool mPopupsCollected = false;
     SmartComponent* mMain = nullptr;
     TutoListComponent* mList = nullptr;
     TutoTextDisplay* mTextDisplay = nullptr;

@@ -3,6 +3,7 @@
 // on an entry running the tutorial over the views, and a broken file costing only itself.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "jucetalvesklib/src/Tutorials/RegisterTutorials.h"
@@ -26,7 +27,8 @@ using DeclarativeUI::UIBuilderRig;
 
 const char* const kStyle = "font=\"DejaVu Sans\" fontsize=\"16\" text-color=\"FFFFFFFF\" text-y=\"4\"";
 
-std::string TutorialGui(const std::string& inStyle = kStyle, const std::string& inConstants = {})
+std::string TutorialGui(const std::string& inStyle = kStyle, const std::string& inConstants = {},
+                        const std::string& inMoreComponents = {})
 {
     const std::string box = "<smartcomponent title=\"tuto_TextBox\" x=\"0\" y=\"200\" w=\"150\" h=\"100\">"
                             "<smartcomponent title=\"tuto_TextBox_Steps\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>"
@@ -46,7 +48,7 @@ std::string TutorialGui(const std::string& inStyle = kStyle, const std::string& 
                    "<smartcomponent title=\"Tutorial_Title\" x=\"0\" y=\"0\" w=\"150\" h=\"20\"/></smartcomponent>"
                    "<smartcomponent title=\"Knob\" x=\"10\" y=\"10\" w=\"40\" h=\"40\"/>"
                    "<tuto_focus_component title=\"Tutorial_Focus\" x=\"0\" y=\"0\" w=\"400\" h=\"300\" "
-                   "viewport=\"Tuto Text Viewport\"/>") +
+                   "viewport=\"Tuto Text Viewport\"/>" + inMoreComponents) +
         "<actions><tuto_action title=\"Tutorial\"/></actions>");
 }
 
@@ -115,6 +117,33 @@ TEST_F(TutorialGuiBuildTest, TheDescribedTutorialGuiPlaysAFile)
     list->onSmartComponentClicked(*mRig.Find("tuto_TextBox_Next"), mouse.Make({1.0f, 1.0f}, 0));
     EXPECT_EQ(runner->GetCurrentIndex(), -1);
     EXPECT_FALSE(focus->isVisible());
+}
+
+TEST_F(TutorialGuiBuildTest, TheOverlayLearnsThePopupsWhenATutorialFirstRuns)
+{
+    WriteTutorial("01_Knobs.xml", "<screen cond=\"next\" title=\"Turn it\" components=\"Knob\"/>");
+    ASSERT_TRUE(mRig.BuildText(TutorialGui(
+        kStyle, {}, "<toplevel title=\"Popup\" x=\"100\" y=\"100\" w=\"100\" h=\"50\"/>")))
+        << mRig.mBuilder->GetLastError();
+    auto* runner = dynamic_cast<TutorialAction*>(mRig.mBuilder->FindActionByName("Tutorial"));
+    auto* focus = dynamic_cast<TutoFocusComponent*>(mRig.Find("Tutorial_Focus"));
+    SmartComponent* popup = mRig.Find("Popup");
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(popup, nullptr);
+    // The end of the build leaves them alone: walking the whole tree there is too dear.
+    EXPECT_TRUE(focus->GetPopups().empty());
+
+    popup->setVisible(true);
+    ASSERT_TRUE(runner->LoadTuto(0));
+    EXPECT_EQ(focus->GetPopups(), (std::set<SmartComponent*>{popup}));
+    // A popup open when the tutorial starts is closed by its first step, the second time too.
+    EXPECT_FALSE(popup->isVisible());
+    runner->CloseTuto();
+    popup->setVisible(true);
+    ASSERT_TRUE(runner->LoadTuto(0));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(focus->GetPopups().size(), 1u);
 }
 
 TEST_F(TutorialGuiBuildTest, TextStylesTakeNamedColourConstants)

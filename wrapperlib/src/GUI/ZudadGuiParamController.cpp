@@ -114,7 +114,10 @@ ZudadGuiParamController::ZudadGuiParamController(IParamManager& inManager, int32
                                                  const ParameterDescriptor& inDescriptor,
                                                  IGuiParamContext* inContext)
     : GuiParamController(inManager, inParamId), mOwnerData(inOwnerData), mView(inView),
-      mDescriptor(inDescriptor), mContext(inContext)
+      mOwnDescriptor(&inDescriptor == &inManager.GetDescriptor(static_cast<uint32_t>(inParamId))
+                         ? std::nullopt
+                         : std::optional<ParameterDescriptor>(inDescriptor)),
+      mDescriptor(mOwnDescriptor ? *mOwnDescriptor : inDescriptor), mContext(inContext)
 {
     RegisterReserved(true);
 }

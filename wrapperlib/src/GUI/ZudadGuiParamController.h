@@ -6,6 +6,7 @@
 // Message thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ public:
     static constexpr uint32_t kForcedDefaultSource = 5;
     static constexpr uint32_t kOnBehalfSource = 2;
 
-    // inView and inContext may be null.
+    // inView and inContext may be null. The manager's own descriptor of inParamId is shared, not
+    // copied (its tables and an instance's copies outlive the controllers); any other is copied.
     ZudadGuiParamController(IParamManager& inManager, int32_t inParamId, void* inOwnerData,
                             IGuiParamView* inView, const ParameterDescriptor& inDescriptor,
                             IGuiParamContext* inContext);
@@ -69,6 +71,8 @@ public:
         mObserver = inObserver;
     }
     const ParameterDescriptor& GetDescriptor() const { return mDescriptor; }
+    // True when the descriptor is the manager's, not a copy.
+    bool SharesDescriptor() const { return !mOwnDescriptor.has_value(); }
     // The descriptor as the instance presents it now, for the unit and mapping: the one built
     // from, unless an action has given the instance its own copy since.
     const ParameterDescriptor& Presented() const;
@@ -144,7 +148,9 @@ private:
 
     void* mOwnerData;
     IGuiParamView* mView;
-    ParameterDescriptor mDescriptor;
+    // A descriptor that is not the manager's, held here; declared before the reference to it.
+    std::optional<ParameterDescriptor> mOwnDescriptor;
+    const ParameterDescriptor& mDescriptor;
     IGuiParamContext* mContext;
     JuceTalveskLib::DeclarativeUI::MidiAssignable* mMidiAssignable = nullptr;
     JuceTalveskLib::DeclarativeUI::IParameterObserver* mObserver = nullptr;

@@ -143,6 +143,31 @@ TEST_F(ZudadGuiParamControllerTest, ListensToTheReservedParametersItsFlagsAskFor
     }
 }
 
+TEST_F(ZudadGuiParamControllerTest, TheManagersDescriptorIsSharedAndAnyOtherCopied)
+{
+    ParameterDescriptor named;
+    named.mName = "Cutoff";
+    named.mUnit = "Hz";
+    mManager.AddParam(7, named);
+    const ParameterDescriptor& managers = mManager.GetDescriptor(7);
+    const ZudadGuiParamController shared(mManager, 7, nullptr, nullptr, managers, nullptr);
+    EXPECT_TRUE(shared.SharesDescriptor());
+    EXPECT_EQ(&shared.GetDescriptor(), &managers);
+    EXPECT_EQ(shared.GetName(), "Cutoff");
+
+    // A descriptor of the caller's (here a temporary gone after the statement) is the
+    // controller's own copy, even with the same contents as the manager's.
+    const ZudadGuiParamController copied(mManager, 7, nullptr, nullptr, ParameterDescriptor(named),
+                                         nullptr);
+    EXPECT_FALSE(copied.SharesDescriptor());
+    EXPECT_EQ(copied.GetName(), "Cutoff");
+    EXPECT_EQ(copied.GetUnit(), "Hz");
+    // Another parameter's descriptor is no descriptor of this one: copied.
+    const ZudadGuiParamController other(mManager, 7, nullptr, nullptr,
+                                        mManager.GetDescriptor(kOwnId), nullptr);
+    EXPECT_FALSE(other.SharesDescriptor());
+}
+
 TEST_F(ZudadGuiParamControllerTest, OwnEditsAreNotEchoedAndSilentUpdatesCarryTheValue)
 {
     auto controller = Make(ParameterDescriptor());

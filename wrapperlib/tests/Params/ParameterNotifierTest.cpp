@@ -352,4 +352,70 @@ TEST_F(ParameterNotifierTest, AListRegisteredWhileClosedWarnsForEachIdAndRegiste
     EXPECT_EQ(Messages().size(), 2u);
 }
 
+// Thousands of controllers watch one reserved identifier: registrations come and go in any
+// order, interleaved with pending ones merged later, and each pass still calls every live
+// listener once, in the same order as before.
+TEST_F(ParameterNotifierTest, ManyListenersOfOneIdentifierStayCalledOnceInAStableOrder)
+{
+    constexpr uint32_t kId = 1000042;
+    constexpr int kCount = 64;
+    std::vector<std::unique_ptr<JournalListener>> owners;
+    for (int i = 0; i < kCount; ++i)
+        owners.push_back(std::make_unique<JournalListener>(std::to_string(i), mJournal));
+    // A scrambled order (17 is prime to 64): reaches every listener once.
+    for (int k = 0; k < kCount; ++k)
+    {
+        const int i = (k * 17) % kCount;
+        mNotifier.AddListener(kId, owners[i].get(), i % 4 == 3);
+        mNotifier.AddListener(kId, owners[i].get(), false); // ignored: registered already
+    }
+    mNotifier.Notify(kId, ParamValue(0.2f), 2);
+    EXPECT_EQ(mJournal.size(), static_cast<size_t>(kCount - kCount / 4)); // pending wait
+    mNotifier.MergePendingListeners(1);
+    mJournal.clear();
+    mNotifier.Notify(kId, ParamValue(0.2f), 2);
+    const std::vector<std::string> order = Names();
+    std::vector<std::string> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; ++i)
+        expected.push_back(std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(sorted, expected);
+
+    // Removed: the first and last called, some in between, one destroyed while registered.
+    std::vector<std::string> gone{order.front(), order.back(), order[10], order[11], order[40]};
+    for (const std::string& name : gone)
+        mNotifier.RemoveListener(kId, owners[std::stoi(name)].get());
+    owners[std::stoi(order[20])].reset();
+    gone.push_back(order[20]);
+    // Re-registered after removal: back in its place.
+    mNotifier.AddListener(kId, owners[std::stoi(order[11])].get(), false);
+    gone.erase(std::find(gone.begin(), gone.end(), order[11]));
+    for (const std::string& name : gone)
+    {
+        if (owners[std::stoi(name)] != nullptr)
+        {
+            EXPECT_FALSE(mNotifier.HasListener(kId, owners[std::stoi(name)].get(), false));
+        }
+    }
+
+    std::vector<std::string> remaining;
+    for (const std::string& name : order)
+        if (std::find(gone.begin(), gone.end(), name) == gone.end())
+            remaining.push_back(name);
+    mJournal.clear();
+    mNotifier.Notify(kId, ParamValue(0.2f), 2);
+    EXPECT_EQ(Names(), remaining);
+    EXPECT_TRUE(Messages().empty());
+
+    // Everyone gone, in any order: nothing is called and nothing is left to remove.
+    for (int k = 0; k < kCount; ++k)
+        owners[(k * 29) % kCount].reset();
+    mJournal.clear();
+    mNotifier.Notify(kId, ParamValue(0.2f), 2);
+    EXPECT_TRUE(mJournal.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
 } // namespace Talvesk::WrapperLib
