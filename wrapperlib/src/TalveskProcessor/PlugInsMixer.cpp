@@ -949,6 +949,23 @@ inline bool PlugInsMixer::KeepsQuietRecord(const ProcessData& inData) const
            (inData.numInputs <= 0 || inData.inputs == nullptr);
 }
 
+namespace
+{
+// What the engine hands out in the record (MIDI out, output parameters, messages, slot MIDI) is
+// empty, and the handler's info is what the record was written for.
+[[gnu::always_inline]] inline bool HandsOutNothing(const ProcessDataWithBuffers& inData, const Info_V6& inInfo)
+{
+    bool nothing = inInfo.mInterfaceVersion >= 5 && inInfo.mNumFeedbackChannels == 0 &&
+                   inData.numMidiOutputSlots == inInfo.mNumMidiOutputSlots &&
+                   inData.numMidiPackets == 0 && inData.numMidiOutputPackets == 0 &&
+                   inData.numParamPackets == 0 && inData.numOutputParamPackets == 0 &&
+                   inData.numOutputMessages == 0 && inData.numInputMessages == 0;
+    for (uint32_t i = 0; nothing && i < inData.numMidiOutputSlots; ++i)
+        nothing = inData.midiOutputSlots[i].count == 0;
+    return nothing;
+}
+} // namespace
+
 // Whether PrepareRecord would write the record as it stands for a next quiet block on the same
 // host layout: the host's channels bound (not the discard buffers), nothing from the inputs,
 // every list empty, and what it takes from the handler's info the same.
@@ -957,21 +974,15 @@ inline void PlugInsMixer::NoteQuietRecord(const ProcessData& inData)
     const MixRecord& main = mRecords[0];
     const ProcessDataWithBuffers& data = main.mData;
     const Info_V6& info = main.mHandler->GetInfo();
-    bool kept = info.mInterfaceVersion >= 5 && inData.numOutputs > 0 &&
-                inData.outputs != nullptr && data.outputs == inData.outputs[0].channelBuffers32 &&
-                data.outputs != main.mOutputPointers &&
-                (data.numOutputs == 1 || data.numOutputs == 2) &&
-                (inData.numInputs <= 0 || inData.inputs == nullptr) && data.numInputs == 0 &&
-                data.inputs == nullptr && data.numAuxInputs == 0 && data.auxInputs == nullptr &&
-                data.numFeedbackBuffers == 0 && info.mNumFeedbackChannels == 0 &&
-                data.numMidiOutputSlots == info.mNumMidiOutputSlots &&
-                data.numMidiOutputSlots <= ProcessDataWithBuffers::kMaxSlotMidiOutputs &&
-                data.numMidiPackets == 0 && data.numMidiOutputPackets == 0 &&
-                data.numParamPackets == 0 && data.numOutputParamPackets == 0 &&
-                data.numOutputMessages == 0 && data.numInputMessages == 0;
-    for (uint32_t i = 0; kept && i < data.numMidiOutputSlots; ++i)
-        kept = data.midiOutputSlots[i].count == 0;
-    mQuietRecordKept = kept;
+    mQuietRecordKept = inData.numOutputs > 0 && inData.outputs != nullptr &&
+                       data.outputs == inData.outputs[0].channelBuffers32 &&
+                       data.outputs != main.mOutputPointers &&
+                       (data.numOutputs == 1 || data.numOutputs == 2) &&
+                       (inData.numInputs <= 0 || inData.inputs == nullptr) && data.numInputs == 0 &&
+                       data.inputs == nullptr && data.numAuxInputs == 0 && data.auxInputs == nullptr &&
+                       data.numFeedbackBuffers == 0 &&
+                       data.numMidiOutputSlots <= ProcessDataWithBuffers::kMaxSlotMidiOutputs &&
+                       HandsOutNothing(data, info);
     mQuietRecordHandler = main.mHandler;
 }
 
@@ -982,16 +993,7 @@ inline void PlugInsMixer::NoteQuietRecord(const ProcessData& inData)
 inline void PlugInsMixer::NoteKeptQuietRecord()
 {
     const MixRecord& main = mRecords[0];
-    const ProcessDataWithBuffers& data = main.mData;
-    const Info_V6& info = main.mHandler->GetInfo();
-    bool kept = info.mInterfaceVersion >= 5 && info.mNumFeedbackChannels == 0 &&
-                data.numMidiOutputSlots == info.mNumMidiOutputSlots &&
-                data.numMidiPackets == 0 && data.numMidiOutputPackets == 0 &&
-                data.numParamPackets == 0 && data.numOutputParamPackets == 0 &&
-                data.numOutputMessages == 0 && data.numInputMessages == 0;
-    for (uint32_t i = 0; kept && i < data.numMidiOutputSlots; ++i)
-        kept = data.midiOutputSlots[i].count == 0;
-    mQuietRecordKept = kept;
+    mQuietRecordKept = HandsOutNothing(main.mData, main.mHandler->GetInfo());
 }
 
 inline void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
