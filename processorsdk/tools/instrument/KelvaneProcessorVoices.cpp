@@ -659,18 +659,27 @@ void KelvaneProcessor::MixSide(uint32_t inVoiceFrames, uint32_t inHostFrames)
 {
     float* voiceSide = mVoiceBuffers[eBufVoiceSide];
     float* side = mOversampling ? voiceSide : mHostSide;
-    bool first = true;
+    // The panned voices in list order, as the mid mix takes them.
+    std::array<const float*, kVoices> audio;
+    std::array<const float*, kVoices> envelopes;
+    std::array<float, kVoices> gains;
+    uint32_t count = 0;
     for (const uint32_t v : activeVoices)
     {
         if (mVoiceSideGain[v] == 0.0f)
             continue;
-        (first ? voicemix::Start : voicemix::Accumulate)(
-            mMixIsa, side, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
-            kVoiceMixGain * mVoiceSideGain[v], inVoiceFrames);
-        first = false;
+        if (count == kVoices)
+            break;
+        audio[count] = mVoiceBuffers[eBufFilterOut + v];
+        envelopes[count] = mVoiceBuffers[eBufAmpEnv + v];
+        gains[count] = kVoiceMixGain * mVoiceSideGain[v];
+        ++count;
     }
-    if (first)
+    if (count == 0)
         std::memset(side, 0, sizeof(float) * inVoiceFrames);
+    else
+        voicemix::AccumulateVoices(mMixIsa, side, audio.data(), envelopes.data(), gains.data(),
+                                   count, inVoiceFrames, true);
     if (mOversampling)
         mSideDecimator.Process(voiceSide, mHostSide, inHostFrames);
     for (uint32_t i = 0; i < inHostFrames; ++i)

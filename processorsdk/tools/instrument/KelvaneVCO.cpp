@@ -893,8 +893,7 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
     // A saw heard alone (its triangle's leak reads it too) gives the mix itself, in the pass
     // that moves the phase where it can.
     const bool sawAlone2 = mSaw2Active && !mSquare2Active && !mTriangleActive;
-    const bool phaseRead2 = mSquare2.GetParam(kShaperOn).GetPlainValue() >= 0.5f ||
-                            mTriangle.GetParam(kShaperOn).GetPlainValue() >= 0.5f;
+    const bool phaseRead2 = RunsWhenUnread(mSquare2) || RunsWhenUnread(mTriangle);
     const bool fusedSaw2 = sawAlone2 && RunPhaseGenWithSawMix(mPhaseGen2, mSaw2, eBufIncrement2,
                                                              Buffer(eBufSawGain2), mix2,
                                                              phaseRead2, context);
@@ -1007,9 +1006,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
     const bool sawAlone1 = mSaw1Active && !mSquare1Active;
     const bool fusedSaw1 =
         sawAlone1 && RunPhaseGenWithSawMix(mPhaseGen1, mSaw1, eBufIncrement, Buffer(eBufSawGain1),
-                                           mix1,
-                                           mSquare1.GetParam(kShaperOn).GetPlainValue() >= 0.5f,
-                                           context);
+                                           mix1, RunsWhenUnread(mSquare1), context);
     if (!fusedSaw1)
         RunPhaseGen(mPhaseGen1, context);
 

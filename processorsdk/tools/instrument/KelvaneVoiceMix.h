@@ -30,9 +30,4 @@ void AccumulateVoices(dsp::simd::Isa inIsa, float* ioMix, const float* const* in
 void AccumulateVoicesAvx2(float* ioMix, const float* const* inAudio,
                           const float* const* inEnvelope, const float* inGains, uint32_t inCount,
                           uint32_t inFrames, bool inOntoZeros);
-
-// Accumulate (or Start, inOntoZeros) over the first inFrames samples, inFrames a multiple of
-// eight. AVX2 only.
-void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope, float inGain,
-                    uint32_t inFrames, bool inOntoZeros);
 } // namespace Talvesk::Processor::voicemix

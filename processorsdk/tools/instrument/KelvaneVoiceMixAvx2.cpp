@@ -11,15 +11,6 @@ TALVESK_AVX2_BEGIN
 
 namespace Talvesk::Processor::voicemix
 {
-void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope, float inGain,
-                    uint32_t inFrames, bool inOntoZeros)
-{
-    if (inOntoZeros)
-        AccumulateGroups<dsp::simd::F8, true>(ioMix, inAudio, inEnvelope, inGain, 0, inFrames);
-    else
-        AccumulateGroups<dsp::simd::F8, false>(ioMix, inAudio, inEnvelope, inGain, 0, inFrames);
-}
-
 void AccumulateVoicesAvx2(float* ioMix, const float* const* inAudio,
                           const float* const* inEnvelope, const float* inGains, uint32_t inCount,
                           uint32_t inFrames, bool inOntoZeros)

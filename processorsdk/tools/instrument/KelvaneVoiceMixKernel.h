@@ -8,23 +8,9 @@
 
 namespace Talvesk::Processor::voicemix
 {
-// Samples [inBegin, inEnd) in groups of T's width. OntoZeros adds to zeros instead of reading
-// the mix (the same sums, +0 included, without clearing the mix first).
-template <typename T, bool OntoZeros>
-inline void AccumulateGroups(float* ioMix, const float* inAudio, const float* inEnvelope,
-                             float inGain, uint32_t inBegin, uint32_t inEnd)
-{
-    using dsp::simd::Load;
-    for (size_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<T>)
-    {
-        const T voice = Load<T>(inAudio + i) * Load<T>(inEnvelope + i);
-        const T mix = OntoZeros ? T(0.0f) : Load<T>(ioMix + i);
-        dsp::simd::Store(ioMix + i, mix + voice * T(inGain));
-    }
-}
-
-// Voices 0..N-1 of the lists, each added in turn as AccumulateGroups adds it (the same sums in
-// the same order), with the mix read and written once for all of them.
+// Voices 0..N-1 of the lists over samples [inBegin, inEnd) in groups of T's width, each voice
+// added in turn, with the mix read and written once for all of them. OntoZeros adds to zeros
+// instead of reading the mix (the same sums, +0 included, without clearing the mix first).
 template <typename T, uint32_t N, bool OntoZeros>
 inline void AccumulateVoiceGroups(float* ioMix, const float* const* inAudio,
                                   const float* const* inEnvelope, const float* inGains,
