@@ -12,6 +12,7 @@
 #include "wrapperlib/src/TalveskProcessor/LoadClock.h"
 #include "wrapperlib/src/TalveskProcessor/MixerState.h"
 #include "wrapperlib/src/TalveskProcessor/MixerStatistics.h"
+#include "wrapperlib/src/TalveskProcessor/PageMapping.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataWithBuffers.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -197,8 +198,12 @@ private:
     ProcessDataWithBuffers mScratch;
     ProcessDataManager& mProcessDataManager;
     PlugInsManager& mPlugInsManager;
-    alignas(16) float mRenderBuffers[6][kMaxBlock] = {};
-    alignas(16) float mSilentBuffer[kMaxBlock] = {};
+    // The part render buffers and the silence start zero, from a mapping of their own (see
+    // PageMapping.h): only the samples the blocks write become resident.
+    PageMapping mZeroedPages{sizeof(float) * 7 * kMaxBlock};
+    float (*const mRenderBuffers)[kMaxBlock] =
+        static_cast<float (*)[kMaxBlock]>(mZeroedPages.Data());
+    float* const mSilentBuffer = mRenderBuffers[6];
     // Where a record's engine writes channels that nobody listens to. Left unwritten: only
     // the record's own fade reads them, in place, and nothing they hold reaches the host.
     alignas(16) float mDiscardBuffers[4][2][kMaxBlock];

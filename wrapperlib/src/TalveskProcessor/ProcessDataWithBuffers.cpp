@@ -4,39 +4,85 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <type_traits>
 
 namespace Talvesk::WrapperLib
 {
 using namespace Talvesk::Processor;
 
-// The packets are aggregates of plain fields, so the allocation itself begins their lifetime.
-template <typename T>
-ProcessDataWithBuffers::Storage<T> ProcessDataWithBuffers::MakeStorage(size_t inCount)
+namespace
 {
-    static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> &&
-                  std::is_trivially_destructible_v<T>);
-    return Storage<T>(static_cast<T*>(::operator new(inCount * sizeof(T))));
+// Lays the lists out one after the other in the record's mapping, each at its type's alignment.
+class ListLayout
+{
+public:
+    template <typename T> std::size_t Add(std::size_t inCount)
+    {
+        // The packets are aggregates of plain fields, so the mapping itself begins their
+        // lifetime.
+        static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> &&
+                      std::is_trivially_destructible_v<T>);
+        mBytes = (mBytes + alignof(T) - 1) / alignof(T) * alignof(T);
+        const std::size_t offset = mBytes;
+        mBytes += inCount * sizeof(T);
+        return offset;
+    }
+    std::size_t Bytes() const { return mBytes; }
+
+private:
+    std::size_t mBytes = 0;
+};
+
+struct ListOffsets
+{
+    std::size_t midi, parameters, inputMessages, outputParameters, outputMidi, slotMidi, bytes;
+};
+
+ListOffsets LayOutLists()
+{
+    ListLayout layout;
+    ListOffsets offsets{};
+    offsets.midi = layout.Add<TalveskMIDIPacket>(ProcessDataWithBuffers::kMidiCapacity);
+    offsets.parameters = layout.Add<ParameterPacket>(ProcessDataWithBuffers::kParameterCapacity);
+    offsets.inputMessages =
+        layout.Add<MessagePacket>(ProcessDataWithBuffers::kInputMessageCapacity);
+    offsets.outputParameters =
+        layout.Add<ParameterPacket>(ProcessDataWithBuffers::kOutputParameterCapacity);
+    offsets.outputMidi =
+        layout.Add<TalveskMIDIPacket>(ProcessDataWithBuffers::kOutputMidiCapacity);
+    offsets.slotMidi = layout.Add<TalveskMIDIPacket>(
+        ProcessDataWithBuffers::kMaxSlotMidiOutputs * ProcessDataWithBuffers::kSlotMidiOutputCapacity);
+    offsets.bytes = layout.Bytes();
+    return offsets;
 }
 
-ProcessDataWithBuffers::ProcessDataWithBuffers()
-    : mMidi(MakeStorage<TalveskMIDIPacket>(kMidiCapacity)),
-      mParameters(MakeStorage<ParameterPacket>(kParameterCapacity)),
-      mInputMessages(MakeStorage<MessagePacket>(kInputMessageCapacity)),
-      mOutputParameters(MakeStorage<ParameterPacket>(kOutputParameterCapacity)),
-      mOutputMidi(MakeStorage<TalveskMIDIPacket>(kOutputMidiCapacity)),
-      mSlotMidi(MakeStorage<TalveskMIDIPacket>(kMaxSlotMidiOutputs * kSlotMidiOutputCapacity))
+template <typename T> T* At(const PageMapping& inPages, std::size_t inOffset)
 {
-    midiPackets = mMidi.get();
-    paramPackets = mParameters.get();
-    inputMessages = mInputMessages.get();
+    return reinterpret_cast<T*>(static_cast<char*>(inPages.Data()) + inOffset);
+}
+} // namespace
+
+ProcessDataWithBuffers::ProcessDataWithBuffers()
+{
+    static const ListOffsets sOffsets = LayOutLists();
+    mPages = PageMapping(sOffsets.bytes);
+    mMidi = At<TalveskMIDIPacket>(mPages, sOffsets.midi);
+    mParameters = At<ParameterPacket>(mPages, sOffsets.parameters);
+    mInputMessages = At<MessagePacket>(mPages, sOffsets.inputMessages);
+    mOutputParameters = At<ParameterPacket>(mPages, sOffsets.outputParameters);
+    mOutputMidi = At<TalveskMIDIPacket>(mPages, sOffsets.outputMidi);
+    mSlotMidi = At<TalveskMIDIPacket>(mPages, sOffsets.slotMidi);
+    midiPackets = mMidi;
+    paramPackets = mParameters;
+    inputMessages = mInputMessages;
     RestoreOutputStorage();
 }
 
 void ProcessDataWithBuffers::RestoreOutputStorage()
 {
-    outputParamPackets = mOutputParameters.get();
-    midiOutputPackets = mOutputMidi.get();
+    outputParamPackets = mOutputParameters;
+    midiOutputPackets = mOutputMidi;
     for (uint32_t i = 0; i < kMaxSlotMidiOutputs; ++i)
         mSlots[i].packets = SlotMidiStorage(i);
     midiOutputSlots = mSlots;

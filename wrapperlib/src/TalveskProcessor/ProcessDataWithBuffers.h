@@ -4,11 +4,10 @@
 // that storage; the channel pointers are set by whoever owns the audio.
 #include "processorsdk/tools/processor/IProcessor.h"
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
+#include "wrapperlib/src/TalveskProcessor/PageMapping.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 namespace Talvesk::WrapperLib
 {
@@ -40,35 +39,30 @@ public:
     uint32_t GetFreeParameterPackets() const;
 
     // Own storage, whatever the record's pointers designate at the moment.
-    Processor::TalveskMIDIPacket* MidiStorage() { return mMidi.get(); }
-    Processor::ParameterPacket* ParameterStorage() { return mParameters.get(); }
-    Processor::MessagePacket* InputMessageStorage() { return mInputMessages.get(); }
-    Processor::ParameterPacket* OutputParameterStorage() { return mOutputParameters.get(); }
-    Processor::TalveskMIDIPacket* OutputMidiStorage() { return mOutputMidi.get(); }
+    Processor::TalveskMIDIPacket* MidiStorage() { return mMidi; }
+    Processor::ParameterPacket* ParameterStorage() { return mParameters; }
+    Processor::MessagePacket* InputMessageStorage() { return mInputMessages; }
+    Processor::ParameterPacket* OutputParameterStorage() { return mOutputParameters; }
+    Processor::TalveskMIDIPacket* OutputMidiStorage() { return mOutputMidi; }
     Processor::TalveskMIDIPacket* SlotMidiStorage(uint32_t inSlot)
     {
-        return mSlotMidi.get() + inSlot * kSlotMidiOutputCapacity;
+        return mSlotMidi + inSlot * kSlotMidiOutputCapacity;
     }
     // Points the output lists (parameters, MIDI, slot MIDI) back at own storage; an engine
     // leaves them designating its own lists.
     void RestoreOutputStorage();
 
 private:
-    // Packets are only read below their list's count, after being written: the storage is left
-    // unwritten, so pages a record never fills are never made resident.
-    struct FreeStorage
-    {
-        void operator()(void* inStorage) const { ::operator delete(inStorage); }
-    };
-    template <typename T> using Storage = std::unique_ptr<T[], FreeStorage>;
-    template <typename T> static Storage<T> MakeStorage(size_t inCount);
-
-    Storage<Processor::TalveskMIDIPacket> mMidi;
-    Storage<Processor::ParameterPacket> mParameters;
-    Storage<Processor::MessagePacket> mInputMessages;
-    Storage<Processor::ParameterPacket> mOutputParameters;
-    Storage<Processor::TalveskMIDIPacket> mOutputMidi;
-    Storage<Processor::TalveskMIDIPacket> mSlotMidi;
+    // Packets are only read below their list's count, after being written: the lists share one
+    // page mapping (see PageMapping.h), so pages a record never fills are never made resident,
+    // not even by an allocator's headers.
+    PageMapping mPages;
+    Processor::TalveskMIDIPacket* mMidi = nullptr;
+    Processor::ParameterPacket* mParameters = nullptr;
+    Processor::MessagePacket* mInputMessages = nullptr;
+    Processor::ParameterPacket* mOutputParameters = nullptr;
+    Processor::TalveskMIDIPacket* mOutputMidi = nullptr;
+    Processor::TalveskMIDIPacket* mSlotMidi = nullptr;
     Processor::MidiOutputSlot mSlots[kMaxSlotMidiOutputs];
 };
 } // namespace Talvesk::WrapperLib

@@ -396,6 +396,28 @@ TEST_F(PlugInsMixerTest, PartsReachTheMainEngineInputsInSlotOrder)
     EXPECT_FLOAT_EQ(mMixer->GetRenderBuffer(2)[10], 0.125f);
 }
 
+// The part buffers start silent over the longest block and each holds its own part: a block
+// fills the two parts' pairs and leaves the third pair zero.
+TEST_F(PlugInsMixerTest, PartBuffersStartSilentOverTheLongestBlockAndHoldOnePartEach)
+{
+    Build(3, 64);
+    for (uint32_t buffer = 0; buffer < 6; ++buffer)
+    {
+        const float* samples = mMixer->GetRenderBuffer(buffer);
+        EXPECT_TRUE(std::all_of(samples, samples + 4096, [](float inSample) { return inSample == 0.0f; }))
+            << "buffer " << buffer;
+    }
+    SetGain(mManager->mActiveSlots, 1, 0.25f);
+    SetGain(mManager->mActiveSlots, 2, 0.125f);
+    ASSERT_TRUE(Block());
+    const float expected[6] = {0.25f, 0.25f, 0.125f, 0.125f, 0.0f, 0.0f};
+    for (uint32_t buffer = 0; buffer < 6; ++buffer)
+        for (const uint32_t sample : {0u, 31u, 63u})
+            EXPECT_EQ(mMixer->GetRenderBuffer(buffer)[sample], expected[buffer])
+                << "buffer " << buffer << ", sample " << sample;
+    EXPECT_FLOAT_EQ(mLeft[63], 0.25f + 100.0f * 0.125f);
+}
+
 TEST_F(PlugInsMixerTest, APartInTransitionReachesTheMainEngineAsOneSummedPair)
 {
     Build(3, 64);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace Talvesk::WrapperLib
 {
 namespace
@@ -62,6 +64,63 @@ TEST(ProcessDataRecordsTest, OwnedStorageHoldsTheLargestListsOfOneBlock)
     EXPECT_EQ(record.GetFreeParameterPackets(), 384u);
     record.numParamPackets = 16384;
     EXPECT_EQ(record.GetFreeParameterPackets(), 0u);
+}
+
+// The lists share one record's storage and two records share none: every list filled to its
+// capacity with a mark of its own (the second record with other marks) still holds its marks
+// in full, each list at its packet's alignment.
+TEST(ProcessDataRecordsTest, EveryListHasRoomOfItsOwnInEveryRecord)
+{
+    ProcessDataWithBuffers records[2];
+    const auto fill = [](ProcessDataWithBuffers& ioRecord, uint32_t inMark)
+    {
+        for (uint32_t i = 0; i < 1024; ++i)
+            ioRecord.MidiStorage()[i].sampleOffset = static_cast<int32_t>(inMark + 1);
+        for (uint32_t i = 0; i < 16384; ++i)
+            ioRecord.ParameterStorage()[i] = {inMark + 2, 0, 0.0f};
+        for (uint32_t i = 0; i < 4096; ++i)
+            ioRecord.InputMessageStorage()[i].size = inMark + 3;
+        for (uint32_t i = 0; i < 4096; ++i)
+            ioRecord.OutputParameterStorage()[i] = {inMark + 4, 0, 0.0f};
+        for (uint32_t i = 0; i < 1024; ++i)
+            ioRecord.OutputMidiStorage()[i].length = inMark + 5;
+        for (uint32_t slot = 0; slot < 4; ++slot)
+            for (uint32_t i = 0; i < 1024; ++i)
+                ioRecord.SlotMidiStorage(slot)[i].length = inMark + 6 + slot;
+    };
+    fill(records[0], 0);
+    fill(records[1], 100);
+    for (uint32_t r = 0; r < 2; ++r)
+    {
+        ProcessDataWithBuffers& record = records[r];
+        const uint32_t mark = r * 100;
+        const auto aligned = [](const void* inList, size_t inAlignment)
+        { return reinterpret_cast<uintptr_t>(inList) % inAlignment == 0; };
+        EXPECT_TRUE(aligned(record.MidiStorage(), alignof(TalveskMIDIPacket)));
+        EXPECT_TRUE(aligned(record.ParameterStorage(), alignof(ParameterPacket)));
+        EXPECT_TRUE(aligned(record.InputMessageStorage(), alignof(MessagePacket)));
+        EXPECT_TRUE(aligned(record.OutputParameterStorage(), alignof(ParameterPacket)));
+        EXPECT_TRUE(aligned(record.OutputMidiStorage(), alignof(TalveskMIDIPacket)));
+        uint32_t wrong = 0;
+        for (uint32_t i = 0; i < 1024; ++i)
+            wrong += record.MidiStorage()[i].sampleOffset != static_cast<int32_t>(mark + 1);
+        for (uint32_t i = 0; i < 16384; ++i)
+            wrong += record.ParameterStorage()[i].id != mark + 2;
+        for (uint32_t i = 0; i < 4096; ++i)
+            wrong += record.InputMessageStorage()[i].size != mark + 3;
+        for (uint32_t i = 0; i < 4096; ++i)
+            wrong += record.OutputParameterStorage()[i].id != mark + 4;
+        for (uint32_t i = 0; i < 1024; ++i)
+            wrong += record.OutputMidiStorage()[i].length != mark + 5;
+        for (uint32_t slot = 0; slot < 4; ++slot)
+            for (uint32_t i = 0; i < 1024; ++i)
+                wrong += record.SlotMidiStorage(slot)[i].length != mark + 6 + slot;
+        EXPECT_EQ(wrong, 0u) << "record " << r;
+        // The record's lists designate that storage.
+        EXPECT_EQ(record.paramPackets, record.ParameterStorage());
+        EXPECT_EQ(record.midiPackets, record.MidiStorage());
+        EXPECT_EQ(record.midiOutputSlots[3].packets, record.SlotMidiStorage(3));
+    }
 }
 
 TEST(ProcessDataRecordsTest, SlotMidiOutputsAreBoundedAndChecked)
