@@ -10,9 +10,12 @@
 //
 // The entries are raw bytes until pushed: a fresh ring writes none of its storage, so the pages of
 // a large ring no side has used yet (the rings of an unused slot, most of a parameter ring) stay
-// out of the process's resident memory. The storage is allocated apart from the indexes, so that
+// out of the process's resident memory; a ring of a page or more maps its storage apart, so no
+// allocator header touches a page of it either. The storage is allocated apart from the indexes, so that
 // rings kept side by side have their indexes on one page: a consumer that asks several of them
 // whether they are empty touches that page only.
+#include "wrapperlib/src/TalveskProcessor/PageMapping.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +34,11 @@ public:
     static constexpr size_t kCapacity = Capacity;
 
     SpscRing() = default;
-    ~SpscRing() { ::operator delete(mStorage, std::align_val_t{alignof(Entry)}); }
+    ~SpscRing()
+    {
+        if constexpr (!kMapped)
+            ::operator delete(mStorage, std::align_val_t{alignof(Entry)});
+    }
     SpscRing(const SpscRing&) = delete;
     SpscRing& operator=(const SpscRing&) = delete;
 
@@ -103,9 +110,16 @@ private:
     unsigned char* Slot(uint64_t inIndex) { return mStorage + inIndex * sizeof(Entry); }
     const unsigned char* Slot(uint64_t inIndex) const { return mStorage + inIndex * sizeof(Entry); }
 
-    // Left uninitialised on purpose (see above); an entry is read only after it was pushed.
-    unsigned char* const mStorage = static_cast<unsigned char*>(
-        ::operator new(sizeof(Entry) * kSlots, std::align_val_t{alignof(Entry)}));
+    static constexpr size_t kStorageBytes = sizeof(Entry) * kSlots;
+    // From a page up the storage is a mapping of its own (see PageMapping.h): a heap block's
+    // headers would make the pages around it resident.
+    static constexpr bool kMapped = kStorageBytes >= PageMapping::kPageBytes;
+    PageMapping mPages{kMapped ? kStorageBytes : 0};
+    // Left unwritten on purpose (see above); an entry is read only after it was pushed.
+    unsigned char* const mStorage =
+        kMapped ? static_cast<unsigned char*>(mPages.Data())
+                : static_cast<unsigned char*>(
+                      ::operator new(kStorageBytes, std::align_val_t{alignof(Entry)}));
     std::atomic<uint64_t> mWrite{0};
     alignas(64) std::atomic<uint64_t> mRead{0};
 };

@@ -33,6 +33,47 @@ TEST(SpscRingTest, HoldsExactlyItsCapacityAndKeepsOrderAcrossTheWrap)
     }
 }
 
+// Fills the ring to its capacity and empties it in order, twice (the second time across the wrap
+// of a ring left half full); the number of entries that came back wrong or missing.
+template <typename Ring> uint32_t FillAndDrainTwice(Ring& ioRing)
+{
+    uint32_t wrong = 0;
+    for (uint32_t i = 0; i < Ring::kCapacity / 2; ++i)
+        ioRing.Push(i);
+    for (uint32_t i = 0; i < Ring::kCapacity / 2; ++i)
+    {
+        uint32_t value = ~0u;
+        wrong += !ioRing.Pop(value) || value != i;
+    }
+    for (uint32_t round = 0; round < 2; ++round)
+    {
+        for (uint32_t i = 0; i < Ring::kCapacity; ++i)
+            wrong += !ioRing.Push(round * 100000 + i);
+        wrong += ioRing.Push(7);
+        for (uint32_t i = 0; i < Ring::kCapacity; ++i)
+        {
+            uint32_t value = ~0u;
+            wrong += !ioRing.Pop(value) || value != round * 100000 + i;
+        }
+        wrong += !ioRing.IsEmpty();
+    }
+    return wrong;
+}
+
+// Rings with their storage on either side of one page (a page and more is mapped apart, less
+// comes from the heap) hold exactly their capacity, in order.
+TEST(SpscRingTest, RingsBelowAndFromAPageHoldTheirWholeCapacity)
+{
+    SpscRing<uint32_t, 1022> belowAPage; // 4092 bytes of storage
+    SpscRing<uint32_t, 1023> onePage;    // 4096
+    SpscRing<uint32_t, 1024> pastAPage;  // 4100
+    SpscRing<uint32_t, 16384> manyPages;
+    EXPECT_EQ(FillAndDrainTwice(belowAPage), 0u);
+    EXPECT_EQ(FillAndDrainTwice(onePage), 0u);
+    EXPECT_EQ(FillAndDrainTwice(pastAPage), 0u);
+    EXPECT_EQ(FillAndDrainTwice(manyPages), 0u);
+}
+
 TEST(SpscRingTest, DiscardDropsWhatWasPushedAndTheRingStaysUsable)
 {
     SpscRing<uint32_t, 8> ring;
