@@ -400,9 +400,12 @@ private:
     bool mOversampling = false;
     uint32_t mVoiceBlockSize = 0;
     uint32_t mHostBlockSize = 0;
-    dsp::AlignedFloatVector mVoiceStorage;
-    dsp::AlignedFloatVector mHostStorage;
-    dsp::AlignedFloatVector mGeneratorStorage;
+    // Zero at every set-up without a write (see PageBlockStorage): a block writes only the
+    // buffers of what sounds in it, and an instance that plays nothing yet leaves them out of
+    // memory.
+    dsp::PageBlockStorage mVoiceStorage;
+    dsp::PageBlockStorage mHostStorage;
+    dsp::PageBlockStorage mGeneratorStorage;
     std::array<float*, eNumVoiceBuffers> mVoiceBuffers{};
     float* mHostMix = nullptr;
     float* mHostSide = nullptr;
