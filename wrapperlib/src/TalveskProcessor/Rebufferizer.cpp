@@ -94,16 +94,15 @@ Rebufferizer::Rebufferizer()
     mHistoryIndex.assign(kHistoryIndexSize, -1);
 }
 
-void Rebufferizer::MakeChannels(uint32_t inCount, Channels& outBlocks,
+void Rebufferizer::MakeChannels(uint32_t inCount, PageMapping& outBlocks,
                                 std::vector<float*>& outPointers)
 {
-    outBlocks.clear();
+    outBlocks = PageMapping();
     outPointers.clear();
+    outBlocks = PageMapping(sizeof(float) * kChannelCapacity * inCount);
+    auto* samples = static_cast<float*>(outBlocks.Data());
     for (uint32_t i = 0; i < inCount; ++i)
-    {
-        outBlocks.emplace_back(new float[kChannelCapacity]());
-        outPointers.push_back(outBlocks.back().get());
-    }
+        outPointers.push_back(samples + static_cast<size_t>(i) * kChannelCapacity);
 }
 
 void Rebufferizer::Setup(const Info_V6& inInfo, uint32_t inFirstId)
@@ -137,14 +136,22 @@ void Rebufferizer::Setup(const Info_V6& inInfo, uint32_t inFirstId)
     mPending.inputs = nullptr;
     mPending.numInputs = 0;
     mFirstId = inFirstId;
-    Reset();
+    mLongestBlockSinceZero = mInfo.mBlockSize;
+    ResetBlockState();
 }
 
 void Rebufferizer::Reset()
 {
-    for (auto* blocks : {&mOutputBlocks, &mFeedbackBlocks})
-        for (auto& block : *blocks)
-            std::fill_n(block.get(), kChannelCapacity, 0.0f);
+    const size_t written = std::min(mLongestBlockSinceZero, kChannelCapacity);
+    for (const std::vector<float*>* blocks : {&mOutputPointers, &mFeedbackPointers})
+        for (float* block : *blocks)
+            std::fill_n(block, written, 0.0f);
+    mLongestBlockSinceZero = mInfo.mBlockSize;
+    ResetBlockState();
+}
+
+void Rebufferizer::ResetBlockState()
+{
     mFill = 0;
     mBlockTempo = 0.0f;
     mBlockPosition = 0.0f;
@@ -157,6 +164,7 @@ void Rebufferizer::Reset()
 void Rebufferizer::SetBlockSize(uint32_t inBlockSize)
 {
     mInfo.mBlockSize = inBlockSize;
+    mLongestBlockSinceZero = std::max(mLongestBlockSinceZero, inBlockSize);
     mFill = 0;
     mBlockTempo = 0.0f;
     mBlockPosition = 0.0f;

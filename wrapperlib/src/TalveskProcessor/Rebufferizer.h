@@ -15,6 +15,7 @@
 // Everything runs on the audio thread; all storage is allocated by Setup.
 #include "processorsdk/tools/processor/IProcessor.h"
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
+#include "wrapperlib/src/TalveskProcessor/PageMapping.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataWithBuffers.h"
 
 #include <cstdint>
@@ -70,7 +71,7 @@ public:
     Rebufferizer& operator=(const Rebufferizer&) = delete;
 
     // Not on the audio thread: copies the record, makes zeroed channel blocks for its inputs,
-    // aux inputs, outputs and feedback channels and resets.
+    // aux inputs, outputs and feedback channels and resets (the new blocks are the silence).
     void Setup(const Processor::Info_V6& inInfo, uint32_t inFirstId);
     // Silences the pending output and starts a new engine block.
     void Reset();
@@ -128,9 +129,12 @@ public:
     const std::vector<HistoryEntry>& GetHistory() const { return mHistory; }
 
 private:
-    using Channels = std::vector<std::unique_ptr<float[]>>;
-    static void MakeChannels(uint32_t inCount, Channels& outBlocks,
+    // inCount zeroed channel blocks in one page mapping: a block is resident only where it was
+    // written, and an engine block writes its first samples only.
+    static void MakeChannels(uint32_t inCount, PageMapping& outBlocks,
                              std::vector<float*>& outPointers);
+    // Reset past the silencing of the pending output.
+    void ResetBlockState();
 
     // What one host block asks for, fixed for the whole call.
     struct HostBlock
@@ -225,7 +229,10 @@ private:
     bool HostHasPacketFor(const Processor::TalveskProcessData& inHost, uint32_t inId) const;
 
     Processor::Info_V6 mInfo;
-    Channels mInputBlocks, mAuxBlocks, mOutputBlocks, mFeedbackBlocks;
+    PageMapping mInputBlocks, mAuxBlocks, mOutputBlocks, mFeedbackBlocks;
+    // The longest engine block since the output and feedback blocks were last zero: an engine
+    // block writes that many samples of each, so Reset silences no more.
+    uint32_t mLongestBlockSinceZero = 0;
     std::vector<float*> mInputPointers, mAuxPointers, mOutputPointers, mFeedbackPointers;
     ProcessDataWithBuffers mBlock;
     ProcessDataWithBuffers mPending;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -113,6 +114,31 @@ TEST(RebufferizerTest, RandomHostBlocksComeOutDelayedByExactlyOneEngineBlock)
         BlockRecorder engine;
         const auto output = RunRamp(rebufferizer, engine, 60000, [&] { return sizes(random); });
         ExpectDelayedBy(output, engineBlock);
+    }
+}
+
+// A reset silences every sample an engine block wrote since the blocks were last silent, however
+// the engine block length moved in between: after playing at each length of a run and a reset,
+// the output at the last length starts with exactly one engine block of zeros.
+TEST(RebufferizerTest, AResetSilencesWhatEveryEngineBlockLengthSinceTheLastOneWrote)
+{
+    const std::vector<std::vector<uint32_t>> runs = {
+        {64}, {64, 16}, {16, 64, 16}, {4092, 4}, {44, 100, 44}, {8, 16, 32}};
+    for (const std::vector<uint32_t>& run : runs)
+    {
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(EngineInfo(run.front()), 0);
+        BlockRecorder engine;
+        for (const uint32_t length : run)
+        {
+            rebufferizer.SetBlockSize(length);
+            RunRamp(rebufferizer, engine, 3 * length + 7, [] { return 37u; });
+        }
+        rebufferizer.Reset();
+        const uint32_t last = run.back() == 4 ? 4092u : 64u;
+        rebufferizer.SetBlockSize(last);
+        SCOPED_TRACE(testing::PrintToString(run) + " then " + std::to_string(last));
+        ExpectDelayedBy(RunRamp(rebufferizer, engine, 2 * last + 5, [] { return 29u; }), last);
     }
 }
 
