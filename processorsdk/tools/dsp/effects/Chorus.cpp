@@ -639,7 +639,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool swapped = inLeft == nullptr;
     if (swapped)
         std::swap(inLeft, inRight);
-    if (inLeft == nullptr || n == 0)
+    if (inLeft == nullptr || n == 0) [[unlikely]]
     {
         SilenceOutputsFrom(ioContext, 0);
         return true;
@@ -665,7 +665,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 1. Mix.
     float mixValue = Plain(kDryWet);
-    if (IsModulationConnected(ioContext, 2))
+    if (IsModulationConnected(ioContext, 2)) [[unlikely]]
         mixValue = mParams[kDryWet].GetModulatedValue(ioContext.inputs[2][0]);
     Retarget(mMixSmoother, FiniteOr(mixValue, 0.0f));
     const bool settled = mMixSmoother.target == mMixSmoother.current;
@@ -679,7 +679,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 2. Feedback.
     float feedbackValue = Plain(kFeedback);
-    if (IsModulationConnected(ioContext, 4))
+    if (IsModulationConnected(ioContext, 4)) [[unlikely]]
         feedbackValue = mParams[kFeedback].GetModulatedValue(ioContext.inputs[4][0]);
     mFeedbackSmoother.SetTarget(FiniteOr(feedbackValue, 0.0f) * mFeedbackSign);
 
@@ -687,7 +687,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // each for the whole block and need no blocks.
     const bool steadyDelay = mCentreSmoother.current == mCentreSmoother.target &&
                              mDepthSmoother.current == mDepthSmoother.target;
-    if (skip)
+    if (skip) [[unlikely]]
     {
         mFeedbackSmoother.Advance(feedback, n);
         mFeedbackFill = {};
@@ -725,14 +725,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         float* right = mBuffers[kLfoRight0 + v];
         const float leftValue = FiniteOr(left[0], 0.0f);
         const float rightValue = FiniteOr(right[0], 0.0f);
-        if (IsSetupChanged())
+        if (IsSetupChanged()) [[unlikely]]
         {
             mVoiceSmoothersA[v].ResetTo(leftValue);
             mVoiceSmoothersB[v].ResetTo(rightValue);
         }
         Retarget(mVoiceSmoothersA[v], leftValue);
         Retarget(mVoiceSmoothersB[v], rightValue);
-        if (skip)
+        if (skip) [[unlikely]]
         {
             mVoiceSmoothersA[v].AdvanceSweep(left, n);
             mVoiceSmoothersB[v].AdvanceSweep(right, n);
@@ -750,7 +750,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 7. Equal-power gains while the mix moves, once more when it has settled.
-    if (skip)
+    if (skip) [[unlikely]]
     {
         // Clear lines read zeros: the voices add nothing and the dry input is zero.
         if (!settled)
