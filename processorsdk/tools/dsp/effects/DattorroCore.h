@@ -269,9 +269,9 @@ private:
                          uint32_t inChannel)
     {
         ModuleParam& param = mParams[inParam];
-        return IsModulationConnected(inContext, inChannel)
-                   ? param.GetModulatedValue(inContext.inputs[inChannel][0])
-                   : param.GetPlainValue();
+        if (IsModulationConnected(inContext, inChannel)) [[unlikely]]
+            return param.GetModulatedValue(inContext.inputs[inChannel][0]);
+        return param.GetPlainValue();
     }
     const DelayLine& TapLine(uint32_t inTap) const;
     // The same for a tap known when compiling.
