@@ -255,6 +255,26 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         return false;
     const uint32_t n = ioContext.numFrames;
 
+    // Most blocks change nothing: the records are looked at one by one only when one changed.
+    const bool excursionChanged = IsAnyParamChanged() && ApplyParamChanges();
+    if (excursionChanged || !mExcursionSettled)
+    {
+        if (mExcursionSmoother.target != mExcursionSmoother.current)
+        {
+            mExcursionSmoother.ProcessBlock(mExcursionBuffer, n);
+        }
+        else
+        {
+            mExcursionSettled = true;
+            mExcursionSmoother.NextValue();
+            mExcursionAmplitude = static_cast<float>(mExcursionSmoother.current);
+        }
+    }
+    return true;
+}
+
+bool DattorroCore::ApplyParamChanges()
+{
     if (IsParamChanged(kFreeze))
         mFrozen = mParams[kFreeze].GetNormalized() > 0.5f;
 
@@ -268,19 +288,6 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         mExcursionSmoother.SetTarget(e);
         mExcursionSettled = false;
         mExcursionAmplitude = e;
-    }
-    if (excursionChanged || !mExcursionSettled)
-    {
-        if (mExcursionSmoother.target != mExcursionSmoother.current)
-        {
-            mExcursionSmoother.ProcessBlock(mExcursionBuffer, n);
-        }
-        else
-        {
-            mExcursionSettled = true;
-            mExcursionSmoother.NextValue();
-            mExcursionAmplitude = static_cast<float>(mExcursionSmoother.current);
-        }
     }
 
     if (IsParamChanged(kE_MKFosc) || IsParamChanged(kE_MDFosc))
@@ -323,7 +330,7 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         mSizeSmoother.time = t;
         mSizeSmoother.UpdateCoefficients();
     }
-    return true;
+    return excursionChanged;
 }
 
 const DelayLine& DattorroCore::TapLine(uint32_t inTap) const

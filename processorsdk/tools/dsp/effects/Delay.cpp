@@ -301,7 +301,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
         mTempo = ioContext.tempo;
 
     // Most blocks change nothing: the records are looked at one by one only when one changed.
-    if (IsAnyParamChanged())
+    if (IsAnyParamChanged()) [[unlikely]]
     {
         if (IsParamChanged(kStereoMode))
             mStereo = mParams[kStereoMode].GetPlainValue() < 0.5f;
@@ -330,7 +330,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
 
     // The first block starts on the block's full target (fine offset, modulation and clamp
     // included), so a fresh start never glides.
-    if (IsSetupChanged())
+    if (IsSetupChanged()) [[unlikely]]
         mDelaySmoother.ResetTo(DelayTarget(ioContext));
     return true;
 }

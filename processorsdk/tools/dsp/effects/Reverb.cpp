@@ -139,14 +139,14 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
         ioContext.numFrames > mBlockCapacity)
         return false;
 
-    if (IsSetupChanged())
+    if (IsSetupChanged()) [[unlikely]]
     {
         mAngleSmoother.ResetTo(OwnModulated(kWet, ioContext, 2) * kHalfPi);
         mCrossMixSmoother.ResetTo(1.0f - 2.0f * OwnModulated(kMSMix, ioContext, 10));
     }
-    if (IsOwnParamChanged(kOutputGain))
+    if (IsOwnParamChanged(kOutputGain)) [[unlikely]]
         mGainSmoother.SetTarget(GetOwnParam(kOutputGain).GetPlainValue());
-    if (mGainSmoother.target != mGainSmoother.current)
+    if (mGainSmoother.target != mGainSmoother.current) [[unlikely]]
         mLinearGain = std::pow(10.0f, 0.05f * mGainSmoother.NextValue());
 
     const bool lowPassModulated = IsModulationConnected(ioContext, 3);
@@ -155,7 +155,7 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
         lowPassModulated || mLowPassWasModulated || IsOwnParamChanged(kLPBandWith);
     const bool updateHighPass =
         highPassModulated || mHighPassWasModulated || IsOwnParamChanged(kHPBandWith);
-    if (updateLowPass || updateHighPass)
+    if (updateLowPass || updateHighPass) [[unlikely]]
     {
         mLowPassCutoff = OwnModulated(kLPBandWith, ioContext, 3);
         mHighPassCutoff = OwnModulated(kHPBandWith, ioContext, 4);
