@@ -46,12 +46,11 @@ using ChorusFilters = choruslanes::VoiceFilters;
 
 // A pass that runs no sample leaves ioShortest and ioLongest as they were.
 template <bool Steady>
-[[gnu::noinline]] void PositionsRest(const float* inSweep, const float* inCentre,
-                                     const float* inDepth, float inSteadyCentre,
-                                     float inSteadyDepth, float inOffset, float inMaxPosition,
-                                     float* outPosition, float* outWhole, float* outCoefficient,
-                                     float& ioShortest, float& ioLongest, uint32_t inFirst,
-                                     uint32_t inCount)
+void PositionsRestOf(const float* inSweep, const float* inCentre, const float* inDepth,
+                     float inSteadyCentre, float inSteadyDepth, float inOffset,
+                     float inMaxPosition, float* outPosition, float* outWhole,
+                     float* outCoefficient, float& ioShortest, float& ioLongest, uint32_t inFirst,
+                     uint32_t inCount)
 {
     const uint32_t i = choruslanes::Positions<simd::F4, Steady>(
         inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth, inOffset, inMaxPosition,
@@ -60,6 +59,23 @@ template <bool Steady>
                                           inSteadyDepth, inOffset, inMaxPosition, outPosition,
                                           outWhole, outCoefficient, ioShortest, ioLongest, i,
                                           inCount);
+}
+
+[[gnu::noinline]] void PositionsRest(bool inSteady, const float* inSweep, const float* inCentre,
+                                     const float* inDepth, float inSteadyCentre,
+                                     float inSteadyDepth, float inOffset, float inMaxPosition,
+                                     float* outPosition, float* outWhole, float* outCoefficient,
+                                     float& ioShortest, float& ioLongest, uint32_t inFirst,
+                                     uint32_t inCount)
+{
+    if (inSteady)
+        PositionsRestOf<true>(inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth,
+                              inOffset, inMaxPosition, outPosition, outWhole, outCoefficient,
+                              ioShortest, ioLongest, inFirst, inCount);
+    else
+        PositionsRestOf<false>(inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth,
+                               inOffset, inMaxPosition, outPosition, outWhole, outCoefficient,
+                               ioShortest, ioLongest, inFirst, inCount);
 }
 
 [[gnu::noinline]] void VoiceMixRest(const float* inOut, const float* inX, const float* inD,
@@ -821,22 +837,16 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             // truncate to their floor; below 1 (or not a number) the voice passes its input.
             float shortest = lineSize;
             float longest = 0.0f;
-            const auto positions = [&]<bool Steady>()
-            {
-                uint32_t i = mWide ? ChorusPositionsAvx2(Steady, sweep, centre, depth,
-                                                         steadyCentre, steadyDepth, offset,
-                                                         maxPosition, position, whole,
-                                                         coefficient, shortest, longest, n)
-                                   : 0;
-                if (i < n)
-                    PositionsRest<Steady>(sweep, centre, depth, steadyCentre, steadyDepth,
-                                          offset, maxPosition, position, whole, coefficient,
-                                          shortest, longest, i, n);
-            };
-            if (steadyDelay)
-                positions.template operator()<true>();
-            else
-                positions.template operator()<false>();
+            // One call for either kind of delay: the kernel takes it as an argument.
+            const uint32_t done =
+                mWide ? ChorusPositionsAvx2(steadyDelay, sweep, centre, depth, steadyCentre,
+                                            steadyDepth, offset, maxPosition, position, whole,
+                                            coefficient, shortest, longest, n)
+                      : 0;
+            if (done < n)
+                PositionsRest(steadyDelay, sweep, centre, depth, steadyCentre, steadyDepth,
+                              offset, maxPosition, position, whole, coefficient, shortest,
+                              longest, done, n);
             // Whether every read of the block lies in the fully written line: delays from 1 on
             // (no pass-through; a position below 1 or not a number truncates below 1) with both
             // samples inside it. The shortest delay then bounds pieces whose reads all come
