@@ -28,6 +28,79 @@ void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
 
 using ChorusFilters = choruslanes::VoiceFilters;
 
+// The kernels' baseline widths, from inFirst: four lanes, then one by one. Out of line, so that
+// a block of whole eight-lane registers does not carry them through the instruction cache.
+[[gnu::noinline]] void MeansRest(const float* inLeft, const float* inRight, float* outMean,
+                                 uint32_t inFirst, uint32_t inCount)
+{
+    const uint32_t i = choruslanes::Means<simd::F4>(inLeft, inRight, outMean, inFirst, inCount);
+    choruslanes::Means<float>(inLeft, inRight, outMean, i, inCount);
+}
+
+[[gnu::noinline]] void ProductSumsRest(const float* inA, const float* inB, const float* inC,
+                                       float* outValues, uint32_t inFirst, uint32_t inCount)
+{
+    const uint32_t i = simd::ProductSums<simd::F4>(inA, inB, inC, outValues, inFirst, inCount);
+    simd::ProductSums<float>(inA, inB, inC, outValues, i, inCount);
+}
+
+// A pass that runs no sample leaves ioShortest and ioLongest as they were.
+template <bool Steady>
+void PositionsRestOf(const float* inSweep, const float* inCentre, const float* inDepth,
+                     float inSteadyCentre, float inSteadyDepth, float inOffset,
+                     float inMaxPosition, float* outPosition, float* outWhole,
+                     float* outCoefficient, float& ioShortest, float& ioLongest, uint32_t inFirst,
+                     uint32_t inCount)
+{
+    const uint32_t i = choruslanes::Positions<simd::F4, Steady>(
+        inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth, inOffset, inMaxPosition,
+        outPosition, outWhole, outCoefficient, ioShortest, ioLongest, inFirst, inCount);
+    choruslanes::Positions<float, Steady>(inSweep, inCentre, inDepth, inSteadyCentre,
+                                          inSteadyDepth, inOffset, inMaxPosition, outPosition,
+                                          outWhole, outCoefficient, ioShortest, ioLongest, i,
+                                          inCount);
+}
+
+[[gnu::noinline]] void PositionsRest(bool inSteady, const float* inSweep, const float* inCentre,
+                                     const float* inDepth, float inSteadyCentre,
+                                     float inSteadyDepth, float inOffset, float inMaxPosition,
+                                     float* outPosition, float* outWhole, float* outCoefficient,
+                                     float& ioShortest, float& ioLongest, uint32_t inFirst,
+                                     uint32_t inCount)
+{
+    if (inSteady)
+        PositionsRestOf<true>(inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth,
+                              inOffset, inMaxPosition, outPosition, outWhole, outCoefficient,
+                              ioShortest, ioLongest, inFirst, inCount);
+    else
+        PositionsRestOf<false>(inSweep, inCentre, inDepth, inSteadyCentre, inSteadyDepth,
+                               inOffset, inMaxPosition, outPosition, outWhole, outCoefficient,
+                               ioShortest, ioLongest, inFirst, inCount);
+}
+
+[[gnu::noinline]] void VoiceMixRest(const float* inOut, const float* inX, const float* inD,
+                                    const float* inDry, const float* inWet,
+                                    const float* inFeedback, float inInvVoices, float inWetNorm,
+                                    float* ioSum, float* outLineInput, uint32_t inFirst,
+                                    uint32_t inCount)
+{
+    const uint32_t i =
+        choruslanes::VoiceMix<simd::F4>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
+                                        inWetNorm, ioSum, outLineInput, inFirst, inCount);
+    choruslanes::VoiceMix<float>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
+                                 inWetNorm, ioSum, outLineInput, i, inCount);
+}
+
+[[gnu::noinline]] void RecursionBaseline(const ChorusFilters& inFilters, const float* inReads,
+                                         const float* inCoefficient, float* outValues,
+                                         uint32_t inCount, bool inFirst, float& ioAllpass,
+                                         choruslanes::VoiceFilterRun& ioRun, float inLowState,
+                                         float inHighState)
+{
+    choruslanes::RecursionOf<float>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                    inFirst, ioAllpass, ioRun, inLowState, inHighState);
+}
+
 // Channel inChannel's input: the right side (or the only one) for channel 1, the mean of the
 // two sides for a mono chorus on a stereo input (into ioScratch), else the left side.
 const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
@@ -37,9 +110,9 @@ const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
         return inRight != nullptr ? inRight : inLeft;
     if (!inMono)
         return inLeft;
-    uint32_t i = inWide ? ChorusMeansAvx2(inLeft, inRight, ioScratch, inCount) : 0;
-    i = choruslanes::Means<simd::F4>(inLeft, inRight, ioScratch, i, inCount);
-    choruslanes::Means<float>(inLeft, inRight, ioScratch, i, inCount);
+    const uint32_t i = inWide ? ChorusMeansAvx2(inLeft, inRight, ioScratch, inCount) : 0;
+    if (i < inCount)
+        MeansRest(inLeft, inRight, ioScratch, i, inCount);
     return ioScratch;
 }
 
@@ -78,9 +151,10 @@ void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoe
         near = ioNear;
         far = ioFar;
     }
-    uint32_t i = inWide ? ChorusRunReadsAvx2(inCoefficient, near, far, outReads, inCount) : 0;
-    i = simd::ProductSums<simd::F4>(inCoefficient, near, far, outReads, i, inCount);
-    simd::ProductSums<float>(inCoefficient, near, far, outReads, i, inCount);
+    const uint32_t i =
+        inWide ? ChorusRunReadsAvx2(inCoefficient, near, far, outReads, inCount) : 0;
+    if (i < inCount)
+        ProductSumsRest(inCoefficient, near, far, outReads, i, inCount);
 }
 
 // A voice's filters through one block. The block's first sample starts from the stored state
@@ -150,8 +224,52 @@ void ChorusRecursion(const ChorusFilters& inFilters, const float* inReads,
         ChorusRecursionAvx2(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
                             ioAllpass, ioRun, inLowState, inHighState);
     else
-        choruslanes::RecursionOf<float>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                        inFirst, ioAllpass, ioRun, inLowState, inHighState);
+        RecursionBaseline(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
+                          ioAllpass, ioRun, inLowState, inHighState);
+}
+
+// A voice sample by sample, where a read may fall outside the written line, pass its input
+// through, or the block is silent (its peak is then taken, and answered). Out of line: a
+// sounding chorus on a filled line runs in pieces.
+[[gnu::cold]] [[gnu::noinline]] float
+RunVoiceBySample(DelayLine& line, const float* x, const float* d, const float* dry,
+                 const float* wet, const float* feedback, const float* position,
+                 const float* whole, const float* coefficient, float* sum, uint32_t n,
+                 const ChorusFilters& filters, float invVoices, float wetNorm,
+                 ChorusFilterRun& run, float lowPassState, float highPassState, bool silent,
+                 float peak)
+{
+    // A fully written line whose reads all stay inside it needs neither the fill check nor
+    // the general fold (writes only shrink the unwritten region).
+    int32_t farthest = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if (position[i] >= 1.0f)
+            farthest = std::max(farthest, static_cast<int32_t>(whole[i]));
+    const bool written = line.IsFullyWritten() && farthest < line.GetSize();
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float y = x[i];
+        if (position[i] >= 1.0f) // false for NaN too
+        {
+            const auto delay = static_cast<int32_t>(whole[i]);
+            y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
+                        : line.ReadAllpassWith(delay, coefficient[i]);
+        }
+        y = i == 0 ? run.First(filters, y, lowPassState, highPassState) : run.Next(filters, y);
+        sum[i] += d[i] * dry[i] * invVoices + wet[i] * wetNorm * y;
+        if (written)
+            line.WriteWritten(x[i] - y * feedback[i]);
+        else
+            line.Write(x[i] - y * feedback[i]);
+        if (silent)
+        {
+            float low = lowPassState;
+            float high = highPassState;
+            run.States(filters, low, high);
+            peak = PeakOf(PeakOf(PeakOf(peak, y), low), PeakOf(high, line.GetAllpassState()));
+        }
+    }
+    return peak;
 }
 } // namespace
 
@@ -185,6 +303,13 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
         current = last;
         return;
     }
+    ProcessSweepPairs(lanes, outValues, inCount);
+}
+
+void ChorusSweepSmoother::ProcessSweepPairs(RampLanes& ioLanes, float* outValues,
+                                            unsigned inCount)
+{
+    RampLanes& lanes = ioLanes;
     const double o = interpIncrement;
     const double lag = lanes.lag;
     const double start = lanes.start;
@@ -345,10 +470,7 @@ void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
 void Chorus::Reset(bool inHard)
 {
-    for (DelayLine& line : mLines)
-        line.Clear();
-    mLowPassStates.fill(0.0f);
-    mHighPassStates.fill(0.0f);
+    ClearVoices();
     mSleep.Reset();
     for (EffectLfo& lfo : mLfos)
     {
@@ -533,7 +655,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool swapped = inLeft == nullptr;
     if (swapped)
         std::swap(inLeft, inRight);
-    if (inLeft == nullptr || n == 0)
+    if (inLeft == nullptr || n == 0) [[unlikely]]
     {
         SilenceOutputsFrom(ioContext, 0);
         return true;
@@ -559,7 +681,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 1. Mix.
     float mixValue = Plain(kDryWet);
-    if (IsModulationConnected(ioContext, 2))
+    if (IsModulationConnected(ioContext, 2)) [[unlikely]]
         mixValue = mParams[kDryWet].GetModulatedValue(ioContext.inputs[2][0]);
     Retarget(mMixSmoother, FiniteOr(mixValue, 0.0f));
     const bool settled = mMixSmoother.target == mMixSmoother.current;
@@ -573,7 +695,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 2. Feedback.
     float feedbackValue = Plain(kFeedback);
-    if (IsModulationConnected(ioContext, 4))
+    if (IsModulationConnected(ioContext, 4)) [[unlikely]]
         feedbackValue = mParams[kFeedback].GetModulatedValue(ioContext.inputs[4][0]);
     mFeedbackSmoother.SetTarget(FiniteOr(feedbackValue, 0.0f) * mFeedbackSign);
 
@@ -581,7 +703,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // each for the whole block and need no blocks.
     const bool steadyDelay = mCentreSmoother.current == mCentreSmoother.target &&
                              mDepthSmoother.current == mDepthSmoother.target;
-    if (skip)
+    if (skip) [[unlikely]]
     {
         mFeedbackSmoother.Advance(feedback, n);
         mFeedbackFill = {};
@@ -619,14 +741,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         float* right = mBuffers[kLfoRight0 + v];
         const float leftValue = FiniteOr(left[0], 0.0f);
         const float rightValue = FiniteOr(right[0], 0.0f);
-        if (IsSetupChanged())
+        if (IsSetupChanged()) [[unlikely]]
         {
             mVoiceSmoothersA[v].ResetTo(leftValue);
             mVoiceSmoothersB[v].ResetTo(rightValue);
         }
         Retarget(mVoiceSmoothersA[v], leftValue);
         Retarget(mVoiceSmoothersB[v], rightValue);
-        if (skip)
+        if (skip) [[unlikely]]
         {
             mVoiceSmoothersA[v].AdvanceSweep(left, n);
             mVoiceSmoothersB[v].AdvanceSweep(right, n);
@@ -644,7 +766,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 7. Equal-power gains while the mix moves, once more when it has settled.
-    if (skip)
+    if (skip) [[unlikely]]
     {
         // Clear lines read zeros: the voices add nothing and the dry input is zero.
         if (!settled)
@@ -715,25 +837,16 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             // truncate to their floor; below 1 (or not a number) the voice passes its input.
             float shortest = lineSize;
             float longest = 0.0f;
-            const auto positions = [&]<bool Steady>()
-            {
-                uint32_t i = mWide ? ChorusPositionsAvx2(Steady, sweep, centre, depth,
-                                                         steadyCentre, steadyDepth, offset,
-                                                         maxPosition, position, whole,
-                                                         coefficient, shortest, longest, n)
-                                   : 0;
-                i = choruslanes::Positions<simd::F4, Steady>(
-                    sweep, centre, depth, steadyCentre, steadyDepth, offset, maxPosition,
-                    position, whole, coefficient, shortest, longest, i, n);
-                choruslanes::Positions<float, Steady>(sweep, centre, depth, steadyCentre,
-                                                      steadyDepth, offset, maxPosition, position,
-                                                      whole, coefficient, shortest, longest, i,
-                                                      n);
-            };
-            if (steadyDelay)
-                positions.template operator()<true>();
-            else
-                positions.template operator()<false>();
+            // One call for either kind of delay: the kernel takes it as an argument.
+            const uint32_t done =
+                mWide ? ChorusPositionsAvx2(steadyDelay, sweep, centre, depth, steadyCentre,
+                                            steadyDepth, offset, maxPosition, position, whole,
+                                            coefficient, shortest, longest, n)
+                      : 0;
+            if (done < n)
+                PositionsRest(steadyDelay, sweep, centre, depth, steadyCentre, steadyDepth,
+                              offset, maxPosition, position, whole, coefficient, shortest,
+                              longest, done, n);
             // Whether every read of the block lies in the fully written line: delays from 1 on
             // (no pass-through; a position below 1 or not a number truncates below 1) with both
             // samples inside it. The shortest delay then bounds pieces whose reads all come
@@ -774,16 +887,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                     const bool inPlace =
                         line.GetWritePosition() + static_cast<int32_t>(count) <= line.GetSize();
                     float* lineInput = inPlace ? line.WritableRun() : pieceReads;
-                    uint32_t i = mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, pieceDry,
-                                                            pieceWet, pieceFeedback, invVoices,
-                                                            wetNorm, pieceSum, lineInput, count)
-                                       : 0;
-                    i = choruslanes::VoiceMix<simd::F4>(pieceOut, pieceX, pieceD, pieceDry,
-                                                        pieceWet, pieceFeedback, invVoices, wetNorm,
-                                                        pieceSum, lineInput, i, count);
-                    choruslanes::VoiceMix<float>(pieceOut, pieceX, pieceD, pieceDry, pieceWet,
-                                                 pieceFeedback, invVoices, wetNorm, pieceSum,
-                                                 lineInput, i, count);
+                    const uint32_t i =
+                        mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, pieceDry, pieceWet,
+                                                   pieceFeedback, invVoices, wetNorm, pieceSum,
+                                                   lineInput, count)
+                              : 0;
+                    if (i < count)
+                        VoiceMixRest(pieceOut, pieceX, pieceD, pieceDry, pieceWet, pieceFeedback,
+                                     invVoices, wetNorm, pieceSum, lineInput, i, count);
                     if (inPlace)
                         line.CommitWritten(count);
                     else
@@ -793,38 +904,9 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             }
             else
             {
-                // A fully written line whose reads all stay inside it needs neither the fill
-                // check nor the general fold (writes only shrink the unwritten region).
-                int32_t farthest = 0;
-                for (uint32_t i = 0; i < n; ++i)
-                    if (position[i] >= 1.0f)
-                        farthest = std::max(farthest, static_cast<int32_t>(whole[i]));
-                const bool written = line.IsFullyWritten() && farthest < line.GetSize();
-                for (uint32_t i = 0; i < n; ++i)
-                {
-                    float y = x[i];
-                    if (position[i] >= 1.0f) // false for NaN too
-                    {
-                        const auto delay = static_cast<int32_t>(whole[i]);
-                        y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
-                                    : line.ReadAllpassWith(delay, coefficient[i]);
-                    }
-                    y = i == 0 ? run.First(filters, y, lowPassState, highPassState)
-                               : run.Next(filters, y);
-                    sum[i] += d[i] * dry[i] * invVoices + wet[i] * wetNorm * y;
-                    if (written)
-                        line.WriteWritten(x[i] - y * feedback[i]);
-                    else
-                        line.Write(x[i] - y * feedback[i]);
-                    if (silent)
-                    {
-                        float low = lowPassState;
-                        float high = highPassState;
-                        run.States(filters, low, high);
-                        peak = PeakOf(PeakOf(PeakOf(peak, y), low),
-                                      PeakOf(high, line.GetAllpassState()));
-                    }
-                }
+                peak = RunVoiceBySample(line, x, d, dry, wet, feedback, position, whole,
+                                        coefficient, sum, n, filters, invVoices, wetNorm, run,
+                                        lowPassState, highPassState, silent, peak);
             }
             run.States(filters, lowPassState, highPassState);
             mLowPassStates[k] = lowPassState;
@@ -837,12 +919,15 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         std::copy(sums[channels == 2 ? 1 : 0], sums[channels == 2 ? 1 : 0] + n, outRight);
     mSleep.SetHoldSamples(static_cast<uint64_t>(std::max(mLines[2 * kMaxVoices - 1].GetSize(), 0)));
     if (mSleep.AfterBlock(silent, peak, n))
-    {
-        for (DelayLine& line : mLines)
-            line.Clear();
-        mLowPassStates.fill(0.0f);
-        mHighPassStates.fill(0.0f);
-    }
+        ClearVoices();
     return true;
+}
+
+void Chorus::ClearVoices()
+{
+    for (DelayLine& line : mLines)
+        line.Clear();
+    mLowPassStates.fill(0.0f);
+    mHighPassStates.fill(0.0f);
 }
 } // namespace Talvesk::dsp

@@ -54,6 +54,11 @@ public:
     void AdvanceSweep(float* ioScratch, unsigned inCount);
 
 private:
+    // The ramp two lanes to a register, where AVX2 is not chosen: out of line, so that the
+    // chosen path stays short.
+    [[gnu::noinline]] void ProcessSweepPairs(RampLanes& ioLanes, float* outValues,
+                                             unsigned inCount);
+
     double mLastPower = 0.0;
     double mPowerPole = -1.0;
     double mPowerPole4 = -1.0;
@@ -178,6 +183,8 @@ private:
     void UpdateLowPass(float inCutoff);
     void UpdateHighPass(float inCutoff);
     void UpdateDelayTargets(bool inDelayChanged, bool inDepthChanged);
+    // Clear lines and filter states; rare (a reset, or the input asleep), so kept apart.
+    [[gnu::cold]] void ClearVoices();
     // The block's parameter changes into the voices, LFOs, smoothers and filters.
     void ApplyParamChanges();
     uint32_t ClampedVoiceCount();

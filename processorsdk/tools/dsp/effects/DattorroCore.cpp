@@ -255,6 +255,26 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         return false;
     const uint32_t n = ioContext.numFrames;
 
+    // Most blocks change nothing: the records are looked at one by one only when one changed.
+    const bool excursionChanged = IsAnyParamChanged() && ApplyParamChanges();
+    if (excursionChanged || !mExcursionSettled)
+    {
+        if (mExcursionSmoother.target != mExcursionSmoother.current)
+        {
+            mExcursionSmoother.ProcessBlock(mExcursionBuffer, n);
+        }
+        else
+        {
+            mExcursionSettled = true;
+            mExcursionSmoother.NextValue();
+            mExcursionAmplitude = static_cast<float>(mExcursionSmoother.current);
+        }
+    }
+    return true;
+}
+
+bool DattorroCore::ApplyParamChanges()
+{
     if (IsParamChanged(kFreeze))
         mFrozen = mParams[kFreeze].GetNormalized() > 0.5f;
 
@@ -268,19 +288,6 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         mExcursionSmoother.SetTarget(e);
         mExcursionSettled = false;
         mExcursionAmplitude = e;
-    }
-    if (excursionChanged || !mExcursionSettled)
-    {
-        if (mExcursionSmoother.target != mExcursionSmoother.current)
-        {
-            mExcursionSmoother.ProcessBlock(mExcursionBuffer, n);
-        }
-        else
-        {
-            mExcursionSettled = true;
-            mExcursionSmoother.NextValue();
-            mExcursionAmplitude = static_cast<float>(mExcursionSmoother.current);
-        }
     }
 
     if (IsParamChanged(kE_MKFosc) || IsParamChanged(kE_MDFosc))
@@ -323,7 +330,7 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         mSizeSmoother.time = t;
         mSizeSmoother.UpdateCoefficients();
     }
-    return true;
+    return excursionChanged;
 }
 
 const DelayLine& DattorroCore::TapLine(uint32_t inTap) const
@@ -449,7 +456,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     // 1. Modulators. A skipped block needs only the last offsets, which a freeze holds.
     const bool skipping = mSilence == ESilence::kSkipping;
     mOffsetRangeKnown = false;
-    if (!mFrozen)
+    if (!mFrozen) [[likely]]
     {
         const uint32_t first = skipping ? n - 1 : 0;
         const uint64_t start = BeginModulatorBlock(n);
@@ -468,7 +475,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     // 2. Decay, damping and the input source.
     const float* source = mZeroBlock;
     float damping = 0.0f;
-    if (mFrozen)
+    if (mFrozen) [[unlikely]]
     {
         mDecaySmoother.SetTarget(1.0f);
     }
@@ -481,7 +488,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
             source = in;
     }
     // A skipped block reads neither block: its smoothers only move on.
-    if (skipping)
+    if (skipping) [[unlikely]]
         mDecaySmoother.Advance(mDecayBuffer, n);
     else
         mDecaySmoother.ProcessBlock(mDecayBuffer, n);
@@ -492,16 +499,16 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, maxPredelay));
     // At rest the delay is one value for the block: the buffer is not filled with it.
     const bool predelayRests = mPredelaySmoother.current == mPredelaySmoother.target;
-    if (skipping)
+    if (skipping) [[unlikely]]
         mPredelaySmoother.Advance(mPredelayBuffer, n);
-    else if (!predelayRests)
+    else if (!predelayRests) [[unlikely]]
         mPredelaySmoother.ProcessBlock(mPredelayBuffer, n);
-    if (skipping)
+    if (skipping) [[unlikely]]
     {
         // The line is clear and stays so: nothing to read or write.
     }
     else if (!predelayRests && (mPredelaySmoother.target != mPredelaySmoother.current ||
-                                mPredelayBuffer[n - 1] != mPredelayBuffer[0]))
+                                mPredelayBuffer[n - 1] != mPredelayBuffer[0])) [[unlikely]]
     {
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -517,7 +524,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         // One delay for the block: the reads are runs of the line (or the input itself).
         const auto m = static_cast<int32_t>(
             predelayRests ? static_cast<float>(mPredelaySmoother.target) : mPredelayBuffer[n - 1]);
-        if (m < 1)
+        if (m < 1) [[unlikely]]
         {
             std::memcpy(mPredelayedInput, source, sizeof(float) * n);
             mPredelay.WriteRun(source, n);
@@ -526,7 +533,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         {
             PlateDelayRun<CheckedLineAccess>(mPredelay, m, source, mPredelayedInput, n);
         }
-        else
+        else [[unlikely]]
         {
             for (uint32_t i = 0; i < n; ++i)
             {
@@ -538,7 +545,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 4. Size target.
     float sigma = ModulatedValue(kE_Size, ioContext, 2);
-    if (IsModulationConnected(ioContext, 5))
+    if (IsModulationConnected(ioContext, 5)) [[unlikely]]
         sigma += 0.1f * FiniteOr(ioContext.inputs[5][0], 0.0f);
     sigma = ClampOrLow(sigma, mSizeMin, mSizeMax);
     mSizeSmoother.SetTarget(sigma);
@@ -547,7 +554,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     float* outLeft = ioContext.Output(0);
     float* outRight = ioContext.Output(1);
     mBlockPeak = 0.0f;
-    if (skipping)
+    if (skipping) [[unlikely]]
     {
         // The size glides per sample as in the frames below.
         for (uint32_t i = 0; i < n && mSizeSmoother.current != mSizeSmoother.target; ++i)
@@ -565,7 +572,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const bool tracking = mSilence == ESilence::kTracking;
     float peak = 0.0f;
     auto [ap1, ap2, ap3, ap4, ap5, ap6, ap7, ap8, d1, d2, d3, d4] = PlateStagesOf(mAllpasses, mTank);
-    if (!mDampDesigned || damping != mDesignedDamping)
+    if (!mDampDesigned || damping != mDesignedDamping) [[unlikely]]
     {
         DesignPlateDamping(mDampBlocks, damping);
         mDesignedDamping = damping;
@@ -574,13 +581,13 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     // Resolved per block (not stored) so that a copied core reads its own lines; only the
     // gliding frames need them.
     std::array<const DelayLine*, kNumTaps> tapLines;
-    if (mSizeSmoother.current != mSizeSmoother.target)
+    if (mSizeSmoother.current != mSizeSmoother.target) [[unlikely]]
         for (uint32_t t = 0; t < kNumTaps; ++t)
             tapLines[t] = &TapLine(t);
     // While the size glides every read interpolates; once it has settled (it stays so for the
     // rest of the block) the integer frames follow.
     uint32_t i = 0;
-    for (; i < n && mSizeSmoother.current != mSizeSmoother.target; ++i)
+    for (; i < n && mSizeSmoother.current != mSizeSmoother.target; ++i) [[unlikely]]
     {
         const float s = mPredelayedInput[i];
         const float dec = mDecayBuffer[i];

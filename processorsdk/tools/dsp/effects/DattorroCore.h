@@ -264,14 +264,17 @@ private:
     uint64_t BeginModulatorBlock(uint32_t inCount);
     // Offsets inFirst..inCount - 1 of a block starting at clock frame inFrame.
     void FillModulatorOffsets(uint64_t inFrame, uint32_t inFirst, uint32_t inCount);
+    // The block's parameter changes into the modulators, gains and smoothers; answers whether
+    // the excursion changed. Rare, so kept apart from the block's straight path.
+    [[gnu::cold]] bool ApplyParamChanges();
     // Inline: four a block, nearly always unmodulated.
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
                          uint32_t inChannel)
     {
         ModuleParam& param = mParams[inParam];
-        return IsModulationConnected(inContext, inChannel)
-                   ? param.GetModulatedValue(inContext.inputs[inChannel][0])
-                   : param.GetPlainValue();
+        if (IsModulationConnected(inContext, inChannel)) [[unlikely]]
+            return param.GetModulatedValue(inContext.inputs[inChannel][0]);
+        return param.GetPlainValue();
     }
     const DelayLine& TapLine(uint32_t inTap) const;
     // The same for a tap known when compiling.

@@ -301,7 +301,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
         mTempo = ioContext.tempo;
 
     // Most blocks change nothing: the records are looked at one by one only when one changed.
-    if (IsAnyParamChanged())
+    if (IsAnyParamChanged()) [[unlikely]]
     {
         if (IsParamChanged(kStereoMode))
             mStereo = mParams[kStereoMode].GetPlainValue() < 0.5f;
@@ -330,7 +330,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
 
     // The first block starts on the block's full target (fine offset, modulation and clamp
     // included), so a fresh start never glides.
-    if (IsSetupChanged())
+    if (IsSetupChanged()) [[unlikely]]
         mDelaySmoother.ResetTo(DelayTarget(ioContext));
     return true;
 }
@@ -352,7 +352,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
                         (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
     // Asleep, the block's gains and widths are not read: their smoothers only move on.
     const bool skip = mSleep.SkipBlock(silent);
-    if (skip && IsSteadyAsleep(ioContext))
+    if (skip && IsSteadyAsleep(ioContext)) [[unlikely]]
     {
         SilenceOutputs(ioContext);
         return true;
@@ -361,7 +361,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     // 1-4. Delay in samples for the block, glided per sample.
     const bool vibrato = IsModulationConnected(ioContext, 9);
     mDelaySmoother.SetTarget(DelayTarget(ioContext));
-    if (skip)
+    if (skip) [[unlikely]]
     {
         mDelaySmoother.Advance(mDelayBuffer, n);
         mDelayFill = {};
@@ -377,7 +377,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     {
         mWidthSmoother.SetTarget(
             ClampOrLow(Modulated(kStereoWidth, ioContext, 7), 0.0f, mMaxStereoWidth));
-        if (skip)
+        if (skip) [[unlikely]]
         {
             mWidthSmoother.Advance(mWidthBuffer, n);
             mWidthFill = {};
@@ -412,7 +412,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         const T low = simd::Select(inX < T(0.0f), T(0.0f), inX);
         return simd::Select(T(1.0f) < low, T(1.0f), low);
     };
-    if (skip)
+    if (skip) [[unlikely]]
     {
         mWetSmoother.Advance(mWetGain, n);
         mGainFill = {};
@@ -450,19 +450,19 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     mFeedbackGain = feedback;
     mHighPassLimiter.SetTarget(Modulated(kHPFreq, ioContext, 5));
     mLowPassLimiter.SetTarget(Modulated(kLPFreq, ioContext, 6));
-    if (mHighPassLimiter.NextValue() != mHighPassFreq)
+    if (mHighPassLimiter.NextValue() != mHighPassFreq) [[unlikely]]
     {
         mHighPassFreq = mHighPassLimiter.current;
         mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
         mToneChanged = true;
     }
-    if (mLowPassLimiter.NextValue() != mLowPassFreq)
+    if (mLowPassLimiter.NextValue() != mLowPassFreq) [[unlikely]]
     {
         mLowPassFreq = mLowPassLimiter.current;
         mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
         mToneChanged = true;
     }
-    if (mToneChanged && !skip)
+    if (mToneChanged && !skip) [[unlikely]]
     {
         ToneFilter::DesignCascade(mToneBlocks, mHighPass, mLowPass);
         mToneChanged = false;
@@ -475,7 +475,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
 
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
-    if (skip)
+    if (skip) [[unlikely]]
     {
         SilenceOutputs(ioContext);
         return true;

@@ -112,13 +112,14 @@ public:
     SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
-    // Inline: a block reads seven or eight of them, nearly always unmodulated.
+    // Inline: a block reads seven or eight of them, nearly always unmodulated (the modulated
+    // read is laid out apart from the block's straight path).
     float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel)
     {
         ModuleParam& param = mParams[inParam];
-        return IsModulationConnected(inContext, inChannel)
-                   ? param.GetModulatedValue(inContext.inputs[inChannel][0])
-                   : param.GetPlainValue();
+        if (IsModulationConnected(inContext, inChannel)) [[unlikely]]
+            return param.GetModulatedValue(inContext.inputs[inChannel][0]);
+        return param.GetPlainValue();
     }
     // Asleep and nothing would move in a skipped block: targets from unchanged parameters,
     // settled smoothers, no modulation input.

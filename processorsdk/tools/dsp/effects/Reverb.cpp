@@ -18,6 +18,22 @@ namespace
 {
 constexpr double kPi = 3.141592653589793;
 constexpr float kHalfPi = 1.5707964f;
+
+// The rest mix's baseline widths from inFirst: four lanes, then one by one. Out of line, so a
+// block of whole eight-lane registers does not carry them through the instruction cache.
+[[gnu::noinline]] void RestMixRest(const float* inDry0, const float* inDry1,
+                                   const float* inWetLeft, const float* inWetRight, float inGain,
+                                   float inCosine, float inWetGain, float inCross, float* outLeft,
+                                   float* outRight, uint32_t inFirst, uint32_t inCount)
+{
+    uint32_t i = inFirst;
+    for (; i + 4 <= inCount; i += 4)
+        reverblanes::RestMix<simd::F4>(inDry0, inDry1, inWetLeft, inWetRight, inGain, inCosine,
+                                       inWetGain, inCross, outLeft, outRight, i);
+    for (; i < inCount; ++i)
+        reverblanes::RestMix<float>(inDry0, inDry1, inWetLeft, inWetRight, inGain, inCosine,
+                                    inWetGain, inCross, outLeft, outRight, i);
+}
 } // namespace
 
 Reverb::Reverb(std::string inName)
@@ -112,9 +128,9 @@ float Reverb::OwnModulated(uint32_t inOwn, const ModuleProcessContext& inContext
                            uint32_t inChannel)
 {
     ModuleParam& param = GetOwnParam(inOwn);
-    return IsModulationConnected(inContext, inChannel)
-               ? param.GetModulatedValue(inContext.inputs[inChannel][0])
-               : param.GetPlainValue();
+    if (IsModulationConnected(inContext, inChannel)) [[unlikely]]
+        return param.GetModulatedValue(inContext.inputs[inChannel][0]);
+    return param.GetPlainValue();
 }
 
 bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
@@ -123,14 +139,14 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
         ioContext.numFrames > mBlockCapacity)
         return false;
 
-    if (IsSetupChanged())
+    if (IsSetupChanged()) [[unlikely]]
     {
         mAngleSmoother.ResetTo(OwnModulated(kWet, ioContext, 2) * kHalfPi);
         mCrossMixSmoother.ResetTo(1.0f - 2.0f * OwnModulated(kMSMix, ioContext, 10));
     }
-    if (IsOwnParamChanged(kOutputGain))
+    if (IsOwnParamChanged(kOutputGain)) [[unlikely]]
         mGainSmoother.SetTarget(GetOwnParam(kOutputGain).GetPlainValue());
-    if (mGainSmoother.target != mGainSmoother.current)
+    if (mGainSmoother.target != mGainSmoother.current) [[unlikely]]
         mLinearGain = std::pow(10.0f, 0.05f * mGainSmoother.NextValue());
 
     const bool lowPassModulated = IsModulationConnected(ioContext, 3);
@@ -139,7 +155,7 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
         lowPassModulated || mLowPassWasModulated || IsOwnParamChanged(kLPBandWith);
     const bool updateHighPass =
         highPassModulated || mHighPassWasModulated || IsOwnParamChanged(kHPBandWith);
-    if (updateLowPass || updateHighPass)
+    if (updateLowPass || updateHighPass) [[unlikely]]
     {
         mLowPassCutoff = OwnModulated(kLPBandWith, ioContext, 3);
         mHighPassCutoff = OwnModulated(kHPBandWith, ioContext, 4);
@@ -295,7 +311,7 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     // 3, 4. Wet angle and cross-mix per sample.
     mAngleSmoother.SetTarget(OwnModulated(kWet, ioContext, 2) * kHalfPi);
     mCrossMixSmoother.SetTarget(1.0f - 2.0f * OwnModulated(kMSMix, ioContext, 10));
-    if (skip)
+    if (skip) [[unlikely]]
     {
         mAngleSmoother.Advance(mAngle, n);
         mCrossMixSmoother.Advance(mCrossMix, n);
@@ -316,7 +332,7 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     if (resting(mAngleSmoother) && resting(mCrossMixSmoother))
     {
         const auto angle = static_cast<float>(mAngleSmoother.target);
-        if (!mRestAngle.known || mRestAngle.bits != std::bit_cast<uint32_t>(angle))
+        if (!mRestAngle.known || mRestAngle.bits != std::bit_cast<uint32_t>(angle)) [[unlikely]]
         {
             mRestAngle.known = true;
             mRestAngle.bits = std::bit_cast<uint32_t>(angle);
@@ -325,15 +341,12 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
         const float wetGain = kWetScale * mRestAngle.sine;
         const float cosine = mRestAngle.cosine;
         const auto cross = static_cast<float>(mCrossMixSmoother.target);
-        uint32_t i = mWide ? ReverbRestMixAvx2(dry0, dry1, mWetLeft, mWetRight, g, cosine, wetGain,
-                                               cross, out0, out1, n)
-                           : 0;
-        for (; i + 4 <= n; i += 4)
-            reverblanes::RestMix<simd::F4>(dry0, dry1, mWetLeft, mWetRight, g, cosine, wetGain,
-                                           cross, out0, out1, i);
-        for (; i < n; ++i)
-            reverblanes::RestMix<float>(dry0, dry1, mWetLeft, mWetRight, g, cosine, wetGain, cross,
-                                        out0, out1, i);
+        const uint32_t i = mWide ? ReverbRestMixAvx2(dry0, dry1, mWetLeft, mWetRight, g, cosine,
+                                                     wetGain, cross, out0, out1, n)
+                                 : 0;
+        if (i < n)
+            RestMixRest(dry0, dry1, mWetLeft, mWetRight, g, cosine, wetGain, cross, out0, out1,
+                        i, n);
     }
     else
     {

@@ -356,11 +356,11 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     mPassedThrough = false;
     mGaveSilence = false;
     mSleptSlots = 0;
-    if (outL == nullptr || outR == nullptr || n == 0)
+    if (outL == nullptr || outR == nullptr || n == 0) [[unlikely]]
         return true;
     const float* inL = ioContext.Input(0);
     const float* inR = ioContext.Input(1);
-    if (Own(kEnable).GetNormalized() < 0.5f || n > mBlockSize)
+    if (Own(kEnable).GetNormalized() < 0.5f || n > mBlockSize) [[unlikely]]
     {
         engine::CopyChannel(outL, inL, n);
         engine::CopyChannel(outR, inR, n);
@@ -392,7 +392,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     {
         FX9ScaleInto(gL, inL, gain, n);
         FX9ScaleInto(gR, inR, gain, n);
-        if (mRoutingRamp != nullptr)
+        if (mRoutingRamp != nullptr) [[unlikely]]
         {
             for (uint32_t i = 0; i < n; ++i)
             {
@@ -411,7 +411,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     }
     for (uint32_t s = 0; s < kNumSlots; ++s)
         fill.types[s] = GetSlot(s).GetActiveModuleIndex();
-    if (!mFillKeyValid || !(fill == mFillKey))
+    if (!mFillKeyValid || !(fill == mFillKey)) [[unlikely]]
     {
         for (uint32_t s = 0; s < kNumSlots; ++s)
             FillSlotTable(s, ioContext);
@@ -431,7 +431,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
         RunChain(ioContext);
         // The return is added once, when any slot fed it in this block (a slot that leaves
         // send routing during the block still hands over its last, fading, return).
-        if (mSendFed)
+        if (mSendFed) [[unlikely]]
         {
             for (uint32_t i = 0; i < n; ++i)
             {
