@@ -296,7 +296,8 @@ void PlugInsMixer::CollectLateWorker()
     mRecord2Late = false;
 }
 
-[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
+[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::TransportInto(uint32_t inRecord,
+                                                                         const ProcessData& inData)
 {
     MixRecord& record = mRecords[inRecord];
     const uint32_t version = record.mHandler ? record.mHandler->GetInfo().mInterfaceVersion : 0;
@@ -352,6 +353,8 @@ void PlugInsMixer::CollectLateWorker()
 }
 
 // The same call as Process for a block that the last one left open (see ProcessQuietCall).
+// RunSlots, the main record's lock, its timed render and the block's timing inline into it, so
+// that a quiet block runs in this one frame instead of five.
 [[gnu::hot]] int32_t PlugInsMixer::ProcessQuietCall(ProcessData& ioData, MixerState& ioState)
 {
     // Process's MIDI-helper step finds nothing to do for a realtime block that stands still
@@ -369,8 +372,9 @@ void PlugInsMixer::CollectLateWorker()
     return RunSlots(ioData, ioState, n, true) ? 1 : 0;
 }
 
-[[gnu::hot, gnu::always_inline]] inline bool PlugInsMixer::RunSlots(ProcessData& ioData, MixerState& ioState,
-                                                uint32_t inCount, bool inQuiet)
+[[gnu::hot, gnu::always_inline]] inline bool PlugInsMixer::RunSlots(ProcessData& ioData,
+                                                                    MixerState& ioState,
+                                                                    uint32_t inCount, bool inQuiet)
 {
     if (!(ioData.processMode == kOffline && ioState.mHostKind != 4))
     {
@@ -916,9 +920,8 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
            inState.mFadeRequest != 1 && mProcessDataManager.IsQuietInput(inData, 0);
 }
 
-[[gnu::hot, gnu::always_inline]] inline int32_t PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData,
-                                                               MixerState& ioState,
-                                                               bool inLayoutKept)
+[[gnu::hot, gnu::always_inline]] inline int32_t
+PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, bool inLayoutKept)
 {
     MixRecord& main = mRecords[0];
     mSlot0HasHandler = false;
@@ -1288,7 +1291,8 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     mProcessStart = mLoadClock.Now();
 }
 
-[[gnu::hot]] inline void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
+[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::BlockEndTiming(const ProcessData& inData,
+                                                                          uint32_t inCount)
 {
     const int64_t t = mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
     if (mProbeOn)
