@@ -151,6 +151,8 @@ public:
     bool Process(Processor::TalveskProcessData* ioData) override
     {
         const uint64_t block = mBlocks.fetch_add(1, std::memory_order_relaxed);
+        mSeenTransport = ioData->transport;
+        mSeenSongPosition = ioData->songPosition;
         // The notes wait in the engine's queue for the host block's pop, as a real engine's do.
         if (mConfig.mMidiOutEvery != 0 && block % mConfig.mMidiOutEvery == 0 &&
             mMidiOutCount < mMidiOut.size())
@@ -212,6 +214,9 @@ public:
     }
     int GetSerial() const { return mSerial; }
     uint64_t GetBlocks() const { return mBlocks.load(); }
+    // The transport and song position of the last block run: what the host's reached it.
+    const Processor::TransportInfo& GetSeenTransport() const { return mSeenTransport; }
+    float GetSeenSongPosition() const { return mSeenSongPosition; }
 
     static std::string Format(float inValue)
     {
@@ -227,6 +232,8 @@ private:
     std::vector<float> mValues;
     std::atomic<uint64_t> mBlocks{0};
     float mClock = 0.0f;
+    Processor::TransportInfo mSeenTransport{};
+    float mSeenSongPosition = 0.0f;
     std::array<Processor::TalveskMIDIPacket, 8> mMidiOut{};
     uint32_t mMidiOutCount = 0;
 };

@@ -296,7 +296,8 @@ void PlugInsMixer::CollectLateWorker()
     mRecord2Late = false;
 }
 
-[[gnu::hot]] inline void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
+[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::TransportInto(uint32_t inRecord,
+                                                                         const ProcessData& inData)
 {
     MixRecord& record = mRecords[inRecord];
     const uint32_t version = record.mHandler ? record.mHandler->GetInfo().mInterfaceVersion : 0;
@@ -352,6 +353,8 @@ void PlugInsMixer::CollectLateWorker()
 }
 
 // The same call as Process for a block that the last one left open (see ProcessQuietCall).
+// RunSlots, the main record's lock, its timed render and the block's timing inline into it, so
+// that a quiet block runs in this one frame instead of five.
 [[gnu::hot]] int32_t PlugInsMixer::ProcessQuietCall(ProcessData& ioData, MixerState& ioState)
 {
     // Process's MIDI-helper step finds nothing to do for a realtime block that stands still
@@ -369,8 +372,9 @@ void PlugInsMixer::CollectLateWorker()
     return RunSlots(ioData, ioState, n, true) ? 1 : 0;
 }
 
-[[gnu::hot]] inline bool PlugInsMixer::RunSlots(ProcessData& ioData, MixerState& ioState,
-                                                uint32_t inCount, bool inQuiet)
+[[gnu::hot, gnu::always_inline]] inline bool PlugInsMixer::RunSlots(ProcessData& ioData,
+                                                                    MixerState& ioState,
+                                                                    uint32_t inCount, bool inQuiet)
 {
     if (!(ioData.processMode == kOffline && ioState.mHostKind != 4))
     {
@@ -410,6 +414,16 @@ void PlugInsMixer::CollectLateWorker()
 
 [[gnu::hot]] bool PlugInsMixer::Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing,
                                         MixerState& ioState)
+{
+    return AcquireInline(inSlot, inRecord, inOutgoing, ioState);
+}
+
+// Acquire's body, inlined where the idle main record takes its lock so that the constant slot
+// and record leave their checks out.
+[[gnu::hot, gnu::always_inline]] inline bool PlugInsMixer::AcquireInline(uint32_t inSlot,
+                                                                         uint32_t inRecord,
+                                                                         bool inOutgoing,
+                                                                         MixerState& ioState)
 {
     MixRecord& record = mRecords[inRecord];
     record.mActive = false;
@@ -727,6 +741,11 @@ void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, Mixer
 
 [[gnu::hot]] void PlugInsMixer::RenderRecord(uint32_t inRecord)
 {
+    RenderRecordInline(inRecord);
+}
+
+[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::RenderRecordInline(uint32_t inRecord)
+{
     MixRecord& record = mRecords[inRecord];
     // Record 2's time is the worker's share of the load figure; the others' only feed the probe
     // and the statistics, so nobody reads their clock when neither is on.
@@ -901,13 +920,12 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
            inState.mFadeRequest != 1 && mProcessDataManager.IsQuietInput(inData, 0);
 }
 
-[[gnu::hot]] inline int32_t PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData,
-                                                               MixerState& ioState,
-                                                               bool inLayoutKept)
+[[gnu::hot, gnu::always_inline]] inline int32_t
+PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, bool inLayoutKept)
 {
     MixRecord& main = mRecords[0];
     mSlot0HasHandler = false;
-    if (!Acquire(0, 0, false, ioState))
+    if (!AcquireInline(0, 0, false, ioState))
     {
         mQuietRecordKept = false;
         for (uint32_t r = 1; r < 4; ++r)
@@ -922,7 +940,7 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
         TransportInto(0, ioData);
     else
         PrepareRecord(0, ioData, ioState, true);
-    RenderRecord(0);
+    RenderRecordInline(0);
     if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
         mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler, true);
     mOutputKnownSilent = MainWroteSilenceToHost(ioData);
@@ -1273,7 +1291,8 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     mProcessStart = mLoadClock.Now();
 }
 
-[[gnu::hot]] inline void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
+[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::BlockEndTiming(const ProcessData& inData,
+                                                                          uint32_t inCount)
 {
     const int64_t t = mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
     if (mProbeOn)

@@ -153,6 +153,8 @@ private:
     inline void NoteKeptQuietRecord();
     inline void AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState);
     bool Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState);
+    inline bool AcquireInline(uint32_t inSlot, uint32_t inRecord, bool inOutgoing,
+                              MixerState& ioState);
     void PollSlot(uint32_t inSlot, Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     int32_t AcquirePartRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
                               MixerState& ioState);
@@ -164,6 +166,7 @@ private:
     void SetUpRecordMidi(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
                          MixerState& ioState, int32_t& ioGate);
     void RenderRecord(uint32_t inRecord);
+    inline void RenderRecordInline(uint32_t inRecord);
     void FinishRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
                       const MixerState& inState);
     void MergePartPair(const MixerState& inState, uint32_t inCount);

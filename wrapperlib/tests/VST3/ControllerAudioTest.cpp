@@ -1012,7 +1012,12 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
             static_cast<double>(handler.GetRebufferizer().GetHistoryFloor()),
             static_cast<double>(handler.GetRebufferizer().IsHostBlockSilent()),
             static_cast<double>(rig.mAudio.GetProcessDataManager()->GetHeldNoteCount(0)),
-            static_cast<double>(gain)};
+            static_cast<double>(gain),
+            // The transport the engine rendered its last block with.
+            static_cast<double>(fake.GetSeenTransport().tempo),
+            static_cast<double>(fake.GetSeenTransport().playing),
+            static_cast<double>(fake.GetSeenTransport().sampleRate),
+            static_cast<double>(fake.GetSeenSongPosition())};
         // What reached the host's output events, in order.
         out.mSent += sent.mEvents.size();
         for (const Event& event : sent.mEvents)

@@ -455,6 +455,46 @@ TEST_P(Vst2Adapter, ProgramsSetTheirGain)
     EXPECT_EQ(Dispatch(effGetProgram), 1);
 }
 
+// A value set between blocks reaches the instrument with the next block whether that block
+// brings nothing else in one slice or is cut into slices: a held note's level follows it.
+TEST_P(Vst2Adapter, ValuesSetBetweenBlocksReachTheNextBlockOfAnyLength)
+{
+    struct Case
+    {
+        const char* mName;
+        std::int32_t mFrames; // per block; the announced block is 256
+        VstIntPtr mProgram;   // -1: Gain set to mGain instead
+        float mGain;
+        double mLevel;
+    };
+    const Case cases[] = {
+        {"gain, one slice", 256, -1, 0.25f, 0.25},
+        {"gain, in slices", 1000, -1, 0.25f, 0.25},
+        {"program Loud, one slice", 256, 2, 0.0f, 1.0},
+        {"program Loud, in slices", 1000, 2, 0.0f, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Dispatch(effMainsChanged, 0, 0);
+        Resume(48000.0f, 256);
+        Dispatch(effSetProgram, 0, 0);
+        mEffect->setParameter(mEffect, 0, 0.5f);
+        SendMidi({{0, 0x90, 69, 127}});
+        Render(c.mFrames);
+        EXPECT_NEAR(KvTest::Peak(Render(c.mFrames)), 0.5, 0.01) << "the default Gain";
+        if (c.mProgram >= 0)
+            Dispatch(effSetProgram, 0, c.mProgram);
+        else
+            mEffect->setParameter(mEffect, 0, c.mGain);
+        // Nothing staged: the first block takes the value, the second plays it.
+        Render(c.mFrames);
+        EXPECT_NEAR(KvTest::Peak(Render(c.mFrames)), c.mLevel, 0.01);
+        SendMidi({{0, 0x80, 69, 0}});
+        Render(c.mFrames);
+    }
+}
+
 TEST_P(Vst2Adapter, ChunksInBankAndPlainFormRestoreTheState)
 {
     mEffect->setParameter(mEffect, 1, 0.3f);
