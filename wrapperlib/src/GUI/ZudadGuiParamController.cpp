@@ -145,8 +145,10 @@ public:
 
     // Adds ioController under inKind to the manager's relay of inParamId, made and registered
     // when needed (through the internal table's inIndex when inInternal, as the manager asks).
+    // A relay is made only when inExists (if given) says the manager has the parameter: one
+    // that listens already proves it.
     static void Join(ZudadGuiParamController& ioController, size_t inKind, uint32_t inParamId,
-                     bool inInternal, uint32_t inIndex)
+                     bool inInternal, uint32_t inIndex, bool (*inExists)(IParamManager&, uint32_t))
     {
         // A parameter serving two of the kinds is watched once, as one registration was.
         for (const ReservedRelay* relay : ioController.mRelays)
@@ -156,13 +158,17 @@ public:
         Registry& registry = Relays();
         const Key key{&manager, inParamId};
         auto it = registry.find(key);
+        const bool listening =
+            it != registry.end() && it->second->GetRegistration(inParamId) != nullptr;
+        if (!listening && inExists != nullptr && !inExists(manager, inIndex))
+            return;
         if (it == registry.end())
         {
             auto relay = std::make_unique<ReservedRelay>(manager, inParamId);
             relay->Register(inInternal, inIndex);
             it = registry.emplace(key, std::move(relay)).first;
         }
-        else if (it->second->GetRegistration(inParamId) == nullptr)
+        else if (!listening)
         {
             // The notifier dropped the relay (it was shut down): those it forwarded to were
             // dropped with it, as their own registrations would have been.
@@ -290,15 +296,17 @@ void ZudadGuiParamController::RegisterReserved(bool inRegister)
     const auto internal = [&](uint32_t inIndex)
     {
         if (const auto id = manager.GetReservedInternalParamId(inIndex, kSlot))
-            ReservedRelay::Join(*this, kind, *id, true, inIndex);
+            ReservedRelay::Join(*this, kind, *id, true, inIndex, nullptr);
         ++kind;
     };
     const auto controller = [&](uint32_t inIndex)
     {
-        if (manager.GetReservedParam(inIndex, kSlot) != nullptr)
-            ReservedRelay::Join(*this, kind,
-                                manager.GetReservedParamId(inIndex, kSlot).value_or(0), false,
-                                inIndex);
+        const auto exists = [](IParamManager& inManager, uint32_t inPosition)
+        { return inManager.GetReservedParam(inPosition, kSlot) != nullptr; };
+        if (const std::optional<uint32_t> id = manager.GetReservedParamId(inIndex, kSlot))
+            ReservedRelay::Join(*this, kind, *id, false, inIndex, exists);
+        else if (exists(manager, inIndex))
+            ReservedRelay::Join(*this, kind, 0, false, inIndex, nullptr);
         ++kind;
     };
     const bool midi = IsMidiAssignable();

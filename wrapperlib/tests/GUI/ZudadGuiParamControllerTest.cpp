@@ -270,6 +270,26 @@ TEST_F(ZudadGuiParamControllerTest, ManyControllersComeAndGoInAnyOrder)
     EXPECT_EQ(Listeners(kMidiAssignId), expected);
 }
 
+// A reserved parameter the instrument names but has no object for is not listened to, whether
+// or not other reserved parameters are.
+TEST_F(ZudadGuiParamControllerTest, AReservedParameterWithoutAnObjectIsLeftOut)
+{
+    constexpr uint32_t kMissingId = 0x80000099;
+    mManager.SetReservedParam(Table::kController, 43, 0, kMissingId);
+    ParameterDescriptor transfer;
+    transfer.mFlags = kParamTransferTarget | kParamMidiAssignable;
+    transfer.mMappingFlags = 0;
+    transfer.mHostFlags = 0;
+    transfer.mNbMapping = 1;
+    std::unique_ptr<ZudadGuiParamController> first;
+    ASSERT_NO_THROW(first = Make(transfer));
+    std::unique_ptr<ZudadGuiParamController> second;
+    ASSERT_NO_THROW(second = Make(transfer));
+    EXPECT_EQ(ReservedRegistrations(second.get()),
+              (std::set<uint32_t>{kMidiAssignId, kSelectedId, kAssignmentChangedId}));
+    EXPECT_TRUE(Listeners(kMissingId).empty());
+}
+
 // A notifier that shut down forgot the registrations: a controller made after it reopens is
 // heard, one from before stays forgotten, as its own registration would have been.
 TEST_F(ZudadGuiParamControllerTest, AfterTheNotifierShutsDownOnlyNewControllersAreHeard)
