@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -127,43 +130,214 @@ ZudadGuiParamController::~ZudadGuiParamController()
     RegisterReserved(false);
 }
 
+// Registered once with the manager for its parameter, it calls the controllers that joined it
+// in that order. A controller leaving during a pass leaves a hole that the pass skips (so a
+// controller removed or destroyed meanwhile is never called); one joining during a pass waits
+// for the next. Holes are closed, and an emptied relay unregistered and deleted, only outside a
+// pass. Message thread only, as the controllers are.
+class ZudadGuiParamController::ReservedRelay final : public IParamListener
+{
+public:
+    ReservedRelay(IParamManager& inManager, uint32_t inParamId)
+        : mManager(inManager), mParamId(inParamId)
+    {
+    }
+
+    // Adds ioController under inKind to the manager's relay of inParamId, made and registered
+    // when needed (through the internal table's inIndex when inInternal, as the manager asks).
+    // A relay is made only when inExists (if given) says the manager has the parameter: one
+    // that listens already proves it.
+    static void Join(ZudadGuiParamController& ioController, size_t inKind, uint32_t inParamId,
+                     bool inInternal, uint32_t inIndex, bool (*inExists)(IParamManager&, uint32_t))
+    {
+        // A parameter serving two of the kinds is watched once, as one registration was.
+        for (const ReservedRelay* relay : ioController.mRelays)
+            if (relay != nullptr && relay->mParamId == inParamId)
+                return;
+        IParamManager& manager = ioController.GetParamManager();
+        Registry& registry = Relays();
+        const Key key{&manager, inParamId};
+        auto it = registry.find(key);
+        const bool listening =
+            it != registry.end() && it->second->GetRegistration(inParamId) != nullptr;
+        if (!listening && inExists != nullptr && !inExists(manager, inIndex))
+            return;
+        if (it == registry.end())
+        {
+            auto relay = std::make_unique<ReservedRelay>(manager, inParamId);
+            relay->Register(inInternal, inIndex);
+            it = registry.emplace(key, std::move(relay)).first;
+        }
+        else if (!listening)
+        {
+            // The notifier dropped the relay (it was shut down): those it forwarded to were
+            // dropped with it, as their own registrations would have been.
+            it->second->DropAll();
+            it->second->Register(inInternal, inIndex);
+        }
+        ReservedRelay& relay = *it->second;
+        ioController.mRelays[inKind] = &relay;
+        ioController.mRelayPlaces[inKind] = static_cast<uint32_t>(relay.mEntries.size());
+        relay.mEntries.push_back({&ioController, inKind});
+    }
+
+    static void Leave(ZudadGuiParamController& ioController, size_t inKind)
+    {
+        ReservedRelay* relay = ioController.mRelays[inKind];
+        if (relay == nullptr)
+            return;
+        ioController.mRelays[inKind] = nullptr;
+        relay->mEntries[ioController.mRelayPlaces[inKind]].mController = nullptr;
+        ++relay->mHoles;
+        if (relay->mDepth == 0)
+            relay->Tidy();
+    }
+
+    void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                  uint32_t inChangeSource) override
+    {
+        struct Pass
+        {
+            explicit Pass(int& ioDepth) : mDepth(ioDepth) { ++mDepth; }
+            ~Pass() { --mDepth; }
+            int& mDepth;
+        };
+        {
+            const Pass pass(mDepth);
+            // Entries may be appended meanwhile (and the vector moved), or all dropped: indexed,
+            // up to the pass's own end.
+            const size_t count = mEntries.size();
+            for (size_t i = 0; i < count && i < mEntries.size(); ++i)
+                if (ZudadGuiParamController* controller = mEntries[i].mController)
+                    controller->ParamChangedNotification(inParamId, inValue, inChangeSource);
+        }
+        if (mDepth == 0 && mHoles != 0)
+            Tidy(); // may delete this
+    }
+
+private:
+    struct Entry
+    {
+        ZudadGuiParamController* mController;
+        size_t mKind;
+    };
+    using Key = std::pair<const IParamManager*, uint32_t>;
+    using Registry = std::map<Key, std::unique_ptr<ReservedRelay>>;
+
+    static Registry& Relays()
+    {
+        static Registry sRelays;
+        return sRelays;
+    }
+
+    void Register(bool inInternal, uint32_t inIndex)
+    {
+        if (inInternal)
+            mManager.AddReservedInternalParamListener(inIndex, kSlot, *this);
+        else
+            mManager.RegisterController(mParamId, *this);
+    }
+
+    void DropAll()
+    {
+        for (const Entry& entry : mEntries)
+            if (entry.mController != nullptr)
+                entry.mController->mRelays[entry.mKind] = nullptr;
+        mEntries.clear();
+        mHoles = 0;
+    }
+
+    // Outside a pass: closes the holes, or unregisters and deletes an emptied relay.
+    void Tidy()
+    {
+        if (mHoles == mEntries.size())
+        {
+            if (GetRegistration(mParamId) != nullptr)
+                mManager.RemoveParamListenerById(mParamId, *this);
+            Relays().erase(Key{&mManager, mParamId}); // deletes this
+            return;
+        }
+        while (mEntries.back().mController == nullptr)
+        {
+            mEntries.pop_back();
+            --mHoles;
+        }
+        // Closing them all at once keeps a teardown of thousands linear.
+        if (mHoles * 2 <= mEntries.size())
+            return;
+        size_t kept = 0;
+        for (const Entry& entry : mEntries)
+            if (entry.mController != nullptr)
+            {
+                entry.mController->mRelayPlaces[entry.mKind] = static_cast<uint32_t>(kept);
+                mEntries[kept++] = entry;
+            }
+        mEntries.resize(kept);
+        mHoles = 0;
+    }
+
+    IParamManager& mManager;
+    const uint32_t mParamId;
+    std::vector<Entry> mEntries;
+    size_t mHoles = 0;
+    int mDepth = 0;
+};
+
 void ZudadGuiParamController::RegisterReserved(bool inRegister)
 {
+    if (!inRegister)
+    {
+        for (size_t kind = 0; kind < kReservedKinds; ++kind)
+            ReservedRelay::Leave(*this, kind);
+        return;
+    }
     IParamManager& manager = GetParamManager();
+    size_t kind = 0;
     const auto internal = [&](uint32_t inIndex)
     {
-        if (inRegister)
-            manager.AddReservedInternalParamListener(inIndex, kSlot, *this);
-        else
-            manager.RemoveReservedInternalParamListener(inIndex, kSlot, *this);
+        if (const auto id = manager.GetReservedInternalParamId(inIndex, kSlot))
+            ReservedRelay::Join(*this, kind, *id, true, inIndex, nullptr);
+        ++kind;
     };
     const auto controller = [&](uint32_t inIndex)
     {
-        if (manager.GetReservedParam(inIndex, kSlot) == nullptr)
-            return;
-        const uint32_t id = manager.GetReservedParamId(inIndex, kSlot).value_or(0);
-        if (inRegister)
-            manager.RegisterController(id, *this);
-        else
-            manager.RemoveParamListenerById(id, *this);
+        const auto exists = [](IParamManager& inManager, uint32_t inPosition)
+        { return inManager.GetReservedParam(inPosition, kSlot) != nullptr; };
+        if (const std::optional<uint32_t> id = manager.GetReservedParamId(inIndex, kSlot))
+            ReservedRelay::Join(*this, kind, *id, false, inIndex, exists);
+        else if (exists(manager, inIndex))
+            ReservedRelay::Join(*this, kind, 0, false, inIndex, nullptr);
+        ++kind;
     };
     const bool midi = IsMidiAssignable();
     const bool mappable = IsMappable() || IsAutomatable();
-    if (midi || mappable)
-        internal(kSelectedForMidiCCAssignment);
-    if (midi)
+    try
     {
-        internal(kMidiAssignmentChanged);
-        internal(kMidiAssign);
+        if (midi || mappable)
+            internal(kSelectedForMidiCCAssignment);
+        kind = 1;
+        if (midi)
+        {
+            internal(kMidiAssignmentChanged);
+            internal(kMidiAssign);
+        }
+        kind = 3;
+        if (mappable)
+        {
+            controller(kMapAssignModeOn);
+            controller(kCurrentMapAssignTarget);
+            controller(kMacroAssignedParamIdChanged);
+        }
+        kind = 6;
+        if (IsTransferAssignable())
+            controller(kTransferAssignModeOn);
     }
-    if (mappable)
+    catch (...)
     {
-        controller(kMapAssignModeOn);
-        controller(kCurrentMapAssignTarget);
-        controller(kMacroAssignedParamIdChanged);
+        // A constructor that throws runs no destructor: leave what was joined.
+        RegisterReserved(false);
+        throw;
     }
-    if (IsTransferAssignable())
-        controller(kTransferAssignModeOn);
 }
 
 ParamInterface& ZudadGuiParamController::Interface() const

@@ -4,6 +4,7 @@
 // echo does not redraw the widget twice), frames gestures, formats the value with its unit and
 // keeps the slot's MIDI-learn and macro marks in step with the reserved internal parameters.
 // Message thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -137,8 +138,14 @@ protected:
     void OnParamChange(const ParamValue&, uint32_t) override {}
 
 private:
+    // The one listener of a reserved parameter for every controller of a manager that watches
+    // it (thousands each): it forwards to them in the order they joined.
+    class ReservedRelay;
+    // The reserved parameters a controller may watch, in the order it joins them.
+    static constexpr size_t kReservedKinds = 7;
+
     ParamInterface& Interface() const;
-    // Listens to (or stops listening to) the reserved parameters the descriptor asks for.
+    // Joins (or leaves) the relays of the reserved parameters the descriptor asks for.
     void RegisterReserved(bool inRegister);
     void UpdateMarks(uint32_t inParamId, const ParamValue& inValue, bool inFound,
                      int32_t inMappingIndex);
@@ -154,5 +161,8 @@ private:
     IGuiParamContext* mContext;
     JuceTalveskLib::DeclarativeUI::MidiAssignable* mMidiAssignable = nullptr;
     JuceTalveskLib::DeclarativeUI::IParameterObserver* mObserver = nullptr;
+    // The relay joined per kind (null: none) and this controller's place in it.
+    std::array<ReservedRelay*, kReservedKinds> mRelays{};
+    std::array<uint32_t, kReservedKinds> mRelayPlaces{};
 };
 } // namespace Talvesk::WrapperLib

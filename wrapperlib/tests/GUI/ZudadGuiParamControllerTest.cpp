@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -69,28 +70,81 @@ protected:
         }
     }
 
+    // Every notification a controller is given lands in the fixture's log, so that a call to a
+    // controller that is gone shows (and is caught under asan).
+    struct Heard
+    {
+        const void* mController;
+        uint32_t mParamId;
+        uint32_t mChangeSource;
+        bool operator==(const Heard&) const = default;
+    };
+    class Recording : public ZudadGuiParamController
+    {
+    public:
+        Recording(ZudadGuiParamControllerTest& inTest, const ParameterDescriptor& inDescriptor,
+                  bool inWithView, uint32_t inParamId)
+            : ZudadGuiParamController(inTest.mManager, static_cast<int32_t>(inParamId),
+                                      &inTest.mOwner, inWithView ? &inTest.mView : nullptr,
+                                      inDescriptor, &inTest.mContext),
+              mHeard(inTest.mHeard)
+        {
+        }
+        void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                      uint32_t inChangeSource) override
+        {
+            mHeard.push_back({this, inParamId, inChangeSource});
+            if (mOnHeard)
+                mOnHeard(inParamId);
+            ZudadGuiParamController::ParamChangedNotification(inParamId, inValue, inChangeSource);
+        }
+        std::function<void(uint32_t)> mOnHeard;
+
+    private:
+        std::vector<Heard>& mHeard;
+    };
+
     std::unique_ptr<ZudadGuiParamController> Make(const ParameterDescriptor& inDescriptor,
                                                   bool inWithView = true,
                                                   uint32_t inParamId = kOwnId)
     {
-        return std::make_unique<ZudadGuiParamController>(mManager, static_cast<int32_t>(inParamId),
-                                                         &mOwner, inWithView ? &mView : nullptr,
-                                                         inDescriptor, &mContext);
+        return std::make_unique<Recording>(*this, inDescriptor, inWithView, inParamId);
     }
 
+    // The reserved parameters whose changes reach inListener: each is changed silently in turn.
     std::set<uint32_t> ReservedRegistrations(const IParamListener* inListener)
     {
         std::set<uint32_t> ids;
         for (uint32_t id : kReservedIds)
-            if (mManager.GetNotifier().HasListener(id, inListener, false))
-                ids.insert(id);
+        {
+            mHeard.clear();
+            mManager.GetNotifier().Notify(id, ParamValue(0.f),
+                                          GuiParamController::kSilentChangeSource);
+            for (const Heard& heard : mHeard)
+                if (heard.mController == inListener && heard.mParamId == id)
+                    ids.insert(id);
+        }
+        mHeard.clear();
         return ids;
+    }
+    // Who heard a silent change of inParamId, in order.
+    std::vector<const void*> Listeners(uint32_t inParamId)
+    {
+        mHeard.clear();
+        mManager.GetNotifier().Notify(inParamId, ParamValue(0.f),
+                                      GuiParamController::kSilentChangeSource);
+        std::vector<const void*> who;
+        for (const Heard& heard : mHeard)
+            who.push_back(heard.mController);
+        mHeard.clear();
+        return who;
     }
 
     FakeParamManager mManager;
     kvtest::FakeGuiParamView mView;
     kvtest::FakeGuiParamContext mContext;
     int mOwner = 0;
+    std::vector<Heard> mHeard;
 };
 
 TEST_F(ZudadGuiParamControllerTest, ListensToTheReservedParametersItsFlagsAskFor)
@@ -141,6 +195,113 @@ TEST_F(ZudadGuiParamControllerTest, ListensToTheReservedParametersItsFlagsAskFor
         EXPECT_TRUE(ReservedRegistrations(listener).empty());
         EXPECT_FALSE(mManager.GetNotifier().HasListener(kOwnId, listener, false));
     }
+}
+
+// The controllers of a reserved parameter are called in the order they came, each once; one
+// removed during a pass (its widget destroyed by another's reaction) is not called, one made
+// during a pass waits for the next, and what is left keeps its order.
+TEST_F(ZudadGuiParamControllerTest, ReservedChangesReachTheLiveControllersInTheirOrder)
+{
+    ParameterDescriptor mappable;
+    mappable.mMappingFlags = kMappingMappable;
+    std::vector<std::unique_ptr<ZudadGuiParamController>> controllers;
+    for (int i = 0; i < 5; ++i)
+        controllers.push_back(Make(mappable));
+    const auto at = [&](size_t inIndex) -> const void* { return controllers[inIndex].get(); };
+    EXPECT_EQ(Listeners(kMapModeId),
+              (std::vector<const void*>{at(0), at(1), at(2), at(3), at(4)}));
+
+    // The first controller's reaction destroys the third and the fifth and makes a new one.
+    std::unique_ptr<ZudadGuiParamController> late;
+    static_cast<Recording&>(*controllers[0]).mOnHeard = [&](uint32_t inParamId)
+    {
+        if (inParamId != kMapModeId || late)
+            return;
+        controllers[2].reset();
+        controllers[4].reset();
+        late = Make(mappable);
+    };
+    EXPECT_EQ(Listeners(kMapModeId), (std::vector<const void*>{at(0), at(1), at(3)}));
+    EXPECT_EQ(Listeners(kMapModeId), (std::vector<const void*>{at(0), at(1), at(3), late.get()}));
+    // The other reserved parameters lost them too.
+    EXPECT_EQ(Listeners(kMacroAssignedId),
+              (std::vector<const void*>{at(0), at(1), at(3), late.get()}));
+
+    // Destroyed in any order, down to none: nobody is called, and a newcomer is heard again.
+    controllers[0].reset();
+    late.reset();
+    EXPECT_EQ(Listeners(kSelectedId), (std::vector<const void*>{at(1), at(3)}));
+    controllers.clear();
+    EXPECT_TRUE(Listeners(kSelectedId).empty());
+    const auto again = Make(mappable);
+    EXPECT_EQ(Listeners(kSelectedId), (std::vector<const void*>{again.get()}));
+}
+
+// Many controllers destroyed in an order unlike their making leave exactly the others.
+TEST_F(ZudadGuiParamControllerTest, ManyControllersComeAndGoInAnyOrder)
+{
+    ParameterDescriptor midi;
+    midi.mFlags = kParamMidiAssignable;
+    std::vector<std::unique_ptr<ZudadGuiParamController>> controllers;
+    for (int i = 0; i < 40; ++i)
+        controllers.push_back(Make(midi));
+    // Every third from the end, then every other of the rest from the start.
+    for (size_t i = controllers.size(); i-- > 0;)
+        if (i % 3 == 0)
+            controllers[i].reset();
+    bool drop = true;
+    for (auto& controller : controllers)
+        if (controller)
+        {
+            if (drop)
+                controller.reset();
+            drop = !drop;
+        }
+    std::vector<const void*> expected;
+    for (const auto& controller : controllers)
+        if (controller)
+            expected.push_back(controller.get());
+    ASSERT_EQ(expected.size(), 13u);
+    EXPECT_EQ(Listeners(kMidiAssignId), expected);
+    EXPECT_EQ(Listeners(kAssignmentChangedId), expected);
+    // And new ones after them.
+    controllers.push_back(Make(midi));
+    expected.push_back(controllers.back().get());
+    EXPECT_EQ(Listeners(kMidiAssignId), expected);
+}
+
+// A reserved parameter the instrument names but has no object for is not listened to, whether
+// or not other reserved parameters are.
+TEST_F(ZudadGuiParamControllerTest, AReservedParameterWithoutAnObjectIsLeftOut)
+{
+    constexpr uint32_t kMissingId = 0x80000099;
+    mManager.SetReservedParam(Table::kController, 43, 0, kMissingId);
+    ParameterDescriptor transfer;
+    transfer.mFlags = kParamTransferTarget | kParamMidiAssignable;
+    transfer.mMappingFlags = 0;
+    transfer.mHostFlags = 0;
+    transfer.mNbMapping = 1;
+    std::unique_ptr<ZudadGuiParamController> first;
+    ASSERT_NO_THROW(first = Make(transfer));
+    std::unique_ptr<ZudadGuiParamController> second;
+    ASSERT_NO_THROW(second = Make(transfer));
+    EXPECT_EQ(ReservedRegistrations(second.get()),
+              (std::set<uint32_t>{kMidiAssignId, kSelectedId, kAssignmentChangedId}));
+    EXPECT_TRUE(Listeners(kMissingId).empty());
+}
+
+// A notifier that shut down forgot the registrations: a controller made after it reopens is
+// heard, one from before stays forgotten, as its own registration would have been.
+TEST_F(ZudadGuiParamControllerTest, AfterTheNotifierShutsDownOnlyNewControllersAreHeard)
+{
+    ParameterDescriptor midi;
+    midi.mFlags = kParamMidiAssignable;
+    const auto before = Make(midi);
+    mManager.GetNotifier().Shutdown();
+    mManager.GetNotifier().Reopen();
+    EXPECT_TRUE(Listeners(kMidiAssignId).empty());
+    const auto after = Make(midi);
+    EXPECT_EQ(Listeners(kMidiAssignId), (std::vector<const void*>{after.get()}));
 }
 
 TEST_F(ZudadGuiParamControllerTest, TheManagersDescriptorIsSharedAndAnyOtherCopied)
