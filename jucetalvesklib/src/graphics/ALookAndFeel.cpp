@@ -3,6 +3,7 @@
 #include "constants/LookAndFeelVocabulary.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+#include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -27,6 +28,11 @@ void ALookAndFeel::Delete()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == GetInstance())
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     Kill();
+}
+
+juce::Typeface::Ptr ALookAndFeel::getTypefaceForFont(const juce::Font& inFont)
+{
+    return SystemTypefaces::Lazy(BaseLookAndFeel::getTypefaceForFont(inFont));
 }
 
 bool ALookAndFeel::InitFromXML(const Node* inNode, const BasicShared& inContext)

@@ -24,6 +24,9 @@ public:
     // then reach the toolkit's colour ids.
     bool InitFromXML(const Node* inNode, const BasicShared& inContext) override;
 
+    // The toolkit's typeface, or the lazily kerned one of the same system font.
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font& inFont) override;
+
 private:
     friend class CSingleton<ALookAndFeel>;
     ALookAndFeel() : BaseLookAndFeel("") {}

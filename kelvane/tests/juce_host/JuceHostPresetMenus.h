@@ -249,23 +249,30 @@ protected:
         // installed copy that other cases queue for.
         if (::testing::Test::HasFailure())
             return std::nullopt;
-        const size_t shown = mScreen.ShownWindows().size();
+        // The windows are told by their ids, not counted: a tooltip of the editor that the
+        // click sends away as the menu comes (the pointer rests over the editor while it
+        // opens) would leave their number as it was.
+        const std::vector<unsigned long> before = mScreen.ShownWindowIds();
+        const auto anyNew = [&]
+        {
+            for (const unsigned long window : mScreen.ShownWindowIds())
+                if (std::find(before.begin(), before.end(), window) == before.end())
+                    return true;
+            return false;
+        };
         // The menu opens at the pointer, which leaves at once: no hover highlights an item or
-        // opens a submenu before the keys. On a loaded machine a click now and then opens no
-        // menu that stays (the asan runs saw it at the first choice after the editor opened);
-        // as a user would, the test then clicks again once the windows are back to those before.
+        // opens a submenu before the keys. Should a click open no menu that stays, the test
+        // clicks again, as a user would, once no window is left that was not there before.
         const auto giveUp =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
         for (bool opened = false; !opened;)
         {
             mScreen.ClickThenMoveTo(mLoader.getCentre(), Parked());
-            opened = PumpWithHand([&] { return mScreen.ShownWindows().size() > shown; },
-                                  kMenuOpenGuardMs);
+            opened = PumpWithHand(anyNew, kMenuOpenGuardMs);
             if (opened)
                 break;
             if (std::chrono::steady_clock::now() >= giveUp ||
-                !KvTest::PumpUntil([&] { return mScreen.ShownWindows().size() <= shown; },
-                                   kHangGuardMs))
+                !KvTest::PumpUntil([&] { return !anyNew(); }, kHangGuardMs))
             {
                 ADD_FAILURE() << "no menu opened";
                 return std::nullopt;
@@ -292,8 +299,7 @@ protected:
             kChoiceGuardMs);
         if (!chosen)
             mScreen.PressKeys({XK_Escape, XK_Escape, XK_Escape, XK_Escape});
-        EXPECT_TRUE(KvTest::PumpUntil([&] { return mScreen.ShownWindows().size() <= shown; },
-                                      kHangGuardMs))
+        EXPECT_TRUE(KvTest::PumpUntil([&] { return !anyNew(); }, kHangGuardMs))
             << "the menu stayed open";
         return chosen;
     }

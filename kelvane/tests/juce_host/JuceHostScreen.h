@@ -22,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Xlib's macros that collide with the toolkit's and the test framework's names.
@@ -190,28 +191,17 @@ public:
     std::vector<juce::Rectangle<int>> ShownWindows() const
     {
         std::vector<juce::Rectangle<int>> shown;
-        XSync(mDisplay, 0);
-        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-        ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) ==
-            0)
-        {
-            XSetErrorHandler(previous);
-            return shown;
-        }
-        for (unsigned i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable)
-                shown.emplace_back(attributes.x, attributes.y, attributes.width, attributes.height);
-        }
-        if (children != nullptr)
-            XFree(children);
-        XSync(mDisplay, 0);
-        XSetErrorHandler(previous);
+        for (const auto& [window, box] : ShownTopLevels())
+            shown.push_back(box);
+        return shown;
+    }
+    // The same windows by their ids: a window that opens is told apart from one that closed
+    // meanwhile (a tooltip that goes as a menu comes leaves their number as it was).
+    std::vector<unsigned long> ShownWindowIds() const
+    {
+        std::vector<unsigned long> shown;
+        for (const auto& [window, box] : ShownTopLevels())
+            shown.push_back(window);
         return shown;
     }
 
@@ -245,6 +235,36 @@ public:
     }
 
 private:
+    std::vector<std::pair<unsigned long, juce::Rectangle<int>>> ShownTopLevels() const
+    {
+        std::vector<std::pair<unsigned long, juce::Rectangle<int>>> shown;
+        XSync(mDisplay, 0);
+        const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) ==
+            0)
+        {
+            XSetErrorHandler(previous);
+            return shown;
+        }
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                shown.emplace_back(children[i],
+                                   juce::Rectangle<int>(attributes.x, attributes.y,
+                                                        attributes.width, attributes.height));
+        }
+        if (children != nullptr)
+            XFree(children);
+        XSync(mDisplay, 0);
+        XSetErrorHandler(previous);
+        return shown;
+    }
+
     // Each event reaches the server and the application's queue has a moment to take it.
     void Flush()
     {

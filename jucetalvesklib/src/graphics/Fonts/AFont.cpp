@@ -6,6 +6,8 @@
 #include "basictools/log/CLog.h"
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
+#include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,9 +21,11 @@ constexpr float kDefaultHeight = 14.0f;
 constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
 
 // The toolkit's in-memory loader trusts its data: bytes that are no font, or a font without a
-// character map, crash it. They are checked here first.
-bool IsUsableFont(const std::vector<char>& inBytes)
+// character map, crash it. They are checked here first; outKerning tells whether the font has a
+// kerning table.
+bool IsUsableFont(const std::vector<char>& inBytes, bool& outKerning)
 {
+    outKerning = false;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
@@ -30,12 +34,18 @@ bool IsUsableFont(const std::vector<char>& inBytes)
         FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(inBytes.data()),
                            static_cast<FT_Long>(inBytes.size()), 0, &face) == 0 &&
         face != nullptr && face->num_charmaps > 0;
+    outKerning = usable && FT_HAS_KERNING(face);
     if (face != nullptr)
         FT_Done_Face(face);
     FT_Done_FreeType(library);
     return usable;
 }
 } // namespace
+
+AFont::~AFont()
+{
+    SystemTypefaces::Clear();
+}
 
 const juce::StringArray& AFont::SystemFontNames() const
 {
@@ -111,10 +121,14 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inName)
         throw CException("Failed to open file " + path + " (" + Platform::FileReadStatusText(status) + ")",
                          kLoadFontSource, __LINE__);
     const std::vector<char> bytes(text.begin(), text.end());
-    if (bytes.empty() || !IsUsableFont(bytes))
+    bool kerning = false;
+    if (bytes.empty() || !IsUsableFont(bytes, kerning))
         return nullptr;
+    // A font with a kerning table would have the toolkit scan it whole for each glyph loaded.
     juce::Typeface::Ptr typeface =
-        juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+        kerning ? LazyKerningTypeface::Create(bytes.data(), bytes.size()) : nullptr;
+    if (typeface == nullptr)
+        typeface = juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
     // A file that is no font still gives a typeface object, one without a name or glyphs.
     if (typeface == nullptr || typeface->getName().isEmpty())
         return nullptr;

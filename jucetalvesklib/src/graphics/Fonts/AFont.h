@@ -27,6 +27,8 @@ public:
     // "fonts/<name>"; a missing or unreadable file throws CException. A file that gives no
     // typeface logs once and yields the default font, until this provider is released.
     juce::Font GetFont(const std::string& inName);
+    // Also lets go of the system typefaces kept for the look and feel.
+    ~AFont() override;
     // The name under which a font of this typeface was first asked for, else its typeface name.
     std::string GetFontName(const juce::Font& inFont) const;
     // The typeface of "fonts/<name>", or null when the file holds no usable font. Missing or
