@@ -38,7 +38,8 @@ using PhaseGen = dsp::PolyBlepPhaseGenBase<1>;
 
 // One of the mix kernels over [0, inCount): eight lanes a group on AVX2, then four, then single
 // samples. Every width gives the same samples.
-template <typename Body> void RunMix(dsp::simd::Isa inIsa, uint32_t inCount, const Body& inBody)
+template <typename Body>
+[[gnu::noinline]] void RunMixWithTail(dsp::simd::Isa inIsa, uint32_t inCount, const Body& inBody)
 {
     uint32_t done = 0;
     if (inIsa == dsp::simd::Isa::eAvx2)
@@ -51,6 +52,16 @@ template <typename Body> void RunMix(dsp::simd::Isa inIsa, uint32_t inCount, con
     if (whole > done)
         vcomix::RunGroups<dsp::simd::F4>(inBody, done, whole);
     vcomix::RunGroups<float>(inBody, whole, inCount);
+}
+// The engine's blocks are whole AVX2 registers: those go straight to the kernel, inline.
+template <typename Body>
+[[gnu::always_inline]] inline void RunMix(dsp::simd::Isa inIsa, uint32_t inCount,
+                                          const Body& inBody)
+{
+    if (inIsa == dsp::simd::Isa::eAvx2 && inCount > 0 && inCount % 8 == 0)
+        vcomix::RunMixAvx2(inBody, inCount);
+    else
+        RunMixWithTail(inIsa, inCount, inBody);
 }
 
 struct Osc1Gains
@@ -836,7 +847,7 @@ void KelvaneVCO::DeferRestBlocks(uint32_t inFrames, uint64_t inBlocks) const
     }
 }
 
-void KelvaneVCO::ApplyDeferredRest() const
+void KelvaneVCO::ApplyOwedRest() const
 {
     TakeHeldRest();
     while (mDeferredFrames > 0)

@@ -228,7 +228,14 @@ public:
 
 private:
     // The owed rest frames in one closed-form step (oscillator 2 first: it leads the sync).
-    void ApplyDeferredRest() const;
+    // Inline: a sounding voice asks this for each generator every block, and nearly always
+    // owes nothing.
+    void ApplyDeferredRest() const
+    {
+        if (mDeferredFrames != 0 || (mHold.hold != nullptr && mHold.hold->blocks != mHold.taken))
+            ApplyOwedRest();
+    }
+    void ApplyOwedRest() const;
     // The blocks the joined hold counted since this voice last looked, as DeferRest calls.
     void TakeHeldRest() const
     {

@@ -750,6 +750,61 @@ TEST(OscKelvaneVCOTest, RestBlocksHandedOverTogetherEqualThemOneByOne)
     }
 }
 
+// A resting voice owes its phases the frames it rested through: the block that sounds again
+// starts from where they would have moved, whichever way its oscillators render (a saw alone in
+// the pass that moves its phase, or a generator of its own).
+TEST(OscKelvaneVCOTest, TheBlockAfterARestStartsFromThePhasesRestedTo)
+{
+    struct WaveCase
+    {
+        const char* name;
+        bool saw2;
+        bool square2;
+    };
+    const WaveCase cases[] = {{"saw 1 alone", false, false},
+                              {"both saws alone", true, false},
+                              {"saw 1 and pulse 2", false, true}};
+    constexpr uint32_t kRestBlockFrames = 88;
+    constexpr uint32_t kRestBlocks = 37;
+    for (const WaveCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KelvaneVCOVoice voice(88200.0f, kRestBlockFrames);
+        voice.PlaySaw1(440.0f);
+        voice.Plain(Vco::eParamFreq2, 7.0f);
+        voice.On(Vco::eParamSawOn2, c.saw2);
+        voice.On(Vco::eParamSquareOn2, c.square2);
+        voice.On(Vco::eParamGenerateOutput, false);
+        voice.Initialize();
+        voice.Render(0.05);
+        const double start1 = voice.vco->GetPhaseGen1().GetPhase();
+        const double start2 = voice.vco->GetPhaseGen2().GetPhase();
+        const double inc1 = voice.vco->GetPhaseGen1().GetIncrement();
+        const double inc2 = voice.vco->GetPhaseGen2().GetIncrement();
+        const uint64_t restsBefore = voice.vco->GetRestBlocks();
+        for (uint32_t b = 0; b < kRestBlocks; ++b)
+            voice.RenderBlock();
+        ASSERT_EQ(voice.vco->GetRestBlocks(), restsBefore + kRestBlocks);
+        voice.On(Vco::eParamGenerateOutput);
+        const std::vector<float> sounding = voice.RenderOne();
+        EXPECT_GT(T::Peak(sounding), 0.1);
+        // The rest and the sounding block (the rest alone is no whole number of turns).
+        const double frames = static_cast<double>((kRestBlocks + 1) * kRestBlockFrames);
+        const auto turnDistance = [](double inA, double inB)
+        {
+            const double d = std::fabs(inA - inB);
+            return std::min(d, 1.0 - d);
+        };
+        const auto expected = [&](double inStart, double inIncrement)
+        {
+            const double x = inStart + frames * inIncrement;
+            return x - std::floor(x);
+        };
+        EXPECT_LT(turnDistance(voice.vco->GetPhaseGen1().GetPhase(), expected(start1, inc1)), 1e-4);
+        EXPECT_LT(turnDistance(voice.vco->GetPhaseGen2().GetPhase(), expected(start2, inc2)), 1e-4);
+    }
+}
+
 // A voice that joined a rest hold takes the blocks counted while it followed the hold, when
 // anything looks at it, and none after a reset or after it left; a copy of it follows none.
 TEST(OscKelvaneVCOTest, AVoiceTakesTheBlocksOfItsRestHoldWhileItFollowsIt)
