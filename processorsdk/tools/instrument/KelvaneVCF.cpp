@@ -20,20 +20,20 @@ bool IsHeld(const dsp::SmootherLPF& inSmoother)
     return current == inSmoother.target && current != 0.0 &&
            std::bit_cast<uint64_t>(current) == std::bit_cast<uint64_t>(inSmoother.target);
 }
-float NextHeldValue(dsp::SmootherLPF& ioSmoother)
+float NextHeldValue(dsp::SmootherLPF& ioSmoother, bool inSkip)
 {
-    if (IsHeld(ioSmoother))
+    if (inSkip && IsHeld(ioSmoother))
         return static_cast<float>(ioSmoother.current);
     return ioSmoother.NextValue();
 }
-void SetNewTarget(dsp::SmootherLPF& ioSmoother, float inTarget)
+void SetNewTarget(dsp::SmootherLPF& ioSmoother, float inTarget, bool inSkip)
 {
-    if (static_cast<double>(inTarget) != ioSmoother.target)
+    if (!inSkip || static_cast<double>(inTarget) != ioSmoother.target)
         ioSmoother.SetTarget(inTarget);
 }
-void SetNewTarget(dsp::SmootherInterpLPF& ioSmoother, float inTarget)
+void SetNewTarget(dsp::SmootherInterpLPF& ioSmoother, float inTarget, bool inSkip)
 {
-    if (static_cast<double>(inTarget) != ioSmoother.interpTarget)
+    if (!inSkip || static_cast<double>(inTarget) != ioSmoother.interpTarget)
         ioSmoother.SetTarget(inTarget);
 }
 using namespace KelvaneVCFParam;
@@ -208,11 +208,11 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
                                           mParams[kModDispAmt].GetPlainValue();
         }
         if (IsParamChanged(kFreq))
-            SetNewTarget(mCutoffSmoother, mParams[kFreq].GetPlainValue());
+            SetNewTarget(mCutoffSmoother, mParams[kFreq].GetPlainValue(), mSettledSkipsAllowed);
     }
 
     still = still && IsHeld(mCutoffSmoother);
-    float position = NextHeldValue(mCutoffSmoother);
+    float position = NextHeldValue(mCutoffSmoother, mSettledSkipsAllowed);
     if (dsp::IsModulationConnected(ioContext, KelvaneVCFInput::kCutoffMod))
     {
         position = std::clamp(position + FirstSample(ioContext, KelvaneVCFInput::kCutoffMod), 0.0f,
@@ -258,8 +258,8 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     const uint32_t frames = std::min(ioContext.numFrames, capacity);
     still = still && static_cast<double>(envAmount) == mEnvAmountSmoother.interpTarget &&
             static_cast<double>(path) == mCutoffPathSmoother.interpTarget;
-    SetNewTarget(mEnvAmountSmoother, envAmount);
-    SetNewTarget(mCutoffPathSmoother, path);
+    SetNewTarget(mEnvAmountSmoother, envAmount, mSettledSkipsAllowed);
+    SetNewTarget(mCutoffPathSmoother, path, mSettledSkipsAllowed);
     // Settled on what its buffer holds, a smoother's round would only check that.
     const auto fill = [frames, &still](dsp::SmootherInterpLPF& ioSmoother, float* outValues,
                                        dsp::SettledFill& ioFill)
@@ -277,10 +277,10 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
         fill(mCutoffPathSmoother, Work(eWorkCutoffPath), mCutoffPathFill);
     }
     still = still && static_cast<double>(resonance) == mResSmoother.target;
-    SetNewTarget(mResSmoother, resonance);
+    SetNewTarget(mResSmoother, resonance, mSettledSkipsAllowed);
     still = still && IsHeld(mResSmoother);
-    mBlockResonance = NextHeldValue(mResSmoother);
-    mPreparedStill = still ? 1 : 0;
+    mBlockResonance = NextHeldValue(mResSmoother, mSettledSkipsAllowed);
+    mPreparedStill = still && mSettledSkipsAllowed ? 1 : 0;
     return true;
 }
 

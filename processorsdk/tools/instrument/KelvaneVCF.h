@@ -119,6 +119,10 @@ public:
     // Smoothed resonance of the last prepared block.
     float GetBlockResonance() const { return mBlockResonance; }
 
+    // Off, every block takes its whole preparation, and every smoother call is made even where
+    // it would change nothing (for comparing the two).
+    void SetSettledSkipsAllowed(bool inAllowed) { mSettledSkipsAllowed = inAllowed; }
+
 private:
     enum EWork : uint32_t
     {
@@ -181,6 +185,7 @@ private:
     uint8_t mVoiceStartSnap = 0;
     // The last PrepareBlock changed nothing; its inputs were mPreparedKey.
     uint8_t mPreparedStill = 0;
+    bool mSettledSkipsAllowed = true;
     PrepareKey mPreparedKey;
 
     dsp::SmootherLPF mCutoffSmoother{0.01};

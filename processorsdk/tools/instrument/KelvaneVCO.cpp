@@ -583,10 +583,10 @@ bool KelvaneVCO::RunPhaseGenWithSawMix(PhaseGen& ioGen, dsp::PolyBlepShaper& ioS
     return true;
 }
 
-bool KelvaneVCO::RunsWhenUnread(dsp::PolyBlepShaper& ioShaper)
+bool KelvaneVCO::RunsWhenUnread(dsp::PolyBlepShaper& ioShaper) const
 {
     // RunShaper's first test: switched off and not read, the waveform has nothing to do.
-    return !(ioShaper.GetParam(kShaperOn).GetPlainValue() < 0.5f);
+    return !(ioShaper.GetParam(kShaperOn).GetPlainValue() < 0.5f) || !mUnreadSkipAllowed;
 }
 
 void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessContext& inContext,
@@ -904,7 +904,9 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
     // A saw heard alone (its triangle's leak reads it too) gives the mix itself, in the pass
     // that moves the phase where it can.
     const bool sawAlone2 = mSaw2Active && !mSquare2Active && !mTriangleActive;
-    const bool phaseRead2 = RunsWhenUnread(mSquare2) || RunsWhenUnread(mTriangle);
+    const bool square2Runs = RunsWhenUnread(mSquare2);
+    const bool triangleRuns = RunsWhenUnread(mTriangle);
+    const bool phaseRead2 = square2Runs || triangleRuns;
     const bool fusedSaw2 = sawAlone2 && RunPhaseGenWithSawMix(mPhaseGen2, mSaw2, eBufIncrement2,
                                                              Buffer(eBufSawGain2), mix2,
                                                              phaseRead2, context);
@@ -937,9 +939,9 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
         // The pulse mix reads the saw (times a zero gain) even when the saw is off.
         if (!sawMix)
             RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
-        if (RunsWhenUnread(mSquare2))
+        if (square2Runs)
             RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
-        if (RunsWhenUnread(mTriangle))
+        if (triangleRuns)
             RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
         if (!sawMix)
             MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
@@ -1015,9 +1017,10 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
         FillFmOffset(f1, n, polyModZero);
     float* mix1 = Buffer(eBufMix1);
     const bool sawAlone1 = mSaw1Active && !mSquare1Active;
+    const bool square1Runs = RunsWhenUnread(mSquare1);
     const bool fusedSaw1 =
         sawAlone1 && RunPhaseGenWithSawMix(mPhaseGen1, mSaw1, eBufIncrement, Buffer(eBufSawGain1),
-                                           mix1, RunsWhenUnread(mSquare1), context);
+                                           mix1, square1Runs, context);
     if (!fusedSaw1)
         RunPhaseGen(mPhaseGen1, context);
 
@@ -1047,7 +1050,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             (sawAlone1 && RenderSawMix(mSaw1, eBufIncrement, Buffer(eBufSawGain1), mix1, n));
         if (!sawMix)
             RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
-        if (RunsWhenUnread(mSquare1))
+        if (square1Runs)
             RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
         if (!sawMix)
             MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),

@@ -171,6 +171,9 @@ public:
     // its phases move on, by the same closed form. Off, every silent block takes the whole
     // protocol (for comparing the two).
     void SetRestSkipAllowed(bool inAllowed) { mRestSkipAllowed = inAllowed; }
+    // Off, a switched-off waveform that nothing reads is still called each block (for
+    // comparing the two).
+    void SetUnreadSkipAllowed(bool inAllowed) { mUnreadSkipAllowed = inAllowed; }
     // Blocks taken the short way since set-up.
     uint64_t GetRestBlocks() const
     {
@@ -352,7 +355,7 @@ private:
     static float Tracked(TrackingMemo& ioMemo, float inFrequency, float inOffset);
     float Osc1Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
     // Whether RunShaper with inRead false would do anything (a test without the call).
-    static bool RunsWhenUnread(dsp::PolyBlepShaper& ioShaper);
+    bool RunsWhenUnread(dsp::PolyBlepShaper& ioShaper) const;
     // inRead: whether the mix reads the output this block even when the waveform is off.
     void RunShaper(dsp::PolyBlepShaper& ioShaper, const dsp::ModuleProcessContext& inContext,
                    EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead);
@@ -466,6 +469,7 @@ private:
     bool mRestBlock = false; // this block is a rest block
     bool mLevelsPlain = false; // the level targets were last set without modulation
     bool mRestSkipAllowed = true;
+    bool mUnreadSkipAllowed = true;
     bool mRestSelfContained = false;
     mutable uint64_t mRestBlocks = 0;
     mutable HoldLink mHold;

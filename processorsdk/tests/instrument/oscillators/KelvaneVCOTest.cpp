@@ -805,6 +805,48 @@ TEST(OscKelvaneVCOTest, TheBlockAfterARestStartsFromThePhasesRestedTo)
     }
 }
 
+// A switched-off waveform that nothing reads is not called: the voice sounds bit for bit as
+// one that still calls it, with the saws alone, beside the other waveforms, and while a
+// waveform switched off glides out and after it has.
+TEST(OscKelvaneVCOTest, UnreadWaveformsLeftUncalledSoundAsCalledOnes)
+{
+    struct SwitchCase
+    {
+        const char* name;
+        uint32_t waveform; // switched on for the first half, off for the second
+        bool saw2;
+    };
+    const SwitchCase cases[] = {{"pulse 1", Vco::eParamSquareOn1, true},
+                                {"pulse 2", Vco::eParamSquareOn2, true},
+                                {"triangle", Vco::eParamTriangleOn2, true},
+                                {"triangle without saw 2", Vco::eParamTriangleOn2, false}};
+    for (const SwitchCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> outputs[2];
+        for (const bool skip : {true, false})
+        {
+            KelvaneVCOVoice voice;
+            voice.PlaySaw1(220.0f);
+            voice.Plain(Vco::eParamFreq2, 7.0f);
+            voice.Plain(Vco::eParamOsc2Level, 1.0f);
+            voice.Plain(Vco::eParamPW1, 0.3f);
+            voice.Plain(Vco::eParamPW2, 0.6f);
+            voice.On(Vco::eParamSawOn2, c.saw2);
+            voice.On(c.waveform);
+            voice.vco->SetUnreadSkipAllowed(skip);
+            voice.Initialize();
+            std::vector<float>& out = outputs[skip ? 0 : 1];
+            out = voice.Render(0.05);
+            voice.On(c.waveform, false);
+            const std::vector<float> after = voice.Render(0.1);
+            out.insert(out.end(), after.begin(), after.end());
+        }
+        EXPECT_GT(T::Rms(outputs[0]), 0.1);
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
+}
+
 // A voice that joined a rest hold takes the blocks counted while it followed the hold, when
 // anything looks at it, and none after a reset or after it left; a copy of it follows none.
 TEST(OscKelvaneVCOTest, AVoiceTakesTheBlocksOfItsRestHoldWhileItFollowsIt)
