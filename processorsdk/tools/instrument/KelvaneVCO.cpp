@@ -880,10 +880,18 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
             if (!ioGen.HoldsPlainValue(PhaseGen::eParamFrequency, inFrequency))
                 ioGen.SetParamValue(PhaseGen::eParamFrequency, inFrequency);
         };
-        const float f2 = Osc2Frequency(context, lfoPitch);
+        // Unmodulated (the common case), both are their memos' answers, without the calls.
+        const bool plainPitch = !mLfoToFreq1 && !mLfoToFreq2 &&
+                                !dsp::IsModulationConnected(context, eInputPitch1) &&
+                                !dsp::IsModulationConnected(context, eInputPitch2) &&
+                                !dsp::IsModulationConnected(context, eInputPitchBoth) &&
+                                !dsp::IsModulationConnected(context, eInputFineTune);
+        const float f2 = plainPitch ? Tracked(mTracking2, mOsc2FreqFine, 0.0f)
+                                    : Osc2Frequency(context, lfoPitch);
         mOsc2FreqModulated = f2;
         setFrequency(mPhaseGen2, ClampFrequency(f2));
-        const float f1 = Osc1Frequency(context, lfoPitch);
+        const float f1 = plainPitch ? Tracked(mTracking1, mOsc1Freq, kOsc1Detune)
+                                    : Osc1Frequency(context, lfoPitch);
         mOsc1FreqModulated = f1;
         setFrequency(mPhaseGen1, ClampFrequency(f1));
     }
@@ -1200,12 +1208,6 @@ void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext
     }
     for (uint32_t i = 0; i < inCount; ++i)
         inVoices[i]->mDcDeferRequested = false;
-}
-
-void KelvaneVCO::SettleDcBlocker(bool inRan)
-{
-    mDcDeferRequested = false;
-    FinishDcBlocker(inRan);
 }
 
 void KelvaneVCO::FinishDcBlocker(bool inRan)

@@ -227,7 +227,12 @@ public:
     // inRan says whether the record's samples and state were run; if not, the blocker runs here.
     void DeferDcBlocker() { mDcDeferRequested = true; }
     vcolanes::OscLaneFilter* PendingDcBlocker() { return mDcPending ? &mDcLane : nullptr; }
-    void SettleDcBlocker(bool inRan);
+    void SettleDcBlocker(bool inRan)
+    {
+        mDcDeferRequested = false;
+        if (mDcPending)
+            FinishDcBlocker(inRan);
+    }
 
 private:
     // The owed rest frames in one closed-form step (oscillator 2 first: it leads the sync).

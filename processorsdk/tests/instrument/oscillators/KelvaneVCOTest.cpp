@@ -322,6 +322,49 @@ TEST(OscKelvaneVCOTest, PitchModulationInputsMoveTheRightOscillator)
     }
 }
 
+// Unmodulated pitches are taken from the remembered answers without the modulated path; that
+// path with its inputs routed at zero gives the same bits, also with the fine tune, oscillator
+// 2 off the keyboard, dispersion and hard sync.
+TEST(OscKelvaneVCOTest, UnmodulatedPitchesEqualTheModulatedPathAtZero)
+{
+    struct PitchCase
+    {
+        const char* name;
+        uint32_t input; // routed at zero in the modulated twin
+        float fineTune;
+        bool keyOn2;
+        bool hardSync;
+    };
+    const PitchCase cases[] = {{"pitch 1", Vco::eInputPitch1, 0.0f, true, false},
+                               {"pitch 2 and fine tune", Vco::eInputPitch2, 0.35f, true, false},
+                               {"both, fixed oscillator 2", Vco::eInputPitchBoth, -0.2f, false, false},
+                               {"pitch 1, hard sync", Vco::eInputPitch1, 0.1f, true, true}};
+    for (const PitchCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> outputs[2];
+        for (const bool routed : {false, true})
+        {
+            KelvaneVCOVoice voice;
+            voice.PlaySaw1(233.0f);
+            voice.Plain(Vco::eParamFreq2, -5.0f);
+            voice.Plain(Vco::eParamFineTune, c.fineTune);
+            voice.Plain(Vco::eParamOsc2Level, 1.0f);
+            voice.Plain(Vco::eParamPitchOsc1Disp, 0.4f);
+            voice.Plain(Vco::eParamPitchDispAmt, 0.5f);
+            voice.On(Vco::eParamSawOn2);
+            voice.On(Vco::eParamKeyOn2, c.keyOn2);
+            voice.On(Vco::eParamHardSyncOn, c.hardSync);
+            if (routed)
+                voice.Input(c.input, 0.0f);
+            voice.Initialize();
+            outputs[routed ? 1 : 0] = voice.Render(0.1);
+        }
+        EXPECT_GT(T::Rms(outputs[0]), 0.1);
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
+}
+
 TEST(OscKelvaneVCOTest, PitchDispersionDetunesOscillatorOne)
 {
     KelvaneVCOVoice voice;
