@@ -167,15 +167,33 @@ KelvaneVCF::PrepareKey KelvaneVCF::PrepareKeyOf(const dsp::ModuleProcessContext&
     return key;
 }
 
+bool KelvaneVCF::PreparedKeyHolds(const dsp::ModuleProcessContext& inContext) const
+{
+    // PrepareKeyOf(inContext) == mPreparedKey, compared as it is read.
+    using namespace KelvaneVCFInput;
+    const PrepareKey& key = mPreparedKey;
+    if (inContext.numFrames != key.frames || FirstSampleBits(inContext, kLfo) != key.bits[0] ||
+        FirstSampleBits(inContext, kKeyboard) != key.bits[1])
+        return false;
+    const uint32_t modInputs[3] = {kCutoffMod, kResMod, kEnvAmtMod};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        const bool connected = dsp::IsModulationConnected(inContext, modInputs[i]);
+        if (connected != (((key.connected >> i) & 1u) != 0) ||
+            (connected && FirstSampleBits(inContext, modInputs[i]) != key.bits[2 + i]))
+            return false;
+    }
+    return true;
+}
+
 bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 {
     // A block that changed nothing, followed by one with the same inputs and no record or set-up
     // change, would change nothing either: it is skipped.
-    const PrepareKey inputs = PrepareKeyOf(ioContext);
     const bool quiet = !IsAnyParamChanged() && !mSetupChanged && mVoiceStartSnap == 0;
-    if (mPreparedStill != 0 && quiet && inputs == mPreparedKey)
+    if (mPreparedStill != 0 && quiet && PreparedKeyHolds(ioContext))
         return true;
-    mPreparedKey = inputs;
+    mPreparedKey = PrepareKeyOf(ioContext);
     bool still = quiet;
 
     // The records' derived values, only when a record changed (most blocks none).

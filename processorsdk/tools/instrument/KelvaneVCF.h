@@ -156,6 +156,7 @@ private:
         bool operator==(const PrepareKey&) const = default;
     };
     static PrepareKey PrepareKeyOf(const dsp::ModuleProcessContext& inContext);
+    bool PreparedKeyHolds(const dsp::ModuleProcessContext& inContext) const;
 
     float mSampleRate = 0.0f;
     float mInvSampleRate = 0.0f;

@@ -320,7 +320,8 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // The work buffers hold the set-up block size: a longer block cannot be rendered.
     if (mWork.empty() || n > mStride)
         return false;
-    mRestBlock = IsRestBlock(ioContext);
+    // A sounding voice is never resting: the test without the call.
+    mRestBlock = mResting && IsRestBlock(ioContext);
     if (mRestBlock)
         return true;
     // A sounding voice whose last block left every level and gain settled on what its buffer
@@ -1165,7 +1166,8 @@ void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext
                 break;
             // A blocker left pending by an owner that never settled it runs before the output
             // is overwritten.
-            voice.FinishDcBlocker(false);
+            if (voice.mDcPending)
+                voice.FinishDcBlocker(false);
             const Stage stage = voice.BeginVoice(*inContexts[i]);
             outResults[i] = stage != Stage::eFailed;
             if (stage == Stage::eFailed || stage == Stage::eDone)
