@@ -169,18 +169,30 @@ KelvaneVCF::PrepareKey KelvaneVCF::PrepareKeyOf(const dsp::ModuleProcessContext&
 
 bool KelvaneVCF::PreparedKeyHolds(const dsp::ModuleProcessContext& inContext) const
 {
-    // PrepareKeyOf(inContext) == mPreparedKey, compared as it is read.
+    // PrepareKeyOf(inContext) == mPreparedKey, compared as it is read: with the whole table
+    // there (the engine's contexts), each entry without its bounds tests.
     using namespace KelvaneVCFInput;
     const PrepareKey& key = mPreparedKey;
-    if (inContext.numFrames != key.frames || FirstSampleBits(inContext, kLfo) != key.bits[0] ||
-        FirstSampleBits(inContext, kKeyboard) != key.bits[1])
+    if (inContext.inputs == nullptr || inContext.inputConnected == nullptr ||
+        inContext.numInputs < kCount)
+        return PrepareKeyOf(inContext) == key;
+    const auto bits = [&inContext](uint32_t inChannel)
+    {
+        const float* channel = inContext.inputs[inChannel];
+        return channel != nullptr ? std::bit_cast<uint32_t>(channel[0]) : 0u;
+    };
+    if (inContext.numFrames != key.frames || bits(kLfo) != key.bits[0] ||
+        bits(kKeyboard) != key.bits[1])
         return false;
     const uint32_t modInputs[3] = {kCutoffMod, kResMod, kEnvAmtMod};
     for (uint32_t i = 0; i < 3; ++i)
     {
-        const bool connected = dsp::IsModulationConnected(inContext, modInputs[i]);
+        const uint32_t channel = modInputs[i];
+        const bool* flag = inContext.inputConnected[channel];
+        const bool connected =
+            inContext.inputs[channel] != nullptr && flag != nullptr && *flag;
         if (connected != (((key.connected >> i) & 1u) != 0) ||
-            (connected && FirstSampleBits(inContext, modInputs[i]) != key.bits[2 + i]))
+            (connected && bits(channel) != key.bits[2 + i]))
             return false;
     }
     return true;
