@@ -291,14 +291,12 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
     return Prologue::eRun;
 }
 
-bool KelvaneADSR::RunRestBlock(dsp::ModuleProcessContext& ioContext)
+bool KelvaneADSR::RunCheckedRestBlock(dsp::ModuleProcessContext& ioContext)
 {
     // What PrepareBlock (nothing to react to), the channel check and BeginLanes's held branch
     // would find; anything else goes the whole way. The change and setup flags are clear, so
     // the block's end would leave them as they are.
     const uint32_t n = ioContext.numFrames;
-    if (mRestKey.armed && RunKeyedRestBlock(ioContext))
-        return true;
     mRestKey.armed = false;
     if (IsAnyParamChanged() || IsSetupChanged() || mBlendLeft > 0 || n == 0 || mNumInputs < 0 ||
         mNumOutputs < 0 || static_cast<uint32_t>(mNumInputs) < ioContext.numInputs ||
@@ -338,28 +336,6 @@ bool KelvaneADSR::RunRestBlock(dsp::ModuleProcessContext& ioContext)
                                                              : sustainParam.GetPlainValue());
     mRestKey.offsetBits = modulated ? std::bit_cast<uint32_t>(ioContext.inputs[2][0]) : 0u;
     mRestKey.armed = true;
-    return true;
-}
-
-bool KelvaneADSR::RunKeyedRestBlock(dsp::ModuleProcessContext& ioContext)
-{
-    // Since the armed block nothing ran and nothing changed: the stage, its output buffer, the
-    // sustain smoother and its buffer are as that block left them. The same frames, channels
-    // and output buffer and the same sustain target (the same record value and modulation
-    // sample) make it the same block again; its state is already in place.
-    if (IsAnyParamChanged() || IsSetupChanged() || ioContext.numFrames != mRestKey.frames ||
-        ioContext.numInputs != mRestKey.numInputs ||
-        ioContext.numOutputs != mRestKey.numOutputs || ioContext.Output(0) != mHeldOutput)
-        return false;
-    dsp::ModuleParam& sustainParam = mParams[kSustain];
-    const bool modulated = dsp::IsModulationConnected(ioContext, 2);
-    if (modulated != mRestKey.modulated)
-        return false;
-    if (modulated ? (std::bit_cast<uint32_t>(sustainParam.GetNormalized()) != mRestKey.sustainBits ||
-                     std::bit_cast<uint32_t>(ioContext.inputs[2][0]) != mRestKey.offsetBits)
-                  : std::bit_cast<uint32_t>(sustainParam.GetPlainValue()) != mRestKey.sustainBits)
-        return false;
-    PublishState();
     return true;
 }
 
@@ -403,14 +379,6 @@ void KelvaneADSR::ApplyGateBlend(float* ioOut)
         mBlendLeft = mBlendLeft > stride ? mBlendLeft - stride : 0;
     }
     mLastOutput = ioOut[mSteps - 1];
-}
-
-void KelvaneADSR::PublishState()
-{
-    // A hand-over into silence still sounds until it is done: the voice is not finished yet.
-    const int32_t stage = mStage == eStageIdle && mBlendLeft > 0 ? eStageRelease : mStage;
-    mParams[kOutState].SetPlain(static_cast<float>(stage));
-    mParams[kOutStatePhase].SetPlain(static_cast<float>(mPhase));
 }
 
 bool KelvaneADSR::ProcessBlock(dsp::ModuleProcessContext& ioContext)

@@ -32,6 +32,7 @@
 #include "processorsdk/tools/instrument/KelvaneADSRLaneVoice.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -86,8 +87,14 @@ public:
     // A held or finished stage's block that would write nothing (nothing changed, the sustain
     // level at rest, the output still holding the block's value), without the block protocol
     // around it (RunModuleBlocks): the same state as the protocol leaves. False leaves the
-    // block to the protocol.
-    bool RunRestBlock(dsp::ModuleProcessContext& ioContext);
+    // block to the protocol. Inline up to the armed key: a held voice's two envelopes take
+    // this every block.
+    bool RunRestBlock(dsp::ModuleProcessContext& ioContext)
+    {
+        if (mRestKey.armed && RunKeyedRestBlock(ioContext))
+            return true;
+        return RunCheckedRestBlock(ioContext);
+    }
 
     int32_t GetStage() const { return mStage; }
     double GetPhase() const { return mPhase; }
@@ -114,9 +121,38 @@ private:
     Prologue BeginLanes(dsp::ModuleProcessContext& ioContext);
     // Takes the kernel's state back.
     void EndLanes();
-    void PublishState();
+    void PublishState()
+    {
+        // A hand-over into silence still sounds until it is done: the voice is not finished yet.
+        const int32_t stage = mStage == eStageIdle && mBlendLeft > 0 ? eStageRelease : mStage;
+        mParams[KelvaneADSRParam::kOutState].SetPlain(static_cast<float>(stage));
+        mParams[KelvaneADSRParam::kOutStatePhase].SetPlain(static_cast<float>(mPhase));
+    }
     // RunRestBlock's shortcut: the block is the armed rest block again.
-    bool RunKeyedRestBlock(dsp::ModuleProcessContext& ioContext);
+    bool RunKeyedRestBlock(dsp::ModuleProcessContext& ioContext)
+    {
+        // Since the armed block nothing ran and nothing changed: the stage, its output buffer,
+        // the sustain smoother and its buffer are as that block left them. The same frames,
+        // channels and output buffer and the same sustain target (the same record value and
+        // modulation sample) make it the same block again; its state is already in place.
+        if (IsAnyParamChanged() || IsSetupChanged() || ioContext.numFrames != mRestKey.frames ||
+            ioContext.numInputs != mRestKey.numInputs ||
+            ioContext.numOutputs != mRestKey.numOutputs || ioContext.Output(0) != mHeldOutput)
+            return false;
+        dsp::ModuleParam& sustainParam = mParams[KelvaneADSRParam::kSustain];
+        const bool modulated = dsp::IsModulationConnected(ioContext, 2);
+        if (modulated != mRestKey.modulated)
+            return false;
+        if (modulated
+                ? (std::bit_cast<uint32_t>(sustainParam.GetNormalized()) != mRestKey.sustainBits ||
+                   std::bit_cast<uint32_t>(ioContext.inputs[2][0]) != mRestKey.offsetBits)
+                : std::bit_cast<uint32_t>(sustainParam.GetPlainValue()) != mRestKey.sustainBits)
+            return false;
+        PublishState();
+        return true;
+    }
+    // RunRestBlock past the key: every check, and the key armed when they all pass.
+    bool RunCheckedRestBlock(dsp::ModuleProcessContext& ioContext);
     // Starts the hand-over from the level last put out (nothing when the envelope is silent).
     void BeginGateBlend();
     // Eases the block's output from the hand-over's level into the stage's curve.

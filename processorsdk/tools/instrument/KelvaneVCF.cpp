@@ -20,20 +20,20 @@ bool IsHeld(const dsp::SmootherLPF& inSmoother)
     return current == inSmoother.target && current != 0.0 &&
            std::bit_cast<uint64_t>(current) == std::bit_cast<uint64_t>(inSmoother.target);
 }
-float NextHeldValue(dsp::SmootherLPF& ioSmoother)
+float NextHeldValue(dsp::SmootherLPF& ioSmoother, bool inSkip)
 {
-    if (IsHeld(ioSmoother))
+    if (inSkip && IsHeld(ioSmoother))
         return static_cast<float>(ioSmoother.current);
     return ioSmoother.NextValue();
 }
-void SetNewTarget(dsp::SmootherLPF& ioSmoother, float inTarget)
+void SetNewTarget(dsp::SmootherLPF& ioSmoother, float inTarget, bool inSkip)
 {
-    if (static_cast<double>(inTarget) != ioSmoother.target)
+    if (!inSkip || static_cast<double>(inTarget) != ioSmoother.target)
         ioSmoother.SetTarget(inTarget);
 }
-void SetNewTarget(dsp::SmootherInterpLPF& ioSmoother, float inTarget)
+void SetNewTarget(dsp::SmootherInterpLPF& ioSmoother, float inTarget, bool inSkip)
 {
-    if (static_cast<double>(inTarget) != ioSmoother.interpTarget)
+    if (!inSkip || static_cast<double>(inTarget) != ioSmoother.interpTarget)
         ioSmoother.SetTarget(inTarget);
 }
 using namespace KelvaneVCFParam;
@@ -167,15 +167,45 @@ KelvaneVCF::PrepareKey KelvaneVCF::PrepareKeyOf(const dsp::ModuleProcessContext&
     return key;
 }
 
+bool KelvaneVCF::PreparedKeyHolds(const dsp::ModuleProcessContext& inContext) const
+{
+    // PrepareKeyOf(inContext) == mPreparedKey, compared as it is read: with the whole table
+    // there (the engine's contexts), each entry without its bounds tests.
+    using namespace KelvaneVCFInput;
+    const PrepareKey& key = mPreparedKey;
+    if (inContext.inputs == nullptr || inContext.inputConnected == nullptr ||
+        inContext.numInputs < kCount)
+        return PrepareKeyOf(inContext) == key;
+    const auto bits = [&inContext](uint32_t inChannel)
+    {
+        const float* channel = inContext.inputs[inChannel];
+        return channel != nullptr ? std::bit_cast<uint32_t>(channel[0]) : 0u;
+    };
+    if (inContext.numFrames != key.frames || bits(kLfo) != key.bits[0] ||
+        bits(kKeyboard) != key.bits[1])
+        return false;
+    const uint32_t modInputs[3] = {kCutoffMod, kResMod, kEnvAmtMod};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        const uint32_t channel = modInputs[i];
+        const bool* flag = inContext.inputConnected[channel];
+        const bool connected =
+            inContext.inputs[channel] != nullptr && flag != nullptr && *flag;
+        if (connected != (((key.connected >> i) & 1u) != 0) ||
+            (connected && bits(channel) != key.bits[2 + i]))
+            return false;
+    }
+    return true;
+}
+
 bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 {
     // A block that changed nothing, followed by one with the same inputs and no record or set-up
     // change, would change nothing either: it is skipped.
-    const PrepareKey inputs = PrepareKeyOf(ioContext);
     const bool quiet = !IsAnyParamChanged() && !mSetupChanged && mVoiceStartSnap == 0;
-    if (mPreparedStill != 0 && quiet && inputs == mPreparedKey)
+    if (mPreparedStill != 0 && quiet && PreparedKeyHolds(ioContext))
         return true;
-    mPreparedKey = inputs;
+    mPreparedKey = PrepareKeyOf(ioContext);
     bool still = quiet;
 
     // The records' derived values, only when a record changed (most blocks none).
@@ -208,11 +238,11 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
                                           mParams[kModDispAmt].GetPlainValue();
         }
         if (IsParamChanged(kFreq))
-            SetNewTarget(mCutoffSmoother, mParams[kFreq].GetPlainValue());
+            SetNewTarget(mCutoffSmoother, mParams[kFreq].GetPlainValue(), mSettledSkipsAllowed);
     }
 
     still = still && IsHeld(mCutoffSmoother);
-    float position = NextHeldValue(mCutoffSmoother);
+    float position = NextHeldValue(mCutoffSmoother, mSettledSkipsAllowed);
     if (dsp::IsModulationConnected(ioContext, KelvaneVCFInput::kCutoffMod))
     {
         position = std::clamp(position + FirstSample(ioContext, KelvaneVCFInput::kCutoffMod), 0.0f,
@@ -258,8 +288,8 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     const uint32_t frames = std::min(ioContext.numFrames, capacity);
     still = still && static_cast<double>(envAmount) == mEnvAmountSmoother.interpTarget &&
             static_cast<double>(path) == mCutoffPathSmoother.interpTarget;
-    SetNewTarget(mEnvAmountSmoother, envAmount);
-    SetNewTarget(mCutoffPathSmoother, path);
+    SetNewTarget(mEnvAmountSmoother, envAmount, mSettledSkipsAllowed);
+    SetNewTarget(mCutoffPathSmoother, path, mSettledSkipsAllowed);
     // Settled on what its buffer holds, a smoother's round would only check that.
     const auto fill = [frames, &still](dsp::SmootherInterpLPF& ioSmoother, float* outValues,
                                        dsp::SettledFill& ioFill)
@@ -277,10 +307,10 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
         fill(mCutoffPathSmoother, Work(eWorkCutoffPath), mCutoffPathFill);
     }
     still = still && static_cast<double>(resonance) == mResSmoother.target;
-    SetNewTarget(mResSmoother, resonance);
+    SetNewTarget(mResSmoother, resonance, mSettledSkipsAllowed);
     still = still && IsHeld(mResSmoother);
-    mBlockResonance = NextHeldValue(mResSmoother);
-    mPreparedStill = still ? 1 : 0;
+    mBlockResonance = NextHeldValue(mResSmoother, mSettledSkipsAllowed);
+    mPreparedStill = still && mSettledSkipsAllowed ? 1 : 0;
     return true;
 }
 

@@ -119,6 +119,10 @@ public:
     // Smoothed resonance of the last prepared block.
     float GetBlockResonance() const { return mBlockResonance; }
 
+    // Off, every block takes its whole preparation, and every smoother call is made even where
+    // it would change nothing (for comparing the two).
+    void SetSettledSkipsAllowed(bool inAllowed) { mSettledSkipsAllowed = inAllowed; }
+
 private:
     enum EWork : uint32_t
     {
@@ -152,6 +156,7 @@ private:
         bool operator==(const PrepareKey&) const = default;
     };
     static PrepareKey PrepareKeyOf(const dsp::ModuleProcessContext& inContext);
+    bool PreparedKeyHolds(const dsp::ModuleProcessContext& inContext) const;
 
     float mSampleRate = 0.0f;
     float mInvSampleRate = 0.0f;
@@ -181,6 +186,7 @@ private:
     uint8_t mVoiceStartSnap = 0;
     // The last PrepareBlock changed nothing; its inputs were mPreparedKey.
     uint8_t mPreparedStill = 0;
+    bool mSettledSkipsAllowed = true;
     PrepareKey mPreparedKey;
 
     dsp::SmootherLPF mCutoffSmoother{0.01};

@@ -38,7 +38,8 @@ using PhaseGen = dsp::PolyBlepPhaseGenBase<1>;
 
 // One of the mix kernels over [0, inCount): eight lanes a group on AVX2, then four, then single
 // samples. Every width gives the same samples.
-template <typename Body> void RunMix(dsp::simd::Isa inIsa, uint32_t inCount, const Body& inBody)
+template <typename Body>
+[[gnu::noinline]] void RunMixWithTail(dsp::simd::Isa inIsa, uint32_t inCount, const Body& inBody)
 {
     uint32_t done = 0;
     if (inIsa == dsp::simd::Isa::eAvx2)
@@ -51,6 +52,16 @@ template <typename Body> void RunMix(dsp::simd::Isa inIsa, uint32_t inCount, con
     if (whole > done)
         vcomix::RunGroups<dsp::simd::F4>(inBody, done, whole);
     vcomix::RunGroups<float>(inBody, whole, inCount);
+}
+// The engine's blocks are whole AVX2 registers: those go straight to the kernel, inline.
+template <typename Body>
+[[gnu::always_inline]] inline void RunMix(dsp::simd::Isa inIsa, uint32_t inCount,
+                                          const Body& inBody)
+{
+    if (inIsa == dsp::simd::Isa::eAvx2 && inCount > 0 && inCount % 8 == 0)
+        vcomix::RunMixAvx2(inBody, inCount);
+    else
+        RunMixWithTail(inIsa, inCount, inBody);
 }
 
 struct Osc1Gains
@@ -309,7 +320,8 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // The work buffers hold the set-up block size: a longer block cannot be rendered.
     if (mWork.empty() || n > mStride)
         return false;
-    mRestBlock = IsRestBlock(ioContext);
+    // A sounding voice is never resting: the test without the call.
+    mRestBlock = mResting && IsRestBlock(ioContext);
     if (mRestBlock)
         return true;
     // A sounding voice whose last block left every level and gain settled on what its buffer
@@ -572,10 +584,10 @@ bool KelvaneVCO::RunPhaseGenWithSawMix(PhaseGen& ioGen, dsp::PolyBlepShaper& ioS
     return true;
 }
 
-bool KelvaneVCO::RunsWhenUnread(dsp::PolyBlepShaper& ioShaper)
+bool KelvaneVCO::RunsWhenUnread(dsp::PolyBlepShaper& ioShaper) const
 {
     // RunShaper's first test: switched off and not read, the waveform has nothing to do.
-    return !(ioShaper.GetParam(kShaperOn).GetPlainValue() < 0.5f);
+    return !(ioShaper.GetParam(kShaperOn).GetPlainValue() < 0.5f) || !mUnreadSkipAllowed;
 }
 
 void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessContext& inContext,
@@ -836,7 +848,7 @@ void KelvaneVCO::DeferRestBlocks(uint32_t inFrames, uint64_t inBlocks) const
     }
 }
 
-void KelvaneVCO::ApplyDeferredRest() const
+void KelvaneVCO::ApplyOwedRest() const
 {
     TakeHeldRest();
     while (mDeferredFrames > 0)
@@ -869,10 +881,18 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
             if (!ioGen.HoldsPlainValue(PhaseGen::eParamFrequency, inFrequency))
                 ioGen.SetParamValue(PhaseGen::eParamFrequency, inFrequency);
         };
-        const float f2 = Osc2Frequency(context, lfoPitch);
+        // Unmodulated (the common case), both are their memos' answers, without the calls.
+        const bool plainPitch = !mLfoToFreq1 && !mLfoToFreq2 &&
+                                !dsp::IsModulationConnected(context, eInputPitch1) &&
+                                !dsp::IsModulationConnected(context, eInputPitch2) &&
+                                !dsp::IsModulationConnected(context, eInputPitchBoth) &&
+                                !dsp::IsModulationConnected(context, eInputFineTune);
+        const float f2 = plainPitch ? Tracked(mTracking2, mOsc2FreqFine, 0.0f)
+                                    : Osc2Frequency(context, lfoPitch);
         mOsc2FreqModulated = f2;
         setFrequency(mPhaseGen2, ClampFrequency(f2));
-        const float f1 = Osc1Frequency(context, lfoPitch);
+        const float f1 = plainPitch ? Tracked(mTracking1, mOsc1Freq, kOsc1Detune)
+                                    : Osc1Frequency(context, lfoPitch);
         mOsc1FreqModulated = f1;
         setFrequency(mPhaseGen1, ClampFrequency(f1));
     }
@@ -893,7 +913,9 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
     // A saw heard alone (its triangle's leak reads it too) gives the mix itself, in the pass
     // that moves the phase where it can.
     const bool sawAlone2 = mSaw2Active && !mSquare2Active && !mTriangleActive;
-    const bool phaseRead2 = RunsWhenUnread(mSquare2) || RunsWhenUnread(mTriangle);
+    const bool square2Runs = RunsWhenUnread(mSquare2);
+    const bool triangleRuns = RunsWhenUnread(mTriangle);
+    const bool phaseRead2 = square2Runs || triangleRuns;
     const bool fusedSaw2 = sawAlone2 && RunPhaseGenWithSawMix(mPhaseGen2, mSaw2, eBufIncrement2,
                                                              Buffer(eBufSawGain2), mix2,
                                                              phaseRead2, context);
@@ -926,9 +948,9 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
         // The pulse mix reads the saw (times a zero gain) even when the saw is off.
         if (!sawMix)
             RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
-        if (RunsWhenUnread(mSquare2))
+        if (square2Runs)
             RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
-        if (RunsWhenUnread(mTriangle))
+        if (triangleRuns)
             RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
         if (!sawMix)
             MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
@@ -1004,9 +1026,10 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
         FillFmOffset(f1, n, polyModZero);
     float* mix1 = Buffer(eBufMix1);
     const bool sawAlone1 = mSaw1Active && !mSquare1Active;
+    const bool square1Runs = RunsWhenUnread(mSquare1);
     const bool fusedSaw1 =
         sawAlone1 && RunPhaseGenWithSawMix(mPhaseGen1, mSaw1, eBufIncrement, Buffer(eBufSawGain1),
-                                           mix1, RunsWhenUnread(mSquare1), context);
+                                           mix1, square1Runs, context);
     if (!fusedSaw1)
         RunPhaseGen(mPhaseGen1, context);
 
@@ -1036,7 +1059,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             (sawAlone1 && RenderSawMix(mSaw1, eBufIncrement, Buffer(eBufSawGain1), mix1, n));
         if (!sawMix)
             RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
-        if (RunsWhenUnread(mSquare1))
+        if (square1Runs)
             RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
         if (!sawMix)
             MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
@@ -1143,7 +1166,8 @@ void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext
                 break;
             // A blocker left pending by an owner that never settled it runs before the output
             // is overwritten.
-            voice.FinishDcBlocker(false);
+            if (voice.mDcPending)
+                voice.FinishDcBlocker(false);
             const Stage stage = voice.BeginVoice(*inContexts[i]);
             outResults[i] = stage != Stage::eFailed;
             if (stage == Stage::eFailed || stage == Stage::eDone)
@@ -1186,12 +1210,6 @@ void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext
     }
     for (uint32_t i = 0; i < inCount; ++i)
         inVoices[i]->mDcDeferRequested = false;
-}
-
-void KelvaneVCO::SettleDcBlocker(bool inRan)
-{
-    mDcDeferRequested = false;
-    FinishDcBlocker(inRan);
 }
 
 void KelvaneVCO::FinishDcBlocker(bool inRan)

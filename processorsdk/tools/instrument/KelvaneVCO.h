@@ -171,6 +171,9 @@ public:
     // its phases move on, by the same closed form. Off, every silent block takes the whole
     // protocol (for comparing the two).
     void SetRestSkipAllowed(bool inAllowed) { mRestSkipAllowed = inAllowed; }
+    // Off, a switched-off waveform that nothing reads is still called each block (for
+    // comparing the two).
+    void SetUnreadSkipAllowed(bool inAllowed) { mUnreadSkipAllowed = inAllowed; }
     // Blocks taken the short way since set-up.
     uint64_t GetRestBlocks() const
     {
@@ -224,11 +227,23 @@ public:
     // inRan says whether the record's samples and state were run; if not, the blocker runs here.
     void DeferDcBlocker() { mDcDeferRequested = true; }
     vcolanes::OscLaneFilter* PendingDcBlocker() { return mDcPending ? &mDcLane : nullptr; }
-    void SettleDcBlocker(bool inRan);
+    void SettleDcBlocker(bool inRan)
+    {
+        mDcDeferRequested = false;
+        if (mDcPending)
+            FinishDcBlocker(inRan);
+    }
 
 private:
     // The owed rest frames in one closed-form step (oscillator 2 first: it leads the sync).
-    void ApplyDeferredRest() const;
+    // Inline: a sounding voice asks this for each generator every block, and nearly always
+    // owes nothing.
+    void ApplyDeferredRest() const
+    {
+        if (mDeferredFrames != 0 || (mHold.hold != nullptr && mHold.hold->blocks != mHold.taken))
+            ApplyOwedRest();
+    }
+    void ApplyOwedRest() const;
     // The blocks the joined hold counted since this voice last looked, as DeferRest calls.
     void TakeHeldRest() const
     {
@@ -345,7 +360,7 @@ private:
     static float Tracked(TrackingMemo& ioMemo, float inFrequency, float inOffset);
     float Osc1Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
     // Whether RunShaper with inRead false would do anything (a test without the call).
-    static bool RunsWhenUnread(dsp::PolyBlepShaper& ioShaper);
+    bool RunsWhenUnread(dsp::PolyBlepShaper& ioShaper) const;
     // inRead: whether the mix reads the output this block even when the waveform is off.
     void RunShaper(dsp::PolyBlepShaper& ioShaper, const dsp::ModuleProcessContext& inContext,
                    EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead);
@@ -459,6 +474,7 @@ private:
     bool mRestBlock = false; // this block is a rest block
     bool mLevelsPlain = false; // the level targets were last set without modulation
     bool mRestSkipAllowed = true;
+    bool mUnreadSkipAllowed = true;
     bool mRestSelfContained = false;
     mutable uint64_t mRestBlocks = 0;
     mutable HoldLink mHold;

@@ -679,12 +679,14 @@ TEST(KelvaneEnvelopeTest, ReadBackPublishesStageAndPhaseWithoutChangeFlags)
 TEST(KelvaneEnvelopeTest, RestBlocksMatchTheFullProtocolThroughEveryStageChange)
 {
     // One envelope by the whole protocol each block, its twin through RunRestBlock first (as
-    // the engine's voices run): the same events, then the same output, stage, phase and
-    // read-back every block. The events fall on held levels, where the rest blocks run.
+    // the engine's voices run), and a third through the several-voice block call, which tries
+    // the rest block itself: the same events, then the same output, stage, phase and read-back
+    // every block. The events fall on held levels, where the rest blocks run.
     EnvelopeUnderTest full;
     EnvelopeUnderTest rest;
+    EnvelopeUnderTest grouped;
     uint32_t restBlocks = 0;
-    for (EnvelopeUnderTest* e : {&full, &rest})
+    for (EnvelopeUnderTest* e : {&full, &rest, &grouped})
     {
         e->SetNormalized(kAttack, 1.0f / 8.0f);
         e->SetNormalized(kDecay, 1.0f / 8.0f);
@@ -696,7 +698,7 @@ TEST(KelvaneEnvelopeTest, RestBlocksMatchTheFullProtocolThroughEveryStageChange)
     {
         // Shorter blocks for a while: a held level rests on any frame count.
         const uint32_t frames = block >= 400 && block < 420 ? kKelvaneADSRBlock / 2 : kKelvaneADSRBlock;
-        for (EnvelopeUnderTest* e : {&full, &rest})
+        for (EnvelopeUnderTest* e : {&full, &rest, &grouped})
         {
             switch (block)
             {
@@ -721,15 +723,22 @@ TEST(KelvaneEnvelopeTest, RestBlocksMatchTheFullProtocolThroughEveryStageChange)
             ++restBlocks;
         else
             ASSERT_TRUE(dsp::RunModuleBlock(rest.envelope, context));
+        dsp::ModuleProcessContext groupedContext = grouped.rig.Context(frames);
+        KelvaneADSR* const groupedEnvelope = &grouped.envelope;
+        dsp::ModuleProcessContext* const groupedContexts[1] = {&groupedContext};
+        ASSERT_TRUE(dsp::RunModuleBlocks(&groupedEnvelope, groupedContexts, 1));
 
         SCOPED_TRACE(testing::Message() << "block " << block);
-        ASSERT_TRUE(std::equal(full.rig.Out(0), full.rig.Out(0) + frames, rest.rig.Out(0)));
-        ASSERT_EQ(full.envelope.GetStage(), rest.envelope.GetStage());
-        ASSERT_EQ(full.envelope.GetPhase(), rest.envelope.GetPhase());
-        ASSERT_EQ(full.envelope.GetLastOutput(), rest.envelope.GetLastOutput());
-        for (const uint32_t readBack : {kOutState, kOutStatePhase})
-            ASSERT_EQ(full.envelope.GetParam(readBack).GetPlainValue(),
-                      rest.envelope.GetParam(readBack).GetPlainValue());
+        for (EnvelopeUnderTest* e : {&rest, &grouped})
+        {
+            ASSERT_TRUE(std::equal(full.rig.Out(0), full.rig.Out(0) + frames, e->rig.Out(0)));
+            ASSERT_EQ(full.envelope.GetStage(), e->envelope.GetStage());
+            ASSERT_EQ(full.envelope.GetPhase(), e->envelope.GetPhase());
+            ASSERT_EQ(full.envelope.GetLastOutput(), e->envelope.GetLastOutput());
+            for (const uint32_t readBack : {kOutState, kOutStatePhase})
+                ASSERT_EQ(full.envelope.GetParam(readBack).GetPlainValue(),
+                          e->envelope.GetParam(readBack).GetPlainValue());
+        }
     }
     // Most blocks held a level or silence.
     EXPECT_GT(restBlocks, 500u);

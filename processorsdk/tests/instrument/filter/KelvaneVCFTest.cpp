@@ -499,6 +499,59 @@ TEST(KelvaneFilterTest, SkippedPreparationMatchesTheFullOne)
     }
 }
 
+// Settled smoothers and targets already set cost no calls, and an unchanged block no
+// preparation: the filter sounds bit for bit as one that makes every call, through settled
+// stretches, new targets, moving modulation, a resonance at zero (never held) and a snap.
+TEST(KelvaneFilterTest, SettledSmoothersLeftUncalledSoundAsCalledOnes)
+{
+    using In = uint32_t;
+    constexpr size_t kStretch = 200; // blocks: long enough for every smoother to settle
+    const std::function<void(FilterUnderTest&)> steps[] = {
+        [](FilterUnderTest& f) { f.Set(kFreq, 0.45f); },
+        [](FilterUnderTest& f) { f.Set(kRes, 0.0f); },
+        [](FilterUnderTest& f) { f.Set(kRes, 4.5f); },
+        [](FilterUnderTest& f) { f.rig.Modulate(KelvaneVCFInput::kCutoffMod, 0.1f); },
+        [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kKeyboard}, 0.3f); },
+        [](FilterUnderTest& f) { f.Set(kEnvAmt, 0.2f); },
+        [](FilterUnderTest& f) { f.filter.SetVoiceStartSnap(); },
+    };
+    const size_t blocks = kStretch * (std::size(steps) + 1);
+    const std::vector<float> noise = kt::WhiteNoise(blocks * kKelvaneVCFBlock, 9, 0.5);
+    const auto render = [&](bool inSkip)
+    {
+        FilterUnderTest f(88200.0f);
+        f.filter.SetSettledSkipsAllowed(inSkip);
+        f.Set(kFreq, 0.6f);
+        f.Set(kRes, 2.0f);
+        f.Set(kEnvAmt, 0.5f);
+        f.rig.Fill(KelvaneVCFInput::kEnvelope, 0.3f);
+        return f.rig.Render(f.filter, noise.size(), 0,
+                            [&](size_t inOffset)
+                            {
+                                const size_t block = inOffset / kKelvaneVCFBlock;
+                                if (block % kStretch == 0 && block > 0)
+                                    steps[block / kStretch - 1](f);
+                                std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(inOffset),
+                                            kKelvaneVCFBlock, f.rig.In(KelvaneVCFInput::kAudio));
+                            });
+    };
+    const std::vector<float> skipping = render(true);
+    const std::vector<float> full = render(false);
+    ASSERT_EQ(skipping.size(), full.size());
+    EXPECT_GT(kt::Rms(skipping), 0.01);
+    for (size_t step = 0; step <= std::size(steps); ++step)
+    {
+        const auto part = [&](const std::vector<float>& inOut)
+        {
+            const auto begin = inOut.begin() +
+                               static_cast<std::ptrdiff_t>(step * kStretch * kKelvaneVCFBlock);
+            return std::vector<float>(
+                begin, begin + static_cast<std::ptrdiff_t>(kStretch * kKelvaneVCFBlock));
+        };
+        EXPECT_EQ(part(skipping), part(full)) << "stretch " << step;
+    }
+}
+
 TEST(KelvaneFilterTest, MissingControlInputsReadAsSilence)
 {
     const float fs = 88200.0f;

@@ -322,6 +322,49 @@ TEST(OscKelvaneVCOTest, PitchModulationInputsMoveTheRightOscillator)
     }
 }
 
+// Unmodulated pitches are taken from the remembered answers without the modulated path; that
+// path with its inputs routed at zero gives the same bits, also with the fine tune, oscillator
+// 2 off the keyboard, dispersion and hard sync.
+TEST(OscKelvaneVCOTest, UnmodulatedPitchesEqualTheModulatedPathAtZero)
+{
+    struct PitchCase
+    {
+        const char* name;
+        uint32_t input; // routed at zero in the modulated twin
+        float fineTune;
+        bool keyOn2;
+        bool hardSync;
+    };
+    const PitchCase cases[] = {{"pitch 1", Vco::eInputPitch1, 0.0f, true, false},
+                               {"pitch 2 and fine tune", Vco::eInputPitch2, 0.35f, true, false},
+                               {"both, fixed oscillator 2", Vco::eInputPitchBoth, -0.2f, false, false},
+                               {"pitch 1, hard sync", Vco::eInputPitch1, 0.1f, true, true}};
+    for (const PitchCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> outputs[2];
+        for (const bool routed : {false, true})
+        {
+            KelvaneVCOVoice voice;
+            voice.PlaySaw1(233.0f);
+            voice.Plain(Vco::eParamFreq2, -5.0f);
+            voice.Plain(Vco::eParamFineTune, c.fineTune);
+            voice.Plain(Vco::eParamOsc2Level, 1.0f);
+            voice.Plain(Vco::eParamPitchOsc1Disp, 0.4f);
+            voice.Plain(Vco::eParamPitchDispAmt, 0.5f);
+            voice.On(Vco::eParamSawOn2);
+            voice.On(Vco::eParamKeyOn2, c.keyOn2);
+            voice.On(Vco::eParamHardSyncOn, c.hardSync);
+            if (routed)
+                voice.Input(c.input, 0.0f);
+            voice.Initialize();
+            outputs[routed ? 1 : 0] = voice.Render(0.1);
+        }
+        EXPECT_GT(T::Rms(outputs[0]), 0.1);
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
+}
+
 TEST(OscKelvaneVCOTest, PitchDispersionDetunesOscillatorOne)
 {
     KelvaneVCOVoice voice;
@@ -747,6 +790,103 @@ TEST(OscKelvaneVCOTest, RestBlocksHandedOverTogetherEqualThemOneByOne)
         const std::vector<float> a = single.Render(0.01);
         const std::vector<float> b = together.Render(0.01);
         EXPECT_EQ(a, b);
+    }
+}
+
+// A resting voice owes its phases the frames it rested through: the block that sounds again
+// starts from where they would have moved, whichever way its oscillators render (a saw alone in
+// the pass that moves its phase, or a generator of its own).
+TEST(OscKelvaneVCOTest, TheBlockAfterARestStartsFromThePhasesRestedTo)
+{
+    struct WaveCase
+    {
+        const char* name;
+        bool saw2;
+        bool square2;
+    };
+    const WaveCase cases[] = {{"saw 1 alone", false, false},
+                              {"both saws alone", true, false},
+                              {"saw 1 and pulse 2", false, true}};
+    constexpr uint32_t kRestBlockFrames = 88;
+    constexpr uint32_t kRestBlocks = 37;
+    for (const WaveCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KelvaneVCOVoice voice(88200.0f, kRestBlockFrames);
+        voice.PlaySaw1(440.0f);
+        voice.Plain(Vco::eParamFreq2, 7.0f);
+        voice.On(Vco::eParamSawOn2, c.saw2);
+        voice.On(Vco::eParamSquareOn2, c.square2);
+        voice.On(Vco::eParamGenerateOutput, false);
+        voice.Initialize();
+        voice.Render(0.05);
+        const double start1 = voice.vco->GetPhaseGen1().GetPhase();
+        const double start2 = voice.vco->GetPhaseGen2().GetPhase();
+        const double inc1 = voice.vco->GetPhaseGen1().GetIncrement();
+        const double inc2 = voice.vco->GetPhaseGen2().GetIncrement();
+        const uint64_t restsBefore = voice.vco->GetRestBlocks();
+        for (uint32_t b = 0; b < kRestBlocks; ++b)
+            voice.RenderBlock();
+        ASSERT_EQ(voice.vco->GetRestBlocks(), restsBefore + kRestBlocks);
+        voice.On(Vco::eParamGenerateOutput);
+        const std::vector<float> sounding = voice.RenderOne();
+        EXPECT_GT(T::Peak(sounding), 0.1);
+        // The rest and the sounding block (the rest alone is no whole number of turns).
+        const double frames = static_cast<double>((kRestBlocks + 1) * kRestBlockFrames);
+        const auto turnDistance = [](double inA, double inB)
+        {
+            const double d = std::fabs(inA - inB);
+            return std::min(d, 1.0 - d);
+        };
+        const auto expected = [&](double inStart, double inIncrement)
+        {
+            const double x = inStart + frames * inIncrement;
+            return x - std::floor(x);
+        };
+        EXPECT_LT(turnDistance(voice.vco->GetPhaseGen1().GetPhase(), expected(start1, inc1)), 1e-4);
+        EXPECT_LT(turnDistance(voice.vco->GetPhaseGen2().GetPhase(), expected(start2, inc2)), 1e-4);
+    }
+}
+
+// A switched-off waveform that nothing reads is not called: the voice sounds bit for bit as
+// one that still calls it, with the saws alone, beside the other waveforms, and while a
+// waveform switched off glides out and after it has.
+TEST(OscKelvaneVCOTest, UnreadWaveformsLeftUncalledSoundAsCalledOnes)
+{
+    struct SwitchCase
+    {
+        const char* name;
+        uint32_t waveform; // switched on for the first half, off for the second
+        bool saw2;
+    };
+    const SwitchCase cases[] = {{"pulse 1", Vco::eParamSquareOn1, true},
+                                {"pulse 2", Vco::eParamSquareOn2, true},
+                                {"triangle", Vco::eParamTriangleOn2, true},
+                                {"triangle without saw 2", Vco::eParamTriangleOn2, false}};
+    for (const SwitchCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> outputs[2];
+        for (const bool skip : {true, false})
+        {
+            KelvaneVCOVoice voice;
+            voice.PlaySaw1(220.0f);
+            voice.Plain(Vco::eParamFreq2, 7.0f);
+            voice.Plain(Vco::eParamOsc2Level, 1.0f);
+            voice.Plain(Vco::eParamPW1, 0.3f);
+            voice.Plain(Vco::eParamPW2, 0.6f);
+            voice.On(Vco::eParamSawOn2, c.saw2);
+            voice.On(c.waveform);
+            voice.vco->SetUnreadSkipAllowed(skip);
+            voice.Initialize();
+            std::vector<float>& out = outputs[skip ? 0 : 1];
+            out = voice.Render(0.05);
+            voice.On(c.waveform, false);
+            const std::vector<float> after = voice.Render(0.1);
+            out.insert(out.end(), after.begin(), after.end());
+        }
+        EXPECT_GT(T::Rms(outputs[0]), 0.1);
+        EXPECT_EQ(outputs[0], outputs[1]);
     }
 }
 
