@@ -34,6 +34,9 @@ protected:
         return Steinberg::owned(new ZudadBaseView(nullptr, mFactory));
     }
 
+    // The views' components ask the toolkit about the mouse and the desktop: held for the case,
+    // it is shut down again after them, leaving no message manager to the next case.
+    const juce::ScopedJuceInitialiser_GUI mToolkit;
     T::FakeEditorContentHost mHost;
     T::ContentFactory<ZudadEditorContent> mFactory;
 };

@@ -423,6 +423,10 @@ namespace UI = JuceTalveskLib::DeclarativeUI;
 // focus only while it shows; hidden, or absent, the focus stays where it was.
 TEST(StandaloneFirstStartFocusTest, ThePopupTakesTheFocusOnlyWhileItShows)
 {
+    // A window's peer starts a toolkit timer. Without a message manager the timer thread is made
+    // but never started, and every later timer of the process stays silent; the toolkit held for
+    // this case deletes that thread again with the windowing singletons when the case ends.
+    const juce::ScopedJuceInitialiser_GUI toolkit;
     // The root owns the children it is given, as a built editor's root does.
     UI::SmartComponent root("root");
     auto* other = new UI::SmartComponent("other");

@@ -20,8 +20,6 @@ public:
     Probe(std::string inName, std::vector<std::string>& ioLog, bool inHandles = false)
         : SysexComponent(inName), mLog(ioLog), mHandles(inHandles)
     {
-        // Its refresh timer is the toolkit's, whose thread needs a message manager to start.
-        juce::MessageManager::getInstance();
     }
     bool HandleEvent(const HardwareEvent&) override
     {
@@ -58,6 +56,10 @@ struct Tree
                                           static_cast<SysexComponent*>(mSecond)})
             component->OnRefreshTimer();
     }
+    // The probes' refresh timers are the toolkit's, whose thread needs a message manager to
+    // start. Held for the case and outliving every probe, the toolkit is shut down again after
+    // them: the next case finds no message manager or timer thread, as this one found them.
+    const juce::ScopedJuceInitialiser_GUI mToolkit;
     std::vector<std::string> mLog;
     std::unique_ptr<Probe> mOwner;
     Probe* mParent = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
@@ -202,10 +203,6 @@ struct SysexRig
 {
     explicit SysexRig(const std::string& inController = "Meltrix mk3")
     {
-        // The components start the toolkit's timers, whose thread starts from a message posted
-        // to the message manager: without one the message is lost and no timer of the process
-        // ever runs again.
-        juce::MessageManager::getInstance();
         mWorld.mController.mName = inController;
         mManager = std::make_unique<OutputHWManager>(std::make_unique<SysexHost>(mWorld),
                                                      std::make_unique<SysexRigTimers>());
@@ -227,6 +224,11 @@ struct SysexRig
     void Built() { mHolder->OnChildrenBuilt(); }
     void ClearSent() { mWorld.mParams.ClearCalls(); }
 
+    // The components start the toolkit's timers, whose thread starts from a message posted to
+    // the message manager: without one the message is lost and no timer of the process ever runs
+    // again. Held for the rig's life and outliving every component of it, the toolkit deletes
+    // its message manager and timer thread again, so the next case finds none, as it found them.
+    const juce::ScopedJuceInitialiser_GUI mToolkit;
     SysexWorld mWorld;
     std::unique_ptr<OutputHWManager> mManager;
     std::unique_ptr<SysexComponent> mHolder = std::make_unique<SysexComponent>("holder");

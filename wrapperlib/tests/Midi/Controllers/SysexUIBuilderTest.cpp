@@ -16,12 +16,7 @@ namespace
 {
 struct Built
 {
-    Built() : mHolder("Meltrix mk3"), mShared(nullptr, &mHolder)
-    {
-        // The components' refresh timers are the toolkit's, whose thread needs a message
-        // manager to start.
-        juce::MessageManager::getInstance();
-    }
+    Built() : mHolder("Meltrix mk3"), mShared(nullptr, &mHolder) {}
     bool Build(const std::string& inBody)
     {
         return SysexUIBuilder::BuildSysexBrowserFromXML(mShared, "<rootnode>" + inBody + "</rootnode>",
@@ -34,6 +29,9 @@ struct Built
             names.push_back(entry.first);
         return names;
     }
+    // The components' refresh timers are the toolkit's, whose thread needs a message manager to
+    // start; held for the case and shut down after the components, it leaves none behind.
+    const juce::ScopedJuceInitialiser_GUI mToolkit;
     SysexComponent mHolder;
     SysexShared mShared;
 };
