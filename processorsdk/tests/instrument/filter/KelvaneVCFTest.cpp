@@ -91,6 +91,46 @@ struct FilterUnderTest
 
 using Configure = std::function<void(FilterUnderTest&)>;
 
+// Noise through a filter set up by inSetUp, in stretches of inStretch blocks: inSteps[k] acts at
+// the start of stretch k + 1, inEachBlock before every block's input is copied in.
+std::vector<float> RenderStretches(float inSampleRate, size_t inStretch,
+                                   const std::vector<Configure>& inSteps, uint32_t inSeed,
+                                   const Configure& inSetUp,
+                                   const std::function<void(FilterUnderTest&, size_t)>& inEachBlock)
+{
+    const size_t blocks = inStretch * (inSteps.size() + 1);
+    const std::vector<float> noise = kt::WhiteNoise(blocks * kKelvaneVCFBlock, inSeed, 0.5);
+    FilterUnderTest f(inSampleRate);
+    inSetUp(f);
+    return f.rig.Render(f.filter, noise.size(), 0,
+                        [&](size_t inOffset)
+                        {
+                            const size_t block = inOffset / kKelvaneVCFBlock;
+                            if (block % inStretch == 0 && block > 0)
+                                inSteps[block / inStretch - 1](f);
+                            inEachBlock(f, block);
+                            std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(inOffset),
+                                        kKelvaneVCFBlock, f.rig.In(KelvaneVCFInput::kAudio));
+                        });
+}
+
+// Two renders of RenderStretches agree bit for bit, stretch by stretch (naming the first apart).
+void ExpectSameStretches(const std::vector<float>& inA, const std::vector<float>& inB,
+                         size_t inStretch, size_t inStretches)
+{
+    ASSERT_EQ(inA.size(), inB.size());
+    const size_t length = inStretch * kKelvaneVCFBlock;
+    for (size_t stretch = 0; stretch < inStretches; ++stretch)
+    {
+        const auto part = [&](const std::vector<float>& inOut)
+        {
+            const auto begin = inOut.begin() + static_cast<std::ptrdiff_t>(stretch * length);
+            return std::vector<float>(begin, begin + static_cast<std::ptrdiff_t>(length));
+        };
+        EXPECT_EQ(part(inA), part(inB)) << "stretch " << stretch;
+    }
+}
+
 // Gain at inHz of a sine through the filter in its steady state, in dB.
 double MeasuredGainDb(float inSampleRate, double inHz, const Configure& inConfigure)
 {
@@ -440,9 +480,8 @@ TEST(KelvaneFilterTest, InertInputsAndParametersChangeNothing)
 TEST(KelvaneFilterTest, SkippedPreparationMatchesTheFullOne)
 {
     using In = uint32_t;
-    const float fs = 88200.0f;
     constexpr size_t kStretch = 300; // blocks: long enough for every smoother to settle
-    const std::function<void(FilterUnderTest&)> steps[] = {
+    const std::vector<Configure> steps = {
         [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kKeyboard}, -0.4f); },
         [](FilterUnderTest& f) { f.rig.Modulate(KelvaneVCFInput::kCutoffMod, 0.15f); },
         [](FilterUnderTest& f) { f.rig.Mark(KelvaneVCFInput::kCutoffMod, false); },
@@ -454,49 +493,34 @@ TEST(KelvaneFilterTest, SkippedPreparationMatchesTheFullOne)
         [](FilterUnderTest& f) { f.Set(kEnvAmt, 0.1f); },
         [](FilterUnderTest& f) { f.filter.SetVoiceStartSnap(); },
     };
-    const size_t blocks = kStretch * (std::size(steps) + 1);
-    const std::vector<float> noise = kt::WhiteNoise(blocks * kKelvaneVCFBlock, 6, 0.5);
-    const auto render = [&](bool inFlipInert)
+    const auto setUp = [](FilterUnderTest& f)
     {
-        FilterUnderTest f(fs);
         f.Set(kFreq, 0.6f);
         f.Set(kRes, 2.0f);
         f.Set(kEnvAmt, 0.5f);
         f.Set(kKeyFolOn, 1.0f);
         f.Set(kLFOModOn, 1.0f);
         f.rig.Fill(KelvaneVCFInput::kEnvelope, 0.3f);
-        return f.rig.Render(f.filter, noise.size(), 0,
-                            [&](size_t inOffset)
-                            {
-                                const size_t block = inOffset / kKelvaneVCFBlock;
-                                if (block % kStretch == 0 && block > 0)
-                                    steps[block / kStretch - 1](f);
-                                // A glide may end a hair off its target and never hold; a snap
-                                // mid stretch holds the smoothers again before the next step.
-                                if (block % kStretch == kStretch / 2)
-                                    f.filter.SetVoiceStartSnap();
-                                if (inFlipInert)
-                                {
-                                    f.Set(kEnvAmtModDisp, (block & 1) != 0 ? 1.0f : 0.0f);
-                                    f.rig.Fill(In{KelvaneVCFInput::kLfo},
-                                               (block & 1) != 0 ? -0.0f : 0.0f);
-                                }
-                                std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(inOffset),
-                                            kKelvaneVCFBlock, f.rig.In(KelvaneVCFInput::kAudio));
-                            });
     };
-    const std::vector<float> skipping = render(false);
-    const std::vector<float> full = render(true);
-    ASSERT_EQ(skipping.size(), full.size());
-    for (size_t step = 0; step <= std::size(steps); ++step)
+    const auto render = [&](bool inFlipInert)
     {
-        const auto part = [&](const std::vector<float>& inOut)
-        {
-            const auto begin = inOut.begin() + static_cast<std::ptrdiff_t>(step * kStretch * kKelvaneVCFBlock);
-            return std::vector<float>(begin, begin + static_cast<std::ptrdiff_t>(kStretch * kKelvaneVCFBlock));
-        };
-        EXPECT_EQ(part(skipping), part(full)) << "stretch " << step;
-    }
+        return RenderStretches(88200.0f, kStretch, steps, 6, setUp,
+                               [&](FilterUnderTest& f, size_t inBlock)
+                               {
+                                   // A glide may end a hair off its target and never hold; a
+                                   // snap mid stretch holds the smoothers again before the next
+                                   // step.
+                                   if (inBlock % kStretch == kStretch / 2)
+                                       f.filter.SetVoiceStartSnap();
+                                   if (inFlipInert)
+                                   {
+                                       f.Set(kEnvAmtModDisp, (inBlock & 1) != 0 ? 1.0f : 0.0f);
+                                       f.rig.Fill(In{KelvaneVCFInput::kLfo},
+                                                  (inBlock & 1) != 0 ? -0.0f : 0.0f);
+                                   }
+                               });
+    };
+    ExpectSameStretches(render(false), render(true), kStretch, steps.size() + 1);
 }
 
 // Settled smoothers and targets already set cost no calls, and an unchanged block no
@@ -506,7 +530,7 @@ TEST(KelvaneFilterTest, SettledSmoothersLeftUncalledSoundAsCalledOnes)
 {
     using In = uint32_t;
     constexpr size_t kStretch = 200; // blocks: long enough for every smoother to settle
-    const std::function<void(FilterUnderTest&)> steps[] = {
+    const std::vector<Configure> steps = {
         [](FilterUnderTest& f) { f.Set(kFreq, 0.45f); },
         [](FilterUnderTest& f) { f.Set(kRes, 0.0f); },
         [](FilterUnderTest& f) { f.Set(kRes, 4.5f); },
@@ -515,41 +539,23 @@ TEST(KelvaneFilterTest, SettledSmoothersLeftUncalledSoundAsCalledOnes)
         [](FilterUnderTest& f) { f.Set(kEnvAmt, 0.2f); },
         [](FilterUnderTest& f) { f.filter.SetVoiceStartSnap(); },
     };
-    const size_t blocks = kStretch * (std::size(steps) + 1);
-    const std::vector<float> noise = kt::WhiteNoise(blocks * kKelvaneVCFBlock, 9, 0.5);
     const auto render = [&](bool inSkip)
     {
-        FilterUnderTest f(88200.0f);
-        f.filter.SetSettledSkipsAllowed(inSkip);
-        f.Set(kFreq, 0.6f);
-        f.Set(kRes, 2.0f);
-        f.Set(kEnvAmt, 0.5f);
-        f.rig.Fill(KelvaneVCFInput::kEnvelope, 0.3f);
-        return f.rig.Render(f.filter, noise.size(), 0,
-                            [&](size_t inOffset)
-                            {
-                                const size_t block = inOffset / kKelvaneVCFBlock;
-                                if (block % kStretch == 0 && block > 0)
-                                    steps[block / kStretch - 1](f);
-                                std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(inOffset),
-                                            kKelvaneVCFBlock, f.rig.In(KelvaneVCFInput::kAudio));
-                            });
+        return RenderStretches(
+            88200.0f, kStretch, steps, 9,
+            [&](FilterUnderTest& f)
+            {
+                f.filter.SetSettledSkipsAllowed(inSkip);
+                f.Set(kFreq, 0.6f);
+                f.Set(kRes, 2.0f);
+                f.Set(kEnvAmt, 0.5f);
+                f.rig.Fill(KelvaneVCFInput::kEnvelope, 0.3f);
+            },
+            [](FilterUnderTest&, size_t) {});
     };
     const std::vector<float> skipping = render(true);
-    const std::vector<float> full = render(false);
-    ASSERT_EQ(skipping.size(), full.size());
     EXPECT_GT(kt::Rms(skipping), 0.01);
-    for (size_t step = 0; step <= std::size(steps); ++step)
-    {
-        const auto part = [&](const std::vector<float>& inOut)
-        {
-            const auto begin = inOut.begin() +
-                               static_cast<std::ptrdiff_t>(step * kStretch * kKelvaneVCFBlock);
-            return std::vector<float>(
-                begin, begin + static_cast<std::ptrdiff_t>(kStretch * kKelvaneVCFBlock));
-        };
-        EXPECT_EQ(part(skipping), part(full)) << "stretch " << step;
-    }
+    ExpectSameStretches(skipping, render(false), kStretch, steps.size() + 1);
 }
 
 TEST(KelvaneFilterTest, MissingControlInputsReadAsSilence)
