@@ -203,9 +203,10 @@ TEST_F(JuceHostEditorToolsMenu, TutoEditorModeOpensTheTutorialEditor)
     // columns.
     const int bar = tuto->getWidth() / 3;
     const int cell = bar / 5;
-    const auto before = mScreen.ShownWindows();
+    // Told by ids: a tooltip that the click sends away would leave the windows' number as it was.
+    const auto before = mScreen.ShownWindowIds();
     mScreen.ClickThenMoveTo(tuto->getPosition() + juce::Point<int>(cell / 2, 15), Parked());
-    KvTest::PumpUntil([&] { return mScreen.ShownWindows().size() > before.size(); }, kHangGuardMs);
+    KvTest::PumpUntil([&] { return mScreen.ShowsOneNotIn(before); }, kHangGuardMs);
     KvTest::PumpMessages(300);
     mScreen.PressKeys({XK_Up, XK_Up, XK_Up, XK_Up, XK_Return});
     const juce::Image confirm = Shot(*tuto, "tutorial-editor-delete-confirmation.png");
@@ -250,9 +251,10 @@ TEST_F(JuceHostEditorToolsMenu, TheTutorialEditorHearsAClickOnAControl)
     const auto at30 = [&](int inX) { return origin + juce::Point<int>(inX, 15); };
 
     // Menu, then its first item "New".
-    const auto before = mScreen.ShownWindows();
+    // Told by ids: a tooltip that the click sends away would leave the windows' number as it was.
+    const auto before = mScreen.ShownWindowIds();
     mScreen.ClickThenMoveTo(at30(cell / 2), Parked());
-    KvTest::PumpUntil([&] { return mScreen.ShownWindows().size() > before.size(); }, kHangGuardMs);
+    KvTest::PumpUntil([&] { return mScreen.ShowsOneNotIn(before); }, kHangGuardMs);
     KvTest::PumpMessages(300);
     mScreen.PressKeys({XK_Down, XK_Return});
     KvTest::PumpMessages(800);

@@ -253,13 +253,7 @@ protected:
         // click sends away as the menu comes (the pointer rests over the editor while it
         // opens) would leave their number as it was.
         const std::vector<unsigned long> before = mScreen.ShownWindowIds();
-        const auto anyNew = [&]
-        {
-            for (const unsigned long window : mScreen.ShownWindowIds())
-                if (std::find(before.begin(), before.end(), window) == before.end())
-                    return true;
-            return false;
-        };
+        const auto anyNew = [&] { return mScreen.ShowsOneNotIn(before); };
         // The menu opens at the pointer, which leaves at once: no hover highlights an item or
         // opens a submenu before the keys. Should a click open no menu that stays, the test
         // clicks again, as a user would, once no window is left that was not there before.

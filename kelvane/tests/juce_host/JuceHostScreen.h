@@ -204,6 +204,14 @@ public:
             shown.push_back(window);
         return shown;
     }
+    // Whether a window is shown now that was not among inBefore (ids from ShownWindowIds).
+    bool ShowsOneNotIn(const std::vector<unsigned long>& inBefore) const
+    {
+        for (const unsigned long window : ShownWindowIds())
+            if (std::find(inBefore.begin(), inBefore.end(), window) == inBefore.end())
+                return true;
+        return false;
+    }
 
     // Whether the keyboard focus lies in a window below inAncestor (the window itself left
     // out): where a plug-in's embedded view sits in its host's editor window.
