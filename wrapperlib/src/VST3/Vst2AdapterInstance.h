@@ -307,10 +307,6 @@ private:
     void Process(float** inInputs, float** outOutputs, int32 inFrames);
     void ProcessSlice(float** inInputs, float** outOutputs, int32 inStart, int32 inFrames,
                       bool inFirst);
-    // The block in one slice with nothing staged: ProcessSlice without the staged lists.
-    void ProcessOneSlice(float** inInputs, float** outOutputs, int32 inFrames);
-    // The editor's values and a program change, for the block's first slice.
-    void TakeEditorValues();
     void FillContext();
     static void Silence(float** outOutputs, int32 inChannels, int32 inFrames);
 

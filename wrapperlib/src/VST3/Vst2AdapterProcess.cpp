@@ -320,7 +320,7 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     // Nothing staged and one slice: the offsets need no clamping and the block no cutting.
     if (mStagedEventCount == 0 && mStagedParamCount == 0 && inFrames <= mBlockSize)
     {
-        ProcessOneSlice(inInputs, outOutputs, inFrames);
+        ProcessSlice(inInputs, outOutputs, 0, inFrames, true);
         mSamplePosition += inFrames;
         return;
     }
@@ -340,54 +340,31 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     mSamplePosition += inFrames;
 }
 
-[[gnu::hot, gnu::always_inline]] inline void CVst2Adapter::TakeEditorValues()
-{
-    mToProcessor.Take(
-        [this](size_t inIndex) {
-            mInputChanges->Add(mParams[inIndex].mId, 0,
-                               static_cast<double>(mValues[inIndex].load()));
-        });
-    if (mProgramPending.load() && mProgramPending.exchange(false) && mProgramParam != kNoParamId)
-        mInputChanges->Add(mProgramParam, 0,
-                           mProgramCount > 1
-                               ? static_cast<double>(mCurrentProgram) / (mProgramCount - 1)
-                               : 0.0);
-}
-
-// ProcessSlice for a block that is its own first and only slice with nothing staged: no list
-// to sort into the slice, no offset to move.
-[[gnu::hot]] inline void CVst2Adapter::ProcessOneSlice(float** inInputs, float** outOutputs,
-                                                       int32 inFrames)
-{
-    mInputChanges->Clear();
-    mOutputChanges->Clear();
-    mEventList->Clear();
-    TakeEditorValues();
-    if (!mInBuses.empty())
-    {
-        std::vector<float*>& in = mInPointers[0];
-        for (size_t c = 0; c < in.size(); ++c)
-            in[c] = inInputs && inInputs[c] ? inInputs[c] : mMainInScratch[c];
-    }
-    if (!mOutBuses.empty())
-    {
-        std::vector<float*>& out = mOutPointers[0];
-        for (size_t c = 0; c < out.size(); ++c)
-            out[c] = outOutputs[c] ? outOutputs[c] : mMainOutScratch[c];
-    }
-    mSliceData.numSamples = inFrames;
-    if (mProcessor->process(mSliceData) != kResultOk)
-        Silence(outOutputs, mMainOutputs, inFrames);
-}
-
-[[gnu::hot]] void CVst2Adapter::ProcessSlice(float** inInputs, float** outOutputs, int32 inStart,
-                                             int32 inFrames, bool inFirst)
+// Inlined into both of Process's calls: a block in one slice with nothing staged (start 0, empty
+// lists) then sorts no list and moves no offset.
+[[gnu::hot, gnu::always_inline]] inline void CVst2Adapter::ProcessSlice(float** inInputs,
+                                                                        float** outOutputs,
+                                                                        int32 inStart,
+                                                                        int32 inFrames,
+                                                                        bool inFirst)
 {
     mInputChanges->Clear();
     mOutputChanges->Clear();
     mEventList->Clear();
     if (inFirst)
-        TakeEditorValues();
+    {
+        mToProcessor.Take(
+            [this](size_t inIndex) {
+                mInputChanges->Add(mParams[inIndex].mId, 0,
+                                   static_cast<double>(mValues[inIndex].load()));
+            });
+        if (mProgramPending.load() && mProgramPending.exchange(false) &&
+            mProgramParam != kNoParamId)
+            mInputChanges->Add(mProgramParam, 0,
+                               mProgramCount > 1
+                                   ? static_cast<double>(mCurrentProgram) / (mProgramCount - 1)
+                                   : 0.0);
+    }
     const int32 end = inStart + inFrames;
     for (int32 i = 0; i < mStagedParamCount; ++i)
     {
