@@ -349,7 +349,7 @@ void PlugInsMixer::CollectLateWorker()
         else if (mMidiHelperTablesReset && !offline && !playing)
             mMidiHelperTablesReset = false;
     }
-    return RunSlots(ioData, ioState, n, false);
+    return RunSlots(ioData, ioState, n, kWholeBlock);
 }
 
 // The same call as Process for a block that the last one left open (see ProcessQuietCall).
@@ -369,13 +369,34 @@ void PlugInsMixer::CollectLateWorker()
     mQuietCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
     BlockStartTiming(n);
-    return RunSlots(ioData, ioState, n, true) ? 1 : 0;
+    return RunSlots(ioData, ioState, n, kQuietBlock) ? 1 : 0;
+}
+
+// ProcessQuietCall for a block its caller vouches repeats the last one (see
+// ControllerAudio::ProcessSteady): the kept record's layout and transport are what this block
+// would write, so only what moves apart from the host is asked: the slot count, the queues of the
+// other threads and the idle way's own state.
+[[gnu::hot]] int32_t PlugInsMixer::ProcessSteadyCall(ProcessData& ioData, MixerState& ioState)
+{
+    const bool still = ioData.processMode != kOffline &&
+                       (ioData.processContext == nullptr ||
+                        (ioData.processContext->state & ProcessContext::kPlaying) == 0);
+    if (!mQuietCallOpen || !still || mMidiHelperTablesReset || SlotCount() != 1 ||
+        !IdleStateOpen(ioState) || !mProcessDataManager.AreSlotQueuesQuiet(0))
+        return -1;
+    mOutputKnownSilent = false;
+    mQuietCallOpen = false;
+    const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
+    BlockStartTiming(n);
+    return RunSlots(ioData, ioState, n, kSteadyBlock) ? 1 : 0;
 }
 
 [[gnu::hot, gnu::always_inline]] inline bool PlugInsMixer::RunSlots(ProcessData& ioData,
                                                                     MixerState& ioState,
-                                                                    uint32_t inCount, bool inQuiet)
+                                                                    uint32_t inCount,
+                                                                    BlockWay inWay)
 {
+    const bool quiet = inWay != kWholeBlock;
     if (!(ioData.processMode == kOffline && ioState.mHostKind != 4))
     {
         mSlotCheckCounter += static_cast<int32_t>(inCount);
@@ -392,8 +413,8 @@ void PlugInsMixer::CollectLateWorker()
     bool result = false;
     try
     {
-        result = inQuiet ? RenderIdleMainRecord(ioData, ioState, true) != 0
-                         : ProcessSlots(ioData, ioState, inCount);
+        result = quiet ? RenderIdleMainRecord(ioData, ioState, true, inWay == kSteadyBlock) != 0
+                       : ProcessSlots(ioData, ioState, inCount);
     }
     catch (...)
     {
@@ -403,7 +424,7 @@ void PlugInsMixer::CollectLateWorker()
     }
     // A quiet block takes no lock but the main record's: every other record gave its own back
     // at the end of the block that took it, or (record 2) keeps it for the worker.
-    if (inQuiet)
+    if (quiet)
         ReleaseMainLock();
     else
         ReleaseSlotLocks();
@@ -905,7 +926,7 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
 {
     if (!IdleWayOpen(ioData, ioState))
         return -1;
-    return RenderIdleMainRecord(ioData, ioState, false);
+    return RenderIdleMainRecord(ioData, ioState, false, false);
 }
 
 // The main record rendered in the block before (so no slot poll is due) and nothing but the
@@ -913,15 +934,21 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
 [[gnu::hot]] inline bool PlugInsMixer::IdleWayOpen(const ProcessData& inData,
                                                    const MixerState& inState)
 {
+    return IdleStateOpen(inState) && mProcessDataManager.IsQuietInput(inData, 0);
+}
+
+[[gnu::hot]] inline bool PlugInsMixer::IdleStateOpen(const MixerState& inState) const
+{
     const MixRecord& main = mRecords[0];
     return mIdleBlocks && main.mActive && !mRecords[3].mActive && !mRecord2Late &&
            inState.mTransitionMode == 0 && inState.mSlotPhase[0] == 0 &&
            inState.mFadeKind[0] == 0 && inState.mPromotePending == 0 &&
-           inState.mFadeRequest != 1 && mProcessDataManager.IsQuietInput(inData, 0);
+           inState.mFadeRequest != 1;
 }
 
 [[gnu::hot, gnu::always_inline]] inline int32_t
-PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, bool inLayoutKept)
+PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, bool inLayoutKept,
+                                   bool inSteady)
 {
     MixRecord& main = mRecords[0];
     mSlot0HasHandler = false;
@@ -936,7 +963,11 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
     // the handler, read under the lock, is left to compare.
     const bool kept = inLayoutKept ? mQuietRecordKept && main.mHandler == mQuietRecordHandler
                                    : KeepsQuietRecord(ioData);
-    if (kept)
+    // A steady block's transport is the one the record holds, and the rebufferizer may take the
+    // record as its last steady call left it.
+    if (kept && inSteady)
+        main.mHandler->GetRebufferizer().VouchSteadyRecord(main.mData);
+    else if (kept)
         TransportInto(0, ioData);
     else
         PrepareRecord(0, ioData, ioState, true);

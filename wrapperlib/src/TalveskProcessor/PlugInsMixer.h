@@ -62,6 +62,10 @@ public:
     // would find nothing to do: 1 rendered, 0 failed as Process would, -1 not such a block
     // (nothing touched; the caller takes Process).
     int32_t ProcessQuietCall(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    // ProcessQuietCall for a block whose caller vouches that it repeats the last one but for the
+    // host's channel pointers and the transport's sample positions (see
+    // ControllerAudio::ProcessSteady): the layout and transport are not compared again.
+    int32_t ProcessSteadyCall(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     int32_t ApplyParameterChanges(Steinberg::Vst::IParameterChanges* inChanges, uint32_t inSlot,
                                   PlugInHandler& inHandler);
 
@@ -72,7 +76,11 @@ public:
     // Idle blocks of a lone main engine (no transition, nothing from the host or the message
     // thread) take a short way to the engine (the default); off, every block takes the whole
     // way, with the same result. Kept for comparing the two.
-    void SetIdleBlocks(bool inOn) { mIdleBlocks = inOn; }
+    void SetIdleBlocks(bool inOn)
+    {
+        mIdleBlocks = inOn;
+        mQuietCallOpen = false;
+    }
     // How long the audio thread waits for record 2's worker; a late worker's block is silent.
     void SetWorkerTimeoutNanoseconds(int64_t inTimeout) { mWorkerTimeoutNs = inTimeout; }
     bool IsWorkerRunning() const { return mWorker.joinable(); }
@@ -139,12 +147,21 @@ private:
     bool MainWroteSilenceToHost(const Steinberg::Vst::ProcessData& inData) const;
     inline int32_t RunIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     inline bool IdleWayOpen(const Steinberg::Vst::ProcessData& inData, const MixerState& inState);
-    // RunIdleMainRecord past its gate; inLayoutKept when KeepsQuietRecord held for this block.
+    // IdleWayOpen but for the inputs: what only the audio thread changes.
+    inline bool IdleStateOpen(const MixerState& inState) const;
+    // RunIdleMainRecord past its gate; inLayoutKept when KeepsQuietRecord held for this block,
+    // inSteady when its caller vouched for the layout and transport (ProcessSteadyCall).
     inline int32_t RenderIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState,
-                                        bool inLayoutKept);
-    // Process past its MIDI-helper step: ProcessSlots, or (inQuiet) the idle main record alone.
+                                        bool inLayoutKept, bool inSteady);
+    enum BlockWay
+    {
+        kWholeBlock,
+        kQuietBlock,  // ProcessQuietCall
+        kSteadyBlock, // ProcessSteadyCall
+    };
+    // Process past its MIDI-helper step: ProcessSlots, or the idle main record alone.
     inline bool RunSlots(Steinberg::Vst::ProcessData& ioData, MixerState& ioState,
-                         uint32_t inCount, bool inQuiet);
+                         uint32_t inCount, BlockWay inWay);
     // The main record as the last idle block left it is what PrepareRecord would make of this
     // block but for the transport: the same handler, host channels and length, no input and
     // every list empty.

@@ -131,6 +131,8 @@ public:
     // event from the host, nothing in the slot's input rings (values, data blocks, notes,
     // held-back MIDI). The block's parameter and MIDI set-up would then add nothing to its record.
     bool IsQuietInput(const Steinberg::Vst::ProcessData& inHost, uint32_t inSlot);
+    // IsQuietInput but for the host's lists, for a block whose caller knows them empty.
+    bool AreSlotQueuesQuiet(uint32_t inSlot);
     // The record as SetUpTalveskProcessData leaves it for a block of quiet input: the audio bound,
     // every list empty.
     void SetUpQuietProcessData(const Steinberg::Vst::ProcessData& inHost,

@@ -73,12 +73,17 @@ bool ProcessDataManager::SetUpTalveskProcessData(const ProcessData& inHost,
 
 [[gnu::hot]] bool ProcessDataManager::IsQuietInput(const ProcessData& inHost, uint32_t inSlot)
 {
-    if (inSlot >= kSlotCount || !mSetUp.load(std::memory_order_relaxed) || !HasNoExtraMidi())
-        return false;
     if (inHost.inputParameterChanges != nullptr &&
         inHost.inputParameterChanges->getParameterCount() > 0)
         return false;
     if (inHost.inputEvents != nullptr && inHost.inputEvents->getEventCount() > 0)
+        return false;
+    return AreSlotQueuesQuiet(inSlot);
+}
+
+[[gnu::hot]] bool ProcessDataManager::AreSlotQueuesQuiet(uint32_t inSlot)
+{
+    if (inSlot >= kSlotCount || !mSetUp.load(std::memory_order_relaxed) || !HasNoExtraMidi())
         return false;
     const SlotQueues& queues = mQueues[inSlot];
     return queues.mParamInputQueue.IsEmpty() && queues.mEngineParamQueue.IsEmpty() &&

@@ -180,8 +180,16 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
 
 [[gnu::hot]] bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
 {
-    if (mSteadyQuiet && RunSteadyQuietCall(ioHost, inEngine))
+    // A vouched record repeats one whose layout passed the steady comparison: the records it was
+    // compared with stay as they were while steady calls follow one another.
+    const bool vouched = mVouchedHost == &ioHost && mSteadyHost == &ioHost;
+    mVouchedHost = nullptr;
+    mSteadyHost = nullptr;
+    if (mSteadyQuiet && RunSteadyQuietCall(ioHost, inEngine, vouched))
+    {
+        mSteadyHost = &ioHost;
         return true;
+    }
     return WalkHostBlock(ioHost, inEngine);
 }
 
@@ -537,28 +545,9 @@ inline bool Rebufferizer::StartsQuiet(const TalveskProcessData& inHost,
 // the records hold, the history is empty, and the engine owes the blocks on the record it owed
 // the last ones on. Only the fill, the counters and the host's zeros move.
 [[gnu::hot]] inline bool Rebufferizer::RunSteadyQuietCall(TalveskProcessData& ioHost,
-                                                          IEngine& inEngine)
+                                                          IEngine& inEngine, bool inVouched)
 {
-    const uint32_t version = mInfo.mInterfaceVersion;
-    const auto same = [](const TransportInfo& inA, const TransportInfo& inB)
-    {
-        return inA.offline == inB.offline && inA.sampleRate == inB.sampleRate &&
-               inA.tempo == inB.tempo && inA.playing == inB.playing;
-    };
-    const uint32_t auxInputs =
-        version >= 4 ? std::min(mInfo.mNumAuxInputChannels, ioHost.numAuxInputs) : 0;
-    const uint32_t slots =
-        version >= 6 ? std::min(ioHost.numMidiOutputSlots,
-                                std::min(mInfo.mNumMidiOutputSlots,
-                                         ProcessDataWithBuffers::kMaxSlotMidiOutputs))
-                     : 0;
-    if (ioHost.numFrames != mSteadyFrames || ioHost.numInputs != 0 || auxInputs != 0 ||
-        ioHost.numFeedbackBuffers != 0 || ioHost.numOutputs != mBlock.numOutputs ||
-        slots != mBlock.numMidiOutputSlots || ioHost.numMidiPackets != 0 ||
-        ioHost.numParamPackets != 0 ||
-        !same(ioHost.transportV1, mBlock.transportV1) ||
-        (version >= 3 &&
-         (!same(ioHost.transport, mBlock.transport) || ioHost.songPosition != mBlock.songPosition)))
+    if (!inVouched && !KeepsSteadyLayout(ioHost))
         return false;
     const int64_t engineLength = mInfo.mBlockSize;
     const int64_t length = ioHost.numFrames;
@@ -579,6 +568,33 @@ inline bool Rebufferizer::StartsQuiet(const TalveskProcessData& inHost,
     ZeroHostOutputs(ioHost, 0, length);
     mFill = static_cast<uint32_t>(length - missing - static_cast<int64_t>(quiet - 1) * engineLength);
     DropExpiredHistory();
+    return true;
+}
+
+// The host record's layout and transport are those the last quiet call left in the records.
+[[gnu::hot]] inline bool Rebufferizer::KeepsSteadyLayout(const TalveskProcessData& inHost) const
+{
+    const uint32_t version = mInfo.mInterfaceVersion;
+    const auto same = [](const TransportInfo& inA, const TransportInfo& inB)
+    {
+        return inA.offline == inB.offline && inA.sampleRate == inB.sampleRate &&
+               inA.tempo == inB.tempo && inA.playing == inB.playing;
+    };
+    const uint32_t auxInputs =
+        version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
+    const uint32_t slots =
+        version >= 6 ? std::min(inHost.numMidiOutputSlots,
+                                std::min(mInfo.mNumMidiOutputSlots,
+                                         ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+                     : 0;
+    if (inHost.numFrames != mSteadyFrames || inHost.numInputs != 0 || auxInputs != 0 ||
+        inHost.numFeedbackBuffers != 0 || inHost.numOutputs != mBlock.numOutputs ||
+        slots != mBlock.numMidiOutputSlots || inHost.numMidiPackets != 0 ||
+        inHost.numParamPackets != 0 ||
+        !same(inHost.transportV1, mBlock.transportV1) ||
+        (version >= 3 &&
+         (!same(inHost.transport, mBlock.transport) || inHost.songPosition != mBlock.songPosition)))
+        return false;
     return true;
 }
 

@@ -107,6 +107,11 @@ public:
     // One host block. False, with nothing touched, when the host's channels do not match the
     // set-up or the block is longer than kMaxHostBlock (see LogDeferredReports).
     bool ProcessBlock(Processor::TalveskProcessData& ioHost, IEngine& inEngine);
+    // For the next ProcessBlock alone: its host record is the one the last ProcessBlock had,
+    // untouched since but for what the engine handed out, so when that one was a steady quiet
+    // call this one need not compare its layout and transport again. Ignored for any other
+    // record.
+    void VouchSteadyRecord(const Processor::TalveskProcessData& inHost) { mVouchedHost = &inHost; }
 
     // Message thread: logs the refusals counted since the last call.
     void LogDeferredReports();
@@ -197,7 +202,9 @@ private:
     // blocks were all owed: the records already hold what the walk would write, so only the
     // counters move and the host gets its zeros. False, with nothing touched, when the block
     // is not such a one.
-    inline bool RunSteadyQuietCall(Processor::TalveskProcessData& ioHost, IEngine& inEngine);
+    inline bool RunSteadyQuietCall(Processor::TalveskProcessData& ioHost, IEngine& inEngine,
+                                   bool inVouched);
+    inline bool KeepsSteadyLayout(const Processor::TalveskProcessData& inHost) const;
     static void ZeroHostOutputs(Processor::TalveskProcessData& ioHost, int64_t inStart,
                                 int64_t inCount);
     inline void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
@@ -258,6 +265,10 @@ private:
     // host block of mSteadyFrames samples.
     bool mSteadyQuiet = false;
     uint32_t mSteadyFrames = 0;
+    // The host record of the last ProcessBlock when it was a steady quiet call, and the record
+    // VouchSteadyRecord named for the next.
+    const Processor::TalveskProcessData* mSteadyHost = nullptr;
+    const Processor::TalveskProcessData* mVouchedHost = nullptr;
 
     DeferredReport mInputCountReport;
     DeferredReport mOutputCountReport;

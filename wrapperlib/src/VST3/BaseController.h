@@ -203,6 +203,7 @@ public:
     int32_t GetCurrentLoadMode() const override;
     std::vector<HostParamSummary> GetHostParamSummaries() const override;
     void DeliverQueuedHostCalls() override;
+    ISteadyAudioCall* GetAudioEntry() override;
     std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const override;
     bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,
                          std::string& outName) override;

@@ -96,6 +96,11 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& ioData)
     return mHosts->mAudio.Process(ioData);
 }
 
+ISteadyAudioCall* BaseController::GetAudioEntry()
+{
+    return &mHosts->mAudio;
+}
+
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inInputs,
                                                       int32 inNumIns,
                                                       Vst::SpeakerArrangement* inOutputs,

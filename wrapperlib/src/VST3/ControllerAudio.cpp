@@ -289,17 +289,8 @@ uint32_t ControllerAudio::GetLatencySamples()
             if (changes == mQuietChanges && ioData.symbolicSampleSize == kSample32 &&
                 ioData.numInputs == 0 && ioData.numOutputs == 1 &&
                 !(mPreview && mPreview->NeedsRender()))
-                if (const int32_t quiet = RunQuietCall(ioData); quiet >= 0)
-                {
-                    ++mQuietCallCount;
-                    const bool failed = quiet == 0;
-                    if (failed || !mBlockKnownSilent)
-                        SoftClipOutputs(ioData);
-                    // The quiet call leaves the transitions, mutes and fades as they were.
-                    mQuietCallOpen = !failed && mBlockKnownSilent && mMixer->IsQuietCallOpen();
-                    mQuietChanges = changes;
-                    return failed ? kResultFalse : kResultOk;
-                }
+                if (const int32_t quiet = RunQuietCall<false>(ioData); quiet >= 0)
+                    return EndQuietCall(ioData, quiet, changes);
         }
     }
     catch (...)
@@ -309,6 +300,42 @@ uint32_t ControllerAudio::GetLatencySamples()
         return kResultFalse;
     }
     return ProcessWholeWay(ioData, changes);
+}
+
+// Process's quiet branch without the layout checks the caller settled: the changes counted
+// since, the preview and the mixer's own gate are still asked, as they move apart from the host.
+[[gnu::hot]] tresult ControllerAudio::ProcessSteady(ProcessData& ioData) noexcept
+{
+    if (!mQuietCallOpen)
+        return kNotImplemented;
+    ScopedFlushDenormals flush;
+    const uint32_t changes = mChangeCount.load(std::memory_order_acquire);
+    try
+    {
+        if (changes == mQuietChanges && !(mPreview && mPreview->NeedsRender()))
+            if (const int32_t quiet = RunQuietCall<true>(ioData); quiet >= 0)
+                return EndQuietCall(ioData, quiet, changes);
+    }
+    catch (...)
+    {
+        mQuietCallOpen = false;
+        mProcessExceptions.Record(0);
+        return kResultFalse;
+    }
+    return kNotImplemented;
+}
+
+[[gnu::hot, gnu::always_inline]] inline tresult
+ControllerAudio::EndQuietCall(ProcessData& ioData, int32_t inQuiet, uint32_t inChanges)
+{
+    ++mQuietCallCount;
+    const bool failed = inQuiet == 0;
+    if (failed || !mBlockKnownSilent)
+        SoftClipOutputs(ioData);
+    // The quiet call leaves the transitions, mutes and fades as they were.
+    mQuietCallOpen = !failed && mBlockKnownSilent && mMixer->IsQuietCallOpen();
+    mQuietChanges = inChanges;
+    return failed ? kResultFalse : kResultOk;
 }
 
 // Process past the quiet call, kept apart so that a quiet call does not set up this frame.
@@ -427,7 +454,8 @@ void ControllerAudio::NoteProcessException(const std::exception* inError)
 
 // RenderSlice and RunBlock for a quiet call: the mixer's quiet call, then what RunBlock does
 // after the mixer when no slot fades.
-[[gnu::hot]] inline int32_t ControllerAudio::RunQuietCall(ProcessData& ioData)
+template <bool inSteady>
+[[gnu::hot, gnu::always_inline]] inline int32_t ControllerAudio::RunQuietCall(ProcessData& ioData)
 {
     // The host kind is the controller's to change; it is compared, not counted.
     if (mMixerState.mHostKind != mHost.GetHostKind())
@@ -435,7 +463,8 @@ void ControllerAudio::NoteProcessException(const std::exception* inError)
     bool failed = false;
     try
     {
-        const int32_t rendered = mMixer->ProcessQuietCall(ioData, mMixerState);
+        const int32_t rendered = inSteady ? mMixer->ProcessSteadyCall(ioData, mMixerState)
+                                          : mMixer->ProcessQuietCall(ioData, mMixerState);
         if (rendered < 0)
             return -1;
         mBlockKnownSilent = true;

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/TalveskProcessor/MixerState.h"
 #include "wrapperlib/src/VST3/ControllerAudioSlices.h"
 #include "wrapperlib/src/VST3/IAudioEntryHost.h"
+#include "wrapperlib/src/VST3/ISteadyAudioCall.h"
 #include "wrapperlib/src/VST3/UnwrittenAllocator.h"
 
 #include <pluginterfaces/base/funknown.h>
@@ -41,7 +42,7 @@ class ProcessorDescriptors;
 
 class StreamingPreviewPlayer;
 
-class ControllerAudio
+class ControllerAudio final : public ISteadyAudioCall
 {
 public:
     static constexpr uint32_t kSlotCount = 3;
@@ -96,6 +97,9 @@ public:
     Steinberg::tresult SetProcessing(bool inState);
     // Audio thread.
     Steinberg::tresult Process(Steinberg::Vst::ProcessData& ioData) noexcept;
+    // ISteadyAudioCall: Process's quiet call without the checks the caller's vouching settles.
+    Steinberg::tresult ProcessSteady(Steinberg::Vst::ProcessData& ioData) noexcept override;
+    bool IsSteady() const override { return mQuietCallOpen; }
     uint32_t GetLatencySamples();
 
     // --- Processing objects (message thread) ---------------------------------------------------
@@ -252,7 +256,11 @@ private:
     bool RenderSlice(Steinberg::Vst::ProcessData& ioData);
     // The quiet call: -1 when the mixer finds the block is none (nothing touched), else as
     // RenderSlice answers (1 rendered, 0 failed).
-    inline int32_t RunQuietCall(Steinberg::Vst::ProcessData& ioData);
+    // inSteady: the caller vouched for the layout and transport (ProcessSteady).
+    template <bool inSteady> inline int32_t RunQuietCall(Steinberg::Vst::ProcessData& ioData);
+    // What a quiet call that rendered (inQuiet as RunQuietCall answered) leaves and answers.
+    inline Steinberg::tresult EndQuietCall(Steinberg::Vst::ProcessData& ioData, int32_t inQuiet,
+                                           uint32_t inChanges);
     Steinberg::tresult ProcessWholeWay(Steinberg::Vst::ProcessData& ioData,
                                        uint32_t inChanges) noexcept;
     static bool IsQuietCallShape(const Steinberg::Vst::ProcessData& inData);

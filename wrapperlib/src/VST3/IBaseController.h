@@ -11,6 +11,8 @@
 
 namespace Talvesk::WrapperLib
 {
+class ISteadyAudioCall;
+
 class IBaseController
 {
 public:
@@ -64,5 +66,8 @@ public:
     virtual bool IsDefaultPresetNotApplied() const = 0;
     // The slot's user preferences of the set the calling thread works on; null above slot 2.
     virtual Preferences* GetSlotPreferences(uint32_t inSlot) = 0;
+    // The audio side behind process, for a wrapper's straight call of a steady block; null when
+    // the controller offers none.
+    virtual ISteadyAudioCall* GetAudioEntry() { return nullptr; }
 };
 } // namespace Talvesk::WrapperLib

@@ -35,6 +35,7 @@
 namespace Talvesk::WrapperLib
 {
 class IBaseController;
+class ISteadyAudioCall;
 }
 
 namespace Talvesk::WrapperLib::Vst2AdapterDetail
@@ -201,6 +202,8 @@ public:
         mFlags[inIndex].store(true, std::memory_order_release);
         mAny.store(true, std::memory_order_release);
     }
+    // A plain read: whether Take may find something.
+    bool MayHoldAny() const { return mAny.load(std::memory_order_relaxed); }
     // Calls inTake(index) for every marked entry, clearing it.
     template <typename F> void Take(F&& inTake)
     {
@@ -307,7 +310,14 @@ private:
     void Process(float** inInputs, float** outOutputs, int32 inFrames);
     void ProcessSlice(float** inInputs, float** outOutputs, int32 inStart, int32 inFrames,
                       bool inFirst);
-    void FillContext();
+    // The host's transport of this block (audioMasterGetTime), asked once per block.
+    const Vst2::VstTimeInfo* AskHostTime();
+    void FillContext(const Vst2::VstTimeInfo* inTime);
+    // The straight way of a block that repeats the last steady one; false, with nothing
+    // touched, when it is not such a block.
+    bool RunSteadyBlock(float** outOutputs, int32 inFrames, const Vst2::VstTimeInfo* inTime);
+    // After a full block: whether the next may take the straight way, and what it must repeat.
+    void NoteSteadyBlock(int32 inFrames, const Vst2::VstTimeInfo* inTime);
     static void Silence(float** outOutputs, int32 inChannels, int32 inFrames);
 
     AEffect mEffect{};
@@ -403,5 +413,15 @@ private:
     // The slices' process data: what every slice passes the same is written at resume.
     ProcessData mSliceData{};
     int64 mSamplePosition = 0;
+    // Our own controller's audio side (null for any other class), for the straight way.
+    ISteadyAudioCall* mAudioEntry = nullptr;
+    // The last block was one slice of mSteadyFrames with nothing staged, and the audio side ended
+    // it steady (ISteadyAudioCall::IsSteady). A block of the same length with nothing staged or
+    // pending, whose host transport repeats mSteadyTime but for the sample position, then takes
+    // the straight way: ISteadyAudioCall::ProcessSteady.
+    bool mSteady = false;
+    int32 mSteadyFrames = 0;
+    bool mSteadyHasTime = false;
+    Vst2::VstTimeInfo mSteadyTime{};
 };
 } // namespace Talvesk::WrapperLib::Vst2AdapterDetail

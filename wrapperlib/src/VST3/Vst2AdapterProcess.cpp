@@ -3,6 +3,8 @@
 #include "wrapperlib/src/VST3/Vst2AdapterInstance.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/ISteadyAudioCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +106,9 @@ void CVst2Adapter::Resume()
     mSamplePosition = 0;
     mStagedEventCount = 0;
     mStagedParamCount = 0;
+    // The first block after activation takes the whole way.
+    mAudioEntry = mCore != nullptr ? mCore->GetAudioEntry() : nullptr;
+    mSteady = false;
     mActive = true;
 }
 
@@ -112,6 +117,7 @@ void CVst2Adapter::Suspend()
     if (!mActive)
         return;
     mActive = false;
+    mSteady = false;
     mProcessor->setProcessing(false);
     mComponent->setActive(false);
 }
@@ -237,7 +243,15 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
             std::fill(outOutputs[c], outOutputs[c] + inFrames, 0.0f);
 }
 
-[[gnu::hot]] void CVst2Adapter::FillContext()
+[[gnu::hot]] const Vst2::VstTimeInfo* CVst2Adapter::AskHostTime()
+{
+    const VstIntPtr wanted = Vst2::kVstPpqPosValid | Vst2::kVstTempoValid | Vst2::kVstBarsValid |
+                             Vst2::kVstCyclePosValid | Vst2::kVstTimeSigValid;
+    return reinterpret_cast<const Vst2::VstTimeInfo*>(
+        CallHost(Vst2::audioMasterGetTime, 0, wanted, nullptr, 0.0f));
+}
+
+[[gnu::hot]] void CVst2Adapter::FillContext(const Vst2::VstTimeInfo* inTime)
 {
     // Every field is written, none cleared as a whole: the compiler turns a whole clear into a
     // string store, slow to start on every block.
@@ -257,11 +271,7 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     mContext.smpteOffsetSubframes = 0;
     mContext.frameRate = FrameRate{};
     mContext.samplesToNextClock = 0;
-    const VstIntPtr wanted = Vst2::kVstPpqPosValid | Vst2::kVstTempoValid | Vst2::kVstBarsValid |
-                             Vst2::kVstCyclePosValid | Vst2::kVstTimeSigValid;
-    const auto* time = reinterpret_cast<const Vst2::VstTimeInfo*>(
-        CallHost(Vst2::audioMasterGetTime, 0, wanted, nullptr, 0.0f));
-    if (time)
+    if (const Vst2::VstTimeInfo* time = inTime)
     {
         if (std::isfinite(time->samplePos))
             mContext.projectTimeSamples = static_cast<TSamples>(time->samplePos);
@@ -316,12 +326,21 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     // Written when the host moves processing to another thread, not on every block.
     if (mAudioThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
         mAudioThread.store(std::this_thread::get_id());
-    FillContext();
+    const Vst2::VstTimeInfo* time = AskHostTime();
+    const bool nothingStaged = mStagedEventCount == 0 && mStagedParamCount == 0;
+    // Decided once, here: a block that repeats the last steady one skips the slice's set-up and
+    // every layer's checks of what it repeats.
+    if (mSteady && nothingStaged && inFrames == mSteadyFrames &&
+        RunSteadyBlock(outOutputs, inFrames, time))
+        return;
+    mSteady = false;
+    FillContext(time);
     // Nothing staged and one slice: the offsets need no clamping and the block no cutting.
-    if (mStagedEventCount == 0 && mStagedParamCount == 0 && inFrames <= mBlockSize)
+    if (nothingStaged && inFrames <= mBlockSize)
     {
         ProcessSlice(inInputs, outOutputs, 0, inFrames, true);
         mSamplePosition += inFrames;
+        NoteSteadyBlock(inFrames, time);
         return;
     }
     // Events past the block's end belong to its last frame.
@@ -338,6 +357,52 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     mStagedEventCount = 0;
     mStagedParamCount = 0;
     mSamplePosition += inFrames;
+}
+
+// The host's transport repeats the steady block's but for the sample position (which the
+// engines read only while the transport plays, and a playing block is no quiet call).
+static bool RepeatsTime(const Vst2::VstTimeInfo& inA, const Vst2::VstTimeInfo& inB)
+{
+    return inA.flags == inB.flags && inA.tempo == inB.tempo && inA.ppqPos == inB.ppqPos &&
+           inA.barStartPos == inB.barStartPos && inA.cycleStartPos == inB.cycleStartPos &&
+           inA.cycleEndPos == inB.cycleEndPos && inA.timeSigNumerator == inB.timeSigNumerator &&
+           inA.timeSigDenominator == inB.timeSigDenominator;
+}
+
+// What vouching for the block takes: its length and the empty lists were checked by the caller;
+// no value or program waits for the processor and the transport repeats. The slice data, the
+// lists and the context stay as the steady block left them (the lists empty); only bus 0's
+// channels are the host's of this block.
+[[gnu::hot]] bool CVst2Adapter::RunSteadyBlock(float** outOutputs, int32 inFrames,
+                                               const Vst2::VstTimeInfo* inTime)
+{
+    if ((inTime != nullptr) != mSteadyHasTime || (inTime && !RepeatsTime(*inTime, mSteadyTime)) ||
+        mToProcessor.MayHoldAny() || mProgramPending.load(std::memory_order_relaxed))
+        return false;
+    if (!mOutBuses.empty())
+        for (size_t c = 0; c < mOutPointers[0].size(); ++c)
+            mOutPointers[0][c] = outOutputs[c] ? outOutputs[c] : mMainOutScratch[c];
+    const tresult result = mAudioEntry->ProcessSteady(mSliceData);
+    if (result == kNotImplemented)
+        return false;
+    if (result != kResultOk)
+        for (int32 c = 0; c < mMainOutputs; ++c)
+            if (outOutputs[c])
+                std::fill(outOutputs[c], outOutputs[c] + inFrames, 0.0f);
+    mSamplePosition += inFrames;
+    mSteady = mAudioEntry->IsSteady();
+    return true;
+}
+
+[[gnu::hot]] void CVst2Adapter::NoteSteadyBlock(int32 inFrames, const Vst2::VstTimeInfo* inTime)
+{
+    mSteady = mAudioEntry != nullptr && mAudioEntry->IsSteady();
+    if (!mSteady)
+        return;
+    mSteadyFrames = inFrames;
+    mSteadyHasTime = inTime != nullptr;
+    if (inTime)
+        mSteadyTime = *inTime;
 }
 
 // Inlined into both of Process's calls: a block in one slice with nothing staged (start 0, empty
