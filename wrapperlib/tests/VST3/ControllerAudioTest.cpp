@@ -855,6 +855,8 @@ struct Render
     std::vector<float> mAudio;
     std::vector<std::vector<double>> mRecords;
     uint64_t mQuietCalls = 0;
+    // Calls the steady call answered itself (not kNotImplemented).
+    uint64_t mSteadyCalls = 0;
     // Engine blocks the handler owed just before the change's first call, and at most.
     uint32_t mOwedAtChange = 0;
     uint32_t mMostOwed = 0;
@@ -875,7 +877,49 @@ struct Owing
     int mChangeAt = kChangeAt;
 };
 
-Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inOwing = {})
+// How the calls reach the audio side: process alone, or as a wrapper that drives process itself
+// does (the VST2 entry): a block that repeats the last one while it ended steady goes to the
+// steady call first, and to process when that declines it.
+enum class Way
+{
+    kProcess,
+    kSteadyFirst,
+};
+
+// What a wrapper vouches for when it takes the steady call: the same record, length and
+// channel table, no event or parameter change, and the transport as before but for its sample
+// positions.
+struct Vouching
+{
+    int32_t mSamples = -1;
+    float** mChannels = nullptr;
+    int32_t mChannelCount = 0;
+    uint32_t mState = 0;
+    double mTempo = 0.0;
+    double mMusic = 0.0;
+
+    bool Repeats(const ProcessData& inData) const
+    {
+        const ProcessContext& context = *inData.processContext;
+        return inData.numSamples == mSamples && inData.outputs[0].channelBuffers32 == mChannels &&
+               inData.outputs[0].numChannels == mChannelCount &&
+               inData.inputParameterChanges->getParameterCount() == 0 &&
+               inData.inputEvents->getEventCount() == 0 && context.state == mState &&
+               context.tempo == mTempo && context.projectTimeMusic == mMusic;
+    }
+    void Note(const ProcessData& inData)
+    {
+        mSamples = inData.numSamples;
+        mChannels = inData.outputs[0].channelBuffers32;
+        mChannelCount = inData.outputs[0].numChannels;
+        mState = inData.processContext->state;
+        mTempo = inData.processContext->tempo;
+        mMusic = inData.processContext->projectTimeMusic;
+    }
+};
+
+Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inOwing = {},
+                  Way inWay = Way::kProcess)
 {
     HostingFakes::FakeEngineConfig engine;
     engine.mReportSilence = true;
@@ -897,6 +941,7 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
     block.mContext.state = ProcessContext::kTempoValid;
     block.mContext.tempo = 120.0;
     Render out;
+    Vouching vouching;
     for (int b = 0; b < kBlocks; ++b)
     {
         const bool changing = b >= changeAt && b < changeEnds;
@@ -984,7 +1029,14 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
         for (auto* host : {&block, &other})
             for (auto& channel : host->mOut)
                 std::fill(channel.begin(), channel.end(), -1.0f);
-        const tresult result = rig.mAudio.Process(data);
+        tresult result = kNotImplemented;
+        if (inWay == Way::kSteadyFirst && rig.mAudio.IsSteady() && vouching.Repeats(data))
+            result = rig.mAudio.ProcessSteady(data);
+        if (result != kNotImplemented)
+            ++out.mSteadyCalls;
+        else
+            result = rig.mAudio.Process(data);
+        vouching.Note(data);
         out.mMostOwed = std::max(out.mMostOwed, handler.GetOwedBlocks());
         block.mContext.projectTimeSamples += n;
         float* const* written = block.mOutBus.channelBuffers32;
@@ -1067,7 +1119,10 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
             SCOPED_TRACE(testing::Message() << c.mName << ", blocks of " << hostBlock);
             const Render whole = RenderWith(c.mChange, hostBlock, false);
             const Render quiet = RenderWith(c.mChange, hostBlock, true);
+            // As a wrapper drives it that vouches for the blocks repeating the last one.
+            const Render steady = RenderWith(c.mChange, hostBlock, true, {}, Way::kSteadyFirst);
             EXPECT_EQ(whole.mQuietCalls, 0u);
+            EXPECT_EQ(quiet.mSteadyCalls, 0u);
             // A 7th of the engine blocks sends a note (a block of 1 frame has a block of its own).
             if (c.mChange == Change::kEngineMidiOut)
             {
@@ -1082,14 +1137,20 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
             if (mostQuiet > 0)
             {
                 EXPECT_GT(quiet.mQuietCalls, mostQuiet);
+                EXPECT_GT(steady.mSteadyCalls, mostQuiet);
             }
-            ASSERT_EQ(quiet.mAudio.size(), whole.mAudio.size());
-            EXPECT_TRUE(std::equal(quiet.mAudio.begin(), quiet.mAudio.end(), whole.mAudio.begin()))
-                << "output differs";
-            ASSERT_EQ(quiet.mRecords.size(), whole.mRecords.size());
-            for (size_t b = 0; b < whole.mRecords.size(); ++b)
+            for (const Render* other : {&quiet, &steady})
             {
-                ASSERT_EQ(quiet.mRecords[b], whole.mRecords[b]) << "block " << b;
+                SCOPED_TRACE(other == &quiet ? "quiet calls" : "steady calls");
+                ASSERT_EQ(other->mAudio.size(), whole.mAudio.size());
+                EXPECT_TRUE(
+                    std::equal(other->mAudio.begin(), other->mAudio.end(), whole.mAudio.begin()))
+                    << "output differs";
+                ASSERT_EQ(other->mRecords.size(), whole.mRecords.size());
+                for (size_t b = 0; b < whole.mRecords.size(); ++b)
+                {
+                    ASSERT_EQ(other->mRecords[b], whole.mRecords[b]) << "block " << b;
+                }
             }
         }
 }
@@ -1120,17 +1181,24 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
                                                 << ", change at " << changeAt);
                 const Render whole = RenderWith(c.mChange, hostBlock, false, {true, false, changeAt});
                 const Render owed = RenderWith(c.mChange, hostBlock, true, {true, true, changeAt});
+                const Render steady = RenderWith(c.mChange, hostBlock, true, {true, true, changeAt},
+                                                 Way::kSteadyFirst);
                 EXPECT_EQ(whole.mMostOwed, 0u);
-                ASSERT_EQ(owed.mAudio.size(), whole.mAudio.size());
-                ASSERT_TRUE(
-                    std::equal(owed.mAudio.begin(), owed.mAudio.end(), whole.mAudio.begin()))
-                    << "output differs";
-                ASSERT_EQ(owed.mRecords.size(), whole.mRecords.size());
-                for (size_t b = 0; b < whole.mRecords.size(); ++b)
+                for (const Render* other : {&owed, &steady})
                 {
-                    ASSERT_EQ(owed.mRecords[b], whole.mRecords[b]) << "block " << b;
+                    SCOPED_TRACE(other == &owed ? "quiet calls" : "steady calls");
+                    ASSERT_EQ(other->mAudio.size(), whole.mAudio.size());
+                    ASSERT_TRUE(std::equal(other->mAudio.begin(), other->mAudio.end(),
+                                           whole.mAudio.begin()))
+                        << "output differs";
+                    ASSERT_EQ(other->mRecords.size(), whole.mRecords.size());
+                    for (size_t b = 0; b < whole.mRecords.size(); ++b)
+                    {
+                        ASSERT_EQ(other->mRecords[b], whole.mRecords[b]) << "block " << b;
+                    }
+                    EXPECT_LE(other->mMostOwed, kBound);
                 }
-                EXPECT_LE(owed.mMostOwed, kBound);
+                EXPECT_GT(steady.mSteadyCalls, static_cast<uint64_t>(kBlocks / 2));
                 one = one || (owed.mOwedAtChange > 0 && owed.mOwedAtChange <= perCall);
                 several = several || owed.mOwedAtChange > perCall;
                 bound = bound || owed.mOwedAtChange > kBound - perCall;
