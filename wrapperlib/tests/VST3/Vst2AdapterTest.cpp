@@ -1,6 +1,8 @@
 // The VST2 adapter driven as a VST2 host drives it, over the test synth module (a sine per note,
 // see tools/vst3host/testsynth/TestSynth.h). Every case runs twice: through the module's own
 // VSTPluginMain and through this library's CreateVst2Wrapper over the module's factory.
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/ISteadyAudioCall.h"
 #include "wrapperlib/src/VST3/Vst2Adapter.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 #include "wrapperlib/src/VST3/Vst2Wrapper.h"
@@ -15,11 +17,14 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/ustring.h>
+#include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -867,6 +872,296 @@ TEST(Vst2AdapterContext, EachBlockReportsOnlyItsOwnHostTime)
         EXPECT_EQ(seen.samplesToNextClock, 0);
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    factory->release();
+    gHost = nullptr;
+}
+// An instrument with the controller core's steady call: a held note plays at the gain, and each
+// block leaves a trace of what it was rendered with. The steady call renders with what the last
+// process call saw, which is all a block the entry vouches for may bring, so a block vouched for
+// wrongly leaves another trace or other samples than process leaves.
+class CSteadySynth final : public Steinberg::Vst::SingleComponentEffect,
+                           public IBaseController,
+                           public ISteadyAudioCall
+{
+public:
+    static CSteadySynth* sLast;
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override
+    {
+        const Steinberg::tresult result = SingleComponentEffect::initialize(inContext);
+        if (result == Steinberg::kResultOk)
+        {
+            addAudioOutput(STR16("Output"), Steinberg::Vst::SpeakerArr::kStereo);
+            addEventInput(STR16("MIDI In"), 1);
+        }
+        sLast = this;
+        return result;
+    }
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& ioData) override
+    {
+        bool quiet = true;
+        if (Steinberg::Vst::IParameterChanges* changes = ioData.inputParameterChanges)
+            for (Steinberg::int32 q = 0; q < changes->getParameterCount(); ++q)
+            {
+                Steinberg::Vst::IParamValueQueue* queue = changes->getParameterData(q);
+                Steinberg::int32 offset = 0;
+                Steinberg::Vst::ParamValue value = 0.0;
+                const Steinberg::int32 points = queue->getPointCount();
+                if (queue->getParameterId() == 0 && points > 0 &&
+                    queue->getPoint(points - 1, offset, value) == Steinberg::kResultOk)
+                    mGain = value;
+                quiet = false;
+            }
+        if (Steinberg::Vst::IEventList* events = ioData.inputEvents)
+            for (Steinberg::int32 e = 0; e < events->getEventCount(); ++e)
+            {
+                Steinberg::Vst::Event event{};
+                if (events->getEvent(e, event) == Steinberg::kResultOk)
+                    mHeld = event.type == Steinberg::Vst::Event::kNoteOnEvent;
+                quiet = false;
+            }
+        const Steinberg::Vst::ProcessContext& context = *ioData.processContext;
+        mTransport = {static_cast<double>(context.state), context.tempo,
+                      context.projectTimeMusic};
+        Render(ioData);
+        mQuietLast = quiet;
+        return Steinberg::kResultOk;
+    }
+    bool IsSteady() const override { return mSteadyOn && mQuietLast; }
+    Steinberg::tresult ProcessSteady(Steinberg::Vst::ProcessData& ioData) noexcept override
+    {
+        ++mSteadyCalls;
+        Render(ioData);
+        return Steinberg::kResultOk;
+    }
+
+    // --- IBaseController: the one parameter, Gain; nothing else is asked for here ---------
+    ISteadyAudioCall* GetAudioEntry() override { return this; }
+    std::vector<HostParamSummary> GetHostParamSummaries() const override
+    {
+        return {{0, Steinberg::Vst::ParameterInfo::kCanAutomate, 0}};
+    }
+    std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const override
+    {
+        return std::vector<double>(inIds.size(), 0.5);
+    }
+    void DeliverQueuedHostCalls() override {}
+    void LocateDescriptionFiles(const std::string&) override {}
+    SlotData GetSlotContext(uint32_t) override { return {}; }
+    SlotData GetSlotContextOfParam(uint32_t) override { return {}; }
+    bool SlotHasInstrument(uint32_t) override { return false; }
+    int32_t GetSlotInstrumentIdOfSet(uint32_t) override { return -1; }
+    int32_t GetCurrentLoadMode() const override { return 0; }
+    bool GetVstParamInfo(uint32_t, bool&, uint32_t&, std::string&) override { return false; }
+    bool HasParamNamed(const std::string&, uint32_t) override { return false; }
+    bool IsParamOptimizeSave(const std::string&, uint32_t, float&) override { return false; }
+    bool IsParamSavedInState(const std::string&, uint32_t, float&) override { return false; }
+    bool IsParamSavedInPresetUnlessMacro(const std::string&, uint32_t, float&) override
+    {
+        return false;
+    }
+    bool IsParamResetOnLoad(const std::string&, uint32_t) override { return false; }
+    bool DumpParamNames(uint32_t, const std::string&) override { return false; }
+    bool IsDefaultPresetNotApplied() const override { return false; }
+    Preferences* GetSlotPreferences(uint32_t) override { return nullptr; }
+
+    bool mSteadyOn = true;
+    uint64_t mSteadyCalls = 0;
+    // Per block: length, level, and the transport's state, tempo and musical position.
+    std::vector<std::vector<double>> mTrace;
+
+private:
+    void Render(Steinberg::Vst::ProcessData& ioData)
+    {
+        const float level = mHeld ? static_cast<float>(mGain) : 0.0f;
+        for (Steinberg::int32 c = 0; c < ioData.outputs[0].numChannels; ++c)
+            std::fill_n(ioData.outputs[0].channelBuffers32[c], ioData.numSamples, level);
+        mTrace.push_back({static_cast<double>(ioData.numSamples), static_cast<double>(level),
+                          mTransport[0], mTransport[1], mTransport[2]});
+    }
+
+    double mGain = 0.5;
+    bool mHeld = false;
+    bool mQuietLast = false;
+    std::array<double, 3> mTransport{};
+};
+CSteadySynth* CSteadySynth::sLast = nullptr;
+
+Steinberg::FUnknown* CreateSteadySynth(void*)
+{
+    return static_cast<Steinberg::Vst::IAudioProcessor*>(new CSteadySynth());
+}
+
+// The entry takes the straight way for a block only when it repeats the last steady one: each
+// change a host can make between blocks, made in the middle of a held note's idle stretch, leaves
+// the samples and what the instrument rendered with as the whole way leaves them.
+TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
+{
+    enum class Change
+    {
+        kNothing,
+        kGain,
+        kNote,
+        kTempo,
+        kTransportStart,
+        kTimeAppears,
+        kBlockLength,
+        kOtherBuffers,
+        kChannelLeftOut,
+        kSuspendResume,
+    };
+    const std::pair<const char*, Change> cases[] = {
+        {"nothing", Change::kNothing},
+        {"gain set between blocks", Change::kGain},
+        {"note off", Change::kNote},
+        {"tempo", Change::kTempo},
+        {"transport start", Change::kTransportStart},
+        {"host time appears", Change::kTimeAppears},
+        {"block length", Change::kBlockLength},
+        {"other host buffers", Change::kOtherBuffers},
+        {"a channel left out", Change::kChannelLeftOut},
+        {"suspend and resume", Change::kSuspendResume},
+    };
+    constexpr int kBlocks = 40;
+    constexpr int kChangeAt = 20;
+    constexpr int kChangeEnds = 24;
+    constexpr std::int32_t kFrames = 128;
+
+    RecordingHost host;
+    gHost = &host;
+    const Steinberg::PFactoryInfo info("Test", "", "", Steinberg::PFactoryInfo::kUnicode);
+    constexpr char kCid[17] = "KvSteadySynth001";
+    const Steinberg::PClassInfo2 classInfo(kCid, Steinberg::PClassInfo::kManyInstances,
+                                           kVstAudioEffectClass, "Steady", 0, "Instrument",
+                                           nullptr, "1.0.0", "VST 3.7.5");
+    auto* factory = new Steinberg::CPluginFactory(info);
+    factory->registerClass(&classInfo, &CreateSteadySynth);
+    Steinberg::TUID cid;
+    std::memcpy(cid, kCid, sizeof(cid));
+
+    struct Run
+    {
+        std::vector<float> mAudio;
+        std::vector<std::vector<double>> mTrace;
+        uint64_t mSteadyCalls = 0;
+    };
+    const auto render = [&](Change inChange, bool inSteady)
+    {
+        VstTimeInfo time{};
+        time.tempo = 120.0;
+        time.flags = kVstTempoValid | kVstPpqPosValid;
+        host.mTime = time;
+        host.mGiveTime = inChange != Change::kTimeAppears;
+        CSteadySynth::sLast = nullptr;
+        AEffect* effect = CreateVst2Adapter(factory, cid, kSynthId, &HostCallback);
+        Run run;
+        if (effect == nullptr || CSteadySynth::sLast == nullptr)
+        {
+            ADD_FAILURE() << "no instance";
+            return run;
+        }
+        CSteadySynth& synth = *CSteadySynth::sLast;
+        synth.mSteadyOn = inSteady;
+        const auto dispatch = [&](std::int32_t inOpcode, VstIntPtr inValue, void* inPtr = nullptr,
+                                  float inOpt = 0.0f)
+        { effect->dispatcher(effect, inOpcode, 0, inValue, inPtr, inOpt); };
+        const auto note = [&](bool inOn)
+        {
+            VstMidiEvent midi{kVstMidiType, sizeof(VstMidiEvent) - 8, 0, 0, 0, 0,
+                              {static_cast<char>(inOn ? 0x90 : 0x80), 69, 100, 0}, 0, 0, 0, 0};
+            std::vector<char> holder(sizeof(VstEvents) + sizeof(VstEvent*));
+            auto* events = reinterpret_cast<VstEvents*>(holder.data());
+            events->numEvents = 1;
+            events->events[0] = reinterpret_cast<VstEvent*>(&midi);
+            dispatch(effProcessEvents, 0, events);
+        };
+        dispatch(effSetSampleRate, 0, nullptr, 48000.0f);
+        dispatch(effSetBlockSize, 256);
+        dispatch(effMainsChanged, 1);
+        note(true);
+        std::vector<float> buffers[4];
+        for (auto& buffer : buffers)
+            buffer.assign(kFrames, 0.0f);
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            const bool changing = b >= kChangeAt && b < kChangeEnds;
+            const bool starts = b == kChangeAt;
+            std::int32_t frames = kFrames;
+            float* outputs[2] = {buffers[0].data(), buffers[1].data()};
+            switch (inChange)
+            {
+            case Change::kNothing:
+                break;
+            case Change::kGain:
+                if (starts)
+                    effect->setParameter(effect, 0, 0.25f);
+                break;
+            case Change::kNote:
+                if (starts)
+                    note(false);
+                break;
+            case Change::kTempo:
+                host.mTime.tempo = changing ? 97.0 : 120.0;
+                break;
+            case Change::kTransportStart:
+                host.mTime.flags = kVstTempoValid | kVstPpqPosValid |
+                                   (changing ? kVstTransportPlaying : 0);
+                if (changing)
+                    host.mTime.ppqPos += 0.125;
+                break;
+            case Change::kTimeAppears:
+                host.mGiveTime = changing;
+                break;
+            case Change::kBlockLength:
+                frames = changing ? kFrames - 37 : kFrames;
+                break;
+            case Change::kOtherBuffers:
+                if (changing)
+                {
+                    outputs[0] = buffers[2].data();
+                    outputs[1] = buffers[3].data();
+                }
+                break;
+            case Change::kChannelLeftOut:
+                if (changing)
+                    outputs[1] = nullptr;
+                break;
+            case Change::kSuspendResume:
+                if (starts)
+                {
+                    dispatch(effMainsChanged, 0);
+                    dispatch(effMainsChanged, 1);
+                }
+                break;
+            }
+            // Leftovers of another block must not pass for this one's output.
+            for (auto& buffer : buffers)
+                std::fill(buffer.begin(), buffer.end(), -1.0f);
+            effect->processReplacing(effect, nullptr, outputs, frames);
+            for (float* channel : outputs)
+                if (channel)
+                    run.mAudio.insert(run.mAudio.end(), channel, channel + frames);
+        }
+        run.mTrace = synth.mTrace;
+        run.mSteadyCalls = synth.mSteadyCalls;
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        return run;
+    };
+
+    for (const auto& [name, change] : cases)
+    {
+        SCOPED_TRACE(name);
+        const Run whole = render(change, false);
+        const Run steady = render(change, true);
+        EXPECT_EQ(whole.mSteadyCalls, 0u);
+        // Every idle block but those the change breaks, and the first after each break.
+        EXPECT_GE(steady.mSteadyCalls, static_cast<uint64_t>(kBlocks - (kChangeEnds - kChangeAt) - 4));
+        EXPECT_EQ(steady.mAudio, whole.mAudio);
+        ASSERT_EQ(steady.mTrace.size(), whole.mTrace.size());
+        for (size_t b = 0; b < whole.mTrace.size(); ++b)
+        {
+            ASSERT_EQ(steady.mTrace[b], whole.mTrace[b]) << "block " << b;
+        }
+    }
     factory->release();
     gHost = nullptr;
 }
