@@ -174,6 +174,9 @@ public:
     // Off, a switched-off waveform that nothing reads is still called each block (for
     // comparing the two).
     void SetUnreadSkipAllowed(bool inAllowed) { mUnreadSkipAllowed = inAllowed; }
+    // Off, a saw rendered with its phase in one pass block after block passes that pass's
+    // tests every block (for comparing the two).
+    void SetFusedRepeatAllowed(bool inAllowed) { mFusedRepeatAllowed = inAllowed; }
     // Blocks taken the short way since set-up.
     uint64_t GetRestBlocks() const
     {
@@ -434,6 +437,17 @@ private:
     // What each oscillator's increment buffer holds from its generator's last block (only
     // that generator writes it).
     std::array<dsp::SettledFill, 2> mIncrementFills{};
+    // The voice's block count (BeginVoice calls) and, per oscillator, the block its generator
+    // and saw last took the one-pass render in and that block's frames (0: none). The next block
+    // on the same frames, with neither of the two marked since, passes the same tests: only a
+    // marked generator or saw is prepared, and a block without that render breaks the run.
+    struct FusedRun
+    {
+        uint64_t block = 0;
+        uint32_t frames = 0;
+    };
+    uint64_t mVoiceBlocks = 0;
+    std::array<FusedRun, 2> mFusedRuns{};
 
     float mSampleRate = 0.0f;
     float mInvSampleRate = 0.0f;
@@ -475,6 +489,7 @@ private:
     bool mLevelsPlain = false; // the level targets were last set without modulation
     bool mRestSkipAllowed = true;
     bool mUnreadSkipAllowed = true;
+    bool mFusedRepeatAllowed = true;
     bool mRestSelfContained = false;
     mutable uint64_t mRestBlocks = 0;
     mutable HoldLink mHold;
