@@ -818,7 +818,7 @@ void KelvaneVCO::AdvancePhasesSilently(const ModuleProcessContext& inContext)
     advance(mPhaseGen1, &master);
 }
 
-bool KelvaneVCO::RunRestBlock(ModuleProcessContext& ioContext)
+bool KelvaneVCO::RunSilentRestBlock(ModuleProcessContext& ioContext)
 {
     // What PrepareBlock, the channel check, BeginVoice and AdvancePhasesSilently would find;
     // anything else goes the whole way. The change and setup flags are clear, so the block's

@@ -184,8 +184,12 @@ public:
         return mRestBlocks;
     }
     // The short block without the block protocol around it, when the protocol would take it
-    // anyway (RunModuleBlocks): the same state and output, without the calls.
-    bool RunRestBlock(dsp::ModuleProcessContext& ioContext);
+    // anyway (RunModuleBlocks): the same state and output, without the calls. Inline up to the
+    // first test a sounding voice fails: every sounding voice is asked this every block.
+    bool RunRestBlock(dsp::ModuleProcessContext& ioContext)
+    {
+        return mResting && !mGenerateOutput && RunSilentRestBlock(ioContext);
+    }
     // True when the last block was a short one whose answer came from this voice's own state
     // alone (no modulated level or pitch): with no parameter, setup or note change the next
     // block is a short one too, and the owner may take it by DeferRest.
@@ -348,6 +352,8 @@ private:
     void AdvancePhasesSilently(const dsp::ModuleProcessContext& inContext);
     // Whether this block of a silent voice changes nothing but its phases.
     bool IsRestBlock(const dsp::ModuleProcessContext& inContext);
+    // RunRestBlock past its inline tests.
+    bool RunSilentRestBlock(dsp::ModuleProcessContext& ioContext);
     // Whether this block's pitches are the last block's, known without computing them.
     bool IsPitchStill(const dsp::ModuleProcessContext& inContext) const;
     // Zeros the silent voice's output unless it still holds the zeros of its last block.

@@ -969,6 +969,62 @@ TEST(OscKelvaneVCOTest, SawsRenderedInOnePassBlockAfterBlockSoundAsTestedEveryBl
             << "sample " << i;
 }
 
+// The short block asked before the protocol, as the side-by-side runner asks it of every
+// voice: a silent voice at rest takes it, a sounding one never does, and either way the output
+// and the phases are the protocol's.
+TEST(OscKelvaneVCOTest, RestBlocksAskedBeforeTheProtocolAreTakenOnlyBySilentVoices)
+{
+    struct Stretch
+    {
+        const char* what;
+        uint32_t blocks;
+        bool sounding;
+        float frequency;
+    };
+    const Stretch stretches[] = {{"silent", 20, false, 220.0f},
+                                 {"a note", 10, true, 220.0f},
+                                 {"silent again", 20, false, 220.0f},
+                                 {"a pitch while silent", 10, false, 330.0f},
+                                 {"another note", 10, true, 330.0f}};
+    KelvaneVCOVoice asked;
+    KelvaneVCOVoice protocol;
+    for (KelvaneVCOVoice* voice : {&asked, &protocol})
+    {
+        voice->PlaySaw1(220.0f);
+        voice->On(Vco::eParamGenerateOutput, false);
+        voice->Initialize();
+    }
+    uint32_t taken = 0;
+    for (const Stretch& stretch : stretches)
+    {
+        SCOPED_TRACE(stretch.what);
+        for (KelvaneVCOVoice* voice : {&asked, &protocol})
+        {
+            voice->On(Vco::eParamGenerateOutput, stretch.sounding);
+            voice->Plain(Vco::eParamBaseFreq, stretch.frequency);
+        }
+        uint32_t takenHere = 0;
+        for (uint32_t b = 0; b < stretch.blocks; ++b)
+        {
+            dsp::ModuleProcessContext context = asked.Context();
+            if (asked.vco->RunRestBlock(context))
+                ++takenHere;
+            else
+                ASSERT_TRUE(dsp::RunModuleBlock(*asked.vco, context));
+            const std::vector<float> expected = protocol.RenderOne();
+            const std::vector<float> got(context.outputs[0], context.outputs[0] + expected.size());
+            ASSERT_EQ(got, expected) << "block " << b;
+        }
+        if (stretch.sounding)
+            EXPECT_EQ(takenHere, 0u);
+        else
+            EXPECT_GT(takenHere, stretch.blocks / 2);
+        taken += takenHere;
+    }
+    EXPECT_EQ(asked.vco->GetRestBlocks(), protocol.vco->GetRestBlocks());
+    EXPECT_GT(taken, 0u);
+}
+
 // A voice that joined a rest hold takes the blocks counted while it followed the hold, when
 // anything looks at it, and none after a reset or after it left; a copy of it follows none.
 TEST(OscKelvaneVCOTest, AVoiceTakesTheBlocksOfItsRestHoldWhileItFollowsIt)
