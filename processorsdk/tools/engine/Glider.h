@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -178,6 +179,9 @@ public:
     {
         if (inClient == nullptr || !continuousTuning)
             return;
+        // Without a master every note's tuning is the note itself, asked once for the block: a
+        // voice already heading there (and, with no rate to move at, already on it) stays.
+        const bool master = TuningHasMaster();
         for (const uint32_t v : inVoices)
         {
             if (v >= V)
@@ -185,6 +189,13 @@ public:
             const int32_t key = voiceNoteChannel[v] & 0xFF;
             const auto channel = static_cast<uint8_t>(voiceNoteChannel[v] >> 8);
             TSmoother& smoother = glideSmoothers[v];
+            if (!master)
+            {
+                const uint32_t note = std::bit_cast<uint32_t>(static_cast<float>(key));
+                if (std::bit_cast<uint32_t>(smoother.target) == note &&
+                    (smoother.range != 0.0f || std::bit_cast<uint32_t>(smoother.current) == note))
+                    continue;
+            }
             const float target = RetunedTarget(static_cast<float>(key), key, inClient, channel);
             // A voice whose note did not glide has no rate to move at (a constant-time glide
             // of no distance): it takes the new tuning at once instead of never.

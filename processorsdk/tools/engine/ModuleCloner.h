@@ -17,10 +17,12 @@
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/engine/TableDisperser.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <bitset>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -401,25 +403,54 @@ private:
         return slice;
     }
 
+    // Every field of the two records, floats by their bits (a slice carries the very values).
+    static bool SameRecord(const dsp::ModuleProcessContext& inA,
+                           const dsp::ModuleProcessContext& inB)
+    {
+        return inA.inputs == inB.inputs && inA.outputs == inB.outputs &&
+               inA.inputConnected == inB.inputConnected && inA.numFrames == inB.numFrames &&
+               inA.numInputs == inB.numInputs && inA.numOutputs == inB.numOutputs &&
+               inA.auxInputs == inB.auxInputs && inA.feedbacks == inB.feedbacks &&
+               inA.midiIn == inB.midiIn && inA.midiOut == inB.midiOut &&
+               inA.numAuxInputs == inB.numAuxInputs && inA.numFeedbacks == inB.numFeedbacks &&
+               std::bit_cast<uint32_t>(inA.tempo) == std::bit_cast<uint32_t>(inB.tempo) &&
+               std::bit_cast<uint32_t>(inA.songPosition) ==
+                   std::bit_cast<uint32_t>(inB.songPosition) &&
+               inA.isPlaying == inB.isPlaying && inA.offline == inB.offline &&
+               inA.reserved0 == inB.reserved0 &&
+               std::bit_cast<uint32_t>(inA.reserved1) == std::bit_cast<uint32_t>(inB.reserved1);
+    }
+
     // The listed voices, each on its own slice, by the module protocol (side by side where T
     // supports it). Entries outside the pool, or repeated, run nothing and fail the block.
+    // The engine hands the same record and mostly the same list block after block, so the
+    // slices (a voice gives its slice back as it came) and the list's tables are kept: a
+    // voice's slice is cut again only when the record differs from the one it was cut from
+    // (a voice's channel counts are fixed when it is built, as the cloner's own are), and the
+    // tables are made again only for another list.
     bool RunVoices(const dsp::ModuleProcessContext& inContext, std::span<const uint32_t> inVoices)
     {
         if (inVoices.empty())
             return true;
-        // Only the listed voices' slices are written: an idle pool fills no records.
-        union SliceRecord
+        // A new record makes every kept slice stale at once (a generation of 0 is never cut).
+        if (mSliceGeneration == 0 || !SameRecord(inContext, mSliceSource))
         {
-            SliceRecord() {}
-            dsp::ModuleProcessContext context;
-        };
-        static_assert(std::is_trivially_destructible_v<dsp::ModuleProcessContext>);
-        std::array<SliceRecord, V> slices;
-        // Only the first count entries are written and read: not cleared (a block string
-        // operation per pool and block, which costs more than the few voices that sound).
-        std::array<T*, V> voices;
-        std::array<dsp::ModuleProcessContext*, V> contexts;
-        std::array<bool, V> listed{};
+            mSliceSource = inContext;
+            if (++mSliceGeneration == 0)
+            {
+                mSliceCut.fill(0);
+                mSliceGeneration = 1;
+            }
+        }
+        else if (inVoices.size() == mListCount &&
+                 std::equal(inVoices.begin(), inVoices.end(), mList.begin()))
+        {
+            if (mListRun == 0)
+                return false;
+            return dsp::RunModuleBlocks(mListVoices.data(), mListContexts.data(), mListRun) &&
+                   mListValid;
+        }
+        std::bitset<V> listed;
         uint32_t count = 0;
         bool result = true;
         for (const uint32_t v : inVoices)
@@ -430,14 +461,24 @@ private:
                 continue;
             }
             listed[v] = true;
-            contexts[count] = new (&slices[count].context) dsp::ModuleProcessContext(
-                Slice(v, v, inContext));
-            voices[count] = &mVoices[v];
+            dsp::ModuleProcessContext& slice = mSlices[v];
+            if (mSliceCut[v] != mSliceGeneration)
+            {
+                slice = Slice(v, v, inContext);
+                mSliceCut[v] = mSliceGeneration;
+            }
+            mListContexts[count] = &slice;
+            mListVoices[count] = &mVoices[v];
             ++count;
         }
+        // Only a list that fits is kept (a longer one has repeats or strays in it).
+        mListCount = inVoices.size() <= V ? inVoices.size() : kNoList;
+        std::copy_n(inVoices.begin(), std::min<std::size_t>(inVoices.size(), V), mList.begin());
+        mListRun = count;
+        mListValid = result;
         if (count == 0)
             return false;
-        return dsp::RunModuleBlocks(voices.data(), contexts.data(), count) && result;
+        return dsp::RunModuleBlocks(mListVoices.data(), mListContexts.data(), count) && result;
     }
 
     std::vector<dsp::ModuleParam> mParams;
@@ -446,5 +487,20 @@ private:
     std::array<T, V> mVoices;
     DispersionEntries mDispersions;
     uint32_t mNumModuleParams = 0;
+    // Each voice's slice as last cut, the record they were cut from, and the generation of
+    // that record each slice belongs to.
+    std::array<dsp::ModuleProcessContext, V> mSlices{};
+    dsp::ModuleProcessContext mSliceSource{};
+    std::array<uint32_t, V> mSliceCut{};
+    uint32_t mSliceGeneration = 0;
+    // The last list, its voices and slices in list order (the first mListRun entries), and
+    // whether it was free of strays and repeats.
+    static constexpr std::size_t kNoList = ~std::size_t{0};
+    std::array<uint32_t, V> mList{};
+    std::size_t mListCount = kNoList;
+    std::array<T*, V> mListVoices{};
+    std::array<dsp::ModuleProcessContext*, V> mListContexts{};
+    uint32_t mListRun = 0;
+    bool mListValid = true;
 };
 } // namespace Talvesk::engine

@@ -183,6 +183,7 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mPolyModFill = {};
     mFmFill = {};
     mIncrementFills = {};
+    mFusedRuns = {};
     mResting = false;
     mZeroedOutput = nullptr;
 
@@ -236,6 +237,7 @@ void KelvaneVCO::Reset(bool)
     }
     mTriS1 = 0.0f;
     mTriS2 = 0.0f;
+    mFusedRuns = {};
     mResting = false;
     mPreparedHeld = false;
     mZeroedOutput = nullptr;
@@ -564,23 +566,36 @@ bool KelvaneVCO::RunPhaseGenWithSawMix(PhaseGen& ioGen, dsp::PolyBlepShaper& ioS
                                        EBuffer inIncrement, const float* inGain, float* outMix,
                                        bool inPhaseRead, const ModuleProcessContext& inContext)
 {
-    // RunPhaseGen's free branch and RenderSawMix's tests.
-    if (ioGen.IsAnyParamChanged() || ioGen.IsSetupChanged() || !ioGen.IsFree() ||
-        ioSaw.GetParam(kShaperOn).GetPlainValue() < 0.5f || ioSaw.IsAnyParamChanged() ||
-        ioSaw.IsSetupChanged() || ioSaw.GetSettings().sync)
-        return false;
-    ApplyDeferredRest();
     const uint32_t n = inContext.numFrames;
-    dsp::SettledFill& fill = mIncrementFills[&ioGen == &mPhaseGen2 ? 1 : 0];
+    const uint32_t oscillator = &ioGen == &mPhaseGen2 ? 1 : 0;
+    FusedRun& run = mFusedRuns[oscillator];
+    const bool marked = ioGen.IsAnyParamChanged() || ioGen.IsSetupChanged() ||
+                        ioSaw.IsAnyParamChanged() || ioSaw.IsSetupChanged();
+    // The voice's last block took this path on these frames, and nothing was marked since.
+    const bool again =
+        !marked && run.frames == n && run.block + 1 == mVoiceBlocks && mFusedRepeatAllowed;
+    if (!again)
+    {
+        // RunPhaseGen's free branch and RenderSawMix's tests.
+        run.frames = 0;
+        if (marked || !ioGen.IsFree() || ioSaw.GetParam(kShaperOn).GetPlainValue() < 0.5f ||
+            ioSaw.GetSettings().sync)
+            return false;
+    }
+    ApplyDeferredRest();
+    dsp::SettledFill& fill = mIncrementFills[oscillator];
     const bool held = ioGen.WritesBlockIncrement() && fill.Holds(ioGen.GetIncrement(), n);
-    if (!ioGen.RenderFreeBlockWithSawShare(ioSaw, inPhaseRead ? Buffer(eBufPhase) : nullptr,
-                                           held ? nullptr : Buffer(inIncrement), inGain, outMix,
-                                           n))
+    float* const phase = inPhaseRead ? Buffer(eBufPhase) : nullptr;
+    float* const increment = held ? nullptr : Buffer(inIncrement);
+    if (again)
+        ioGen.RenderRisingSawShare(phase, increment, inGain, outMix, n);
+    else if (!ioGen.RenderFreeBlockWithSawShare(ioSaw, phase, increment, inGain, outMix, n))
         return false;
     if (!ioGen.WritesBlockIncrement())
         fill = {};
     else if (!held)
         fill = {std::bit_cast<uint32_t>(ioGen.GetIncrement()), n};
+    run = {mVoiceBlocks, n};
     return true;
 }
 
@@ -803,7 +818,7 @@ void KelvaneVCO::AdvancePhasesSilently(const ModuleProcessContext& inContext)
     advance(mPhaseGen1, &master);
 }
 
-bool KelvaneVCO::RunRestBlock(ModuleProcessContext& ioContext)
+bool KelvaneVCO::RunSilentRestBlock(ModuleProcessContext& ioContext)
 {
     // What PrepareBlock, the channel check, BeginVoice and AdvancePhasesSilently would find;
     // anything else goes the whole way. The change and setup flags are clear, so the block's
@@ -862,6 +877,7 @@ void KelvaneVCO::ApplyOwedRest() const
 
 KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
 {
+    ++mVoiceBlocks;
     const uint32_t n = ioContext.numFrames;
     mRestSelfContained = false;
     if (mWork.empty() || n > mStride)

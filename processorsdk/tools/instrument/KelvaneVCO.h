@@ -174,6 +174,9 @@ public:
     // Off, a switched-off waveform that nothing reads is still called each block (for
     // comparing the two).
     void SetUnreadSkipAllowed(bool inAllowed) { mUnreadSkipAllowed = inAllowed; }
+    // Off, a saw rendered with its phase in one pass block after block passes that pass's
+    // tests every block (for comparing the two).
+    void SetFusedRepeatAllowed(bool inAllowed) { mFusedRepeatAllowed = inAllowed; }
     // Blocks taken the short way since set-up.
     uint64_t GetRestBlocks() const
     {
@@ -181,8 +184,12 @@ public:
         return mRestBlocks;
     }
     // The short block without the block protocol around it, when the protocol would take it
-    // anyway (RunModuleBlocks): the same state and output, without the calls.
-    bool RunRestBlock(dsp::ModuleProcessContext& ioContext);
+    // anyway (RunModuleBlocks): the same state and output, without the calls. Inline up to the
+    // first test a sounding voice fails: every sounding voice is asked this every block.
+    bool RunRestBlock(dsp::ModuleProcessContext& ioContext)
+    {
+        return mResting && !mGenerateOutput && RunSilentRestBlock(ioContext);
+    }
     // True when the last block was a short one whose answer came from this voice's own state
     // alone (no modulated level or pitch): with no parameter, setup or note change the next
     // block is a short one too, and the owner may take it by DeferRest.
@@ -345,6 +352,8 @@ private:
     void AdvancePhasesSilently(const dsp::ModuleProcessContext& inContext);
     // Whether this block of a silent voice changes nothing but its phases.
     bool IsRestBlock(const dsp::ModuleProcessContext& inContext);
+    // RunRestBlock past its inline tests.
+    bool RunSilentRestBlock(dsp::ModuleProcessContext& ioContext);
     // Whether this block's pitches are the last block's, known without computing them.
     bool IsPitchStill(const dsp::ModuleProcessContext& inContext) const;
     // Zeros the silent voice's output unless it still holds the zeros of its last block.
@@ -434,6 +443,17 @@ private:
     // What each oscillator's increment buffer holds from its generator's last block (only
     // that generator writes it).
     std::array<dsp::SettledFill, 2> mIncrementFills{};
+    // The voice's block count (BeginVoice calls) and, per oscillator, the block its generator
+    // and saw last took the one-pass render in and that block's frames (0: none). The next block
+    // on the same frames, with neither of the two marked since, passes the same tests: only a
+    // marked generator or saw is prepared, and a block without that render breaks the run.
+    struct FusedRun
+    {
+        uint64_t block = 0;
+        uint32_t frames = 0;
+    };
+    uint64_t mVoiceBlocks = 0;
+    std::array<FusedRun, 2> mFusedRuns{};
 
     float mSampleRate = 0.0f;
     float mInvSampleRate = 0.0f;
@@ -475,6 +495,7 @@ private:
     bool mLevelsPlain = false; // the level targets were last set without modulation
     bool mRestSkipAllowed = true;
     bool mUnreadSkipAllowed = true;
+    bool mFusedRepeatAllowed = true;
     bool mRestSelfContained = false;
     mutable uint64_t mRestBlocks = 0;
     mutable HoldLink mHold;

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -413,6 +415,139 @@ TEST(ClonerProcessing, MonoModeRunsVoiceZeroOnTheExtraSlice)
     }
     Channels polySized(32, 16);
     EXPECT_FALSE(cloner.ProcessBlock(polySized.context));
+}
+
+// A probe that keeps the whole record its last block was given.
+class RecordProbe : public ProbeVoice
+{
+public:
+    using ProbeVoice::ProbeVoice;
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
+    {
+        seen = ioContext;
+        return ProbeVoice::ProcessBlock(ioContext);
+    }
+    dsp::ModuleProcessContext seen;
+};
+
+uint32_t Bits(float inValue)
+{
+    return std::bit_cast<uint32_t>(inValue);
+}
+
+// Blocks in a row on one record that changes field by field, and on lists that change: every
+// listed voice must see, every block, its own channels of that block's record and every other
+// field of it as it is (floats to the bit), however the blocks before it went.
+TEST(ClonerProcessing, EveryBlockGivesEachListedVoiceItsSliceOfThatBlocksRecord)
+{
+    ModuleCloner<RecordProbe, 16, 0, 0> cloner("Osc");
+    cloner.Initialize(48000.0f, 16);
+    Channels first(32, 16);
+    Channels second(32, 16);
+    const std::vector<const bool*> connected(32, &dsp::kAlwaysConnected);
+    std::array<int, 2> queues{};
+    auto* const queueA = reinterpret_cast<Processor::MidiEventQueue*>(&queues[0]);
+    auto* const queueB = reinterpret_cast<Processor::MidiEventQueue*>(&queues[1]);
+    using Change = std::function<void(dsp::ModuleProcessContext&)>;
+    const Change none = [](dsp::ModuleProcessContext&) {};
+    struct Step
+    {
+        const char* what;
+        Change change;
+        std::vector<uint32_t> voices;
+        bool ok;
+    };
+    const std::vector<Step> steps = {
+        {"first block", none, {3, 9, 4}, true},
+        {"the same record and list", none, {3, 9, 4}, true},
+        {"more frames", [](auto& c) { c.numFrames = 2; }, {3, 9, 4}, true},
+        {"the list in another order", none, {4, 3, 9}, true},
+        {"a voice joins", none, {4, 3, 9, 12}, true},
+        {"tempo", [](auto& c) { c.tempo = 97.5f; }, {3}, true},
+        // Voice 9 sat out the tempo's block: its slice must follow the record all the same.
+        {"a voice back after a change it missed", none, {9, 3}, true},
+        {"song position at negative zero", [](auto& c) { c.songPosition = -0.0f; }, {9}, true},
+        {"song position at zero", [](auto& c) { c.songPosition = 0.0f; }, {9}, true},
+        {"transport and spare fields",
+         [](auto& c)
+         {
+             c.isPlaying = 1;
+             c.offline = 1;
+             c.reserved0 = 7;
+             c.reserved1 = 0.25f;
+         },
+         {9, 0, 15},
+         true},
+        {"MIDI queues",
+         [&](auto& c)
+         {
+             c.midiIn = queueA;
+             c.midiOut = queueB;
+         },
+         {9, 0, 15},
+         true},
+        {"another output table", [&](auto& c) { c.outputs = second.outputs.data(); }, {0, 15},
+         true},
+        {"another input table", [&](auto& c) { c.inputs = second.inputs.data(); }, {0, 15}, true},
+        {"connection flags", [&](auto& c) { c.inputConnected = connected.data(); }, {0, 15},
+         true},
+        {"aux and feedback tables",
+         [&](auto& c)
+         {
+             c.auxInputs = first.inputs.data();
+             c.feedbacks = first.outputs.data();
+             c.numAuxInputs = 2;
+             c.numFeedbacks = 3;
+         },
+         {0, 15, 7},
+         true},
+        {"a repeat and a stray", none, {5, 5, 16, 2}, false},
+        {"the same faulty list", none, {5, 5, 16, 2}, false},
+        {"the list before it", none, {0, 15, 7}, true},
+        {"back to the first table", [&](auto& c) { c.inputs = first.inputs.data(); }, {7, 0},
+         true},
+    };
+    dsp::ModuleProcessContext record = first.context;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change(record);
+        std::array<int, 16> runs{};
+        for (uint32_t v = 0; v < 16; ++v)
+            runs[v] = cloner.GetVoice(v).runs;
+        EXPECT_EQ(cloner.ProcessVoices(record, step.voices), step.ok);
+        for (uint32_t v = 0; v < 16; ++v)
+        {
+            SCOPED_TRACE(testing::Message() << "voice " << v);
+            const bool listed =
+                std::find(step.voices.begin(), step.voices.end(), v) != step.voices.end();
+            const RecordProbe& voice = cloner.GetVoice(v);
+            ASSERT_EQ(voice.runs, runs[v] + (listed ? 1 : 0));
+            if (!listed)
+                continue;
+            // Voice v owns inputs 2v and 2v + 1 and output v.
+            const dsp::ModuleProcessContext& seen = voice.seen;
+            EXPECT_EQ(seen.inputs, record.inputs + 2 * v);
+            EXPECT_EQ(seen.inputConnected,
+                      record.inputConnected != nullptr ? record.inputConnected + 2 * v : nullptr);
+            EXPECT_EQ(seen.outputs, record.outputs + v);
+            EXPECT_EQ(seen.numInputs, 2u);
+            EXPECT_EQ(seen.numOutputs, 1u);
+            EXPECT_EQ(seen.numFrames, record.numFrames);
+            EXPECT_EQ(Bits(seen.tempo), Bits(record.tempo));
+            EXPECT_EQ(Bits(seen.songPosition), Bits(record.songPosition));
+            EXPECT_EQ(seen.isPlaying, record.isPlaying);
+            EXPECT_EQ(seen.offline, record.offline);
+            EXPECT_EQ(seen.reserved0, record.reserved0);
+            EXPECT_EQ(Bits(seen.reserved1), Bits(record.reserved1));
+            EXPECT_EQ(seen.midiIn, record.midiIn);
+            EXPECT_EQ(seen.midiOut, record.midiOut);
+            EXPECT_EQ(seen.auxInputs, record.auxInputs);
+            EXPECT_EQ(seen.feedbacks, record.feedbacks);
+            EXPECT_EQ(seen.numAuxInputs, record.numAuxInputs);
+            EXPECT_EQ(seen.numFeedbacks, record.numFeedbacks);
+        }
+    }
 }
 
 TEST(ClonerProcessing, BlockPathDoesNotAllocate)

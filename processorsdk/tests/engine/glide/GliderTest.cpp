@@ -269,6 +269,62 @@ TEST(GlideTuning, ContinuousRetuningMovesAtThePresentGlideRate)
     DeleteTuningClient(client);
 }
 
+// The master goes away while voices sound: continuous tuning brings every voice back to its
+// own note, each as its glide law allows, whatever state the voice was left in.
+TEST(GlideTuning, WithoutTheMasterEveryVoiceHeadsBackToItsNote)
+{
+    FakeTuningMaster master;
+    if (!master.Bind())
+        GTEST_SKIP() << "fake tuning library not available";
+    TuningClient* client = CreateTuningClient();
+    // Notes 60 and 64 a quarter tone sharp.
+    master.SetFrequency(60, 440.0 * std::pow(2.0, (60.5 - 69.0) / 12.0));
+    master.SetFrequency(64, 440.0 * std::pow(2.0, (64.5 - 69.0) / 12.0));
+    // Constant time, 100 ms for any glide.
+    GlideFixture f(0.1f);
+    f.glider.StartGlide(0, 64.0f, client, 0); // the first note: no glide, so no rate
+    f.glider.StartGlide(1, 60.0f, client, 0); // glides from 64.5 down to 60.5
+    f.glider.StartGlide(2, 67.0f, client, 0); // untuned note, glides from 60.5
+    f.glider.StartGlide(3, 72.0f, client, 0);
+    f.Block();
+    // Voice 3: its target already on its note, its pitch off it, and no rate to move at.
+    dsp::SmootherSRL& odd = f.glider.glideSmoothers[3];
+    odd.current = 71.25f;
+    odd.range = 0.0f;
+    const std::vector<uint32_t> active = {0, 1, 2, 3};
+    ASSERT_NEAR(f.glider.glideSmoothers[0].target, 64.5f, 1e-4f);
+    ASSERT_NEAR(f.glider.glideSmoothers[1].target, 60.5f, 1e-4f);
+    const float gliding = f.glider.glideSmoothers[1].current;
+    const float gliding2 = f.glider.glideSmoothers[2].current;
+
+    master.SetMaster(false);
+    f.glider.ApplyContinuousTuning(client, active);
+    struct Expect
+    {
+        uint32_t voice;
+        float target;
+        float current;
+    };
+    // Without a rate a voice takes its note at once; a gliding one keeps its pitch and heads
+    // for its note instead of the retuned one.
+    for (const Expect& e : std::vector<Expect>{
+             {0, 64.0f, 64.0f}, {1, 60.0f, gliding}, {2, 67.0f, gliding2}, {3, 72.0f, 72.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << "voice " << e.voice);
+        EXPECT_EQ(f.glider.glideSmoothers[e.voice].target, e.target);
+        EXPECT_EQ(f.glider.glideSmoothers[e.voice].current, e.current);
+    }
+    // And they stay there block after block.
+    for (int b = 0; b < 200; ++b)
+    {
+        f.glider.ApplyContinuousTuning(client, active);
+        f.Block();
+    }
+    for (const uint32_t v : active)
+        EXPECT_EQ(f.glider.GetVoicePitch(v), static_cast<float>(f.glider.GetVoiceNote(v))) << v;
+    DeleteTuningClient(client);
+}
+
 TEST(GlideTuning, TargetsAreClampedWithoutAMaster)
 {
     GlideFixture f(0.0f);

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -110,11 +111,11 @@ public:
         return out;
     }
 
-    // One block; output 0.
-    std::vector<float> RenderOne()
+    // One block (inFrames, 0: the whole block); output 0.
+    std::vector<float> RenderOne(uint32_t inFrames = 0)
     {
-        lastResult = RenderBlock();
-        return std::vector<float>(mOut0.begin(), mOut0.begin() + mBlock);
+        lastResult = RenderBlock(inFrames);
+        return std::vector<float>(mOut0.begin(), mOut0.begin() + (inFrames != 0 ? inFrames : mBlock));
     }
 
     dsp::ModuleProcessContext Context(uint32_t inFrames = 0)
@@ -888,6 +889,140 @@ TEST(OscKelvaneVCOTest, UnreadWaveformsLeftUncalledSoundAsCalledOnes)
         EXPECT_GT(T::Rms(outputs[0]), 0.1);
         EXPECT_EQ(outputs[0], outputs[1]);
     }
+}
+
+// Two saws heard alone, block after block, through everything that may refuse or change their
+// one-pass render between two such blocks: frame counts, silent stretches and stretches under
+// pulses in which the generators are prepared for another pitch or for sync, sync itself. Letting a
+// render that follows another skip its tests must sound as testing every block.
+TEST(OscKelvaneVCOTest, SawsRenderedInOnePassBlockAfterBlockSoundAsTestedEveryBlock)
+{
+    struct Block
+    {
+        const char* what;
+        uint32_t frames; // 0: the whole block
+        std::function<void(KelvaneVCOVoice&)> before;
+    };
+    const auto none = [](KelvaneVCOVoice&) {};
+    const auto output = [](bool inOn)
+    { return [inOn](KelvaneVCOVoice& ioVoice) { ioVoice.On(Vco::eParamGenerateOutput, inOn); }; };
+    const auto sync = [](bool inOn)
+    { return [inOn](KelvaneVCOVoice& ioVoice) { ioVoice.On(Vco::eParamHardSyncOn, inOn); }; };
+    const auto pitch = [](float inHz)
+    { return [inHz](KelvaneVCOVoice& ioVoice) { ioVoice.Plain(Vco::eParamBaseFreq, inHz); }; };
+    std::vector<Block> blocks;
+    const auto add = [&](const char* inWhat, uint32_t inCount, uint32_t inFrames, auto inBefore)
+    {
+        blocks.push_back({inWhat, inFrames, inBefore});
+        for (uint32_t k = 1; k < inCount; ++k)
+            blocks.push_back({inWhat, inFrames, none});
+    };
+    add("held", 6, 0, none);
+    add("a short block", 1, 40, none);
+    add("an odd block", 1, 36, none);
+    add("held again", 3, 0, none);
+    add("silent", 3, 0, output(false));
+    add("a pitch while silent", 2, 0, pitch(1330.0f));
+    add("sounding", 4, 0, output(true));
+    add("silent", 2, 0, output(false));
+    add("sync while silent", 2, 0, sync(true));
+    add("sounding in sync", 4, 0, output(true));
+    add("sync off", 4, 0, sync(false));
+    add("a pitch step", 4, 0, pitch(97.0f));
+    const auto pulses = [](bool inOn)
+    {
+        return [inOn](KelvaneVCOVoice& ioVoice)
+        {
+            ioVoice.On(Vco::eParamSquareOn1, inOn);
+            ioVoice.On(Vco::eParamSquareOn2, inOn);
+        };
+    };
+    // Under the pulses the saws render apart, so the generators are prepared for sync there.
+    add("pulses join", 3, 0, pulses(true));
+    add("sync under the pulses", 3, 0, sync(true));
+    add("the pulses leave, in sync", 16, 0, pulses(false));
+    add("sync off", 3, 0, sync(false));
+    add("a short block", 2, 48, none);
+
+    std::vector<float> outputs[2];
+    for (const bool repeat : {true, false})
+    {
+        KelvaneVCOVoice voice;
+        voice.PlaySaw1(220.0f);
+        voice.Plain(Vco::eParamFreq2, 7.0f);
+        voice.Plain(Vco::eParamOsc2Level, 1.0f);
+        voice.On(Vco::eParamSawOn2);
+        voice.vco->SetFusedRepeatAllowed(repeat);
+        voice.Initialize();
+        std::vector<float>& out = outputs[repeat ? 0 : 1];
+        for (const Block& block : blocks)
+        {
+            block.before(voice);
+            const std::vector<float> rendered = voice.RenderOne(block.frames);
+            out.insert(out.end(), rendered.begin(), rendered.end());
+        }
+    }
+    EXPECT_GT(T::Rms(outputs[0]), 0.1);
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    for (size_t i = 0; i < outputs[0].size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(outputs[0][i]), std::bit_cast<uint32_t>(outputs[1][i]))
+            << "sample " << i;
+}
+
+// The short block asked before the protocol, as the side-by-side runner asks it of every
+// voice: a silent voice at rest takes it, a sounding one never does, and either way the output
+// and the phases are the protocol's.
+TEST(OscKelvaneVCOTest, RestBlocksAskedBeforeTheProtocolAreTakenOnlyBySilentVoices)
+{
+    struct Stretch
+    {
+        const char* what;
+        uint32_t blocks;
+        bool sounding;
+        float frequency;
+    };
+    const Stretch stretches[] = {{"silent", 20, false, 220.0f},
+                                 {"a note", 10, true, 220.0f},
+                                 {"silent again", 20, false, 220.0f},
+                                 {"a pitch while silent", 10, false, 330.0f},
+                                 {"another note", 10, true, 330.0f}};
+    KelvaneVCOVoice asked;
+    KelvaneVCOVoice protocol;
+    for (KelvaneVCOVoice* voice : {&asked, &protocol})
+    {
+        voice->PlaySaw1(220.0f);
+        voice->On(Vco::eParamGenerateOutput, false);
+        voice->Initialize();
+    }
+    uint32_t taken = 0;
+    for (const Stretch& stretch : stretches)
+    {
+        SCOPED_TRACE(stretch.what);
+        for (KelvaneVCOVoice* voice : {&asked, &protocol})
+        {
+            voice->On(Vco::eParamGenerateOutput, stretch.sounding);
+            voice->Plain(Vco::eParamBaseFreq, stretch.frequency);
+        }
+        uint32_t takenHere = 0;
+        for (uint32_t b = 0; b < stretch.blocks; ++b)
+        {
+            dsp::ModuleProcessContext context = asked.Context();
+            if (asked.vco->RunRestBlock(context))
+                ++takenHere;
+            else
+                ASSERT_TRUE(dsp::RunModuleBlock(*asked.vco, context));
+            const std::vector<float> expected = protocol.RenderOne();
+            const std::vector<float> got(context.outputs[0], context.outputs[0] + expected.size());
+            ASSERT_EQ(got, expected) << "block " << b;
+        }
+        if (stretch.sounding)
+            EXPECT_EQ(takenHere, 0u);
+        else
+            EXPECT_GT(takenHere, stretch.blocks / 2);
+        taken += takenHere;
+    }
+    EXPECT_EQ(asked.vco->GetRestBlocks(), protocol.vco->GetRestBlocks());
+    EXPECT_GT(taken, 0u);
 }
 
 // A voice that joined a rest hold takes the blocks counted while it followed the hold, when

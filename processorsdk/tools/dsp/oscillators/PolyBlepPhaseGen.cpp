@@ -199,6 +199,16 @@ bool PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlockWithSawShare(
 }
 
 template <uint32_t NumChannels>
+void PolyBlepPhaseGenBase<NumChannels>::RenderRisingSawShare(float* outPhase,
+                                                             float* outIncrement,
+                                                             const float* inGain, float* outShare,
+                                                             uint32_t inFrames)
+{
+    mPhase = polyblep::RenderFreeRisingSawShareAvx2(inGain, outShare, outPhase, outIncrement,
+                                                    inFrames, mPhase, mIncrement);
+}
+
+template <uint32_t NumChannels>
 typename PolyBlepPhaseGenBase<NumChannels>::SilentBlock
 PolyBlepPhaseGenBase<NumChannels>::AdvanceSilently(uint32_t inCount, const SilentBlock* inMaster)
 {

@@ -78,6 +78,11 @@ public:
     bool RenderFreeBlockWithSawShare(const PolyBlepShaper& inSaw, float* outPhase,
                                      float* outIncrement, const float* inGain, float* outShare,
                                      uint32_t inFrames);
+    // RenderFreeBlockWithSawShare's pass without its tests, for an owner that saw it answer true
+    // for the same frames and has had neither this generator nor the saw prepared or set up
+    // since (the tests read only what those change).
+    void RenderRisingSawShare(float* outPhase, float* outIncrement, const float* inGain,
+                              float* outShare, uint32_t inFrames);
     // Running, neither master nor slave, as of the last PrepareBlock.
     bool IsFree() const { return mOn && !mMaster && !mSlave; }
 
