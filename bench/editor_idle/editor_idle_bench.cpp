@@ -11,7 +11,12 @@
 //   another one, and a host sweeping the cutoff: frames swapped per second, the process's CPU
 //   and, apart, the audio thread's (the editor's share is the difference), in % of one core;
 // - the process's resident memory before the first open, with the editor open and after
-//   closing it.
+//   closing it (rss_, anon_ and heap_ counters), for the first open, the reopen and each phase,
+//   and without any of this program's frame and screen reading (BM_EditorMemory, run alone);
+//   with KV_EDITOR_IDLE_MAPS set in the environment, the largest mappings at each of those
+//   points as well; with KV_EDITOR_IDLE_EXIT_AT=<point> (first_open, first_closed, ...) the
+//   program ends there at once, for a heap profiler's view of what is live at that point;
+//   KV_EDITOR_IDLE_BUNDLE=<path of a .vst3 bundle> measures another build's bundle.
 //
 // Frames are counted at the OpenGL buffer swap: this program exports glXSwapBuffers, so the
 // plug-in's calls reach it first; it notes the time and may read the frame about to be shown.
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +51,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,8 +220,69 @@ double AnonymousMiB()
     return kib / 1024.0;
 }
 
+// With KV_EDITOR_IDLE_MAPS set: the largest resident mappings, by file (anonymous ones by
+// their kind, or each apart with the value "each"), resident and of it not backed by the file,
+// in KiB, on the standard output, and the C library's heaps (malloc_info) on the error output.
+void PrintMappings(const char* inName)
+{
+    if (std::getenv("KV_EDITOR_IDLE_MAPS") == nullptr)
+        return;
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, std::pair<long, long>> byFile; // resident, anonymous
+    std::string line;
+    std::string current;
+    while (std::getline(smaps, line))
+    {
+        if (line.empty())
+            continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16 &&
+            line.find(':') > line.find(' '))
+        {
+            // address perms offset device inode [path]
+            std::istringstream fields(line);
+            std::string address, perms, offset, device, inode, path;
+            fields >> address >> perms >> offset >> device >> inode;
+            std::getline(fields >> std::ws, path);
+            current = path.empty() ? "[anonymous " + perms + "]" : path;
+            // "each": every anonymous mapping apart, by its address.
+            if (path.empty() && std::string(std::getenv("KV_EDITOR_IDLE_MAPS")) == "each")
+                current += " " + address;
+            continue;
+        }
+        long kib = 0;
+        if (line.rfind("Rss:", 0) == 0 && std::sscanf(line.c_str(), "Rss: %ld", &kib) == 1)
+            byFile[current].first += kib;
+        else if (line.rfind("Anonymous:", 0) == 0 &&
+                 std::sscanf(line.c_str(), "Anonymous: %ld", &kib) == 1)
+            byFile[current].second += kib;
+    }
+    std::vector<std::pair<std::string, std::pair<long, long>>> sorted(byFile.begin(), byFile.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::printf("  mappings %s (resident KiB, not file-backed KiB):\n", inName);
+    std::fprintf(stderr, "<!-- heaps %s -->\n", inName);
+    malloc_info(0, stderr);
+    for (size_t i = 0; i < sorted.size() && i < 24; ++i)
+        std::printf("  %8ld %8ld %s\n", sorted[i].second.first, sorted[i].second.second,
+                    sorted[i].first.c_str());
+}
+
+// A point where memory is measured: its mappings, and the end of the program when asked.
+void MemoryPoint(const char* inName)
+{
+    PrintMappings(inName);
+    // For a heap profiler: what it reports as never freed is what was live here.
+    if (const char* exitAt = std::getenv("KV_EDITOR_IDLE_EXIT_AT");
+        exitAt != nullptr && std::string(exitAt) == inName)
+    {
+        std::fflush(stdout);
+        _exit(0);
+    }
+}
+
 void ReportMemory(benchmark::State& ioState, const char* inName)
 {
+    MemoryPoint(inName);
     ioState.counters[std::string("rss_") + inName + "_mib"] = ResidentMiB();
     ioState.counters[std::string("anon_") + inName + "_mib"] = AnonymousMiB();
     // The C library's heaps: what is allocated, and what lies free inside them (kept from the
@@ -240,7 +308,10 @@ std::unique_ptr<juce::AudioPluginInstance> CreateInstance()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, BuildPaths::kKelvaneBundle);
+    // Another build's bundle (an unchanged one, to compare with) when asked.
+    const char* bundle = std::getenv("KV_EDITOR_IDLE_BUNDLE");
+    format.findAllTypesForFile(types, bundle != nullptr ? juce::String(bundle)
+                                                        : juce::String(BuildPaths::kKelvaneBundle));
     if (types.isEmpty())
         return nullptr;
     juce::String error;
@@ -462,6 +533,7 @@ Rig& TheRig()
             PumpIdle(500);
             gResidentBeforeOpenMiB = ResidentMiB();
             gAnonymousBeforeOpenMiB = AnonymousMiB();
+            MemoryPoint("before_first_open");
         }
     }
     return rig;
@@ -547,9 +619,11 @@ void BM_FirstOpen(benchmark::State& ioState)
         KvTest::ScreenConnection screen;
         if (screen.IsOpen())
             KvTest::WriteShot(screen.Capture(editor->getScreenBounds()), "editor-idle-shown.png");
+        ReportMemory(ioState, "first_open");
 
         editor.reset();
         PumpIdle(500);
+        ReportMemory(ioState, "first_closed");
         ClearSwaps();
         const double again = NowMs(CLOCK_MONOTONIC);
         ShowTimes reopenTimes;
@@ -562,11 +636,52 @@ void BM_FirstOpen(benchmark::State& ioState)
         ioState.counters["reopen_swap_ms"] = Swaps().front().mWallMs - again;
         ioState.counters["reopen_create_ms"] = reopenTimes.mCreatedMs - again;
         ioState.counters["reopen_attached_ms"] = reopenTimes.mShownMs - again;
+        PumpIdle(500);
+        ReportMemory(ioState, "reopen");
         editor.reset();
         PumpIdle(500);
+        ReportMemory(ioState, "reopen_closed");
+        ioState.counters["rss_before_first_open_mib"] = gResidentBeforeOpenMiB;
     }
 }
 BENCHMARK(BM_FirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Memory alone, the first open of the process included when it runs first (alone:
+// --benchmark_filter=BM_EditorMemory): nothing of this program looks at frames or the screen, so
+// what it reports is the plug-in's. The editor is open 2 s (its first frames drawn), closed 1 s,
+// open again and closed again; the points are mem_open, mem_closed, mem_reopen and
+// mem_reopen_closed.
+void BM_EditorMemory(benchmark::State& ioState)
+{
+    Rig& rig = TheRig();
+    if (rig.mInstance == nullptr)
+    {
+        ioState.SkipWithError("the bundle did not load");
+        return;
+    }
+    for (auto _ : ioState)
+    {
+        for (const char* point : {"mem_open", "mem_reopen"})
+        {
+            ClearSwaps();
+            auto editor = ShowEditor(*rig.mInstance);
+            if (editor == nullptr || !KvTest::PumpUntil([] { return SwapCount() > 0; }))
+            {
+                ioState.SkipWithError("no frame");
+                return;
+            }
+            PumpIdle(2000);
+            ReportMemory(ioState, point);
+            editor.reset();
+            PumpIdle(1000);
+            ReportMemory(ioState, point == std::string("mem_open") ? "mem_closed"
+                                                                   : "mem_reopen_closed");
+        }
+    }
+    ioState.counters["rss_before_first_open_mib"] = gResidentBeforeOpenMiB;
+    ioState.counters["anon_before_first_open_mib"] = gAnonymousBeforeOpenMiB;
+}
+BENCHMARK(BM_EditorMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One phase of the open editor; inArgument: 0 idle, 1 a chord, 2 unmapped with the chord, 3
 // covered by another window with the chord, 4 the host sweeping the cutoff every 20 ms.

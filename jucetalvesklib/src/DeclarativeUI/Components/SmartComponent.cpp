@@ -37,8 +37,6 @@ SmartComponent::SmartComponent(const std::string& inName)
     : juce::Component(juce::String(inName)), ADrawable(inName),
       mSignals(std::make_unique<BuiltInSignals>())
 {
-    mHoverDrawable.SetParentDrawable(this);
-    mDisabledDrawable.SetParentDrawable(this);
     SetRepaintHandler(this);
     SetRepaintsOnMouseActivity(false);
 }
@@ -334,6 +332,17 @@ void SmartComponent::ApplyRotation()
     setTransform(juce::AffineTransform::rotation(mRotation * 0.017453294f,
                                                  static_cast<float>(getX() + getWidth() / 2),
                                                  static_cast<float>(getY() + getHeight() / 2)));
+}
+
+ADrawable& SmartComponent::LookOf(std::unique_ptr<ADrawable>& ioLook) const
+{
+    if (ioLook == nullptr)
+    {
+        ioLook = std::make_unique<ADrawable>();
+        // What the look leaves unset (bounds, context, repaints too) comes from this one.
+        ioLook->SetParentDrawable(const_cast<SmartComponent*>(this));
+    }
+    return *ioLook;
 }
 
 void SmartComponent::UpdateDrawableBounds()

@@ -292,8 +292,12 @@ public:
     {
         mCreationListener = inListener;
     }
-    ADrawable& GetHoverDrawable() { return mHoverDrawable; }
-    ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
+    // Made on first use (each costs what the component's own drawable does, and most
+    // components are never hovered or disabled); an unset part inherits the normal look.
+    ADrawable& GetHoverDrawable() { return HoverLook(); }
+    ADrawable& GetDisabledDrawable() { return DisabledLook(); }
+    bool HasHoverDrawable() const { return mHoverDrawable != nullptr; }
+    bool HasDisabledDrawable() const { return mDisabledDrawable != nullptr; }
     ComponentFXStack* GetEffects() const { return mEffects.get(); }
     void SetEffects(std::unique_ptr<ComponentFXStack> inEffects) { mEffects = std::move(inEffects); }
     const FlexItemAttributes& GetFlexItem() const { return mFlexItem; }
@@ -369,6 +373,9 @@ public:
 
 private:
     struct BuiltInSignals;
+    ADrawable& HoverLook() const { return LookOf(mHoverDrawable); }
+    ADrawable& DisabledLook() const { return LookOf(mDisabledDrawable); }
+    ADrawable& LookOf(std::unique_ptr<ADrawable>& ioLook) const;
     bool CreateAttributeSlot(const std::string& inName);
     void SetAttributeFromSlot(const std::string& inSlot, const std::string& inAttribute,
                               const AttributeValue& inValue);
@@ -410,8 +417,8 @@ private:
     bool mAncestorBuffered = false;
     juce::Image mBufferedImage;
     juce::Image mOverrideImage;
-    ADrawable mHoverDrawable;
-    ADrawable mDisabledDrawable;
+    mutable std::unique_ptr<ADrawable> mHoverDrawable;
+    mutable std::unique_ptr<ADrawable> mDisabledDrawable;
     juce::uint32 mDisabledColour = 0xD4555555u;
     juce::uint32 mOpenGLOverlayColour = 0x00FFFFFFu;
     std::string mUrl;

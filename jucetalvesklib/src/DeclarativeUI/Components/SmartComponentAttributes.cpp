@@ -699,11 +699,11 @@ void SmartComponentAttributeReader::ReadImagesAndColours()
     if (const auto c = mRead.Colour(N::kHoverColorAttributeName))
         mComponent.SetHoverColour(*c);
     if (const auto c = mRead.Colour(N::kBgDisableColorAttributeName))
-        mComponent.mDisabledDrawable.SetBackgroundColour(*c);
+        mComponent.DisabledLook().SetBackgroundColour(*c);
     if (const auto c = mRead.Colour(N::kTextDisableColorAttributeName))
-        mComponent.mDisabledDrawable.SetTextColour(c->getARGB());
+        mComponent.DisabledLook().SetTextColour(c->getARGB());
     if (const auto c = mRead.Colour(N::kBorderDisableColorAttributeName))
-        mComponent.mDisabledDrawable.SetBorderColour(*c);
+        mComponent.DisabledLook().SetBorderColour(*c);
     ApplyRows(ColourRows(), mRead, mComponent);
 }
 
@@ -875,11 +875,11 @@ void SmartComponentAttributeReader::Read()
     mComponent.ADrawable::InitFromXML(mNode, mStyle, mShared, "", false);
     if (mRead.HasPrefix("hover-"))
     {
-        mComponent.mHoverDrawable.InitFromXML(mNode, mStyle, mShared, "hover-", false);
+        mComponent.HoverLook().InitFromXML(mNode, mStyle, mShared, "hover-", false);
         mComponent.SetRepaintsOnMouseActivity(true);
     }
     if (mRead.HasPrefix("disable-"))
-        mComponent.mDisabledDrawable.InitFromXML(mNode, mStyle, mShared, "disable-", false);
+        mComponent.DisabledLook().InitFromXML(mNode, mStyle, mShared, "disable-", false);
 
     ReadRegions();
     ReadImagesAndColours();

@@ -91,9 +91,9 @@ void SmartComponent::OnDrawableChanged(IDrawable& inDrawable)
 ADrawable& SmartComponent::GetCurrentDrawable()
 {
     if (!isEnabled())
-        return mDisabledDrawable;
+        return DisabledLook();
     if (IsHovered())
-        return mHoverDrawable;
+        return HoverLook();
     return *this;
 }
 

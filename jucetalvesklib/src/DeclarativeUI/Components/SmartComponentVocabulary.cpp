@@ -136,7 +136,7 @@ bool SmartComponent::CreateSlot(const std::string& inName)
         return reg(TextTag{},
                    [this, colour](Text inText)
                    {
-                       mDisabledDrawable.SetTextColour(colour(inText).getARGB());
+                       DisabledLook().SetTextColour(colour(inText).getARGB());
                        repaint();
                    });
     if (is(Names::kSetBackgroundColorSlotName))
@@ -404,11 +404,12 @@ bool SmartComponent::SetHoverColour(juce::Colour inColour)
 {
     if (inColour.getARGB() == 0x00FFFFFFu)
     {
-        mHoverDrawable.GetBackground().UnsetColour();
+        if (mHoverDrawable != nullptr)
+            mHoverDrawable->GetBackground().UnsetColour();
         SetRepaintsOnMouseActivity(false);
         return false;
     }
-    mHoverDrawable.SetBackgroundColour(inColour);
+    HoverLook().SetBackgroundColour(inColour);
     SetRepaintsOnMouseActivity(true);
     return true;
 }
@@ -420,8 +421,20 @@ const AttributesTable& SmartComponent::GetAttributes() const
         const AttributesTable& drawable = ADrawable::GetAttributes();
         AttributesTable t("smartcomponent");
         t.AddAttributesFrom(drawable);
-        t.AddPrefixedAttributes("hover-", &SmartComponent::mHoverDrawable, drawable);
-        t.AddPrefixedAttributes("disable-", &SmartComponent::mDisabledDrawable, drawable);
+        t.AddPrefixedAttributes(
+            "hover-",
+            [](const AttributesHolder& inC) -> const AttributesHolder&
+            { return dynamic_cast<const SmartComponent&>(inC).HoverLook(); },
+            [](AttributesHolder& ioC) -> AttributesHolder&
+            { return dynamic_cast<SmartComponent&>(ioC).HoverLook(); },
+            drawable);
+        t.AddPrefixedAttributes(
+            "disable-",
+            [](const AttributesHolder& inC) -> const AttributesHolder&
+            { return dynamic_cast<const SmartComponent&>(inC).DisabledLook(); },
+            [](AttributesHolder& ioC) -> AttributesHolder&
+            { return dynamic_cast<SmartComponent&>(ioC).DisabledLook(); },
+            drawable);
 
         using V = AttributeValue;
         using H = AttributesHolder;
@@ -487,25 +500,25 @@ const AttributesTable& SmartComponent::GetAttributes() const
         colourAttr(
             N::kHoverColorAttributeName,
             [](const SmartComponent& inC)
-            { return inC.mHoverDrawable.GetBackground().GetColour(); },
+            { return inC.HoverLook().GetBackground().GetColour(); },
             [](SmartComponent& ioC, juce::Colour inV) { ioC.SetHoverColour(inV); });
         colourAttr(
             N::kBgDisableColorAttributeName,
             [](const SmartComponent& inC)
-            { return inC.mDisabledDrawable.GetBackground().GetColour(); },
+            { return inC.DisabledLook().GetBackground().GetColour(); },
             [](SmartComponent& ioC, juce::Colour inV)
-            { ioC.mDisabledDrawable.SetBackgroundColour(inV); });
+            { ioC.DisabledLook().SetBackgroundColour(inV); });
         colourAttr(
             N::kTextDisableColorAttributeName,
             [](const SmartComponent& inC)
-            { return inC.mDisabledDrawable.GetTextDrawable().GetTextColour(); },
+            { return inC.DisabledLook().GetTextDrawable().GetTextColour(); },
             [](SmartComponent& ioC, juce::Colour inV)
-            { ioC.mDisabledDrawable.SetTextColour(inV.getARGB()); });
+            { ioC.DisabledLook().SetTextColour(inV.getARGB()); });
         colourAttr(
             N::kBorderDisableColorAttributeName,
-            [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetBorder().GetColour(); },
+            [](const SmartComponent& inC) { return inC.DisabledLook().GetBorder().GetColour(); },
             [](SmartComponent& ioC, juce::Colour inV)
-            { ioC.mDisabledDrawable.SetBorderColour(inV); });
+            { ioC.DisabledLook().SetBorderColour(inV); });
 
         boolAttr(
             N::kDisableAttributeName, false,

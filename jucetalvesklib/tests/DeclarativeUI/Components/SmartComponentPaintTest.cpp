@@ -47,6 +47,14 @@ public:
     }
 };
 
+// Hovered on request, as the pointer over it would make it.
+class HoverableWidget : public SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void SetHovered(bool inOn) { SetPressedOrHovered(inOn); }
+};
+
 class SmartComponentPaintTest : public ::testing::Test
 {
 protected:
@@ -333,6 +341,55 @@ TEST_F(SmartComponentPaintTest, RenderContextIsHandedDownAndMarkedForOpenGL)
     // A hidden subtree needs none.
     gl.setVisible(false);
     EXPECT_FALSE(mRoot.NeedsOpenGLRenderingInTree());
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+// The hover and disabled looks exist only where the element declares one or a state shows it,
+// and one made late draws what the normal look draws where it sets nothing.
+TEST_F(SmartComponentPaintTest, HoverAndDisabledLooksAreMadeWhenUsed)
+{
+    struct Case
+    {
+        const char* mAttributes;
+        bool mHoverDeclared;
+        bool mDisabledDeclared;
+        juce::uint32 mHovered;  // the pixel inside, hovered
+        juce::uint32 mDisabled; // and disabled
+    };
+    const Case cases[] = {
+        {R"(bg-color="#ffff0000")", false, false, kRed, kRed},
+        {R"(bg-color="#ffff0000" hover-bg-color="#ff0000ff")", true, false, kBlue, kRed},
+        {R"(bg-color="#ffff0000" disable-bg-color="#ff0000ff")", false, true, kRed, kBlue},
+        {R"(bg-color="#ffff0000" hover-color="#ff0000ff")", true, false, kBlue, kRed},
+        // Any hover attribute declares the look; the colour that stands for none changes nothing.
+        {R"(bg-color="#ffff0000" hover-color="#00ffffff")", true, false, kRed, kRed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        SmartComponent& built =
+            Build(std::string(R"(<w title="c" x="10" y="10" w="20" h="20" )") + c.mAttributes + "/>",
+                  nullptr, std::make_unique<HoverableWidget>("c"));
+        auto& widget = dynamic_cast<HoverableWidget&>(built);
+        EXPECT_EQ(widget.HasHoverDrawable(), c.mHoverDeclared);
+        EXPECT_EQ(widget.HasDisabledDrawable(), c.mDisabledDeclared);
+        EXPECT_EQ(Snapshot("looks-normal").getPixelAt(20, 20).getARGB(), kRed);
+        // Painting the normal look makes neither.
+        EXPECT_EQ(widget.HasHoverDrawable(), c.mHoverDeclared);
+        EXPECT_EQ(widget.HasDisabledDrawable(), c.mDisabledDeclared);
+        widget.SetHovered(true);
+        EXPECT_EQ(Snapshot("looks-hovered").getPixelAt(20, 20).getARGB(), c.mHovered);
+        widget.SetHovered(false);
+        widget.setEnabled(false);
+        EXPECT_EQ(Snapshot("looks-disabled").getPixelAt(20, 20).getARGB(), c.mDisabled);
+        mRoot.removeChildComponent(&widget);
+        mRoot.DeleteChild(&widget);
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
