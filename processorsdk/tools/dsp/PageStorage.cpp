@@ -1,6 +1,8 @@
 #include "processorsdk/tools/dsp/PageStorage.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
@@ -43,6 +45,12 @@ struct ChunkArena
     std::uintptr_t next = 0;
     std::size_t left = 0;
     std::size_t liveBlocks = 0;
+    // Blocks below a page, in whole lines, cut from regions taken like page blocks (and kept
+    // with the chunks); given-back ones by their line count, all zero.
+    std::uintptr_t smallNext = 0;
+    std::size_t smallLeft = 0;
+    std::vector<std::vector<std::uintptr_t>> smallFree;
+    std::vector<std::size_t> smallCut; // blocks of each line count ever cut
 };
 
 // Constant-initialised (no guard to race on); the arena is made under the mutex on first use.
@@ -70,12 +78,17 @@ struct ChunkArenaOwner
 };
 constinit ChunkArenaOwner gChunkArenaOwner;
 
-void* TakeBlock(std::size_t inBytes)
+ChunkArena& Arena()
 {
-    const std::lock_guard<std::mutex> lock(gArenaMutex);
     if (gArena == nullptr)
         gArena = new ChunkArena;
-    ChunkArena& arena = *gArena;
+    return *gArena;
+}
+
+// Under the arena's lock.
+std::uintptr_t CutBlock(ChunkArena& ioArena, std::size_t inBytes)
+{
+    ChunkArena& arena = ioArena;
     std::uintptr_t block = 0;
     if (auto found = arena.freeBlocks.lower_bound(inBytes); found != arena.freeBlocks.end())
     {
@@ -102,6 +115,14 @@ void* TakeBlock(std::size_t inBytes)
         arena.next += inBytes;
         arena.left -= inBytes;
     }
+    return block;
+}
+
+void* TakeBlock(std::size_t inBytes)
+{
+    const std::lock_guard<std::mutex> lock(gArenaMutex);
+    ChunkArena& arena = Arena();
+    const std::uintptr_t block = CutBlock(arena, inBytes);
     ++arena.liveBlocks;
     return reinterpret_cast<void*>(block);
 }
@@ -122,7 +143,84 @@ void GiveBackBlock(void* inBlock, std::size_t inBytes) noexcept
         // Not reused, still out of memory.
     }
 }
+constexpr std::size_t kLineBytes = 64;
+constexpr std::size_t kSmallRegionBytes = 64 * 1024;
+
+std::size_t RoundToLines(std::size_t inBytes)
+{
+    return (inBytes + kLineBytes - 1) & ~(kLineBytes - 1);
+}
+
+// Whether inCount bytes from inBytes read zero. Reading pages never written maps the system's
+// zero page: nothing becomes resident.
+bool ReadsZero(const unsigned char* inBytes, std::size_t inCount)
+{
+    for (std::size_t i = 0; i < inCount; i += sizeof(std::uint64_t))
+    {
+        std::uint64_t word;
+        std::memcpy(&word, inBytes + i, sizeof(word));
+        if (word != 0)
+            return false;
+    }
+    return true;
+}
 } // namespace
+
+void* MapSmall(std::size_t inBytes)
+{
+    const std::size_t bytes = RoundToLines(inBytes);
+    const std::size_t lines = bytes / kLineBytes;
+    const std::lock_guard<std::mutex> lock(gArenaMutex);
+    ChunkArena& arena = Arena();
+    if (arena.smallFree.size() <= lines)
+    {
+        arena.smallFree.resize(kPageBytes / kLineBytes + 1);
+        arena.smallCut.resize(kPageBytes / kLineBytes + 1);
+    }
+    std::uintptr_t block = 0;
+    if (std::vector<std::uintptr_t>& reused = arena.smallFree[lines]; !reused.empty())
+    {
+        block = reused.back();
+        reused.pop_back();
+    }
+    else
+    {
+        if (arena.smallLeft < bytes)
+        {
+            // What is left of the last region goes unused: less than this block.
+            arena.smallNext = CutBlock(arena, kSmallRegionBytes);
+            arena.smallLeft = kSmallRegionBytes;
+        }
+        block = arena.smallNext;
+        arena.smallNext += bytes;
+        arena.smallLeft -= bytes;
+        // Its free list has room for every block of its size when they come back: a give-back
+        // never allocates.
+        if (++arena.smallCut[lines] > reused.capacity())
+            reused.reserve(std::max<std::size_t>(2 * reused.capacity(), 16));
+    }
+    ++arena.liveBlocks;
+    return reinterpret_cast<void*>(block);
+}
+
+void UnmapSmall(void* inPointer, std::size_t inBytes) noexcept
+{
+    if (inPointer == nullptr)
+        return;
+    const std::size_t bytes = RoundToLines(inBytes);
+    // Its page holds other blocks too, so it cannot be released: zeroed here, and only when
+    // written, so that storage nothing wrote stays out of memory.
+    auto* block = static_cast<unsigned char*>(inPointer);
+    if (!ReadsZero(block, bytes))
+        std::memset(block, 0, bytes);
+    const std::lock_guard<std::mutex> lock(gArenaMutex);
+    if (gArena == nullptr)
+        return; // the library is going away: the chunk goes with the process
+    --gArena->liveBlocks;
+    std::vector<std::uintptr_t>& reused = gArena->smallFree[bytes / kLineBytes];
+    if (reused.size() < reused.capacity())
+        reused.push_back(reinterpret_cast<std::uintptr_t>(inPointer));
+}
 
 void* MapPages(std::size_t inBytes)
 {

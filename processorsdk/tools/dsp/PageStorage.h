@@ -18,30 +18,40 @@ inline constexpr std::size_t kPageStorageMinBytes = 4096;
 void* MapPages(std::size_t inBytes);
 // Gives back what MapPages(inBytes) answered (its pages leave memory at once).
 void UnmapPages(void* inPointer, std::size_t inBytes) noexcept;
+// At least inBytes (0 < inBytes < a page) of zeroed memory aligned to 64 bytes, cut with others
+// from shared pages; throws std::bad_alloc. Not resident until it or a neighbour is written.
+void* MapSmall(std::size_t inBytes);
+// Gives back what MapSmall(inBytes) answered, zeroed for the next user.
+void UnmapSmall(void* inPointer, std::size_t inBytes) noexcept;
 
-// Frees what NewPageStorage made: a mapping of mappedBytes, or a heap array when 0.
+// Frees what NewPageStorage made: page storage of mappedBytes (below a page: shared pages), or a
+// heap array when 0.
 template <typename T> struct PageStorageRelease
 {
     std::size_t mappedBytes = 0;
     void operator()(T* inValues) const noexcept
     {
-        if (mappedBytes > 0)
+        if (mappedBytes >= kPageStorageMinBytes)
             UnmapPages(inValues, mappedBytes);
+        else if (mappedBytes > 0)
+            UnmapSmall(inValues, mappedBytes);
         else
             delete[] inValues;
     }
 };
 template <typename T> using PageStoragePtr = std::unique_ptr<T[], PageStorageRelease<T>>;
 
-// inCount values of a trivial type (null for 0): mapped from a page up, and so zero; below, from
-// the heap, zeroed only when inZeroHeap.
-template <typename T> PageStoragePtr<T> NewPageStorage(std::size_t inCount, bool inZeroHeap)
+// inCount zero values of a trivial type (null for 0): mapped from a page up, below cut from
+// shared pages (the many short buffers of an engine's idle voices stay out of memory as well).
+// inZeroHeap: whether the caller needs them zero (they are, either way).
+template <typename T> PageStoragePtr<T> NewPageStorage(std::size_t inCount, bool /*inZeroHeap*/)
 {
+    static_assert(alignof(T) <= 64);
     if (inCount == 0)
         return PageStoragePtr<T>();
     const std::size_t bytes = inCount * sizeof(T);
     if (bytes >= kPageStorageMinBytes)
         return PageStoragePtr<T>(static_cast<T*>(MapPages(bytes)), PageStorageRelease<T>{bytes});
-    return PageStoragePtr<T>(inZeroHeap ? new T[inCount]() : new T[inCount]);
+    return PageStoragePtr<T>(static_cast<T*>(MapSmall(bytes)), PageStorageRelease<T>{bytes});
 }
 } // namespace Talvesk::dsp

@@ -621,7 +621,7 @@ private:
     dsp::SmootherSRL mModuleFade{kModuleFadeTime};
     dsp::SmootherSRL mStartFade{kModuleFadeTime};
     uint32_t mBlockSize = 0;
-    dsp::AlignedFloatVector mRampStorage;
+    dsp::PageBlockStorage mRampStorage; // out of memory until a block writes it
     // Bypass ramp, type-change ramp, start ramp, the started alternative's input pair.
     std::array<float*, 5> mRamps{};
     uint64_t mActiveIndex = 0;

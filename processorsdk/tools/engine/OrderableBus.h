@@ -85,7 +85,7 @@ protected:
     std::array<uint8_t, kNumPositions> mOrder{};
 
 private:
-    dsp::AlignedFloatVector mPairStorage;
+    dsp::PageBlockStorage mPairStorage; // out of memory until a block writes it
     std::array<float*, 4> mPairChannels{};
     uint32_t mPairBlockSize = 0;
 };

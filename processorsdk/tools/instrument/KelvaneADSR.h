@@ -194,7 +194,7 @@ private:
     uint32_t mBlendLength = 1;
     uint32_t mBlendLeft = 0;
     adsrlanes::ADSRLaneVoice mLane;
-    dsp::AlignedFloatVector mSustainStorage;
+    dsp::PageBlockStorage mSustainStorage; // out of memory until a block writes it
     // What the last rest block was taken on, so that the next one is a few compares: armed
     // only by a rest block that passed every check, disarmed by any other block or a reset.
     struct RestKey

@@ -101,7 +101,7 @@ private:
     FirstOrderSection mLowPass;
     bool mLowPassStale = false;
     // Ramp, triangle and square of one block, at offsets of one storage so copies own theirs.
-    dsp::AlignedFloatVector mWorkStorage;
+    dsp::PageBlockStorage mWorkStorage; // out of memory until a block writes it
     uint32_t mWorkStride = 0;
 };
 

@@ -198,7 +198,7 @@ private:
     dsp::SettledFill mCutoffPathFill;
 
     // Work buffers live at offsets of one storage so a copied voice owns its own.
-    dsp::AlignedFloatVector mWorkStorage;
+    dsp::PageBlockStorage mWorkStorage; // out of memory until a block writes it
     uint32_t mWorkStride = 0;
 };
 

@@ -11,21 +11,6 @@
 
 namespace Talvesk::WrapperLib
 {
-ParamValue::ParamValue() noexcept
-{
-    mPayload.mFloat = 0.f;
-}
-
-ParamValue::ParamValue(float inValue) noexcept
-{
-    mPayload.mFloat = inValue;
-}
-
-ParamValue::ParamValue(const ParamValue& inOther) : ParamValue()
-{
-    *this = inOther;
-}
-
 ParamValue::ParamValue(ParamValue&& ioOther) noexcept : ParamValue()
 {
     TakeFrom(ioOther);
@@ -50,11 +35,6 @@ ParamValue& ParamValue::operator=(ParamValue&& ioOther) noexcept
         TakeFrom(ioOther);
     }
     return *this;
-}
-
-ParamValue::~ParamValue()
-{
-    FreeHeap();
 }
 
 ParamValue ParamValue::FromData(const void* inData, uint64_t inSize)
@@ -85,18 +65,8 @@ void ParamValue::FreeHeap() noexcept
     }
 }
 
-void ParamValue::SetFloat(float inValue) noexcept
+float ParamValue::DataAsFloat() const
 {
-    FreeHeap();
-    mKind = kFloat;
-    mPayload.mFloat = inValue;
-    mSize = 4;
-}
-
-float ParamValue::GetFloat() const
-{
-    if (mKind == kFloat)
-        return mPayload.mFloat;
     TLOG("internal", eLogError, "GetFloat called on a ParamValue containing data.");
     return 0.f;
 }
@@ -172,7 +142,7 @@ void ParamValue::GetData(const void*& outData, uint32_t& outSize) const noexcept
     outSize = mSize;
 }
 
-bool ParamValue::operator==(const ParamValue& inOther) const noexcept
+bool ParamValue::DataEquals(const ParamValue& inOther) const noexcept
 {
     if (IsFloat() || inOther.IsFloat())
         return IsFloat() && inOther.IsFloat() && mPayload.mFloat == inOther.mPayload.mFloat;

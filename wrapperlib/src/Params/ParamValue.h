@@ -23,21 +23,39 @@ public:
     };
     static constexpr uint64_t kInlineCapacity = 16;
 
-    // The float 0.
-    ParamValue() noexcept;
-    explicit ParamValue(float inValue) noexcept;
-    ParamValue(const ParamValue& inOther);
+    // The float 0. The float paths are inline: an instance builds, copies and reads thousands
+    // of float values as it starts, data values are rare.
+    ParamValue() noexcept { mPayload.mFloat = 0.f; }
+    explicit ParamValue(float inValue) noexcept { mPayload.mFloat = inValue; }
+    ParamValue(const ParamValue& inOther) : ParamValue()
+    {
+        if (inOther.mKind == kFloat)
+            mPayload.mFloat = inOther.mPayload.mFloat;
+        else
+            SetData(inOther.GetBytes(), inOther.mSize);
+    }
     ParamValue(ParamValue&& ioOther) noexcept;
     ParamValue& operator=(const ParamValue& inOther);
     ParamValue& operator=(ParamValue&& ioOther) noexcept;
-    ~ParamValue();
+    ~ParamValue()
+    {
+        if (mKind == kHeapData)
+            FreeHeap();
+    }
 
     // A data value holding a copy of inSize bytes (zeros when inData is null).
     static ParamValue FromData(const void* inData, uint64_t inSize);
 
-    void SetFloat(float inValue) noexcept;
+    void SetFloat(float inValue) noexcept
+    {
+        if (mKind == kHeapData)
+            FreeHeap();
+        mKind = kFloat;
+        mPayload.mFloat = inValue;
+        mSize = 4;
+    }
     // The float of a float value; a data value logs an error and gives 0.
-    float GetFloat() const;
+    float GetFloat() const { return mKind == kFloat ? mPayload.mFloat : DataAsFloat(); }
     // Stores inSize bytes (zeros when inData is null). A held heap block is reused when
     // inSize <= capacity <= 2 * inSize; otherwise a block of exactly inSize bytes replaces it.
     // Throws std::length_error, the value unchanged, past 4 GiB - 1 bytes.
@@ -62,11 +80,20 @@ public:
     const uint8_t* GetBytes() const noexcept;
 
     // Floats equal as floats; data equal in size and bytes; a float never equals data.
-    bool operator==(const ParamValue& inOther) const noexcept;
+    bool operator==(const ParamValue& inOther) const noexcept
+    {
+        if (mKind == kFloat && inOther.mKind == kFloat)
+            return mPayload.mFloat == inOther.mPayload.mFloat;
+        return DataEquals(inOther);
+    }
     bool operator!=(const ParamValue& inOther) const noexcept { return !(*this == inOther); }
 
 private:
     void FreeHeap() noexcept;
+    // GetFloat of a data value.
+    float DataAsFloat() const;
+    // operator== when either side is data.
+    bool DataEquals(const ParamValue& inOther) const noexcept;
     void TakeFrom(ParamValue& ioOther) noexcept;
 
     struct HeapBlock

@@ -91,7 +91,6 @@ void CopySamples(float* outDestination, int64_t inDestinationStart, const float*
 Rebufferizer::Rebufferizer()
 {
     mHistory.reserve(kHistoryCapacity);
-    mHistoryIndex.assign(kHistoryIndexSize, -1);
 }
 
 void Rebufferizer::MakeChannels(uint32_t inCount, PageMapping& outBlocks,
@@ -692,20 +691,20 @@ Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(uint32_t inId)
 {
     for (size_t slot = HistorySlot(inId);; slot = (slot + 1) & (kHistoryIndexSize - 1))
     {
-        const int32_t index = mHistoryIndex[slot];
-        if (index < 0)
+        const uint32_t place = mHistoryIndex[slot];
+        if (place == 0)
             return nullptr;
-        if (mHistory[static_cast<size_t>(index)].mId == inId)
-            return &mHistory[static_cast<size_t>(index)];
+        if (mHistory[place - 1].mId == inId)
+            return &mHistory[place - 1];
     }
 }
 
 void Rebufferizer::IndexHistory(size_t inIndex)
 {
     size_t slot = HistorySlot(mHistory[inIndex].mId);
-    while (mHistoryIndex[slot] >= 0)
+    while (mHistoryIndex[slot] != 0)
         slot = (slot + 1) & (kHistoryIndexSize - 1);
-    mHistoryIndex[slot] = static_cast<int32_t>(inIndex);
+    mHistoryIndex[slot] = static_cast<uint32_t>(inIndex + 1);
 }
 
 void Rebufferizer::AppendHistory(const HistoryEntry& inEntry)
@@ -718,7 +717,7 @@ void Rebufferizer::AppendHistory(const HistoryEntry& inEntry)
 
 void Rebufferizer::RebuildHistoryIndex()
 {
-    std::fill(mHistoryIndex.begin(), mHistoryIndex.end(), -1);
+    std::fill_n(mHistoryIndex, kHistoryIndexSize, 0u);
     for (size_t i = 0; i < mHistory.size(); ++i)
         IndexHistory(i);
 }

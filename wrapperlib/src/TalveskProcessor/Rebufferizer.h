@@ -245,7 +245,10 @@ private:
     ProcessDataWithBuffers mPending;
     std::vector<HistoryEntry> mHistory;
     static constexpr size_t kHistoryIndexSize = 2 * kHistoryCapacity; // a power of two
-    std::vector<int32_t> mHistoryIndex;
+    // Each slot holds its entry's index + 1, 0 for none: zero pages untouched until an entry is
+    // kept, so a set-up writes none of the index.
+    PageMapping mHistoryIndexPages{kHistoryIndexSize * sizeof(uint32_t)};
+    uint32_t* const mHistoryIndex = static_cast<uint32_t*>(mHistoryIndexPages.Data());
     uint32_t mFill = 0;
     uint32_t mFirstId = 0;
     float mBlockTempo = 0.0f;

@@ -169,7 +169,7 @@ void HostBlockSlices::MakeChanges(IParameterChanges* inHost, int32_t inStart, in
             ++mDropped;
             continue;
         }
-        SliceQueue& queue = mChanges.mQueues[static_cast<size_t>(mChanges.mCount)];
+        SliceQueue& queue = *mChanges.Queue(mChanges.mCount);
         queue.mHost = host;
         queue.mStart = inStart;
         queue.mEnd = inEnd;

@@ -17,7 +17,10 @@
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 // The slice objects are members of their owner, never reference-counted; they answer only their
 // own interface.
@@ -81,7 +84,8 @@ private:
         Steinberg::Vst::IEventList* mHost = nullptr;
         int32_t mShift = 0;
         int32_t mCount = 0;
-        std::array<int32_t, kMaxEvents> mIndices{};
+        // Only the first mCount are ever read: left unwritten until a slice needs them.
+        std::array<int32_t, kMaxEvents> mIndices;
     };
 
     // The host's output list; what the engines add moves back to block offsets.
@@ -141,8 +145,7 @@ private:
         Steinberg::Vst::IParamValueQueue* PLUGIN_API
         getParameterData(Steinberg::int32 inIndex) override
         {
-            return inIndex >= 0 && inIndex < mCount ? &mQueues[static_cast<size_t>(inIndex)]
-                                                    : nullptr;
+            return inIndex >= 0 && inIndex < mCount ? Queue(inIndex) : nullptr;
         }
         Steinberg::Vst::IParamValueQueue* PLUGIN_API
         addParameterData(const Steinberg::Vst::ParamID&, Steinberg::int32& outIndex) override
@@ -152,9 +155,23 @@ private:
         }
         KV_SLICE_FUNKNOWN(Steinberg::Vst::IParameterChanges)
 
+        // Queue inIndex (below kMaxQueues), built on its first use: most hosts never send a
+        // block the mixer must slice, and none one with thousands of queues, so the room stays
+        // unwritten. Building is placement in the member room, no allocation.
+        SliceQueue* Queue(int32_t inIndex)
+        {
+            auto* queues = reinterpret_cast<SliceQueue*>(mRoom);
+            for (; mBuilt <= inIndex; ++mBuilt)
+                ::new (static_cast<void*>(queues + mBuilt)) SliceQueue();
+            return queues + inIndex;
+        }
+
         int32_t mCount = 0;
-        std::array<SliceQueue, kMaxQueues> mQueues{};
+        int32_t mBuilt = 0;
+        alignas(SliceQueue) std::byte mRoom[sizeof(SliceQueue) * kMaxQueues];
     };
+    static_assert(std::is_trivially_destructible_v<SliceQueue>,
+                  "queues built in the room are never destroyed");
 
     void MakeEvents(Steinberg::Vst::IEventList* inHost, int32_t inStart, int32_t inEnd,
                     bool inLast);

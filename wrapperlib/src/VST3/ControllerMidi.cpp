@@ -10,6 +10,8 @@
 #include "jucetalvesklib/src/Midi/MidiAssignmentRecord.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -579,29 +581,40 @@ bool ControllerMidi::UpdateMpeSetting(std::string_view inName, float inValue)
     return false;
 }
 
+namespace
+{
+constexpr uint32_t kOneBits = 0x3F800000u; // the bits of 1.0f
+
+template <typename T> std::atomic_ref<T> Shared(T& ioValue)
+{
+    return std::atomic_ref<T>(ioValue);
+}
+} // namespace
+
 MidiAssignment ControllerMidi::GetMidiAssignment(uint32_t inController, uint32_t inChannel) const
 {
     MidiAssignment result;
     if (inController >= static_cast<uint32_t>(kMidiHelperControllers) ||
         inChannel >= static_cast<uint32_t>(kMidiHelperChannels))
         return result;
-    const PublishedAssignment& p =
+    PublishedAssignment& p =
         mPublished[inController + inChannel * static_cast<uint32_t>(kMidiHelperControllers)];
     // A few tries; a table being rewritten right now reads as "not assigned" for this block.
     for (int attempt = 0; attempt < 4; ++attempt)
     {
-        const uint32_t before = p.mSequence.load(std::memory_order_acquire);
+        const uint32_t before = Shared(p.mSequence).load(std::memory_order_acquire);
         if ((before & 1u) != 0)
             continue;
         MidiAssignment read;
-        read.mTarget = p.mTarget.load(std::memory_order_relaxed);
-        read.mFound = p.mFound.load(std::memory_order_relaxed);
-        read.mMinimum = p.mMinimum.load(std::memory_order_relaxed);
-        read.mMaximum = p.mMaximum.load(std::memory_order_relaxed);
-        read.mTakeoverMode = p.mTakeover.load(std::memory_order_relaxed);
-        read.mRelative = p.mRelative.load(std::memory_order_relaxed);
+        read.mTarget = Shared(p.mTargetPlusOne).load(std::memory_order_relaxed) - 1;
+        read.mFound = Shared(p.mFound).load(std::memory_order_relaxed);
+        read.mMinimum = Shared(p.mMinimum).load(std::memory_order_relaxed);
+        read.mMaximum = std::bit_cast<float>(Shared(p.mMaximumBits).load(std::memory_order_relaxed) ^
+                                             kOneBits);
+        read.mTakeoverMode = Shared(p.mTakeover).load(std::memory_order_relaxed);
+        read.mRelative = Shared(p.mRelative).load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (p.mSequence.load(std::memory_order_relaxed) == before)
+        if (Shared(p.mSequence).load(std::memory_order_relaxed) == before)
             return read;
     }
     return result;
@@ -627,16 +640,29 @@ void ControllerMidi::PublishAssignments()
             const MidiControllerAssignment a = GetControllerAssignment(controller, channel, true);
             PublishedAssignment& p =
                 mPublished[static_cast<size_t>(controller + channel * kMidiHelperControllers)];
-            const uint32_t sequence = p.mSequence.load(std::memory_order_relaxed);
-            p.mSequence.store(sequence + 1, std::memory_order_relaxed);
+            const PublishedAssignment next{p.mSequence,
+                                           a.mParamId + 1,
+                                           a.mMin,
+                                           std::bit_cast<uint32_t>(a.mMax) ^ kOneBits,
+                                           a.mTakeover,
+                                           a.mFound,
+                                           a.mIsRelative};
+            // This thread alone writes the table: what it holds is read without a race.
+            if (next.mTargetPlusOne == p.mTargetPlusOne &&
+                std::bit_cast<uint32_t>(next.mMinimum) == std::bit_cast<uint32_t>(p.mMinimum) &&
+                next.mMaximumBits == p.mMaximumBits && next.mTakeover == p.mTakeover &&
+                next.mFound == p.mFound && next.mRelative == p.mRelative)
+                continue;
+            const uint32_t sequence = p.mSequence;
+            Shared(p.mSequence).store(sequence + 1, std::memory_order_relaxed);
             std::atomic_thread_fence(std::memory_order_release);
-            p.mTarget.store(a.mParamId, std::memory_order_relaxed);
-            p.mFound.store(a.mFound, std::memory_order_relaxed);
-            p.mMinimum.store(a.mMin, std::memory_order_relaxed);
-            p.mMaximum.store(a.mMax, std::memory_order_relaxed);
-            p.mTakeover.store(a.mTakeover, std::memory_order_relaxed);
-            p.mRelative.store(a.mIsRelative, std::memory_order_relaxed);
-            p.mSequence.store(sequence + 2, std::memory_order_release);
+            Shared(p.mTargetPlusOne).store(next.mTargetPlusOne, std::memory_order_relaxed);
+            Shared(p.mFound).store(next.mFound, std::memory_order_relaxed);
+            Shared(p.mMinimum).store(next.mMinimum, std::memory_order_relaxed);
+            Shared(p.mMaximumBits).store(next.mMaximumBits, std::memory_order_relaxed);
+            Shared(p.mTakeover).store(next.mTakeover, std::memory_order_relaxed);
+            Shared(p.mRelative).store(next.mRelative, std::memory_order_relaxed);
+            Shared(p.mSequence).store(sequence + 2, std::memory_order_release);
         }
 }
 

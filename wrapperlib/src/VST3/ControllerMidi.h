@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+#include "wrapperlib/src/TalveskProcessor/PageMapping.h"
 #include "wrapperlib/src/VST3/IMidiInputHost.h"
 #include "wrapperlib/src/VST3/MidiControllerInput.h"
 
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace Talvesk::WrapperLib
@@ -134,16 +136,20 @@ protected:
     void OnActiveConfigurationsChanged() override;
 
 private:
+    // One control's published assignment, all zero for none (the assignment's defaults): the
+    // target is kept plus one and the maximum as its bits apart from those of 1. Read and
+    // written through atomic references.
     struct PublishedAssignment
     {
-        std::atomic<uint32_t> mSequence{0};
-        std::atomic<int32_t> mTarget{-1};
-        std::atomic<float> mMinimum{0.0f};
-        std::atomic<float> mMaximum{1.0f};
-        std::atomic<int32_t> mTakeover{0};
-        std::atomic<bool> mFound{false};
-        std::atomic<bool> mRelative{false};
+        uint32_t mSequence;
+        int32_t mTargetPlusOne;
+        float mMinimum;
+        uint32_t mMaximumBits; // bits of the maximum XOR the bits of 1.0f
+        int32_t mTakeover;
+        bool mFound;
+        bool mRelative;
     };
+    static_assert(std::is_trivial_v<PublishedAssignment>, "lives in zero pages, never built");
 
     Steinberg::tresult HandleLearnedController(uint32_t inHelperId, int32_t inController,
                                                int32_t inChannel, double inValue);
@@ -159,6 +165,11 @@ private:
     float mEncoderAccumulator = 0.0f;
     uint32_t mPublishHolds = 0;
     bool mPublishPending = false;
-    std::array<PublishedAssignment, MidiAssignmentConfig::kNbAssignableControllers> mPublished;
+    // Zero pages: a publish writes only the controls whose assignment changes, so the controls
+    // a configuration leaves unassigned stay out of memory.
+    PageMapping mPublishedPages{sizeof(PublishedAssignment) *
+                                MidiAssignmentConfig::kNbAssignableControllers};
+    PublishedAssignment* const mPublished =
+        static_cast<PublishedAssignment*>(mPublishedPages.Data());
 };
 } // namespace Talvesk::WrapperLib

@@ -520,6 +520,13 @@ TEST(RebufferizerTest, ParameterLinesSurviveAHistoryThatFillsAndEmpties)
         host.mData.numFrames = frames;
         ASSERT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
         time += frames;
+        // One entry per id, whichever place in the history it took: every later value of a
+        // kept id finds its entry instead of adding another.
+        std::vector<uint32_t> kept;
+        for (const Rebufferizer::HistoryEntry& entry : rebufferizer.GetHistory())
+            kept.push_back(entry.mId);
+        std::sort(kept.begin(), kept.end());
+        ASSERT_EQ(std::adjacent_find(kept.begin(), kept.end()), kept.end()) << "block " << block;
         const bool holding = !rebufferizer.GetHistory().empty();
         emptied += wasHolding && !holding ? 1 : 0;
         wasHolding = holding;

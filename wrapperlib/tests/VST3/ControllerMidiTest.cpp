@@ -580,6 +580,19 @@ TEST_F(ControllerMidiTest, BankSelectAndProgramChangePickPresets)
 
 TEST_F(ControllerMidiTest, AudioThreadSeesPublishedAssignments)
 {
+    // A control nothing is assigned to reads as no assignment in full: no target, range 0..1.
+    const auto expectNone = [](const MidiAssignment& inRead, const char* inWhen)
+    {
+        SCOPED_TRACE(inWhen);
+        EXPECT_FALSE(inRead.mFound);
+        EXPECT_EQ(inRead.mTarget, -1);
+        EXPECT_EQ(inRead.mMinimum, 0.0f);
+        EXPECT_EQ(inRead.mMaximum, 1.0f);
+        EXPECT_EQ(inRead.mTakeoverMode, 0);
+        EXPECT_FALSE(inRead.mRelative);
+    };
+    expectNone(mMidi.GetMidiAssignment(20, 1), "never assigned");
+    expectNone(mMidi.GetMidiAssignment(129, 15), "the last control, never assigned");
     ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kP), 20, 1, false, false));
     mMidi.SetMIDICCRange(0.0f, 0.5f, 20, 1, false);
     MidiAssignment a = mMidi.GetMidiAssignment(20, 1);
@@ -589,7 +602,7 @@ TEST_F(ControllerMidiTest, AudioThreadSeesPublishedAssignments)
     EXPECT_FALSE(mMidi.GetMidiAssignment(20, 2).mFound);
     EXPECT_FALSE(mMidi.GetMidiAssignment(130, 0).mFound);
     ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<int32_t>(kP), -1, -1, false, false));
-    EXPECT_FALSE(mMidi.GetMidiAssignment(20, 1).mFound);
+    expectNone(mMidi.GetMidiAssignment(20, 1), "unassigned again");
 }
 
 TEST_F(ControllerMidiTest, HeldChangesReachTheAudioThreadWhenTheLastHoldEnds)

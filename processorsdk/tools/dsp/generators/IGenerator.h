@@ -32,7 +32,7 @@ struct GeneratorStepBuffers
     // Not while processing: RoundedBlockSize(inBlockSize) zeroed floats per buffer.
     void Allocate(uint32_t inBlockSize);
 
-    AlignedFloatVector storage;
+    PageBlockStorage storage; // out of memory until a block writes it (idle voices never do)
     float* rate = nullptr;
     float* phase = nullptr;
     float* cycleStart = nullptr;
