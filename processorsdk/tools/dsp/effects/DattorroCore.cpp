@@ -424,8 +424,9 @@ bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
     if (!mReady || mDecayBuffer == nullptr || n == 0 || n > mBlockCapacity || IsSetupChanged() ||
         IsAnyParamChanged() || mFrozen || !mExcursionSettled)
         return false;
-    if (ConnectedInputs(inContext, 1, 5) != 0)
-        return false;
+    for (uint32_t channel = 1; channel <= 5; ++channel)
+        if (IsModulationConnected(inContext, channel))
+            return false;
     // The smoothers must stand at targets the block would not move.
     const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * mSampleRate;
     const double predelay =
@@ -449,7 +450,6 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const uint32_t n = ioContext.numFrames;
     if (n == 0)
         return true;
-    const uint32_t connected = ConnectedInputs(ioContext, 1, 5);
     const float sr = mSampleRate;
     const float r = mRateRatio;
 
@@ -481,8 +481,8 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
     else
     {
-        mDecaySmoother.SetTarget(ModulatedValue(kDecay, ioContext, 1, connected));
-        const float g = ModulatedValue(kDamping, ioContext, 4, connected);
+        mDecaySmoother.SetTarget(ModulatedValue(kDecay, ioContext, 1));
+        const float g = ModulatedValue(kDamping, ioContext, 4);
         damping = 1.0f - (1.0f - g) / (1.0f - g + g * r);
         if (const float* in = ioContext.Input(0))
             source = in;
@@ -496,7 +496,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     // 3. Predelay (read before write in every frame).
     const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * sr;
     mPredelaySmoother.SetTarget(
-        ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3, connected), 0.0f, maxPredelay));
+        ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, maxPredelay));
     // At rest the delay is one value for the block: the buffer is not filled with it.
     const bool predelayRests = mPredelaySmoother.current == mPredelaySmoother.target;
     if (skipping) [[unlikely]]
@@ -544,8 +544,8 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 4. Size target.
-    float sigma = ModulatedValue(kE_Size, ioContext, 2, connected);
-    if (IsConnectedIn(connected, 5)) [[unlikely]]
+    float sigma = ModulatedValue(kE_Size, ioContext, 2);
+    if (IsModulationConnected(ioContext, 5)) [[unlikely]]
         sigma += 0.1f * FiniteOr(ioContext.inputs[5][0], 0.0f);
     sigma = ClampOrLow(sigma, mSizeMin, mSizeMax);
     mSizeSmoother.SetTarget(sigma);

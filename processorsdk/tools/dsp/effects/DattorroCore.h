@@ -23,7 +23,6 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
-#include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
 #include "processorsdk/tools/dsp/primitives/KnottedSine.h"
 
@@ -268,13 +267,12 @@ private:
     // The block's parameter changes into the modulators, gains and smoothers; answers whether
     // the excursion changed. Rare, so kept apart from the block's straight path.
     [[gnu::cold]] bool ApplyParamChanges();
-    // Inline: four a block, nearly always unmodulated. inConnected: the block's connected
-    // modulation inputs (ConnectedInputs of EffectModule.h).
+    // Inline: four a block, nearly always unmodulated.
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
-                         uint32_t inChannel, uint32_t inConnected)
+                         uint32_t inChannel)
     {
         ModuleParam& param = mParams[inParam];
-        if (IsConnectedIn(inConnected, inChannel)) [[unlikely]]
+        if (IsModulationConnected(inContext, inChannel)) [[unlikely]]
             return param.GetModulatedValue(inContext.inputs[inChannel][0]);
         return param.GetPlainValue();
     }

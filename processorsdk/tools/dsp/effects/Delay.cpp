@@ -35,6 +35,24 @@ float SyncTypeFactor(int32_t inType)
         return 1.0f;
     }
 }
+
+
+// The modulation inputs 2..9 that are connected, bit k for input k (IsModulationConnected of
+// each), with the table checks once for the block.
+uint32_t ConnectedInputs(const ModuleProcessContext& inContext)
+{
+    if (inContext.inputs == nullptr || inContext.inputConnected == nullptr)
+        return 0;
+    const uint32_t end = std::min(10u, inContext.numInputs);
+    uint32_t connectedInputs = 0;
+    for (uint32_t channel = 2; channel < end; ++channel)
+    {
+        const bool* connected = inContext.inputConnected[channel];
+        if (inContext.inputs[channel] != nullptr && connected != nullptr && *connected)
+            connectedInputs |= 1u << channel;
+    }
+    return connectedInputs;
+}
 } // namespace
 
 // ---- tone filters ----
@@ -249,7 +267,7 @@ float Delay::DelayTarget(const ModuleProcessContext& inContext, uint32_t inConne
         delay = Modulated(kDelayTimeMs, inContext, 3, inConnected) * mSamplesPerMs;
     }
     delay += Modulated(kDelayFineMs, inContext, 8, inConnected) * mSamplesPerMs;
-    if (IsConnectedIn(inConnected, 9))
+    if (((inConnected >> 9) & 1u) != 0)
         delay += mSamplesPerMs * mVibratoDepth * FiniteOr(inContext.inputs[9][0], 0.0f);
     return ClampOrLow(delay, static_cast<float>(mShortestDelay), static_cast<float>(mLongestDelay));
 }
@@ -258,7 +276,7 @@ bool Delay::IsSteadyAsleep(const ModuleProcessContext& inContext) const
 {
     if (!mTargetsFromParams || IsAnyParamChanged() || IsSetupChanged() || mTempo != mTargetTempo)
         return false;
-    if (ConnectedInputs(inContext, 2, 9) != 0)
+    if (ConnectedInputs(inContext) != 0)
         return false;
     const auto settled = [](const auto& inSmoother) { return inSmoother.current == inSmoother.target; };
     const bool widthSettled = mStereo ? settled(mWidthSmoother)
@@ -313,7 +331,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     // The first block starts on the block's full target (fine offset, modulation and clamp
     // included), so a fresh start never glides.
     if (IsSetupChanged()) [[unlikely]]
-        mDelaySmoother.ResetTo(DelayTarget(ioContext, ConnectedInputs(ioContext, 2, 9)));
+        mDelaySmoother.ResetTo(DelayTarget(ioContext, ConnectedInputs(ioContext)));
     return true;
 }
 
@@ -341,8 +359,10 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 1-4. Delay in samples for the block, glided per sample.
-    const uint32_t connected = ConnectedInputs(ioContext, 2, 9);
-    const bool vibrato = IsConnectedIn(connected, 9);
+    const uint32_t connected = ConnectedInputs(ioContext);
+    const auto isConnected = [connected](uint32_t inChannel)
+    { return ((connected >> inChannel) & 1u) != 0; };
+    const bool vibrato = isConnected(9);
     mDelaySmoother.SetTarget(DelayTarget(ioContext, connected));
     if (skip) [[unlikely]]
     {
@@ -355,7 +375,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 5. Stereo width or ping-pong width.
-    const bool widthModulated = IsConnectedIn(connected, 7);
+    const bool widthModulated = isConnected(7);
     if (mStereo)
     {
         mWidthSmoother.SetTarget(
@@ -383,7 +403,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 6. Integer reads only while nothing moves the delay.
-    mInterpolated = IsConnectedIn(connected, 3) || vibrato || (mStereo && widthModulated) ||
+    mInterpolated = isConnected(3) || vibrato || (mStereo && widthModulated) ||
                     mDelaySmoother.current != mDelaySmoother.target ||
                     mWidthSmoother.current != mWidthSmoother.target;
 

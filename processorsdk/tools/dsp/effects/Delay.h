@@ -21,7 +21,6 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
-#include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
@@ -115,13 +114,13 @@ public:
 private:
     // Inline: a block reads seven or eight of them, nearly always unmodulated (the modulated
     // read is laid out apart from the block's straight path). inConnected holds the block's
-    // connected modulation inputs (ConnectedInputs of EffectModule.h): one look
+    // connected modulation inputs, bit k for input k (ConnectedInputs in Delay.cpp): one look
     // at the context's tables for all of them instead of one inlined per read.
     float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel,
                     uint32_t inConnected)
     {
         ModuleParam& param = mParams[inParam];
-        if (IsConnectedIn(inConnected, inChannel)) [[unlikely]]
+        if (((inConnected >> inChannel) & 1u) != 0) [[unlikely]]
             return param.GetModulatedValue(inContext.inputs[inChannel][0]);
         return param.GetPlainValue();
     }

@@ -9,21 +9,6 @@
 
 namespace Talvesk::dsp
 {
-uint32_t ConnectedInputs(const ModuleProcessContext& inContext, uint32_t inFirst, uint32_t inLast)
-{
-    if (inContext.inputs == nullptr || inContext.inputConnected == nullptr)
-        return 0;
-    const uint32_t end = std::min(inLast + 1, inContext.numInputs);
-    uint32_t connectedInputs = 0;
-    for (uint32_t channel = inFirst; channel < end; ++channel)
-    {
-        const bool* connected = inContext.inputConnected[channel];
-        if (inContext.inputs[channel] != nullptr && connected != nullptr && *connected)
-            connectedInputs |= 1u << channel;
-    }
-    return connectedInputs;
-}
-
 float FastExpF(float inX)
 {
     return simd::Exp(inX);

@@ -15,16 +15,6 @@
 
 namespace Talvesk::dsp
 {
-// The modulation inputs inFirst..inLast (below 32) that are connected, bit k for input k, as
-// IsModulationConnected finds each: an effect looks at the context's tables once a block and
-// tests bits, instead of inlining the table checks at every modulated read.
-uint32_t ConnectedInputs(const ModuleProcessContext& inContext, uint32_t inFirst, uint32_t inLast);
-// Whether bit inChannel of a ConnectedInputs answer is set.
-inline bool IsConnectedIn(uint32_t inConnected, uint32_t inChannel)
-{
-    return ((inConnected >> inChannel) & 1u) != 0;
-}
-
 // 4 * inGroups samples from decibels to linear gain, 10^(dB/20) through a single-precision
 // exponential (the exponent clamped so +-1000 dB stay finite). In place allowed.
 void DbToGainBlock(uint32_t inGroups, float* outGain, const float* inDb);
