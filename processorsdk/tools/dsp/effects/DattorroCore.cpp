@@ -1165,26 +1165,38 @@ const float* DattorroCore::TankFeed(const DelayLine& inLine, int32_t inDelay, ui
     return mTankInput;
 }
 
-template <uint32_t... Taps>
-void DattorroCore::ResolveTapRuns(std::integer_sequence<uint32_t, Taps...>, uint32_t inFrames,
-                                  const float** outRuns)
+void DattorroCore::ResolveTapRuns(uint32_t inFrames, const float** outRuns)
 {
-    // Unrolled with each tap's line known, so no table is walked at run time.
-    const auto resolve = [&]<uint32_t Tap>()
+    // Two taps an iteration: fully unrolled, the fourteen took about sixteen cache lines of code
+    // that every block runs once; the loop takes a few, for a few instructions more. The lines
+    // by their number in the tap table, so that a tap finds its line with one load.
+    const DelayLine* lines[kNumTankDelays + kNumAllpasses];
+    for (uint32_t k = 0; k < kNumTankDelays; ++k)
+        lines[k] = &mTank[k];
+    for (uint32_t k = 0; k < kNumAllpasses; ++k)
+        lines[kNumTankDelays + k] = &mAllpasses[k];
+    const auto resolve = [&](uint32_t inTap)
     {
-        const DelayLine& line = TapLineOf<Tap>();
-        const int32_t oldest = mTapPositions[Tap] + static_cast<int32_t>(inFrames - 1);
+        const DelayLine& line = *lines[kTaps[inTap].line];
+        const int32_t oldest = mTapPositions[inTap] + static_cast<int32_t>(inFrames - 1);
         int32_t first = line.GetWritePosition() - oldest;
         first += first < 0 ? line.GetSize() : 0;
-        if (static_cast<int64_t>(first) + inFrames <= line.GetSize()) [[likely]]
-        {
-            outRuns[Tap] = line.GetData() + first;
-            return;
-        }
-        WrittenLineAccess::ReadRun(line, oldest, inFrames, mTapRuns[Tap]);
-        outRuns[Tap] = mTapRuns[Tap];
+        outRuns[inTap] = static_cast<int64_t>(first) + inFrames <= line.GetSize()
+                             ? line.GetData() + first
+                             : CopyTapRun(inTap, oldest, inFrames);
     };
-    (resolve.template operator()<Taps>(), ...);
+    static_assert(kNumTaps % 2 == 0);
+    for (uint32_t t = 0; t < kNumTaps; t += 2)
+    {
+        resolve(t);
+        resolve(t + 1);
+    }
+}
+
+const float* DattorroCore::CopyTapRun(uint32_t inTap, int32_t inOldest, uint32_t inFrames)
+{
+    WrittenLineAccess::ReadRun(TapLine(inTap), inOldest, inFrames, mTapRuns[inTap]);
+    return mTapRuns[inTap];
 }
 
 template <typename Access>
@@ -1231,7 +1243,7 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
     std::array<const float*, kNumTaps> runs;
     if constexpr (std::is_same_v<Access, WrittenLineAccess>)
     {
-        ResolveTapRuns(std::make_integer_sequence<uint32_t, kNumTaps>{}, frames, runs.data());
+        ResolveTapRuns(frames, runs.data());
     }
     else
     {

@@ -277,20 +277,12 @@ private:
         return param.GetPlainValue();
     }
     const DelayLine& TapLine(uint32_t inTap) const;
-    // The same for a tap known when compiling.
-    template <uint32_t Tap> const DelayLine& TapLineOf() const
-    {
-        constexpr uint32_t line = kTaps[Tap].line;
-        if constexpr (line < kNumTankDelays)
-            return mTank[line];
-        else
-            return mAllpasses[line - kNumTankDelays];
-    }
     // The taps' runs for a settled block of written lines: in the line where a run does not
     // wrap, else copied into mTapRuns.
-    template <uint32_t... Taps>
-    void ResolveTapRuns(std::integer_sequence<uint32_t, Taps...>, uint32_t inFrames,
-                        const float** outRuns);
+    void ResolveTapRuns(uint32_t inFrames, const float** outRuns);
+    // One tap's run that wraps, copied into mTapRuns (rare: kept off the straight path).
+    [[gnu::noinline, gnu::cold]] const float* CopyTapRun(uint32_t inTap, int32_t inOldest,
+                                                         uint32_t inFrames);
     float ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const;
     // Whether every line was fully written since the last clear (reads need no fill check).
     bool LinesFullyWritten();

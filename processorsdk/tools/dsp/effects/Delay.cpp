@@ -37,21 +37,21 @@ float SyncTypeFactor(int32_t inType)
 }
 
 
-// Whether a modulation input from inFirst to inLast is connected (IsModulationConnected of each),
-// with the table checks once for the run.
-bool AnyModulationConnected(const ModuleProcessContext& inContext, uint32_t inFirst,
-                            uint32_t inLast)
+// The modulation inputs 2..9 that are connected, bit k for input k (IsModulationConnected of
+// each), with the table checks once for the block.
+uint32_t ConnectedInputs(const ModuleProcessContext& inContext)
 {
     if (inContext.inputs == nullptr || inContext.inputConnected == nullptr)
-        return false;
-    const uint32_t end = std::min(inLast + 1, inContext.numInputs);
-    for (uint32_t channel = inFirst; channel < end; ++channel)
+        return 0;
+    const uint32_t end = std::min(10u, inContext.numInputs);
+    uint32_t connectedInputs = 0;
+    for (uint32_t channel = 2; channel < end; ++channel)
     {
         const bool* connected = inContext.inputConnected[channel];
         if (inContext.inputs[channel] != nullptr && connected != nullptr && *connected)
-            return true;
+            connectedInputs |= 1u << channel;
     }
-    return false;
+    return connectedInputs;
 }
 } // namespace
 
@@ -253,21 +253,21 @@ float Delay::SyncedSeconds(uint32_t inIndex) const
     return std::max(t, 0.0001f);
 }
 
-float Delay::DelayTarget(const ModuleProcessContext& inContext)
+float Delay::DelayTarget(const ModuleProcessContext& inContext, uint32_t inConnected)
 {
     float delay = 0.0f;
     if (mSynced)
     {
-        const float index = Modulated(kDelayTimeSynced, inContext, 3);
+        const float index = Modulated(kDelayTimeSynced, inContext, 3, inConnected);
         const auto entry = index > 0.0f ? static_cast<uint32_t>(index) : 0u;
         delay = SyncedSeconds(entry) * mSampleRate;
     }
     else
     {
-        delay = Modulated(kDelayTimeMs, inContext, 3) * mSamplesPerMs;
+        delay = Modulated(kDelayTimeMs, inContext, 3, inConnected) * mSamplesPerMs;
     }
-    delay += Modulated(kDelayFineMs, inContext, 8) * mSamplesPerMs;
-    if (IsModulationConnected(inContext, 9))
+    delay += Modulated(kDelayFineMs, inContext, 8, inConnected) * mSamplesPerMs;
+    if (((inConnected >> 9) & 1u) != 0)
         delay += mSamplesPerMs * mVibratoDepth * FiniteOr(inContext.inputs[9][0], 0.0f);
     return ClampOrLow(delay, static_cast<float>(mShortestDelay), static_cast<float>(mLongestDelay));
 }
@@ -276,7 +276,7 @@ bool Delay::IsSteadyAsleep(const ModuleProcessContext& inContext) const
 {
     if (!mTargetsFromParams || IsAnyParamChanged() || IsSetupChanged() || mTempo != mTargetTempo)
         return false;
-    if (AnyModulationConnected(inContext, 2, 9))
+    if (ConnectedInputs(inContext) != 0)
         return false;
     const auto settled = [](const auto& inSmoother) { return inSmoother.current == inSmoother.target; };
     const bool widthSettled = mStereo ? settled(mWidthSmoother)
@@ -331,7 +331,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     // The first block starts on the block's full target (fine offset, modulation and clamp
     // included), so a fresh start never glides.
     if (IsSetupChanged()) [[unlikely]]
-        mDelaySmoother.ResetTo(DelayTarget(ioContext));
+        mDelaySmoother.ResetTo(DelayTarget(ioContext, ConnectedInputs(ioContext)));
     return true;
 }
 
@@ -359,8 +359,11 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 1-4. Delay in samples for the block, glided per sample.
-    const bool vibrato = IsModulationConnected(ioContext, 9);
-    mDelaySmoother.SetTarget(DelayTarget(ioContext));
+    const uint32_t connected = ConnectedInputs(ioContext);
+    const auto isConnected = [connected](uint32_t inChannel)
+    { return ((connected >> inChannel) & 1u) != 0; };
+    const bool vibrato = isConnected(9);
+    mDelaySmoother.SetTarget(DelayTarget(ioContext, connected));
     if (skip) [[unlikely]]
     {
         mDelaySmoother.Advance(mDelayBuffer, n);
@@ -372,11 +375,11 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 5. Stereo width or ping-pong width.
-    const bool widthModulated = IsModulationConnected(ioContext, 7);
+    const bool widthModulated = isConnected(7);
     if (mStereo)
     {
         mWidthSmoother.SetTarget(
-            ClampOrLow(Modulated(kStereoWidth, ioContext, 7), 0.0f, mMaxStereoWidth));
+            ClampOrLow(Modulated(kStereoWidth, ioContext, 7, connected), 0.0f, mMaxStereoWidth));
         if (skip) [[unlikely]]
         {
             mWidthSmoother.Advance(mWidthBuffer, n);
@@ -392,7 +395,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         mWidthFill = {};
         if (!skip)
             std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
-        mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7));
+        mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7, connected));
         if (skip)
             mPingPongSmoother.Advance(mPingPongBuffer, n);
         else
@@ -400,12 +403,12 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 6. Integer reads only while nothing moves the delay.
-    mInterpolated = IsModulationConnected(ioContext, 3) || vibrato || (mStereo && widthModulated) ||
+    mInterpolated = isConnected(3) || vibrato || (mStereo && widthModulated) ||
                     mDelaySmoother.current != mDelaySmoother.target ||
                     mWidthSmoother.current != mWidthSmoother.target;
 
     // 7. Wet and dry gains.
-    mWetSmoother.SetTarget(2.0f * Modulated(kWet, ioContext, 2));
+    mWetSmoother.SetTarget(2.0f * Modulated(kWet, ioContext, 2, connected));
     // std::min(std::max(x, 0), 1): each limit only when strictly past it.
     const auto limit = []<typename T>(T inX)
     {
@@ -446,10 +449,10 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 8, 9. Feedback and the rate-limited tone filters.
-    const float feedback = Modulated(kFeedback, ioContext, 4);
+    const float feedback = Modulated(kFeedback, ioContext, 4, connected);
     mFeedbackGain = feedback;
-    mHighPassLimiter.SetTarget(Modulated(kHPFreq, ioContext, 5));
-    mLowPassLimiter.SetTarget(Modulated(kLPFreq, ioContext, 6));
+    mHighPassLimiter.SetTarget(Modulated(kHPFreq, ioContext, 5, connected));
+    mLowPassLimiter.SetTarget(Modulated(kLPFreq, ioContext, 6, connected));
     if (mHighPassLimiter.NextValue() != mHighPassFreq) [[unlikely]]
     {
         mHighPassFreq = mHighPassLimiter.current;
@@ -470,7 +473,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
 
     // Every target above came from the parameters alone: while they and the tempo stay, the
     // next block would set the same ones.
-    mTargetsFromParams = !AnyModulationConnected(ioContext, 2, 9);
+    mTargetsFromParams = connected == 0;
     mTargetTempo = mTempo;
 
     float* outL = ioContext.Output(0);

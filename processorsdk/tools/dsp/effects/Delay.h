@@ -113,11 +113,14 @@ public:
 
 private:
     // Inline: a block reads seven or eight of them, nearly always unmodulated (the modulated
-    // read is laid out apart from the block's straight path).
-    float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel)
+    // read is laid out apart from the block's straight path). inConnected holds the block's
+    // connected modulation inputs, bit k for input k (ConnectedInputs in Delay.cpp): one look
+    // at the context's tables for all of them instead of one inlined per read.
+    float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel,
+                    uint32_t inConnected)
     {
         ModuleParam& param = mParams[inParam];
-        if (IsModulationConnected(inContext, inChannel)) [[unlikely]]
+        if (((inConnected >> inChannel) & 1u) != 0) [[unlikely]]
             return param.GetModulatedValue(inContext.inputs[inChannel][0]);
         return param.GetPlainValue();
     }
@@ -126,7 +129,7 @@ private:
     bool IsSteadyAsleep(const ModuleProcessContext& inContext) const;
     // The block's delay in samples: free or synced time, fine offset and vibrato, clamped to
     // the line.
-    float DelayTarget(const ModuleProcessContext& inContext);
+    float DelayTarget(const ModuleProcessContext& inContext, uint32_t inConnected);
     // Lines and tone filters back to silence.
     void ClearMemory();
     // The stereo frames at integer delays of at least the block: every echo of the block was

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -379,6 +380,76 @@ TEST(EffectsDelay, ModulationAndTimeChangesInterpolate)
     EXPECT_EQ(delay.GetDelaySamples(), delay.GetDelayTarget());
     EXPECT_NEAR(delay.GetDelaySamples(), 24000.0f, 0.01f);
     EXPECT_FALSE(delay.UsedInterpolatedReads());
+}
+
+// Each modulation input reaches the parameter its place names, and only that one: a constant
+// offset on input k moves what k drives, while the other parameters end where the unmodulated
+// render leaves them.
+TEST(EffectsDelay, EachModulationInputMovesItsOwnParameter)
+{
+    enum EMoves : uint32_t
+    {
+        kTarget,
+        kFeedbackGain,
+        kHighPass,
+        kLowPass,
+        kNumParams,
+        kOutput = kNumParams, // wet and width: only the sound shows them
+    };
+    struct Case
+    {
+        uint32_t input;
+        float offset;
+        EMoves moves;
+    };
+    const Case cases[] = {
+        {2, -0.5f, kOutput},       // wet, down from full
+        {3, 0.1f, kTarget},        // delay time
+        {4, 0.3f, kFeedbackGain},  // up from none
+        {5, 0.3f, kHighPass},      // up from the lowest cutoff
+        {6, -0.3f, kLowPass},      // down from the highest
+        {7, 0.3f, kOutput},        // stereo width, up from none
+        {8, 0.3f, kTarget},        // fine offset
+        {9, 0.1f, kTarget},        // vibrato
+    };
+    const std::vector<float> left = tb::Noise(4800, 5);
+    const std::vector<float> right = tb::Noise(4800, 6);
+    struct Observed
+    {
+        std::array<float, kNumParams> params;
+        std::vector<float> output;
+    };
+    const auto render = [&](uint32_t inInput, float inOffset)
+    {
+        std::vector<InputChannel> inputs(10, InputChannel::Absent());
+        inputs[0] = InputChannel::Audio(left);
+        inputs[1] = InputChannel::Audio(right);
+        if (inInput < inputs.size())
+            inputs[inInput] = InputChannel::Modulation(inOffset);
+        Delay delay;
+        MakeSingleEcho(delay, 50.0f);
+        const RenderResult out = RenderDelay(delay, {.sampleRate = 48000.0f}, inputs);
+        return Observed{{delay.GetDelayTarget(), delay.GetFeedbackGain(),
+                         delay.GetHighPassFrequency(), delay.GetLowPassFrequency()},
+                        out.BothChannels()};
+    };
+    const Observed plain = render(10, 0.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "input " << c.input);
+        const Observed moved = render(c.input, c.offset);
+        for (uint32_t p = 0; p < kNumParams; ++p)
+        {
+            if (p == c.moves)
+                EXPECT_NE(moved.params[p], plain.params[p]) << "parameter " << p;
+            else
+                EXPECT_EQ(moved.params[p], plain.params[p]) << "parameter " << p;
+        }
+        if (c.moves == kOutput)
+        {
+            EXPECT_GT(tb::MaxDifference(moved.output, plain.output), 1e-3);
+        }
+    }
 }
 
 // Tone filters above Nyquist (10 kHz high-pass, 20 kHz low-pass at 24 kHz) are limited below

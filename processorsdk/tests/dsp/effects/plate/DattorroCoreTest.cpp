@@ -639,6 +639,69 @@ TEST(EffectsPlate, SizeGlidesAndSettlesInsideItsLimits)
     EXPECT_TRUE(tb::IsHealthy(pushed.Channel(0)));
 }
 
+// Each modulation input reaches what its place names, and only that: a constant offset on input
+// k moves what k drives, while the others end where the unmodulated render leaves them.
+TEST(EffectsPlate, EachModulationInputMovesItsOwnParameter)
+{
+    enum EMoves : uint32_t
+    {
+        kDecayGain,
+        kSize,
+        kPredelaySamples,
+        kNumValues,
+        kOutput = kNumValues, // damping: only the sound shows it
+    };
+    struct Case
+    {
+        uint32_t input;
+        float offset;
+        EMoves moves;
+    };
+    const Case cases[] = {
+        {1, 0.2f, kDecayGain},
+        {2, 0.2f, kSize},
+        {3, 0.3f, kPredelaySamples},
+        {4, 0.3f, kOutput},
+        {5, 1.0f, kSize}, // fine size, 0.1 of it
+    };
+    const std::vector<float> noise = tb::Noise(9600, 8);
+    struct Observed
+    {
+        std::array<float, kNumValues> values;
+        std::vector<float> output;
+    };
+    const auto render = [&](uint32_t inInput, float inOffset)
+    {
+        std::vector<InputChannel> inputs(6, InputChannel::Absent());
+        inputs[0] = InputChannel::Audio(noise);
+        if (inInput < inputs.size())
+            inputs[inInput] = InputChannel::Modulation(inOffset);
+        DattorroCore core;
+        EffectBench bench({.sampleRate = 48000.0f});
+        bench.Initialize(core);
+        const RenderResult out = bench.Render(core, inputs);
+        return Observed{{core.GetDecayGain(), core.GetCurrentSize(), core.GetPredelaySamples()},
+                        out.BothChannels()};
+    };
+    const Observed plain = render(6, 0.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "input " << c.input);
+        const Observed moved = render(c.input, c.offset);
+        for (uint32_t v = 0; v < kNumValues; ++v)
+        {
+            if (v == c.moves)
+                EXPECT_NE(moved.values[v], plain.values[v]) << "value " << v;
+            else
+                EXPECT_EQ(moved.values[v], plain.values[v]) << "value " << v;
+        }
+        if (c.moves == kOutput)
+        {
+            EXPECT_GT(tb::MaxDifference(moved.output, plain.output), 1e-4);
+        }
+    }
+}
+
 // Full damping holds the damping filters at their (zero) state: nothing passes the first half of
 // either tank side, so the tail ends with the diffusers.
 TEST(EffectsPlate, FullDampingCutsTheTank)
