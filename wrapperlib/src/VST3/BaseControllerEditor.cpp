@@ -21,6 +21,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
+#include "jucetalvesklib/src/graphics/GL/DriverWarmUp.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -854,6 +855,9 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
             {
                 TLOG(kInternalCategory, eLogError, "non std exception caught when creating view");
             }
+            // The GL driver sets up while the host makes the editor's window and the first
+            // picture is painted; the window's context needs it.
+            JuceTalveskLib::GL::StartDriverWarmUp();
             SetSlotBusy(false);
             if (editor.mPlugView == nullptr)
             {
