@@ -3,15 +3,38 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include <GL/glx.h>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace Talvesk::JuceTalveskLib::GL
 {
 namespace
 {
+// Each display's GL screen holds its own reference to the driver, and the last display closed
+// unloads it. Were this connection the only one (a view made and never attached), its close would
+// unload the driver the process has just paid to load, and with it the driver's globals: what
+// they pointed at would read as leaks of a module no longer there, and the memory tools would
+// take the next mapping at the driver's old addresses for the driver's. The driver is one object
+// of the process, as any editor's context uses it: it stays loaded for the process's life.
+int PinDriver(dl_phdr_info* inInfo, size_t, void* ioPinned)
+{
+    constexpr const char kSuffix[] = "_dri.so";
+    const char* name = inInfo->dlpi_name;
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    if (length < sizeof(kSuffix) ||
+        std::strcmp(name + length - (sizeof(kSuffix) - 1), kSuffix) != 0)
+        return 0;
+    // No new reference: only the flag that keeps it mapped once every display has let go.
+    if (dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr)
+        *static_cast<bool*>(ioPinned) = true;
+    return 0;
+}
+
 class WarmUp
 {
 public:
@@ -32,6 +55,7 @@ public:
             mThread.join();
     }
     bool Warmed() const { return mWarmed.load(std::memory_order_acquire); }
+    bool DriverPinned() const { return mDriverPinned.load(std::memory_order_acquire); }
 
 private:
     // On a connection of its own: the toolkit's is not to be used from another thread without its
@@ -47,8 +71,11 @@ private:
         int count = 0;
         if (GLXFBConfig* configs = glXGetFBConfigs(display, DefaultScreen(display), &count))
         {
-            mWarmed.store(count > 0, std::memory_order_release);
             XFree(configs);
+            bool pinned = false;
+            dl_iterate_phdr(PinDriver, &pinned);
+            mWarmed.store(count > 0, std::memory_order_release);
+            mDriverPinned.store(pinned, std::memory_order_release);
         }
         XCloseDisplay(display);
     }
@@ -57,6 +84,7 @@ private:
     std::mutex mJoinLock;
     std::thread mThread;
     std::atomic<bool> mWarmed{false};
+    std::atomic<bool> mDriverPinned{false};
 };
 
 WarmUp& TheWarmUp()
@@ -79,5 +107,10 @@ void WaitForDriverWarmUp()
 bool DriverWarmedUp()
 {
     return TheWarmUp().Warmed();
+}
+
+bool DriverKeptLoaded()
+{
+    return TheWarmUp().DriverPinned();
 }
 } // namespace Talvesk::JuceTalveskLib::GL

@@ -1,5 +1,6 @@
 // The GL driver set up ahead of the editor's first context: once per process, over before the
-// context is made, and a view's context draws after it.
+// context is made, still loaded after the warm-up's own display is closed, and a view's context
+// draws after it.
 #include "jucetalvesklib/src/graphics/GL/DriverWarmUp.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <juce_opengl/juce_opengl.h>
 
+#include <link.h>
+
+#include <string_view>
+
 namespace Talvesk::JuceTalveskLib::GL
 {
 namespace
@@ -17,6 +22,18 @@ namespace
 namespace T = ::Talvesk::Test;
 using DeclarativeUI::BaseView;
 using DeclarativeUI::FrameCountingView;
+
+// Whether the process has a GL driver ("*_dri.so") mapped.
+bool DriverMapped()
+{
+    return dl_iterate_phdr(
+               [](dl_phdr_info* inInfo, size_t, void*)
+               {
+                   const std::string_view name = inInfo->dlpi_name != nullptr ? inInfo->dlpi_name : "";
+                   return name.ends_with("_dri.so") ? 1 : 0;
+               },
+               nullptr) != 0;
+}
 
 TEST(DriverWarmUpGLTest, SetsUpOnceAheadOfTheFirstContextWhichThenDraws)
 {
@@ -28,9 +45,10 @@ TEST(DriverWarmUpGLTest, SetsUpOnceAheadOfTheFirstContextWhichThenDraws)
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no X display";
 
-    // None started: nothing to wait for.
+    // None started: nothing to wait for, and no GL display has loaded a driver yet.
     WaitForDriverWarmUp();
     EXPECT_FALSE(DriverWarmedUp());
+    ASSERT_FALSE(DriverMapped()) << "a driver loaded before the warm-up: the case shows nothing";
 
     // A second start (a second editor of the process) starts nothing more.
     StartDriverWarmUp();
@@ -38,6 +56,8 @@ TEST(DriverWarmUpGLTest, SetsUpOnceAheadOfTheFirstContextWhichThenDraws)
     WaitForDriverWarmUp();
     EXPECT_TRUE(DriverWarmedUp()) << "the driver gave no configurations";
     WaitForDriverWarmUp();
+    // Its display closed and no other open on GL: the driver is loaded all the same.
+    EXPECT_TRUE(DriverMapped()) << "closing the warm-up's display unloaded the driver";
 
     // A root view's context, made after the warm-up, draws its frames.
     T::FakeViewBuilder builder;
