@@ -24,6 +24,7 @@ set(KV_UNITY_SKIP
     jucetalvesklib/src/UserPresets/PlaylistArchive.cpp
     # The GLX header brings the X11 macros (see below).
     jucetalvesklib/src/graphics/GL/BackBufferAge.cpp
+    jucetalvesklib/src/graphics/GL/DriverWarmUp.cpp
     # wrapperlib and orvcommon
     # The X11 headers define object-like macros (KeyPress, None, Bool, Status) that would rewrite
     # the toolkit's and our names in the files after them.

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/graphics/GL/BackBufferAge.h"
+#include "jucetalvesklib/src/graphics/GL/DriverWarmUp.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 #include <algorithm>
@@ -162,6 +163,8 @@ void GlContextDriver::AttachTo(juce::Component& inComponent)
     mContext.setPixelFormat(MakePixelFormat(mMultisampling));
     // Read here, on the message thread that loads the images; reported with the version.
     mImageLoadMs = TalveskImageManager::GetInstance()->GetLoadTime() / 1000;
+    // The driver set up ahead is ready before the context asks it for a visual.
+    GL::WaitForDriverWarmUp();
     mContext.attachTo(inComponent);
     mComponent = &inComponent;
     mTriggeredOnce = false;

@@ -21,6 +21,8 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
+#include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
+#include "jucetalvesklib/src/graphics/GL/DriverWarmUp.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
@@ -854,6 +856,9 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString inName)
             {
                 TLOG(kInternalCategory, eLogError, "non std exception caught when creating view");
             }
+            // The GL driver sets up while the host makes the editor's window and the first
+            // picture is painted; the window's context needs it.
+            JuceTalveskLib::GL::StartDriverWarmUp();
             SetSlotBusy(false);
             if (editor.mPlugView == nullptr)
             {
@@ -989,10 +994,15 @@ void BaseController::CreateLookAndFeelHook()
 {
     juce::Desktop::getInstance();
     JuceTalveskLib::ALookAndFeel::InstallAsDefault();
+    // The toolkit's list of installed typefaces is made meanwhile, before the editor's first
+    // font needs it.
+    JuceTalveskLib::TypefaceScan::Start();
 }
 
 void BaseController::DeleteLookAndFeelHook()
 {
+    // Not while the toolkit goes: the scan makes one of its objects.
+    JuceTalveskLib::TypefaceScan::Wait();
     JuceTalveskLib::ALookAndFeel::Delete();
     if (JuceTalveskLib::TalveskImageManager::Exists())
         JuceTalveskLib::TalveskImageManager::Kill();

@@ -1,4 +1,5 @@
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
+#include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
 
 #include <cstdint>
 #include <cstring>
@@ -96,6 +97,7 @@ bool LazyKerningTypeface::Open(const void* inData, size_t inSize, const juce::St
         return false;
     mHeight = static_cast<float>(mFace->ascender - mFace->descender);
 
+    TypefaceScan::Wait();
     mInner = juce::Typeface::createSystemTypefaceFor(hidden.data(), hidden.size());
     if (mInner == nullptr || mInner->getName().isEmpty())
         return false;

@@ -1,0 +1,84 @@
+#include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
+
+#include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace Talvesk::JuceTalveskLib::TypefaceScan
+{
+namespace
+{
+class Scan
+{
+public:
+    Scan() = default;
+    // At exit or when the module unloads, a scan still running is waited for.
+    ~Scan() { Join(); }
+    Scan(const Scan&) = delete;
+    Scan& operator=(const Scan&) = delete;
+
+    // Again after the toolkit went and took its list with it (a host that made and dropped an
+    // instance first); while a scan runs, nothing.
+    void Start()
+    {
+        const std::lock_guard<std::mutex> lock(mJoinLock);
+        if (mThread.joinable())
+        {
+            if (!mDone.load(std::memory_order_acquire))
+                return;
+            mThread.join();
+        }
+        mDone.store(false, std::memory_order_release);
+        mThread = std::thread(
+            [this]
+            {
+                // Makes the toolkit's list; the names are read again later.
+                (void)juce::Font::findAllTypefaceNames();
+                // The look and feel's system typefaces are looked up through fontconfig.
+                SystemTypefaces::LoadFontConfiguration();
+                mDone.store(true, std::memory_order_release);
+            });
+    }
+    void Wait()
+    {
+        // Once over, each typeface the toolkit makes passes here with no lock.
+        if (mDone.load(std::memory_order_acquire))
+            return;
+        Join();
+    }
+
+private:
+    void Join()
+    {
+        const std::lock_guard<std::mutex> lock(mJoinLock);
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    std::mutex mJoinLock;
+    std::thread mThread;
+    // True while no scan runs.
+    std::atomic<bool> mDone{true};
+};
+
+Scan& TheScan()
+{
+    static Scan scan;
+    return scan;
+}
+} // namespace
+
+void Start()
+{
+    TheScan().Start();
+}
+
+void Wait()
+{
+    TheScan().Wait();
+}
+} // namespace Talvesk::JuceTalveskLib::TypefaceScan
