@@ -127,12 +127,6 @@ juce::Typeface::Ptr Lazy(const juce::Typeface::Ptr& inToolkit)
     return kept->second != nullptr ? kept->second : inToolkit;
 }
 
-void LoadFontConfiguration()
-{
-    KeepFontconfigLoaded();
-    (void)FcConfigGetCurrent();
-}
-
 void Clear()
 {
     Cache& cache = TheCache();

@@ -11,9 +11,6 @@ namespace Talvesk::JuceTalveskLib::SystemTypefaces
 // from, or inToolkit itself when there is none or it would not be the same. Any thread; each
 // font is looked at once per process, until Clear.
 juce::Typeface::Ptr Lazy(const juce::Typeface::Ptr& inToolkit);
-// Builds fontconfig's configuration, which the first system font looked at needs (reading the
-// system's configuration files and font caches). Any thread.
-void LoadFontConfiguration();
 // Lets go of the typefaces kept.
 void Clear();
 } // namespace Talvesk::JuceTalveskLib::SystemTypefaces

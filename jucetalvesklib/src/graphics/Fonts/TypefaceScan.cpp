@@ -1,7 +1,5 @@
 #include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
 
-#include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
-
 #include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
@@ -38,8 +36,6 @@ public:
             {
                 // Makes the toolkit's list; the names are read again later.
                 (void)juce::Font::findAllTypefaceNames();
-                // The look and feel's system typefaces are looked up through fontconfig.
-                SystemTypefaces::LoadFontConfiguration();
                 mDone.store(true, std::memory_order_release);
             });
     }

@@ -3,8 +3,7 @@
 // font folders with FreeType (several milliseconds), before it makes its first typeface of any
 // kind, a font file's included, and the first font name of the GUI description waits for that
 // list. Started on a thread of its own when the GUI toolkit is set up, the list is made while the
-// host is still busy with the plug-in; the editor's first open then finds it done, and
-// fontconfig's configuration, which the look and feel's first system typeface needs, with it.
+// host is still busy with the plug-in; the editor's first open then finds it done.
 //
 // The toolkit's list is no thread-safe singleton: whatever can make it waits for the scan first
 // (the look and feel's typefaces, the font provider's names and files).
