@@ -19,25 +19,20 @@ public:
     Scan(const Scan&) = delete;
     Scan& operator=(const Scan&) = delete;
 
-    // Again after the toolkit went and took its list with it (a host that made and dropped an
-    // instance first); while a scan runs, nothing.
     void Start()
     {
-        const std::lock_guard<std::mutex> lock(mJoinLock);
-        if (mThread.joinable())
-        {
-            if (!mDone.load(std::memory_order_acquire))
-                return;
-            mThread.join();
-        }
-        mDone.store(false, std::memory_order_release);
-        mThread = std::thread(
-            [this]
-            {
-                // Makes the toolkit's list; the names are read again later.
-                (void)juce::Font::findAllTypefaceNames();
-                mDone.store(true, std::memory_order_release);
-            });
+        std::call_once(mStarted,
+                       [this]
+                       {
+                           const std::lock_guard<std::mutex> lock(mJoinLock);
+                           mThread = std::thread(
+                               [this]
+                               {
+                                   // Makes the toolkit's list; the names are read again later.
+                                   (void)juce::Font::findAllTypefaceNames();
+                                   mDone.store(true, std::memory_order_release);
+                               });
+                       });
     }
     void Wait()
     {
@@ -55,10 +50,10 @@ private:
             mThread.join();
     }
 
+    std::once_flag mStarted;
     std::mutex mJoinLock;
     std::thread mThread;
-    // True while no scan runs.
-    std::atomic<bool> mDone{true};
+    std::atomic<bool> mDone{false};
 };
 
 Scan& TheScan()

@@ -9,8 +9,7 @@
 // (the look and feel's typefaces, the font provider's names and files).
 namespace Talvesk::JuceTalveskLib::TypefaceScan
 {
-// Each time the GUI toolkit is set up (its list goes with it); while a scan runs, nothing. The
-// toolkit set up, before anything else uses fonts.
+// Once per process; later calls do nothing. Any thread.
 void Start();
 // Returns once a scan started is over (at once when none was started). Any thread.
 void Wait();
