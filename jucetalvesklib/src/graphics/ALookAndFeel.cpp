@@ -4,7 +4,6 @@
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
-#include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -33,7 +32,6 @@ void ALookAndFeel::Delete()
 
 juce::Typeface::Ptr ALookAndFeel::getTypefaceForFont(const juce::Font& inFont)
 {
-    TypefaceScan::Wait();
     return SystemTypefaces::Lazy(BaseLookAndFeel::getTypefaceForFont(inFont));
 }
 

@@ -21,7 +21,6 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
-#include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
 #include "jucetalvesklib/src/graphics/GL/DriverWarmUp.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
@@ -994,15 +993,10 @@ void BaseController::CreateLookAndFeelHook()
 {
     juce::Desktop::getInstance();
     JuceTalveskLib::ALookAndFeel::InstallAsDefault();
-    // The toolkit's list of installed typefaces is made meanwhile, before the editor's first
-    // font needs it.
-    JuceTalveskLib::TypefaceScan::Start();
 }
 
 void BaseController::DeleteLookAndFeelHook()
 {
-    // Not while the toolkit goes: the scan makes one of its objects.
-    JuceTalveskLib::TypefaceScan::Wait();
     JuceTalveskLib::ALookAndFeel::Delete();
     if (JuceTalveskLib::TalveskImageManager::Exists())
         JuceTalveskLib::TalveskImageManager::Kill();

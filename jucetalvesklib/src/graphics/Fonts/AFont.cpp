@@ -8,7 +8,6 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
 #include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
-#include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -53,7 +52,6 @@ const juce::StringArray& AFont::SystemFontNames() const
     std::call_once(mSystemFontsOnce,
                    [this]
                    {
-                       TypefaceScan::Wait();
                        mSystemFontNames = juce::Font::findAllTypefaceNames();
                        mSystemFontNames.add(juce::Font::getDefaultSansSerifFontName());
                        mSystemFontNames.add(juce::Font::getDefaultSerifFontName());
@@ -126,7 +124,6 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inName)
     bool kerning = false;
     if (bytes.empty() || !IsUsableFont(bytes, kerning))
         return nullptr;
-    TypefaceScan::Wait();
     // A font with a kerning table would have the toolkit scan it whole for each glyph loaded.
     juce::Typeface::Ptr typeface =
         kerning ? LazyKerningTypeface::Create(bytes.data(), bytes.size()) : nullptr;

@@ -1,5 +1,4 @@
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
-#include "jucetalvesklib/src/graphics/Fonts/TypefaceScan.h"
 
 #include <cstdint>
 #include <cstring>
@@ -97,7 +96,6 @@ bool LazyKerningTypeface::Open(const void* inData, size_t inSize, const juce::St
         return false;
     mHeight = static_cast<float>(mFace->ascender - mFace->descender);
 
-    TypefaceScan::Wait();
     mInner = juce::Typeface::createSystemTypefaceFor(hidden.data(), hidden.size());
     if (mInner == nullptr || mInner->getName().isEmpty())
         return false;
