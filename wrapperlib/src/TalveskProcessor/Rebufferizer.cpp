@@ -300,6 +300,22 @@ Rebufferizer::DescribeHostBlock(const TalveskProcessData& inHost) const
     return host;
 }
 
+inline uint32_t Rebufferizer::RecordAuxInputs(const TalveskProcessData& inHost) const
+{
+    return mInfo.mInterfaceVersion >= 4
+               ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs)
+               : 0;
+}
+
+inline uint32_t Rebufferizer::RecordMidiOutputSlots(const TalveskProcessData& inHost) const
+{
+    return mInfo.mInterfaceVersion >= 6
+               ? std::min(inHost.numMidiOutputSlots,
+                          std::min(mInfo.mNumMidiOutputSlots,
+                                   ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+               : 0;
+}
+
 inline void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
 {
     const uint32_t version = mInfo.mInterfaceVersion;
@@ -310,14 +326,8 @@ inline void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHo
     const uint32_t inputs = inHost.numInputs;
     const uint32_t outputs = inHost.numOutputs;
     const uint32_t feedbacks = inHost.numFeedbackBuffers;
-    const uint32_t auxInputs =
-        version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
-    // The records hold no more slot outputs than their storage.
-    const uint32_t slots =
-        version >= 6 ? std::min(inHost.numMidiOutputSlots,
-                                std::min(mInfo.mNumMidiOutputSlots,
-                                         ProcessDataWithBuffers::kMaxSlotMidiOutputs))
-                     : 0;
+    const uint32_t auxInputs = RecordAuxInputs(inHost);
+    const uint32_t slots = RecordMidiOutputSlots(inHost);
     const uint32_t frames = mInfo.mBlockSize;
     for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
     {
@@ -579,13 +589,8 @@ inline bool Rebufferizer::StartsQuiet(const TalveskProcessData& inHost,
         return inA.offline == inB.offline && inA.sampleRate == inB.sampleRate &&
                inA.tempo == inB.tempo && inA.playing == inB.playing;
     };
-    const uint32_t auxInputs =
-        version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
-    const uint32_t slots =
-        version >= 6 ? std::min(inHost.numMidiOutputSlots,
-                                std::min(mInfo.mNumMidiOutputSlots,
-                                         ProcessDataWithBuffers::kMaxSlotMidiOutputs))
-                     : 0;
+    const uint32_t auxInputs = RecordAuxInputs(inHost);
+    const uint32_t slots = RecordMidiOutputSlots(inHost);
     if (inHost.numFrames != mSteadyFrames || inHost.numInputs != 0 || auxInputs != 0 ||
         inHost.numFeedbackBuffers != 0 || inHost.numOutputs != mBlock.numOutputs ||
         slots != mBlock.numMidiOutputSlots || inHost.numMidiPackets != 0 ||

@@ -205,6 +205,10 @@ private:
     inline bool RunSteadyQuietCall(Processor::TalveskProcessData& ioHost, IEngine& inEngine,
                                    bool inVouched);
     inline bool KeepsSteadyLayout(const Processor::TalveskProcessData& inHost) const;
+    // The host's aux inputs and slot outputs the records carry: none before the interface
+    // version that has them, never more than this plug-in or the records hold.
+    inline uint32_t RecordAuxInputs(const Processor::TalveskProcessData& inHost) const;
+    inline uint32_t RecordMidiOutputSlots(const Processor::TalveskProcessData& inHost) const;
     static void ZeroHostOutputs(Processor::TalveskProcessData& ioHost, int64_t inStart,
                                 int64_t inCount);
     inline void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
