@@ -120,7 +120,7 @@ TEST(PageStorage, ValueStorageOfEverySizeIsZeroAndApart)
         values.clear();
         for (const std::size_t count : counts)
         {
-            values.push_back(NewPageStorage<float>(count, round == 0));
+            values.push_back(NewPageStorage<float>(count));
             ASSERT_NE(values.back().get(), nullptr) << count;
             const float* v = values.back().get();
             EXPECT_TRUE(std::all_of(v, v + count, [](float x) { return x == 0.0f; })) << count;
@@ -132,7 +132,7 @@ TEST(PageStorage, ValueStorageOfEverySizeIsZeroAndApart)
                                     [&](float x) { return x == static_cast<float>(k + 1); }))
                 << counts[k];
     }
-    EXPECT_EQ(NewPageStorage<float>(0, true).get(), nullptr);
+    EXPECT_EQ(NewPageStorage<float>(0).get(), nullptr);
 }
 
 // Engines set up on several threads at once take and give back short blocks together: no two

@@ -105,7 +105,7 @@ public:
     {
         mValues.reset();
         mCount = 0;
-        mValues = NewPageStorage<float>(inCount, true);
+        mValues = NewPageStorage<float>(inCount);
         mCount = inCount;
     }
 

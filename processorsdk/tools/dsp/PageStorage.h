@@ -24,8 +24,7 @@ void* MapSmall(std::size_t inBytes);
 // Gives back what MapSmall(inBytes) answered, zeroed for the next user.
 void UnmapSmall(void* inPointer, std::size_t inBytes) noexcept;
 
-// Frees what NewPageStorage made: page storage of mappedBytes (below a page: shared pages), or a
-// heap array when 0.
+// Frees what NewPageStorage made: page storage of mappedBytes (below a page: shared pages).
 template <typename T> struct PageStorageRelease
 {
     std::size_t mappedBytes = 0;
@@ -33,18 +32,15 @@ template <typename T> struct PageStorageRelease
     {
         if (mappedBytes >= kPageStorageMinBytes)
             UnmapPages(inValues, mappedBytes);
-        else if (mappedBytes > 0)
-            UnmapSmall(inValues, mappedBytes);
         else
-            delete[] inValues;
+            UnmapSmall(inValues, mappedBytes);
     }
 };
 template <typename T> using PageStoragePtr = std::unique_ptr<T[], PageStorageRelease<T>>;
 
 // inCount zero values of a trivial type (null for 0): mapped from a page up, below cut from
 // shared pages (the many short buffers of an engine's idle voices stay out of memory as well).
-// inZeroHeap: whether the caller needs them zero (they are, either way).
-template <typename T> PageStoragePtr<T> NewPageStorage(std::size_t inCount, bool /*inZeroHeap*/)
+template <typename T> PageStoragePtr<T> NewPageStorage(std::size_t inCount)
 {
     static_assert(alignof(T) <= 64);
     if (inCount == 0)

@@ -386,9 +386,7 @@ static bool RepeatsTime(const Vst2::VstTimeInfo& inA, const Vst2::VstTimeInfo& i
     if (result == kNotImplemented)
         return false;
     if (result != kResultOk)
-        for (int32 c = 0; c < mMainOutputs; ++c)
-            if (outOutputs[c])
-                std::fill(outOutputs[c], outOutputs[c] + inFrames, 0.0f);
+        Silence(outOutputs, mMainOutputs, inFrames);
     mSamplePosition += inFrames;
     mSteady = mAudioEntry->IsSteady();
     return true;

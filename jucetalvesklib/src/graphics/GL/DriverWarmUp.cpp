@@ -29,7 +29,8 @@ int PinDriver(dl_phdr_info* inInfo, size_t, void* ioPinned)
     if (length < sizeof(kSuffix) ||
         std::strcmp(name + length - (sizeof(kSuffix) - 1), kSuffix) != 0)
         return 0;
-    // No new reference: only the flag that keeps it mapped once every display has let go.
+    // The reference taken is never given back, and the flag keeps it mapped in any case once
+    // every display has let go.
     if (dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr)
         *static_cast<bool*>(ioPinned) = true;
     return 0;

@@ -5,7 +5,7 @@ namespace Talvesk::dsp
 template <typename T>
 typename DelayLineBase<T>::Storage DelayLineBase<T>::NewStorage(std::size_t inCount)
 {
-    return NewPageStorage<T>(inCount, false);
+    return NewPageStorage<T>(inCount);
 }
 
 // The one instance the effects use, compiled once here.

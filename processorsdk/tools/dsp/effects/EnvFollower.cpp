@@ -33,7 +33,7 @@ EnvFollower::DelayLineDouble::operator=(const DelayLineDouble& inOther)
 {
     if (this == &inOther)
         return *this;
-    mStorage = NewPageStorage<double>(static_cast<std::size_t>(inOther.mCapacity), true);
+    mStorage = NewPageStorage<double>(static_cast<std::size_t>(inOther.mCapacity));
     mData = mStorage.get();
     mCapacity = inOther.mCapacity;
     mWriteIndex = inOther.mWriteIndex;
@@ -53,7 +53,7 @@ void EnvFollower::DelayLineDouble::Resize(int32_t inCapacity)
         return;
     }
     mCapacity = capacity;
-    mStorage = NewPageStorage<double>(static_cast<std::size_t>(mCapacity), true);
+    mStorage = NewPageStorage<double>(static_cast<std::size_t>(mCapacity));
     mData = mStorage.get();
     mWriteIndex = 0;
     mWrapped = false;
