@@ -27,6 +27,23 @@ std::optional<fs::path> RelativeFile(std::string inName)
             return std::nullopt;
     return path.lexically_normal();
 }
+
+// The toolkit's writer escapes a character past the basic plane as a pair of UTF-16 halves, and
+// its reader takes each half as a character of its own: joined again here, so that a folder
+// with such a character in its name reads back as it was saved.
+std::string JoinedUtf8(const juce::String& inText)
+{
+    juce::String joined;
+    joined.preallocateBytes(inText.getNumBytesAsUTF8());
+    for (auto p = inText.getCharPointer(); !p.isEmpty();)
+    {
+        juce::juce_wchar c = p.getAndAdvance();
+        if (c >= 0xD800 && c <= 0xDBFF && *p >= 0xDC00 && *p <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (p.getAndAdvance() - 0xDC00);
+        joined += juce::String::charToString(c);
+    }
+    return joined.toStdString();
+}
 } // namespace
 
 MCBUserFolderList::MCBUserFolderList(std::string inRelativeName, const fs::path& inResourcesFolder,
@@ -67,7 +84,7 @@ std::optional<std::vector<std::string>> MCBUserFolderList::ParseEntries(const st
     if (const juce::Array<juce::var>* array = object->getProperty(kMember).getArray())
         for (const juce::var& element : *array)
             if (element.isString())
-                entries.push_back(element.toString().toStdString());
+                entries.push_back(JoinedUtf8(element.toString()));
     return entries;
 }
 

@@ -43,6 +43,9 @@ TEST(MCBUserFolderListTest, TheReaderTakesTheStringsOfUserFoldersOnly)
          Strings{"/c"}},
         {"unicode", "{\"user-folders\": [\"/Sons/\\u00e9t\\u00e9\"]}",
          Strings{"/Sons/\xc3\xa9t\xc3\xa9"}},
+        {"a character past the basic plane, escaped as two halves",
+         "{\"user-folders\": [\"/\\ud83c\\udfb9 Keys\"]}", Strings{"/\xf0\x9f\x8e\xb9 Keys"}},
+        {"a lone half stays", "{\"user-folders\": [\"/\\ud83c\"]}", Strings{"/\xed\xa0\xbc"}},
         {"top level array", R"(["/a"])", Strings{}},
         {"member is a string", R"({"user-folders": "/a"})", Strings{}},
         {"member missing", R"({"folders": ["/a"]})", Strings{}},
@@ -58,9 +61,11 @@ TEST(MCBUserFolderListTest, TheReaderTakesTheStringsOfUserFoldersOnly)
 
 TEST(MCBUserFolderListTest, WrittenTextReadsBackToTheSameStrings)
 {
-    const MCBUserFolderList::Folders folders = {"/a b/c", "/\xc3\xa9t\xc3\xa9/\"q\"", "C:\\x"};
+    const MCBUserFolderList::Folders folders = {"/a b/c", "/\xc3\xa9t\xc3\xa9/\"q\"", "C:\\x",
+                                                "/\xf0\x9f\x8e\xb9 Keys\x0e"};
     EXPECT_EQ(MCBUserFolderList::ParseEntries(MCBUserFolderList::WriteEntries(folders)),
-              (Entries{Strings{"/a b/c", "/\xc3\xa9t\xc3\xa9/\"q\"", "C:\\x"}}));
+              (Entries{Strings{"/a b/c", "/\xc3\xa9t\xc3\xa9/\"q\"", "C:\\x",
+                               "/\xf0\x9f\x8e\xb9 Keys\x0e"}}));
     // The multi-line form.
     EXPECT_NE(MCBUserFolderList::WriteEntries(folders).find('\n'), std::string::npos);
     EXPECT_EQ(MCBUserFolderList::ParseEntries(MCBUserFolderList::WriteEntries({})),
