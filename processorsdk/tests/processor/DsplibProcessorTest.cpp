@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -360,6 +362,73 @@ TEST_F(DsplibProcessorTest, NonFiniteOutputIsSilencedClearedAndFadedBackIn)
 
     processor->ReportDroppedItems();
     EXPECT_EQ(processor->GetNonFiniteOutputCount(), 0u);
+}
+
+// A probe engine that also runs idle blocks in runs, each rendering silence.
+class IdleProbeEngine : public ProbeEngine
+{
+public:
+    uint32_t RunIdleBlocks(const dsp::ModuleProcessContext&, uint32_t inBlocks, bool& outRendered)
+    {
+        outRendered = true;
+        return inBlocks;
+    }
+    bool IsOutputSilent() const { return outputLevel == 0.0f; }
+};
+
+// A silent stretch taken as runs of idle blocks moves a running fade-in on as block by block
+// does: after a fault, the sound that follows the stretch comes back at the same gain, bit for
+// bit, and on the fade's line (25 ms, 1200 samples at 48 kHz, from the block after the fault).
+TEST_F(DsplibProcessorTest, IdleRunsMoveTheFadeInAsSingleBlocks)
+{
+    struct StretchCase
+    {
+        uint32_t blocks; // silent 48-sample blocks after the one that consumes the fault
+        uint32_t run;    // blocks asked for per quiet call
+    };
+    const StretchCase cases[] = {{1, 1}, {2, 2}, {9, 3}, {10, 4}, {23, 23}, {24, 5}, {40, 64}};
+    for (const StretchCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.blocks << " silent blocks in runs of " << c.run);
+        using IdleProcessor = DsplibProcessor<IdleProbeEngine, 1>;
+        std::vector<float> out[2];
+        for (const bool inRuns : {false, true})
+        {
+            auto idle = std::make_unique<IdleProcessor>();
+            ASSERT_TRUE(idle->InitializeProcessor(&handler));
+            float rate = 48000.0f;
+            ASSERT_TRUE(idle->SetSampleRate(&rate));
+            Block block(48);
+            idle->GetEngine().outputLevel = std::numeric_limits<float>::quiet_NaN();
+            idle->Process(&block.data);
+            idle->GetEngine().outputLevel = 0.0f;
+            idle->Process(&block.data);
+            for (uint32_t b = 0; b < c.blocks;)
+            {
+                const uint32_t ran =
+                    inRuns ? idle->ProcessQuietBlocks(&block.data, std::min(c.run, c.blocks - b))
+                           : 0;
+                if (ran == 0)
+                {
+                    ASSERT_TRUE(idle->Process(&block.data));
+                    ++b;
+                    continue;
+                }
+                ASSERT_TRUE(block.IsSilent());
+                b += ran;
+            }
+            idle->GetEngine().outputLevel = 0.5f;
+            for (int b = 0; b < 4; ++b)
+            {
+                idle->Process(&block.data);
+                out[inRuns].insert(out[inRuns].end(), block.channels[0], block.channels[0] + 48);
+            }
+        }
+        ASSERT_EQ(out[0].size(), out[1].size());
+        EXPECT_EQ(std::memcmp(out[0].data(), out[1].data(), out[0].size() * sizeof(float)), 0);
+        const float first = 48.0f * static_cast<float>(c.blocks + 1) + 1.0f;
+        EXPECT_NEAR(out[1][0], 0.5f * std::min(first / 1200.0f, 1.0f), 1e-3f);
+    }
 }
 
 TEST_F(DsplibProcessorTest, ContextCarriesTheBlockRecord)

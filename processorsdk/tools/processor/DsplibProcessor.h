@@ -566,9 +566,13 @@ private:
             if (ran == 0)
                 return 0;
             ioData.outputSilent = 1;
-            // Every block before the last rendered silent.
-            for (uint32_t b = 1; b < ran; ++b)
-                mOutputGuard.PassSilentBlock(ioData.outputs, ioData.numOutputs, ioData.numFrames);
+            // Every block before the last rendered silent. A guard that is not fading in
+            // passes a silent block unchanged, so a run of owed blocks costs one test, not one
+            // call per block.
+            if (mOutputGuard.IsFadingIn())
+                for (uint32_t b = 1; b < ran; ++b)
+                    mOutputGuard.PassSilentBlock(ioData.outputs, ioData.numOutputs,
+                                                 ioData.numFrames);
             GuardOutputs(ioData, rendered);
             TakeMidiOutput(ioData);
         }
