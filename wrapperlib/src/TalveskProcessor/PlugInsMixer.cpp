@@ -946,6 +946,23 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
            inState.mFadeRequest != 1;
 }
 
+namespace
+{
+// What the engine hands out in the record (MIDI out, output parameters, messages, slot MIDI) is
+// empty, and the handler's info is what the record was written for.
+[[gnu::always_inline]] inline bool HandsOutNothing(const ProcessDataWithBuffers& inData, const Info_V6& inInfo)
+{
+    bool nothing = inInfo.mInterfaceVersion >= 5 && inInfo.mNumFeedbackChannels == 0 &&
+                   inData.numMidiOutputSlots == inInfo.mNumMidiOutputSlots &&
+                   inData.numMidiPackets == 0 && inData.numMidiOutputPackets == 0 &&
+                   inData.numParamPackets == 0 && inData.numOutputParamPackets == 0 &&
+                   inData.numOutputMessages == 0 && inData.numInputMessages == 0;
+    for (uint32_t i = 0; nothing && i < inData.numMidiOutputSlots; ++i)
+        nothing = inData.midiOutputSlots[i].count == 0;
+    return nothing;
+}
+} // namespace
+
 [[gnu::hot, gnu::always_inline]] inline int32_t
 PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, bool inLayoutKept,
                                    bool inSteady)
@@ -972,13 +989,31 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
     else
         PrepareRecord(0, ioData, ioState, true);
     RenderRecordInline(0);
-    if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
-        mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler, true);
-    mOutputKnownSilent = MainWroteSilenceToHost(ioData);
-    if (kept)
-        NoteKeptQuietRecord();
+    if (kept && inSteady)
+    {
+        // The host's layout is the one the record was kept on and that last wrote silence to
+        // the host, so of the tear-down's, the silence's and the kept record's checks only what
+        // the engine handed out this block is left, and it is asked once for all three.
+        const ProcessDataWithBuffers& data = main.mData;
+        const bool nothing = HandsOutNothing(data, main.mHandler->GetInfo());
+        if (!(nothing && data.numFeedbackBuffers == 0 && ioData.outputEvents == nullptr) &&
+            !ProcessDataManager::HasNothingToTearDown(data, ioData))
+            mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler,
+                                                           true);
+        mOutputKnownSilent = data.outputSilent != 0;
+        mQuietRecordKept = nothing;
+    }
     else
-        NoteQuietRecord(ioData);
+    {
+        if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
+            mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler,
+                                                           true);
+        mOutputKnownSilent = MainWroteSilenceToHost(ioData);
+        if (kept)
+            NoteKeptQuietRecord();
+        else
+            NoteQuietRecord(ioData);
+    }
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
     // The next call may skip the deciding when it brings the same block.
@@ -997,23 +1032,6 @@ inline bool PlugInsMixer::KeepsQuietRecord(const ProcessData& inData) const
            static_cast<uint32_t>(inData.outputs[0].numChannels) == data.numOutputs &&
            (inData.numInputs <= 0 || inData.inputs == nullptr);
 }
-
-namespace
-{
-// What the engine hands out in the record (MIDI out, output parameters, messages, slot MIDI) is
-// empty, and the handler's info is what the record was written for.
-[[gnu::always_inline]] inline bool HandsOutNothing(const ProcessDataWithBuffers& inData, const Info_V6& inInfo)
-{
-    bool nothing = inInfo.mInterfaceVersion >= 5 && inInfo.mNumFeedbackChannels == 0 &&
-                   inData.numMidiOutputSlots == inInfo.mNumMidiOutputSlots &&
-                   inData.numMidiPackets == 0 && inData.numMidiOutputPackets == 0 &&
-                   inData.numParamPackets == 0 && inData.numOutputParamPackets == 0 &&
-                   inData.numOutputMessages == 0 && inData.numInputMessages == 0;
-    for (uint32_t i = 0; nothing && i < inData.numMidiOutputSlots; ++i)
-        nothing = inData.midiOutputSlots[i].count == 0;
-    return nothing;
-}
-} // namespace
 
 // Whether PrepareRecord would write the record as it stands for a next quiet block on the same
 // host layout: the host's channels bound (not the discard buffers), nothing from the inputs,
