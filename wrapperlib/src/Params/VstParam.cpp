@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -102,13 +103,19 @@ double Clamp01(double inValue)
 {
     return std::clamp(inValue, 0.0, 1.0);
 }
+
+// Bit for bit: a default is kept exactly as given, -0 and NaN included.
+bool SameBits(double inA, double inB)
+{
+    return std::bit_cast<uint64_t>(inA) == std::bit_cast<uint64_t>(inB);
+}
 } // namespace
 
 // glibc serves blocks below 1024 bytes from exact-size lists and larger ones by a sorted search
 // several times slower; an instance allocates thousands of these.
 static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
 // An instance builds thousands of these in one block: its size is most of the block's room.
-static_assert(sizeof(VstParam) <= 104, "a host parameter grew");
+static_assert(sizeof(VstParam) <= 96, "a host parameter grew");
 
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
@@ -116,15 +123,30 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const MappingTools::ValueMapping& inMapping, ParameterNotifier& inNotifier)
     : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier)
 {
-    Texts().mOwnMapping = std::make_unique<const MappingTools::ValueMapping>(inMapping);
-    FillHostInfo(inDefault, inHostFlags, inUnitId);
+    // No descriptor to read them from: the flags and default are kept with the texts.
+    HostTexts& texts = Texts();
+    texts.mOwnMapping = std::make_unique<const MappingTools::ValueMapping>(inMapping);
+    texts.mHasFlags = true;
+    texts.mFlags = HostInfoFlags(inHostFlags, inDiscrete, inItemNames.size());
+    texts.mHasDefault = true;
+    texts.mDefault = FillHostInfo(inDefault, inUnitId);
 }
 
 VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
                    Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
     : BaseParameter(inId, inDescriptor, inDefault, inNotifier)
 {
-    FillHostInfo(inDefault, inDescriptor.mHostFlags, inUnitId);
+    const double defaultValue = FillHostInfo(inDefault, inUnitId);
+    // Nearly always the descriptor's own float default; any other is kept apart.
+    const ParamValue& described = inDescriptor.mDefaultValue;
+    if (!(described.IsFloat() && std::bit_cast<uint32_t>(described.GetFloat()) ==
+                                 std::bit_cast<uint32_t>(inDefault)) &&
+        !SameBits(defaultValue, DescriptorDefault()))
+    {
+        HostTexts& texts = Texts();
+        texts.mHasDefault = true;
+        texts.mDefault = defaultValue;
+    }
 }
 
 VstParam::HostTexts::HostTexts(const HostTexts& inOther)
@@ -132,7 +154,8 @@ VstParam::HostTexts::HostTexts(const HostTexts& inOther)
       mOwnMapping(inOther.mOwnMapping
                       ? std::make_unique<const MappingTools::ValueMapping>(*inOther.mOwnMapping)
                       : nullptr),
-      mHasDefault(inOther.mHasDefault), mDefault(inOther.mDefault)
+      mHasDefault(inOther.mHasDefault), mDefault(inOther.mDefault), mHasFlags(inOther.mHasFlags),
+      mFlags(inOther.mFlags)
 {
 }
 
@@ -153,11 +176,9 @@ VstParam::HostTexts& VstParam::Texts()
 
 void VstParam::SetHostDefault(double inNormalized)
 {
-    // Defaults are floats in practice; any other value is kept apart, exactly as given.
-    const auto narrow = static_cast<float>(inNormalized);
-    if (static_cast<double>(narrow) == inNormalized)
+    // Kept apart, exactly as given, only when the descriptor's default is not the same.
+    if (SameBits(inNormalized, DescriptorDefault()))
     {
-        mDefault = narrow;
         if (HostTexts* texts = Host())
             texts->mHasDefault = false;
         return;
@@ -170,7 +191,28 @@ void VstParam::SetHostDefault(double inNormalized)
 double VstParam::HostDefault() const
 {
     const HostTexts* texts = Host();
-    return texts && texts->mHasDefault ? texts->mDefault : static_cast<double>(mDefault);
+    return texts && texts->mHasDefault ? texts->mDefault : DescriptorDefault();
+}
+
+int32_t VstParam::GetHostFlags() const
+{
+    const HostTexts* texts = Host();
+    return texts && texts->mHasFlags ? texts->mFlags : DescriptorHostFlags();
+}
+
+int32_t VstParam::DescriptorHostFlags() const
+{
+    const ParameterDescriptor* descriptor = GetDescriptor();
+    return descriptor ? HostInfoFlags(descriptor->mHostFlags, mIsDiscrete, GetItemCount()) : 0;
+}
+
+double VstParam::DescriptorDefault() const
+{
+    const ParameterDescriptor* descriptor = GetDescriptor();
+    if (!descriptor || !descriptor->mDefaultValue.IsFloat())
+        return 0.0;
+    const float value = descriptor->mDefaultValue.GetFloat();
+    return std::isnan(value) ? 0.0 : Clamp01(static_cast<double>(value));
 }
 
 const MappingTools::ValueMapping& VstParam::GetMapping() const
@@ -179,33 +221,47 @@ const MappingTools::ValueMapping& VstParam::GetMapping() const
     return texts && texts->mOwnMapping ? *texts->mOwnMapping : GetDescriptor()->mMapping;
 }
 
-void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId)
+double VstParam::FillHostInfo(float inDefault, Steinberg::Vst::UnitID inUnitId)
 {
     // A host reads the default as a normalised value: never outside 0..1.
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
-    mDefault = static_cast<float>(defaultValue);
     mUnitId = inUnitId;
-    mHostFlags = HostInfoFlags(inHostFlags, mIsDiscrete, GetItemCount());
     // The clamped default, stored without a change notification: nothing can depend on a
     // parameter still being built.
     mValueNormalized = defaultValue;
     mValue.SetFloat(static_cast<float>(mValueNormalized));
     mSharedFloat.mValue.store(mValue.GetFloat(), std::memory_order_relaxed);
+    return defaultValue;
 }
 
 VstParam::VstParam(const VstParam& inOther)
-    : FObject(inOther), BaseParameter(inOther), mHostFlags(inOther.mHostFlags),
-      mUnitId(inOther.mUnitId), mSharedFloat(inOther.mSharedFloat),
-      mValueNormalized(inOther.mValueNormalized), mDefault(inOther.mDefault)
+    : FObject(inOther), BaseParameter(inOther), mUnitId(inOther.mUnitId),
+      mSharedFloat(inOther.mSharedFloat), mValueNormalized(inOther.mValueNormalized)
 {
 }
 
 void VstParam::ReferTo(const ParameterDescriptor& inDescriptor)
 {
+    // The host's flags and default stay those it was built with, whatever the new descriptor
+    // gives.
+    const int32_t flags = GetHostFlags();
+    const double defaultValue = HostDefault();
     BaseParameter::ReferTo(inDescriptor);
     if (HostTexts* texts = Host())
         texts->mOwnMapping.reset();
+    if (flags != GetHostFlags())
+    {
+        HostTexts& texts = Texts();
+        texts.mHasFlags = true;
+        texts.mFlags = flags;
+    }
+    if (!SameBits(defaultValue, HostDefault()))
+    {
+        HostTexts& texts = Texts();
+        texts.mHasDefault = true;
+        texts.mDefault = defaultValue;
+    }
 }
 
 int32_t VstParam::GetStepCount() const
@@ -237,7 +293,7 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
     outInfo.stepCount = GetStepCount();
     outInfo.defaultNormalizedValue = HostDefault();
     outInfo.unitId = mUnitId;
-    outInfo.flags = mHostFlags;
+    outInfo.flags = GetHostFlags();
 }
 
 Steinberg::Vst::ParameterInfo VstParam::GetInfo() const

@@ -71,7 +71,7 @@ public:
     // Replaces the default the host reads, as given (not clamped).
     void SetHostDefault(double inNormalized);
     int32_t GetStepCount() const;
-    int32_t GetHostFlags() const { return mHostFlags; }
+    int32_t GetHostFlags() const;
 
     // Stores the name ("Undefined" for an empty one) as our name and the host title.
     void SetName(const std::string& inName) override;
@@ -127,8 +127,13 @@ public:
 private:
     // The default the host reads.
     double HostDefault() const;
+    // What the descriptor gives when nothing of the parameter's own replaces it: the flags of
+    // HostInfoFlags and the clamped float default (0 for a data default or none).
+    int32_t DescriptorHostFlags() const;
+    double DescriptorDefault() const;
 
-    void FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId);
+    // Stores the unit and the clamped inDefault as the value; gives that default.
+    double FillHostInfo(float inDefault, Steinberg::Vst::UnitID inUnitId);
 
     // Copyable, so that the parameter keeps its copy constructor.
     struct SharedFloat
@@ -143,8 +148,8 @@ private:
         }
     };
 
-    // What a few parameters hold apart from their descriptor: replaced host texts, or a
-    // mapping of their own. Most never have one; kept with the base's own texts.
+    // What a few parameters hold apart from their descriptor: replaced host texts, a mapping,
+    // default or flags of their own. Most never have one; kept with the base's own texts.
     struct HostTexts : Extension
     {
         std::u16string mShortTitle; // empty: the title
@@ -153,6 +158,8 @@ private:
         std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
         bool mHasDefault = false;
         double mDefault = 0.0;
+        bool mHasFlags = false;
+        int32_t mFlags = 0;
 
         HostTexts() = default;
         HostTexts(const HostTexts& inOther);
@@ -163,15 +170,14 @@ private:
     HostTexts* Host() { return static_cast<HostTexts*>(GetExtension()); }
     HostTexts& Texts();
 
-    // Placed first, in the tail of BaseParameter: an instance holds thousands of these.
-    int32_t mHostFlags = 0;
+    // Placed first, in the tail of BaseParameter, three 4-byte fields before the double: an
+    // instance holds thousands of these. The host flags and default are the descriptor's
+    // unless HostTexts holds others.
     Steinberg::Vst::UnitID mUnitId = 0;
     SharedFloat mSharedFloat;
-    double mValueNormalized = 0.0;
-    // The default the host reads, unless HostTexts holds one no float can.
-    float mDefault = 0.0f;
     // Its place in a block's room, or kNoPlace.
     uint32_t mPlace = Block::kNoPlace;
+    double mValueNormalized = 0.0;
 };
 
 } // namespace Talvesk::WrapperLib

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "wrapperlib/src/Params/HostParamList.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
@@ -291,6 +294,95 @@ TEST_F(VstParamTest, DescriptorBuiltParametersShowTheDescriptor)
     EXPECT_EQ(internal.GetName(), "Filter Envelope Release Time");
     EXPECT_EQ(internal.GetUnit(), "s-ms");
     EXPECT_FALSE(internal.IsDiscrete());
+}
+
+// The flags and default a host reads of a parameter built from a shared descriptor are the
+// ones it was built with: the descriptor's (the default clamped to 0..1, 0 for NaN or data, a
+// list for named items or a program change), or a default the builder gave instead. Another
+// parameter of the same descriptor, a replaced default and an own copy of the descriptor with
+// other values change nothing of that.
+TEST_F(VstParamTest, DescriptorFlagsAndDefaultsAreTheBuiltOnes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ParamItemList fourItems;
+    fourItems.mNames = mFourItems;
+    ParamItemList oneItem;
+    oneItem.mNames = mOneItem;
+    struct Case
+    {
+        const char* label;
+        float descriptorDefault; // NaN with isData: a data default
+        bool isData;
+        bool discrete;
+        const ParamItemList* items;
+        uint32_t hostFlags;
+        float builtDefault;
+        double hostDefault;
+        int32_t flags;
+    };
+    const Case cases[] = {
+        {"plain", 0.25f, false, false, nullptr, kHostBypass, 0.25f, 0.25, 0x10001},
+        {"above 1", 1.5f, false, false, nullptr, kHostAutomatable, 1.5f, 1.0, 1},
+        {"below 0", -0.5f, false, false, nullptr, kHostAutomatable, -0.5f, 0.0, 1},
+        {"NaN", nan, false, false, nullptr, kHostAutomatable, nan, 0.0, 1},
+        {"data", 0.f, true, false, nullptr, kHostReadOnly, 0.f, 0.0, 2},
+        {"another default given", 0.5f, false, false, nullptr, kHostAutomatable, 0.75f, 0.75, 1},
+        {"named items", 0.f, false, true, &fourItems, kHostAutomatable, 0.f, 0.0,
+         1 | ParameterInfo::kIsList},
+        {"one item", 0.f, false, true, &oneItem, kHostAutomatable, 0.f, 0.0, 1},
+        {"items, continuous", 0.f, false, false, &fourItems, kHostAutomatable, 0.f, 0.0, 1},
+        {"program change", 0.f, false, false, nullptr, kHostProgramChange, 0.f, 0.0,
+         0x8000 | ParameterInfo::kIsList},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ParameterDescriptor shared;
+        shared.mDisplayName = "Shared";
+        if (c.isData)
+            shared.mDefaultValue.SetData(nullptr, 8);
+        else
+            shared.mDefaultValue.SetFloat(c.descriptorDefault);
+        shared.mIsDiscrete = c.discrete;
+        shared.mItemList = const_cast<ParamItemList*>(c.items);
+        shared.mHostFlags = c.hostFlags;
+        auto* first = new VstParam(1, shared, c.builtDefault, 0, mNotifier);
+        mController->mParameters.Add(first);
+        auto* second = new VstParam(2, shared, c.builtDefault, 0, mNotifier);
+        mController->mParameters.Add(second);
+        for (const ParamID id : {1u, 2u})
+        {
+            EXPECT_EQ(Info(id).defaultNormalizedValue, c.hostDefault);
+            EXPECT_EQ(Info(id).flags, c.flags);
+            EXPECT_EQ(mController->getParamNormalized(id), c.hostDefault);
+        }
+        EXPECT_EQ(first->GetHostFlags(), c.flags);
+
+        first->SetHostDefault(0.375);
+        EXPECT_EQ(Info(1).defaultNormalizedValue, 0.375);
+        EXPECT_EQ(Info(2).defaultNormalizedValue, c.hostDefault);
+        EXPECT_EQ(VstParam(*first).GetInfo().defaultNormalizedValue, 0.375);
+        // Back to the descriptor's own default (a NaN default reads 0).
+        const double descriptorDefault =
+            c.isData || std::isnan(c.descriptorDefault)
+                ? 0.0
+                : std::clamp(static_cast<double>(c.descriptorDefault), 0.0, 1.0);
+        first->SetHostDefault(descriptorDefault);
+        EXPECT_EQ(Info(1).defaultNormalizedValue, descriptorDefault);
+
+        // The instance's own copy, with other flags, items and default.
+        ParameterDescriptor own = shared;
+        own.mDefaultValue.SetFloat(0.875f);
+        own.mHostFlags = kHostReadOnly | kHostProgramChange;
+        own.mItemList = c.items == &fourItems ? &oneItem : &fourItems;
+        second->ReferTo(own);
+        EXPECT_EQ(Info(2).defaultNormalizedValue, c.hostDefault);
+        EXPECT_EQ(Info(2).flags, c.flags);
+        const VstParam copy(*second);
+        EXPECT_EQ(copy.GetInfo().defaultNormalizedValue, c.hostDefault);
+        EXPECT_EQ(copy.GetInfo().flags, c.flags);
+        mController->mParameters.Clear();
+    }
 }
 
 TEST_F(VstParamTest, DiscreteConversions)
