@@ -104,6 +104,61 @@ void BasicShared::AddDoubleConstant(const std::string& inName, double inValue,
     mDoubleConstants.emplace(inName, inValue);
 }
 
+void BasicShared::RemoveDoubleConstant(const std::string& inName)
+{
+    if (LayoutVariable* variable = mLayout.Find(inName))
+        variable->Erase(mDoubleConstants);
+    else
+        mDoubleConstants.erase(inName);
+}
+
+void LayoutVariable::Set(ExpressionVariableHashMap& ioMap, double inValue)
+{
+    if (mValue == nullptr)
+    {
+        if (mSpare.empty())
+            mValue = &ioMap[mName];
+        else
+        {
+            auto inserted = ioMap.insert(std::move(mSpare));
+            mValue = &inserted.position->second;
+            // Set elsewhere meanwhile: that entry is the one, the node stays spare.
+            if (!inserted.inserted)
+                mSpare = std::move(inserted.node);
+        }
+    }
+    *mValue = inValue;
+}
+
+double LayoutVariable::Get(ExpressionVariableHashMap& ioMap)
+{
+    if (mValue == nullptr)
+    {
+        const auto found = ioMap.find(mName);
+        if (found == ioMap.end())
+            return 0.0;
+        mValue = &found->second;
+    }
+    return *mValue;
+}
+
+void LayoutVariable::Erase(ExpressionVariableHashMap& ioMap)
+{
+    mValue = nullptr;
+    ExpressionVariableHashMap::node_type node = ioMap.extract(mName);
+    if (!node.empty() && mSpare.empty())
+        mSpare = std::move(node);
+}
+
+LayoutVariable* LayoutVariables::Find(std::string_view inName)
+{
+    for (LayoutVariable* variable :
+         {&mPW, &mPH, &mPXB, &mPXE, &mPXC, &mPYB, &mPYE, &mPYC, &mFill, &mThisW, &mThisH})
+        if (variable->Name() == inName)
+            return variable;
+    return nullptr;
+}
+
 void BasicShared::AddColourConstant(const std::string& inName, juce::Colour inColour,
                                     bool inIgnoreIfExists)
 {

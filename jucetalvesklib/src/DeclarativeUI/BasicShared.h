@@ -34,6 +34,45 @@ void CheckConstantValueSize(const std::string& inName, const std::string& inValu
 // throws "Brackets mismatch in string: <text>".
 std::string ExpandVariables(std::string_view inText, const ConstantTable& inConstants);
 
+// One of the layout variables that every component of a build sets (parent size, previous
+// sibling's edges, own size). It keeps the map's entry for its name, so that setting and reading
+// it does not hash the name each time, and an erase keeps the entry's node for the next set
+// instead of freeing it. The map's entries stay put until erased; every erase of these names
+// goes through Erase (BasicShared::RemoveDoubleConstant forgets the entry for the others).
+class LayoutVariable
+{
+public:
+    explicit LayoutVariable(std::string_view inName) : mName(inName) {}
+    LayoutVariable(const LayoutVariable&) = delete;
+    LayoutVariable& operator=(const LayoutVariable&) = delete;
+
+    const std::string& Name() const { return mName; }
+    void Set(ExpressionVariableHashMap& ioMap, double inValue);
+    // 0 when the map does not hold the name.
+    double Get(ExpressionVariableHashMap& ioMap);
+    void Erase(ExpressionVariableHashMap& ioMap);
+    // The entry was erased elsewhere: find it again by name next time.
+    void Forget() { mValue = nullptr; }
+
+private:
+    std::string mName;
+    double* mValue = nullptr;
+    ExpressionVariableHashMap::node_type mSpare;
+};
+
+// The layout variables every component's geometry reads and sets.
+struct LayoutVariables
+{
+    LayoutVariable mPW{"PW"}, mPH{"PH"};
+    LayoutVariable mPXB{"PXB"}, mPXE{"PXE"}, mPXC{"PXC"};
+    LayoutVariable mPYB{"PYB"}, mPYE{"PYE"}, mPYC{"PYC"};
+    LayoutVariable mFill{"FILL"};
+    LayoutVariable mThisW{"THIS_W"}, mThisH{"THIS_H"};
+
+    // The one of that name; null for any other name.
+    LayoutVariable* Find(std::string_view inName);
+};
+
 class BasicShared
 {
 public:
@@ -79,7 +118,7 @@ public:
     void AddColourConstant(const std::string& inName, juce::Colour inColour, bool inIgnoreIfExists);
     // Removing a name that is not there does nothing.
     void RemoveStringConstant(const std::string& inName) { mStringConstants.erase(inName); }
-    void RemoveDoubleConstant(const std::string& inName) { mDoubleConstants.erase(inName); }
+    void RemoveDoubleConstant(const std::string& inName);
     void RemoveColourConstant(const std::string& inName) { mColourConstants.erase(inName); }
 
     // inText with the string constants applied by the syntax version's rule (strict).
@@ -112,6 +151,8 @@ public:
 
     ConstantTable mStringConstants;
     ExpressionVariableHashMap mDoubleConstants;
+    // Entries of mDoubleConstants: erase these names through them, never from the map itself.
+    LayoutVariables mLayout;
     std::map<std::string, juce::Colour> mColourConstants;
 
 private:

@@ -110,10 +110,10 @@ void UIBuilder::SetFlags(uint32_t inFlags)
 
 void UIBuilder::ResetLayoutConstants()
 {
-    // Keys made once: this runs for every component.
-    static const std::string kNames[] = {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"};
-    for (const std::string& name : kNames)
-        mShared.mDoubleConstants[name] = 0.0;
+    LayoutVariables& layout = mShared.mLayout;
+    for (LayoutVariable* variable : {&layout.mPW, &layout.mPH, &layout.mPXB, &layout.mPXE,
+                                     &layout.mPYB, &layout.mPYE, &layout.mFill})
+        variable->Set(mShared.mDoubleConstants, 0.0);
 }
 
 void UIBuilder::ReportTiming(const std::string& inName, int64_t inMilliseconds) const
@@ -215,8 +215,8 @@ struct UIBuilder::BuildScope
         mBuilder.mShared.mNestedTemplate = false;
         // A failed pass must not leave its templates to the next build.
         mBuilder.mShared.mTemplates.Clear();
-        mBuilder.mShared.mDoubleConstants.erase("THIS_W");
-        mBuilder.mShared.mDoubleConstants.erase("THIS_H");
+        mBuilder.mShared.mLayout.mThisW.Erase(mBuilder.mShared.mDoubleConstants);
+        mBuilder.mShared.mLayout.mThisH.Erase(mBuilder.mShared.mDoubleConstants);
     }
     UIBuilder& mBuilder;
 };
@@ -287,9 +287,10 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
             if (mRootComponent->getParentComponent() == nullptr)
             {
                 if (mRootComponent->getWidth() != 0)
-                    mShared.mDoubleConstants["PW"] = mRootComponent->getWidth();
+                    mShared.mLayout.mPW.Set(mShared.mDoubleConstants, mRootComponent->getWidth());
                 if (mRootComponent->getHeight() != 0)
-                    mShared.mDoubleConstants["PH"] = mRootComponent->getHeight();
+                    mShared.mLayout.mPH.Set(mShared.mDoubleConstants,
+                                            mRootComponent->getHeight());
             }
             SmartComponent::GetSmartComponentAttribute(components, *mRootComponent, mShared);
             if (const auto* background = XMLUtils::FindAttribute(

@@ -92,14 +92,12 @@ int64_t MicrosSince(std::chrono::steady_clock::time_point inStart)
 
 bool UIBuilder::BuildComponentsNode(const Node& inNode, SmartComponent& ioParent, int32_t inDepth)
 {
-    // Keys made once: every child of every level sets them.
-    static const std::string kPW = "PW", kPH = "PH", kPXB = "PXB", kPXE = "PXE", kPYB = "PYB",
-                             kPYE = "PYE", kPXC = "PXC", kPYC = "PYC";
     auto& numbers = mShared.mDoubleConstants;
+    LayoutVariables& layout = mShared.mLayout;
     const auto parentSize = [&]
     {
-        numbers[kPW] = ioParent.getWidth();
-        numbers[kPH] = ioParent.getHeight();
+        layout.mPW.Set(numbers, ioParent.getWidth());
+        layout.mPH.Set(numbers, ioParent.getHeight());
     };
     parentSize();
     IterateChildNodes(
@@ -126,12 +124,12 @@ bool UIBuilder::BuildComponentsNode(const Node& inNode, SmartComponent& ioParent
                 const int32_t y = child->getY();
                 const int32_t w = child->getWidth();
                 const int32_t h = child->getHeight();
-                numbers[kPXB] = x;
-                numbers[kPXE] = x + w;
-                numbers[kPYB] = y;
-                numbers[kPYE] = y + h;
-                numbers[kPXC] = x + w / 2;
-                numbers[kPYC] = y + h / 2;
+                layout.mPXB.Set(numbers, x);
+                layout.mPXE.Set(numbers, x + w);
+                layout.mPYB.Set(numbers, y);
+                layout.mPYE.Set(numbers, y + h);
+                layout.mPXC.Set(numbers, x + w / 2);
+                layout.mPYC.Set(numbers, y + h / 2);
                 break;
             }
         },

@@ -1,5 +1,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
@@ -212,6 +215,98 @@ TEST(BasicSharedTest, ConnectionSidesNeedBothAttributes)
             EXPECT_EQ(slot, "Set");
         }
     }
+}
+
+// The layout variables keep the map's entry and a spare node: whatever the order of sets, erases
+// and writes from elsewhere, the map and the variable must agree (a stale entry reads freed
+// memory under the address checker, or a value the map no longer holds).
+TEST(BasicSharedTest, LayoutVariablesAgreeWithTheMapThroughEveryChange)
+{
+    enum class Op
+    {
+        Set,         // through the variable
+        Erase,       // through the variable
+        Remove,      // BasicShared::RemoveDoubleConstant by name
+        WriteMap,    // the map written by name, as expressions' constants are
+        Flood,       // enough other names that the map rehashes
+        RemoveOther, // another name removed
+    };
+    struct Step
+    {
+        Op mOp;
+        double mValue;
+        bool mPresent; // afterwards
+        double mExpected;
+    };
+    const Step steps[] = {
+        {Op::Erase, 0.0, false, 0.0},
+        {Op::Set, 3.0, true, 3.0},
+        {Op::WriteMap, 4.0, true, 4.0},
+        {Op::Set, 5.0, true, 5.0},
+        {Op::Flood, 0.0, true, 5.0},
+        {Op::Set, 6.0, true, 6.0},
+        {Op::Erase, 0.0, false, 0.0},
+        {Op::Set, 7.0, true, 7.0}, // the spare node back in
+        {Op::Erase, 0.0, false, 0.0},
+        {Op::WriteMap, 8.0, true, 8.0}, // set elsewhere while the node is spare
+        {Op::Set, 9.0, true, 9.0},
+        {Op::Remove, 0.0, false, 0.0},
+        {Op::Set, 10.0, true, 10.0},
+        {Op::RemoveOther, 0.0, true, 10.0},
+        {Op::Erase, 0.0, false, 0.0},
+        {Op::Erase, 0.0, false, 0.0},
+        {Op::Flood, 0.0, false, 0.0},
+        {Op::Set, 11.0, true, 11.0},
+    };
+    for (const char* name : {"PW", "THIS_H", "FILL"})
+    {
+        BasicShared shared;
+        LayoutVariable* variable = shared.mLayout.Find(name);
+        ASSERT_NE(variable, nullptr) << name;
+        auto& map = shared.mDoubleConstants;
+        map["OTHER"] = 1.0;
+        int32_t floods = 0;
+        for (size_t i = 0; i < std::size(steps); ++i)
+        {
+            const Step& step = steps[i];
+            switch (step.mOp)
+            {
+            case Op::Set: variable->Set(map, step.mValue); break;
+            case Op::Erase: variable->Erase(map); break;
+            case Op::Remove: shared.RemoveDoubleConstant(name); break;
+            case Op::WriteMap: map[name] = step.mValue; break;
+            case Op::Flood:
+                for (int32_t k = 0; k < 2000; ++k)
+                    map["F" + std::to_string(floods) + "_" + std::to_string(k)] = k;
+                ++floods;
+                break;
+            case Op::RemoveOther: shared.RemoveDoubleConstant("OTHER"); break;
+            }
+            const auto found = map.find(name);
+            ASSERT_EQ(found != map.end(), step.mPresent) << name << " step " << i;
+            if (step.mPresent)
+            {
+                EXPECT_EQ(found->second, step.mExpected) << name << " step " << i;
+            }
+            EXPECT_EQ(variable->Get(map), step.mExpected) << name << " step " << i;
+            EXPECT_EQ(map.count(name), step.mPresent ? 1u : 0u) << name << " step " << i;
+        }
+        EXPECT_EQ(map.count("OTHER"), 0u);
+    }
+}
+
+TEST(BasicSharedTest, LayoutVariablesAreFoundByTheirNamesOnly)
+{
+    BasicShared shared;
+    for (const char* name :
+         {"PW", "PH", "PXB", "PXE", "PXC", "PYB", "PYE", "PYC", "FILL", "THIS_W", "THIS_H"})
+    {
+        const LayoutVariable* variable = shared.mLayout.Find(name);
+        ASSERT_NE(variable, nullptr) << name;
+        EXPECT_EQ(variable->Name(), name);
+    }
+    for (const char* name : {"", "P", "pw", "PWX", "THIS", "X"})
+        EXPECT_EQ(shared.mLayout.Find(name), nullptr) << name;
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

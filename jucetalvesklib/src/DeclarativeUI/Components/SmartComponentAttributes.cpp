@@ -249,14 +249,13 @@ private:
             THROW_EXCEPTION("Attribute (" << inAttribute << ") required not defined");
         THROW_EXCEPTION(mName << ": Attribute (" << inAttribute << ") required not defined");
     }
-    void SetVariable(const std::string& inName, double inValue)
+    void SetVariable(LayoutVariable& ioVariable, double inValue)
     {
-        mShared.mDoubleConstants[inName] = inValue;
+        ioVariable.Set(mShared.mDoubleConstants, inValue);
     }
-    double Variable(const std::string& inName) const
+    double Variable(LayoutVariable& ioVariable) const
     {
-        const auto it = mShared.mDoubleConstants.find(inName);
-        return it != mShared.mDoubleConstants.end() ? it->second : 0.0;
+        return ioVariable.Get(mShared.mDoubleConstants);
     }
 
     void ReadParentVariables();
@@ -452,11 +451,9 @@ void SmartComponentAttributeReader::ReadParentVariables()
     juce::Component* parent = mComponent.getParentComponent();
     if (parent == nullptr)
         return;
-    // Keys made once: every component sets them.
-    static const std::string kPW = "PW", kPH = "PH", kPXB = "PXB", kPXE = "PXE", kPXC = "PXC",
-                             kPYB = "PYB", kPYE = "PYE", kPYC = "PYC";
-    SetVariable(kPW, parent->getWidth());
-    SetVariable(kPH, parent->getHeight());
+    LayoutVariables& layout = mShared.mLayout;
+    SetVariable(layout.mPW, parent->getWidth());
+    SetVariable(layout.mPH, parent->getHeight());
     auto* smartParent = dynamic_cast<SmartComponent*>(parent);
     if (smartParent == nullptr || smartParent->GetChildCount() == 0)
         return;
@@ -464,12 +461,12 @@ void SmartComponentAttributeReader::ReadParentVariables()
     if (previous == nullptr)
         THROW_EXCEPTION("Error when getting previous component of component " << mName);
     const juce::Rectangle<int> b = previous->getBounds();
-    SetVariable(kPXB, b.getX());
-    SetVariable(kPXE, b.getRight());
-    SetVariable(kPXC, b.getX() + b.getWidth() / 2);
-    SetVariable(kPYB, b.getY());
-    SetVariable(kPYE, b.getBottom());
-    SetVariable(kPYC, b.getY() + b.getHeight() / 2);
+    SetVariable(layout.mPXB, b.getX());
+    SetVariable(layout.mPXE, b.getRight());
+    SetVariable(layout.mPXC, b.getX() + b.getWidth() / 2);
+    SetVariable(layout.mPYB, b.getY());
+    SetVariable(layout.mPYE, b.getBottom());
+    SetVariable(layout.mPYC, b.getY() + b.getHeight() / 2);
 }
 
 void SmartComponentAttributeReader::ReadFlexItem()
@@ -517,14 +514,15 @@ void SmartComponentAttributeReader::ReadGeometry()
     mW = w0;
     mH = h0;
 
+    LayoutVariables& layout = mShared.mLayout;
     const Attribute* offsetX = Find(N::kOffsetXAttributeName);
     const Attribute* offsetY = Find(N::kOffsetYAttributeName);
     if (offsetX != nullptr || offsetY != nullptr)
     {
-        mX = offsetX != nullptr ? Number(offsetX) + Variable("PXE") : Variable("PXB");
-        mY = offsetY != nullptr ? Number(offsetY) + Variable("PYE") : Variable("PYB");
-        mW = Variable("PXE") - Variable("PXB");
-        mH = Variable("PYE") - Variable("PYB");
+        mX = offsetX != nullptr ? Number(offsetX) + Variable(layout.mPXE) : Variable(layout.mPXB);
+        mY = offsetY != nullptr ? Number(offsetY) + Variable(layout.mPYE) : Variable(layout.mPYB);
+        mW = Variable(layout.mPXE) - Variable(layout.mPXB);
+        mH = Variable(layout.mPYE) - Variable(layout.mPYB);
     }
     const Attribute* x = Find("x");
     const Attribute* y = Find("y");
@@ -545,9 +543,9 @@ void SmartComponentAttributeReader::ReadGeometry()
     if (y != nullptr)
         mY = Number(y);
 
-    const double parentW = Variable("PW");
-    const double parentH = Variable("PH");
-    SetVariable("FILL", centredX ? 2.0 * std::min(mX, parentW - mX) : parentW - mX);
+    const double parentW = Variable(layout.mPW);
+    const double parentH = Variable(layout.mPH);
+    SetVariable(layout.mFill, centredX ? 2.0 * std::min(mX, parentW - mX) : parentW - mX);
     const Attribute* w = Find("w");
     if (mW == -1.0 && w == nullptr)
         Required("w");
@@ -555,7 +553,7 @@ void SmartComponentAttributeReader::ReadGeometry()
     if (w != nullptr && !widthFromScale)
         mW = Number(w);
 
-    SetVariable("FILL", centredY ? 2.0 * std::min(mY, parentH - mY) : parentH - mY);
+    SetVariable(layout.mFill, centredY ? 2.0 * std::min(mY, parentH - mY) : parentH - mY);
     const Attribute* h = Find("h");
     if (mH == -1.0 && h == nullptr)
         Required("h");
@@ -822,10 +820,12 @@ void SmartComponentAttributeReader::ReadGraphics()
     const SmartComponent::Node* graphics = mNode->first_node("graphics");
     if (graphics == nullptr)
         return;
-    SetVariable("PW", mW);
-    SetVariable("PH", mH);
-    for (const char* name : {"PXB", "PXE", "PXC", "PYB", "PYE", "PYC", "FILL"})
-        mShared.mDoubleConstants.erase(name);
+    LayoutVariables& layout = mShared.mLayout;
+    SetVariable(layout.mPW, mW);
+    SetVariable(layout.mPH, mH);
+    for (LayoutVariable* variable : {&layout.mPXB, &layout.mPXE, &layout.mPXC, &layout.mPYB,
+                                     &layout.mPYE, &layout.mPYC, &layout.mFill})
+        variable->Erase(mShared.mDoubleConstants);
     const juce::Rectangle<float> reference(0.0f, 0.0f, static_cast<float>(mComponent.getWidth()),
                                            static_cast<float>(mComponent.getHeight()));
     for (const SmartComponent::Node* child = graphics->first_node(); child != nullptr;
@@ -867,8 +867,8 @@ void SmartComponentAttributeReader::Read()
     const juce::Rectangle<int> bounds(cut(mX), cut(mY), cut(mW), cut(mH));
     mComponent.mDeclaredBounds = bounds;
     mComponent.setBounds(bounds);
-    SetVariable(std::string(N::kThisWName), bounds.getWidth());
-    SetVariable(std::string(N::kThisHName), bounds.getHeight());
+    SetVariable(mShared.mLayout.mThisW, bounds.getWidth());
+    SetVariable(mShared.mLayout.mThisH, bounds.getHeight());
 
     mComponent.SetReferenceBounds({0.0f, 0.0f, static_cast<float>(bounds.getWidth()),
                                    static_cast<float>(bounds.getHeight())});
@@ -890,8 +890,8 @@ void SmartComponentAttributeReader::Read()
             ComponentFXStack::CreateFromXML(mComponent, mNode, mStyle, mShared))
         mComponent.mEffects = std::move(effects);
     mComponent.InitFromXML(mNode, mStyle, mShared);
-    mShared.mDoubleConstants.erase(std::string(N::kThisWName));
-    mShared.mDoubleConstants.erase(std::string(N::kThisHName));
+    mShared.mLayout.mThisW.Erase(mShared.mDoubleConstants);
+    mShared.mLayout.mThisH.Erase(mShared.mDoubleConstants);
     ReadGraphics();
 }
 
