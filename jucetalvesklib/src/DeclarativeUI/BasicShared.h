@@ -13,6 +13,7 @@
 
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/strings/ConstantSubstitution.h"
+#include "constants/ComponentAttributeNames.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -67,7 +68,8 @@ struct LayoutVariables
     LayoutVariable mPXB{"PXB"}, mPXE{"PXE"}, mPXC{"PXC"};
     LayoutVariable mPYB{"PYB"}, mPYE{"PYE"}, mPYC{"PYC"};
     LayoutVariable mFill{"FILL"};
-    LayoutVariable mThisW{"THIS_W"}, mThisH{"THIS_H"};
+    LayoutVariable mThisW{ComponentAttributeNames::kThisWName};
+    LayoutVariable mThisH{ComponentAttributeNames::kThisHName};
 
     // The one of that name; null for any other name.
     LayoutVariable* Find(std::string_view inName);

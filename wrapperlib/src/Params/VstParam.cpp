@@ -137,11 +137,8 @@ VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float
     : BaseParameter(inId, inDescriptor, inDefault, inNotifier)
 {
     const double defaultValue = FillHostInfo(inDefault, inUnitId);
-    // Nearly always the descriptor's own float default; any other is kept apart.
-    const ParamValue& described = inDescriptor.mDefaultValue;
-    if (!(described.IsFloat() && std::bit_cast<uint32_t>(described.GetFloat()) ==
-                                 std::bit_cast<uint32_t>(inDefault)) &&
-        !SameBits(defaultValue, DescriptorDefault()))
+    // Nearly always the descriptor's own default; any other is kept apart.
+    if (!SameBits(defaultValue, DescriptorDefault()))
     {
         HostTexts& texts = Texts();
         texts.mHasDefault = true;
