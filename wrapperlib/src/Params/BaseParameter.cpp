@@ -11,10 +11,10 @@ namespace Talvesk::WrapperLib
 BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
                              const std::vector<std::string>& inItemNames, const std::string& inUnit,
                              float inDefault, ParameterNotifier& inNotifier)
-    : mDescriptor(nullptr), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
-      mIsDiscrete(inDiscrete)
+    : mDescriptor(nullptr), mId(inId), mNormalizedValue(inDefault), mIsDiscrete(inDiscrete)
 {
     auto own = std::make_unique<OwnTexts>();
+    own->mNotifier = &inNotifier;
     own->mName = inName;
     own->mUnit = inUnit;
     own->mItemNames = &inItemNames;
@@ -26,14 +26,21 @@ BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inDi
 
 BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor,
                              float inDefault, ParameterNotifier& inNotifier)
-    : mDescriptor(&inDescriptor), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
+    : BaseParameter(inId, inDescriptor, inDefault)
+{
+    KeepNotifier(inNotifier);
+}
+
+BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor,
+                             float inDefault)
+    : mDescriptor(&inDescriptor), mId(inId), mNormalizedValue(inDefault),
       mIsDiscrete(inDescriptor.mIsDiscrete)
 {
 }
 
 BaseParameter::BaseParameter(const BaseParameter& inOther)
     : ParamInterface(inOther), mValue(inOther.mValue), mDescriptor(inOther.mDescriptor),
-      mNotifier(inOther.mNotifier), mId(inOther.mId), mNormalizedValue(inOther.mNormalizedValue),
+      mId(inOther.mId), mNormalizedValue(inOther.mNormalizedValue),
       mIsDiscrete(inOther.mIsDiscrete), mPendingNotification(inOther.mPendingNotification)
 {
     if (inOther.mHasOwn)
@@ -41,6 +48,8 @@ BaseParameter::BaseParameter(const BaseParameter& inOther)
         mOwn = new OwnTexts(*inOther.mOwn);
         mHasOwn = true;
     }
+    // A copy is never in the original's room: it keeps the notifier itself.
+    KeepNotifier(inOther.GetNotifier());
 }
 
 BaseParameter::~BaseParameter()
@@ -51,7 +60,7 @@ BaseParameter::~BaseParameter()
 
 BaseParameter::OwnTexts::OwnTexts(const OwnTexts& inOther)
     : mName(inOther.mName), mUnit(inOther.mUnit), mItemNames(inOther.mItemNames),
-      mDescriptor(inOther.mDescriptor),
+      mDescriptor(inOther.mDescriptor), mNotifier(inOther.mNotifier),
       mExtension(inOther.mExtension ? inOther.mExtension->Clone() : nullptr),
       mHasName(inOther.mHasName), mHasUnit(inOther.mHasUnit)
 {
@@ -67,6 +76,16 @@ BaseParameter::OwnTexts& BaseParameter::Own()
         mHasOwn = true;
     }
     return *mOwn;
+}
+
+void BaseParameter::KeepNotifier(ParameterNotifier& inNotifier)
+{
+    Own().mNotifier = &inNotifier;
+}
+
+ParameterNotifier& BaseParameter::GetNotifier() const
+{
+    return *mOwn->mNotifier;
 }
 
 void BaseParameter::SetExtension(std::unique_ptr<Extension> inExtension)
@@ -120,7 +139,7 @@ void BaseParameter::SetNormalizedValue(float inValue)
 
 void BaseParameter::NotifyChange(const ParamValue& inValue, uint32_t inChangeSource)
 {
-    mNotifier.Notify(mId, inValue, inChangeSource);
+    GetNotifier().Notify(mId, inValue, inChangeSource);
 }
 
 void BaseParameter::SetValue(ParamValue inValue, uint32_t inChangeSource, int32_t inMode)

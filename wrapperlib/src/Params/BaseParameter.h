@@ -9,6 +9,7 @@
 
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/Params/PlacedBlock.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -27,7 +28,7 @@ public:
     };
 
     // Value float 0, normalised value inDefault, nothing pending. inItemNames and inNotifier are
-    // referred to, never owned, and must outlive the parameter.
+    // referred to, never owned, and must outlive the parameter (as must a block's notifier).
     BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
                   const std::vector<std::string>& inItemNames, const std::string& inUnit,
                   float inDefault, ParameterNotifier& inNotifier);
@@ -64,9 +65,16 @@ public:
     const std::string& GetUnit() const;
     const std::vector<std::string>& GetItemNames() const;
     bool IsPendingNotification() const { return mPendingNotification; }
-    ParameterNotifier& GetNotifier() const { return mNotifier; }
+    // A derived class built in a block gives the block's notifier; this one is that of a
+    // parameter built on its own.
+    virtual ParameterNotifier& GetNotifier() const;
 
 protected:
+    // The same for a derived class's block (see PlacedBlock), which keeps the notifier once
+    // for all its parameters: one built in its room finds it there, one built on its own is
+    // given it with KeepNotifier before anything can notify.
+    BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault);
+
     // What a derived class keeps for the few objects that differ from their descriptor beyond
     // names and units. It lives with the own texts, so no object pays a pointer of its own
     // for it; copied with the parameter.
@@ -85,6 +93,8 @@ protected:
     }
     // Renamed, or built with its own texts: the descriptor's name is not shown.
     bool HasOwnName() const { return mHasOwn && mOwn->mHasName; }
+    // The notifier of a parameter not built in a block's room.
+    void KeepNotifier(ParameterNotifier& inNotifier);
 
     ParamValue mValue;
 
@@ -95,6 +105,8 @@ private:
         std::string mUnit;
         const std::vector<std::string>* mItemNames = nullptr;
         const ParameterDescriptor* mDescriptor = nullptr;
+        // Null for a parameter built in a block's room, which keeps it once for all.
+        ParameterNotifier* mNotifier = nullptr;
         std::unique_ptr<Extension> mExtension;
         bool mHasName = false;
         bool mHasUnit = false;
@@ -115,13 +127,19 @@ private:
     };
 
 protected:
-    ParameterNotifier& mNotifier;
     uint32_t mId;
     float mNormalizedValue;
-    bool mIsDiscrete;
-    bool mPendingNotification = false;
+    // The marks and a derived class's place in a block of room share one word, and the
+    // notifier is kept by the block or the own texts: a host parameter's own fields then start
+    // 12 bytes earlier, and an instance holds thousands.
+    bool mIsDiscrete : 1;
+    bool mPendingNotification : 1 = false;
 
 private:
-    bool mHasOwn = false;
+    bool mHasOwn : 1 = false;
+
+protected:
+    // Where a derived class built in a block keeps its place there (see PlacedBlock).
+    uint32_t mPlace : kBlockPlaceBits = kNoBlockPlace;
 };
 } // namespace Talvesk::WrapperLib

@@ -6,7 +6,7 @@
 namespace Talvesk::WrapperLib
 {
 // An instrument declares thousands per instance, built in one block.
-static_assert(sizeof(InternalParam) <= 64, "an internal parameter grew");
+static_assert(sizeof(InternalParam) <= 56, "an internal parameter grew");
 
 void InternalParam::ApplyValue(const ParamValue& inValue, uint32_t /*inChangeSource*/)
 {

@@ -21,22 +21,35 @@ public:
 
     void ApplyValue(const ParamValue& inValue, uint32_t inChangeSource) override;
 
-    // Room for the internal parameters of a slot, built together: an instrument declares
-    // thousands.
-    class Block : public PlacedBlock<InternalParam>
+    // Room for the internal parameters of a slot, built together, which keeps their notifier
+    // once for all: an instrument declares thousands.
+    class Block : public PlacedBlock<InternalParam, ParameterNotifier>
     {
     public:
-        using PlacedBlock::PlacedBlock;
-        // Built in the next free place, or on its own once the room is used up.
-        template <typename... Args>
-        std::unique_ptr<InternalParam> Make(Args&&... inArgs)
+        Block(size_t inCapacity, ParameterNotifier& inNotifier)
+            : PlacedBlock(inCapacity, &inNotifier)
+        {
+        }
+        // Built from a table's descriptor, in the next free place or on its own once the room
+        // is used up.
+        std::unique_ptr<InternalParam> Make(uint32_t inId, const ParameterDescriptor& inDescriptor,
+                                            float inDefault)
         {
             uint32_t place = kNoPlace;
-            InternalParam* param = Build(place, std::forward<Args>(inArgs)...);
+            InternalParam* param = Build(place, inId, inDescriptor, inDefault);
+            if (place == kNoPlace)
+                param->KeepNotifier(*GetShared());
             param->mPlace = place;
             return std::unique_ptr<InternalParam>(param);
         }
     };
+
+    // The block's notifier for a parameter built in its room.
+    ParameterNotifier& GetNotifier() const override
+    {
+        return mPlace != Block::kNoPlace ? *Block::SharedOf(this, mPlace)
+                                         : BaseParameter::GetNotifier();
+    }
 
     // A parameter built in a block gives its place back to the block, any other its memory.
     void operator delete(InternalParam* inParam, std::destroying_delete_t)
@@ -47,6 +60,12 @@ public:
     static void operator delete(void* inMemory) { ::operator delete(inMemory); }
 
 private:
-    uint32_t mPlace = Block::kNoPlace;
+    friend class PlacedBlock<InternalParam, ParameterNotifier>;
+    // Only a block builds these: it keeps the notifier.
+    InternalParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault)
+        : BaseParameter(inId, inDescriptor, inDefault)
+    {
+    }
+
 };
 } // namespace Talvesk::WrapperLib

@@ -2,7 +2,8 @@
 // Room for objects of one class built together: an instance builds thousands of parameters at
 // once, and one allocation for all is much cheaper than one each. The room is freed once the
 // last of its objects is destroyed and the block itself is gone. An object keeps its place
-// (kNoPlace when it was built on its own) and hands it to Destroy.
+// (kNoPlace when it was built on its own) and hands it to Destroy. What all objects of a block
+// share (Shared, given to the block) is kept once in the room, found from an object's place.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -11,17 +12,24 @@
 
 namespace Talvesk::WrapperLib
 {
-template <class T> class PlacedBlock
+// A place fits in this many bits, so that an object can keep it in one word with a few marks of
+// its own; the largest such number marks an object built on its own.
+inline constexpr uint32_t kBlockPlaceBits = 29;
+inline constexpr uint32_t kNoBlockPlace = (1u << kBlockPlaceBits) - 1;
+
+template <class T, class Shared = void> class PlacedBlock
 {
 public:
-    static constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoPlace = kNoBlockPlace;
 
-    explicit PlacedBlock(size_t inCapacity) : mCapacity(inCapacity)
+    explicit PlacedBlock(size_t inCapacity, Shared* inShared = nullptr)
+        : mCapacity(inCapacity), mShared(inShared)
     {
         if (inCapacity == 0)
             return;
         void* memory = ::operator new(HeaderSize() + inCapacity * sizeof(T));
         mRoom = ::new (memory) Room();
+        mRoom->mShared = inShared;
     }
     ~PlacedBlock()
     {
@@ -49,6 +57,14 @@ public:
         }
     }
 
+    Shared* GetShared() const { return mShared; }
+    // What the block that built inObject at inPlace (not kNoPlace) was given, as long as the
+    // object lives.
+    static Shared* SharedOf(const T* inObject, uint32_t inPlace)
+    {
+        return RoomOf(inObject, inPlace)->mShared;
+    }
+
     // Destroys inObject, built at inPlace. A virtual destructor destroys a derived object whole.
     static void Destroy(T* inObject, uint32_t inPlace)
     {
@@ -65,6 +81,7 @@ private:
     {
         // The block's own share plus one per object still in the room.
         std::atomic<size_t> mShares{1};
+        Shared* mShared = nullptr;
     };
     static constexpr size_t HeaderSize()
     {
@@ -99,6 +116,7 @@ private:
 
     Room* mRoom = nullptr;
     size_t mCapacity = 0;
+    Shared* mShared = nullptr;
     size_t mUsed = 0;
 };
 } // namespace Talvesk::WrapperLib

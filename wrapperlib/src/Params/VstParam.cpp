@@ -115,7 +115,7 @@ bool SameBits(double inA, double inB)
 // several times slower; an instance allocates thousands of these.
 static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
 // An instance builds thousands of these in one block: its size is most of the block's room.
-static_assert(sizeof(VstParam) <= 96, "a host parameter grew");
+static_assert(sizeof(VstParam) <= 88, "a host parameter grew");
 
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
@@ -134,7 +134,14 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
 
 VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
                    Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
-    : BaseParameter(inId, inDescriptor, inDefault, inNotifier)
+    : VstParam(inId, inDescriptor, inDefault, inUnitId)
+{
+    KeepNotifier(inNotifier);
+}
+
+VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
+                   Steinberg::Vst::UnitID inUnitId)
+    : BaseParameter(inId, inDescriptor, inDefault)
 {
     const double defaultValue = FillHostInfo(inDefault, inUnitId);
     // Nearly always the descriptor's own default; any other is kept apart.

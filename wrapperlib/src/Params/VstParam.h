@@ -99,22 +99,37 @@ public:
 
     OBJ_METHODS(VstParam, Steinberg::FObject)
 
-    // Room for parameters built together: an instance builds thousands at once. The
-    // parameters stay counted objects, each released as usual.
-    class Block : public PlacedBlock<VstParam>
+    // Room for parameters built together, which keeps their notifier once for all: an
+    // instance builds thousands at once. The parameters stay counted objects, each released
+    // as usual.
+    class Block : public PlacedBlock<VstParam, ParameterNotifier>
     {
     public:
-        using PlacedBlock::PlacedBlock;
-        // Built in the next free place, or on its own once the room is used up. The creation
-        // reference is the caller's, as with new.
-        template <typename... Args> VstParam* Make(Args&&... inArgs)
+        Block(size_t inCapacity, ParameterNotifier& inNotifier)
+            : PlacedBlock(inCapacity, &inNotifier)
+        {
+        }
+        // Built from a table's descriptor as the constructor above, in the next free place or
+        // on its own once the room is used up. The creation reference is the caller's, as
+        // with new.
+        VstParam* Make(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
+                       Steinberg::Vst::UnitID inUnitId)
         {
             uint32_t place = kNoPlace;
-            VstParam* param = Build(place, std::forward<Args>(inArgs)...);
+            VstParam* param = Build(place, inId, inDescriptor, inDefault, inUnitId);
+            if (place == kNoPlace)
+                param->KeepNotifier(*GetShared());
             param->mPlace = place;
             return param;
         }
     };
+
+    // The block's notifier for a parameter built in its room.
+    ParameterNotifier& GetNotifier() const override
+    {
+        return mPlace != Block::kNoPlace ? *Block::SharedOf(this, mPlace)
+                                         : BaseParameter::GetNotifier();
+    }
 
     // A parameter built in a block gives its place back to the block, any other its memory.
     void operator delete(VstParam* inParam, std::destroying_delete_t)
@@ -125,6 +140,11 @@ public:
     static void operator delete(void* inMemory) { ::operator delete(inMemory); }
 
 private:
+    friend class PlacedBlock<VstParam, ParameterNotifier>;
+    // Only a block builds these: it keeps the notifier.
+    VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
+             Steinberg::Vst::UnitID inUnitId);
+
     // The default the host reads.
     double HostDefault() const;
     // What the descriptor gives when nothing of the parameter's own replaces it: the flags of
@@ -170,13 +190,11 @@ private:
     HostTexts* Host() { return static_cast<HostTexts*>(GetExtension()); }
     HostTexts& Texts();
 
-    // Placed first, in the tail of BaseParameter, three 4-byte fields before the double: an
+    // Placed first, in the tail of BaseParameter, two 4-byte fields before the double: an
     // instance holds thousands of these. The host flags and default are the descriptor's
     // unless HostTexts holds others.
     Steinberg::Vst::UnitID mUnitId = 0;
     SharedFloat mSharedFloat;
-    // Its place in a block's room, or kNoPlace.
-    uint32_t mPlace = Block::kNoPlace;
     double mValueNormalized = 0.0;
 };
 

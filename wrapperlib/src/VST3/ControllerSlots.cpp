@@ -262,7 +262,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
         CTiming timing("Add internal params", eLogNotice, "timing");
         const auto& descriptors = table->GetInternalParamDescriptors();
         slot.mInternalParameters.reserve(descriptors.size());
-        InternalParam::Block block(descriptors.size());
+        InternalParam::Block block(descriptors.size(), *inSlotData.mNotifier);
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
             const uint32_t id =
@@ -271,7 +271,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
                 DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
             const float defaultFloat =
                 descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
-            auto param = block.Make(id, descriptor, defaultFloat, *inSlotData.mNotifier);
+            auto param = block.Make(id, descriptor, defaultFloat);
             param->SetValue(descriptor.mDefaultValue, 0, BaseParameter::kNeverNotify);
             slot.mInternalParameters.push_back(std::move(param));
         }
@@ -290,7 +290,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
             slot.mPartParameters.reserve(descriptors.size());
         else if (inSlotData.mVstParameters)
             inSlotData.mVstParameters->Reserve(descriptors.size());
-        VstParam::Block block(descriptors.size());
+        VstParam::Block block(descriptors.size(), *inSlotData.mNotifier);
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
             const uint32_t id = GlobalParamId(slotId, static_cast<uint32_t>(position));
@@ -298,7 +298,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
                 DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
             // GetFloat logs the error of a data default and gives 0.
             const float defaultFloat = descriptor.mDefaultValue.GetFloat();
-            VstParam* param = block.Make(id, descriptor, defaultFloat, 0, *inSlotData.mNotifier);
+            VstParam* param = block.Make(id, descriptor, defaultFloat, 0);
             if (slotId == 0 && inSlotData.mVstParameters)
                 inSlotData.mVstParameters->Add(param); // takes the creation reference
             else if (slotId != 0)

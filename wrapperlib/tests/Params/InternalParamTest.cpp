@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/InternalParam.h"
 
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,11 @@ TEST(InternalParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
         std::vector<std::unique_ptr<InternalParam>> params;
         std::unique_ptr<InternalParam> copy;
         {
-            InternalParam::Block block(2);
+            InternalParam::Block block(2, notifier);
             for (const float value : {0.25f, 0.5f, 0.75f})
             {
-                params.push_back(block.Make(static_cast<uint32_t>(params.size() + 1), descriptor,
-                                            value, notifier));
+                params.push_back(
+                    block.Make(static_cast<uint32_t>(params.size() + 1), descriptor, value));
                 params.back()->SetValue(ParamValue(value), 0, BaseParameter::kNeverNotify);
             }
             copy = std::make_unique<InternalParam>(*params[0]);
@@ -59,9 +60,49 @@ TEST(InternalParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
         EXPECT_FLOAT_EQ(copy->GetValue().GetFloat(), 0.25f);
     }
     // An empty block builds each parameter on its own.
-    InternalParam::Block none(0);
-    const std::unique_ptr<InternalParam> alone = none.Make(9u, descriptor, 1.0f, notifier);
+    InternalParam::Block none(0, notifier);
+    const std::unique_ptr<InternalParam> alone = none.Make(9u, descriptor, 1.0f);
     EXPECT_EQ(alone->GetId(), 9u);
+}
+
+class IdRecordingListener : public IParamListener
+{
+public:
+    void ParamChangedNotification(uint32_t inParamId, const ParamValue&, uint32_t) override
+    {
+        mIds.push_back(inParamId);
+    }
+    std::vector<uint32_t> mIds;
+};
+
+// Two instances build their parameters from one shared descriptor, each block with its own
+// notifier: a change is told to the notifier of the block that built the parameter (in its
+// room, or on its own once the room is used up, or a copy of either), never to the other's,
+// and still after the block is gone.
+TEST(InternalParamTest, ChangesReachTheNotifierOfTheirOwnBlock)
+{
+    const ParameterDescriptor descriptor = BlockDescriptor("Mode");
+    ParameterNotifier notifiers[2];
+    IdRecordingListener listeners[2];
+    std::vector<std::unique_ptr<InternalParam>> params;
+    {
+        InternalParam::Block first(1, notifiers[0]);
+        InternalParam::Block second(2, notifiers[1]);
+        params.push_back(first.Make(1, descriptor, 0.f));  // in the room
+        params.push_back(first.Make(2, descriptor, 0.f));  // on its own
+        params.push_back(second.Make(1, descriptor, 0.f)); // the same id in the other instance
+        params.push_back(second.Make(3, descriptor, 0.f));
+        params.push_back(std::make_unique<InternalParam>(*params[0]));
+        params.back()->SetName("Copy");
+    }
+    for (size_t n = 0; n < 2; ++n)
+        for (const uint32_t id : {1u, 2u, 3u})
+            notifiers[n].AddListener(id, &listeners[n], false);
+    for (size_t i = 0; i < params.size(); ++i)
+        params[i]->SetValue(ParamValue(0.5f + 0.1f * static_cast<float>(i)), 2,
+                            BaseParameter::kAlwaysNotify);
+    EXPECT_EQ(listeners[0].mIds, (std::vector<uint32_t>{1, 2, 1}));
+    EXPECT_EQ(listeners[1].mIds, (std::vector<uint32_t>{1, 3}));
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

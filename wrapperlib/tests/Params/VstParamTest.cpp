@@ -721,15 +721,18 @@ TEST_F(VstParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
         SCOPED_TRACE(blockGoesFirst);
         std::vector<Steinberg::IPtr<VstParam>> params;
         {
-            auto block = std::make_unique<VstParam::Block>(2);
+            auto block = std::make_unique<VstParam::Block>(2, mNotifier);
             for (const float value : {0.25f, 0.5f, 0.75f})
                 params.emplace_back(
-                    block->Make(static_cast<ParamID>(params.size() + 1), descriptor, value, 0,
-                                mNotifier),
+                    block->Make(static_cast<ParamID>(params.size() + 1), descriptor, value, 0),
                     false);
             if (!blockGoesFirst)
                 params.erase(params.begin(), params.begin() + 2);
         }
+        // The block is gone (or not) and keeps telling its notifier.
+        RecordingListener listener;
+        for (const ParamID id : {1u, 2u, 3u})
+            mNotifier.AddListener(id, &listener, false);
         for (const auto& param : params)
         {
             const ParameterInfo info = param->GetInfo();
@@ -737,7 +740,18 @@ TEST_F(VstParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
             EXPECT_EQ(Text(info.units), u"Hz");
             EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.25 * info.id);
             EXPECT_DOUBLE_EQ(param->getNormalized(), 0.25 * info.id);
+            // The marks kept beside the place: setting them leaves it (and the release) alone.
+            EXPECT_FALSE(param->IsDiscrete());
+            param->SetValue(ParamValue(0.f), 0, BaseParameter::kNeverNotify);
+            EXPECT_TRUE(param->IsPendingNotification());
+            param->SetValue(ParamValue(0.25f * static_cast<float>(info.id)), 0,
+                            BaseParameter::kAlwaysNotify);
+            ASSERT_FALSE(listener.mValues.empty());
+            EXPECT_EQ(listener.mValues.back(), ParamValue(0.25f * static_cast<float>(info.id)));
         }
+        EXPECT_EQ(listener.mValues.size(), params.size());
+        for (const ParamID id : {1u, 2u, 3u})
+            mNotifier.RemoveListener(id, &listener);
         // Out of order: the middle one, the one on its own, then the first.
         if (blockGoesFirst)
         {
@@ -749,8 +763,8 @@ TEST_F(VstParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
         }
     }
     // An empty block builds each parameter on its own.
-    VstParam::Block none(0);
-    Steinberg::IPtr<VstParam> alone(none.Make(9, descriptor, 1.f, 0, mNotifier), false);
+    VstParam::Block none(0, mNotifier);
+    Steinberg::IPtr<VstParam> alone(none.Make(9, descriptor, 1.f, 0), false);
     EXPECT_EQ(alone->GetId(), 9u);
 }
 
