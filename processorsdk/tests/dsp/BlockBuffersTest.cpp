@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace Talvesk::dsp
 {
@@ -96,6 +103,45 @@ TEST(BlockBuffersTest, PageStoredBuffersKeepTheLayoutAndReadZeroAfterEverySetup)
     EXPECT_TRUE(storage.empty());
     EXPECT_EQ(channels[0], nullptr);
     EXPECT_EQ(channels[1], nullptr);
+}
+
+// Whatever the block holds (a lone -0, a denormal, a NaN at either end or inside), every value
+// ends as +0; a block that already reads +0 is only read, so pages nothing wrote stay out of
+// memory.
+TEST(BlockBuffersTest, ClearBlockLeavesPositiveZerosAndWritesNoUntouchedPage)
+{
+    constexpr std::size_t kCount = 37;
+    struct Case
+    {
+        std::size_t index;
+        float value;
+    };
+    const Case cases[] = {{kCount - 1, -0.0f},
+                          {0, std::numeric_limits<float>::denorm_min()},
+                          {17, std::nanf("")},
+                          {kCount - 1, -std::numeric_limits<float>::infinity()},
+                          {5, 1.0f}};
+    for (const Case& c : cases)
+    {
+        std::vector<float> block(kCount, 0.0f);
+        block[c.index] = c.value;
+        ClearBlock(block.data(), block.size());
+        for (std::size_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(block[i]), 0u) << "index " << c.index << ", at " << i;
+    }
+    ClearBlock(nullptr, kCount); // no storage: nothing to do
+
+    // Zero pages that may only be read: a write would end the test with a fault.
+    const std::size_t bytes = 16 * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* pages = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    auto* values = static_cast<float*>(pages);
+    ClearBlock(values, bytes / sizeof(float));
+    ASSERT_EQ(::mprotect(pages, bytes, PROT_READ | PROT_WRITE), 0);
+    values[bytes / sizeof(float) - 1] = -0.0f;
+    ClearBlock(values, bytes / sizeof(float));
+    EXPECT_EQ(std::bit_cast<uint32_t>(values[bytes / sizeof(float) - 1]), 0u);
+    ::munmap(pages, bytes);
 }
 
 TEST(BlockBuffersTest, RoundedBlockSize)

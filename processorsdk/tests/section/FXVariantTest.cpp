@@ -379,6 +379,44 @@ TEST_F(SectionSlot, SettingsChangedWhileAsleepWakeAsIfItHadKeptRunning)
     }
 }
 
+// A slot that runs every effect type in turn sounds after each switch exactly as a slot built
+// fresh and switched to that type at the same moment: the storage of a type chosen for the first
+// time holds nothing the types before it wrote. (A type chosen again keeps its settled
+// parameter smoothing, so only first turns compare with a fresh slot.)
+TEST_F(SectionSlot, EveryTypeSwitchedToSoundsAsInAFreshSlot)
+{
+    const size_t turn = kFXVariantBlock * 60;
+    const auto makeSlot = [] {
+        const dsp::EngineSeedScope seeds(0x5EEDu); // the same tape wow and chorus hiss draws
+        auto made = std::make_unique<FXVariant>("FX1");
+        made->SetParamValue(FXVariant::kDryWet, 0.5f);
+        made->SetParamNormalized(FXVariant::kFadeOnModuleChangeId, 0.0f);
+        made->Initialize(kFXVariantRate, kFXVariantBlock);
+        return made;
+    };
+    slot = makeSlot();
+    uint32_t seed = 11;
+    for (uint32_t type = FXVariant::kTypeReverb; type <= FXVariant::kTypeFlangerBelLite; ++type)
+    {
+        SCOPED_TRACE(::testing::Message() << "type " << type);
+        std::unique_ptr<FXVariant> fresh = makeSlot();
+        RenderWith(*fresh, std::vector<float>(2 * kFXVariantBlock, 0.0f));
+        const std::vector<float> noise = tb::WhiteNoise(turn, ++seed, 0.5);
+        std::vector<float> renders[2];
+        for (FXVariant* target : {slot.get(), fresh.get()})
+        {
+            target->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
+            renders[target == slot.get() ? 0 : 1] = RenderWith(*target, noise);
+        }
+        ASSERT_TRUE(tb::AllFinite(renders[0]));
+        ASSERT_GT(tb::Peak(renders[1]), 0.01);
+        for (size_t k = 0; k < turn; ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(renders[0][k]),
+                      std::bit_cast<uint32_t>(renders[1][k]))
+                << "sample " << k;
+    }
+}
+
 // A delay whose line took in a NaN would repeat it for ever: the slot gives silence for that
 // block, clears the effect and fades back in; the fault is counted for the message side.
 TEST_F(SectionSlot, ANonFiniteBlockIsSilencedClearedAndFadedBackIn)

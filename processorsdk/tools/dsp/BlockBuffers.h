@@ -74,6 +74,24 @@ uint32_t AllocateBlockBuffers(uint32_t inBlockSize, AlignedFloatVector& ioStorag
         outChannels[k] = base != nullptr ? base + static_cast<std::size_t>(k) * rounded : nullptr;
     return N;
 }
+// Sets inCount floats from ioValues to +0, writing only when one of them is not all zero bits:
+// a reset of storage nothing has written since it was made then leaves it out of memory (reading
+// pages never written brings none in). The values end the same as after a fill.
+inline void ClearBlock(float* ioValues, std::size_t inCount)
+{
+    if (ioValues == nullptr)
+        return;
+    uint32_t bits = 0;
+    for (std::size_t i = 0; i < inCount; ++i)
+    {
+        uint32_t word;
+        std::memcpy(&word, ioValues + i, sizeof(word));
+        bits |= word;
+    }
+    if (bits != 0)
+        std::memset(ioValues, 0, inCount * sizeof(float));
+}
+
 // Block buffers that stay out of memory until they are written: page storage from a page up
 // (zero without a write), the heap below. For voice modules of which only the sounding ones
 // write their buffers. Copies copy the values. Not while processing.

@@ -96,6 +96,6 @@ private:
     std::array<float, 2> mS2{};
     uint32_t mBlockSize = 1;
     float mInvBlockSize = 1.0f;
-    AlignedFloatVector mStorage;
+    PageBlockStorage mStorage; // out of memory in the slots that run no equaliser
 };
 } // namespace Talvesk::dsp

@@ -712,6 +712,42 @@ TEST(OscShaperTest, ASyncLandingOnTheSyncPhaseIsCorrectedOnce)
     EXPECT_NEAR(out[4], 0.5f * (cut - 1.0f), 1e-5f);
 }
 
+// A synced shaper reset after rendering, and one reset before it ever rendered (its sync tracks
+// never written), both render what a fresh shaper renders.
+TEST(OscShaperTest, AResetShaperRendersAsAFreshOne)
+{
+    const PhaseBlock before = RenderScenario(kScenarios[5], 12);
+    const PhaseBlock after = RenderScenario(kScenarios[9], 12);
+    const std::vector<float> width = SweptWidth(after.phase.size());
+    ShaperConfig c;
+    c.sync = true;
+    c.pwm = true;
+    c.syncPhase = 0.2f;
+    for (RefWave wave : {RefWave::Saw, RefWave::Square, RefWave::Triangle})
+        for (const bool rendered : {true, false})
+        {
+            SCOPED_TRACE(::testing::Message() << WaveName(wave) << (rendered ? ", rendered" : ""));
+            uint32_t fmIndex = 0;
+            auto fresh = MakeShaper(wave, fmIndex);
+            ConfigureShaper(*fresh, fmIndex, c);
+            auto reused = MakeShaper(wave, fmIndex);
+            ConfigureShaper(*reused, fmIndex, c);
+            if (rendered)
+            {
+                const std::vector<float> first =
+                    RunShaper(*reused, before, kPolyBlepShaperBlock, &width);
+                ASSERT_GT(Talvesk::Test::Peak(first), 0.5);
+            }
+            reused->Reset(true);
+            const std::vector<float> expected =
+                RunShaper(*fresh, after, kPolyBlepShaperBlock, &width);
+            const std::vector<float> got = RunShaper(*reused, after, kPolyBlepShaperBlock, &width);
+            for (size_t k = 0; k < expected.size(); ++k)
+                ASSERT_EQ(std::bit_cast<uint32_t>(got[k]), std::bit_cast<uint32_t>(expected[k]))
+                    << "sample " << k;
+        }
+}
+
 TEST(OscShaperTest, OffShaperIsSilentAndProcessingDoesNotAllocate)
 {
     const PhaseBlock in = RenderScenario(kScenarios[9], 4);

@@ -106,7 +106,7 @@ private:
     float mLastBits = -1.0f;
 
     SmootherInterpLPF mWetSmoother{0.005};
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, 2> mWetBuffer{}; // wet amount, work channel
 
     float mTargetRate = 44100.0f;

@@ -189,7 +189,7 @@ private:
     void ApplyParamChanges();
     uint32_t ClampedVoiceCount();
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
 

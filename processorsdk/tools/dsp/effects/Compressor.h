@@ -105,7 +105,7 @@ private:
     SmootherLPF mRatioSmoother{0.05};
     SmootherLPF mThresholdSmoother{0.05};
     SmootherInterpLPF mWetSmoother{0.01};
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, 1> mBuffers{};
     bool mStereo = true;
     bool mSideChain = false;

@@ -132,7 +132,7 @@ private:
     SmootherLPF mThresholdBelowSmoother{0.05};
     SmootherLPF mThresholdAboveSmoother{0.05};
     SmootherInterpLPF mAmountSmoother{0.05};
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
 

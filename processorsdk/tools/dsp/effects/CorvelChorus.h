@@ -137,7 +137,7 @@ private:
     float mRestLevel = 0.0f; // the level the lines were last set to rest at
     std::array<uint64_t, 2> mLoudTicks{}; // each line's tick count at its last loud block
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
 

@@ -168,8 +168,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mLengthFitDirty = true;
     mLinesWritten = false;
     mBlockCapacity = RoundedBlockSize(inBlockSize);
-    if (mZeroBlock != nullptr)
-        std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
+    // mZeroBlock comes zeroed with the new storage and nothing writes it.
 }
 
 void DattorroCore::ClearMemory()
@@ -214,11 +213,10 @@ void DattorroCore::Reset(bool /*inHard*/)
     mSizeSmoother.NextValue();
     mCurrentSize = static_cast<float>(mSizeSmoother.current);
     UpdateDelayLengths();
-    if (mOffset1 != nullptr)
-    {
-        std::fill(mOffset1, mOffset1 + mBlockCapacity, 0.0f);
-        std::fill(mOffset2, mOffset2 + mBlockCapacity, 0.0f);
-    }
+    // Cleared without writing storage no block has written: a set-up's reset keeps it out of
+    // memory in the slots that do not run a reverb.
+    ClearBlock(mOffset1, mBlockCapacity);
+    ClearBlock(mOffset2, mBlockCapacity);
 }
 
 void DattorroCore::UpdateDelayLengths()

@@ -381,7 +381,7 @@ private:
     SmootherInterpLPF mSizeSmoother{0.5};
     SmootherInterpLPF mExcursionSmoother{0.05};
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     float* mDecayBuffer = nullptr;
     float* mPredelayBuffer = nullptr;
     float* mPredelayedInput = nullptr;

@@ -176,7 +176,7 @@ private:
     SmootherLPF mDelaySmoother{0.2};
     SmootherLPF mWidthSmoother{0.2};
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     float* mWetGain = nullptr;
     float* mDryGain = nullptr;
     // The settled wet value whose limited gains the two blocks above hold.

@@ -111,7 +111,7 @@ private:
     float mReleaseCoeff = 1.0f;
     float mAttackCoeff = 1.0f;
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     float* mGainBuffer = nullptr;
     float* mGainedLeft = nullptr;
     float* mGainedRight = nullptr;

@@ -131,7 +131,7 @@ private:
 
     SilenceSleep mSleep;
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
 

@@ -87,9 +87,9 @@ private:
     void RefreshAntiderivatives();
     void ShapeWork(uint32_t inChannel, float* ioWork, uint32_t inCount);
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
-    AlignedFloatVector mWorkStorage;
+    PageBlockStorage mWorkStorage;
     float* mWork = nullptr;
     uint32_t mBlockSize = 0;
 

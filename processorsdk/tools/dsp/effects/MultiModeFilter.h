@@ -118,7 +118,7 @@ private:
     void ProcessStateVariable(const ModuleProcessContext& inContext, uint32_t inFrames);
     void ProcessComb(const ModuleProcessContext& inContext, uint32_t inFrames);
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
     std::vector<uint32_t> mModeMap;
     std::array<float, kNumModeIds> mPositions{};

@@ -46,7 +46,7 @@ public:
     static int32_t SelectMode(int32_t inMode, int32_t inSlopeIndex);
 
 private:
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, 1> mWetBuffer{};
     uint32_t mBlockSize = 0;
     SmootherInterpLPF mWetSmoother{0.01};

@@ -105,7 +105,7 @@ private:
                  uint32_t inSplitLeft, uint32_t inBandLeft, uint32_t inModulationInput,
                  uint32_t inFrames);
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
     uint32_t mChannelCount = 2;

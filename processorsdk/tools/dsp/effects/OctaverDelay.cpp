@@ -61,9 +61,9 @@ void OctaverDelay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
 void OctaverDelay::Reset(bool /*inHard*/)
 {
+    // Buffers no block has written stay out of memory (a set-up resets every slot's octaver).
     for (uint32_t b = kV1InLeft; b < kNumBuffers; ++b)
-        if (mBuffers[b] != nullptr)
-            std::fill(mBuffers[b], mBuffers[b] + mBlockSize, 0.0f);
+        ClearBlock(mBuffers[b], mBlockSize);
     mSleep.Reset();
 }
 

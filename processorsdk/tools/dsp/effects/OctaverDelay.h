@@ -92,7 +92,7 @@ private:
     float Modulated(const ModuleProcessContext& inContext, uint32_t inId, uint32_t inChannel);
     void SetBothVoices(uint32_t inLocalId, float inValue);
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
     int32_t mMode = 0;

@@ -98,7 +98,7 @@ private:
     SmootherSRL mCoefSmootherLeft{0.01f};
     SmootherSRL mCoefSmootherRight{0.01f};
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
 

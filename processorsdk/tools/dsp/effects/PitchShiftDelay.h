@@ -187,7 +187,7 @@ private:
 
     uint32_t mRandom = 1;
     bool mSkipAudio = false;
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, 2> mBuffers{};
 };
 

@@ -117,7 +117,7 @@ private:
     uint32_t mLowPassUpdates = 0;
     uint32_t mHighPassUpdates = 0;
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     float* mAngle = nullptr;
     float* mMono = nullptr;
     float* mFilteredLeft = nullptr;

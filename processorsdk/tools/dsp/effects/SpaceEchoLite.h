@@ -119,7 +119,7 @@ private:
     SmootherInterpLPF mVolumeSmoother{0.1};
     SmootherInterpLPF mWetSmoother{0.2};
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     float* mRamp = nullptr;
     float* mPingPongWidth = nullptr;
     float* mWetGain = nullptr;

@@ -82,7 +82,7 @@ private:
     const float* mSourceLeft = nullptr;
     const float* mSourceRight = nullptr;
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     float* mBuffers[10] = {};
     uint32_t mBlockCapacity = 0;
 };

@@ -97,7 +97,7 @@ private:
     void QuarterPowerBlock(uint32_t inCount, const float* inGain, float* outQuarter,
                            float* outInverseQuarter) const;
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
     float mInvBlockSize = 1.0f;

@@ -70,7 +70,7 @@ private:
     float Modulated(const ModuleProcessContext& inContext, uint32_t inId, uint32_t inChannel);
     void ClearChannelState();
 
-    AlignedFloatVector mBufferStorage;
+    PageBlockStorage mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
     uint32_t mChannelCount = 1;

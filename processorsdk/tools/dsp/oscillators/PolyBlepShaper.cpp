@@ -93,13 +93,17 @@ void PolyBlepShaper::SetProcessingSetup(float, uint32_t inBlockSize)
     mMaxBlockSize = inBlockSize;
     float* tracks[2] = {nullptr, nullptr};
     AllocateBlockBuffers<2>(inBlockSize, mScratch, tracks);
+    mScratchWritten = false;
     mScratchStride = RoundedBlockSize(inBlockSize);
 }
 
 void PolyBlepShaper::Reset(bool)
 {
     mTrack.lastSync = 0.0f;
-    std::fill(mScratch.begin(), mScratch.end(), 0.0f);
+    // Tracks never written are still zero and out of memory: a fill would bring them in.
+    if (mScratchWritten && !mScratch.empty())
+        std::fill(mScratch.data(), mScratch.data() + mScratch.size(), 0.0f);
+    mScratchWritten = false;
 }
 
 void PolyBlepShaper::DeriveShape()
@@ -238,6 +242,7 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
 
     float* lastTrack = mScratch.data();
     float* nextTrack = mScratch.data() + mScratchStride;
+    mScratchWritten = true;
     for (uint32_t start = 0; start < n; start += mScratchStride)
     {
         const uint32_t count = std::min(mScratchStride, n - start);

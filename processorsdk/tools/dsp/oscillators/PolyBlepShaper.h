@@ -75,9 +75,10 @@ private:
 
     polyblep::ShaperSettings mSettings;
     polyblep::SyncTrack mTrack;
-    AlignedFloatVector mScratch; // phase at the last sync, phase at the next sync
+    PageBlockStorage mScratch; // phase at the last sync, phase at the next sync
     uint32_t mMaxBlockSize = 0;
     uint32_t mScratchStride = 0;
+    bool mScratchWritten = false; // a synced block has used the tracks since they were zero
     simd::Isa mIsa = simd::Isa::eSse2;
     bool mOn = false;
 };

@@ -323,7 +323,7 @@ private:
             dsp::SilenceOutputs(sub);
     }
 
-    dsp::AlignedFloatVector mWorkStorage;
+    dsp::PageBlockStorage mWorkStorage;
     std::array<float*, 5> mWork{};
     uint32_t mBlockSize = 0;
     dsp::SmootherInterpLPF mMixSmoother{0.005};

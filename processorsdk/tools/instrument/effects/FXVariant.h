@@ -184,7 +184,7 @@ private:
     // when the effect slept through it (inSkipped), else checked, restarting a failed effect.
     void GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOutputs, bool inSkipped);
 
-    dsp::AlignedFloatVector mScratchStorage;
+    dsp::PageBlockStorage mScratchStorage;
     std::array<float*, 3> mScratch{}; // send ramp, scaled left, scaled right
     uint32_t mSlotBlockSize = 0;
     bool mSendMode = false;
