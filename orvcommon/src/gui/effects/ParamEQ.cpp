@@ -190,18 +190,28 @@ void ParamEQ::UpdateBand(int32_t inBand)
         point->SetCentre(static_cast<float>(x), static_cast<float>(y));
         point->setVisible(on);
     }
-    for (int32_t i = 0; i < 5; ++i)
-        mFilters[static_cast<size_t>(i)] =
-            R::DesignBand(R::KindOfBand(i), mBands[static_cast<size_t>(i)].mHz,
-                          mBands[static_cast<size_t>(i)].mGainDb, mBands[static_cast<size_t>(i)].mQ);
 }
 
 void ParamEQ::UpdateAll()
 {
     for (int32_t band = 0; band < 5; ++band)
         UpdateBand(band);
-    mCurveYs = R::ResponseCurve(GetPlot(), mFilters, mBands, mCurveFirstX);
+    for (int32_t i = 0; i < 5; ++i)
+        mFilters[static_cast<size_t>(i)] =
+            R::DesignBand(R::KindOfBand(i), mBands[static_cast<size_t>(i)].mHz,
+                          mBands[static_cast<size_t>(i)].mGainDb, mBands[static_cast<size_t>(i)].mQ);
+    mCurveStale = true;
     repaint();
+}
+
+const std::vector<double>& ParamEQ::GetCurveYs() const
+{
+    if (mCurveStale)
+    {
+        mCurveYs = R::ResponseCurve(GetPlot(), mFilters, mBands, mCurveFirstX);
+        mCurveStale = false;
+    }
+    return mCurveYs;
 }
 
 void ParamEQ::UpdateAfterChildrenLoading()
@@ -354,23 +364,24 @@ void ParamEQ::Draw(juce::Graphics& ioGraphics)
                 ioGraphics.drawDashedLine({0.0f, y, endX, y}, dashes, 2, ratio);
         }
     }
-    if (mCurveYs.empty())
+    const std::vector<double>& ys = GetCurveYs();
+    if (ys.empty())
         return;
     juce::Path curve;
     const float firstY = static_cast<float>(std::clamp(
         R::DbToY(plot, R::ResponseDb(mFilters, mBands, R::kMinFrequency)), 1.0, 1.0 + plot.PlotHeight()));
     curve.startNewSubPath(0.0f, firstY);
-    for (size_t i = 0; i < mCurveYs.size(); ++i)
+    for (size_t i = 0; i < ys.size(); ++i)
         curve.lineTo(static_cast<float>(mCurveFirstX + static_cast<double>(i)),
-                     static_cast<float>(mCurveYs[i]));
+                     static_cast<float>(ys[i]));
     juce::Path area;
     const auto w = static_cast<float>(getWidth());
     area.startNewSubPath(0.0f, static_cast<float>(plot.PlotHeight() / 2.0));
-    area.lineTo(0.0f, static_cast<float>(mCurveYs.front()));
-    for (size_t i = 0; i < mCurveYs.size(); ++i)
+    area.lineTo(0.0f, static_cast<float>(ys.front()));
+    for (size_t i = 0; i < ys.size(); ++i)
         area.lineTo(static_cast<float>(mCurveFirstX + static_cast<double>(i)),
-                    static_cast<float>(mCurveYs[i]));
-    area.lineTo(w, static_cast<float>(mCurveYs.back()));
+                    static_cast<float>(ys[i]));
+    area.lineTo(w, static_cast<float>(ys.back()));
     area.lineTo(w, static_cast<float>(plot.PlotHeight() / 2.0));
     area.closeSubPath();
     if (mSettings.mDrawGlow)

@@ -72,7 +72,8 @@ public:
     const std::array<ParamEQResponse::Band, 5>& GetBands() const { return mBands; }
     const std::array<ParamEQResponse::Biquad, 5>& GetFilters() const { return mFilters; }
     Widgets::DraggablePoint* GetPoint(int32_t inBand) const;
-    const std::vector<double>& GetCurveYs() const { return mCurveYs; }
+    // The drawn curve's y per pixel column, worked out again if a value or the size changed.
+    const std::vector<double>& GetCurveYs() const;
     const ParamEQSettings& GetSettings() const { return mSettings; }
     ParamEQResponse::Plot GetPlot() const;
     void UpdateAll();
@@ -101,8 +102,11 @@ private:
     int32_t mSelectedBand = -1;
     float mPressedQ = 0.0f;
     int32_t mReferenceHeight = 0;
-    std::vector<double> mCurveYs;
-    double mCurveFirstX = 1.0;
+    // Worked out when it is read (drawn): a preset's values arrive one by one, and the screens of
+    // the effects a slot does not show are never drawn.
+    mutable std::vector<double> mCurveYs;
+    mutable double mCurveFirstX = 1.0;
+    mutable bool mCurveStale = true;
 };
 
 // Registers "param-eq" with the widget factory; false when it was refused (logged).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -135,6 +137,60 @@ TEST_F(ParamEQFixture, DraggingSetsFrequencyGainAndQ)
     eq->MoveBand(4, {10.0f, 150.0f}, true, 50.0f);
     EXPECT_TRUE(mRig.Controller(16)->mLog.empty());
     EXPECT_TRUE(mRig.Controller(17)->mLog.empty());
+}
+
+// The curve is worked out when read: read once, then changed, it must be the curve of a screen
+// made with the new values, whatever the change.
+TEST_F(ParamEQFixture, TheCurveFollowsEveryChangeAfterARead)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void(ParamEQ&)> mChange;
+        std::function<void()> mSetUp; // the same values for the screen made fresh
+        int mWidth = 301;
+    };
+    const std::vector<Case> cases = {
+        {"a gain from the host",
+         [this](ParamEQ& ioEq) { mRig.Change(ioEq, 5, 1.0f); },
+         [this] { mRig.Param(5).mValue = 1.0f; }},
+        {"a band switched on",
+         [this](ParamEQ& ioEq) { mRig.Change(ioEq, 3, 1.0f); },
+         [this] { mRig.Param(3).mValue = 1.0f; }},
+        {"a band dragged",
+         [this](ParamEQ& ioEq) { ioEq.MoveBand(1, {100.0f, 21.0f}, false, 0.0f); },
+         [this]
+         {
+             mRig.Param(4).mValue = mRig.Controller(4)->mValue;
+             mRig.Param(5).mValue = mRig.Controller(5)->mValue;
+         }},
+        {"a wider screen",
+         [](ParamEQ& ioEq)
+         {
+             ioEq.setSize(401, 201);
+             ioEq.LayoutChildren();
+         },
+         [] {}, 401},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mRig.Param(7).mValue = 1.0f; // band 1 on: a gain shows in the curve
+        mRig.Param(3).mValue = 0.0f;
+        auto eq = Make(18);
+        const std::vector<double> before = eq->GetCurveYs();
+        c.mChange(*eq);
+        const std::vector<double> after = eq->GetCurveYs();
+        c.mSetUp();
+        auto fresh = Make(18);
+        if (c.mWidth != 301)
+        {
+            fresh->setSize(c.mWidth, 201);
+            fresh->LayoutChildren();
+        }
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, fresh->GetCurveYs());
+    }
 }
 
 TEST_F(ParamEQFixture, DoubleClickResetsTheGain)
