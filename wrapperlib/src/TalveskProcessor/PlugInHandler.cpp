@@ -561,16 +561,23 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
         mOwedResults = ioBlock;
         std::copy_n(ioBlock.midiOutputSlots, ioBlock.numMidiOutputSlots, mOwedSlots.begin());
     }
+    // The record now holds what an owed run would leave in it: the next run on it untouched
+    // may be owed without comparing it again.
+    mOwedLast.store(quiet, std::memory_order_relaxed);
     return ran;
 }
 
-// The record is the one the last call owed on, untouched since: only the debt's room and a
-// settle in between (which stops the owing) are left to check.
+// The record is the one the last call owed on (or ran on quietly), untouched since: only the
+// debt's room and a settle in between (which stops the owing) are left to check. A full debt
+// runs now, on the owed record as a settle runs it, and the owing goes on: the blocks a quiet
+// run on this record would add are the ones it repeats.
 [[gnu::hot]] bool PlugInHandler::OweQuietEngineBlocksAgain(uint32_t inBlocks)
 {
     if (!mOwedLast.load(std::memory_order_relaxed) || !mCanOwe.load(std::memory_order_relaxed) ||
-        inBlocks > kMaxOwedBlocks - mOwedBlocks.load(std::memory_order_relaxed))
+        inBlocks > kMaxOwedBlocks)
         return false;
+    if (inBlocks > kMaxOwedBlocks - mOwedBlocks.load(std::memory_order_relaxed))
+        RunOwedBlocks();
     mOwedBlocks.fetch_add(inBlocks, std::memory_order_relaxed);
     return true;
 }
@@ -621,6 +628,11 @@ void PlugInHandler::SetOwedQuietBlocks(bool inOn)
 void PlugInHandler::SettleOwedBlocks()
 {
     mCanOwe.store(false, std::memory_order_relaxed);
+    RunOwedBlocks();
+}
+
+void PlugInHandler::RunOwedBlocks()
+{
     if (mOwedBlocks.load(std::memory_order_relaxed) == 0)
         return;
     uint32_t owed = mOwedBlocks.exchange(0, std::memory_order_acq_rel);

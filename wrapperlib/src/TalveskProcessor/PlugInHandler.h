@@ -232,12 +232,15 @@ private:
     // the last whole quiet run received and what it left in it.
     bool OwesRun(const Processor::TalveskProcessData& inBlock, uint32_t inBlocks) const;
     void LeaveOwedResults(ProcessDataWithBuffers& ioBlock) const;
+    // Runs what is owed, leaving whether more may be owed as it was.
+    void RunOwedBlocks();
     bool mOweQuietBlocks = true;
     // Settled from the audio thread and from the host's and the message thread's engine calls
     // (which hold the slot, not each other): the two words themselves are atomic.
     std::atomic<bool> mCanOwe{false};
     std::atomic<uint32_t> mOwedBlocks{0};
-    // The last RunQuietEngineBlocks call owed its blocks rather than running them.
+    // The last RunQuietEngineBlocks call owed its blocks, or ran them and they came out quiet:
+    // the record holds what an owed run leaves in it.
     std::atomic<bool> mOwedLast{false};
     Processor::TalveskProcessData mOwedRecord;
     Processor::TalveskProcessData mOwedResults;
