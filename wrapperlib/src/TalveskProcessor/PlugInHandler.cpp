@@ -872,18 +872,15 @@ bool PlugInHandler::IsWatchedParameter(uint32_t inId) const
     return mWatched.count(inId) != 0;
 }
 
-[[gnu::hot]] bool PlugInHandler::PollAsyncLoad()
+void PlugInHandler::NoteAsyncLoad(bool inLoading)
 {
-    if (mInfo.mInterfaceVersion < 7 || mV7 == nullptr)
-        return false;
-    const bool loading = mV7->Reserved35();
     // A load changes the engine from another thread: what is owed runs before it is seen.
-    if (loading)
+    if (inLoading)
         SettleOwedBlocks();
-    if (loading != mEngineWasLoading)
+    if (inLoading != mEngineWasLoading)
     {
         const auto now = static_cast<int64_t>(Platform::MonotonicNanoseconds());
-        if (loading)
+        if (inLoading)
         {
             mLoadStart = now;
         }
@@ -897,8 +894,7 @@ bool PlugInHandler::IsWatchedParameter(uint32_t inId) const
                                                 static_cast<float>(milliseconds));
         }
     }
-    mEngineWasLoading = loading;
-    return loading;
+    mEngineWasLoading = inLoading;
 }
 
 void PlugInHandler::LogDeferredReports()

@@ -111,8 +111,16 @@ public:
     std::optional<uint32_t> FindParameterId(const std::string& inName) const;
     bool IsWatchedParameter(uint32_t inId) const;
     // Whether the engine runs an asynchronous load (interface version 7 and above); logs and
-    // measures the load's duration when it ends.
-    bool PollAsyncLoad();
+    // measures the load's duration when it ends. Inline: an idle call only asks the engine.
+    bool PollAsyncLoad()
+    {
+        if (mInfo.mInterfaceVersion < 7 || mV7 == nullptr)
+            return false;
+        const bool loading = mV7->Reserved35();
+        if (loading || mEngineWasLoading)
+            NoteAsyncLoad(loading);
+        return loading;
+    }
 
     // A quiet engine run on the record a whole quiet run just had (silent, nothing put out)
     // is owed: counted, its results left as that run left them, and run with the others in
@@ -170,6 +178,8 @@ protected:
     // inFirstId offsets every processor id. Throws CException when two engine parameters share
     // a name.
     bool Init(uint32_t inFirstId, bool inForceVersion1);
+    // PollAsyncLoad's answer while a load runs or just ended.
+    void NoteAsyncLoad(bool inLoading);
     bool EngineSetValue(uint32_t inEngineId, float inValue);
     bool EngineGetValue(uint32_t inEngineId, float& outValue);
     bool EngineSetData(uint32_t inEngineId, const void* inData, int32_t& ioSize);
