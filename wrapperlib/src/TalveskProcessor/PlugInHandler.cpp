@@ -442,8 +442,17 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
     const bool result = mRebufferizer.ProcessBlock(ioData, *this);
     ioData.outputSilent = result && mRebufferizer.IsHostBlockSilent() ? 1u : 0u;
 
+    // Nothing reached the engine since its queues were found empty (the block's engine runs were
+    // owed): asking it again would find them empty.
+    if (mEngineUntouched.load(std::memory_order_relaxed))
+    {
+        if (!mInfo.mReservedV5)
+            ioData.numMidiOutputPackets = 0;
+        return result;
+    }
     MessagePacket* messages = nullptr;
     uint32_t messageCount = 0;
+    bool handedOut = false;
     if (mV2->PopOutputMessagePackets(&messages, &messageCount))
     {
         ioData.outputMessages = messages;
@@ -454,10 +463,14 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
         // An engine that speaks while idle is not idle: its blocks run as they come.
         if (ioData.numOutputMessages != 0)
             mCanOwe.store(false, std::memory_order_relaxed);
+        handedOut = messages != nullptr && messageCount != 0;
     }
 
     if (mInfo.mReservedV5)
+    {
+        mEngineUntouched.store(mOweQuietBlocks && !handedOut, std::memory_order_relaxed);
         return result;
+    }
 
     TalveskMIDIPacket* events = nullptr;
     uint32_t eventCount = 0;
@@ -473,6 +486,8 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
     }
     if (popped && eventCount > 0)
         mCanOwe.store(false, std::memory_order_relaxed);
+    handedOut = handedOut || (popped && eventCount > 0);
+    mEngineUntouched.store(mOweQuietBlocks && !handedOut, std::memory_order_relaxed);
     return result;
 }
 
@@ -628,6 +643,7 @@ void PlugInHandler::SetOwedQuietBlocks(bool inOn)
 void PlugInHandler::SettleOwedBlocks()
 {
     mCanOwe.store(false, std::memory_order_relaxed);
+    mEngineUntouched.store(false, std::memory_order_relaxed);
     RunOwedBlocks();
 }
 
@@ -635,6 +651,7 @@ void PlugInHandler::RunOwedBlocks()
 {
     if (mOwedBlocks.load(std::memory_order_relaxed) == 0)
         return;
+    mEngineUntouched.store(false, std::memory_order_relaxed);
     uint32_t owed = mOwedBlocks.exchange(0, std::memory_order_acq_rel);
     if (owed == 0)
         return;

@@ -125,7 +125,8 @@ public:
     // A quiet engine run on the record a whole quiet run just had (silent, nothing put out)
     // is owed: counted, its results left as that run left them, and run with the others in
     // one engine call before anything else reaches the engine, or at kMaxOwedBlocks (the
-    // default). Off, every run goes to the engine. Kept for comparing the two.
+    // default). Off, every run goes to the engine and every host block asks the engine for
+    // what it hands out. Kept for comparing the two.
     void SetOwedQuietBlocks(bool inOn);
     // Runs what is owed now: on the audio thread, or while processing is stopped.
     void SettleOwedBlocks();
@@ -252,6 +253,10 @@ private:
     // The last RunQuietEngineBlocks call owed its blocks, or ran them and they came out quiet:
     // the record holds what an owed run leaves in it.
     std::atomic<bool> mOwedLast{false};
+    // Owing, the engine's output queues were found empty at the end of the last host block and
+    // nothing has run or called the engine since (each settle clears it): the next block need
+    // not ask them.
+    std::atomic<bool> mEngineUntouched{false};
     Processor::TalveskProcessData mOwedRecord;
     Processor::TalveskProcessData mOwedResults;
     std::array<Processor::MidiOutputSlot, ProcessDataWithBuffers::kMaxSlotMidiOutputs>
