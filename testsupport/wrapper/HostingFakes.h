@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -67,6 +68,9 @@ struct FakeEngineConfig
     // When not 0, every this many blocks the engine sends one note out (on and off in turn)
     // while its audio stays as it is: MIDI out that an idle stretch must carry to the host.
     uint32_t mMidiOutEvery = 0;
+    // A data write is accepted and answered with one message (its parameter's id, the bytes
+    // written) that waits in the engine's queue for the host block's pop, as a tooltip does.
+    bool mRepliesToDataWrites = false;
 };
 
 // Output: channel c = parameter 0 + input c + 100 * input c + 2 (inputs that exist).
@@ -108,9 +112,29 @@ public:
         *ioSize = static_cast<uint32_t>(mConfig.mData->size());
         return true;
     }
-    bool SetParamData(uint32_t inId, const void*, const int32_t*) override
+    bool SetParamData(uint32_t inId, const void* inData, const int32_t* inSize) override
     {
-        return mConfig.mData != nullptr && inId < mValues.size();
+        if ((mConfig.mData == nullptr && !mConfig.mRepliesToDataWrites) || inId >= mValues.size())
+            return false;
+        if (mConfig.mRepliesToDataWrites && inData != nullptr && inSize != nullptr && *inSize > 0)
+        {
+            const auto size = std::min<size_t>(static_cast<size_t>(*inSize), mReplyBytes.size());
+            std::memcpy(mReplyBytes.data(), inData, size);
+            mReply = {inId, 0, size, mReplyBytes.data()};
+            mReplyPending = true;
+        }
+        return true;
+    }
+    bool PopOutputMessagePackets(Processor::MessagePacket** outPackets,
+                                 uint32_t* outCount) override
+    {
+        if (outPackets == nullptr || outCount == nullptr)
+            return false;
+        *outPackets = mReplyPending ? &mReply : nullptr;
+        *outCount = mReplyPending ? 1 : 0;
+        const bool popped = mReplyPending;
+        mReplyPending = false;
+        return popped;
     }
     bool SetParamValue(uint32_t inId, float inValue) override
     {
@@ -236,6 +260,9 @@ private:
     float mSeenSongPosition = 0.0f;
     std::array<Processor::TalveskMIDIPacket, 8> mMidiOut{};
     uint32_t mMidiOutCount = 0;
+    std::array<uint8_t, 16> mReplyBytes{};
+    Processor::MessagePacket mReply;
+    bool mReplyPending = false;
 };
 
 class FakeFactory final : public Processor::IProcessorFactory

@@ -442,8 +442,17 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
     const bool result = mRebufferizer.ProcessBlock(ioData, *this);
     ioData.outputSilent = result && mRebufferizer.IsHostBlockSilent() ? 1u : 0u;
 
+    // Nothing reached the engine since its queues were found empty (the block's engine runs were
+    // owed): asking it again would find them empty.
+    if (mEngineUntouched.load(std::memory_order_relaxed))
+    {
+        if (!mInfo.mReservedV5)
+            ioData.numMidiOutputPackets = 0;
+        return result;
+    }
     MessagePacket* messages = nullptr;
     uint32_t messageCount = 0;
+    bool handedOut = false;
     if (mV2->PopOutputMessagePackets(&messages, &messageCount))
     {
         ioData.outputMessages = messages;
@@ -454,10 +463,14 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
         // An engine that speaks while idle is not idle: its blocks run as they come.
         if (ioData.numOutputMessages != 0)
             mCanOwe.store(false, std::memory_order_relaxed);
+        handedOut = messages != nullptr && messageCount != 0;
     }
 
     if (mInfo.mReservedV5)
+    {
+        mEngineUntouched.store(mOweQuietBlocks && !handedOut, std::memory_order_relaxed);
         return result;
+    }
 
     TalveskMIDIPacket* events = nullptr;
     uint32_t eventCount = 0;
@@ -473,6 +486,8 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
     }
     if (popped && eventCount > 0)
         mCanOwe.store(false, std::memory_order_relaxed);
+    handedOut = handedOut || (popped && eventCount > 0);
+    mEngineUntouched.store(mOweQuietBlocks && !handedOut, std::memory_order_relaxed);
     return result;
 }
 
@@ -561,16 +576,23 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
         mOwedResults = ioBlock;
         std::copy_n(ioBlock.midiOutputSlots, ioBlock.numMidiOutputSlots, mOwedSlots.begin());
     }
+    // The record now holds what an owed run would leave in it: the next run on it untouched
+    // may be owed without comparing it again.
+    mOwedLast.store(quiet, std::memory_order_relaxed);
     return ran;
 }
 
-// The record is the one the last call owed on, untouched since: only the debt's room and a
-// settle in between (which stops the owing) are left to check.
+// The record is the one the last call owed on (or ran on quietly), untouched since: only the
+// debt's room and a settle in between (which stops the owing) are left to check. A full debt
+// runs now, on the owed record as a settle runs it, and the owing goes on: the blocks a quiet
+// run on this record would add are the ones it repeats.
 [[gnu::hot]] bool PlugInHandler::OweQuietEngineBlocksAgain(uint32_t inBlocks)
 {
     if (!mOwedLast.load(std::memory_order_relaxed) || !mCanOwe.load(std::memory_order_relaxed) ||
-        inBlocks > kMaxOwedBlocks - mOwedBlocks.load(std::memory_order_relaxed))
+        inBlocks > kMaxOwedBlocks)
         return false;
+    if (inBlocks > kMaxOwedBlocks - mOwedBlocks.load(std::memory_order_relaxed))
+        RunOwedBlocks();
     mOwedBlocks.fetch_add(inBlocks, std::memory_order_relaxed);
     return true;
 }
@@ -621,8 +643,15 @@ void PlugInHandler::SetOwedQuietBlocks(bool inOn)
 void PlugInHandler::SettleOwedBlocks()
 {
     mCanOwe.store(false, std::memory_order_relaxed);
+    mEngineUntouched.store(false, std::memory_order_relaxed);
+    RunOwedBlocks();
+}
+
+void PlugInHandler::RunOwedBlocks()
+{
     if (mOwedBlocks.load(std::memory_order_relaxed) == 0)
         return;
+    mEngineUntouched.store(false, std::memory_order_relaxed);
     uint32_t owed = mOwedBlocks.exchange(0, std::memory_order_acq_rel);
     if (owed == 0)
         return;
@@ -860,18 +889,15 @@ bool PlugInHandler::IsWatchedParameter(uint32_t inId) const
     return mWatched.count(inId) != 0;
 }
 
-[[gnu::hot]] bool PlugInHandler::PollAsyncLoad()
+void PlugInHandler::NoteAsyncLoad(bool inLoading)
 {
-    if (mInfo.mInterfaceVersion < 7 || mV7 == nullptr)
-        return false;
-    const bool loading = mV7->Reserved35();
     // A load changes the engine from another thread: what is owed runs before it is seen.
-    if (loading)
+    if (inLoading)
         SettleOwedBlocks();
-    if (loading != mEngineWasLoading)
+    if (inLoading != mEngineWasLoading)
     {
         const auto now = static_cast<int64_t>(Platform::MonotonicNanoseconds());
-        if (loading)
+        if (inLoading)
         {
             mLoadStart = now;
         }
@@ -885,8 +911,7 @@ bool PlugInHandler::IsWatchedParameter(uint32_t inId) const
                                                 static_cast<float>(milliseconds));
         }
     }
-    mEngineWasLoading = loading;
-    return loading;
+    mEngineWasLoading = inLoading;
 }
 
 void PlugInHandler::LogDeferredReports()

@@ -111,13 +111,22 @@ public:
     std::optional<uint32_t> FindParameterId(const std::string& inName) const;
     bool IsWatchedParameter(uint32_t inId) const;
     // Whether the engine runs an asynchronous load (interface version 7 and above); logs and
-    // measures the load's duration when it ends.
-    bool PollAsyncLoad();
+    // measures the load's duration when it ends. Inline: an idle call only asks the engine.
+    bool PollAsyncLoad()
+    {
+        if (mInfo.mInterfaceVersion < 7 || mV7 == nullptr)
+            return false;
+        const bool loading = mV7->Reserved35();
+        if (loading || mEngineWasLoading)
+            NoteAsyncLoad(loading);
+        return loading;
+    }
 
     // A quiet engine run on the record a whole quiet run just had (silent, nothing put out)
     // is owed: counted, its results left as that run left them, and run with the others in
     // one engine call before anything else reaches the engine, or at kMaxOwedBlocks (the
-    // default). Off, every run goes to the engine. Kept for comparing the two.
+    // default). Off, every run goes to the engine and every host block asks the engine for
+    // what it hands out. Kept for comparing the two.
     void SetOwedQuietBlocks(bool inOn);
     // Runs what is owed now: on the audio thread, or while processing is stopped.
     void SettleOwedBlocks();
@@ -170,6 +179,8 @@ protected:
     // inFirstId offsets every processor id. Throws CException when two engine parameters share
     // a name.
     bool Init(uint32_t inFirstId, bool inForceVersion1);
+    // PollAsyncLoad's answer while a load runs or just ended.
+    void NoteAsyncLoad(bool inLoading);
     bool EngineSetValue(uint32_t inEngineId, float inValue);
     bool EngineGetValue(uint32_t inEngineId, float& outValue);
     bool EngineSetData(uint32_t inEngineId, const void* inData, int32_t& ioSize);
@@ -232,13 +243,20 @@ private:
     // the last whole quiet run received and what it left in it.
     bool OwesRun(const Processor::TalveskProcessData& inBlock, uint32_t inBlocks) const;
     void LeaveOwedResults(ProcessDataWithBuffers& ioBlock) const;
+    // Runs what is owed, leaving whether more may be owed as it was.
+    void RunOwedBlocks();
     bool mOweQuietBlocks = true;
     // Settled from the audio thread and from the host's and the message thread's engine calls
     // (which hold the slot, not each other): the two words themselves are atomic.
     std::atomic<bool> mCanOwe{false};
     std::atomic<uint32_t> mOwedBlocks{0};
-    // The last RunQuietEngineBlocks call owed its blocks rather than running them.
+    // The last RunQuietEngineBlocks call owed its blocks, or ran them and they came out quiet:
+    // the record holds what an owed run leaves in it.
     std::atomic<bool> mOwedLast{false};
+    // Owing, the engine's output queues were found empty at the end of the last host block and
+    // nothing has run or called the engine since (each settle clears it): the next block need
+    // not ask them.
+    std::atomic<bool> mEngineUntouched{false};
     Processor::TalveskProcessData mOwedRecord;
     Processor::TalveskProcessData mOwedResults;
     std::array<Processor::MidiOutputSlot, ProcessDataWithBuffers::kMaxSlotMidiOutputs>

@@ -51,8 +51,8 @@ public:
             return 0;
         }
         // Takes inBlocks more quiet engine blocks on the record the last RunQuietEngineBlocks
-        // call owed them on (the record left as it was since), as that call would owe them
-        // again; false leaves them to RunQuietEngineBlocks.
+        // call owed them on or ran them quietly on (the record left as it was since), as that
+        // call would owe them again; false leaves them to RunQuietEngineBlocks.
         virtual bool OweQuietEngineBlocksAgain(uint32_t /*inBlocks*/) { return false; }
         virtual ~IEngine() = default;
     };

@@ -840,6 +840,8 @@ enum class Change
     kSetup,
     kActivity,
     kFadeRequest,
+    // A data write from the message thread that the engine answers with a message.
+    kEngineReply,
     // Not a change: the engine sends MIDI out all along while its audio stays silent.
     kEngineMidiOut,
 };
@@ -862,6 +864,8 @@ struct Render
     uint32_t mMostOwed = 0;
     // Events the host's output list received.
     size_t mSent = 0;
+    // Messages of the engine that reached the controller's queue.
+    size_t mMessages = 0;
 };
 
 constexpr int kBlocks = 150;
@@ -926,6 +930,7 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
     engine.mQuietBlocks = inOwing.mQuietBlocks;
     // Not a multiple of the host blocks' engine blocks: the notes fall on every kind of call.
     engine.mMidiOutEvery = inChange == Change::kEngineMidiOut ? 7 : 0;
+    engine.mRepliesToDataWrites = inChange == Change::kEngineReply;
     AudioRig rig(1, 44100.0f, 0, engine);
     rig.mAudio.SetQuietCalls(inQuietCalls);
     rig.mAudio.SetSwapWaitLimitsMs(0, 0);
@@ -1022,6 +1027,14 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
             if (ends)
                 rig.mAudio.ClearFadeMark(0);
             break;
+        case Change::kEngineReply:
+            if (starts || ends)
+            {
+                const uint8_t bytes[] = {static_cast<uint8_t>(starts ? 1 : 2), 7, 9};
+                int32_t size = sizeof(bytes);
+                handler.SetParameterData(0, bytes, size);
+            }
+            break;
         case Change::kEngineMidiOut:
             break;
         }
@@ -1081,6 +1094,13 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
                            static_cast<double>(on ? event.noteOn.velocity
                                                   : event.noteOff.velocity)});
         }
+        // The engine's messages, by parameter, size and first byte.
+        ProcessDataManager::MessageOutput message{};
+        for (; queues.mMessageOutputQueue.Pop(message); ++out.mMessages)
+            record.insert(record.end(), {static_cast<double>(message.mParameterId),
+                                         static_cast<double>(message.mSize),
+                                         message.mSize > 0 ? static_cast<double>(message.mData[0])
+                                                           : -1.0});
         // The load report's value is a time: only its place is compared.
         Processor::ParameterPacket packet;
         while (queues.mParamOutputQueue.Pop(packet))
@@ -1108,6 +1128,7 @@ const Case kChanges[] = {
     {"processing set-up", Change::kSetup},
     {"activity", Change::kActivity},
     {"fade request", Change::kFadeRequest},
+    {"engine reply to a data write", Change::kEngineReply},
     {"engine MIDI out while silent", Change::kEngineMidiOut},
 };
 
@@ -1128,6 +1149,10 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
             {
                 EXPECT_GE(whole.mSent, static_cast<size_t>(kBlocks * hostBlock / 32 / 7))
                     << "the engine's notes reach the host";
+            }
+            if (c.mChange == Change::kEngineReply)
+            {
+                EXPECT_EQ(whole.mMessages, 2u) << "both replies reach the controller";
             }
             // Most of the idle calls took the quiet way; with MIDI out, the calls after one
             // without it (none when every call brings some).
