@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/graphics/Gradient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "basictools/exception/CException.h"
@@ -79,12 +80,28 @@ std::array<float, 4> GradientDirection(const std::string& inText,
 bool Gradient::HasGradientAttributes(const Node* inNode, const Node* inStyleNode,
                                      const std::string& inPrefix)
 {
-    // Asked of nearly every element: the names without a prefix are made once.
-    static const std::string kNames[] = {"gradient-color", "gradient-direction", "gradient-size",
-                                         "gradient-type",  "mirror-gradient",    "radial-gradient"};
-    for (const std::string& name : kNames)
-        if (inPrefix.empty() ? DrawableXml::Has(name, inNode, inStyleNode)
-                             : DrawableXml::Has(inPrefix + name, inNode, inStyleNode))
+    // Asked of nearly every element and part: the names are put together on the stack, and
+    // the four "gradient-" names wait on one prefix question.
+    constexpr std::string_view kGradientNames[] = {"gradient-color", "gradient-direction",
+                                                   "gradient-size", "gradient-type"};
+    constexpr std::string_view kOtherNames[] = {"mirror-gradient", "radial-gradient"};
+    std::array<char, 64> buffer;
+    std::string longName;
+    const auto prefixed = [&](std::string_view inName) -> std::string_view
+    {
+        const size_t size = inPrefix.size() + inName.size();
+        if (size > buffer.size())
+            return longName.assign(inPrefix).append(inName);
+        std::copy(inPrefix.begin(), inPrefix.end(), buffer.begin());
+        std::copy(inName.begin(), inName.end(), buffer.begin() + inPrefix.size());
+        return std::string_view(buffer.data(), size);
+    };
+    if (DrawableXml::HasPrefix(prefixed("gradient-"), inNode, inStyleNode))
+        for (const std::string_view name : kGradientNames)
+            if (DrawableXml::Has(prefixed(name), inNode, inStyleNode))
+                return true;
+    for (const std::string_view name : kOtherNames)
+        if (DrawableXml::Has(prefixed(name), inNode, inStyleNode))
             return true;
     return false;
 }

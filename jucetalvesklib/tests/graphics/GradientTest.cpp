@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
@@ -103,6 +105,47 @@ TEST(Gradient, TypesFromXml)
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(read->mMirror);
     EXPECT_FLOAT_EQ(read->mSize, 0.5f);
+}
+
+// Any one of the six names makes a gradient, behind the prefix asked for only; a name that only
+// shares the "gradient-" part does not, and neither does a prefix too long for a short name.
+TEST(Gradient, AnyOfItsNamesBehindThePrefixMakesOne)
+{
+    const std::string longPrefix(70, 'p');
+    struct Case
+    {
+        std::string mAttributes;
+        std::string mPrefix;
+        bool mExpected;
+    };
+    const std::vector<Case> cases{
+        {R"(gradient-color="#fff")", "", true},
+        {R"(gradient-direction="up")", "", true},
+        {R"(gradient-size="1")", "", true},
+        {R"(gradient-type="linear")", "", true},
+        {R"(mirror-gradient="1")", "", true},
+        {R"(radial-gradient="1")", "", true},
+        {R"(gradient-colour="#fff" gradient-="1" color="#fff")", "", false},
+        {R"(bg-gradient-color="#fff")", "", false},
+        {R"(bg-gradient-color="#fff")", "bg-", true},
+        {R"(bg-radial-gradient="1")", "bg-", true},
+        {R"(hover-bg-gradient-type="linear")", "hover-bg-", true},
+        {R"(hover-bg-gradient-type="linear")", "bg-", false},
+        {R"(bg-gradient-colors="#fff" gradient-size="1")", "bg-", false},
+        {longPrefix + R"(gradient-direction="up")", longPrefix, true},
+        {longPrefix + R"(mirror-gradient="1")", longPrefix, true},
+        {longPrefix + R"(gradient-x="1")", longPrefix, false},
+    };
+    for (const Case& c : cases)
+    {
+        const XmlNode node("<n " + c.mAttributes + "/>");
+        EXPECT_EQ(Gradient::HasGradientAttributes(node.Get(), nullptr, c.mPrefix), c.mExpected)
+            << c.mPrefix << " " << c.mAttributes;
+        const XmlNode empty("<n/>");
+        EXPECT_EQ(Gradient::HasGradientAttributes(empty.Get(), node.Get(), c.mPrefix),
+                  c.mExpected)
+            << "style: " << c.mPrefix << " " << c.mAttributes;
+    }
 }
 
 TEST(Gradient, ColourPointsAndSize)

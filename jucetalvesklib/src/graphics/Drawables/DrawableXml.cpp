@@ -91,13 +91,15 @@ std::optional<std::string> ExpandedValue(const Attribute* inAttribute, const Bas
 }
 } // namespace
 
-bool Has(const std::string& inName, const Node* inNode, const Node* inStyleNode)
+bool Has(std::string_view inName, const Node* inNode, const Node* inStyleNode)
 {
     return FindIn(inName, inNode, inStyleNode) != nullptr;
 }
 
-bool HasPrefix(const std::string& inPrefix, const Node* inNode, const Node* inStyleNode)
+bool HasPrefix(std::string_view inPrefix, const Node* inNode, const Node* inStyleNode)
 {
+    if (const Reader* live = Reader::Live(inNode, inStyleNode); live != nullptr)
+        return live->HasPrefix(inPrefix);
     return XMLUtils::HasAttributeWithPrefix(inPrefix, inNode, inStyleNode);
 }
 
@@ -153,7 +155,11 @@ Reader::Reader(const Node* inNode, const Node* inStyleNode, const BasicShared& i
     : mNode(inNode), mStyle(inStyleNode), mShared(inShared)
 {
     if (const Reader* live = Live(inNode, inStyleNode); live != nullptr)
+    {
         mNames = live->mNames;
+        mPrefixes = live->mPrefixes;
+        mPrefixesMade = live->mPrefixesMade;
+    }
     else
         for (const Node* node : {inNode, inStyleNode})
             if (node != nullptr)
@@ -168,7 +174,7 @@ Reader::Reader(const Node* inNode, const Node* inStyleNode, const BasicShared& i
 
 Reader::Reader(const Reader& inOther)
     : mNode(inOther.mNode), mStyle(inOther.mStyle), mShared(inOther.mShared),
-      mNames(inOther.mNames)
+      mNames(inOther.mNames), mPrefixes(inOther.mPrefixes), mPrefixesMade(inOther.mPrefixesMade)
 {
     Link();
 }
@@ -217,6 +223,32 @@ const Attribute* Reader::Find(std::string_view inName) const
 
 bool Reader::HasPrefix(std::string_view inPrefix) const
 {
+    // A name that starts with inPrefix starts with its part up to its last dash, and that part
+    // of the name ends with a dash of the name's own: a clear bit rules every name out.
+    const size_t dash = inPrefix.rfind('-');
+    if (dash != std::string_view::npos)
+    {
+        if (!mPrefixesMade)
+        {
+            for (const Node* node : {mNode, mStyle})
+                if (node != nullptr)
+                    for (const Attribute* a = node->first_attribute(); a != nullptr;
+                         a = a->next_attribute())
+                    {
+                        const std::string_view name(a->name(), a->name_size());
+                        for (size_t at = name.find('-'); at != std::string_view::npos;
+                             at = name.find('-', at + 1))
+                        {
+                            const size_t bit = NameBit(name.substr(0, at + 1));
+                            mPrefixes[bit / 64] |= uint64_t{1} << (bit % 64);
+                        }
+                    }
+            mPrefixesMade = true;
+        }
+        const size_t bit = NameBit(inPrefix.substr(0, dash + 1));
+        if ((mPrefixes[bit / 64] >> (bit % 64) & 1u) == 0)
+            return false;
+    }
     return XMLUtils::HasAttributeWithPrefix(inPrefix, mNode, mStyle);
 }
 

@@ -22,9 +22,9 @@ namespace DrawableXml
 using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
 
-bool Has(const std::string& inName, const Node* inNode, const Node* inStyleNode);
+bool Has(std::string_view inName, const Node* inNode, const Node* inStyleNode);
 // True when the node or its style has an attribute whose name starts with inPrefix.
-bool HasPrefix(const std::string& inPrefix, const Node* inNode, const Node* inStyleNode);
+bool HasPrefix(std::string_view inPrefix, const Node* inNode, const Node* inStyleNode);
 // The raw text.
 std::optional<std::string> Text(const std::string& inName, const Node* inNode,
                                 const Node* inStyleNode);
@@ -93,6 +93,10 @@ private:
     // One bit per hashed attribute name of the node and its style: most names asked for are
     // absent, and a clear bit answers without walking both attribute lists.
     std::array<uint64_t, 8> mNames{};
+    // The same for every leading part of those names that ends with a dash ("hover-",
+    // "hover-bg-"), made on the first prefix question: each drawable state asks for its parts.
+    mutable std::array<uint64_t, 8> mPrefixes{};
+    mutable bool mPrefixesMade = false;
     Reader* mPrevious = nullptr;
     Reader* mNext = nullptr;
 };

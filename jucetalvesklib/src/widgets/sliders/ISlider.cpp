@@ -77,28 +77,6 @@ void ISlider::Initialise()
             GetPrecisionRemainder(mMapping.ToValue(controller->GetNormalizedValue()),
                                   mMapping.GetPrecision(), mMapping.GetFinePrecision());
 
-    mValueScaledSignal = std::make_unique<UI::Signal<void(double, double)>>();
-    RegisterSignal("ValueScaledChanged", mValueScaledSignal.get());
-    mWheelSignal = std::make_unique<UI::Signal<void(int)>>();
-    RegisterSignal("MouseWheelMove", mWheelSignal.get());
-    RegisterSlot<void(int)>("SetParamIdxToPaint",
-                            [this](int inIndex)
-                            {
-                                if (inIndex >= 0)
-                                    SetCurrentParamIndex(static_cast<size_t>(inIndex));
-                            });
-    RegisterSlot<void(int)>("DisableWheel",
-                            [this](int inValue)
-                            {
-                                mUseWheel = inValue < 1;
-                                mWheelDragPosition = 0.0f;
-                                if (mUseWheel)
-                                    mDragParamId = -1;
-                            });
-    RegisterSlot<void(const std::string&)>("SetSliderTooltip", [this](const std::string& inText)
-                                           { mSliderTooltipText = inText; });
-    RegisterSlot<void(int)>("Reverse", [this](int inValue) { mReverse = inValue > 0; });
-
     if (mMappingPrecision != -1)
     {
         mMapping.SetPrecision(mMappingPrecision);
@@ -107,6 +85,43 @@ void ISlider::Initialise()
     }
     if (mAutomaticResetMs != -1)
         mResetInterval = mAutomaticResetMs;
+}
+
+bool ISlider::CreateSignal(const std::string& inName)
+{
+    return CreateNamedSignal(inName, "ValueScaledChanged", mValueScaledSignal) ||
+           CreateNamedSignal(inName, "MouseWheelMove", mWheelSignal) ||
+           SmartComponent::CreateSignal(inName);
+}
+
+bool ISlider::CreateSlot(const std::string& inName)
+{
+    // Made when the description first connects one: most sliders of an editor are never wired
+    // to these, and a thousand sliders registering four each was a measurable part of the build.
+    if (inName == "SetParamIdxToPaint")
+        RegisterSlot<void(int)>(inName,
+                                [this](int inIndex)
+                                {
+                                    if (inIndex >= 0)
+                                        SetCurrentParamIndex(static_cast<size_t>(inIndex));
+                                });
+    else if (inName == "DisableWheel")
+        RegisterSlot<void(int)>(inName,
+                                [this](int inValue)
+                                {
+                                    mUseWheel = inValue < 1;
+                                    mWheelDragPosition = 0.0f;
+                                    if (mUseWheel)
+                                        mDragParamId = -1;
+                                });
+    else if (inName == "SetSliderTooltip")
+        RegisterSlot<void(const std::string&)>(inName, [this](const std::string& inText)
+                                               { mSliderTooltipText = inText; });
+    else if (inName == "Reverse")
+        RegisterSlot<void(int)>(inName, [this](int inValue) { mReverse = inValue > 0; });
+    else
+        return SmartComponent::CreateSlot(inName);
+    return true;
 }
 
 // ---- reads ----------------------------------------------------------------------------------

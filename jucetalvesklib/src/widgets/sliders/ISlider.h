@@ -183,6 +183,12 @@ public:
     virtual float ApplyValue(float inPosition, int32_t inParamId,
                              const MappingTools::ValueMapping& inMapping, bool inFinePrecision);
     bool IsHovered() const override;
+    // The slider's own signals and slots, made on first request; a view's hook asks this one
+    // for the names it does not know.
+    using UI::IViewControlled::CreateSignal;
+    bool CreateSignal(const std::string& inName) override;
+    using UI::IViewControlled::CreateSlot;
+    bool CreateSlot(const std::string& inName) override;
     virtual std::string_view GetViewName() const;
     virtual std::string_view GetTypeName() const;
 

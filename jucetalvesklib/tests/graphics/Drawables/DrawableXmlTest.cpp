@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/tests/graphics/Drawables/DrawableTestSupport.h"
@@ -228,5 +230,71 @@ TEST_F(DrawableXmlReader, EmptyNameKeepsTheFirstAttribute)
     const auto read = Over(node);
     ASSERT_NE(read.Find(""), nullptr);
     EXPECT_EQ(std::string_view(read.Find("")->name()), "z");
+}
+// Prefix questions at and around the dashes of the names, on node and style, through a reader,
+// a copy of it, the free reader while it lives and the free reader alone.
+TEST_F(DrawableXmlReader, PrefixesAtAndAroundTheDashesOfTheNames)
+{
+    const XmlNode node(
+        R"(<n hover-bg-color="1" border-width="2" text="x" fg-x-y="3" -lead="4" tail-="5"/>)");
+    const XmlNode style(R"(<s disable-text-color="6"/>)");
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"hover-", true},         {"hover-bg-", true},       {"hover-bg-c", true},
+        {"hover-bg-color", true}, {"hover-bg-colorx", false}, {"hover-fg-", false},
+        {"hover", true},          {"hovering-", false},      {"border-", true},
+        {"border-w", true},       {"border-x", false},       {"text", true},
+        {"te", true},             {"texts", false},          {"text-", false},
+        {"disable-", true},       {"disable-text-", true},   {"disable-bg-", false},
+        {"fg-x-", true},          {"fg-x-y", true},          {"fg-y-", false},
+        {"-", true},              {"-l", true},              {"-x", false},
+        {"tail-", true},          {"tail--", false},         {"x-", false},
+        {"", true},
+    };
+    {
+        const auto read = Over(node, &style);
+        for (const auto& [prefix, expected] : cases)
+            EXPECT_EQ(read.HasPrefix(prefix), expected) << prefix;
+        const DrawableXml::Reader copy(read);
+        for (const auto& [prefix, expected] : cases)
+        {
+            EXPECT_EQ(copy.HasPrefix(prefix), expected) << prefix;
+            EXPECT_EQ(DrawableXml::HasPrefix(prefix, node.Get(), style.Get()), expected) << prefix;
+        }
+    }
+    const XmlNode empty(R"(<e/>)");
+    for (const auto& [prefix, expected] : cases)
+    {
+        EXPECT_EQ(DrawableXml::HasPrefix(prefix, node.Get(), style.Get()), expected) << prefix;
+        EXPECT_FALSE(Over(empty).HasPrefix(prefix)) << prefix;
+        // A live reader of the node alone does not answer for the node and its style.
+        const auto alone = Over(node);
+        EXPECT_EQ(DrawableXml::HasPrefix(prefix, node.Get(), style.Get()), expected) << prefix;
+    }
+    const XmlNode disabled(R"(<d disable-text-color="6"/>)");
+    EXPECT_FALSE(Over(node).HasPrefix("disable-"));
+    EXPECT_TRUE(Over(disabled).HasPrefix("disable-"));
+}
+
+// Many dashed names: every leading part ending at a dash is found, every other dashed prefix
+// only when a name starts with it.
+TEST_F(DrawableXmlReader, EveryDashedPartIsFoundAmongManyNames)
+{
+    std::vector<std::string> names;
+    std::string nodeText = "<n";
+    for (int i = 0; i < 200; ++i)
+    {
+        names.push_back("p" + std::to_string(i) + "-q" + std::to_string(i % 7) + "-r");
+        nodeText += " " + names.back() + "=\"1\"";
+    }
+    const XmlNode node(nodeText + "/>");
+    const auto read = Over(node);
+    for (int i = 0; i < 400; ++i)
+        for (int j = 0; j < 8; ++j)
+        {
+            const std::string prefix = "p" + std::to_string(i) + "-q" + std::to_string(j) + "-";
+            const bool expected = i < 200 && j == i % 7;
+            EXPECT_EQ(read.HasPrefix(prefix), expected) << prefix;
+            EXPECT_EQ(read.HasPrefix("p" + std::to_string(i) + "-"), i < 200) << prefix;
+        }
 }
 } // namespace Talvesk::JuceTalveskLib::Test

@@ -181,7 +181,7 @@ bool SoftBar::CreateSlot(const std::string& inName)
             });
         return true;
     }
-    return SmartComponent::CreateSlot(inName);
+    return ISlider::CreateSlot(inName);
 }
 
 float SoftBar::Zoom() const

@@ -504,7 +504,7 @@ bool SoftKnob::CreateSlot(const std::string& inName)
         return colourSlot([](SoftKnob& k) -> juce::Colour& { return k.mCenterTextColour; });
     if (inName == "SetRingHoverColor")
         return colourSlot([](SoftKnob& k) -> juce::Colour& { return k.mRingHoverColour; });
-    return SmartComponent::CreateSlot(inName);
+    return ISlider::CreateSlot(inName);
 }
 
 // Geometry.

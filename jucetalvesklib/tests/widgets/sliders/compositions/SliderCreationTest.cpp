@@ -202,8 +202,9 @@ TEST_F(SliderCompositionsTest, CreationRegistersTheFeaturesSlots)
     {
         SCOPED_TRACE(c.mType == nullptr ? "plain" : c.mType);
         auto slider = Create(SliderElement("softbar", c.mType, c.mFeatures));
+        DeclarativeUI::SignalSlotEntry slot;
         for (const std::string& name : sliderSlots)
-            EXPECT_TRUE(slider->HasRegisteredSlot(name)) << name;
+            EXPECT_TRUE(slider->GetSlot(name, slot)) << name;
         for (const std::string& name : all)
         {
             const bool expected =
@@ -212,6 +213,45 @@ TEST_F(SliderCompositionsTest, CreationRegistersTheFeaturesSlots)
         }
         DeclarativeUI::SignalSlotEntry entry;
         EXPECT_EQ(slider->GetSignal("HasModulation", entry), c.mModulationSignal);
+    }
+}
+
+// The slider's own signals and slots are made when first asked for, by every view, with their
+// kinds; until then nothing is registered, and a signal asked for twice is the same signal.
+TEST_F(SliderCompositionsTest, EveryViewMakesTheSliderSignalsAndSlotsOnRequest)
+{
+    using DeclarativeUI::SignalSlotEntry;
+    using DeclarativeUI::SignalType;
+    const std::vector<std::pair<std::string, SignalType>> slots{
+        {"SetParamIdxToPaint", DeclarativeUI::e_void_int},
+        {"DisableWheel", DeclarativeUI::e_void_int},
+        {"SetSliderTooltip", DeclarativeUI::e_void_string},
+        {"Reverse", DeclarativeUI::e_void_int}};
+    for (const char* view : {"slider", "softbar", "softknob", "softimageknob", "slidingknob",
+                             "imageslider", "textslider", "imagetextslider", "curveslopeslider"})
+    {
+        SCOPED_TRACE(view);
+        std::unique_ptr<ISlider> slider;
+        ASSERT_NO_THROW(slider = Create(SliderElement(view, nullptr, {})));
+        for (const auto& [name, type] : slots)
+        {
+            EXPECT_FALSE(slider->HasRegisteredSlot(name)) << name;
+            SignalSlotEntry entry;
+            ASSERT_TRUE(slider->GetSlot(name, entry)) << name;
+            EXPECT_EQ(entry.mType, type) << name;
+            EXPECT_TRUE(slider->HasRegisteredSlot(name)) << name;
+        }
+        SignalSlotEntry first, again;
+        ASSERT_TRUE(slider->GetSignal("ValueScaledChanged", first));
+        ASSERT_TRUE(slider->GetSignal("ValueScaledChanged", again));
+        EXPECT_EQ(first.mType, DeclarativeUI::e_void_double_double);
+        using Scaled = DeclarativeUI::Signal<void(double, double)>*;
+        EXPECT_EQ(boost::any_cast<Scaled>(first.mValue), boost::any_cast<Scaled>(again.mValue));
+        ASSERT_TRUE(slider->GetSignal("MouseWheelMove", first));
+        ASSERT_TRUE(slider->GetSignal("MouseWheelMove", again));
+        EXPECT_EQ(first.mType, DeclarativeUI::e_void_int);
+        using Wheel = DeclarativeUI::Signal<void(int)>*;
+        EXPECT_EQ(boost::any_cast<Wheel>(first.mValue), boost::any_cast<Wheel>(again.mValue));
     }
 }
 } // namespace Talvesk::JuceTalveskLib::SliderTest
