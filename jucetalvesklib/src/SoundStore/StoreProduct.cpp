@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
@@ -20,8 +21,40 @@ std::string FormatIssuedOn(const boost::gregorian::date& inDate)
     return boost::gregorian::to_iso_extended_string(inDate);
 }
 
+namespace
+{
+// The date library reads the year, the day and a month given as a number with a conversion that,
+// on a long field holding a non-digit, multiplies past int's range before it fails (undefined
+// behaviour). Such a field is refused here first: the library would refuse it too. It splits the
+// text at the same separators and reads only the first three fields.
+bool DateFieldsReadable(const std::string& inText)
+{
+    constexpr std::string_view kSeparators = ",-. /";
+    const std::string_view text(inText);
+    size_t start = 0;
+    for (int field = 0; field < 3; ++field)
+    {
+        start = text.find_first_not_of(kSeparators, start);
+        if (start == std::string_view::npos)
+            return true;
+        const size_t end = std::min(text.find_first_of(kSeparators, start), text.size());
+        const std::string_view token = text.substr(start, end - start);
+        start = end;
+        const auto isDigit = [](char inChar) { return inChar >= '0' && inChar <= '9'; };
+        // A month may be a name.
+        if (field == 1 && !isDigit(token.front()))
+            continue;
+        if (!std::all_of(token.begin(), token.end(), isDigit))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 std::optional<boost::gregorian::date> ParseIssuedOn(const std::string& inText)
 {
+    if (!DateFieldsReadable(inText))
+        return std::nullopt;
     try
     {
         const boost::gregorian::date date = boost::gregorian::from_string(inText);

@@ -173,6 +173,17 @@ TEST(StoreTextForms, DatesAndParents)
     EXPECT_EQ(ParseIssuedOn("2023.3.5"), boost::gregorian::date(2023, 3, 5));
     EXPECT_FALSE(ParseIssuedOn("not-a-date-time"));
     EXPECT_FALSE(ParseIssuedOn("2023-13-01"));
+    // Fields the date library reads as numbers: a non-digit refuses the date, also in a field
+    // long enough to overflow the library's conversion; leading zeros do not.
+    EXPECT_EQ(ParseIssuedOn("000002023-03-05"), boost::gregorian::date(2023, 3, 5));
+    EXPECT_FALSE(ParseIssuedOn("+2023-03-05"));
+    EXPECT_EQ(ParseIssuedOn("2023-03-05-extra&"), boost::gregorian::date(2023, 3, 5));
+    EXPECT_FALSE(ParseIssuedOn("2023-03-5th"));
+    EXPECT_FALSE(ParseIssuedOn("2023x-03-05"));
+    EXPECT_FALSE(ParseIssuedOn("02024100000000000000000&00000000"));
+    EXPECT_FALSE(ParseIssuedOn("2023-0000000&12-05"));
+    EXPECT_FALSE(ParseIssuedOn("2023-03-00000000&5"));
+    EXPECT_FALSE(ParseIssuedOn("2023-03"));
     EXPECT_EQ(FormatIssuedOn(boost::gregorian::date(2023, 3, 5)), "2023-03-05");
     EXPECT_EQ(FormatIssuedOn(boost::gregorian::date()), "not-a-date-time");
     EXPECT_EQ(FormatParents({{12, "A"}, {7, ""}}), "12,A;7,");
