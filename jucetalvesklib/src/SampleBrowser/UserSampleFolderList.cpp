@@ -33,7 +33,7 @@ Node* RootNode(Document& ioDocument)
     return root;
 }
 
-Node* FirstEntry(Node& inRoot)
+Node* FirstEntry(const Node& inRoot)
 {
     return inRoot.first_node("folderpath");
 }
@@ -61,10 +61,31 @@ std::optional<std::string> ReadText(const fs::path& inFile)
     return text;
 }
 
-bool Write(const fs::path& inFile, const Document& inDocument)
+std::vector<std::string> Entries(const Node& inRoot)
+{
+    std::vector<std::string> entries;
+    for (const Node* entry = FirstEntry(inRoot); entry != nullptr; entry = entry->next_sibling())
+        if (const auto path = EntryPath(*entry))
+            entries.push_back(*path);
+    return entries;
+}
+
+bool Write(const fs::path& inFile, Document& inDocument)
 {
     std::string text;
     rapidxml::print(std::back_inserter(text), inDocument);
+    // A document read from a damaged file may print as text that does not read back (a character
+    // reference to nothing reads as a NUL): the file keeps what it has rather than lose the list.
+    try
+    {
+        if (UserSampleFolderList::ParseEntries(text) != Entries(*RootNode(inDocument)))
+            throw std::runtime_error("the written list reads back otherwise");
+    }
+    catch (const std::exception& e)
+    {
+        TLOG(kListCategory, eLogError, kNotWritten << TLOG_VALUE(inFile.string()) << TLOG_VALUE(e.what()));
+        return false;
+    }
     if (Files::ReplaceFile(inFile, text) == Files::ReplaceResult::eReplaced)
         return true;
     TLOG(kListCategory, eLogError, kNotWritten << TLOG_VALUE(inFile.string()));
@@ -81,11 +102,7 @@ std::vector<std::string> UserSampleFolderList::ParseEntries(std::string inText)
 {
     Document document;
     xml_tools::ParseInPlace(document, inText, false);
-    std::vector<std::string> entries;
-    for (const Node* entry = FirstEntry(*RootNode(document)); entry != nullptr; entry = entry->next_sibling())
-        if (const auto path = EntryPath(*entry))
-            entries.push_back(*path);
-    return entries;
+    return Entries(*RootNode(document));
 }
 
 std::vector<std::string> UserSampleFolderList::Read() const

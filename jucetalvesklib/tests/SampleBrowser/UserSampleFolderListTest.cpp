@@ -92,5 +92,22 @@ TEST(UserSampleFolderListTest, AnUnreadableListIsLoggedAndNeverOverwritten)
         }
     }
 }
+// A list that reads, with an element whose text would print back as what no longer reads (a
+// character reference to nothing): adding or removing a folder is refused, the file kept.
+TEST(UserSampleFolderListTest, AChangeThatWouldNotReadBackLeavesTheFileAsItWas)
+{
+    const std::string text = "<?xml version=\"1.0\"?>\n<rootnode><folderpath path=\"/a\"/><v>&#;</v></rootnode>\n";
+    ::Talvesk::Test::TempDir dir("kv-folder-list");
+    UserSampleFolderList list(dir.Path());
+    dir.WriteFile("folder_explorer_path.xml", text);
+    ::Talvesk::Test::LogCapture log("internal error\n");
+    EXPECT_EQ(list.Read(), Strings{"/a"});
+    EXPECT_EQ(list.Add("/new"), Result::eFailed);
+    EXPECT_EQ(list.Remove("/a"), Result::eFailed);
+    EXPECT_EQ(ReadAll(list.GetFile()), text);
+    EXPECT_EQ(list.Read(), Strings{"/a"});
+    EXPECT_EQ(log.Matching("Cannot write folder_explorer_path.xml file.").size(), 2u);
+}
+
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SampleBrowser
