@@ -41,7 +41,7 @@ BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescrip
 BaseParameter::BaseParameter(const BaseParameter& inOther)
     : ParamInterface(inOther), mValue(inOther.mValue), mDescriptor(inOther.mDescriptor),
       mId(inOther.mId), mNormalizedValue(inOther.mNormalizedValue),
-      mIsDiscrete(inOther.mIsDiscrete), mPendingNotification(inOther.mPendingNotification)
+      mPendingNotification(inOther.mPendingNotification), mIsDiscrete(inOther.mIsDiscrete)
 {
     if (inOther.mHasOwn)
     {

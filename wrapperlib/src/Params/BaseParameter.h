@@ -131,14 +131,17 @@ protected:
     float mNormalizedValue;
     // The marks and a derived class's place in a block of room share one word, and the
     // notifier is kept by the block or the own texts: a host parameter's own fields then start
-    // 12 bytes earlier, and an instance holds thousands.
-    bool mIsDiscrete : 1;
-    bool mPendingNotification : 1 = false;
+    // 12 bytes earlier, and an instance holds thousands. The two marks that change while other
+    // threads read the parameter keep bytes of their own: a bit field beside them would be
+    // one memory location with them.
+    bool mPendingNotification = false;
 
 private:
-    bool mHasOwn : 1 = false;
+    bool mHasOwn = false;
 
 protected:
+    // Set when built and never changed, so these two may share their bytes.
+    bool mIsDiscrete : 1;
     // Where a derived class built in a block keeps its place there (see PlacedBlock).
     uint32_t mPlace : kBlockPlaceBits = kNoBlockPlace;
 };

@@ -13,8 +13,9 @@
 namespace Talvesk::WrapperLib
 {
 // A place fits in this many bits, so that an object can keep it in one word with a few marks of
-// its own; the largest such number marks an object built on its own.
-inline constexpr uint32_t kBlockPlaceBits = 29;
+// its own; the largest such number marks an object built on its own. A block holding more
+// builds the rest on their own.
+inline constexpr uint32_t kBlockPlaceBits = 15;
 inline constexpr uint32_t kNoBlockPlace = (1u << kBlockPlaceBits) - 1;
 
 template <class T, class Shared = void> class PlacedBlock

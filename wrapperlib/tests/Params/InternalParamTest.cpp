@@ -1,12 +1,15 @@
 #include "wrapperlib/src/Params/InternalParam.h"
 
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -103,6 +106,58 @@ TEST(InternalParamTest, ChangesReachTheNotifierOfTheirOwnBlock)
                             BaseParameter::kAlwaysNotify);
     EXPECT_EQ(listeners[0].mIds, (std::vector<uint32_t>{1, 2, 1}));
     EXPECT_EQ(listeners[1].mIds, (std::vector<uint32_t>{1, 3}));
+}
+
+// A block larger than a place can number builds the rest on their own; each, in the room or not,
+// tells its changes to the block's notifier.
+TEST(InternalParamTest, ABlockBeyondTheLargestPlaceBuildsTheRestOnTheirOwn)
+{
+    const ParameterDescriptor descriptor = BlockDescriptor("Mode");
+    ParameterNotifier notifier;
+    IdRecordingListener listener;
+    std::vector<std::unique_ptr<InternalParam>> params;
+    {
+        InternalParam::Block block(40000, notifier);
+        for (uint32_t id = 0; id < 40000; ++id)
+            params.push_back(block.Make(id, descriptor, 0.f));
+    }
+    for (const uint32_t id : {0u, 32766u, 32767u, 32768u, 39999u})
+    {
+        notifier.AddListener(id, &listener, false);
+        params[id]->SetValue(ParamValue(0.5f), 0, BaseParameter::kAlwaysNotify);
+    }
+    EXPECT_EQ(listener.mIds, (std::vector<uint32_t>{0, 32766, 32767, 32768, 39999}));
+}
+
+// A value set on one thread while another reads the parameter's name, unit and notifier: the mark
+// a change sets must not share a memory location with what the reader reads (the thread checker
+// sees such a race).
+TEST(InternalParamTest, AValueSetOnOneThreadWhileAnotherReadsTheTexts)
+{
+    const ParameterDescriptor descriptor = BlockDescriptor("Mode");
+    ParameterNotifier notifier;
+    InternalParam::Block block(1, notifier);
+    std::vector<std::unique_ptr<InternalParam>> params;
+    params.push_back(block.Make(1, descriptor, 0.f)); // in the room
+    params.push_back(block.Make(2, descriptor, 0.f)); // on its own
+    params.back()->SetName("Renamed");
+    std::atomic<bool> started{false};
+    std::thread reader([&] {
+        started = true;
+        size_t length = 0;
+        for (int i = 0; i < 20000; ++i)
+            for (const auto& param : params)
+                length += param->GetName().size() + param->GetUnit().size() +
+                          (&param->GetNotifier() == &notifier ? 1 : 0) + (param->IsDiscrete() ? 100 : 0);
+        // No display name for the first, "Renamed" for the second, both with the block's notifier.
+        EXPECT_EQ(length, 20000u * (0 + 1 + 7 + 1));
+    });
+    while (!started)
+        std::this_thread::yield();
+    for (int i = 0; i < 20000; ++i)
+        for (const auto& param : params)
+            param->SetValue(ParamValue(static_cast<float>(i & 1)), 0, BaseParameter::kNotifyIfChanged);
+    reader.join();
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
