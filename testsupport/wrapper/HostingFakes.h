@@ -68,6 +68,10 @@ struct FakeEngineConfig
     // When not 0, every this many blocks the engine sends one note out (on and off in turn)
     // while its audio stays as it is: MIDI out that an idle stretch must carry to the host.
     uint32_t mMidiOutEvery = 0;
+    // When not 0, every this many blocks the engine reports a value of its "Gain" parameter
+    // (id 0, an eighth of the block's number modulo 8) without taking it, at the block's
+    // middle, while its audio stays as it is.
+    uint32_t mParamOutEvery = 0;
     // A data write is accepted and answered with one message (its parameter's id, the bytes
     // written) that waits in the engine's queue for the host block's pop, as a tooltip does.
     bool mRepliesToDataWrites = false;
@@ -186,6 +190,10 @@ public:
                                          on ? uint8_t{99} : uint8_t{0}, 0,
                                          static_cast<int32_t>(ioData->numFrames / 2), 0};
         }
+        if (mConfig.mParamOutEvery != 0 && block % mConfig.mParamOutEvery == 0 &&
+            mParamOutCount < mParamOut.size())
+            mParamOut[mParamOutCount++] = {0, ioData->numFrames / 2,
+                                           static_cast<float>(block % 8) * 0.125f};
         if (mConfig.mDelayMs != nullptr && mConfig.mDelayMs->load() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(mConfig.mDelayMs->load()));
         for (uint32_t c = 0; c < ioData->numOutputs; ++c)
@@ -223,6 +231,16 @@ public:
         mMidiOutCount = 0;
         return true;
     }
+    bool PopOutputParamPackets(Processor::ParameterPacket** outPackets,
+                               uint32_t* outCount) override
+    {
+        if (outPackets == nullptr || outCount == nullptr)
+            return false;
+        *outPackets = mParamOut.data();
+        *outCount = mParamOutCount;
+        mParamOutCount = 0;
+        return true;
+    }
     // As many Process calls, while each stays silent.
     uint32_t ProcessQuietBlocks(Processor::TalveskProcessData* ioData, uint32_t inBlocks) override
     {
@@ -231,7 +249,7 @@ public:
         for (uint32_t b = 0; b < inBlocks; ++b)
         {
             Process(ioData);
-            if (ioData->outputSilent == 0 || mMidiOutCount != 0)
+            if (ioData->outputSilent == 0 || mMidiOutCount != 0 || mParamOutCount != 0)
                 return b + 1;
         }
         return inBlocks;
@@ -260,6 +278,8 @@ private:
     float mSeenSongPosition = 0.0f;
     std::array<Processor::TalveskMIDIPacket, 8> mMidiOut{};
     uint32_t mMidiOutCount = 0;
+    std::array<Processor::ParameterPacket, 8> mParamOut{};
+    uint32_t mParamOutCount = 0;
     std::array<uint8_t, 16> mReplyBytes{};
     Processor::MessagePacket mReply;
     bool mReplyPending = false;

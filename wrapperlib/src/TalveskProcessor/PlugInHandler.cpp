@@ -404,6 +404,7 @@ const PlugInHandler::ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int32_
 [[gnu::hot]] bool PlugInHandler::Process(TalveskProcessData& ioData)
 {
     ioData.outputSilent = 0;
+    mKeptRecordHandOuts = false;
     if (!mInitialized || mEngine == nullptr)
         return false;
     const uint32_t version = mInfo.mInterfaceVersion;
@@ -448,6 +449,7 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
     {
         if (!mInfo.mReservedV5)
             ioData.numMidiOutputPackets = 0;
+        mKeptRecordHandOuts = result && mRebufferizer.WasSteadyQuietCall(ioData);
         return result;
     }
     MessagePacket* messages = nullptr;

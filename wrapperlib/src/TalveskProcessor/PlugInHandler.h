@@ -131,6 +131,11 @@ public:
     // Runs what is owed now: on the audio thread, or while processing is stopped.
     void SettleOwedBlocks();
     uint32_t GetOwedBlocks() const { return mOwedBlocks.load(std::memory_order_relaxed); }
+    // Audio thread: the last Process wrote nothing into its record but the output channels, the
+    // silence mark and a cleared MIDI-out count (the rebufferizer's steady quiet call, with the
+    // engine's queues untouched since they were found empty): a record that handed out nothing
+    // before hands out nothing now.
+    bool KeptRecordHandOuts() const { return mKeptRecordHandOuts; }
     static constexpr uint32_t kMaxOwedBlocks = 64;
 
     // Message thread: logs what the audio thread counted since the last call.
@@ -257,6 +262,8 @@ private:
     // nothing has run or called the engine since (each settle clears it): the next block need
     // not ask them.
     std::atomic<bool> mEngineUntouched{false};
+    // See KeptRecordHandOuts; written and read on the audio thread only.
+    bool mKeptRecordHandOuts = false;
     Processor::TalveskProcessData mOwedRecord;
     Processor::TalveskProcessData mOwedResults;
     std::array<Processor::MidiOutputSlot, ProcessDataWithBuffers::kMaxSlotMidiOutputs>

@@ -993,9 +993,11 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
     {
         // The host's layout is the one the record was kept on and that last wrote silence to
         // the host, so of the tear-down's, the silence's and the kept record's checks only what
-        // the engine handed out this block is left, and it is asked once for all three.
+        // the engine handed out this block is left, and it is asked once for all three; not at
+        // all when the handler wrote none of it (the kept record handed out nothing).
         const ProcessDataWithBuffers& data = main.mData;
-        const bool nothing = HandsOutNothing(data, main.mHandler->GetInfo());
+        const bool nothing =
+            main.mHandler->KeptRecordHandOuts() || HandsOutNothing(data, main.mHandler->GetInfo());
         if (!(nothing && data.numFeedbackBuffers == 0 && ioData.outputEvents == nullptr) &&
             !ProcessDataManager::HasNothingToTearDown(data, ioData))
             mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler,
@@ -1320,7 +1322,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     return result;
 }
 
-[[gnu::hot]] inline void PlugInsMixer::BlockStartTiming(uint32_t inCount)
+[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::BlockStartTiming(uint32_t inCount)
 {
     // A probe the process logger left off records nothing: its calls are left out.
     if (mProbeOn)

@@ -112,6 +112,12 @@ public:
     // call this one need not compare its layout and transport again. Ignored for any other
     // record.
     void VouchSteadyRecord(const Processor::TalveskProcessData& inHost) { mVouchedHost = &inHost; }
+    // The last ProcessBlock, on inHost, was a steady quiet call: of the host record it wrote only
+    // the output channels' zeros.
+    bool WasSteadyQuietCall(const Processor::TalveskProcessData& inHost) const
+    {
+        return mSteadyHost == &inHost;
+    }
 
     // Message thread: logs the refusals counted since the last call.
     void LogDeferredReports();

@@ -844,6 +844,8 @@ enum class Change
     kEngineReply,
     // Not a change: the engine sends MIDI out all along while its audio stays silent.
     kEngineMidiOut,
+    // Not a change: the engine reports an output parameter now and then, its audio silent.
+    kEngineParameterOut,
 };
 
 struct Case
@@ -866,6 +868,8 @@ struct Render
     size_t mSent = 0;
     // Messages of the engine that reached the controller's queue.
     size_t mMessages = 0;
+    // Engine parameter reports that reached the controller's queue (not the load report).
+    size_t mReports = 0;
 };
 
 constexpr int kBlocks = 150;
@@ -931,6 +935,8 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
     // Not a multiple of the host blocks' engine blocks: the notes fall on every kind of call.
     engine.mMidiOutEvery = inChange == Change::kEngineMidiOut ? 7 : 0;
     engine.mRepliesToDataWrites = inChange == Change::kEngineReply;
+    // Every few blocks, so that some fall in host blocks that run no engine block of their own.
+    engine.mParamOutEvery = inChange == Change::kEngineParameterOut ? 11 : 0;
     AudioRig rig(1, 44100.0f, 0, engine);
     rig.mAudio.SetQuietCalls(inQuietCalls);
     rig.mAudio.SetSwapWaitLimitsMs(0, 0);
@@ -1036,6 +1042,7 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
             }
             break;
         case Change::kEngineMidiOut:
+        case Change::kEngineParameterOut:
             break;
         }
         // Leftovers of the other buffers must not pass for this block's output.
@@ -1104,7 +1111,10 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
         // The load report's value is a time: only its place is compared.
         Processor::ParameterPacket packet;
         while (queues.mParamOutputQueue.Pop(packet))
+        {
             record.push_back(packet.id == Processor::kInvalidId ? -1.0 : static_cast<double>(packet.value));
+            out.mReports += packet.id == Processor::kInvalidId ? 0 : 1;
+        }
         out.mRecords.push_back(record);
     }
     block.mOutBus.channelBuffers32 = block.mOutPointers;
@@ -1130,6 +1140,7 @@ const Case kChanges[] = {
     {"fade request", Change::kFadeRequest},
     {"engine reply to a data write", Change::kEngineReply},
     {"engine MIDI out while silent", Change::kEngineMidiOut},
+    {"engine output parameter while silent", Change::kEngineParameterOut},
 };
 
 TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWholeWay)
@@ -1154,11 +1165,19 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
             {
                 EXPECT_EQ(whole.mMessages, 2u) << "both replies reach the controller";
             }
-            // Most of the idle calls took the quiet way; with MIDI out, the calls after one
-            // without it (none when every call brings some).
-            const uint64_t mostQuiet = c.mChange != Change::kEngineMidiOut ? kBlocks / 2
-                                       : hostBlock <= 128                 ? kBlocks / 8
-                                                                          : 0;
+            // An 11th of the engine blocks reports a parameter.
+            if (c.mChange == Change::kEngineParameterOut)
+            {
+                EXPECT_GE(whole.mReports, static_cast<size_t>(kBlocks * hostBlock / 32 / 11))
+                    << "the engine's reports reach the controller";
+            }
+            // Most of the idle calls took the quiet way; with MIDI out or reports, the calls after
+            // one without them (none when every call brings some).
+            const bool speaks = c.mChange == Change::kEngineMidiOut ||
+                                c.mChange == Change::kEngineParameterOut;
+            const uint64_t mostQuiet = !speaks ? kBlocks / 2
+                                       : hostBlock <= 128 ? kBlocks / 8
+                                                          : 0;
             if (mostQuiet > 0)
             {
                 EXPECT_GT(quiet.mQuietCalls, mostQuiet);
@@ -1194,8 +1213,9 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
         const uint32_t perCall = static_cast<uint32_t>(hostBlock) / kEngineBlock + 1;
         for (const Case& c : kChanges)
         {
-            // Blocks are owed only on an engine whose quiet runs repeat, which MIDI out breaks.
-            if (c.mChange == Change::kEngineMidiOut)
+            // Blocks are owed only on an engine whose quiet runs repeat, which MIDI out and
+            // parameter reports break.
+            if (c.mChange == Change::kEngineMidiOut || c.mChange == Change::kEngineParameterOut)
                 continue;
             bool one = false;
             bool several = false;
