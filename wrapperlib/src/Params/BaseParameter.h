@@ -41,11 +41,13 @@ public:
     BaseParameter& operator=(const BaseParameter&) = delete;
     ~BaseParameter() override;
 
-    const ParamValue& GetValue() const override { return mValue; }
+    // Final, so that a reader holding a parameter of ours (thousands at an instance's start)
+    // calls these without a dispatch.
+    const ParamValue& GetValue() const final { return mValue; }
     const std::string& GetName() const override;
-    uint32_t GetId() const override { return mId; }
-    float GetNormalizedValue() const override { return mNormalizedValue; }
-    bool IsDiscrete() const override { return mIsDiscrete; }
+    uint32_t GetId() const final { return mId; }
+    float GetNormalizedValue() const final { return mNormalizedValue; }
+    bool IsDiscrete() const final { return mIsDiscrete; }
     size_t GetItemCount() const override { return GetItemNames().size(); }
 
     virtual void SetName(const std::string& inName);

@@ -4,7 +4,7 @@
 
 namespace Talvesk::WrapperLib
 {
-void HostParamList::Add(VstParam* inParam)
+void HostParamList::AddElsewhere(VstParam* inParam)
 {
     if (inParam == nullptr)
         return;

@@ -18,7 +18,14 @@ public:
     void Reserve(size_t inCount) { mList.reserve(inCount); }
     // Takes over the creation reference of inParam; a later parameter of the same id hides an
     // earlier one from Find.
-    void Add(VstParam* inParam);
+    void Add(VstParam* inParam)
+    {
+        // Inline for the common add, the next id at its own index: an instance adds thousands.
+        if (inParam != nullptr && mOtherIds.empty() && inParam->GetId() == mList.size())
+            mList.emplace_back(inParam, false);
+        else
+            AddElsewhere(inParam);
+    }
     void Clear();
     int32_t Count() const { return static_cast<int32_t>(mList.size()); }
     // Null outside the list. No reference is taken.
@@ -37,6 +44,8 @@ private:
         return inId < mList.size() && mList[inId]->GetId() == inId ? mList[inId].get() : nullptr;
     }
     VstParam* FindWithOthers(uint32_t inId) const;
+    // Add for every other case.
+    void AddElsewhere(VstParam* inParam);
 
     std::vector<Steinberg::IPtr<VstParam>> mList;
     std::unordered_map<uint32_t, size_t> mOtherIds;

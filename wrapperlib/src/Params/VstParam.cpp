@@ -144,7 +144,12 @@ VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float
     : BaseParameter(inId, inDescriptor, inDefault)
 {
     const double defaultValue = FillHostInfo(inDefault, inUnitId);
-    // Nearly always the descriptor's own default; any other is kept apart.
+    // Nearly always the descriptor's own default, which then clamps the same; any other is kept
+    // apart.
+    const ParamValue& given = inDescriptor.mDefaultValue;
+    if (given.IsFloat() &&
+        std::bit_cast<uint32_t>(given.GetFloat()) == std::bit_cast<uint32_t>(inDefault))
+        return;
     if (!SameBits(defaultValue, DescriptorDefault()))
     {
         HostTexts& texts = Texts();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
@@ -38,14 +41,80 @@ void SwapRow(std::array<uint32_t, N>& ioA, std::array<uint32_t, N>& ioB, size_t 
         std::swap(ioA[inSlot * inLength + i], ioB[inSlot * inLength + i]);
 }
 
-// slot * 1000000 + the instrument's identifier for inName, internal ones keeping bit 31.
-uint32_t GlobalIdOfName(const InstrumentParamDesc* inTable, uint32_t inSlot,
-                        std::string_view inName)
+constexpr uint32_t kNoLocalId = 0xFFFFFFFFu;
+
+// The table's local identifiers of the reserved names, kNoLocalId where it has none; the MIDI
+// controller entries as their table lays them out (a name's any-channel entry, then channels 1
+// to 16). The same for every instance of the process.
+struct ReservedLocalIds
 {
-    if (!inTable)
-        return kNoParamId;
-    const auto [id, found] = inTable->GetParamIdFromName(inName);
-    return found ? GlobalParamId(inSlot, id) : kNoParamId;
+    std::array<uint32_t, kKnownParamCount> mKnown;
+    std::array<uint32_t, kReservedVstParamCount> mVst;
+    std::array<uint32_t, kReservedInternalParamCount> mInternal;
+    std::array<uint32_t, kMidiControllerEntryCount> mMidiControllers;
+};
+
+uint32_t LocalIdOfName(const InstrumentParamDesc& inTable, std::string_view inName)
+{
+    const auto [id, found] = inTable.GetParamIdFromName(inName);
+    return found ? id : kNoLocalId;
+}
+
+ReservedLocalIds FindReservedLocalIds(const InstrumentParamDesc& inTable)
+{
+    ReservedLocalIds ids;
+    for (size_t i = 0; i < kKnownParamCount; ++i)
+        ids.mKnown[i] = LocalIdOfName(inTable, kKnownParamNames[i]);
+    for (size_t i = 0; i < kReservedVstParamCount; ++i)
+        ids.mVst[i] = LocalIdOfName(inTable, kReservedVstParamNames[i]);
+    for (size_t i = 0; i < kReservedInternalParamCount; ++i)
+        ids.mInternal[i] = LocalIdOfName(inTable, kReservedInternalParamNames[i]);
+    std::string name; // one buffer for every channel copy's name
+    for (size_t k = 0; k < kMidiControllerParamNameCount; ++k)
+        for (size_t n = 0; n < kMidiControllerEntriesPerName; ++n)
+        {
+            name.clear();
+            if (n != 0)
+                name.append("Channel").append(std::to_string(n)).append("_");
+            name.append(kMidiControllerParamNames[k]);
+            ids.mMidiControllers[k * kMidiControllerEntriesPerName + n] =
+                LocalIdOfName(inTable, name);
+        }
+    return ids;
+}
+
+// Found by name once per table and revision in the process (a revision is unique in the
+// process and changes with the table's descriptors), not by every instance: an instance's rows
+// are its own copies, made from these.
+std::shared_ptr<const ReservedLocalIds> SharedReservedLocalIds(const InstrumentParamDesc& inTable)
+{
+    struct Entry
+    {
+        const InstrumentParamDesc* mTable;
+        uint64_t mRevision;
+        std::shared_ptr<const ReservedLocalIds> mIds;
+    };
+    static std::mutex sMutex;
+    static std::vector<Entry> sEntries;
+
+    const uint64_t revision = inTable.GetRevision();
+    const std::lock_guard lock(sMutex);
+    auto entry = std::find_if(sEntries.begin(), sEntries.end(), [&](const Entry& inEntry)
+                              { return inEntry.mTable == &inTable; });
+    if (entry == sEntries.end())
+        entry = sEntries.insert(sEntries.end(), Entry{&inTable, 0, nullptr});
+    if (!entry->mIds || entry->mRevision != revision)
+    {
+        entry->mIds = std::make_shared<const ReservedLocalIds>(FindReservedLocalIds(inTable));
+        entry->mRevision = revision;
+    }
+    return entry->mIds;
+}
+
+// slot * 1000000 + the local identifier, internal ones keeping bit 31.
+uint32_t GlobalIdOf(uint32_t inLocalId, uint32_t inSlot)
+{
+    return inLocalId == kNoLocalId ? kNoParamId : GlobalParamId(inSlot, inLocalId);
 }
 
 // The instance's copy of a descriptor, if it made one, else the table's.
@@ -207,19 +276,21 @@ void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* out
         : inSlotData.mSlotId == 0
             ? (hostList ? static_cast<size_t>(hostList->Count()) : 0)
             : slot->mPartParameters.size();
-    for (size_t i = 0; i < inHostCount; ++i)
+    const size_t listed = std::min(inHostCount, hostListed);
+    const auto store = [outHost](size_t inIndex, const BaseParameter* inParam)
     {
-        float value = 0.0f;
-        if (i < hostListed)
-        {
-            const BaseParameter* param =
-                inSlotData.mSlotId == 0 ? hostList->Find(static_cast<uint32_t>(i))
-                                        : slot->mPartParameters[i].get();
-            if (param)
-                value = param->GetNormalizedValue();
-        }
-        outHost[i].store(value, std::memory_order_relaxed);
-    }
+        outHost[inIndex].store(inParam ? inParam->GetNormalizedValue() : 0.0f,
+                               std::memory_order_relaxed);
+    };
+    // One loop per kind of list, each read direct: a slot holds thousands.
+    if (inSlotData.mSlotId == 0)
+        for (size_t i = 0; i < listed; ++i)
+            store(i, hostList->Find(static_cast<uint32_t>(i)));
+    else
+        for (size_t i = 0; i < listed; ++i)
+            store(i, slot->mPartParameters[i].get());
+    for (size_t i = listed; i < inHostCount; ++i)
+        outHost[i].store(0.0f, std::memory_order_relaxed);
     if (slot == nullptr)
         return;
     const size_t internal = std::min(inInternalCount, slot->mInternalParameters.size());
@@ -228,9 +299,15 @@ void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* out
         const InternalParam* param = slot->mInternalParameters[i].get();
         if (param == nullptr)
             continue;
+        const ParamValue& value = param->GetValue();
+        if (value.IsFloat())
+        {
+            outInternal[i].store(value.GetFloat(), std::memory_order_relaxed);
+            continue;
+        }
         const void* data = nullptr;
         uint32_t size = 0;
-        param->GetValue().GetData(data, size);
+        value.GetData(data, size);
         if (size == 4 && data != nullptr)
         {
             float f = 0.0f;
@@ -319,30 +396,31 @@ void FillReservedParamIds(uint32_t inInstrumentId, ReservedParamTables& ioTables
         return;
     const InstrumentParamDesc* table =
         inInstrumentId != 0 ? InstrumentParamDescArray::Get().Find(inInstrumentId) : nullptr;
+    static const ReservedLocalIds sNone = []
+    {
+        ReservedLocalIds none;
+        none.mKnown.fill(kNoLocalId);
+        none.mVst.fill(kNoLocalId);
+        none.mInternal.fill(kNoLocalId);
+        none.mMidiControllers.fill(kNoLocalId);
+        return none;
+    }();
+    const std::shared_ptr<const ReservedLocalIds> shared =
+        table ? SharedReservedLocalIds(*table) : nullptr;
+    const ReservedLocalIds& ids = shared ? *shared : sNone;
     for (size_t i = 0; i < kKnownParamCount; ++i)
-        ioTables.mKnown[inSlot * kKnownParamCount + i] =
-            GlobalIdOfName(table, inSlot, kKnownParamNames[i]);
+        ioTables.mKnown[inSlot * kKnownParamCount + i] = GlobalIdOf(ids.mKnown[i], inSlot);
     for (size_t i = 0; i < kReservedVstParamCount; ++i)
-        ioTables.mVst[inSlot * kReservedVstParamCount + i] =
-            GlobalIdOfName(table, inSlot, kReservedVstParamNames[i]);
+        ioTables.mVst[inSlot * kReservedVstParamCount + i] = GlobalIdOf(ids.mVst[i], inSlot);
     for (size_t i = 0; i < kReservedInternalParamCount; ++i)
         ioTables.mInternal[inSlot * kReservedInternalParamCount + i] =
-            GlobalIdOfName(table, inSlot, kReservedInternalParamNames[i]);
+            GlobalIdOf(ids.mInternal[i], inSlot);
     if (inSlot != 0)
         return;
-    std::string name; // one buffer for every channel copy's name
-    for (size_t k = 0; k < kMidiControllerParamNameCount; ++k)
+    for (size_t i = 0; i < kMidiControllerEntryCount; ++i)
     {
-        for (size_t n = 0; n < kMidiControllerEntriesPerName; ++n)
-        {
-            name.clear();
-            if (n != 0)
-                name.append("Channel").append(std::to_string(n)).append("_");
-            name.append(kMidiControllerParamNames[k]);
-            const uint32_t id = GlobalIdOfName(table, inSlot, name);
-            auto& entry = ioTables.mMidiControllers[k * kMidiControllerEntriesPerName + n];
-            entry = id == kNoParamId ? std::nullopt : std::optional<uint32_t>(id);
-        }
+        const uint32_t id = GlobalIdOf(ids.mMidiControllers[i], inSlot);
+        ioTables.mMidiControllers[i] = id == kNoParamId ? std::nullopt : std::optional<uint32_t>(id);
     }
 }
 } // namespace Talvesk::WrapperLib

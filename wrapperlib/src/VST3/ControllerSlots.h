@@ -133,5 +133,7 @@ void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* out
 // are built from the instance's own copy of a descriptor where inOwn holds one.
 bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTables,
                           uint32_t inInstrumentId, const InstanceDescriptors* inOwn = nullptr);
+// The slot's reserved rows for inInstrumentId (0 or an unknown one: every entry absent). The
+// names are looked up once per table and revision in the process; any thread may fill.
 void FillReservedParamIds(uint32_t inInstrumentId, ReservedParamTables& ioTables, uint32_t inSlot);
 } // namespace Talvesk::WrapperLib
