@@ -53,7 +53,9 @@ std::vector<char> WithoutKerningTable(const void* inData, size_t inSize)
     }
     if (kernTables != 1)
         return {};
-    std::vector<char> copy(bytes, bytes + inSize);
+    // Copied as char, which is one block move; from unsigned char it is a loop over the bytes.
+    const auto* text = static_cast<const char*>(inData);
+    std::vector<char> copy(text, text + inSize);
     std::memcpy(copy.data() + kernEntry, kHiddenTag, 4);
     return copy;
 }

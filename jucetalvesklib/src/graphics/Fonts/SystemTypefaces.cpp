@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -18,12 +19,15 @@ namespace
 // Capitals and lower case, round and straight, and three kerned pairs.
 constexpr const char* kSample = "AVag";
 constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
+constexpr size_t kMaxConfigFileBytes = size_t{1} << 20;
 
 struct Cache
 {
     std::mutex lock;
     // Name and style to the lazy typeface, or null where the toolkit's is the one to use.
     std::map<std::pair<juce::String, juce::String>, juce::Typeface::Ptr> typefaces;
+    // The configuration FontFile matches against, made on the first lookup; one reference.
+    FcConfig* config = nullptr;
 };
 
 Cache& TheCache()
@@ -47,29 +51,63 @@ void KeepFontconfigLoaded()
     (void)kept;
 }
 
-// The file fontconfig picks for the name and style, or empty unless it is a file's first face.
-std::string FontFile(const juce::String& inName, const juce::String& inStyle)
+// The toolkit reads the system configuration's font folders itself, from the first of these
+// files it can parse, unless its own variable names them.
+constexpr const char* kConfigFiles[] = {"/etc/fonts/fonts.conf", "/usr/share/fonts/fonts.conf",
+                                        "/usr/local/etc/fonts/fonts.conf",
+                                        "/usr/share/defaults/fonts/fonts.conf"};
+
+// A configuration of only the folders the toolkit scans and the system's cache folders. The
+// system's default configuration, with its rule files, costs more to build than every other
+// step of the editor's first typeface; its rules alias, prefer and reject families, while the
+// name asked for here is already a face's own and the face found is compared with it anyway.
+FcConfig* MakeConfig()
 {
-    KeepFontconfigLoaded();
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr)
-        return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(inName.toRawUTF8()));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(inStyle.toRawUTF8()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string file;
-    FcChar8* path = nullptr;
-    int index = -1;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-        FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch && index == 0 && path != nullptr)
-        file = reinterpret_cast<const char*>(path);
-    if (match != nullptr)
-        FcPatternDestroy(match);
-    return file;
+    std::unique_ptr<juce::XmlElement> system;
+    for (const char* path : kConfigFiles)
+    {
+        std::string text;
+        if (Platform::ReadRegularFile(path, kMaxConfigFileBytes, text) != Platform::FileReadStatus::eRead)
+            continue;
+        system = juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
+        if (system != nullptr)
+            break;
+    }
+    juce::XmlElement config("fontconfig");
+    juce::StringArray paths;
+    paths.addTokens(juce::SystemStats::getEnvironmentVariable("JUCE_FONT_PATH", {}), ";,", "");
+    paths.removeEmptyStrings(true);
+    for (const juce::String& path : paths)
+        config.createNewChildElement("dir")->addTextElement(path);
+    if (system != nullptr)
+        for (const juce::XmlElement* element : system->getChildIterator())
+            if ((paths.isEmpty() && element->hasTagName("dir")) || element->hasTagName("cachedir"))
+                config.addChildElement(new juce::XmlElement(*element));
+    if (config.getChildByName("dir") == nullptr)
+        config.createNewChildElement("dir")->addTextElement("/usr/X11R6/lib/X11/fonts");
+
+    FcConfig* made = FcConfigCreate();
+    if (made == nullptr)
+        return nullptr;
+    const juce::String text = config.toString(juce::XmlElement::TextFormat().withoutHeader());
+    if (FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(text.toRawUTF8()),
+                                       FcFalse) == FcFalse ||
+        FcConfigBuildFonts(made) == FcFalse)
+    {
+        FcConfigDestroy(made);
+        return nullptr;
+    }
+    return made;
+}
+
+// The configuration, with a reference of the caller's own, or null.
+FcConfig* TheConfig()
+{
+    Cache& cache = TheCache();
+    const std::lock_guard<std::mutex> lock(cache.lock);
+    if (cache.config == nullptr)
+        cache.config = MakeConfig();
+    return cache.config != nullptr ? FcConfigReference(cache.config) : nullptr;
 }
 
 bool SameFace(juce::Typeface& inLazy, juce::Typeface& inToolkit)
@@ -107,6 +145,38 @@ juce::Typeface::Ptr Open(const juce::Typeface::Ptr& inToolkit)
 }
 } // namespace
 
+std::string FontFile(const juce::String& inName, const juce::String& inStyle)
+{
+    KeepFontconfigLoaded();
+    FcConfig* config = TheConfig();
+    if (config == nullptr)
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+    {
+        FcConfigDestroy(config);
+        return {};
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(inName.toRawUTF8()));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(inStyle.toRawUTF8()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string file;
+    FcChar8* path = nullptr;
+    int index = -1;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+        FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch && index == 0 && path != nullptr)
+        file = reinterpret_cast<const char*>(path);
+    // The match's texts may live in the configuration's caches.
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    FcConfigDestroy(config);
+    return file;
+}
+
 juce::Typeface::Ptr Lazy(const juce::Typeface::Ptr& inToolkit)
 {
     if (inToolkit == nullptr || dynamic_cast<LazyKerningTypeface*>(inToolkit.get()) != nullptr ||
@@ -131,9 +201,13 @@ void Clear()
 {
     Cache& cache = TheCache();
     std::map<std::pair<juce::String, juce::String>, juce::Typeface::Ptr> released;
+    FcConfig* config = nullptr;
     {
         const std::lock_guard<std::mutex> lock(cache.lock);
         released.swap(cache.typefaces);
+        std::swap(config, cache.config);
     }
+    if (config != nullptr)
+        FcConfigDestroy(config);
 }
 } // namespace Talvesk::JuceTalveskLib::SystemTypefaces

@@ -5,12 +5,17 @@
 // opened: same name, style and ascent, and the same outlines, widths and kerning for a sample.
 #include <juce_graphics/juce_graphics.h>
 
+#include <string>
+
 namespace Talvesk::JuceTalveskLib::SystemTypefaces
 {
 // The lazily kerned typeface of the system font the toolkit's typeface inToolkit was opened
 // from, or inToolkit itself when there is none or it would not be the same. Any thread; each
 // font is looked at once per process, until Clear.
 juce::Typeface::Ptr Lazy(const juce::Typeface::Ptr& inToolkit);
-// Lets go of the typefaces kept.
+// The file of the face of that family and style, looked up among the font folders the toolkit
+// scans, or empty unless it is the file's first face. Any thread.
+std::string FontFile(const juce::String& inName, const juce::String& inStyle);
+// Lets go of the typefaces kept and of the lookup's configuration.
 void Clear();
 } // namespace Talvesk::JuceTalveskLib::SystemTypefaces

@@ -2,15 +2,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Fonts/AFont.h"
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
+#include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
 #include "testsupport/src/TempDir.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -190,6 +195,29 @@ TEST_F(LazyKerningTypefaceTest, TheLookAndFeelKernsSystemFontsLazily)
         }
     }
     ALookAndFeel::Delete();
+}
+
+TEST_F(LazyKerningTypefaceTest, SystemFontFilesAreTheFacesOfTheirFamilyAndStyle)
+{
+    const char* const saved = std::getenv("JUCE_FONT_PATH");
+    const std::optional<std::string> savedPath = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    unsetenv("JUCE_FONT_PATH");
+    SystemTypefaces::Clear();
+    // Families of several files, where a face of another width also lists the family and style.
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    const std::vector<std::array<std::string, 3>> cases = {
+        {"DejaVu Sans", "Book", dejavu + "DejaVuSans.ttf"},
+        {"DejaVu Sans", "Bold", dejavu + "DejaVuSans-Bold.ttf"},
+        {"DejaVu Sans", "Condensed Bold", dejavu + "DejaVuSansCondensed-Bold.ttf"},
+        {"DejaVu Sans Mono", "Book", dejavu + "DejaVuSansMono.ttf"},
+        {"Inter", "Regular", "/usr/share/fonts/opentype/inter/Inter-Regular.otf"},
+    };
+    for (const auto& [name, style, file] : cases)
+        EXPECT_EQ(SystemTypefaces::FontFile(name, style), file) << name << " " << style;
+
+    if (savedPath)
+        setenv("JUCE_FONT_PATH", savedPath->c_str(), 1);
+    SystemTypefaces::Clear();
 }
 
 TEST_F(LazyKerningTypefaceTest, OnlyASingleFontWithAKerningTableIsTaken)
