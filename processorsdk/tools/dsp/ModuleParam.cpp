@@ -75,8 +75,10 @@ struct ModuleParam::RegistryOwner
     ~RegistryOwner()
     {
         const std::lock_guard<std::mutex> lock(gPartsMutex);
-        for (std::atomic<PartSlot*>& chunk : sChunks)
+        // Only the chunks numbers were handed out from: the rest of the table stays untouched.
+        for (uint32_t c = 0; c < kMaxChunks && c <= ((gNextNumber - 1) >> kChunkBits); ++c)
         {
+            std::atomic<PartSlot*>& chunk = sChunks[c];
             PartSlot* slots = chunk.load(std::memory_order_relaxed);
             if (slots == nullptr)
                 continue;
