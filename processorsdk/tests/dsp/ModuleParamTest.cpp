@@ -555,8 +555,8 @@ TEST(ModuleParamTest, RecordsOfOnePartReshapedAlikeOrNotOnTwoThreads)
 
 // A record's part is known by a number, and the number of a given mapping whose last record is
 // gone is handed out again: records built and dropped in turn on two threads, thousands of them
-// (more numbers than one chunk of the registry holds), some kept only through a copy, each keep
-// their own name and mapping.
+// (more numbers than one chunk of the registry holds), some kept only through a copy, some
+// renamed (a part of their own), each keep their own name and mapping.
 TEST(ModuleParamTest, GivenMappingsBuiltAndDroppedInTurnKeepTheirOwnParts)
 {
     constexpr int kRecords = 3000;
@@ -580,6 +580,8 @@ TEST(ModuleParamTest, GivenMappingsBuiltAndDroppedInTurnKeepTheirOwnParts)
                         kept[t].push_back(built); // the copy outlives the record built
                     else
                         kept[t].push_back(std::move(built));
+                    if (i % 9 == 0)
+                        kept[t].back().SetName("Renamed" + std::to_string(t));
                     tops[t].push_back(top);
                 }
             });
@@ -590,7 +592,9 @@ TEST(ModuleParamTest, GivenMappingsBuiltAndDroppedInTurnKeepTheirOwnParts)
         ASSERT_EQ(kept[t].size(), tops[t].size());
         for (size_t i = 0; i < kept[t].size(); ++i)
         {
-            ASSERT_EQ(kept[t][i].GetName(), "Given" + std::to_string(t)) << t << " " << i;
+            // Kept are the records 3 i: those of 9 j renamed.
+            const std::string name = i % 3 == 0 ? "Renamed" : "Given";
+            ASSERT_EQ(kept[t][i].GetName(), name + std::to_string(t)) << t << " " << i;
             ASSERT_EQ(kept[t][i].GetMax(), tops[t][i]) << t << " " << i;
             ASSERT_NEAR(kept[t][i].NormalizedToPlain(0.5f), 0.5f * tops[t][i], 1e-3f)
                 << t << " " << i;

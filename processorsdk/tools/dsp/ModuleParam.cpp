@@ -171,9 +171,9 @@ uint32_t ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::strin
     return number;
 }
 
-void ModuleParam::Release(uint32_t inPart)
+void ModuleParam::Release(uint32_t inPart, bool inCounted)
 {
-    if (inPart == kNoPart)
+    if (!inCounted)
         return;
     // No slot: the registry went with the library, as the process ends.
     const PartSlot* chunk = sChunks[inPart >> kChunkBits].load(std::memory_order_acquire);
@@ -194,18 +194,20 @@ void ModuleParam::Release(uint32_t inPart)
     delete part;
 }
 
-void ModuleParam::Adopt(uint32_t inPart)
+void ModuleParam::Adopt(uint32_t inPart, bool inCounted)
 {
     const uint32_t old = mPart;
+    const bool oldCounted = mCounted;
     mPart = inPart;
-    Release(old);
+    mCounted = inCounted;
+    Release(old, oldCounted);
 }
 
 ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)
 {
     if (this != &inOther)
     {
-        Adopt(Acquire(inOther.mPart));
+        Adopt(Acquire(inOther.mPart, inOther.mCounted), inOther.mCounted);
         mKind = inOther.mKind;
         mNormalized = inOther.mNormalized;
         mPlain = inOther.mPlain;
@@ -216,7 +218,7 @@ ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)
 
 ModuleParam::~ModuleParam()
 {
-    Release(mPart);
+    Release(mPart, mCounted);
 }
 
 namespace
@@ -260,8 +262,10 @@ ModuleParam::ModuleParam(std::string inName, const MappingTools::ValueMapping& i
 void ModuleParam::TakeLike(const Range& inRange, std::string inName)
 {
     const Fixed& part = Part();
-    Adopt(part.key ? SharedFixed(*part.key, inRange, std::move(inName))
-                   : MakeFixed(part.mapping, std::move(inName), inRange));
+    if (part.key)
+        Adopt(SharedFixed(*part.key, inRange, std::move(inName)), false);
+    else
+        Adopt(MakeFixed(part.mapping, std::move(inName), inRange), true);
 }
 
 void ModuleParam::SetName(std::string inName)
@@ -318,7 +322,7 @@ uint32_t ModuleParam::ConfiguredPart(const CurveKey& inKey) const
 void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inShapeA,
                             float inShapeB, bool inInvert)
 {
-    Adopt(ConfiguredPart({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}));
+    Adopt(ConfiguredPart({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}), false);
     mKind = static_cast<int8_t>(inKind);
     mPlain = inMin;
     mNormalized = 0.0f;
@@ -348,7 +352,7 @@ void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::
         range = Part().range; // value count and step stay
     range.min = mapping.GetMin();
     range.max = mapping.GetMax();
-    Adopt(MakeFixed(std::move(mapping), std::move(inName), range));
+    Adopt(MakeFixed(std::move(mapping), std::move(inName), range), true);
     mKind = eKindCustom;
     mPlain = range.min;
     mNormalized = 0.0f;

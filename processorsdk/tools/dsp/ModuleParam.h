@@ -232,10 +232,11 @@ private:
     // A private part, counted: the caller holds its one use.
     static uint32_t MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
                               const Range& inRange);
-    static uint32_t Acquire(uint32_t inPart);
-    static void Release(uint32_t inPart);
-    // Holds inPart (already counted for this record) instead of the current part.
-    void Adopt(uint32_t inPart);
+    // A counted (private) part's use taken and given back; nothing for a shared part.
+    static uint32_t Acquire(uint32_t inPart, bool inCounted);
+    static void Release(uint32_t inPart, bool inCounted);
+    // Holds inPart (already counted for this record when inCounted) instead of the current part.
+    void Adopt(uint32_t inPart, bool inCounted);
     // A part like the current one with another name or range.
     void TakeLike(const Range& inRange, std::string inName);
     void TakeMapping(const MappingTools::ValueMapping& inMapping, std::string inName);
@@ -254,21 +255,23 @@ private:
     // record's name through its part.
     int8_t mKind = eKindIdentity;
     int8_t mState = eStateValid;
+    // The part is private and counted: copies and drops of shared ones never look it up.
+    bool mCounted = false;
 };
 static_assert(sizeof(ModuleParam) <= 16, "an engine holds thousands of records");
 
 // Inline: an engine copies thousands of records from its kept tables and from its first voice.
-inline uint32_t ModuleParam::Acquire(uint32_t inPart)
+inline uint32_t ModuleParam::Acquire(uint32_t inPart, bool inCounted)
 {
-    if (inPart != kNoPart)
-        if (const Fixed* part = PartAt(inPart); !part->key)
-            part->users.fetch_add(1, std::memory_order_relaxed);
+    if (inCounted)
+        PartAt(inPart)->users.fetch_add(1, std::memory_order_relaxed);
     return inPart;
 }
 
 inline ModuleParam::ModuleParam(const ModuleParam& inOther)
-    : mPart(Acquire(inOther.mPart)), mNormalized(inOther.mNormalized), mPlain(inOther.mPlain),
-      mKind(inOther.mKind), mState(inOther.mState)
+    : mPart(Acquire(inOther.mPart, inOther.mCounted)), mNormalized(inOther.mNormalized),
+      mPlain(inOther.mPlain), mKind(inOther.mKind), mState(inOther.mState),
+      mCounted(inOther.mCounted)
 {
 }
 } // namespace Talvesk::dsp
