@@ -553,6 +553,65 @@ TEST(ModuleParamTest, RecordsOfOnePartReshapedAlikeOrNotOnTwoThreads)
     EXPECT_TRUE(built[0][0].SharesPartWith(wide));
 }
 
+// A record's part is known by a number, and the number of a given mapping whose last record is
+// gone is handed out again: records built and dropped in turn on two threads, thousands of them
+// (more numbers than one chunk of the registry holds), some kept only through a copy, some
+// renamed (a part of their own), each keep their own name and mapping.
+TEST(ModuleParamTest, GivenMappingsBuiltAndDroppedInTurnKeepTheirOwnParts)
+{
+    constexpr int kRecords = 3000;
+    std::vector<ModuleParam> kept[2];
+    std::vector<float> tops[2];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back(
+            [&kept, &tops, t]
+            {
+                for (int i = 0; i < kRecords; ++i)
+                {
+                    const float top = 1.0f + static_cast<float>(2 * i + t);
+                    const MappingTools::ValueMapping mapping(0.0f, top,
+                                                             MappingTools::PotardMappingType(1),
+                                                             0.0f);
+                    ModuleParam built("Given" + std::to_string(t), mapping);
+                    if (i % 3 != 0)
+                        continue; // dropped: its number is free again
+                    if (i % 2 == 0)
+                        kept[t].push_back(built); // the copy outlives the record built
+                    else
+                        kept[t].push_back(std::move(built));
+                    if (i % 9 == 0)
+                        kept[t].back().SetName("Renamed" + std::to_string(t));
+                    tops[t].push_back(top);
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 2; ++t)
+    {
+        ASSERT_EQ(kept[t].size(), tops[t].size());
+        for (size_t i = 0; i < kept[t].size(); ++i)
+        {
+            // Kept are the records 3 i: those of 9 j renamed.
+            const std::string name = i % 3 == 0 ? "Renamed" : "Given";
+            ASSERT_EQ(kept[t][i].GetName(), name + std::to_string(t)) << t << " " << i;
+            ASSERT_EQ(kept[t][i].GetMax(), tops[t][i]) << t << " " << i;
+            ASSERT_NEAR(kept[t][i].NormalizedToPlain(0.5f), 0.5f * tops[t][i], 1e-3f)
+                << t << " " << i;
+        }
+    }
+    // Numbers freed by the kept ones are handed out again to records that must not see them.
+    kept[0].clear();
+    const MappingTools::ValueMapping later(0.0f, 3.0f, MappingTools::PotardMappingType(1), 0.0f);
+    std::vector<ModuleParam> again(kRecords, ModuleParam("Later", later));
+    for (size_t i = 0; i < again.size(); ++i)
+        again[i] = ModuleParam("Later" + std::to_string(i % 4), later);
+    for (size_t i = 0; i < kept[1].size(); ++i)
+        ASSERT_EQ(kept[1][i].GetMax(), tops[1][i]) << i;
+    for (size_t i = 0; i < again.size(); ++i)
+        ASSERT_EQ(again[i].GetName(), "Later" + std::to_string(i % 4)) << i;
+}
+
 // A record moved from keeps its name and mapping, so it still converts as before.
 TEST(ModuleParamTest, AMovedFromRecordStillConverts)
 {

@@ -109,6 +109,31 @@ TEST(PageStorage, ShortBlocksAreZeroedLineAlignedApartAndReadZeroWhenReused)
     UnmapSmall(nullptr, 64);
 }
 
+// A short block given back with one byte written, at its first or its last, is zero when it is
+// handed out again: the give-back's check for written bytes sees every byte.
+TEST(PageStorage, ShortBlocksWrittenAtOneEndComeBackZero)
+{
+    struct Case
+    {
+        std::size_t size;
+        std::size_t written;
+    };
+    const Case cases[] = {{1, 0},     {8, 7},       {63, 62},     {64, 63},    {65, 64},
+                          {65, 0},    {512, 511},   {1000, 999},  {2048, 8},   {4032, 4031},
+                          {4095, 0},  {4095, 4094}, {4095, 4088}, {4095, 2047}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.size << " written at " << c.written);
+        auto* block = static_cast<unsigned char*>(MapSmall(c.size));
+        block[c.written] = 0x5a;
+        UnmapSmall(block, c.size);
+        auto* again = static_cast<unsigned char*>(MapSmall(c.size));
+        EXPECT_TRUE(AllZero(again, c.size));
+        EXPECT_TRUE(AllZero(block, c.size)); // the block written, whoever holds it now
+        UnmapSmall(again, c.size);
+    }
+}
+
 // Page storage for values: short and long buffers alike come zero and go back through their
 // own release, each apart from the others.
 TEST(PageStorage, ValueStorageOfEverySizeIsZeroAndApart)

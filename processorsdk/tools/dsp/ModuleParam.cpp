@@ -8,8 +8,10 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Talvesk::dsp
 {
@@ -49,30 +51,90 @@ struct PartKeyHash
 // Parts are ModuleParam's own type; the table holds them untyped, for the life of the library.
 using PartTable = std::unordered_map<PartKey, std::shared_ptr<const void>, PartKeyHash>;
 
-// Both constant-initialised (no guard to race on); the table is made under the mutex on first
-// use. A record points at its shared part without counting: the table keeps every part.
+// All constant-initialised (no guard to race on); the table is made under the mutex on first
+// use. A record holds its shared part without counting: the table keeps every part. The mutex
+// also guards the registry's writes: its next unused number and the numbers of freed private
+// parts, handed out again first.
 constinit std::mutex gPartsMutex;
 constinit PartTable* gParts = nullptr;
-
-// Frees the table when the library is unloaded (a host may load and unload it many times). A
-// record built after this, while the process ends, only makes a new table.
-struct PartTableOwner
-{
-    constexpr PartTableOwner() = default;
-    PartTableOwner(const PartTableOwner&) = delete;
-    PartTableOwner& operator=(const PartTableOwner&) = delete;
-    ~PartTableOwner()
-    {
-        const std::lock_guard<std::mutex> lock(gPartsMutex);
-        delete gParts;
-        gParts = nullptr;
-    }
-};
-constinit PartTableOwner gPartTableOwner;
+constinit uint32_t gNextNumber = 1;
+constinit std::vector<uint32_t>* gFreeNumbers = nullptr;
 } // namespace
 
-const ModuleParam::Fixed* ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange,
-                                                   std::string inName)
+constinit std::atomic<ModuleParam::PartSlot*> ModuleParam::sChunks[kMaxChunks] = {};
+
+// Frees the table and the registry when the library is unloaded (a host may load and unload it
+// many times). A record built after this, while the process ends, only makes them again. The
+// shared parts go with the table; a chunk that still holds a private part stays for the records
+// holding it, which free it as before. Numbers are not handed out again.
+struct ModuleParam::RegistryOwner
+{
+    constexpr RegistryOwner() = default;
+    RegistryOwner(const RegistryOwner&) = delete;
+    RegistryOwner& operator=(const RegistryOwner&) = delete;
+    ~RegistryOwner()
+    {
+        const std::lock_guard<std::mutex> lock(gPartsMutex);
+        // Only the chunks numbers were handed out from: the rest of the table stays untouched.
+        for (uint32_t c = 0; c < kMaxChunks && c <= ((gNextNumber - 1) >> kChunkBits); ++c)
+        {
+            std::atomic<PartSlot*>& chunk = sChunks[c];
+            PartSlot* slots = chunk.load(std::memory_order_relaxed);
+            if (slots == nullptr)
+                continue;
+            bool live = false;
+            for (uint32_t i = 0; i < kChunkSize; ++i)
+            {
+                const Fixed* part = slots[i].load(std::memory_order_relaxed);
+                if (part != nullptr && part->key)
+                    slots[i].store(nullptr, std::memory_order_relaxed);
+                else
+                    live = live || part != nullptr;
+            }
+            if (!live)
+            {
+                chunk.store(nullptr, std::memory_order_relaxed);
+                delete[] slots;
+            }
+        }
+        delete gParts;
+        gParts = nullptr;
+        delete gFreeNumbers;
+        gFreeNumbers = nullptr;
+    }
+};
+
+namespace
+{
+constinit ModuleParam::RegistryOwner gRegistryOwner;
+} // namespace
+
+uint32_t ModuleParam::Register(const Fixed* inPart)
+{
+    uint32_t number = 0;
+    if (gFreeNumbers != nullptr && !gFreeNumbers->empty())
+    {
+        number = gFreeNumbers->back();
+        gFreeNumbers->pop_back();
+    }
+    else
+    {
+        number = gNextNumber++;
+        if ((number >> kChunkBits) >= kMaxChunks)
+            throw std::length_error("ModuleParam: too many parameter parts");
+        std::atomic<PartSlot*>& chunk = sChunks[number >> kChunkBits];
+        if (chunk.load(std::memory_order_relaxed) == nullptr)
+            chunk.store(new PartSlot[kChunkSize]{}, std::memory_order_release);
+    }
+    const_cast<Fixed*>(inPart)->number = number;
+    sChunks[number >> kChunkBits]
+        .load(std::memory_order_relaxed)[number & (kChunkSize - 1)]
+        .store(inPart, std::memory_order_release);
+    return number;
+}
+
+uint32_t ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange,
+                                  std::string inName)
 {
     PartKey key{std::move(inName),
                 {static_cast<uint32_t>(inKey.kind), std::bit_cast<uint32_t>(inKey.min),
@@ -85,7 +147,7 @@ const ModuleParam::Fixed* ModuleParam::SharedFixed(const CurveKey& inKey, const 
         gParts = new PartTable;
     const auto [entry, added] = gParts->try_emplace(std::move(key));
     if (!added)
-        return static_cast<const Fixed*>(entry->second.get());
+        return static_cast<const Fixed*>(entry->second.get())->number;
     MappingTools::ValueMapping mapping;
     if (inKey.kind >= 0)
     {
@@ -93,36 +155,59 @@ const ModuleParam::Fixed* ModuleParam::SharedFixed(const CurveKey& inKey, const 
         mapping.SetInverted(inKey.invert);
     }
     std::shared_ptr<const Fixed> part(
-        new Fixed{std::move(mapping), entry->first.name, inKey, inRange, {1}, {}});
+        new Fixed{std::move(mapping), entry->first.name, inKey, inRange, {1}, kNoPart, {}});
     entry->second = part;
-    return part.get();
+    return Register(part.get());
 }
 
-const ModuleParam::Fixed* ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping,
-                                                 std::string inName, const Range& inRange)
+uint32_t ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
+                                const Range& inRange)
 {
-    return new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange, {1}, {}};
+    std::unique_ptr<Fixed> part(
+        new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange, {1}, kNoPart, {}});
+    const std::lock_guard<std::mutex> lock(gPartsMutex);
+    const uint32_t number = Register(part.get());
+    part.release();
+    return number;
 }
 
-void ModuleParam::Release(const Fixed* inPart)
+void ModuleParam::Release(uint32_t inPart, bool inCounted)
 {
-    if (inPart != nullptr && !inPart->key &&
-        inPart->users.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete inPart;
+    if (!inCounted)
+        return;
+    // No slot: the registry went with the library, as the process ends.
+    const PartSlot* chunk = sChunks[inPart >> kChunkBits].load(std::memory_order_acquire);
+    const Fixed* part =
+        chunk != nullptr ? chunk[inPart & (kChunkSize - 1)].load(std::memory_order_acquire)
+                         : nullptr;
+    if (part == nullptr || part->key || part->users.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(gPartsMutex);
+        sChunks[inPart >> kChunkBits]
+            .load(std::memory_order_relaxed)[inPart & (kChunkSize - 1)]
+            .store(nullptr, std::memory_order_relaxed);
+        if (gFreeNumbers == nullptr)
+            gFreeNumbers = new std::vector<uint32_t>;
+        gFreeNumbers->push_back(inPart);
+    }
+    delete part;
 }
 
-void ModuleParam::Adopt(const Fixed* inPart)
+void ModuleParam::Adopt(uint32_t inPart, bool inCounted)
 {
-    const Fixed* old = mFixed;
-    mFixed = inPart;
-    Release(old);
+    const uint32_t old = mPart;
+    const bool oldCounted = mCounted;
+    mPart = inPart;
+    mCounted = inCounted;
+    Release(old, oldCounted);
 }
 
 ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)
 {
     if (this != &inOther)
     {
-        Adopt(Acquire(inOther.mFixed));
+        Adopt(Acquire(inOther.mPart, inOther.mCounted), inOther.mCounted);
         mKind = inOther.mKind;
         mNormalized = inOther.mNormalized;
         mPlain = inOther.mPlain;
@@ -133,7 +218,7 @@ ModuleParam& ModuleParam::operator=(const ModuleParam& inOther)
 
 ModuleParam::~ModuleParam()
 {
-    Release(mFixed);
+    Release(mPart, mCounted);
 }
 
 namespace
@@ -153,19 +238,19 @@ template <typename Range> Range DiscreteRange(uint32_t inCount, float inFirst, f
 }
 } // namespace
 
-ModuleParam::ModuleParam(std::string inName) : mFixed(SharedFixed({}, {}, std::move(inName))) {}
+ModuleParam::ModuleParam(std::string inName) : mPart(SharedFixed({}, {}, std::move(inName))) {}
 
 ModuleParam::ModuleParam(std::string inName, uint32_t inCount, float inFirst, float inStep)
-    : mFixed(SharedFixed({}, DiscreteRange<Range>(inCount, inFirst, inStep), std::move(inName))),
-      mKind(eKindDiscrete), mPlain(mFixed->range.min)
+    : mPart(SharedFixed({}, DiscreteRange<Range>(inCount, inFirst, inStep), std::move(inName))),
+      mPlain(Part().range.min), mKind(eKindDiscrete)
 {
 }
 
 ModuleParam::ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax,
                          float inShapeA)
-    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false}, {2.0f, 1.0f, inMin, inMax},
-                         std::move(inName))),
-      mKind(inKind), mPlain(inMin)
+    : mPart(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false}, {2.0f, 1.0f, inMin, inMax},
+                        std::move(inName))),
+      mPlain(inMin), mKind(static_cast<int8_t>(inKind))
 {
 }
 
@@ -176,13 +261,16 @@ ModuleParam::ModuleParam(std::string inName, const MappingTools::ValueMapping& i
 
 void ModuleParam::TakeLike(const Range& inRange, std::string inName)
 {
-    Adopt(mFixed->key ? SharedFixed(*mFixed->key, inRange, std::move(inName))
-                      : MakeFixed(mFixed->mapping, std::move(inName), inRange));
+    const Fixed& part = Part();
+    if (part.key)
+        Adopt(SharedFixed(*part.key, inRange, std::move(inName)), false);
+    else
+        Adopt(MakeFixed(part.mapping, std::move(inName), inRange), true);
 }
 
 void ModuleParam::SetName(std::string inName)
 {
-    TakeLike(mFixed->range, std::move(inName));
+    TakeLike(Part().range, std::move(inName));
 }
 
 MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin, float inMax,
@@ -210,16 +298,16 @@ template <typename Key> bool SameCurve(const Key& inA, const Key& inB)
 }
 } // namespace
 
-const ModuleParam::Fixed* ModuleParam::ConfiguredPart(const CurveKey& inKey) const
+uint32_t ModuleParam::ConfiguredPart(const CurveKey& inKey) const
 {
-    const Fixed& part = *mFixed;
+    const Fixed& part = Part();
     // Only a shared part lives as long as the part it names; a private one is asked afresh.
     if (part.key)
         if (const ConfigureMemo* memo = part.configured.memo.load(std::memory_order_acquire);
             memo != nullptr && SameCurve(memo->key, inKey))
             return memo->result;
     const Range& old = part.range;
-    const Fixed* result =
+    const uint32_t result =
         SharedFixed(inKey, {old.valueCount, old.step, inKey.min, inKey.max}, part.name);
     if (part.key)
     {
@@ -234,8 +322,8 @@ const ModuleParam::Fixed* ModuleParam::ConfiguredPart(const CurveKey& inKey) con
 void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inShapeA,
                             float inShapeB, bool inInvert)
 {
-    Adopt(ConfiguredPart({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}));
-    mKind = inKind;
+    Adopt(ConfiguredPart({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}), false);
+    mKind = static_cast<int8_t>(inKind);
     mPlain = inMin;
     mNormalized = 0.0f;
     mState = eStateValid;
@@ -243,16 +331,16 @@ void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inSh
 
 void ModuleParam::DefineDiscrete(uint32_t inCount, float inFirst, float inStep)
 {
-    TakeLike(DiscreteRange<Range>(inCount, inFirst, inStep), mFixed->name);
+    TakeLike(DiscreteRange<Range>(inCount, inFirst, inStep), Part().name);
     mKind = eKindDiscrete;
-    mPlain = mFixed->range.min;
+    mPlain = Part().range.min;
     mNormalized = 0.0f;
     mState = eStateValid;
 }
 
 void ModuleParam::SetMapping(const MappingTools::ValueMapping& inMapping)
 {
-    TakeMapping(inMapping, mFixed->name);
+    TakeMapping(inMapping, Part().name);
 }
 
 void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::string inName)
@@ -260,11 +348,11 @@ void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::
     MappingTools::ValueMapping mapping = inMapping;
     mapping.SetInverted(false);
     Range range;
-    if (mFixed != nullptr)
-        range = mFixed->range; // value count and step stay
+    if (mPart != kNoPart)
+        range = Part().range; // value count and step stay
     range.min = mapping.GetMin();
     range.max = mapping.GetMax();
-    Adopt(MakeFixed(std::move(mapping), std::move(inName), range));
+    Adopt(MakeFixed(std::move(mapping), std::move(inName), range), true);
     mKind = eKindCustom;
     mPlain = range.min;
     mNormalized = 0.0f;
@@ -273,7 +361,7 @@ void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::
 
 float ModuleParam::DiscreteToPlain(float inNormalized) const
 {
-    const Range& range = mFixed->range;
+    const Range& range = Part().range;
     float base = range.min;
     float sign = 1.0f;
     if (range.step < 0.0f)
@@ -300,7 +388,7 @@ float ModuleParam::NormalizedToPlain(float inNormalized) const
     case eKindDiscrete:
         return DiscreteToPlain(inNormalized);
     default:
-        return mFixed->mapping.ToValue(inNormalized);
+        return Part().mapping.ToValue(inNormalized);
     }
 }
 
@@ -312,14 +400,14 @@ float ModuleParam::PlainToNormalized(float inPlain) const
         return inPlain;
     case eKindDiscrete:
     {
-        const Range& range = mFixed->range;
+        const Range& range = Part().range;
         const float span = range.max - range.min;
         if (span == 0.0f)
             return 0.0f; // a single value
         return range.step >= 0.0f ? (inPlain - range.min) / span : (range.max - inPlain) / span;
     }
     default:
-        return mFixed->mapping.ToNormalized(inPlain);
+        return Part().mapping.ToNormalized(inPlain);
     }
 }
 
@@ -338,7 +426,7 @@ void ModuleParam::NormalizedToPlainBlock(const float* inNormalized, float* outPl
             outPlain[i] = DiscreteToPlain(inNormalized[i]);
         return;
     }
-    const MappingTools::ValueMapping& mapping = mFixed->mapping;
+    const MappingTools::ValueMapping& mapping = Part().mapping;
     const bool inverted = mapping.IsInverted();
     for (uint32_t i = 0; i < inCount; ++i)
         outPlain[i] = ClampUnit(inverted ? 1.0f - inNormalized[i] : inNormalized[i]);

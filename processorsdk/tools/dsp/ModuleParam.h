@@ -9,9 +9,10 @@
 // the copies of a record (a polyphonic module's voices copy one voice's records) and by every
 // record of the process built with the same name, curve and range (the next engine's). A record
 // that changes any of them takes another part. An engine holds thousands of records, so a record
-// keeps only its values, its kind and a plain pointer to the part: shared parts stay with the
-// process's part table until the library is unloaded, and only a part built from a mapping given
-// from outside (private to the record and its copies) is counted.
+// keeps only its values, its kind, its state and the 32-bit number of its part in the process's
+// part registry (16 bytes): shared parts stay with the process's part table until the library is
+// unloaded, and only a part built from a mapping given from outside (private to the record and
+// its copies) is counted; its number is handed out again once its last record is gone.
 #include "basictools/math/mapping/ValueMapping.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
@@ -133,14 +134,14 @@ public:
         mState = eStateNormalizedStale;
     }
 
-    const std::string& GetName() const { return mFixed->name; }
+    const std::string& GetName() const { return Part().name; }
     // Not while processing: the record takes another part.
     void SetName(std::string inName);
     int32_t GetKind() const { return mKind; }
-    float GetValueCount() const { return mFixed->range.valueCount; }
-    float GetStep() const { return mFixed->range.step; }
-    float GetMin() const { return mFixed->range.min; }
-    float GetMax() const { return mFixed->range.max; }
+    float GetValueCount() const { return Part().range.valueCount; }
+    float GetStep() const { return Part().range.step; }
+    float GetMin() const { return Part().range.min; }
+    float GetMax() const { return Part().range.max; }
     int32_t GetState() const { return mState; }
     // The plain value is inPlain bit for bit and was the one set last: SetPlain(inPlain) would
     // change nothing.
@@ -150,11 +151,14 @@ public:
                std::bit_cast<uint32_t>(mPlain) == std::bit_cast<uint32_t>(inPlain);
     }
     // Both records hold one fixed part (name, range and curve): a reshaping gives both the same.
-    bool SharesPartWith(const ModuleParam& inOther) const { return mFixed == inOther.mFixed; }
+    bool SharesPartWith(const ModuleParam& inOther) const { return mPart == inOther.mPart; }
+    // The library's own: frees the part registry when the library is unloaded.
+    struct RegistryOwner;
+
     // Stored values as they are, stale or not.
     float GetStoredNormalized() const { return mNormalized; }
     float GetStoredPlain() const { return mPlain; }
-    const MappingTools::ValueMapping& GetMapping() const { return mFixed->mapping; }
+    const MappingTools::ValueMapping& GetMapping() const { return Part().mapping; }
 
 private:
     // What a shared part's mapping was built from; a kind below 0 is the default mapping.
@@ -179,7 +183,7 @@ private:
     struct ConfigureMemo
     {
         CurveKey key;
-        const Fixed* result;
+        uint32_t result;
     };
     // Set once, by the first Configure of the part, and freed with it.
     struct MemoSlot
@@ -197,23 +201,42 @@ private:
         std::optional<CurveKey> key; // none: a mapping given from outside, not shared by others
         Range range;
         mutable std::atomic<uint32_t> users{1}; // records holding a private part (no key)
+        uint32_t number = kNoPart;              // its number in the registry
         // Every engine reshapes the same records of its tables the same way: the next record of
         // this part given that curve takes the remembered part without the table's lookup.
         mutable MemoSlot configured;
     };
+    // The registry: part numbers in chunks of kChunkSize slots, a chunk made when its first
+    // number is handed out and never moved, so a record finds its part with two loads and no
+    // lock. Number 0 is no part.
+    static constexpr uint32_t kNoPart = 0;
+    static constexpr uint32_t kChunkBits = 10;
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr uint32_t kMaxChunks = 1u << 14;
+    using PartSlot = std::atomic<const Fixed*>;
+    static std::atomic<PartSlot*> sChunks[kMaxChunks];
+    static const Fixed* PartAt(uint32_t inNumber)
+    {
+        const PartSlot* chunk = sChunks[inNumber >> kChunkBits].load(std::memory_order_acquire);
+        return chunk[inNumber & (kChunkSize - 1)].load(std::memory_order_acquire);
+    }
+    const Fixed& Part() const { return *PartAt(mPart); }
+    // Gives inPart a number (the registry's lock held by the caller).
+    static uint32_t Register(const Fixed* inPart);
+
     // The part Configure(inKey) gives this record: SharedFixed for its name, value count and
     // step with inKey's curve and range. Thread-safe.
-    const Fixed* ConfiguredPart(const CurveKey& inKey) const;
+    uint32_t ConfiguredPart(const CurveKey& inKey) const;
     // The process's one part for this name, curve and range (built on first use). Thread-safe.
-    static const Fixed* SharedFixed(const CurveKey& inKey, const Range& inRange,
-                                    std::string inName);
+    static uint32_t SharedFixed(const CurveKey& inKey, const Range& inRange, std::string inName);
     // A private part, counted: the caller holds its one use.
-    static const Fixed* MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
-                                  const Range& inRange);
-    static const Fixed* Acquire(const Fixed* inPart);
-    static void Release(const Fixed* inPart);
-    // Holds inPart (already counted for this record) instead of the current part.
-    void Adopt(const Fixed* inPart);
+    static uint32_t MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
+                              const Range& inRange);
+    // A counted (private) part's use taken and given back; nothing for a shared part.
+    static uint32_t Acquire(uint32_t inPart, bool inCounted);
+    static void Release(uint32_t inPart, bool inCounted);
+    // Holds inPart (already counted for this record when inCounted) instead of the current part.
+    void Adopt(uint32_t inPart, bool inCounted);
     // A part like the current one with another name or range.
     void TakeLike(const Range& inRange, std::string inName);
     void TakeMapping(const MappingTools::ValueMapping& inMapping, std::string inName);
@@ -225,25 +248,30 @@ private:
                                                    float inShapeA, float inShapeB);
     float DiscreteToPlain(float inNormalized) const;
 
-    const Fixed* mFixed = nullptr;
-    int32_t mKind = eKindIdentity;
+    uint32_t mPart = kNoPart;
     float mNormalized = 0.0f;
     float mPlain = 0.0f;
-    int32_t mState = eStateValid;
+    // Bytes of their own: the state is written on the engine's thread while others read the
+    // record's name through its part.
+    int8_t mKind = eKindIdentity;
+    int8_t mState = eStateValid;
+    // The part is private and counted: copies and drops of shared ones never look it up.
+    bool mCounted = false;
 };
-static_assert(sizeof(ModuleParam) <= 24, "an engine holds thousands of records");
+static_assert(sizeof(ModuleParam) <= 16, "an engine holds thousands of records");
 
 // Inline: an engine copies thousands of records from its kept tables and from its first voice.
-inline const ModuleParam::Fixed* ModuleParam::Acquire(const Fixed* inPart)
+inline uint32_t ModuleParam::Acquire(uint32_t inPart, bool inCounted)
 {
-    if (inPart != nullptr && !inPart->key)
-        inPart->users.fetch_add(1, std::memory_order_relaxed);
+    if (inCounted)
+        PartAt(inPart)->users.fetch_add(1, std::memory_order_relaxed);
     return inPart;
 }
 
 inline ModuleParam::ModuleParam(const ModuleParam& inOther)
-    : mFixed(Acquire(inOther.mFixed)), mKind(inOther.mKind), mNormalized(inOther.mNormalized),
-      mPlain(inOther.mPlain), mState(inOther.mState)
+    : mPart(Acquire(inOther.mPart, inOther.mCounted)), mNormalized(inOther.mNormalized),
+      mPlain(inOther.mPlain), mKind(inOther.mKind), mState(inOther.mState),
+      mCounted(inOther.mCounted)
 {
 }
 } // namespace Talvesk::dsp

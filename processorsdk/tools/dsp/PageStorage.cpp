@@ -151,17 +151,17 @@ std::size_t RoundToLines(std::size_t inBytes)
     return (inBytes + kLineBytes - 1) & ~(kLineBytes - 1);
 }
 
+// A page of zeros to compare with: the C library's compare takes a line in a few instructions,
+// where a word loop takes five a word (an engine's set-up gives back hundreds of short blocks).
+alignas(64) constinit const unsigned char kZeroPage[kPageBytes] = {};
+
 // Whether inCount bytes from inBytes read zero. Reading pages never written maps the system's
 // zero page: nothing becomes resident.
 bool ReadsZero(const unsigned char* inBytes, std::size_t inCount)
 {
-    for (std::size_t i = 0; i < inCount; i += sizeof(std::uint64_t))
-    {
-        std::uint64_t word;
-        std::memcpy(&word, inBytes + i, sizeof(word));
-        if (word != 0)
+    for (std::size_t done = 0; done < inCount; done += kPageBytes)
+        if (std::memcmp(inBytes + done, kZeroPage, std::min(kPageBytes, inCount - done)) != 0)
             return false;
-    }
     return true;
 }
 } // namespace
