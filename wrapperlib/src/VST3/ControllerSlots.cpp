@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "wrapperlib/src/Params/InstanceDescriptors.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/Params/TableRevisionMemo.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -83,32 +83,12 @@ ReservedLocalIds FindReservedLocalIds(const InstrumentParamDesc& inTable)
     return ids;
 }
 
-// Found by name once per table and revision in the process (a revision is unique in the
-// process and changes with the table's descriptors), not by every instance: an instance's rows
-// are its own copies, made from these.
+// Found by name once per table and revision in the process, not by every instance: an
+// instance's rows are its own copies, made from these.
 std::shared_ptr<const ReservedLocalIds> SharedReservedLocalIds(const InstrumentParamDesc& inTable)
 {
-    struct Entry
-    {
-        const InstrumentParamDesc* mTable;
-        uint64_t mRevision;
-        std::shared_ptr<const ReservedLocalIds> mIds;
-    };
-    static std::mutex sMutex;
-    static std::vector<Entry> sEntries;
-
-    const uint64_t revision = inTable.GetRevision();
-    const std::lock_guard lock(sMutex);
-    auto entry = std::find_if(sEntries.begin(), sEntries.end(), [&](const Entry& inEntry)
-                              { return inEntry.mTable == &inTable; });
-    if (entry == sEntries.end())
-        entry = sEntries.insert(sEntries.end(), Entry{&inTable, 0, nullptr});
-    if (!entry->mIds || entry->mRevision != revision)
-    {
-        entry->mIds = std::make_shared<const ReservedLocalIds>(FindReservedLocalIds(inTable));
-        entry->mRevision = revision;
-    }
-    return entry->mIds;
+    static TableRevisionMemo<ReservedLocalIds> sMemo;
+    return sMemo.Get(inTable, FindReservedLocalIds);
 }
 
 // slot * 1000000 + the local identifier, internal ones keeping bit 31.

@@ -1,10 +1,10 @@
 #include "wrapperlib/src/VST3/NKSGroups.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/TableRevisionMemo.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
 namespace Talvesk::WrapperLib
@@ -118,30 +118,9 @@ std::vector<UnitGroup> ToUnitGroups(const std::vector<NKSGroup>& inGroups)
 
 std::shared_ptr<const std::vector<UnitGroup>> SharedUnitGroups(const InstrumentParamDesc& inTable)
 {
-    // A table's revision is unique in the process and changes with its descriptors: groups
-    // built at one revision hold for every later instance until the table changes.
-    struct Entry
-    {
-        const InstrumentParamDesc* mTable;
-        uint64_t mRevision;
-        std::shared_ptr<const std::vector<UnitGroup>> mGroups;
-    };
-    static std::mutex sMutex;
-    static std::vector<Entry> sEntries;
-
-    const uint64_t revision = inTable.GetRevision();
-    const std::lock_guard lock(sMutex);
-    auto entry = std::find_if(sEntries.begin(), sEntries.end(), [&](const Entry& inEntry)
-                              { return inEntry.mTable == &inTable; });
-    if (entry == sEntries.end())
-        entry = sEntries.insert(sEntries.end(), Entry{&inTable, 0, nullptr});
-    if (!entry->mGroups || entry->mRevision != revision)
-    {
-        entry->mGroups = std::make_shared<const std::vector<UnitGroup>>(
-            ToUnitGroups(BuildNKSGroups(inTable.GetVstParamDescriptors())));
-        entry->mRevision = revision;
-    }
-    return entry->mGroups;
+    static TableRevisionMemo<std::vector<UnitGroup>> sMemo;
+    return sMemo.Get(inTable, [](const InstrumentParamDesc& inDesc)
+                     { return ToUnitGroups(BuildNKSGroups(inDesc.GetVstParamDescriptors())); });
 }
 
 std::shared_ptr<const std::vector<UnitGroup>> BaseController::BuildUnitGroups()
