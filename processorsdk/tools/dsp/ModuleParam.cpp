@@ -180,7 +180,7 @@ void ModuleParam::Release(uint32_t inPart, bool inCounted)
     const Fixed* part =
         chunk != nullptr ? chunk[inPart & (kChunkSize - 1)].load(std::memory_order_acquire)
                          : nullptr;
-    if (part == nullptr || part->key || part->users.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    if (part == nullptr || part->users.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
     {
         const std::lock_guard<std::mutex> lock(gPartsMutex);

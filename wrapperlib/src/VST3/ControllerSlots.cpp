@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
