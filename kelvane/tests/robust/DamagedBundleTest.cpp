@@ -169,10 +169,19 @@ HostRun RunHost(const BundleCopy& inCopy)
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // The host leads a process group of its own, so whatever it forked (the toolkit asks the
+    // desktop's settings through a child process, which under the address checker can hang
+    // before it execs) ends with it instead of spinning on as an orphan.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
     HostRun run;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, &attributes, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0)
     {
         run.mOutput = "the host could not be started";
@@ -194,6 +203,7 @@ HostRun RunHost(const BundleCopy& inCopy)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    kill(-child, SIGKILL);
     run.mExited = WIFEXITED(status);
     run.mExitCode = run.mExited ? WEXITSTATUS(status) : -1;
     run.mSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
