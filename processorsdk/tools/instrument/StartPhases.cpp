@@ -14,6 +14,33 @@ constexpr uint32_t kHarmonics = 8;
 constexpr uint32_t kStackVoices = 8;
 constexpr uint32_t kCandidates = 256;
 
+// The source's state 16 draws on, by the images of its four bytes under the 16-step matrix (a
+// step is linear over GF(2)): the draws of the voices past the stacks are only stepped over.
+struct SkipTables
+{
+    std::array<std::array<uint32_t, 256>, 4> bytes{};
+};
+constexpr SkipTables MakeSkipTables()
+{
+    SkipTables tables;
+    for (uint32_t b = 0; b < 4; ++b)
+        for (uint32_t value = 0; value < 256; ++value)
+            tables.bytes[b][value] = dsp::xorshift::Apply(dsp::xorshift::kPowers[4], value << (8 * b));
+    return tables;
+}
+constexpr SkipTables kSkipSixteen = MakeSkipTables();
+static_assert(2 * (kStartPhaseVoices - kStackVoices) == 16);
+
+uint32_t SkipSixteen(uint32_t inState)
+{
+    const auto& t = kSkipSixteen.bytes;
+    return t[0][inState & 0xFF] ^ t[1][(inState >> 8) & 0xFF] ^ t[2][(inState >> 16) & 0xFF] ^
+           t[3][inState >> 24];
+}
+static_assert(dsp::XorShift32::Advance(0x12345678u, 16) ==
+              (kSkipSixteen.bytes[0][0x78] ^ kSkipSixteen.bytes[1][0x56] ^
+               kSkipSixteen.bytes[2][0x34] ^ kSkipSixteen.bytes[3][0x12]));
+
 // Two doubles in one SSE2 register: the estimate takes two logarithms at a time.
 using Pair = double __attribute__((vector_size(16)));
 using PairBits = uint64_t __attribute__((vector_size(16)));
@@ -290,8 +317,7 @@ VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom, bool inScreen, double inM
         for (auto& voice : turns)
             for (uint32_t& turn : voice)
                 turn = ioRandom.NextBits() >> 8;
-        for (uint32_t i = 2 * kStackVoices; i < 2 * kStartPhaseVoices; ++i)
-            ioRandom.NextBits();
+        ioRandom.Seed(SkipSixteen(ioRandom.GetState())); // never zero: the step is invertible
         // Counted no further than the sum that surely loses.
         const double estimate = EstimateTurns(turns, bestEstimate + inMargin);
         const EstimateVerdict verdict = CompareEstimates(estimate, bestEstimate, inMargin);
