@@ -134,4 +134,22 @@ TEST(ParamTable, LaterBuildsFollowTheTableAsItIsNow)
     table[0] = table[0].StartPlain(0.75f);
     expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Frive"}}},
            "start changed");
+
+    // Appended after the records already there, as the build without starts makes them.
+    std::vector<ModuleParam> appended;
+    appended.emplace_back("Before");
+    const auto append = [&]
+    {
+        appended.erase(appended.begin() + 1, appended.end());
+        AppendParamsAtBuild(appended, std::span<const ParamRecord>(table));
+        EXPECT_EQ(appended[0].GetName(), "Before");
+        return std::vector<ModuleParam>(appended.begin() + 1, appended.end());
+    };
+    expect(append(),
+           {{{.index = 0, .name = "Mix", .plain = 0.0f},
+             {.index = 1, .name = "Frive", .max = 20.0f, .plain = 0.0f}}},
+           "appended");
+    name[0] = 'D';
+    expect(append(), {{{.index = 0, .name = "Mix"}, {.index = 1, .name = "Drive", .max = 20.0f}}},
+           "appended after a name change");
 }

@@ -71,18 +71,30 @@ public:
     // inTable's records as BuildList(inTable, inStarts) makes them.
     std::vector<ModuleParam> Get(std::span<const ParamRecord> inTable, bool inStarts)
     {
+        std::vector<ModuleParam> params;
+        params.reserve(inTable.size());
+        Append(params, inTable, inStarts);
+        return params;
+    }
+    // The same records appended to ioParams.
+    void Append(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable,
+                bool inStarts)
+    {
         const Key key{inTable.data(), inTable.size(), inStarts};
         {
             const std::lock_guard<std::mutex> lock(mMutex);
             const auto found = mTables.find(key);
             if (found != mTables.end() && found->second.Matches(inTable))
-                return found->second.params;
+            {
+                const std::vector<ModuleParam>& kept = found->second.params;
+                ioParams.insert(ioParams.end(), kept.begin(), kept.end());
+                return;
+            }
         }
         Entry entry{Rows(inTable), BuildList(inTable, inStarts)};
-        std::vector<ModuleParam> params = entry.params;
+        ioParams.insert(ioParams.end(), entry.params.begin(), entry.params.end());
         const std::lock_guard<std::mutex> lock(mMutex);
         mTables.insert_or_assign(key, std::move(entry));
-        return params;
     }
 
     static std::vector<ModuleParam> BuildList(std::span<const ParamRecord> inTable, bool inStarts)
@@ -201,5 +213,10 @@ std::vector<ModuleParam> MakeParams(std::span<const ParamRecord> inTable)
 std::vector<ModuleParam> MakeParamsAtBuild(std::span<const ParamRecord> inTable)
 {
     return KeptParamTables().Get(inTable, false);
+}
+
+void AppendParamsAtBuild(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable)
+{
+    KeptParamTables().Append(ioParams, inTable, false);
 }
 } // namespace Talvesk::dsp

@@ -186,6 +186,8 @@ ModuleParam MakeParam(const ParamRecord& inRecord, const MappingTools::ValueMapp
 std::vector<ModuleParam> MakeParams(std::span<const ParamRecord> inTable);
 // The same with every record at its built value (the starts left out).
 std::vector<ModuleParam> MakeParamsAtBuild(std::span<const ParamRecord> inTable);
+// MakeParamsAtBuild's records appended to ioParams, with no list of their own in between.
+void AppendParamsAtBuild(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable);
 // MakeParam's first form built at the end of ioParams; returns it.
 ModuleParam& AppendParam(std::vector<ModuleParam>& ioParams, const ParamRecord& inRecord);
 } // namespace Talvesk::dsp

@@ -57,7 +57,9 @@ void UnitModule::AddParams(std::span<const ModuleParam> inParams)
 void UnitModule::AddParams(std::span<const ParamRecord> inTable)
 {
     const auto first = static_cast<uint32_t>(mParams.size());
-    AddParams(std::span<const ModuleParam>(MakeParamsAtBuild(inTable)));
+    AppendParamsAtBuild(mParams, inTable);
+    if (mChanged.size() < mParams.size())
+        mChanged.resize(mParams.size(), 0);
     for (uint32_t i = 0; i < inTable.size(); ++i)
     {
         const ParamRecord& record = inTable[i];

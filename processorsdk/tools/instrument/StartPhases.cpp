@@ -14,16 +14,56 @@ constexpr uint32_t kHarmonics = 8;
 constexpr uint32_t kStackVoices = 8;
 constexpr uint32_t kCandidates = 256;
 
+// The source's state 16 draws on, by the images of its four bytes under the 16-step matrix (a
+// step is linear over GF(2)): the draws of the voices past the stacks are only stepped over.
+struct SkipTables
+{
+    std::array<std::array<uint32_t, 256>, 4> bytes{};
+};
+constexpr SkipTables MakeSkipTables()
+{
+    SkipTables tables;
+    for (uint32_t b = 0; b < 4; ++b)
+        for (uint32_t value = 0; value < 256; ++value)
+            tables.bytes[b][value] = dsp::xorshift::Apply(dsp::xorshift::kPowers[4], value << (8 * b));
+    return tables;
+}
+constexpr SkipTables kSkipSixteen = MakeSkipTables();
+static_assert(2 * (kStartPhaseVoices - kStackVoices) == 16);
+
+uint32_t SkipSixteen(uint32_t inState)
+{
+    const auto& t = kSkipSixteen.bytes;
+    return t[0][inState & 0xFF] ^ t[1][(inState >> 8) & 0xFF] ^ t[2][(inState >> 16) & 0xFF] ^
+           t[3][inState >> 24];
+}
+static_assert(dsp::XorShift32::Advance(0x12345678u, 16) ==
+              (kSkipSixteen.bytes[0][0x78] ^ kSkipSixteen.bytes[1][0x56] ^
+               kSkipSixteen.bytes[2][0x34] ^ kSkipSixteen.bytes[3][0x12]));
+
+// Two doubles in one SSE2 register: the estimate takes two logarithms at a time.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = uint64_t __attribute__((vector_size(16)));
+
 // Read-only tables of the estimate, built once per process: the phasors of a 24-bit phase
-// (turns in units of 2^-24) as a product of three (its top, middle and low bytes), and the
-// logarithms and inverses of 1 + i / 256 for the logarithm's top mantissa bits.
+// (turns in units of 2^-24) as a product of three (its top, middle and low bytes), and for the
+// logarithm's top mantissa byte i the step 1 + i / 256, its inverse and its logarithm.
 struct EstimateTables
 {
     std::array<std::array<double, 2>, 256> top;
     std::array<std::array<double, 2>, 256> middle;
     std::array<std::array<double, 2>, 256> low;
-    std::array<double, 256> logStep;
-    std::array<double, 256> inverseStep;
+    struct Step
+    {
+        double value;
+        double inverse;
+        double log;
+    };
+    std::array<Step, 256> steps;
+    // Logarithms of the stacks' average powers, so that a ratio's logarithm is a difference, not
+    // a quotient's: stack v (v + 1 voices) of one oscillator, twice (a pair), and of both.
+    std::array<Pair, kStackVoices> logSingle;
+    std::array<double, kStackVoices> logBoth;
 
     EstimateTables()
     {
@@ -35,8 +75,13 @@ struct EstimateTables
             middle[i] = {std::cos(kTwoPi * turns * 0x1p-16), std::sin(kTwoPi * turns * 0x1p-16)};
             low[i] = {std::cos(kTwoPi * turns * 0x1p-24), std::sin(kTwoPi * turns * 0x1p-24)};
             const double step = 1.0 + turns * 0x1p-8;
-            logStep[i] = std::log(step);
-            inverseStep[i] = 1.0 / step;
+            steps[i] = {step, 1.0 / step, std::log(step)};
+        }
+        for (uint32_t v = 0; v < kStackVoices; ++v)
+        {
+            const double stack = v + 1.0;
+            logSingle[v] = Pair{std::log(stack), std::log(stack)};
+            logBoth[v] = std::log(2.0 * stack);
         }
     }
 };
@@ -47,32 +92,47 @@ const EstimateTables& Tables()
     return sTables;
 }
 
-// Cosine and sine of 2 pi inPhase / 2^24 (inPhase below 2^24), within 1e-15.
-void Phasor(const EstimateTables& inTables, uint32_t inPhase, double& outCos, double& outSin)
+// Cosines and sines of 2 pi inPhase / 2^24 for two phases (below 2^24), within 1e-15.
+void PhasorPair(const EstimateTables& inTables, uint32_t inPhase1, uint32_t inPhase2,
+                Pair& outCos, Pair& outSin)
 {
-    const auto& a = inTables.top[inPhase >> 16];
-    const auto& b = inTables.middle[(inPhase >> 8) & 0xFF];
-    const auto& c = inTables.low[inPhase & 0xFF];
-    const double re = a[0] * b[0] - a[1] * b[1];
-    const double im = a[0] * b[1] + a[1] * b[0];
-    outCos = re * c[0] - im * c[1];
-    outSin = re * c[1] + im * c[0];
+    // Entries are (cosine, sine): two of them give the pair of cosines and the pair of sines.
+    auto split = [](const std::array<double, 2>& inFirst, const std::array<double, 2>& inSecond,
+                    Pair& outCosines, Pair& outSines)
+    {
+        outCosines = Pair{inFirst[0], inSecond[0]};
+        outSines = Pair{inFirst[1], inSecond[1]};
+    };
+    Pair ac, as, bc, bs, cc, cs;
+    split(inTables.top[inPhase1 >> 16], inTables.top[inPhase2 >> 16], ac, as);
+    split(inTables.middle[(inPhase1 >> 8) & 0xFF], inTables.middle[(inPhase2 >> 8) & 0xFF], bc,
+          bs);
+    split(inTables.low[inPhase1 & 0xFF], inTables.low[inPhase2 & 0xFF], cc, cs);
+    const Pair re = ac * bc - as * bs;
+    const Pair im = ac * bs + as * bc;
+    outCos = re * cc - im * cs;
+    outSin = re * cs + im * cc;
 }
 
-// Natural logarithm of a positive normal inValue: the exponent from the bits, the mantissa's top
-// byte from the table and the rest (below 1 / 256) from the series of ln(1 + u) to u^4, within
-// 1e-12.
-double Log(const EstimateTables& inTables, double inValue)
+// Natural logarithms of two positive normal values: the exponent from the bits, the mantissa's
+// top byte from the table and the rest (below 1 / 256) from the series of ln(1 + u) to u^4,
+// within 1e-12.
+Pair Log(const EstimateTables& inTables, Pair inValues)
 {
     constexpr double kLn2 = 0.6931471805599453;
-    const auto bits = std::bit_cast<uint64_t>(inValue);
-    const auto exponent = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
-    const auto step = static_cast<uint32_t>((bits >> 44) & 0xFF);
-    const double mantissa =
-        std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-    const double u = (mantissa - (1.0 + step * 0x1p-8)) * inTables.inverseStep[step];
-    const double series = u * (1.0 + u * (-0.5 + u * (1.0 / 3 + u * -0.25)));
-    return static_cast<double>(exponent) * kLn2 + inTables.logStep[step] + series;
+    const auto bits = std::bit_cast<PairBits>(inValues);
+    // A positive value's sign bit is clear: its top 12 bits are the biased exponent, which the
+    // exponent bits of 2^52 turn into 2^52 + that exponent exactly.
+    const Pair exponent =
+        std::bit_cast<Pair>((bits >> 52) | 0x4330000000000000ull) - (0x1p52 + 1023.0);
+    const PairBits index = (bits >> 44) & 0xFF;
+    const EstimateTables::Step& a = inTables.steps[index[0]];
+    const EstimateTables::Step& b = inTables.steps[index[1]];
+    const Pair mantissa =
+        std::bit_cast<Pair>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+    const Pair u = (mantissa - Pair{a.value, b.value}) * Pair{a.inverse, b.inverse};
+    const Pair series = u * (1.0 + u * (-0.5 + u * (1.0 / 3 + u * -0.25)));
+    return exponent * kLn2 + Pair{a.log, b.log} + series;
 }
 } // namespace
 
@@ -118,34 +178,72 @@ using StackTurns = std::array<std::array<uint32_t, 2>, kStackVoices>;
 double EstimateTurns(const StackTurns& inTurns, double inBound)
 {
     const EstimateTables& tables = Tables();
+    // Each voice's two oscillators side by side in a pair. Harmonic 1's phasors come from the
+    // tables; each later harmonic's is the one before times harmonic 1's.
+    Pair baseCos[kStackVoices];
+    Pair baseSin[kStackVoices];
+    Pair phasorCos[kStackVoices];
+    Pair phasorSin[kStackVoices];
     double deviation = 0.0;
     for (uint32_t harmonic = 1; harmonic <= kHarmonics; ++harmonic)
     {
         const double weight = 1.0 / (harmonic * harmonic);
-        double re[3] = {};
-        double im[3] = {};
+        Pair sumCos{};
+        Pair sumSin{};
+        // Every term is a square, so a count stopped after any voice is at most the whole one:
+        // counted two voices at a time (the two oscillators' stacks of each, and their both
+        // stacks as a pair), a draw stops past the bound all the same.
+        Pair squares{};
+        double pendingBoth = 0.0;
         for (uint32_t v = 0; v < kStackVoices; ++v)
         {
-            for (uint32_t o = 0; o < 2; ++o)
+            Pair c;
+            Pair s;
+            if (harmonic == 1)
             {
-                double c = 0.0;
-                double s = 0.0;
-                Phasor(tables, (harmonic * inTurns[v][o]) & 0xFFFFFFu, c, s);
-                re[o] += c;
-                im[o] += s;
-                re[2] += c;
-                im[2] += s;
+                PhasorPair(tables, inTurns[v][0], inTurns[v][1], c, s);
+                baseCos[v] = c;
+                baseSin[v] = s;
             }
+            else
+            {
+                c = phasorCos[v] * baseCos[v] - phasorSin[v] * baseSin[v];
+                s = phasorCos[v] * baseSin[v] + phasorSin[v] * baseCos[v];
+            }
+            phasorCos[v] = c;
+            phasorSin[v] = s;
+            sumCos += c;
+            sumSin += s;
             if (v == 0)
                 continue;
-            const double stack = v + 1.0;
-            for (uint32_t k = 0; k < 3; ++k)
+            const Pair logRatio =
+                Log(tables, sumCos * sumCos + sumSin * sumSin + 1e-3) - tables.logSingle[v];
+            squares += logRatio * logRatio;
+            const double bothCos = sumCos[0] + sumCos[1];
+            const double bothSin = sumSin[0] + sumSin[1];
+            const double both = bothCos * bothCos + bothSin * bothSin + 1e-3;
+            Pair bothPowers;
+            Pair bothExpected;
+            if (v % 2 == 1)
             {
-                const double expected = k == 2 ? 2.0 * stack : stack;
-                const double logRatio =
-                    Log(tables, (re[k] * re[k] + im[k] * im[k] + 1e-3) / expected);
-                deviation += weight * logRatio * logRatio;
+                if (v + 1 < kStackVoices)
+                {
+                    pendingBoth = both;
+                    continue;
+                }
+                // The last voice alone: a power of 1 against a logarithm of 0 adds nothing.
+                bothPowers = Pair{both, 1.0};
+                bothExpected = Pair{tables.logBoth[v], 0.0};
             }
+            else
+            {
+                bothPowers = Pair{pendingBoth, both};
+                bothExpected = Pair{tables.logBoth[v - 1], tables.logBoth[v]};
+            }
+            const Pair bothRatio = Log(tables, bothPowers) - bothExpected;
+            squares += bothRatio * bothRatio;
+            deviation += weight * (squares[0] + squares[1]);
+            squares = Pair{};
             if (deviation >= inBound)
                 return deviation;
         }
@@ -219,8 +317,7 @@ VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom, bool inScreen, double inM
         for (auto& voice : turns)
             for (uint32_t& turn : voice)
                 turn = ioRandom.NextBits() >> 8;
-        for (uint32_t i = 2 * kStackVoices; i < 2 * kStartPhaseVoices; ++i)
-            ioRandom.NextBits();
+        ioRandom.Seed(SkipSixteen(ioRandom.GetState())); // never zero: the step is invertible
         // Counted no further than the sum that surely loses.
         const double estimate = EstimateTurns(turns, bestEstimate + inMargin);
         const EstimateVerdict verdict = CompareEstimates(estimate, bestEstimate, inMargin);

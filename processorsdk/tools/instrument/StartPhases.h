@@ -28,9 +28,10 @@ using VoicePhases = std::array<std::array<float, 2>, kStartPhaseVoices>;
 // reaches inBound (such a draw cannot win) and gives the sum reached.
 double StackDeviation(const VoicePhases& inPhases, double inBound);
 
-// The same sum from table phasors and logarithms, counted in the same order and stopped the same
-// way. Within kStackEstimateError of StackDeviation at every point of the count (the worst case
-// is a stack that cancels, where the ratio's error is largest). Thread-safe.
+// The same sum from table phasors and logarithms, two at a time, stopped after a pair of voices
+// once it reaches inBound: a stopped sum is at or past inBound and at most the whole. The whole
+// is within kStackEstimateError of StackDeviation (the worst case is a stack that cancels, where
+// the ratio's error is largest). Thread-safe.
 double EstimateStackDeviation(const VoicePhases& inPhases, double inBound);
 inline constexpr double kStackEstimateError = 1e-4;
 

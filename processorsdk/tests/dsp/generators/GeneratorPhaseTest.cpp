@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -427,6 +428,65 @@ TEST(GeneratorsRates, CombinedTableOfTheDefaultRates)
     EXPECT_EQ(all[3], 0.046875f);
     EXPECT_EQ(all[25], 8.0f);
     EXPECT_EQ(all[26], 12.0f);
+}
+
+TEST(GeneratorsRates, CombinedTablesFollowTheRatesGivenNotWhereTheyLie)
+{
+    // Combined tables are kept for the process: a table rewritten in place must still give its
+    // new entries, not what an earlier table at the same address gave.
+    TraceGenerator generator;
+    std::vector<float> rates = {1.0f, 2.0f};
+    generator.SetSyncedRates(rates);
+    const std::vector<float> first = generator.GetAllSyncedRates();
+    ASSERT_EQ(first.size(), 6u);
+    const float firstExpected[] = {2.0f / 3.0f, 1.0f, 4.0f / 3.0f, 1.5f, 2.0f, 3.0f};
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_FLOAT_EQ(first[i], firstExpected[i]) << "entry " << i;
+
+    rates[0] = 4.0f;
+    generator.SetSyncedRates(rates);
+    const std::vector<float> second = generator.GetAllSyncedRates();
+    ASSERT_EQ(second.size(), 6u);
+    const float secondExpected[] = {4.0f / 3.0f, 2.0f, 8.0f / 3.0f, 3.0f, 4.0f, 6.0f};
+    for (size_t i = 0; i < second.size(); ++i)
+        EXPECT_FLOAT_EQ(second[i], secondExpected[i]) << "entry " << i;
+
+    // A negative zero is another table than a zero.
+    generator.SetSyncedRates(std::vector<float>{0.0f});
+    generator.SetSyncedRates(std::vector<float>{-0.0f});
+    ASSERT_EQ(generator.GetAllSyncedRates().size(), 3u);
+    for (const float rate : generator.GetAllSyncedRates())
+        EXPECT_TRUE(std::signbit(rate));
+}
+
+TEST(GeneratorsRates, ManyTablesOnSeveralThreadsGetTheirOwnCombinedTables)
+{
+    // More distinct tables than the process keeps, built on four threads at once: each
+    // generator's combined table is the one its own rates make.
+    constexpr int kThreads = 4;
+    constexpr int kTables = 40;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [t, &mismatches]
+            {
+                for (int i = 0; i < kTables; ++i)
+                {
+                    const std::vector<float> rates = {0.25f * static_cast<float>(i + 1),
+                                                      static_cast<float>(i + t + 2)};
+                    TraceGenerator generator;
+                    generator.SetSyncedRates(rates);
+                    if (generator.GetAllSyncedRates() != IGenerator::BuildAllRates(rates))
+                        ++mismatches[static_cast<size_t>(t)];
+                    if (generator.GetAllSyncedRates().size() != 6u)
+                        ++mismatches[static_cast<size_t>(t)];
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << "thread " << t;
 }
 
 TEST(GeneratorsRates, SyncedRateTablesRedefineTheRateParameters)

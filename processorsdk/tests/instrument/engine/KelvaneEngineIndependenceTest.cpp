@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::Processor::Test
@@ -82,6 +84,55 @@ TEST(KelvaneEngineIndependenceTest, WritesToOneEngineLeaveAnotherAsIfAlone)
     // The writes did reach the engine they were made to.
     EXPECT_NE(changedOut, alone);
     EXPECT_NE(ReadAll(changed), aloneValues);
+}
+
+TEST(KelvaneEngineIndependenceTest, EnginesBuiltOnSeveralThreadsAtOncePlayAsOneBuiltAlone)
+{
+    // Engines built at the same time fill and read the process's kept tables (parameter tables,
+    // parts, rate tables, the start-phase tables) together: each must come out, play and read
+    // back as an engine of the same seed built alone afterwards.
+    const ScopedSeedVariable seed("23");
+    constexpr int kThreads = 4;
+    std::vector<std::vector<float>> outs(kThreads);
+    std::vector<std::vector<std::optional<float>>> values(kThreads);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                try
+                {
+                    KelvaneEngineRig rig(kRate);
+                    rig.ApplySawPatch();
+                    for (int b = 0; b < kBlocks; ++b)
+                        Play(rig, b, outs[static_cast<size_t>(t)]);
+                    values[static_cast<size_t>(t)] = ReadAll(rig);
+                }
+                catch (...)
+                {
+                    ++failures;
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_EQ(failures.load(), 0);
+
+    std::vector<float> alone;
+    KelvaneEngineRig rig(kRate);
+    rig.ApplySawPatch();
+    for (int b = 0; b < kBlocks; ++b)
+        Play(rig, b, alone);
+    float peak = 0.0f;
+    for (const float sample : alone)
+        peak = std::max(peak, std::fabs(sample));
+    ASSERT_GT(peak, 0.05f);
+    const std::vector<std::optional<float>> aloneValues = ReadAll(rig);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        EXPECT_EQ(outs[static_cast<size_t>(t)], alone) << "thread " << t;
+        EXPECT_EQ(values[static_cast<size_t>(t)], aloneValues) << "thread " << t;
+    }
 }
 } // namespace
 } // namespace Talvesk::Processor::Test

@@ -97,6 +97,32 @@ TEST(StartPhasesTest, EstimateStaysWithinItsErrorOfTheExactSum)
     }
 }
 
+TEST(StartPhasesTest, AStoppedEstimateIsAtItsBoundAndNeverPastTheWholeSum)
+{
+    // A count stopped early must still tell a losing draw: at or past the bound it was given,
+    // and no more than the whole count (its terms are squares). A bound above the whole sum
+    // gives the whole sum.
+    dsp::XorShift32 random(0xA5A5A5u);
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        VoicePhases phases;
+        for (auto& voice : phases)
+            for (float& phase : voice)
+                phase = static_cast<float>(random.NextBits() >> 8) * 0x1p-24f;
+        const double whole = EstimateStackDeviation(phases, kNoBound);
+        ASSERT_GT(whole, 0.0);
+        for (const double fraction : {0.01, 0.3, 0.7, 0.999})
+        {
+            const double bound = fraction * whole;
+            const double stopped = EstimateStackDeviation(phases, bound);
+            ASSERT_GE(stopped, bound) << "trial " << trial << " fraction " << fraction;
+            ASSERT_LE(stopped, whole * (1.0 + 1e-12)) << "trial " << trial;
+        }
+        EXPECT_NEAR(EstimateStackDeviation(phases, 1.001 * whole), whole, 1e-12 * whole)
+            << "trial " << trial;
+    }
+}
+
 TEST(StartPhasesTest, EstimatesDecideOnlyAMarginApart)
 {
     // The margin is ten times the estimate's error (1e-3): within it the exact counts decide.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace Talvesk::dsp
@@ -109,10 +111,53 @@ IGenerator::IGenerator(std::string inName, int32_t inNumInputs, int32_t inNumOut
 
 IGenerator::~IGenerator() = default;
 
+namespace
+{
+// Combined rate tables kept for the process by their rates' bits: every engine builds the same
+// few of them dozens of times, and the sort is most of a generator's set-up. A bounded keep:
+// a table past it is built each time.
+class AllRatesKeep
+{
+public:
+    std::vector<float> Get(std::span<const float> inRates)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            for (const Entry& entry : mEntries)
+                if (entry.rates.size() == inRates.size() &&
+                    (inRates.empty() || std::memcmp(entry.rates.data(), inRates.data(),
+                                                    inRates.size() * sizeof(float)) == 0))
+                    return entry.all;
+        }
+        std::vector<float> all = IGenerator::BuildAllRates(inRates);
+        const std::lock_guard<std::mutex> lock(mMutex);
+        if (mEntries.size() < kMaxEntries)
+            mEntries.push_back({std::vector<float>(inRates.begin(), inRates.end()), all});
+        return all;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 32;
+    struct Entry
+    {
+        std::vector<float> rates;
+        std::vector<float> all;
+    };
+    std::mutex mMutex;
+    std::vector<Entry> mEntries;
+};
+
+std::vector<float> KeptAllRates(std::span<const float> inRates)
+{
+    static AllRatesKeep kept;
+    return kept.Get(inRates);
+}
+} // namespace
+
 void IGenerator::BuildGeneratorParams()
 {
     mSyncedRates.assign(tables::DefaultSyncedRates.begin(), tables::DefaultSyncedRates.end());
-    mAllSyncedRates = BuildAllRates(mSyncedRates);
+    mAllSyncedRates = KeptAllRates(mSyncedRates);
 
     AddParams(kGeneratorParams);
 }
@@ -141,7 +186,7 @@ void IGenerator::SetSyncedRates(std::span<const float> inRates, std::span<const 
     }
     mSyncedRates.assign(inRates.begin(), inRates.end());
     DefineDiscreteParam(eParamRateSynced, static_cast<uint32_t>(mSyncedRates.size()), 0.0f, 1.0f);
-    mAllSyncedRates = BuildAllRates(inAllRates.empty() ? inRates : inAllRates);
+    mAllSyncedRates = KeptAllRates(inAllRates.empty() ? inRates : inAllRates);
     DefineDiscreteParam(eParamAllRateSynced, static_cast<uint32_t>(mAllSyncedRates.size()), 0.0f,
                         1.0f);
 }
