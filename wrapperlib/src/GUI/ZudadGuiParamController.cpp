@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "basictools/log/CLog.h"
@@ -58,6 +59,15 @@ int32_t ValueAsInt(const ParamValue& inValue)
 float AsFloat(const ParamValue& inValue)
 {
     return inValue.IsFloat() ? inValue.GetFloat() : 0.f;
+}
+
+// What a widget's marks show.
+auto Shown(const JuceTalveskLib::DeclarativeUI::MidiAssignable& inMarks)
+{
+    return std::tuple(inMarks.mIsMapTarget, inMarks.mMacroAssigned, inMarks.mIsTransferTarget,
+                      inMarks.mLearnTarget, inMarks.mMidiLearnOn, inMarks.mMapModeOn,
+                      inMarks.mMacroMapModeOn, inMarks.mTransferModeOn,
+                      inMarks.mAssignedController, inMarks.mAssignedChannel);
 }
 } // namespace
 
@@ -365,6 +375,11 @@ void ZudadGuiParamController::ParamChangedNotification(uint32_t inParamId,
                                                        const ParamValue& inValue,
                                                        uint32_t inChangeSource)
 {
+    // Without marks or a view, only a change of its own parameter concerns a controller: a
+    // reserved one reaches thousands of them.
+    if (mMidiAssignable == nullptr && mView == nullptr &&
+        inParamId != static_cast<uint32_t>(GetParamId()))
+        return;
     bool found = false;
     int32_t mappingIndex = -1;
     if (IsMappable() && mContext != nullptr)
@@ -401,7 +416,14 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
 {
     JuceTalveskLib::DeclarativeUI::MidiAssignable& marks = *mMidiAssignable;
     const int32_t ownId = GetParamId();
-    const auto repaint = [&marks] { marks.Repaint(); };
+    // Told what they already show (every reserved parameter at each broadcast), the marks are
+    // not drawn again.
+    const auto shown = Shown(marks);
+    const auto repaint = [&marks, &shown]
+    {
+        if (Shown(marks) != shown)
+            marks.Repaint();
+    };
 
     if (IsReservedInternal(inParamId, kMidiAssign))
     {
@@ -455,7 +477,9 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
                 marks.mAssignedController = ReadInt(bytes, 4);
                 marks.mAssignedChannel = ReadInt(bytes, 8);
             }
-            if (marks.mLearnable)
+            if (marks.mLearnable && target == -1)
+                marks.Repaint();
+            else if (marks.mLearnable)
                 repaint();
             if (mView != nullptr)
                 mView->UpdateViewFromValue(ownId, -1.f);
