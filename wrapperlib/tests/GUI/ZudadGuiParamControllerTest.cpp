@@ -826,5 +826,29 @@ TEST_F(ZudadGuiParamAssignmentTest, MarksAreDrawnAgainOnlyWhenWhatTheyShowChange
     EXPECT_EQ(mMarks.mAssignedChannel, 4);
     mMarks = {};
 }
+
+// The reserved parameters reach the marks through the relays of the manager's notifier, as a
+// broadcast or a mode switch sends them, and each sets its own mark.
+TEST_F(ZudadGuiParamAssignmentTest, MarksFollowTheReservedParametersThroughTheNotifier)
+{
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    const auto notify = [&](uint32_t inId, const ParamValue& inValue)
+    { mManager.GetNotifier().Notify(inId, inValue, 2); };
+    notify(kSelectedId, ParamValue(static_cast<float>(own)));
+    EXPECT_TRUE(mMarks.mLearnTarget);
+    notify(kMapTargetId, ParamValue(static_cast<float>(own)));
+    EXPECT_TRUE(mMarks.mIsMapTarget);
+    notify(kMacroAssignedId, Block({own, 0}));
+    EXPECT_FALSE(mMarks.mMacroAssigned);
+    notify(kMapModeId, ParamValue(1.f));
+    EXPECT_TRUE(mMarks.mMapModeOn);
+    EXPECT_TRUE(mMarks.mMacroMapModeOn);
+    notify(kMidiAssignId, ParamValue(1.f));
+    EXPECT_TRUE(mMarks.mMidiLearnOn);
+    // The transfer mode is not this slot's to follow: it is no transfer target.
+    mMarks.mTransferable = true;
+    notify(kTransferModeId, ParamValue(1.f));
+    EXPECT_FALSE(mMarks.mTransferModeOn);
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
