@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "basictools/log/CLog.h"
@@ -58,6 +59,15 @@ int32_t ValueAsInt(const ParamValue& inValue)
 float AsFloat(const ParamValue& inValue)
 {
     return inValue.IsFloat() ? inValue.GetFloat() : 0.f;
+}
+
+// What a widget's marks show.
+auto Shown(const JuceTalveskLib::DeclarativeUI::MidiAssignable& inMarks)
+{
+    return std::tuple(inMarks.mIsMapTarget, inMarks.mMacroAssigned, inMarks.mIsTransferTarget,
+                      inMarks.mLearnTarget, inMarks.mMidiLearnOn, inMarks.mMapModeOn,
+                      inMarks.mMacroMapModeOn, inMarks.mTransferModeOn,
+                      inMarks.mAssignedController, inMarks.mAssignedChannel);
 }
 } // namespace
 
@@ -204,6 +214,15 @@ public:
         };
         {
             const Pass pass(mDepth);
+            // The same for every controller of the pass: looked up once, not by each of them.
+            const MarkSource outer = mPassSource;
+            mPassSource = FindMarkSource(mManager, inParamId);
+            struct Restore
+            {
+                ~Restore() { mSource = mOuter; }
+                MarkSource& mSource;
+                MarkSource mOuter;
+            } restore{mPassSource, outer};
             // Entries may be appended meanwhile (and the vector moved), or all dropped: indexed,
             // up to the pass's own end.
             const size_t count = mEntries.size();
@@ -213,6 +232,14 @@ public:
         }
         if (mDepth == 0 && mHoles != 0)
             Tidy(); // may delete this
+    }
+
+    // During a pass over inParamId, the reserved parameter it is.
+    std::optional<MarkSource> PassSource(uint32_t inParamId) const
+    {
+        if (mDepth == 0 || inParamId != mParamId)
+            return std::nullopt;
+        return mPassSource;
     }
 
 private:
@@ -281,6 +308,7 @@ private:
     std::vector<Entry> mEntries;
     size_t mHoles = 0;
     int mDepth = 0;
+    MarkSource mPassSource = MarkSource::kNone;
 };
 
 void ZudadGuiParamController::RegisterReserved(bool inRegister)
@@ -350,9 +378,28 @@ bool ZudadGuiParamController::IsReservedInternal(uint32_t inParamId, uint32_t in
     return GetParamManager().GetReservedInternalParamId(inIndex, kSlot) == inParamId;
 }
 
-bool ZudadGuiParamController::IsReservedController(uint32_t inParamId, uint32_t inIndex) const
+ZudadGuiParamController::MarkSource
+ZudadGuiParamController::FindMarkSource(const IParamManager& inManager, uint32_t inParamId)
 {
-    return GetParamManager().GetReservedParamId(inIndex, kSlot) == inParamId;
+    const auto internal = [&](uint32_t inIndex)
+    { return inManager.GetReservedInternalParamId(inIndex, kSlot) == inParamId; };
+    const auto controller = [&](uint32_t inIndex)
+    { return inManager.GetReservedParamId(inIndex, kSlot) == inParamId; };
+    if (internal(kMidiAssign))
+        return MarkSource::kMidiAssign;
+    if (internal(kSelectedForMidiCCAssignment))
+        return MarkSource::kSelected;
+    if (internal(kMidiAssignmentChanged))
+        return MarkSource::kAssignmentChanged;
+    if (controller(kMacroAssignedParamIdChanged))
+        return MarkSource::kMacroAssigned;
+    if (controller(kCurrentMapAssignTarget))
+        return MarkSource::kMapTarget;
+    if (controller(kMapAssignModeOn))
+        return MarkSource::kMapMode;
+    if (controller(kTransferAssignModeOn))
+        return MarkSource::kTransferMode;
+    return MarkSource::kNone;
 }
 
 bool ZudadGuiParamController::IsMapAssignModeOn() const
@@ -365,6 +412,11 @@ void ZudadGuiParamController::ParamChangedNotification(uint32_t inParamId,
                                                        const ParamValue& inValue,
                                                        uint32_t inChangeSource)
 {
+    // Without marks or a view, only a change of its own parameter concerns a controller: a
+    // reserved one reaches thousands of them.
+    if (mMidiAssignable == nullptr && mView == nullptr &&
+        inParamId != static_cast<uint32_t>(GetParamId()))
+        return;
     bool found = false;
     int32_t mappingIndex = -1;
     if (IsMappable() && mContext != nullptr)
@@ -401,9 +453,21 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
 {
     JuceTalveskLib::DeclarativeUI::MidiAssignable& marks = *mMidiAssignable;
     const int32_t ownId = GetParamId();
-    const auto repaint = [&marks] { marks.Repaint(); };
+    // Told what they already show (every reserved parameter at each broadcast), the marks are
+    // not drawn again.
+    const auto shown = Shown(marks);
+    const auto repaint = [&marks, &shown]
+    {
+        if (Shown(marks) != shown)
+            marks.Repaint();
+    };
+    std::optional<MarkSource> passSource;
+    for (const ReservedRelay* relay : mRelays)
+        if (relay != nullptr && (passSource = relay->PassSource(inParamId)))
+            break;
+    const MarkSource source = passSource ? *passSource : FindMarkSource(GetParamManager(), inParamId);
 
-    if (IsReservedInternal(inParamId, kMidiAssign))
+    if (source == MarkSource::kMidiAssign)
     {
         if (marks.mLearnable)
         {
@@ -412,7 +476,7 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
         }
         return;
     }
-    if (IsReservedInternal(inParamId, kSelectedForMidiCCAssignment))
+    if (source == MarkSource::kSelected)
     {
         if (!marks.mLearnable && !marks.mMappable)
             return;
@@ -429,7 +493,7 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
         repaint();
         return;
     }
-    if (IsReservedInternal(inParamId, kMidiAssignmentChanged))
+    if (source == MarkSource::kAssignmentChanged)
     {
         if (!inValue.IsData() || inValue.GetSize() != kMidiAssignmentChangeSize)
         {
@@ -455,14 +519,16 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
                 marks.mAssignedController = ReadInt(bytes, 4);
                 marks.mAssignedChannel = ReadInt(bytes, 8);
             }
-            if (marks.mLearnable)
+            if (marks.mLearnable && target == -1)
+                marks.Repaint();
+            else if (marks.mLearnable)
                 repaint();
             if (mView != nullptr)
                 mView->UpdateViewFromValue(ownId, -1.f);
         }
         return;
     }
-    if (IsReservedController(inParamId, kMacroAssignedParamIdChanged))
+    if (source == MarkSource::kMacroAssigned)
     {
         if (!inValue.IsData() || inValue.GetSize() != kMacroAssignmentChangeSize)
         {
@@ -484,7 +550,7 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
         repaint();
         return;
     }
-    if (IsReservedController(inParamId, kCurrentMapAssignTarget))
+    if (source == MarkSource::kMapTarget)
     {
         if (marks.mMacroTarget)
         {
@@ -493,7 +559,7 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
         }
         return;
     }
-    if (IsReservedController(inParamId, kMapAssignModeOn))
+    if (source == MarkSource::kMapMode)
     {
         const bool on = AsFloat(inValue) > 0.f;
         if (marks.mMappable || marks.mMacroTarget)
@@ -506,7 +572,7 @@ void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& 
         }
         return;
     }
-    if (IsReservedController(inParamId, kTransferAssignModeOn))
+    if (source == MarkSource::kTransferMode)
     {
         if (marks.mTransferable)
         {

@@ -147,10 +147,22 @@ private:
     ParamInterface& Interface() const;
     // Joins (or leaves) the relays of the reserved parameters the descriptor asks for.
     void RegisterReserved(bool inRegister);
+    // Which reserved parameter of the marks an identifier is, in the order the marks test them.
+    enum class MarkSource : uint8_t
+    {
+        kMidiAssign,
+        kSelected,
+        kAssignmentChanged,
+        kMacroAssigned,
+        kMapTarget,
+        kMapMode,
+        kTransferMode,
+        kNone
+    };
+    static MarkSource FindMarkSource(const IParamManager& inManager, uint32_t inParamId);
     void UpdateMarks(uint32_t inParamId, const ParamValue& inValue, bool inFound,
                      int32_t inMappingIndex);
     bool IsReservedInternal(uint32_t inParamId, uint32_t inIndex) const;
-    bool IsReservedController(uint32_t inParamId, uint32_t inIndex) const;
     bool IsMapAssignModeOn() const;
 
     void* mOwnerData;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <array>
 #include <cstring>
 #include <functional>
@@ -757,6 +759,96 @@ TEST_F(ZudadGuiParamAssignmentTest, ModeMarks)
     mController->ParamChangedNotification(kTransferModeId, ParamValue(1.f), 2);
     EXPECT_TRUE(mMarks.mTransferModeOn);
     EXPECT_TRUE(mMarks.mIsTransferTarget);
+}
+
+// Counts the repaints of the widget it caches.
+class RepaintCount : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintCount(int& outCount) : mCount(outCount) {}
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++mCount > 0; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++mCount > 0; }
+    void releaseResources() override {}
+
+private:
+    int& mCount;
+};
+
+TEST_F(ZudadGuiParamAssignmentTest, MarksAreDrawnAgainOnlyWhenWhatTheyShowChanges)
+{
+    juce::Component widget;
+    widget.setVisible(true);
+    int repaints = 0;
+    widget.setCachedComponentImage(new RepaintCount(repaints));
+    mMarks.Init(nullptr, &widget);
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    const auto id = [](int32_t inId) { return ParamValue(static_cast<float>(inId)); };
+    struct Step
+    {
+        const char* mWhat;
+        uint32_t mParamId;
+        ParamValue mValue;
+        bool mRepaints;
+    };
+    // The fixture's marks: learnable, a macro target, assigned to controller 7 on channel 3 and
+    // to a macro; every mode off.
+    const std::vector<Step> steps = {
+        {"learning on", kMidiAssignId, ParamValue(1.f), true},
+        {"learning still on", kMidiAssignId, ParamValue(1.f), false},
+        {"learning off", kMidiAssignId, ParamValue(0.f), true},
+        {"learning still off", kMidiAssignId, ParamValue(0.f), false},
+        {"selected", kSelectedId, id(own), true},
+        {"still selected", kSelectedId, id(own), false},
+        {"another selected", kSelectedId, id(own + 1), true},
+        {"none selected", kSelectedId, id(-1), false},
+        {"map mode on", kMapModeId, ParamValue(1.f), true},
+        {"map mode still on", kMapModeId, ParamValue(1.f), false},
+        {"map target", kMapTargetId, id(own), true},
+        {"still map target", kMapTargetId, id(own), false},
+        {"the macro assignment it shows", kMacroAssignedId, Block({own, 1}), false},
+        {"a macro unassigned", kMacroAssignedId, Block({own, 0}), true},
+        {"another's macro", kMacroAssignedId, Block({own + 1, 1}), false},
+        {"the control it shows", kAssignmentChangedId, Block({own, 7, 3, 0, 0, 0}), false},
+        {"another channel", kAssignmentChangedId, Block({own, 7, 4, 0, 0, 0}), true},
+        {"another's control", kAssignmentChangedId, Block({own + 1, 9, 9, 0, 0, 0}), false},
+        // The end of a batch of assignments refreshes every assignable widget.
+        {"a batch's end", kAssignmentChangedId, Block({-1, -1, -1, 0, 0, 0}), true},
+        {"transfer mode, not transferable", kTransferModeId, ParamValue(1.f), false},
+        {"another parameter", kOtherId, ParamValue(0.5f), false},
+    };
+    for (const Step& step : steps)
+    {
+        repaints = 0;
+        mController->ParamChangedNotification(step.mParamId, step.mValue, 2);
+        EXPECT_EQ(repaints > 0, step.mRepaints) << step.mWhat;
+    }
+    EXPECT_EQ(mMarks.mAssignedChannel, 4);
+    mMarks = {};
+}
+
+// The reserved parameters reach the marks through the relays of the manager's notifier, as a
+// broadcast or a mode switch sends them, and each sets its own mark.
+TEST_F(ZudadGuiParamAssignmentTest, MarksFollowTheReservedParametersThroughTheNotifier)
+{
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    const auto notify = [&](uint32_t inId, const ParamValue& inValue)
+    { mManager.GetNotifier().Notify(inId, inValue, 2); };
+    notify(kSelectedId, ParamValue(static_cast<float>(own)));
+    EXPECT_TRUE(mMarks.mLearnTarget);
+    notify(kMapTargetId, ParamValue(static_cast<float>(own)));
+    EXPECT_TRUE(mMarks.mIsMapTarget);
+    notify(kMacroAssignedId, Block({own, 0}));
+    EXPECT_FALSE(mMarks.mMacroAssigned);
+    notify(kMapModeId, ParamValue(1.f));
+    EXPECT_TRUE(mMarks.mMapModeOn);
+    EXPECT_TRUE(mMarks.mMacroMapModeOn);
+    notify(kMidiAssignId, ParamValue(1.f));
+    EXPECT_TRUE(mMarks.mMidiLearnOn);
+    // The transfer mode is not this slot's to follow: it is no transfer target.
+    mMarks.mTransferable = true;
+    notify(kTransferModeId, ParamValue(1.f));
+    EXPECT_FALSE(mMarks.mTransferModeOn);
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -739,39 +739,73 @@ void IMultiPointEnvelopeEditor::UpdateSegmentsFrom(int inIndex)
         UpdateSegment(i);
 }
 
+// The path is a function of the numbers it is drawn from, so only those are worked out at each
+// change: a preset's values reach the editor one by one, and the path, a line per pixel of each
+// bent segment, is built once when it is drawn or read after the last of them.
 void IMultiPointEnvelopeEditor::RebuildCurvePath()
 {
     const int n = mNbActivePoints;
     if (n < 1 || static_cast<int>(mPoints.size()) < n)
         return;
-    const float w = static_cast<float>(getWidth());
-    const float base = Baseline();
     const float maxTension = std::fabs(mSettings.mMaxTension);
-    juce::Path path;
-    path.startNewSubPath(-5.0f, base);
-    path.lineTo(-5.0f, ScaledHeight(0));
-    path.lineTo(static_cast<float>(PointCentre(0).x), ScaledHeight(0));
+    std::vector<float>& shape = mCurveShapeScratch;
+    shape.clear();
+    shape.push_back(Baseline());
+    shape.push_back(ScaledHeight(0));
+    shape.push_back(static_cast<float>(PointCentre(0).x));
     for (int i = 0; i + 1 < n; ++i)
     {
         const float x0 = static_cast<float>(PointCentre(i).x);
         const float x1 = static_cast<float>(PointCentre(i + 1).x);
         if (x1 < 0.0f)
             break;
-        const float y0 = ScaledHeight(i);
-        const float y1 = ScaledHeight(i + 1);
         const BendableSegment* segment = GetSegmentChild(i);
         const float c = segment != nullptr ? std::clamp(segment->GetBend(), -maxTension, maxTension) : 0.0f;
-        if (x0 != x1 && std::fabs(c) >= 0.0001f)
+        // A straight segment draws the same whatever its small bend.
+        const bool bent = x0 != x1 && std::fabs(c) >= 0.0001f;
+        shape.insert(shape.end(), {x0, ScaledHeight(i), x1, ScaledHeight(i + 1), bent ? c : 0.0f});
+    }
+    shape.push_back(static_cast<float>(getWidth()));
+    shape.push_back(ScaledHeight(n - 1));
+    shape.push_back(mSettings.mBipolar ? static_cast<float>(getHeight()) / 2.0f : shape[0]);
+    if (shape == mCurveShape)
+        return;
+    mCurveShape.swap(shape);
+    mCurvePathStale = true;
+    repaint();
+}
+
+const juce::Path& IMultiPointEnvelopeEditor::GetCurvePath() const
+{
+    if (!mCurvePathStale)
+        return mCurvePath;
+    mCurvePathStale = false;
+    const std::vector<float>& shape = mCurveShape;
+    constexpr size_t kHead = 3;
+    constexpr size_t kTail = 3;
+    constexpr size_t kSegment = 5;
+    juce::Path path;
+    const float base = shape[0];
+    path.startNewSubPath(-5.0f, base);
+    path.lineTo(-5.0f, shape[1]);
+    path.lineTo(shape[2], shape[1]);
+    for (size_t k = kHead; k + kTail < shape.size(); k += kSegment)
+    {
+        const float x0 = shape[k];
+        const float y0 = shape[k + 1];
+        const float x1 = shape[k + 2];
+        const float y1 = shape[k + 3];
+        const float c = shape[k + 4];
+        if (c != 0.0f)
             for (float x = x0; x < x1; x += 1.0f)
                 path.lineTo(x + 1.0f, MappingTools::CurveInterpolate(x0, y0, x1, y1, x, c));
         path.lineTo(x1, y1);
     }
-    path.lineTo(w + 5.0f, ScaledHeight(n - 1));
-    path.lineTo(w + 5.0f, mSettings.mBipolar ? static_cast<float>(getHeight()) / 2.0f : base);
-    if (path == mCurvePath)
-        return;
-    mCurvePath = path;
-    repaint();
+    const size_t tail = shape.size() - kTail;
+    path.lineTo(shape[tail] + 5.0f, shape[tail + 1]);
+    path.lineTo(shape[tail] + 5.0f, shape[tail + 2]);
+    mCurvePath.swapWithPath(path);
+    return mCurvePath;
 }
 
 // ---- painting ------------------------------------------------------------------------------
@@ -798,11 +832,11 @@ void IMultiPointEnvelopeEditor::PaintEnvelope(juce::Graphics& ioGraphics)
     const float thickness = mSettings.mSegmentThickness * r;
     auto* glowPainter = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
     if (mSettings.mDrawGlow && glowPainter != nullptr)
-        glowPainter->StrokePathWithGlow(ioGraphics, mCurvePath, thickness, mSettings.mSegmentThickness * 8.0f * r, c);
+        glowPainter->StrokePathWithGlow(ioGraphics, GetCurvePath(), thickness, mSettings.mSegmentThickness * 8.0f * r, c);
     else
     {
         ioGraphics.setColour(c);
-        ioGraphics.strokePath(mCurvePath, juce::PathStrokeType(thickness, juce::PathStrokeType::mitered,
+        ioGraphics.strokePath(GetCurvePath(), juce::PathStrokeType(thickness, juce::PathStrokeType::mitered,
                                                                juce::PathStrokeType::butt));
     }
     if (mSettings.mDrawAlpha)
@@ -822,7 +856,7 @@ void IMultiPointEnvelopeEditor::PaintEnvelope(juce::Graphics& ioGraphics)
         }
         else
             ioGraphics.setColour(c.withAlpha(std::clamp(a, 0.0f, 1.0f)));
-        ioGraphics.fillPath(mCurvePath);
+        ioGraphics.fillPath(GetCurvePath());
     }
 }
 

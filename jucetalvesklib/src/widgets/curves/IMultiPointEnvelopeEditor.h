@@ -190,7 +190,8 @@ public:
     // Null without show-random.
     RandomnessMarker* GetMarkerChild(int inIndex) const;
     BendableSegment* GetSegmentChild(int inIndex) const;
-    const juce::Path& GetCurvePath() const { return mCurvePath; }
+    // Built here when the shape has changed since it was last built.
+    const juce::Path& GetCurvePath() const;
     const DragRecord& GetLastDrag() const { return mLastDrag; }
     void AddEnvelopeListener(EnvelopeListener* inListener) { mListeners.push_back(inListener); }
     void RemoveEnvelopeListener(EnvelopeListener* inListener);
@@ -226,7 +227,12 @@ protected:
     bool mEditable = true;
     bool mShowRandom = false;
     bool mHasTension = true;
-    juce::Path mCurvePath;
+    // What the curve is drawn from: the baseline, the first height and x, per segment its ends
+    // and its bend (0 when straight), then the width, the last height and where the fill closes.
+    std::vector<float> mCurveShape;
+    std::vector<float> mCurveShapeScratch;
+    mutable juce::Path mCurvePath;
+    mutable bool mCurvePathStale = false;
     std::vector<EnvelopeListener*> mListeners;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     std::vector<std::unique_ptr<BendableSegment>> mSegments;

@@ -456,6 +456,71 @@ TEST(BasicMultiPointEnvelopEditorTest, CurvePathRepaintsOnlyWhenTheShapeChanges)
     editor.UpdateViewFromModel(8);
     EXPECT_FALSE(before == editor.GetCurvePath());
 }
+
+bool SamePixels(const juce::Image& inA, const juce::Image& inB)
+{
+    if (inA.getBounds() != inB.getBounds())
+        return false;
+    for (int y = 0; y < inA.getHeight(); ++y)
+        for (int x = 0; x < inA.getWidth(); ++x)
+            if (inA.getPixelAt(x, y) != inB.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+// Values told one at a time, as a preset's reach the editor, end in the curve an editor opened
+// with them draws, whether or not it was drawn in between, and whichever part they move.
+TEST(BasicMultiPointEnvelopEditorTest, ValuesToldOneByOneDrawTheCurveOfAnEditorOpenedWithThem)
+{
+    struct Change
+    {
+        const char* mName;
+        int32_t mId;
+        float mValue;
+    };
+    struct Case
+    {
+        std::vector<Change> mChanges;
+        // The curve's top: the highest level's point centre, 32 + (1 - level) * 200 px.
+        float mTop;
+    };
+    const std::vector<Case> cases = {
+        {{{"Y2", 3, 0.25f}}, 182.0f},
+        {{{"B1", 8, 0.9f}, {"B2", 9, 0.5f}}, 32.0f},
+        {{{"X2", 2, 0.3f}, {"Y2", 3, 0.5f}, {"B1", 8, 0.1f}}, 132.0f},
+        // Four points, the new one bent.
+        {{{"X4", 6, 1.0f}, {"Y3", 5, 0.4f}, {"X3", 4, 0.7f}, {"B3", 10, 0.8f},
+          {"EnvelopLastActivePointIndex", 11, 1.0f}},
+         32.0f},
+    };
+    for (const bool drawnBetween : {false, true})
+        for (const Case& one : cases)
+        {
+            const std::vector<Change>& changes = one.mChanges;
+            SCOPED_TRACE(std::string(changes.front().mName) + (drawnBetween ? " drawn between" : ""));
+            BasicMultiPointRig told;
+            Editor& editor = told.Load();
+            const juce::Image first = editor.createComponentSnapshot(editor.getLocalBounds());
+            const juce::Path firstPath = editor.GetCurvePath();
+            std::map<std::string, float> values = kValues;
+            for (const Change& change : changes)
+            {
+                told.Param(change.mName).mValue = change.mValue;
+                values[change.mName] = change.mValue;
+                editor.UpdateViewFromModel(change.mId);
+                if (drawnBetween)
+                    (void)editor.createComponentSnapshot(editor.getLocalBounds());
+            }
+            BasicMultiPointRig opened({}, kNames, values);
+            Editor& reference = opened.Load();
+            EXPECT_FALSE(editor.GetCurvePath() == firstPath);
+            EXPECT_TRUE(editor.GetCurvePath() == reference.GetCurvePath());
+            EXPECT_FLOAT_EQ(editor.GetCurvePath().getBounds().getY(), one.mTop);
+            const juce::Image last = editor.createComponentSnapshot(editor.getLocalBounds());
+            EXPECT_TRUE(SamePixels(last, reference.createComponentSnapshot(reference.getLocalBounds())));
+            EXPECT_FALSE(SamePixels(last, first));
+        }
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
 
