@@ -714,8 +714,13 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
     const auto beatOfBlock = [&] { return mLastPlaying ? playingBeat : mBeatPos + beatsPerBlock; };
     if (mMode == 0 && mStopped)
     {
-        // A finished one-shot's step keeps its phase and only moves the beat on.
-        for (uint32_t b = 0; b < inBlocks; ++b)
+        // A finished one-shot's step keeps its phase and only moves the beat on (four blocks a
+        // pass, the sums in their order).
+        uint32_t b = 0;
+        for (; b + 4 <= inBlocks; b += 4)
+            for (int i = 0; i < 4; ++i)
+                mBeatPos = beatOfBlock();
+        for (; b < inBlocks; ++b)
             mBeatPos = beatOfBlock();
         mSteps.cycleStart[0] = 0.0f;
         mSteps.cycleCount[0] = 0.0f;
@@ -786,6 +791,8 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
             // at 2 needs q >= 3 - a - inc, at or past the wrap's bound.
             constexpr double kMargin = 0x1p-30;
             double bound = 0.0;
+            // Below this one the next four blocks all stay below the bound.
+            double bound4 = 0.0;
             const auto nextBound = [&]
             {
                 bound = 2.0 - inc - kMargin;
@@ -794,23 +801,29 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
                     bound = std::min(bound, low);
                 else if (q < 2.0 - a + kMargin)
                     bound = 0.0;
+                bound4 = bound - 3.0 * inc - kMargin;
             };
             nextBound();
             bool started = cycleStart != 0.0f;
-            for (uint32_t b = 1; b < inBlocks; ++b)
+            uint32_t b = 1;
+            while (b < inBlocks)
             {
-                if (q < bound)
+                if (q < bound4 && inBlocks - b >= 4)
                 {
-                    // A stretch of such blocks in a loop of its own.
-                    started = false;
-                    for (;;)
+                    for (int i = 0; i < 4; ++i)
                     {
                         q += inc;
                         mBeatPos = beatOfBlock();
-                        if (b + 1 == inBlocks || !(q < bound))
-                            break;
-                        ++b;
                     }
+                    b += 4;
+                    started = false;
+                }
+                else if (q < bound)
+                {
+                    q += inc;
+                    mBeatPos = beatOfBlock();
+                    ++b;
+                    started = false;
                 }
                 else
                 {
@@ -828,6 +841,7 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
                         q -= 1.0;
                     nextBound();
                     mBeatPos = beatOfBlock();
+                    ++b;
                 }
             }
             mFreePhase = q - 1.0;
