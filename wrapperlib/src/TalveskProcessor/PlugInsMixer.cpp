@@ -1398,6 +1398,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     {
         MixerStatistics statistics;
         statistics.mProcessTimeMs = static_cast<float>(t) * 1e-6f;
+#pragma GCC unroll 4
         for (uint32_t r = 0; r < 4; ++r)
             statistics.mRecordCosts[r] =
                 mRecords[r].mActive ? static_cast<float>(mRecords[r].mCost) * 0.001f : 0.0f;
