@@ -54,7 +54,9 @@ void KelvaneLfo::SkippedBlock(dsp::ModuleProcessContext& /*ioContext*/)
 {
     if (AreOutputsInUse())
         return false;
-    for (uint32_t b = 0; b < inBlocks; ++b)
+    // Once on its target the crossfade's step leaves it there: the rest of the run is no step.
+    for (uint32_t b = 0; b < inBlocks && mSourceMixSmoother.current != mSourceMixSmoother.target;
+         ++b)
         mSourceMixSmoother.NextValue();
     mLowPassStale = true;
     return true;

@@ -794,6 +794,31 @@ void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, Mixer
                              (static_cast<float>(record.mData.numFrames) * 1000000.0f);
 }
 
+// The steady block does next to nothing around its record's render: the block's start reading
+// is the record's, and the record's end reading stands for the block's end, so that the load
+// figure, the probe and the statistics take one pair of clock reads instead of two.
+[[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::RenderSteadyMainRecord()
+{
+    MixRecord& record = mRecords[0];
+    if (!mTimeRecords)
+    {
+        if (!record.mHandler->Process(record.mData))
+            SilenceRefusedBlock(record.mData);
+        return;
+    }
+    const bool rendered = record.mHandler->Process(record.mData);
+    const int64_t t = mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
+    mProcessTime = t;
+    mProcessTimed = true;
+    if (!rendered)
+        SilenceRefusedBlock(record.mData);
+    if (mProbeOn)
+        mProbe->AddMeasure(static_cast<int>(record.mSlot) + (record.mOutgoing ? 4 : 1), t);
+    const uint32_t blocks = record.mHandler->GetRebufferizer().GetEngineBlocksThisHostBlock();
+    const uint32_t blockSize = record.mHandler->GetInfo().mBlockSize;
+    record.mCost = blocks != 0 && blockSize != 0 ? t / static_cast<int64_t>(blocks * blockSize) : 0;
+}
+
 void PlugInsMixer::FinishRecord(uint32_t inRecord, ProcessData& ioData, const MixerState& inState)
 {
     MixRecord& record = mRecords[inRecord];
@@ -988,7 +1013,10 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
         TransportInto(0, ioData);
     else
         PrepareRecord(0, ioData, ioState, true);
-    RenderRecordInline(0);
+    if (kept && inSteady)
+        RenderSteadyMainRecord();
+    else
+        RenderRecordInline(0);
     if (kept && inSteady)
     {
         // The host's layout is the one the record was kept on and that last wrote silence to
@@ -1339,13 +1367,17 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     }
     mRecordingStatistics = mStatisticsSink != nullptr && mStatisticsSink->IsRecording();
     mTimeRecords = mProbeOn || mRecordingStatistics;
+    // A block whose render threw left its time unread.
+    mProcessTimed = false;
     mProcessStart = mLoadClock.Now();
 }
 
 [[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::BlockEndTiming(const ProcessData& inData,
                                                                           uint32_t inCount)
 {
-    const int64_t t = mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
+    const int64_t t =
+        mProcessTimed ? mProcessTime : mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
+    mProcessTimed = false;
     if (mProbeOn)
         mProbe->AddMeasure(kColumnProcess, t);
     if (inCount == 0)
@@ -1366,6 +1398,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     {
         MixerStatistics statistics;
         statistics.mProcessTimeMs = static_cast<float>(t) * 1e-6f;
+#pragma GCC unroll 4
         for (uint32_t r = 0; r < 4; ++r)
             statistics.mRecordCosts[r] =
                 mRecords[r].mActive ? static_cast<float>(mRecords[r].mCost) * 0.001f : 0.0f;

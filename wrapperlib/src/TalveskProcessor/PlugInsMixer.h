@@ -184,6 +184,8 @@ private:
                          MixerState& ioState, int32_t& ioGate);
     void RenderRecord(uint32_t inRecord);
     inline void RenderRecordInline(uint32_t inRecord);
+    // RenderRecordInline for the steady block's main record, timed on the block's own readings.
+    inline void RenderSteadyMainRecord();
     void FinishRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
                       const MixerState& inState);
     void MergePartPair(const MixerState& inState, uint32_t inCount);
@@ -245,6 +247,9 @@ private:
     // Reads taken around the process call for the load figure, the probe and the statistics.
     LoadClock mLoadClock = LoadClock::Calibrated();
     uint64_t mProcessStart = 0;
+    // The block's time, where its record's render already read it (the steady block's).
+    int64_t mProcessTime = 0;
+    bool mProcessTimed = false;
 
     float mSampleRate = 44100.0f;
     Processor::ParameterPacket mLoadPacket{Processor::kInvalidId, 0, 0.0f};

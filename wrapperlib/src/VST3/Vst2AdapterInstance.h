@@ -423,5 +423,10 @@ private:
     int32 mSteadyFrames = 0;
     bool mSteadyHasTime = false;
     Vst2::VstTimeInfo mSteadyTime{};
+    // Bus 0's output table and its scratch channels, as resume sized them: the steady block
+    // sets the host's channels without going through the tables of every bus.
+    float** mMainOutTable = nullptr;
+    float* const* mMainOutScratchTable = nullptr;
+    size_t mMainOutTableSize = 0;
 };
 } // namespace Talvesk::WrapperLib::Vst2AdapterDetail

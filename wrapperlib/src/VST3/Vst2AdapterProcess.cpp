@@ -87,6 +87,9 @@ void CVst2Adapter::Resume()
     }
     mMainInScratch = mInPointers.empty() ? std::vector<float*>{} : mInPointers[0];
     mMainOutScratch = mOutPointers.empty() ? std::vector<float*>{} : mOutPointers[0];
+    mMainOutTable = mOutPointers.empty() ? nullptr : mOutPointers[0].data();
+    mMainOutScratchTable = mMainOutScratch.data();
+    mMainOutTableSize = mMainOutScratch.size();
     mSliceInputs.assign(mMainInScratch.size(), nullptr);
     mSliceData = ProcessData{};
     mSliceData.processMode = kRealtime;
@@ -379,9 +382,8 @@ static bool RepeatsTime(const Vst2::VstTimeInfo& inA, const Vst2::VstTimeInfo& i
     if ((inTime != nullptr) != mSteadyHasTime || (inTime && !RepeatsTime(*inTime, mSteadyTime)) ||
         mToProcessor.MayHoldAny() || mProgramPending.load(std::memory_order_relaxed))
         return false;
-    if (!mOutBuses.empty())
-        for (size_t c = 0; c < mOutPointers[0].size(); ++c)
-            mOutPointers[0][c] = outOutputs[c] ? outOutputs[c] : mMainOutScratch[c];
+    for (size_t c = 0; c < mMainOutTableSize; ++c)
+        mMainOutTable[c] = outOutputs[c] ? outOutputs[c] : mMainOutScratchTable[c];
     const tresult result = mAudioEntry->ProcessSteady(mSliceData);
     if (result == kNotImplemented)
         return false;

@@ -52,6 +52,36 @@ const std::vector<SteadyCase>& SteadyCases()
              g.SetParamValue(IGenerator::eParamPhaseInit, 359.0f);
          },
          false, true},
+        // Runs of unread blocks step the phase between wraps and cycle starts in a loop of
+        // their own: fast rates wrap every few blocks, start phases put the cycle starts early,
+        // mid-cycle or just after the wrap, and the slowest rates barely move.
+        {"free loop near the top rate, outputs unread",
+         [](IGenerator& g) { MakeFree(g, 1, 99.7f); }, false, true},
+        {"free loop from mid-cycle, outputs unread",
+         [](IGenerator& g)
+         {
+             MakeFree(g, 1, 61.0f);
+             g.SetParamValue(IGenerator::eParamPhaseInit, 180.0f);
+         },
+         false, true},
+        {"free loop from just past the start, outputs unread",
+         [](IGenerator& g)
+         {
+             MakeFree(g, 1, 43.0f);
+             g.SetParamValue(IGenerator::eParamPhaseInit, 0.001f);
+         },
+         false, true},
+        {"free loop from just before the end, outputs unread",
+         [](IGenerator& g)
+         {
+             MakeFree(g, 1, 29.0f);
+             g.SetParamValue(IGenerator::eParamPhaseInit, 359.999f);
+         },
+         false, true},
+        {"free loop at a crawl, outputs unread", [](IGenerator& g) { MakeFree(g, 1, 0.001f); },
+         false, true},
+        {"free loop at rest, outputs unread", [](IGenerator& g) { MakeFree(g, 1, 0.0f); }, false,
+         true},
         {"one-shot, outputs unread",
          [](IGenerator& g)
          {
@@ -173,7 +203,7 @@ TEST(GeneratorSteadyBlocks, OneOrSeveralAtATimeLeaveTheClockWhereTheProtocolLeav
 {
     for (const SteadyCase& c : SteadyCases())
     {
-        for (const uint32_t run : {1u, 3u, 8u, 13u})
+        for (const uint32_t run : {1u, 3u, 8u, 13u, 64u})
         {
             SCOPED_TRACE(testing::Message() << c.name << ", runs of " << run);
             SteadyTraceGenerator protocol;

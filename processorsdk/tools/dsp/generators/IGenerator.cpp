@@ -759,8 +759,13 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
     const auto beatOfBlock = [&] { return mLastPlaying ? playingBeat : mBeatPos + beatsPerBlock; };
     if (mMode == 0 && mStopped)
     {
-        // A finished one-shot's step keeps its phase and only moves the beat on.
-        for (uint32_t b = 0; b < inBlocks; ++b)
+        // A finished one-shot's step keeps its phase and only moves the beat on (four blocks a
+        // pass, the sums in their order).
+        uint32_t b = 0;
+        for (; b + 4 <= inBlocks; b += 4)
+            for (int i = 0; i < 4; ++i)
+                mBeatPos = beatOfBlock();
+        for (; b < inBlocks; ++b)
             mBeatPos = beatOfBlock();
         mSteps.cycleStart[0] = 0.0f;
         mSteps.cycleCount[0] = 0.0f;
@@ -797,9 +802,9 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
         // wrapped phase stays in [0, 1) for the next block.
         const bool inRange = inc >= 0.0 && inc < 0x1p50 && mOneMinusStartPhase >= 0.0 &&
                              mOneMinusStartPhase <= 1.0 && mFreePhase >= 0.0 && mFreePhase < 1.0;
-        const auto run = [&](auto inFloor)
+        const auto run = [&](auto inFloor, uint32_t inCount)
         {
-            for (uint32_t b = 0; b < inBlocks; ++b)
+            for (uint32_t b = 0; b < inCount; ++b)
             {
                 const double before = mOneMinusStartPhase + mFreePhase;
                 cycleStart = 0.0f;
@@ -811,14 +816,86 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
                         mStopped = true;
                 }
                 const double next = mFreePhase + 1.0 + inc;
-                mFreePhase = next - inFloor(next);
+                mFreePhase = next - static_cast<double>(inFloor(next));
                 mBeatPos = beatOfBlock();
             }
         };
-        if (inRange)
-            run([](double inValue) { return static_cast<double>(static_cast<int64_t>(inValue)); });
+        // In range the truncations are whole numbers below 2^52, which compare as integers as
+        // they would as doubles: the comparison needs no conversion back.
+        const auto truncate = [](double inValue) { return static_cast<int64_t>(inValue); };
+        if (inRange && inc < 0.25)
+        {
+            // The first block as above; its wrapped phase is then a multiple of 2^-52, so that
+            // q = phase + 1 holds it exactly and the step's own sum (phase + 1) + inc is q + inc.
+            run(truncate, 1);
+            double q = mFreePhase + 1.0;
+            const double a = mOneMinusStartPhase;
+            // Blocks with q below the bound neither wrap (q + inc < 2, so the next phase is
+            // q + inc - 1 and q takes the sum as it is) nor start a cycle: a start at 1 needs
+            // a + (q - 1) within inc below 1, and the margin is far above every rounding. A start
+            // at 2 needs q >= 3 - a - inc, at or past the wrap's bound.
+            constexpr double kMargin = 0x1p-30;
+            double bound = 0.0;
+            // Below this one the next four blocks all stay below the bound.
+            double bound4 = 0.0;
+            const auto nextBound = [&]
+            {
+                bound = 2.0 - inc - kMargin;
+                const double low = 2.0 - a - inc - kMargin;
+                if (q < low)
+                    bound = std::min(bound, low);
+                else if (q < 2.0 - a + kMargin)
+                    bound = 0.0;
+                bound4 = bound - 3.0 * inc - kMargin;
+            };
+            nextBound();
+            bool started = cycleStart != 0.0f;
+            uint32_t b = 1;
+            while (b < inBlocks)
+            {
+                if (q < bound4 && inBlocks - b >= 4)
+                {
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        q += inc;
+                        mBeatPos = beatOfBlock();
+                    }
+                    b += 4;
+                    started = false;
+                }
+                else if (q < bound)
+                {
+                    q += inc;
+                    mBeatPos = beatOfBlock();
+                    ++b;
+                    started = false;
+                }
+                else
+                {
+                    // The step in full, on the exact phase q - 1.
+                    const double before = a + (q - 1.0);
+                    started = truncate(before) != truncate(before + inc);
+                    if (started)
+                    {
+                        mCycleCount += 1.0f;
+                        if (mCycleCount > 0.0f)
+                            mStopped = true;
+                    }
+                    q += inc;
+                    if (q >= 2.0)
+                        q -= 1.0;
+                    nextBound();
+                    mBeatPos = beatOfBlock();
+                    ++b;
+                }
+            }
+            mFreePhase = q - 1.0;
+            cycleStart = started ? 1.0f : 0.0f;
+        }
+        else if (inRange)
+            run(truncate, inBlocks);
         else
-            run([](double inValue) { return Floor(inValue); });
+            run([](double inValue) { return Floor(inValue); }, inBlocks);
         mSteps.cycleCount[0] = mCycleCount;
     }
     else
