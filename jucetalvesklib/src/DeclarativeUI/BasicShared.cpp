@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 
+#include <cstring>
+
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/VariableReference.h"
@@ -208,7 +210,14 @@ const BasicShared::Node* BasicShared::GetPredefinedStyleOf(const Node* inNode) c
 {
     if (inNode == nullptr)
         return nullptr;
-    const auto* attribute = inNode->first_attribute("predefined-style");
+    // Asked for by every element's attributes, many times each: the name's size is compared
+    // first, which rules out nearly every attribute without reading its name.
+    static constexpr std::string_view kStyleAttribute = "predefined-style";
+    const rapidxml::xml_attribute<char>* attribute = inNode->first_attribute();
+    while (attribute != nullptr &&
+           (attribute->name_size() != kStyleAttribute.size() ||
+            std::memcmp(attribute->name(), kStyleAttribute.data(), kStyleAttribute.size()) != 0))
+        attribute = attribute->next_attribute();
     if (attribute == nullptr)
         return nullptr;
     const std::string_view raw(attribute->value(), attribute->value_size());

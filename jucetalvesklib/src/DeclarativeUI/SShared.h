@@ -112,8 +112,14 @@ public:
     SmartComponent* mMessageManager = nullptr;
     ParamTooltipManager* mParamTooltipManager = nullptr;
     TextTooltipManager* mTextTooltipManager = nullptr;
-    // Transparent: looked up by the attribute's text, without a copy of it.
-    std::map<std::string, const Node*, std::less<>> mPredefinedStyles;
+    // Hashed and transparent: every element with a style looks it up by the attribute's text,
+    // without a copy of it; no one walks the styles in order.
+    struct StyleNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view inName) const { return std::hash<std::string_view>{}(inName); }
+    };
+    std::unordered_map<std::string, const Node*, StyleNameHash, std::equal_to<>> mPredefinedStyles;
     std::unordered_map<std::string, SmartComponent*> mComponents;
     std::unordered_map<std::string, ISmartComponentListener*> mActions;
     std::vector<ISampleMemory*> mSampleMemories;

@@ -224,6 +224,12 @@ TEST_F(SSharedTest, StyleNamesAsWrittenAndThroughConstantsFindTheSameStyle)
         {"<knob predefined-style='Small'/>", false, "Style Small not existing"},
         {"<knob predefined-style='big'/>", false, "Style big not existing"},
         {"<knob predefined-style='${OTHER}'/>", false, "Style Tiny not existing"},
+        // Only the attribute of exactly that name, wherever it stands among the others.
+        {"<knob x='1' y='2' predefined-style='Big'/>", true, nullptr},
+        {"<knob predefined-stylf='Small' predefined-style='Big'/>", true, nullptr},
+        {"<knob predefined-stylE='Small'/>", false, nullptr},
+        {"<knob predefined-styles='Small'/>", false, nullptr},
+        {"<knob predefined-styl='Small'/>", false, nullptr},
     };
     for (const Case& c : cases)
     {

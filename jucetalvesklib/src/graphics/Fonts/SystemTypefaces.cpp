@@ -16,8 +16,10 @@ namespace Talvesk::JuceTalveskLib::SystemTypefaces
 {
 namespace
 {
-// Capitals and lower case, round and straight, and three kerned pairs.
-constexpr const char* kSample = "AVag";
+// Each glyph sampled costs the toolkit's typeface a kerning look-up against every character
+// of the font, so two: a pair kerned both ways in nearly every Latin font.
+constexpr const char* kSample = "AV";
+constexpr const char* kSampleReversed = "VA";
 constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
 constexpr size_t kMaxConfigFileBytes = size_t{1} << 20;
 
@@ -110,11 +112,14 @@ FcConfig* TheConfig()
     return cache.config != nullptr ? FcConfigReference(cache.config) : nullptr;
 }
 
+} // namespace
+
 bool SameFace(juce::Typeface& inLazy, juce::Typeface& inToolkit)
 {
     if (inLazy.getName() != inToolkit.getName() || inLazy.getStyle() != inToolkit.getStyle() ||
         inLazy.getAscent() != inToolkit.getAscent() || inLazy.getDescent() != inToolkit.getDescent() ||
-        inLazy.getStringWidth(kSample) != inToolkit.getStringWidth(kSample))
+        inLazy.getStringWidth(kSample) != inToolkit.getStringWidth(kSample) ||
+        inLazy.getStringWidth(kSampleReversed) != inToolkit.getStringWidth(kSampleReversed))
         return false;
     for (const char* c = kSample; *c != '\0'; ++c)
     {
@@ -128,6 +133,8 @@ bool SameFace(juce::Typeface& inLazy, juce::Typeface& inToolkit)
     return true;
 }
 
+namespace
+{
 juce::Typeface::Ptr Open(const juce::Typeface::Ptr& inToolkit)
 {
     const std::string file = FontFile(inToolkit->getName(), inToolkit->getStyle());

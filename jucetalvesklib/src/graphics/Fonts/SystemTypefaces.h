@@ -16,6 +16,9 @@ juce::Typeface::Ptr Lazy(const juce::Typeface::Ptr& inToolkit);
 // The file of the face of that family and style, looked up among the font folders the toolkit
 // scans, or empty unless it is the file's first face. Any thread.
 std::string FontFile(const juce::String& inName, const juce::String& inStyle);
+// Whether the lazy typeface draws as the toolkit's does, judged by names, metrics and a sample
+// of outlines, advances and kerning. Any thread.
+bool SameFace(juce::Typeface& inLazy, juce::Typeface& inToolkit);
 // Lets go of the typefaces kept and of the lookup's configuration.
 void Clear();
 } // namespace Talvesk::JuceTalveskLib::SystemTypefaces

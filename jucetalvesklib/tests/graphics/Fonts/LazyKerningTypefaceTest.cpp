@@ -2,10 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -17,6 +19,9 @@
 #include "jucetalvesklib/src/graphics/Fonts/LazyKerningTypeface.h"
 #include "jucetalvesklib/src/graphics/Fonts/SystemTypefaces.h"
 #include "testsupport/src/TempDir.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -76,6 +81,80 @@ juce::Image RenderLine(const juce::Typeface::Ptr& inTypeface, float inHeight)
     line.addLineOfText(juce::Font(inTypeface).withHeight(inHeight), "AVAST To Ta LT Yo W. 1234", 4.0f, 44.0f);
     line.draw(g);
     return image;
+}
+
+// Big-endian fields of a TrueType font, and its tables by tag.
+unsigned ReadU16(const std::vector<char>& inBytes, size_t inAt)
+{
+    return (static_cast<unsigned>(static_cast<unsigned char>(inBytes[inAt])) << 8) |
+           static_cast<unsigned>(static_cast<unsigned char>(inBytes[inAt + 1]));
+}
+
+void WriteU16(std::vector<char>& ioBytes, size_t inAt, unsigned inValue)
+{
+    ioBytes[inAt] = static_cast<char>((inValue >> 8) & 0xFF);
+    ioBytes[inAt + 1] = static_cast<char>(inValue & 0xFF);
+}
+
+size_t TableOffset(const std::vector<char>& inBytes, const char* inTag)
+{
+    for (size_t i = 0, tables = ReadU16(inBytes, 4); i < tables; ++i)
+    {
+        const size_t entry = 12 + 16 * i;
+        if (std::equal(inTag, inTag + 4, inBytes.begin() + static_cast<std::ptrdiff_t>(entry)))
+            return (size_t{ReadU16(inBytes, entry + 8)} << 16) | ReadU16(inBytes, entry + 10);
+    }
+    return 0;
+}
+
+unsigned GlyphOf(const std::vector<char>& inBytes, char inCharacter)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    unsigned glyph = 0;
+    if (FT_Init_FreeType(&library) == 0 &&
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(inBytes.data()),
+                           static_cast<FT_Long>(inBytes.size()), 0, &face) == 0)
+        glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(inCharacter));
+    if (face != nullptr)
+        FT_Done_Face(face);
+    if (library != nullptr)
+        FT_Done_FreeType(library);
+    return glyph;
+}
+
+// The font with one glyph's advance widened by a few units; false if it has no such glyph.
+bool WidenAdvance(std::vector<char>& ioBytes, char inCharacter)
+{
+    const unsigned glyph = GlyphOf(ioBytes, inCharacter);
+    const size_t hhea = TableOffset(ioBytes, "hhea");
+    const size_t hmtx = TableOffset(ioBytes, "hmtx");
+    if (glyph == 0 || hhea == 0 || hmtx == 0 || glyph >= ReadU16(ioBytes, hhea + 34))
+        return false;
+    WriteU16(ioBytes, hmtx + 4 * glyph, ReadU16(ioBytes, hmtx + 4 * glyph) + 7);
+    return true;
+}
+
+// The font with the kerning of one pair of its first 'kern' subtable changed by a few units;
+// false if that subtable does not list the pair.
+bool ChangeKerning(std::vector<char>& ioBytes, char inLeft, char inRight)
+{
+    const unsigned left = GlyphOf(ioBytes, inLeft);
+    const unsigned right = GlyphOf(ioBytes, inRight);
+    const size_t kern = TableOffset(ioBytes, "kern");
+    if (kern == 0 || ReadU16(ioBytes, kern) != 0 || (ReadU16(ioBytes, kern + 8) >> 8) != 0)
+        return false;
+    const size_t subtable = kern + 4;
+    for (size_t i = 0, pairs = ReadU16(ioBytes, subtable + 6); i < pairs; ++i)
+    {
+        const size_t pair = subtable + 14 + 6 * i;
+        if (ReadU16(ioBytes, pair) == left && ReadU16(ioBytes, pair + 2) == right)
+        {
+            WriteU16(ioBytes, pair + 4, (ReadU16(ioBytes, pair + 4) + 9) & 0xFFFF);
+            return true;
+        }
+    }
+    return false;
 }
 
 class LazyKerningTypefaceTest : public ::testing::Test
@@ -218,6 +297,35 @@ TEST_F(LazyKerningTypefaceTest, SystemFontFilesAreTheFacesOfTheirFamilyAndStyle)
     if (savedPath)
         setenv("JUCE_FONT_PATH", savedPath->c_str(), 1);
     SystemTypefaces::Clear();
+}
+
+TEST_F(LazyKerningTypefaceTest, ASampledGlyphOrPairThatDiffersIsNotTheSameFace)
+{
+    const juce::Typeface::Ptr lazy = LazyKerningTypeface::Create(mBytes.data(), mBytes.size());
+    ASSERT_NE(lazy, nullptr);
+    const juce::Typeface::Ptr same = juce::Typeface::createSystemTypefaceFor(mBytes.data(), mBytes.size());
+    EXPECT_TRUE(SystemTypefaces::SameFace(*lazy, *same));
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool(std::vector<char>&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"A wider", [](std::vector<char>& ioBytes) { return WidenAdvance(ioBytes, 'A'); }},
+        {"V wider", [](std::vector<char>& ioBytes) { return WidenAdvance(ioBytes, 'V'); }},
+        {"A then V kerned otherwise", [](std::vector<char>& ioBytes) { return ChangeKerning(ioBytes, 'A', 'V'); }},
+        {"V then A kerned otherwise", [](std::vector<char>& ioBytes) { return ChangeKerning(ioBytes, 'V', 'A'); }},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<char> changed = mBytes;
+        ASSERT_TRUE(row.change(changed));
+        const juce::Typeface::Ptr other = juce::Typeface::createSystemTypefaceFor(changed.data(), changed.size());
+        ASSERT_EQ(other->getName(), lazy->getName());
+        EXPECT_FALSE(SystemTypefaces::SameFace(*lazy, *other));
+    }
 }
 
 TEST_F(LazyKerningTypefaceTest, OnlyASingleFontWithAKerningTableIsTaken)
