@@ -69,7 +69,7 @@ private:
     static constexpr size_t kGrain = alignof(std::max_align_t);
     static constexpr size_t kLargest = 8 * kGrain;
     static constexpr size_t kFirstChunk = 4096;
-    static constexpr size_t kLargestChunk = 65536;
+    static constexpr size_t kLargestChunk = 16384;
 
     static size_t SizeClass(size_t inBytes) { return (inBytes + kGrain - 1) / kGrain * kGrain; }
     void AddChunk()
