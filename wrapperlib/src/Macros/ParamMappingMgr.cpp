@@ -140,6 +140,7 @@ std::optional<int32_t> ParamMappingMgr::Reserved(const char* inName) const
     {
         mReservedInstrument = instrument;
         mReservedFound.clear();
+        ++mReservedGeneration;
     }
     const std::string_view name(inName);
     for (const auto& [known, id] : mReservedFound)
@@ -208,6 +209,7 @@ bool ParamMappingMgr::Init(IMappingPresetContext* inPresetContext, uint32_t inIn
     mPresetManager = inPresetContext;
     mInstrumentId = inInstrumentId;
     mReservedFound.clear();
+    ++mReservedGeneration;
     mSlotMappings[0].mInstrument = inInstrumentId;
     mStagingSlotMappings[0].mInstrument = inInstrumentId;
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)

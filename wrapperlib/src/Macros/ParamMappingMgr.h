@@ -274,6 +274,13 @@ public:
     // parameter change notifies.
     mutable uint32_t mReservedInstrument = 0;
     mutable std::vector<std::pair<std::string, std::optional<int32_t>>> mReservedFound;
+    // Counts the times mReservedFound was emptied, so that what was taken from it can tell it
+    // is out of date.
+    mutable uint64_t mReservedGeneration = 0;
+    // The ids ParamChangedNotification tests, as Reserved gave them at generation
+    // mNotifiedGeneration: every change notification tests them all.
+    mutable uint64_t mNotifiedGeneration = ~uint64_t{0};
+    mutable std::array<std::optional<int32_t>, 8> mNotifiedIds;
     bool mSplitPointSetWhileHeld = false;
     bool mSkipNextSelect = false;
     std::vector<int32_t> mHeldSelectIds;
@@ -302,6 +309,8 @@ private:
     void WriteData(uint32_t inOrigin, int32_t inId, const std::string& inBytes);
     // A reserved parameter of slot 0 by name.
     std::optional<int32_t> Reserved(const char* inName) const;
+    // Reserved of the names ParamChangedNotification tests, in its order.
+    const std::array<std::optional<int32_t>, 8>& NotifiedIds() const;
     // A parameter of inSlot's instrument by name.
     std::optional<int32_t> ResolveName(std::string_view inName, int32_t inSlot) const;
     uint32_t MacroEditedSteps() const;

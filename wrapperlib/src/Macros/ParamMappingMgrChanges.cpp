@@ -23,6 +23,12 @@ namespace
 {
 constexpr const char* kSelectButtons[] = {"ControllerTabSelect1", "ControllerTabSelect2",
                                           "ControllerTabSelect3"};
+// The reserved parameters a change notification tests, in NotifiedIds order: the select
+// buttons last.
+constexpr const char* kNotified[] = {"MidiControllerName", "MapAssignModeOn", "Macro Edited",
+                                     "MIDI Assign",        "MapControllerTab", kSelectButtons[0],
+                                     kSelectButtons[1],    kSelectButtons[2]};
+constexpr size_t kFirstSelect = 5;
 
 int32_t SlotFromTab(float inValue)
 {
@@ -35,6 +41,19 @@ float FloatOf(const ParamValue& inValue)
 }
 } // namespace
 
+const std::array<std::optional<int32_t>, 8>& ParamMappingMgr::NotifiedIds() const
+{
+    static_assert(std::size(kNotified) == 8, "one id per name");
+    Reserved(kNotified[0]); // drops what was found for another instrument of slot 0
+    if (mNotifiedGeneration != mReservedGeneration)
+    {
+        for (size_t k = 0; k < std::size(kNotified); ++k)
+            mNotifiedIds[k] = Reserved(kNotified[k]);
+        mNotifiedGeneration = mReservedGeneration;
+    }
+    return mNotifiedIds;
+}
+
 void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
                                                uint32_t inOrigin)
 {
@@ -45,22 +64,25 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
         const float value = FloatOf(inValue);
         if (origin == ChangeSource::kNotifyOnly || origin == ChangeSource::kFramework)
             return;
-        const auto is = [&](const char* inName) { return Reserved(inName) == std::optional(id); };
-        if (is("MidiControllerName"))
+        const std::array<std::optional<int32_t>, 8>& ids = NotifiedIds();
+        const auto is = [&](size_t inIndex) { return ids[inIndex] == std::optional(id); };
+        if (is(0))
             return OnMidiControllerNameChanged(origin);
-        if (is("MapAssignModeOn"))
+        if (is(1))
             return OnMapAssignModeChanged(value);
-        if (is("Macro Edited") && origin > ChangeSource::kCompleteEdit)
+        if (is(2) && origin > ChangeSource::kCompleteEdit)
             OnMacroEditedChanged();
-        if (is("MIDI Assign"))
+        // The steps above may change slot 0's instrument: the rest asks again.
+        const std::array<std::optional<int32_t>, 8>& rest = NotifiedIds();
+        if (rest[3] == std::optional(id))
             return OnMidiAssignChanged(value);
-        if (is("MapControllerTab"))
+        if (rest[4] == std::optional(id))
             return OnMapControllerTabChanged(origin, value);
         for (uint32_t k = 0; k < 3; ++k)
         {
-            if (!is(kSelectButtons[k]))
+            if (rest[kFirstSelect + k] != std::optional(id))
                 continue;
-            const auto tab = Reserved("MapControllerTab");
+            const auto tab = rest[4];
             if (!tab || !inValue.IsFloat())
                 break;
             return OnSelectButtonChanged(k, *tab, value);

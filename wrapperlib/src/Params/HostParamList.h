@@ -3,6 +3,7 @@
 // nearly always equals its index, so only the other ids are kept in a map. The list holds one
 // reference to each parameter. Callers lock around it as they would around the SDK's container.
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     int32_t Count() const { return static_cast<int32_t>(mList.size()); }
     // Null outside the list. No reference is taken.
     VstParam* At(int32_t inIndex) const;
+    // Every entry in index order, as At gives them.
+    std::span<const Steinberg::IPtr<VstParam>> Entries() const { return mList; }
     VstParam* Find(uint32_t inId) const
     {
         // Inline for the common list: every id at its own index, looked up thousands of times

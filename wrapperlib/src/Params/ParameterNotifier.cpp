@@ -1,6 +1,9 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "basictools/log/CLog.h"
@@ -9,6 +12,36 @@
 
 namespace Talvesk::WrapperLib
 {
+namespace
+{
+template <class Map> Map MapIn(NodePool& inPool)
+{
+    return Map(typename Map::allocator_type(inPool));
+}
+} // namespace
+
+ParameterNotifier::ParameterNotifier()
+    : mListeners{MapIn<ListenerMap>(mPool), MapIn<ListenerMap>(mPool), MapIn<ListenerMap>(mPool)},
+      mPendingListeners{MapIn<ListenerMap>(mPool), MapIn<ListenerMap>(mPool),
+                        MapIn<ListenerMap>(mPool)}
+{
+    static_assert(kSlotCount == 3, "one map per slot above");
+}
+
+ParameterNotifier::ListenerSet& ParameterNotifier::ListenersIn(ListenerMap& ioMap,
+                                                               uint32_t inParamId)
+{
+    return ioMap.try_emplace(inParamId, ListenerSet::allocator_type(mPool)).first->second;
+}
+
+void ParameterNotifier::ReleaseIfEmpty()
+{
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        if (!mListeners[slot].empty() || !mPendingListeners[slot].empty())
+            return;
+    mPool.Release();
+}
+
 bool ParameterNotifier::SlotOf(uint32_t inParamId, uint32_t& outSlot)
 {
     outSlot = SlotOfParamId(inParamId);
@@ -28,7 +61,7 @@ void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListen
     }
     if (!inListener->mRegistrations.emplace(inParamId, this).second)
         return;
-    (inPending ? mPendingListeners : mListeners)[slot][inParamId].insert(inListener);
+    ListenersIn((inPending ? mPendingListeners : mListeners)[slot], inParamId).insert(inListener);
 }
 
 void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
@@ -55,7 +88,7 @@ void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
             continue;
         ListenerMap& map = maps[slot];
         const auto hint = after[slot] == map.end() ? map.end() : std::next(after[slot]);
-        after[slot] = map.try_emplace(hint, id);
+        after[slot] = map.try_emplace(hint, id, ListenerSet::allocator_type(mPool));
         after[slot]->second.insert(inListener);
     }
 }
@@ -72,7 +105,11 @@ void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inLis
         if (it == map->end() || it->second.erase(inListener) == 0)
             continue;
         if (it->second.empty())
+        {
             map->erase(it);
+            if (map->empty())
+                ReleaseIfEmpty();
+        }
         if (!inListener->IsDead())
             inListener->mRegistrations.erase(inParamId);
         return;
@@ -95,7 +132,18 @@ void ParameterNotifier::Notify(uint32_t inParamId, const ParamValue& inValue,
         return;
     // The copy keeps the pass stable while listeners register or unregister; one that was
     // removed meanwhile (or destroyed, which removes it) is skipped.
-    const std::vector<IParamListener*> pass(it->second.begin(), it->second.end());
+    // Nearly every identifier has a listener or two: their copy stays on the stack.
+    constexpr size_t kOnStack = 8;
+    std::array<IParamListener*, kOnStack> few{};
+    std::vector<IParamListener*> many;
+    std::span<IParamListener* const> pass;
+    if (it->second.size() <= kOnStack)
+        pass = std::span(few.data(), std::copy(it->second.begin(), it->second.end(), few.begin()));
+    else
+    {
+        many.assign(it->second.begin(), it->second.end());
+        pass = many;
+    }
     for (IParamListener* listener : pass)
     {
         const auto live = map.find(inParamId);
@@ -110,7 +158,7 @@ void ParameterNotifier::MergePendingListeners(uint32_t inSlot)
     if (inSlot >= kSlotCount)
         return;
     for (auto& [paramId, listeners] : mPendingListeners[inSlot])
-        mListeners[inSlot][paramId].merge(listeners);
+        ListenersIn(mListeners[inSlot], paramId).merge(listeners);
     mPendingListeners[inSlot].clear();
 }
 
@@ -123,6 +171,7 @@ void ParameterNotifier::ClearSlot(uint32_t inSlot, bool inPending)
         for (IParamListener* listener : listeners)
             listener->ForgetRegistration(paramId, *this);
     map.clear();
+    ReleaseIfEmpty();
 }
 
 void ParameterNotifier::Shutdown()

@@ -6,13 +6,20 @@
 // A pass works on a copy of the identifier's listener set, so listeners may register and
 // unregister during a call; a listener removed (or torn down) during the pass is skipped for the
 // rest of it.
+//
+// The maps' nodes come from a pool of the notifier's own: an instance registers hundreds at
+// start-up and its editor thousands, each a node of a map and one of a set. The pool gives its
+// memory back once every map is empty again.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
+#include <utility>
 
 #include "basictools/log/CallSite.h"
+#include "wrapperlib/src/Params/NodePool.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 namespace Talvesk::WrapperLib
@@ -24,7 +31,7 @@ class ParameterNotifier
 public:
     static constexpr uint32_t kSlotCount = 3;
 
-    ParameterNotifier() = default;
+    ParameterNotifier();
     ParameterNotifier(const ParameterNotifier&) = delete;
     ParameterNotifier& operator=(const ParameterNotifier&) = delete;
     ~ParameterNotifier() = default;
@@ -58,10 +65,19 @@ public:
     bool HasListener(uint32_t inParamId, const IParamListener* inListener, bool inPending) const;
 
 private:
-    using ListenerMap = std::map<uint32_t, std::set<IParamListener*>>;
+    using ListenerSet = std::set<IParamListener*, std::less<IParamListener*>,
+                                 NodePoolAllocator<IParamListener*>>;
+    using ListenerMap = std::map<uint32_t, ListenerSet, std::less<uint32_t>,
+                                 NodePoolAllocator<std::pair<const uint32_t, ListenerSet>>>;
 
     static bool SlotOf(uint32_t inParamId, uint32_t& outSlot);
+    // The listeners of inParamId in inMap, an empty set made when there are none.
+    ListenerSet& ListenersIn(ListenerMap& ioMap, uint32_t inParamId);
+    // The pool's memory goes back once no map holds a node.
+    void ReleaseIfEmpty();
 
+    // Before the maps: they give their nodes back to it when they go.
+    NodePool mPool;
     std::array<ListenerMap, kSlotCount> mListeners;
     std::array<ListenerMap, kSlotCount> mPendingListeners;
     bool mClosed = false;

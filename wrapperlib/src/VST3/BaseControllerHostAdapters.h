@@ -349,23 +349,19 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         outView = SlotView();
         outView.mInstrumentId = slot.mInstrumentId;
         outView.mSlotIndex = inSlot;
-        // Sized once: an instance's views hold thousands of pointers.
-        outView.mInternalParameters.reserve(slot.mInternalParameters.size());
-        outView.mHostParameters.reserve(inSlot == 0
-                                            ? static_cast<size_t>(data.mVstParameters->Count())
-                                            : slot.mPartParameters.size());
-        for (const auto& param : slot.mInternalParameters)
-            outView.mInternalParameters.push_back(param.get());
+        // Each list sized once and filled in one pass: an instance's views hold thousands of
+        // pointers.
+        const auto fill = [](std::vector<const BaseParameter*>& outList, const auto& inParams)
+        {
+            outList.reserve(inParams.size());
+            for (const auto& param : inParams)
+                outList.push_back(param.get());
+        };
+        fill(outView.mInternalParameters, slot.mInternalParameters);
         if (inSlot == 0)
-        {
-            for (Steinberg::int32 i = 0; i < data.mVstParameters->Count(); ++i)
-                outView.mHostParameters.push_back(data.mVstParameters->At(i));
-        }
+            fill(outView.mHostParameters, data.mVstParameters->Entries());
         else
-        {
-            for (const auto& param : slot.mPartParameters)
-                outView.mHostParameters.push_back(param.get());
-        }
+            fill(outView.mHostParameters, slot.mPartParameters);
         return true;
     }
     const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override

@@ -277,6 +277,48 @@ TEST_F(LoadCurrentSlotTest, ReservedParameterRoles)
     EXPECT_TRUE(Logged("The preset Browser Controller hasn't been created yet"));
 }
 
+// The reserved parameters are found again once slot 0 holds another instrument: a change of
+// the id its table gives a name is taken as that name's, whatever the earlier table gave it.
+TEST_F(LoadCurrentSlotTest, ReservedParametersFollowTheInstrumentOfSlot0)
+{
+    MappingTestRig rig(StandardMappingFile());
+    ASSERT_TRUE(rig.Start());
+    ParamMappingMgr& mgr = *rig.mMgr;
+    const int32_t modeId = rig.Id("MapAssignModeOn");
+    const int32_t tabId = rig.Id("MapControllerTab");
+    ASSERT_NE(modeId, tabId);
+    rig.Set("MapControllerTab", 0.5f, 2);
+    ASSERT_EQ(mgr.mSelectedSlot, 1);
+
+    // Another instrument whose table gives the tab the place of the rig's assign mode.
+    constexpr uint32_t kSwapped = 98;
+    BuiltInstrumentTable(kSwapped,
+                         [](InstrumentParamDesc& ioTable)
+                         {
+                             ioTable.Reserve(4, 4);
+                             for (const char* name : {"MapControllerTab", "MapAssignModeOn"})
+                             {
+                                 ParameterDescriptor d;
+                                 d.mName = name;
+                                 d.mDisplayName = name;
+                                 d.mDefaultValue = ParamValue(0.f);
+                                 ioTable.AddDescriptor(
+                                     std::move(d),
+                                     kInternalParamBit | (name[3] == 'C' ? 0u : 1u));
+                             }
+                         });
+    rig.mParams.SetInstrumentOfSlot(0, kSwapped);
+    ASSERT_EQ(rig.Id("MapControllerTab"), modeId);
+    // The rig's assign-mode parameter is now the tab: 0.1 selects slot 0.
+    rig.mParams.SetParamValue(2, static_cast<uint32_t>(modeId), ParamValue(0.1f));
+    EXPECT_EQ(mgr.mSelectedSlot, 0);
+
+    // Back to the rig's instrument: its own tab again.
+    rig.mParams.SetInstrumentOfSlot(0, kRigInstrument);
+    rig.mParams.SetParamValue(2, static_cast<uint32_t>(tabId), ParamValue(0.5f));
+    EXPECT_EQ(mgr.mSelectedSlot, 1);
+}
+
 TEST_F(LoadCurrentSlotTest, ReloadFlagsDecideWhatIsReloaded)
 {
     struct Row

@@ -10,6 +10,7 @@
 
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -415,6 +416,82 @@ TEST_F(ParameterNotifierTest, ManyListenersOfOneIdentifierStayCalledOnceInAStabl
     mJournal.clear();
     mNotifier.Notify(kId, ParamValue(0.2f), 2);
     EXPECT_TRUE(mJournal.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+// One map emptied, however, leaves the registrations of every other map working, and a notifier
+// whose maps were all emptied takes and calls new registrations: the maps share the room their
+// entries are kept in.
+TEST_F(ParameterNotifierTest, EmptyingOneMapLeavesTheOthersAndAnEmptiedNotifierWorksAgain)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t kept;     // the registration that must survive
+        bool keptPending;  // ... in the pending map of its slot
+        uint32_t emptied;  // the only registration of the map emptied
+        bool emptiedPending;
+        std::function<void(ParameterNotifier&, IParamListener&)> empty;
+    };
+    const std::vector<Case> cases = {
+        {"removal, other slot", 1000005, false, 7, false,
+         [](ParameterNotifier& n, IParamListener& l) { n.RemoveListener(7, &l); }},
+        {"removal, same slot's pending map", 8, true, 9, false,
+         [](ParameterNotifier& n, IParamListener& l) { n.RemoveListener(9, &l); }},
+        {"removal from a pending map", 2000001, false, 3, true,
+         [](ParameterNotifier& n, IParamListener& l) { n.RemoveListener(3, &l); }},
+        {"slot cleared", 4, false, 2000004, false,
+         [](ParameterNotifier& n, IParamListener&) { n.ClearSlot(2, false); }},
+        {"pending slot cleared", 1000002, true, 1000003, false,
+         [](ParameterNotifier& n, IParamListener&) { n.ClearSlot(1, false); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParameterNotifier notifier;
+        JournalListener kept("kept", mJournal);
+        JournalListener emptied("emptied", mJournal);
+        notifier.AddListener(c.kept, &kept, c.keptPending);
+        notifier.AddListener(c.emptied, &emptied, c.emptiedPending);
+        c.empty(notifier, emptied);
+        EXPECT_FALSE(notifier.HasListener(c.emptied, &emptied, c.emptiedPending));
+        EXPECT_EQ(emptied.GetRegistration(c.emptied), nullptr);
+
+        // New entries made after the emptying must not disturb the one kept.
+        JournalListener later("later", mJournal);
+        std::vector<uint32_t> laterIds;
+        for (uint32_t id = 100; id < 164; ++id)
+            laterIds.push_back(id);
+        notifier.AddListeners(laterIds, &later, false);
+        EXPECT_TRUE(notifier.HasListener(c.kept, &kept, c.keptPending));
+        if (c.keptPending)
+            notifier.MergePendingListeners(SlotOfParamId(c.kept));
+        mJournal.clear();
+        notifier.Notify(c.kept, ParamValue(0.5f), 3);
+        notifier.Notify(c.emptied, ParamValue(0.5f), 3);
+        notifier.Notify(163, ParamValue(0.25f), 3);
+        ASSERT_EQ(mJournal.size(), 2u);
+        EXPECT_EQ(mJournal[0].listener, "kept");
+        EXPECT_EQ(mJournal[0].id, c.kept);
+        EXPECT_EQ(mJournal[1].listener, "later");
+        EXPECT_EQ(mJournal[1].id, 163u);
+
+        // Everything gone: the notifier starts again from nothing.
+        notifier.RemoveListener(c.kept, &kept);
+        for (uint32_t id : laterIds)
+            notifier.RemoveListener(id, &later);
+        EXPECT_EQ(kept.GetRegistrationCount(), 0u);
+        EXPECT_EQ(later.GetRegistrationCount(), 0u);
+        notifier.AddListeners(laterIds, &kept, false);
+        notifier.AddListener(1000005, &emptied, true);
+        notifier.MergePendingListeners(1);
+        mJournal.clear();
+        notifier.Notify(100, ParamValue(0.5f), 3);
+        notifier.Notify(1000005, ParamValue(0.5f), 3);
+        ASSERT_EQ(mJournal.size(), 2u);
+        EXPECT_EQ(mJournal[0].listener, "kept");
+        EXPECT_EQ(mJournal[1].listener, "emptied");
+    }
     EXPECT_TRUE(Messages().empty());
 }
 
