@@ -153,6 +153,11 @@ public:
     // Rebuilds the engine snapshot from the active records (message thread). Called after every
     // change of the records; public for the controller after batch work.
     void PublishEngineSnapshot();
+    // Between these two, PublishEngineSnapshot only marks the snapshot stale; the last release
+    // rebuilds it once if it was. A broadcast of a slot's parameters notifies every mapping
+    // parameter, and each would otherwise rebuild it.
+    void HoldPublishing() { ++mPublishHold; }
+    void ReleasePublishing();
     // Logs and resets what the engine side dropped or stopped (message thread).
     void ReportEngineCounters();
 

@@ -235,6 +235,13 @@ void ParamMappingMgr::ApplyDestinationImpl(int32_t inMacroId, float inValue,
         ApplyMacroImpl(inDestination, total, ioData, ioVisited, ioDepth);
 }
 
+void ParamMappingMgr::ReleasePublishing()
+{
+    if (mPublishHold <= 0 || --mPublishHold > 0 || !mPublishPending)
+        return;
+    PublishEngineSnapshot();
+}
+
 void ParamMappingMgr::PublishEngineSnapshot()
 {
     if (mPublishHold > 0)

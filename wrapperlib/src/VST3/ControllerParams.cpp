@@ -1441,17 +1441,40 @@ void ControllerParams::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
         }
         inParam->NotifyChange(inParam->GetValue(), changeSource);
     };
-    const auto& internals = table->GetInternalParamDescriptors();
-    for (size_t i = 0; i < internals.size() && i < slot.mInternalParameters.size(); ++i)
-        broadcast(slot.mInternalParameters[i].get(), internals[i], true);
-    const auto& hosts = table->GetVstParamDescriptors();
-    for (size_t i = 0; i < hosts.size(); ++i)
     {
-        const uint32_t id = GlobalParamId(inSlot, static_cast<uint32_t>(i));
-        broadcast(FindParamInSlotQuiet(SlotData{&slot, &mController.mHostParameters,
-                                                &mController.mNotifier, inSlot, false},
-                                       id),
-                  hosts[i], false);
+        // The mapping manager's engine snapshot is rebuilt once after the broadcast instead of
+        // at each mapping parameter it passes.
+        struct HeldPublishing
+        {
+            BaseController& mOwner;
+            ParamMappingMgr* mMgr;
+            explicit HeldPublishing(BaseController& inOwner)
+                : mOwner(inOwner), mMgr(inOwner.mParamMappingMgr.get())
+            {
+                if (mMgr != nullptr)
+                    mMgr->HoldPublishing();
+            }
+            ~HeldPublishing()
+            {
+                // A listener may have replaced the manager meanwhile.
+                if (mMgr != nullptr && mOwner.mParamMappingMgr.get() == mMgr)
+                    mMgr->ReleasePublishing();
+            }
+            HeldPublishing(const HeldPublishing&) = delete;
+            HeldPublishing& operator=(const HeldPublishing&) = delete;
+        } held(mController);
+        const auto& internals = table->GetInternalParamDescriptors();
+        for (size_t i = 0; i < internals.size() && i < slot.mInternalParameters.size(); ++i)
+            broadcast(slot.mInternalParameters[i].get(), internals[i], true);
+        const auto& hosts = table->GetVstParamDescriptors();
+        for (size_t i = 0; i < hosts.size(); ++i)
+        {
+            const uint32_t id = GlobalParamId(inSlot, static_cast<uint32_t>(i));
+            broadcast(FindParamInSlotQuiet(SlotData{&slot, &mController.mHostParameters,
+                                                    &mController.mNotifier, inSlot, false},
+                                           id),
+                      hosts[i], false);
+        }
     }
     if (inSlot != 0 && presetLoading)
     {

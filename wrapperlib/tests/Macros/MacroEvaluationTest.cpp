@@ -115,6 +115,29 @@ TEST_F(MacroEvaluationTest, ControlsNameWhatTheyDriveAndTargetsSumTheirMacros)
     EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven)) << "unmapping reaches the engine";
 }
 
+TEST_F(MacroEvaluationTest, HeldPublishingReachesTheEngineAtTheLastRelease)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    int32_t driven = -1;
+    // A release without a hold must not leave the next hold unbalanced.
+    mgr.ReleasePublishing();
+    mgr.HoldPublishing();
+    mgr.SetMapping(mRig.Id("Ctl0"), mRig.Id("Cutoff"), -1);
+    EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven)) << "held back";
+    mgr.HoldPublishing();
+    mgr.SetMapping(mRig.Id("Ctl1"), mRig.Id("Resonance"), -1);
+    mgr.ReleasePublishing();
+    EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven)) << "an outer hold remains";
+    EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl1"), driven)) << "an outer hold remains";
+    mgr.ReleasePublishing();
+    ASSERT_TRUE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven));
+    EXPECT_EQ(driven, mRig.Id("Cutoff"));
+    ASSERT_TRUE(mgr.GetDrivenParam(mRig.Id("Ctl1"), driven));
+    EXPECT_EQ(driven, mRig.Id("Resonance"));
+    mgr.SetMapping(mRig.Id("Ctl0"), -1, -1);
+    EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven)) << "no hold left: at once";
+}
+
 TEST_F(MacroEvaluationTest, NoAllocationAfterWarmUp)
 {
     if (!AllocationCountingAvailable())
