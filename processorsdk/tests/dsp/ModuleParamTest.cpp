@@ -553,61 +553,6 @@ TEST(ModuleParamTest, RecordsOfOnePartReshapedAlikeOrNotOnTwoThreads)
     EXPECT_TRUE(built[0][0].SharesPartWith(wide));
 }
 
-// One shared part reshaped in more ways than it remembers, by curve and by range in turn, in
-// opposite orders on two threads and twice over: every record holds the part a record built
-// with that definition holds.
-TEST(ModuleParamTest, APartReshapedManyWaysGivesEachRecordItsOwnDefinition)
-{
-    constexpr int kWays = 12;
-    const std::string name = "ReshapedManyWaysLevel";
-    // Way k: a range of k + 2 values from 1 in steps of 0.5 when k % 3 == 2, else a curve to
-    // 10 (k + 1).
-    const auto reshape = [](ModuleParam& ioParam, int inWay)
-    {
-        if (inWay % 3 == 2)
-            ioParam.DefineDiscrete(static_cast<uint32_t>(inWay + 2), 1.0f, 0.5f);
-        else
-            ioParam.Configure(1, 0.0f, 10.0f * static_cast<float>(inWay + 1), 1.0f, 0.5f, false);
-    };
-    std::vector<ModuleParam> built[2];
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 2; ++t)
-        threads.emplace_back(
-            [&, t]
-            {
-                for (int i = 0; i < 2 * kWays; ++i)
-                    reshape(built[t].emplace_back(name), t == 0 ? i % kWays : kWays - 1 - i % kWays);
-            });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (int t = 0; t < 2; ++t)
-        for (int i = 0; i < 2 * kWays; ++i)
-        {
-            const int way = t == 0 ? i % kWays : kWays - 1 - i % kWays;
-            const ModuleParam& param = built[t][static_cast<size_t>(i)];
-            SCOPED_TRACE(testing::Message() << "thread " << t << " way " << way);
-            if (way % 3 == 2)
-            {
-                const ModuleParam expected(name, static_cast<uint32_t>(way + 2), 1.0f, 0.5f);
-                EXPECT_TRUE(param.SharesPartWith(expected));
-                EXPECT_EQ(param.GetKind(), ModuleParam::eKindDiscrete);
-                EXPECT_EQ(param.GetValueCount(), static_cast<float>(way + 2));
-                EXPECT_EQ(param.GetMin(), 1.0f);
-                EXPECT_EQ(param.GetMax(), 1.0f + 0.5f * static_cast<float>(way + 1));
-            }
-            else
-            {
-                const float top = 10.0f * static_cast<float>(way + 1);
-                const ModuleParam expected(name, 1, 0.0f, top, 1.0f);
-                EXPECT_TRUE(param.SharesPartWith(expected));
-                EXPECT_EQ(param.GetKind(), 1);
-                EXPECT_EQ(param.GetValueCount(), 2.0f);
-                EXPECT_EQ(param.GetMax(), top);
-                EXPECT_NEAR(param.NormalizedToPlain(0.5f), 0.5f * top, 1e-3f * top);
-            }
-        }
-}
-
 // A record's part is known by a number, and the number of a given mapping whose last record is
 // gone is handed out again: records built and dropped in turn on two threads, thousands of them
 // (more numbers than one chunk of the registry holds), some kept only through a copy, some

@@ -298,66 +298,25 @@ template <typename Key> bool SameCurve(const Key& inA, const Key& inB)
 }
 } // namespace
 
-namespace
-{
-template <typename Range> bool SameRange(const Range& inA, const Range& inB)
-{
-    const auto same = [](float inX, float inY)
-    { return std::bit_cast<uint32_t>(inX) == std::bit_cast<uint32_t>(inY); };
-    return same(inA.valueCount, inB.valueCount) && same(inA.step, inB.step) &&
-           same(inA.min, inB.min) && same(inA.max, inB.max);
-}
-
-// A part reshaped in more ways than this asks the table for the rest: the walk stays short.
-constexpr int kMaxMemos = 8;
-
-// The memo of inSlot that inMatches, else inLookUp's answer, remembered while the list is short.
-// Two threads may remember one reshaping twice; both give the table's one part.
-template <typename Slot, typename Memo, typename Matches, typename LookUp>
-uint32_t Remembered(Slot& ioSlot, Memo inMemo, Matches inMatches, LookUp inLookUp)
-{
-    const Memo* head = ioSlot.memo.load(std::memory_order_acquire);
-    int length = 0;
-    for (const Memo* m = head; m != nullptr; m = m->next, ++length)
-        if (inMatches(*m))
-            return m->result;
-    inMemo.result = inLookUp();
-    if (length >= kMaxMemos)
-        return inMemo.result;
-    inMemo.next = head;
-    auto* memo = new Memo(inMemo);
-    while (!ioSlot.memo.compare_exchange_weak(memo->next, memo, std::memory_order_acq_rel,
-                                              std::memory_order_acquire))
-    {
-    }
-    return inMemo.result;
-}
-} // namespace
-
 uint32_t ModuleParam::ConfiguredPart(const CurveKey& inKey) const
 {
     const Fixed& part = Part();
-    const auto lookUp = [&]
-    {
-        const Range& old = part.range;
-        return SharedFixed(inKey, {old.valueCount, old.step, inKey.min, inKey.max}, part.name);
-    };
     // Only a shared part lives as long as the part it names; a private one is asked afresh.
-    if (!part.key)
-        return lookUp();
-    return Remembered(
-        part.configured, ConfigureMemo{inKey, {}, false, kNoPart, nullptr},
-        [&](const ConfigureMemo& inMemo) { return !inMemo.byRange && SameCurve(inMemo.key, inKey); },
-        lookUp);
-}
-
-uint32_t ModuleParam::RangedPart(const Range& inRange) const
-{
-    const Fixed& part = Part();
-    return Remembered(
-        part.configured, ConfigureMemo{{}, inRange, true, kNoPart, nullptr},
-        [&](const ConfigureMemo& inMemo) { return inMemo.byRange && SameRange(inMemo.range, inRange); },
-        [&] { return SharedFixed(*part.key, inRange, part.name); });
+    if (part.key)
+        if (const ConfigureMemo* memo = part.configured.memo.load(std::memory_order_acquire);
+            memo != nullptr && SameCurve(memo->key, inKey))
+            return memo->result;
+    const Range& old = part.range;
+    const uint32_t result =
+        SharedFixed(inKey, {old.valueCount, old.step, inKey.min, inKey.max}, part.name);
+    if (part.key)
+    {
+        auto* memo = new ConfigureMemo{inKey, result};
+        const ConfigureMemo* none = nullptr;
+        if (!part.configured.memo.compare_exchange_strong(none, memo, std::memory_order_acq_rel))
+            delete memo; // another record's Configure came first: its memo stays
+    }
+    return result;
 }
 
 void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inShapeA,
@@ -372,11 +331,7 @@ void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inSh
 
 void ModuleParam::DefineDiscrete(uint32_t inCount, float inFirst, float inStep)
 {
-    const Range range = DiscreteRange<Range>(inCount, inFirst, inStep);
-    if (Part().key)
-        Adopt(RangedPart(range), false);
-    else
-        TakeLike(range, Part().name);
+    TakeLike(DiscreteRange<Range>(inCount, inFirst, inStep), Part().name);
     mKind = eKindDiscrete;
     mPlain = Part().range.min;
     mNormalized = 0.0f;

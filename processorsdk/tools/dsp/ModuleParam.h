@@ -179,29 +179,20 @@ private:
         float max = 1.0f;
     };
     struct Fixed;
-    // What a reshaping of a shared part gave once: by curve (Configure) or by range under the
-    // part's own name (DefineDiscrete), the part given, and the memo before it.
+    // What Configure made of a shared part once: the curve asked for and the part it gave.
     struct ConfigureMemo
     {
         CurveKey key;
-        Range range;
-        bool byRange;
         uint32_t result;
-        const ConfigureMemo* next;
     };
-    // A short list, grown at its head by the first reshaping of each kind and freed with the
-    // part; never shrunk, so a reader walks it without a lock.
+    // Set once, by the first Configure of the part, and freed with it.
     struct MemoSlot
     {
         std::atomic<const ConfigureMemo*> memo{nullptr};
         MemoSlot() = default;
         MemoSlot(const MemoSlot&) = delete;
         MemoSlot& operator=(const MemoSlot&) = delete;
-        ~MemoSlot()
-        {
-            for (const ConfigureMemo* m = memo.load(std::memory_order_relaxed); m != nullptr;)
-                delete std::exchange(m, m->next);
-        }
+        ~MemoSlot() { delete memo.load(std::memory_order_relaxed); }
     };
     struct Fixed
     {
@@ -236,8 +227,6 @@ private:
     // The part Configure(inKey) gives this record: SharedFixed for its name, value count and
     // step with inKey's curve and range. Thread-safe.
     uint32_t ConfiguredPart(const CurveKey& inKey) const;
-    // The part DefineDiscrete gives this record: its part with inRange (same name and curve).
-    uint32_t RangedPart(const Range& inRange) const;
     // The process's one part for this name, curve and range (built on first use). Thread-safe.
     static uint32_t SharedFixed(const CurveKey& inKey, const Range& inRange, std::string inName);
     // A private part, counted: the caller holds its one use.
