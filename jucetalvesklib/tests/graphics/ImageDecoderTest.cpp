@@ -4,6 +4,7 @@
 
 #include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/widgets/SamePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 using ::Talvesk::Test::FileKind;
+using ::Talvesk::Test::SamePixels;
 
 // A picture whose every pixel differs from its neighbours, alpha included when inAlpha.
 juce::Image Pattern(int inWidth, int inHeight, bool inAlpha)
@@ -56,17 +58,6 @@ std::string Jpeg(const juce::Image& inImage)
 juce::Image ToolkitDecode(const std::string& inBytes)
 {
     return juce::ImageFileFormat::loadFrom(inBytes.data(), inBytes.size());
-}
-
-bool SamePixels(const juce::Image& inA, const juce::Image& inB)
-{
-    if (inA.getFormat() != inB.getFormat() || inA.getBounds() != inB.getBounds())
-        return false;
-    for (int y = 0; y < inA.getHeight(); ++y)
-        for (int x = 0; x < inA.getWidth(); ++x)
-            if (inA.getPixelAt(x, y) != inB.getPixelAt(x, y))
-                return false;
-    return true;
 }
 
 DecodedImage Decode(const std::string& inBytes)

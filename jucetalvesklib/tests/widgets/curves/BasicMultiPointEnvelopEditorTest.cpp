@@ -16,6 +16,7 @@
 #include "jucetalvesklib/tests/widgets/curves/MultiPointEditorRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/SamePixels.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
 
@@ -26,6 +27,7 @@ namespace
 using Editor = BasicMultiPointEnvelopEditor;
 using ::Talvesk::Test::FakeControllerGenerator;
 using ::Talvesk::Test::FakeParameterController;
+using ::Talvesk::Test::SamePixels;
 
 // Four possible points with levels: X at 0, 2, 4, 6, Y at 1, 3, 5, 7, bends at 8, 9, 10, then
 // the named roles.
@@ -455,17 +457,6 @@ TEST(BasicMultiPointEnvelopEditorTest, CurvePathRepaintsOnlyWhenTheShapeChanges)
     rig.Param("B1").mValue = 1.0f;
     editor.UpdateViewFromModel(8);
     EXPECT_FALSE(before == editor.GetCurvePath());
-}
-
-bool SamePixels(const juce::Image& inA, const juce::Image& inB)
-{
-    if (inA.getBounds() != inB.getBounds())
-        return false;
-    for (int y = 0; y < inA.getHeight(); ++y)
-        for (int x = 0; x < inA.getWidth(); ++x)
-            if (inA.getPixelAt(x, y) != inB.getPixelAt(x, y))
-                return false;
-    return true;
 }
 
 // Values told one at a time, as a preset's reach the editor, end in the curve an editor opened
