@@ -28,7 +28,16 @@ constexpr const char* kSelectButtons[] = {"ControllerTabSelect1", "ControllerTab
 constexpr const char* kNotified[] = {"MidiControllerName", "MapAssignModeOn", "Macro Edited",
                                      "MIDI Assign",        "MapControllerTab", kSelectButtons[0],
                                      kSelectButtons[1],    kSelectButtons[2]};
-constexpr size_t kFirstSelect = 5;
+// Places in kNotified.
+enum NotifiedIndex : size_t
+{
+    kControllerName,
+    kMapMode,
+    kMacroEdited,
+    kMidiAssign,
+    kControllerTab,
+    kFirstSelect
+};
 
 int32_t SlotFromTab(float inValue)
 {
@@ -66,23 +75,23 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
             return;
         const std::array<std::optional<int32_t>, 8>& ids = NotifiedIds();
         const auto is = [&](size_t inIndex) { return ids[inIndex] == std::optional(id); };
-        if (is(0))
+        if (is(kControllerName))
             return OnMidiControllerNameChanged(origin);
-        if (is(1))
+        if (is(kMapMode))
             return OnMapAssignModeChanged(value);
-        if (is(2) && origin > ChangeSource::kCompleteEdit)
+        if (is(kMacroEdited) && origin > ChangeSource::kCompleteEdit)
             OnMacroEditedChanged();
-        // The steps above may change slot 0's instrument: the rest asks again.
-        const std::array<std::optional<int32_t>, 8>& rest = NotifiedIds();
-        if (rest[3] == std::optional(id))
+        // The steps above may change slot 0's instrument: ids is brought up to date for the rest.
+        NotifiedIds();
+        if (is(kMidiAssign))
             return OnMidiAssignChanged(value);
-        if (rest[4] == std::optional(id))
+        if (is(kControllerTab))
             return OnMapControllerTabChanged(origin, value);
         for (uint32_t k = 0; k < 3; ++k)
         {
-            if (rest[kFirstSelect + k] != std::optional(id))
+            if (!is(kFirstSelect + k))
                 continue;
-            const auto tab = rest[4];
+            const auto tab = ids[kControllerTab];
             if (!tab || !inValue.IsFloat())
                 break;
             return OnSelectButtonChanged(k, *tab, value);
