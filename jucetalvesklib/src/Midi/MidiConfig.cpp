@@ -133,19 +133,23 @@ void MidiAssignmentConfig::SetMidiCCNonExclusive(int32_t inController, int32_t i
 MidiControllerAssignment MidiAssignmentConfig::GetMidiCCAssignment(int32_t inController,
                                                                    int32_t inChannel) const
 {
-    MidiControllerAssignment result;
     const auto found = mCCTable.find(CCKey(inController, inChannel));
     if (found == mCCTable.end())
-        return result;
-    const MidiCCAssignment& entry = found->second;
-    result.mParamId = entry.mParamId;
-    result.mFound = entry.mParamId != -1;
-    result.mMin = entry.mMin * kByteToRange;
-    result.mMax = entry.mMax * kByteToRange;
-    result.mTakeover = entry.mTakeover;
-    result.mIsRelative = entry.mIsRelative != 0;
-    result.mIgnore = entry.mIgnore != 0;
-    result.mOnlyIfChanged = entry.mOnlyIfChanged != 0;
+        return {};
+    return AssignmentOf(found->second);
+}
+
+MidiControllerAssignment MidiAssignmentConfig::AssignmentOf(const MidiCCAssignment& inEntry)
+{
+    MidiControllerAssignment result;
+    result.mParamId = inEntry.mParamId;
+    result.mFound = inEntry.mParamId != -1;
+    result.mMin = inEntry.mMin * kByteToRange;
+    result.mMax = inEntry.mMax * kByteToRange;
+    result.mTakeover = inEntry.mTakeover;
+    result.mIsRelative = inEntry.mIsRelative != 0;
+    result.mIgnore = inEntry.mIgnore != 0;
+    result.mOnlyIfChanged = inEntry.mOnlyIfChanged != 0;
     return result;
 }
 

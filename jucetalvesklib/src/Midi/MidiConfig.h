@@ -122,6 +122,7 @@ public:
     void SetMidiCCEditable(int32_t inController, int32_t inChannel, bool inValue);
     void SetMidiCCNonExclusive(int32_t inController, int32_t inChannel, bool inValue);
     MidiControllerAssignment GetMidiCCAssignment(int32_t inController, int32_t inChannel) const;
+    static MidiControllerAssignment AssignmentOf(const MidiCCAssignment& inEntry);
 
     std::pair<float, float> GetMidiRPNRange(int32_t inNumber, int32_t inChannel, int inRow) const;
     void SetMidiRPNRange(int32_t inNumber, int32_t inChannel, float inMin, float inMax, int inRow);

@@ -376,18 +376,36 @@ MidiControllerAssignment MidiConfigManager::GetControllerAssignment(int32_t inCo
                                                                     int32_t inChannel,
                                                                     bool inUseFallback) const
 {
+    return ResolveControllerKey(MidiAssignmentConfig::CCKey(inController, inChannel), true,
+                                inUseFallback, inUseFallback);
+}
+
+MidiControllerAssignment MidiConfigManager::ResolveControllerKey(int32_t inKey, bool inInCurrent,
+                                                                 bool inInFallback,
+                                                                 bool inUseFallback) const
+{
+    const auto entryOf = [inKey](const MidiAssignmentConfig& inConfig, bool inPresent)
+    {
+        MidiControllerAssignment a;
+        if (!inPresent)
+            return a;
+        const auto found = inConfig.GetCCTable().find(inKey);
+        if (found != inConfig.GetCCTable().end())
+            a = MidiAssignmentConfig::AssignmentOf(found->second);
+        return a;
+    };
     const auto fromCurrent = [&]
     {
-        MidiControllerAssignment a = mCurrent.GetMidiCCAssignment(inController, inChannel);
+        MidiControllerAssignment a = entryOf(mCurrent, inInCurrent);
         if (a.mTakeover == static_cast<int32_t>(TakeoverMode::kNone))
             a.mTakeover = mGlobalTakeover;
         return a;
     };
-    if (mLoaded && mCurrent.GetMidiCCParamId(inController, inChannel) != -1)
+    if (mLoaded && inInCurrent && entryOf(mCurrent, true).mParamId != -1)
         return fromCurrent();
     if (inUseFallback)
     {
-        MidiControllerAssignment f = mCurrentFallback.GetMidiCCAssignment(inController, inChannel);
+        MidiControllerAssignment f = entryOf(mCurrentFallback, inInFallback);
         const std::string& fallbackName = mCurrentFallback.GetName();
         if (f.mFound)
         {
@@ -409,6 +427,20 @@ MidiControllerAssignment MidiConfigManager::GetControllerAssignment(int32_t inCo
             return f;
     }
     return fromCurrent();
+}
+
+void MidiConfigManager::MarkControllerKeys(bool inUseFallback, ControllerKeys& outInCurrent,
+                                           ControllerKeys& outInFallback) const
+{
+    const auto mark = [](const MidiAssignmentConfig& inConfig, ControllerKeys& outKeys)
+    {
+        for (const auto& entry : inConfig.GetCCTable())
+            if (entry.first >= 0 && entry.first < kControllerAssignmentCount)
+                outKeys.set(static_cast<size_t>(entry.first));
+    };
+    mark(mCurrent, outInCurrent);
+    if (inUseFallback)
+        mark(mCurrentFallback, outInFallback);
 }
 
 std::optional<int32_t> MidiConfigManager::GetRpnAssignment(int32_t inNumber, int32_t inChannel,

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <string>
@@ -172,6 +173,29 @@ public:
     // loaded, else the controller layout's rules).
     MidiControllerAssignment GetControllerAssignment(int32_t inController, int32_t inChannel,
                                                      bool inUseFallback) const;
+    // inVisit(key, GetControllerAssignment(controller, channel, inUseFallback)) for every
+    // controller on the 16 channels, key = controller + channel * kNbControllersPerChannel.
+    static constexpr int32_t kControllerAssignmentCount =
+        MidiAssignmentConfig::kNbControllersPerChannel * 16;
+    template <class Visit>
+    void VisitControllerAssignments(bool inUseFallback, Visit&& inVisit) const
+    {
+        // Most pairs are bound in neither configuration: their hash look-ups are left out.
+        ControllerKeys inCurrent;
+        ControllerKeys inFallback;
+        MarkControllerKeys(inUseFallback, inCurrent, inFallback);
+        const MidiControllerAssignment unbound =
+            ResolveControllerKey(-1, false, false, inUseFallback);
+        for (int32_t key = 0; key < kControllerAssignmentCount; ++key)
+        {
+            const auto index = static_cast<size_t>(key);
+            if (!inCurrent[index] && !inFallback[index])
+                inVisit(key, unbound);
+            else
+                inVisit(key, ResolveControllerKey(key, inCurrent[index], inFallback[index],
+                                                  inUseFallback));
+        }
+    }
     // The parameter bound to an RPN/NRPN number in the current fallback; nothing when it has no
     // name or no such binding.
     std::optional<int32_t> GetRpnAssignment(int32_t inNumber, int32_t inChannel, bool inNrpn) const;
@@ -209,6 +233,13 @@ private:
         std::atomic<int32_t> mCaught{0};
     };
 
+    using ControllerKeys = std::bitset<kControllerAssignmentCount>;
+    void MarkControllerKeys(bool inUseFallback, ControllerKeys& outInCurrent,
+                            ControllerKeys& outInFallback) const;
+    // The binding of a CC key; false for inInCurrent or inInFallback when that configuration
+    // is known to hold no entry for it.
+    MidiControllerAssignment ResolveControllerKey(int32_t inKey, bool inInCurrent,
+                                                  bool inInFallback, bool inUseFallback) const;
     bool ReadConfigFile(const std::string& inPath, bool inFallback,
                         const ParamNameResolver& inResolver, bool inUser);
 

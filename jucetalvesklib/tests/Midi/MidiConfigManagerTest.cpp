@@ -188,6 +188,94 @@ TEST_F(MidiConfigManagerTest, ControllerLookupPrecedence)
     }
 }
 
+TEST_F(MidiConfigManagerTest, AllControllerAssignmentsAgreeWithOneByOneLookups)
+{
+    // The user binds pairs at the table's corners and one ignored pair; the layouts bind some of
+    // the same pairs and others.
+    MidiAssignmentConfig mine =
+        MakeConfig("Mine", false, {{0, 0, 200}, {129, 15, 201}, {20, 3, 202}, {40, 0, 203}});
+    mine.SetMidiCCRange(20, 3, 0.25f, 0.5f);
+    mine.SetMidiCCRelative(20, 3, 1);
+    mine.SetMidiCCTakeover(129, 15, 2);
+    mine.UnassignMidiCC(40, 0);
+    mManager.StoreMidiConfig({"Mine", false}, mine, false);
+    for (const char* layoutName : {"Wistral", "Default"})
+    {
+        MidiAssignmentConfig layout = MakeConfig(
+            layoutName, true, {{0, 0, 100}, {21, 3, 101}, {129, 15, 102}, {64, 9, 103}});
+        layout.FindCC(64, 9)->mIgnore = 1;
+        mManager.StoreMidiConfig({layoutName, true}, layout, true);
+    }
+
+    struct Case
+    {
+        const char* mFallback; // "" for none
+        const char* mCurrent;  // "" for none
+        bool mLoaded;
+        bool mReadOnly;
+        bool mUseFallback;
+    };
+    const Case cases[] = {
+        {"Wistral", "Mine", true, true, true},    {"Wistral", "Mine", false, true, true},
+        {"Wistral", "Mine", false, false, true},  {"Default", "Mine", false, false, true},
+        {"Default", "Mine", false, true, true},   {"Default", "", false, true, true},
+        {"", "Mine", true, false, true},          {"", "Mine", false, false, true},
+        {"Wistral", "Mine", false, true, false},  {"Default", "Mine", true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mFallback) + "/" + c.mCurrent + (c.mLoaded ? " loaded" : "") +
+                     (c.mReadOnly ? " read-only" : "") + (c.mUseFallback ? "" : " no fallback"));
+        mManager.SetCurrentMidiConfigName({c.mCurrent, false});
+        mManager.SetCurrentFallbackMidiConfigName(c.mFallback);
+        mManager.SetLoaded(c.mLoaded);
+        mManager.GetCurrentMidiConfig(true).mReadOnly = c.mReadOnly;
+
+        int32_t expectedKey = 0;
+        int32_t found = 0;
+        mManager.VisitControllerAssignments(
+            c.mUseFallback,
+            [&](int32_t inKey, const MidiControllerAssignment& inGot)
+            {
+                ASSERT_EQ(inKey, expectedKey++);
+                const int32_t controller = inKey % 130;
+                const int32_t channel = inKey / 130;
+                const MidiControllerAssignment want =
+                    mManager.GetControllerAssignment(controller, channel, c.mUseFallback);
+                SCOPED_TRACE(testing::Message() << controller << " on " << channel);
+                EXPECT_EQ(inGot.mParamId, want.mParamId);
+                EXPECT_EQ(inGot.mFound, want.mFound);
+                EXPECT_EQ(inGot.mMin, want.mMin);
+                EXPECT_EQ(inGot.mMax, want.mMax);
+                EXPECT_EQ(inGot.mTakeover, want.mTakeover);
+                EXPECT_EQ(inGot.mIsRelative, want.mIsRelative);
+                EXPECT_EQ(inGot.mIgnore, want.mIgnore);
+                EXPECT_EQ(inGot.mOnlyIfChanged, want.mOnlyIfChanged);
+                found += inGot.mFound ? 1 : 0;
+            });
+        EXPECT_EQ(expectedKey, 16 * 130);
+        EXPECT_GT(found, 0);
+    }
+
+    // Once loaded, the user's last pair and its range land where the one-by-one look-up has them.
+    mManager.SetCurrentMidiConfigName({"Mine", false});
+    mManager.SetCurrentFallbackMidiConfigName("Wistral");
+    mManager.SetLoaded(true);
+    std::vector<MidiControllerAssignment> all;
+    mManager.VisitControllerAssignments(
+        true, [&](int32_t, const MidiControllerAssignment& inGot) { all.push_back(inGot); });
+    ASSERT_EQ(all.size(), 2080u);
+    EXPECT_EQ(all[15 * 130 + 129].mParamId, 201);
+    EXPECT_EQ(all[15 * 130 + 129].mTakeover, 2);
+    EXPECT_EQ(all[3 * 130 + 20].mParamId, 202);
+    EXPECT_TRUE(all[3 * 130 + 20].mIsRelative);
+    EXPECT_FLOAT_EQ(all[3 * 130 + 20].mMin, 32.0f / 127.0f);
+    EXPECT_FLOAT_EQ(all[3 * 130 + 20].mMax, 64.0f / 127.0f);
+    EXPECT_EQ(all[3 * 130 + 21].mParamId, 101); // the layout's own pair
+    EXPECT_FALSE(all[9 * 130 + 64].mFound);     // ignored by the layout
+    EXPECT_FALSE(all[5].mFound);
+}
+
 TEST_F(MidiConfigManagerTest, TakeoverRules)
 {
     constexpr int32_t kHook = 1;

@@ -117,12 +117,28 @@ int64_t OutputMidiManager::Now() const
 
 OutputMidiManager::DeviceList OutputMidiManager::GetAvailableOutputDevices() const
 {
-    if (mOptions.mListOutputDevices)
-        return mOptions.mListOutputDevices();
+    if (mDeviceListHolds > 0 && mHeldDevices)
+        return *mHeldDevices;
     DeviceList names;
-    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
-        names.push_back(device.name.toStdString());
+    if (mOptions.mListOutputDevices)
+        names = mOptions.mListOutputDevices();
+    else
+        for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
+            names.push_back(device.name.toStdString());
+    if (mDeviceListHolds > 0)
+        mHeldDevices = names;
     return names;
+}
+
+OutputMidiManager::DeviceListHold::DeviceListHold(OutputMidiManager& inOwner) : mOwner(inOwner)
+{
+    ++mOwner.mDeviceListHolds;
+}
+
+OutputMidiManager::DeviceListHold::~DeviceListHold()
+{
+    if (--mOwner.mDeviceListHolds == 0)
+        mOwner.mHeldDevices.reset();
 }
 
 const OutputMidiController& OutputMidiManager::GetControllerByName(const std::string& inName) const

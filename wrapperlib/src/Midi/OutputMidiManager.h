@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -120,6 +121,19 @@ public:
     // The output device chosen at the last selection (for the port notice).
     const std::string& GetSelectedDeviceName() const { return mSelectedDeviceName; }
     DeviceList GetAvailableOutputDevices() const;
+    // While one is alive, the output devices are listed once and that list is given again: a
+    // start asks for it several times within one pass of the message thread.
+    class DeviceListHold
+    {
+    public:
+        explicit DeviceListHold(OutputMidiManager& inOwner);
+        ~DeviceListHold();
+        DeviceListHold(const DeviceListHold&) = delete;
+        DeviceListHold& operator=(const DeviceListHold&) = delete;
+
+    private:
+        OutputMidiManager& mOwner;
+    };
 
     // Makes a controller current: the previous one's close actions, its port, the new one's
     // init actions. Empty device names pick the devices its port names match (the current
@@ -190,6 +204,8 @@ public:
     void MIDIForward();
 
 private:
+    int32_t mDeviceListHolds = 0;
+    mutable std::optional<DeviceList> mHeldDevices;
     struct PendingChange
     {
         int32_t mParamId;

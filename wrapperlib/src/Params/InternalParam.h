@@ -20,6 +20,15 @@ public:
     InternalParam(const InternalParam& inOther) : BaseParameter(inOther) {}
 
     void ApplyValue(const ParamValue& inValue, uint32_t inChangeSource) override;
+    // SetValue(inValue, 0, kNeverNotify) without its copy of the value and its dispatch: a slot
+    // starts thousands of these at their defaults.
+    void StartAt(const ParamValue& inValue)
+    {
+        if (mPendingNotification || !inValue.IsFloat() || !(inValue == mValue))
+            mPendingNotification = true;
+        mValue = inValue;
+        InternalParam::ApplyValue(mValue, 0);
+    }
 
     // Room for the internal parameters of a slot, built together, which keeps their notifier
     // once for all: an instrument declares thousands.

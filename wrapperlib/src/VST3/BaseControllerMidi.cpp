@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
@@ -369,6 +370,9 @@ void BaseController::InitMidiHook()
     ControllerMidi& midi = mHosts->mMidi;
     // The configurations below are set one after another: the audio thread's table once.
     const ControllerMidi::ScopedPublishHold hold(midi);
+    std::optional<OutputMidiManager::DeviceListHold> devices;
+    if (mHosts->mOutputMidi)
+        devices.emplace(*mHosts->mOutputMidi);
     midi.LoadAllMIDIConfigs(true);
     midi.SetLoaded(true);
     if (!mHosts->mHardware)

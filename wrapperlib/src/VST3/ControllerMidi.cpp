@@ -634,12 +634,13 @@ void ControllerMidi::ResetMidiHelperTables()
 
 void ControllerMidi::PublishAssignments()
 {
-    for (int32_t channel = 0; channel < kMidiHelperChannels; ++channel)
-        for (int32_t controller = 0; controller < kMidiHelperControllers; ++controller)
+    static_assert(kMidiHelperControllers == MidiAssignmentConfig::kNbControllersPerChannel &&
+                  kMidiHelperChannels * kMidiHelperControllers == kControllerAssignmentCount);
+    VisitControllerAssignments(
+        true,
+        [this](int32_t inKey, const MidiControllerAssignment& a)
         {
-            const MidiControllerAssignment a = GetControllerAssignment(controller, channel, true);
-            PublishedAssignment& p =
-                mPublished[static_cast<size_t>(controller + channel * kMidiHelperControllers)];
+            PublishedAssignment& p = mPublished[static_cast<size_t>(inKey)];
             const PublishedAssignment next{p.mSequence,
                                            a.mParamId + 1,
                                            a.mMin,
@@ -652,7 +653,7 @@ void ControllerMidi::PublishAssignments()
                 std::bit_cast<uint32_t>(next.mMinimum) == std::bit_cast<uint32_t>(p.mMinimum) &&
                 next.mMaximumBits == p.mMaximumBits && next.mTakeover == p.mTakeover &&
                 next.mFound == p.mFound && next.mRelative == p.mRelative)
-                continue;
+                return;
             const uint32_t sequence = p.mSequence;
             Shared(p.mSequence).store(sequence + 1, std::memory_order_relaxed);
             std::atomic_thread_fence(std::memory_order_release);
@@ -663,7 +664,7 @@ void ControllerMidi::PublishAssignments()
             Shared(p.mTakeover).store(next.mTakeover, std::memory_order_relaxed);
             Shared(p.mRelative).store(next.mRelative, std::memory_order_relaxed);
             Shared(p.mSequence).store(sequence + 2, std::memory_order_release);
-        }
+        });
 }
 
 void ControllerMidi::OnActiveConfigurationsChanged()

@@ -328,7 +328,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
             const float defaultFloat =
                 descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
             auto param = block.Make(id, descriptor, defaultFloat);
-            param->SetValue(descriptor.mDefaultValue, 0, BaseParameter::kNeverNotify);
+            param->StartAt(descriptor.mDefaultValue);
             slot.mInternalParameters.push_back(std::move(param));
         }
     }

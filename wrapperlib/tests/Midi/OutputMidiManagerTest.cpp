@@ -186,5 +186,33 @@ TEST(OutputMidiManagerTest, MissingSharedPortLibraryFallsBackToDirectPorts)
     EXPECT_EQ(log.Matching("quorlis.dll not found !").size(), 1u);
     EXPECT_EQ(core.mNotices, 1);
 }
+
+TEST(OutputMidiManagerTest, AHeldDeviceListIsListedOnceUntilTheLastHoldEnds)
+{
+    MidiTest::ManagerRig rig({"Port A"});
+    OutputMidiManager& manager = *rig.mManager;
+    using List = OutputMidiManager::DeviceList;
+    EXPECT_EQ(manager.GetAvailableOutputDevices(), List{"Port A"});
+    rig.mDevices = {"Port A", "Port B"};
+    EXPECT_EQ(manager.GetAvailableOutputDevices(), (List{"Port A", "Port B"})) << "no hold: listed";
+    {
+        const OutputMidiManager::DeviceListHold outer(manager);
+        EXPECT_EQ(manager.GetAvailableOutputDevices(), (List{"Port A", "Port B"}));
+        rig.mDevices = {"Port C"};
+        {
+            const OutputMidiManager::DeviceListHold inner(manager);
+            EXPECT_EQ(manager.GetAvailableOutputDevices(), (List{"Port A", "Port B"}));
+        }
+        EXPECT_EQ(manager.GetAvailableOutputDevices(), (List{"Port A", "Port B"}))
+            << "the outer hold still keeps the first list";
+    }
+    EXPECT_EQ(manager.GetAvailableOutputDevices(), List{"Port C"}) << "listed again once released";
+    {
+        // A hold taken later lists the devices of its own time.
+        rig.mDevices = {"Port D"};
+        const OutputMidiManager::DeviceListHold again(manager);
+        EXPECT_EQ(manager.GetAvailableOutputDevices(), List{"Port D"});
+    }
+}
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -77,6 +79,57 @@ public:
     }
     std::vector<uint32_t> mIds;
 };
+
+// A parameter started at its default holds what SetValue without a notification leaves: the
+// value, its normalised face clamped to [0, 1] (0 for no number), the pending mark unless the
+// value is the float 0 a new parameter already holds, and no listener told.
+TEST(InternalParamTest, StartingAtADefaultLeavesWhatASilentSetLeaves)
+{
+    const ParameterDescriptor descriptor = BlockDescriptor("Mode");
+    ParameterNotifier notifier;
+    IdRecordingListener listener;
+    notifier.AddListener(1, &listener, false);
+    notifier.AddListener(2, &listener, false);
+    const uint8_t bytes[20] = {1, 2, 3};
+    ParamValue data;
+    data.SetData(bytes, sizeof(bytes));
+    struct Case
+    {
+        const char* mName;
+        ParamValue mValue;
+        float mBuiltWith; // the normalised value the block builds it with
+        float mNormalized;
+        bool mPending;
+    };
+    const Case cases[] = {
+        {"zero", ParamValue(0.f), 0.3f, 0.f, false},
+        {"inside", ParamValue(0.5f), 0.5f, 0.5f, true},
+        {"above", ParamValue(1.5f), 0.f, 1.f, true},
+        {"below", ParamValue(-0.25f), 0.f, 0.f, true},
+        {"no number", ParamValue(std::numeric_limits<float>::quiet_NaN()), 0.4f, 0.f, true},
+        {"data", data, 0.7f, 0.7f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        InternalParam::Block block(2, notifier);
+        const std::unique_ptr<InternalParam> started = block.Make(1, descriptor, c.mBuiltWith);
+        const std::unique_ptr<InternalParam> set = block.Make(2, descriptor, c.mBuiltWith);
+        started->StartAt(c.mValue);
+        set->SetValue(c.mValue, 0, BaseParameter::kNeverNotify);
+        for (const InternalParam* param : {started.get(), set.get()})
+        {
+            EXPECT_EQ(param->GetValue().IsFloat(), c.mValue.IsFloat());
+            if (c.mValue.IsFloat() && !std::isnan(c.mValue.GetFloat()))
+                EXPECT_EQ(param->GetValue().GetFloat(), c.mValue.GetFloat());
+            else
+                EXPECT_TRUE(param->GetValue() == c.mValue || std::isnan(param->GetValue().GetFloat()));
+            EXPECT_EQ(param->GetNormalizedValue(), c.mNormalized);
+            EXPECT_EQ(param->IsPendingNotification(), c.mPending);
+        }
+    }
+    EXPECT_TRUE(listener.mIds.empty());
+}
 
 // Two instances build their parameters from one shared descriptor, each block with its own
 // notifier: a change is told to the notifier of the block that built the parameter (in its
