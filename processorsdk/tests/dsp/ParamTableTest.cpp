@@ -134,6 +134,15 @@ TEST(ParamTable, LaterBuildsFollowTheTableAsItIsNow)
     table[0] = table[0].StartPlain(0.75f);
     expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Frive"}}},
            "start changed");
+    // Other bytes, same rows: the name's text moved to another buffer.
+    char moved[] = "Frive";
+    table[1].name = moved;
+    expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Frive"}}},
+           "name moved, text the same");
+    moved[0] = 'G';
+    expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Grive"}}},
+           "moved name changed");
+    table[1].name = name;
 
     // Appended after the records already there, as the build without starts makes them.
     std::vector<ModuleParam> appended;

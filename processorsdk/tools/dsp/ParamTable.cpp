@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -91,7 +92,7 @@ public:
                 return;
             }
         }
-        Entry entry{Rows(inTable), BuildList(inTable, inStarts)};
+        Entry entry{Rows(inTable), Image(inTable), BuildList(inTable, inStarts)};
         ioParams.insert(ioParams.end(), entry.params.begin(), entry.params.end());
         const std::lock_guard<std::mutex> lock(mMutex);
         mTables.insert_or_assign(key, std::move(entry));
@@ -135,16 +136,38 @@ private:
     struct Entry
     {
         std::vector<Row> rows;
+        // The table's bytes as built from, padding and name pointers included: equal bytes are
+        // equal rows but for the names' text, so the rows are compared one by one only when the
+        // bytes differ (rows changed, or the same rows with other padding or name pointers).
+        std::vector<unsigned char> image;
         std::vector<ModuleParam> params;
 
         bool Matches(std::span<const ParamRecord> inTable) const
         {
+            if (image.size() == inTable.size_bytes() &&
+                std::memcmp(image.data(), inTable.data(), image.size()) == 0)
+            {
+                // A name's text can change behind the same pointer.
+                for (std::size_t i = 0; i < inTable.size(); ++i)
+                    if (rows[i].named && std::strcmp(rows[i].name.c_str(), inTable[i].name) != 0)
+                        return false;
+                return true;
+            }
             for (std::size_t i = 0; i < inTable.size(); ++i)
                 if (!SameRow(rows[i], inTable[i]))
                     return false;
             return true;
         }
     };
+
+    static_assert(std::is_trivially_copyable_v<ParamRecord>);
+    static std::vector<unsigned char> Image(std::span<const ParamRecord> inTable)
+    {
+        std::vector<unsigned char> image(inTable.size_bytes());
+        if (!image.empty())
+            std::memcpy(image.data(), inTable.data(), image.size());
+        return image;
+    }
 
     static std::vector<Row> Rows(std::span<const ParamRecord> inTable)
     {
