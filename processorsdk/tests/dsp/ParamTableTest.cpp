@@ -161,4 +161,17 @@ TEST(ParamTable, LaterBuildsFollowTheTableAsItIsNow)
     name[0] = 'D';
     expect(append(), {{{.index = 0, .name = "Mix"}, {.index = 1, .name = "Drive", .max = 20.0f}}},
            "appended after a name change");
+
+    // Appended with their starts, as MakeParam builds each; a second time from the kept build.
+    for (const char* pass : {"appended with starts", "appended with starts again"})
+    {
+        appended.erase(appended.begin() + 1, appended.end());
+        AppendParams(appended, std::span<const ParamRecord>(table));
+        ASSERT_EQ(appended.size(), 3u);
+        EXPECT_EQ(appended[0].GetName(), "Before");
+        expect(std::vector<ModuleParam>(appended.begin() + 1, appended.end()),
+               {{{.index = 0, .name = "Mix", .plain = 0.75f},
+                 {.index = 1, .name = "Drive", .max = 20.0f, .plain = 5.0f}}},
+               pass);
+    }
 }

@@ -242,4 +242,9 @@ void AppendParamsAtBuild(std::vector<ModuleParam>& ioParams, std::span<const Par
 {
     KeptParamTables().Append(ioParams, inTable, false);
 }
+
+void AppendParams(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable)
+{
+    KeptParamTables().Append(ioParams, inTable, true);
+}
 } // namespace Talvesk::dsp
