@@ -126,10 +126,10 @@ private:
             return std::hash<const void*>{}(inKey.table) ^ (inKey.rows << 1) ^ inKey.starts;
         }
     };
-    // A row as built from: the name by its text (the record's pointer may not outlive the table).
+    // A row's name as built from, by its text (the record's pointer may not outlive the table);
+    // the row's other fields are in the entry's image.
     struct Row
     {
-        ParamRecord record;
         bool named;
         std::string name;
     };
@@ -153,9 +153,15 @@ private:
                         return false;
                 return true;
             }
+            if (image.size() != inTable.size_bytes())
+                return false;
             for (std::size_t i = 0; i < inTable.size(); ++i)
-                if (!SameRow(rows[i], inTable[i]))
+            {
+                ParamRecord kept;
+                std::memcpy(&kept, image.data() + i * sizeof(ParamRecord), sizeof(ParamRecord));
+                if (!SameRow(kept, rows[i], inTable[i]))
                     return false;
+            }
             return true;
         }
     };
@@ -174,14 +180,13 @@ private:
         std::vector<Row> rows;
         rows.reserve(inTable.size());
         for (const ParamRecord& record : inTable)
-            rows.push_back({record, record.name != nullptr,
+            rows.push_back({record.name != nullptr,
                             record.name != nullptr ? std::string(record.name) : std::string()});
         return rows;
     }
     // Floats by their bits: a NaN start is the same row as itself, -0 is not +0.
-    static bool SameRow(const Row& inRow, const ParamRecord& inRecord)
+    static bool SameRow(const ParamRecord& r, const Row& inRow, const ParamRecord& inRecord)
     {
-        const ParamRecord& r = inRow.record;
         const auto same = [](float inA, float inB)
         { return std::bit_cast<uint32_t>(inA) == std::bit_cast<uint32_t>(inB); };
         return r.index == inRecord.index && r.kind == inRecord.kind && same(r.min, inRecord.min) &&
