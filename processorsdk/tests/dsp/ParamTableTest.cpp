@@ -134,6 +134,15 @@ TEST(ParamTable, LaterBuildsFollowTheTableAsItIsNow)
     table[0] = table[0].StartPlain(0.75f);
     expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Frive"}}},
            "start changed");
+    // Other bytes, same rows: the name's text moved to another buffer.
+    char moved[] = "Frive";
+    table[1].name = moved;
+    expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Frive"}}},
+           "name moved, text the same");
+    moved[0] = 'G';
+    expect(build(), {{{.index = 0, .name = "Mix", .plain = 0.75f}, {.index = 1, .name = "Grive"}}},
+           "moved name changed");
+    table[1].name = name;
 
     // Appended after the records already there, as the build without starts makes them.
     std::vector<ModuleParam> appended;
@@ -152,4 +161,17 @@ TEST(ParamTable, LaterBuildsFollowTheTableAsItIsNow)
     name[0] = 'D';
     expect(append(), {{{.index = 0, .name = "Mix"}, {.index = 1, .name = "Drive", .max = 20.0f}}},
            "appended after a name change");
+
+    // Appended with their starts, as MakeParam builds each; a second time from the kept build.
+    for (const char* pass : {"appended with starts", "appended with starts again"})
+    {
+        appended.erase(appended.begin() + 1, appended.end());
+        AppendParams(appended, std::span<const ParamRecord>(table));
+        ASSERT_EQ(appended.size(), 3u);
+        EXPECT_EQ(appended[0].GetName(), "Before");
+        expect(std::vector<ModuleParam>(appended.begin() + 1, appended.end()),
+               {{{.index = 0, .name = "Mix", .plain = 0.75f},
+                 {.index = 1, .name = "Drive", .max = 20.0f, .plain = 5.0f}}},
+               pass);
+    }
 }

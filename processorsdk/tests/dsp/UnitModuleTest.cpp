@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <span>
 #include <string>
@@ -192,6 +193,37 @@ TEST(UnitModuleTest, ReadyRecordsAreAppendedInOrderWithTheirFlags)
     EXPECT_FALSE(unit.IsParamChanged(3));
     // The source records are copies' origin only.
     EXPECT_FLOAT_EQ(ready[1].GetPlainValue(), 1.0f);
+}
+
+// A table appended at its starts gives each record its start value with no change flag, as a
+// record built at that value would have; a later unit built from the kept table the same.
+TEST(UnitModuleTest, TabledRecordsAppendedAtTheirStartsAreNotMarked)
+{
+    static constexpr std::array<ParamRecord, 3> kMore{{
+        CurveParam(3, "Cutoff", ModuleParam::eKindLinear, 20.0f, 20000.0f, 1.0f).StartPlain(440.0f),
+        DiscreteParam(4, "Slope", 3, 1.0f, 1.0f).StartNormalized(1.0f),
+        IdentityParam(5, "Tone"),
+    }};
+    class Extended : public TestUnit
+    {
+    public:
+        Extended() { AddParamsAtStart(kMore); }
+    };
+    for (const char* build : {"first", "from the kept table"})
+    {
+        SCOPED_TRACE(build);
+        Extended unit;
+        ASSERT_EQ(unit.GetNumParams(), 6u);
+        EXPECT_EQ(unit.GetParam(3).GetName(), "Cutoff");
+        EXPECT_FLOAT_EQ(unit.GetParam(3).GetPlainValue(), 440.0f);
+        EXPECT_FLOAT_EQ(unit.GetParam(4).GetPlainValue(), 3.0f);
+        EXPECT_FLOAT_EQ(unit.GetParam(5).GetPlainValue(), 0.0f);
+        for (uint32_t i = 0; i < 6; ++i)
+            EXPECT_FALSE(unit.IsParamChanged(i)) << i;
+        EXPECT_FALSE(unit.IsAnyParamChanged());
+        EXPECT_TRUE(unit.SetParamValue(5, 0.5f));
+        EXPECT_TRUE(unit.IsParamChanged(5));
+    }
 }
 
 TEST(UnitModuleTest, ParameterTrafficAllocatesNothing)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -445,6 +446,47 @@ TEST(ModuleContainerTest, DerivedClassCanAppendItsOwnParameters)
     container.SetParamNormalized(2, 0.5f);
     EXPECT_EQ(container.GetParamNormalized(1), 0.5f);
     EXPECT_TRUE(container.IsOwnParamChanged(0));
+}
+
+// Own records from a table, then one more: each at its start value, unmarked, with a forwarding
+// list of its own.
+class TabledContainer : public ModuleContainer<Leaf<2>>
+{
+public:
+    static constexpr std::array<ParamRecord, 2> kOwn{{
+        CurveParam(0, "Depth", ModuleParam::eKindLinear, 0.0f, 10.0f, 1.0f).StartPlain(2.5f),
+        SwitchParam(1, "Sync").StartPlain(1.0f),
+    }};
+    TabledContainer() : ModuleContainer<Leaf<2>>("", 0, 2, 5u)
+    {
+        AddOwnParams(kOwn);
+        AddOwnParam(ModuleParam("Last"));
+    }
+    void SetProcessingSetup(float, uint32_t) override {}
+    void Reset(bool) override {}
+    bool PrepareBlock(ModuleProcessContext&) override { return true; }
+    bool ProcessBlock(ModuleProcessContext&) override { return true; }
+};
+
+TEST(ModuleContainerTest, OwnRecordsFromATableStartWhereTheTableSays)
+{
+    TabledContainer container;
+    ASSERT_EQ(container.GetNumOwnParams(), 3u);
+    EXPECT_EQ(NameOf(container, 2), "Depth");
+    EXPECT_EQ(NameOf(container, 3), "Sync");
+    EXPECT_EQ(NameOf(container, 4), "Last");
+    EXPECT_FLOAT_EQ(container.GetParamNormalized(2), 0.25f);
+    EXPECT_FLOAT_EQ(container.GetParamNormalized(3), 1.0f);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(container.IsOwnParamChanged(i)) << i;
+    // Every own record forwards on its own: the tabled ones and the one after them.
+    ASSERT_TRUE(container.SetForwardingList(3, {0}));
+    ASSERT_TRUE(container.SetForwardingList(4, {1}));
+    container.SetParamNormalized(3, 0.0f);
+    container.SetParamNormalized(4, 0.75f);
+    EXPECT_EQ(container.GetParamNormalized(0), 0.0f);
+    EXPECT_EQ(container.GetParamNormalized(1), 0.75f);
+    EXPECT_TRUE(container.IsOwnParamChanged(1));
 }
 
 // A child whose declared count exceeds its records.

@@ -239,6 +239,26 @@ TEST(FrameGlobals, NamesDefaultsAndIdentifiers)
     EXPECT_TRUE(engine.SetParamNormalized(ConstantEngine::kParameterCount + 5, 0.5f));
 }
 
+// An engine's globals start at their defaults whatever an engine built before did with its own.
+TEST(FrameGlobals, EachEngineStartsAtTheDefaults)
+{
+    auto first = std::make_unique<ConstantEngine>();
+    first->SetParamValue(ConstantEngine::GlobalId(eGlobalMasterVolume), -20.0f);
+    first->SetParamNormalized(ConstantEngine::GlobalId(eGlobalPitchBend), 1.0f);
+    first->SetParamNormalized(ConstantEngine::GlobalId(eGlobalMpePitchBend0 + 3), 0.0f);
+    for (const char* when : {"beside the first", "after the first is gone"})
+    {
+        SCOPED_TRACE(when);
+        ConstantEngine later;
+        EXPECT_EQ(later.Global(eGlobalMasterVolume).GetPlainValue(), 0.0f);
+        EXPECT_EQ(later.Global(eGlobalPitchBend).GetPlainValue(), -1.0f);
+        EXPECT_FLOAT_EQ(later.GetParamNormalized(ConstantEngine::GlobalId(eGlobalMpePitchBend0 + 3)),
+                        0.5f);
+        EXPECT_FALSE(later.IsOwnParamChanged(eGlobalMasterVolume));
+        first.reset();
+    }
+}
+
 TEST(FrameGlobals, ChangeFlagsFollowTheStoredValue)
 {
     Rig rig;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -91,7 +92,7 @@ public:
                 return;
             }
         }
-        Entry entry{Rows(inTable), BuildList(inTable, inStarts)};
+        Entry entry{Rows(inTable), Image(inTable), BuildList(inTable, inStarts)};
         ioParams.insert(ioParams.end(), entry.params.begin(), entry.params.end());
         const std::lock_guard<std::mutex> lock(mMutex);
         mTables.insert_or_assign(key, std::move(entry));
@@ -125,40 +126,67 @@ private:
             return std::hash<const void*>{}(inKey.table) ^ (inKey.rows << 1) ^ inKey.starts;
         }
     };
-    // A row as built from: the name by its text (the record's pointer may not outlive the table).
+    // A row's name as built from, by its text (the record's pointer may not outlive the table);
+    // the row's other fields are in the entry's image.
     struct Row
     {
-        ParamRecord record;
         bool named;
         std::string name;
     };
     struct Entry
     {
         std::vector<Row> rows;
+        // The table's bytes as built from, padding and name pointers included: equal bytes are
+        // equal rows but for the names' text, so the rows are compared one by one only when the
+        // bytes differ (rows changed, or the same rows with other padding or name pointers).
+        std::vector<unsigned char> image;
         std::vector<ModuleParam> params;
 
         bool Matches(std::span<const ParamRecord> inTable) const
         {
+            if (image.size() == inTable.size_bytes() &&
+                std::memcmp(image.data(), inTable.data(), image.size()) == 0)
+            {
+                // A name's text can change behind the same pointer.
+                for (std::size_t i = 0; i < inTable.size(); ++i)
+                    if (rows[i].named && std::strcmp(rows[i].name.c_str(), inTable[i].name) != 0)
+                        return false;
+                return true;
+            }
+            if (image.size() != inTable.size_bytes())
+                return false;
             for (std::size_t i = 0; i < inTable.size(); ++i)
-                if (!SameRow(rows[i], inTable[i]))
+            {
+                ParamRecord kept;
+                std::memcpy(&kept, image.data() + i * sizeof(ParamRecord), sizeof(ParamRecord));
+                if (!SameRow(kept, rows[i], inTable[i]))
                     return false;
+            }
             return true;
         }
     };
+
+    static_assert(std::is_trivially_copyable_v<ParamRecord>);
+    static std::vector<unsigned char> Image(std::span<const ParamRecord> inTable)
+    {
+        std::vector<unsigned char> image(inTable.size_bytes());
+        if (!image.empty())
+            std::memcpy(image.data(), inTable.data(), image.size());
+        return image;
+    }
 
     static std::vector<Row> Rows(std::span<const ParamRecord> inTable)
     {
         std::vector<Row> rows;
         rows.reserve(inTable.size());
         for (const ParamRecord& record : inTable)
-            rows.push_back({record, record.name != nullptr,
+            rows.push_back({record.name != nullptr,
                             record.name != nullptr ? std::string(record.name) : std::string()});
         return rows;
     }
     // Floats by their bits: a NaN start is the same row as itself, -0 is not +0.
-    static bool SameRow(const Row& inRow, const ParamRecord& inRecord)
+    static bool SameRow(const ParamRecord& r, const Row& inRow, const ParamRecord& inRecord)
     {
-        const ParamRecord& r = inRow.record;
         const auto same = [](float inA, float inB)
         { return std::bit_cast<uint32_t>(inA) == std::bit_cast<uint32_t>(inB); };
         return r.index == inRecord.index && r.kind == inRecord.kind && same(r.min, inRecord.min) &&
@@ -218,5 +246,10 @@ std::vector<ModuleParam> MakeParamsAtBuild(std::span<const ParamRecord> inTable)
 void AppendParamsAtBuild(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable)
 {
     KeptParamTables().Append(ioParams, inTable, false);
+}
+
+void AppendParams(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable)
+{
+    KeptParamTables().Append(ioParams, inTable, true);
 }
 } // namespace Talvesk::dsp

@@ -188,6 +188,8 @@ std::vector<ModuleParam> MakeParams(std::span<const ParamRecord> inTable);
 std::vector<ModuleParam> MakeParamsAtBuild(std::span<const ParamRecord> inTable);
 // MakeParamsAtBuild's records appended to ioParams, with no list of their own in between.
 void AppendParamsAtBuild(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable);
+// MakeParams's records (each as MakeParam's first form makes it) appended to ioParams.
+void AppendParams(std::vector<ModuleParam>& ioParams, std::span<const ParamRecord> inTable);
 // MakeParam's first form built at the end of ioParams; returns it.
 ModuleParam& AppendParam(std::vector<ModuleParam>& ioParams, const ParamRecord& inRecord);
 } // namespace Talvesk::dsp

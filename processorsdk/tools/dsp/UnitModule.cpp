@@ -54,6 +54,13 @@ void UnitModule::AddParams(std::span<const ModuleParam> inParams)
         mChanged.resize(mParams.size(), 0);
 }
 
+void UnitModule::AddParamsAtStart(std::span<const ParamRecord> inTable)
+{
+    AppendParams(mParams, inTable);
+    if (mChanged.size() < mParams.size())
+        mChanged.resize(mParams.size(), 0);
+}
+
 void UnitModule::AddParams(std::span<const ParamRecord> inTable)
 {
     const auto first = static_cast<uint32_t>(mParams.size());

@@ -77,6 +77,9 @@ protected:
     // and then set to its start value through the setters, so a start that differs from the
     // first value marks the record changed, as setting it after construction would.
     void AddParams(std::span<const ParamRecord> inTable);
+    // Appends the table's records built at their start values, as MakeParam builds them, none
+    // marked changed (construction only).
+    void AddParamsAtStart(std::span<const ParamRecord> inTable);
     // Appends copies of ready records in order, each copied once where it stays (construction
     // only).
     void AddParams(std::span<const ModuleParam> inParams);

@@ -7,12 +7,14 @@
 // lifecycle calls down to its children; how they process audio is the derived class's business.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 
 #include <algorithm>
 #include <array>
 #include <boost/container/small_vector.hpp>
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -194,6 +196,9 @@ public:
 protected:
     // Appends an own record with an empty forwarding list (construction only).
     void AddOwnParam(ModuleParam inParam);
+    // Appends the table's records as own records, each as MakeParam builds it (construction
+    // only).
+    void AddOwnParams(std::span<const ParamRecord> inTable);
 
     // Calls inFunction(child) for every child in list order.
     template <typename F> void ForEachChild(F&& inFunction)
@@ -364,6 +369,15 @@ template <typename... Children> void ModuleContainer<Children...>::AddOwnParam(M
 {
     mOwnParams.push_back(std::move(inParam));
     mForwarding.emplace_back();
+    if (mOwnChanged.size() < mOwnParams.size())
+        mOwnChanged.resize(mOwnParams.size(), 0);
+}
+
+template <typename... Children>
+void ModuleContainer<Children...>::AddOwnParams(std::span<const ParamRecord> inTable)
+{
+    AppendParams(mOwnParams, inTable);
+    mForwarding.resize(mOwnParams.size());
     if (mOwnChanged.size() < mOwnParams.size())
         mOwnChanged.resize(mOwnParams.size(), 0);
 }

@@ -416,8 +416,7 @@ protected:
 private:
     void Construct()
     {
-        for (const dsp::ParamRecord& record : kVariantParams)
-            this->AddOwnParam(dsp::MakeParam(record));
+        this->AddOwnParams(kVariantParams);
         mBypassFade.range = 1.0f;
         mModuleFade.range = 1.0f;
         mStartFade.range = 1.0f;

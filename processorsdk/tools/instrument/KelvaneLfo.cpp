@@ -27,8 +27,7 @@ KelvaneLfo::KelvaneLfo(std::string inName) : IGenerator(std::move(inName), 3, 2,
                    0.015f, 30.0f, 7.0f, 0.5f, false);
     SetRateInput(eRateInputPerBlock, 1);
 
-    for (const dsp::ParamRecord& record : kKelvaneLfoParams)
-        AddParam(dsp::MakeParam(record));
+    AddParamsAtStart(kKelvaneLfoParams);
 }
 
 void KelvaneLfo::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)

@@ -120,14 +120,12 @@ KelvaneVCO::KelvaneVCO(std::string inName)
       mSaw1("PolyBlepSaw"), mSquare2("PolyBlepSquare"), mSaw2("PolyBlepSaw"),
       mTriangle("PolyBlepTriangle"), mPostFilter("PolyBlepPostFilter")
 {
+    AddParamsAtStart(kKelvaneVCOParams);
+    // The first block derives the frequencies and offsets from these even before a set-up marks
+    // every record.
     for (const dsp::ParamRecord& record : kKelvaneVCOParams)
-    {
-        AddParam(dsp::MakeParam(record));
-        // The first block derives the frequencies and offsets from these even before a set-up
-        // marks every record.
         if (record.index == eParamBaseFreq || record.start != dsp::ParamRecord::Start::kAtMin)
             SetParamChanged(record.index);
-    }
 
     // The phase generators keep "on" where the shapers do.
     static_assert(PhaseGen::eParamOn == kShaperOn);

@@ -23,9 +23,8 @@ dsp::ModuleParam Linear(std::string inName, float inMin, float inMax)
 {
     return dsp::ModuleParam(std::move(inName), kLinear, inMin, inMax, 1.0f);
 }
-} // namespace
 
-std::vector<dsp::ModuleParam> BuildSynthGlobalParams()
+std::vector<dsp::ModuleParam> BuildGlobals()
 {
     std::vector<dsp::ModuleParam> params;
     params.reserve(eNumSynthGlobals);
@@ -57,6 +56,16 @@ std::vector<dsp::ModuleParam> BuildSynthGlobalParams()
         params.emplace_back("MPE_Brightness_" + std::to_string(c));
     params[eGlobalMasterVolume].SetPlain(0.0f); // 0 dB
     return params;
+}
+} // namespace
+
+std::vector<dsp::ModuleParam> BuildSynthGlobalParams()
+{
+    // Every engine starts with the same records: built once for the process and copied after
+    // (the copies share the first build's parts). Made on first use, after the part table's
+    // owner, so gone before it.
+    static const std::vector<dsp::ModuleParam> kept = BuildGlobals();
+    return kept;
 }
 
 void ReportDroppedSynthEvents(const engine::NoteEventDrops& inDrops)

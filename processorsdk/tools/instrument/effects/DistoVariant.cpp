@@ -42,8 +42,7 @@ DistoVariant::DistoVariant(std::string inName, bool inForwardOutputGain)
     : DistoVariantBase(44, std::move(inName), dsp::kChildArgs, std::tuple<>{}, std::tuple<>{},
                        std::tuple<>{}, std::make_tuple(std::string("MultiDist")))
 {
-    for (const dsp::ParamRecord& record : kDistoVariantParams)
-        AddOwnParam(dsp::MakeParam(record));
+    AddOwnParams(kDistoVariantParams);
 
     SetParamValue(kOverdriveInGain, -10.0f);
     SetParamNormalized(kOverdriveDryWet, 1.0f);

@@ -55,8 +55,7 @@ FXVariant::FXVariant(std::string inName)
           std::make_tuple(std::string("Distortion"), std::string(), std::string("Filter")),
           std::make_tuple(std::string("FlangerBelLite")))
 {
-    for (const dsp::ParamRecord& record : kFXVariantSlotParams)
-        AddOwnParam(dsp::MakeParam(record));
+    AddOwnParams(kFXVariantSlotParams);
     mNumInputs = static_cast<int32_t>(kNumInputs);
     mSendGain.threshold = 1e-12;
 
