@@ -226,7 +226,14 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    GiveBackPaintedPages();
+    // Small updates follow each other at the frame rate (a knob the host turns): their pages go
+    // back now and then rather than faulted in again at every frame.
+    const bool whole = invalid.getBounds() == bounds;
+    if (whole || ++mUpdatesKept >= kUpdatesKept)
+    {
+        mUpdatesKept = 0;
+        GiveBackPaintedPages();
+    }
     return invalid;
 }
 

@@ -77,6 +77,9 @@ public:
 
     // Pixels painted around each area beyond what is copied to the texture.
     static constexpr int kPaintMargin = 2;
+    // Updates of a part of the layer whose pages stay before they all go back (about a second
+    // of frames); an update of all of it gives them back at once.
+    static constexpr int kUpdatesKept = 50;
 
 private:
     // Clears the areas (pixels) of ioImage and paints the view into them.
@@ -88,6 +91,7 @@ private:
     juce::Image mImage;
     juce::Image mAdopted;
     unsigned int mTexture = 0;
+    int mUpdatesKept = 0;
 };
 
 // The composed frame: colour, depth and stencil (the GL-drawn widgets clip with the stencil).

@@ -79,6 +79,16 @@ struct Case
 };
 void PrintTo(const Case& inCase, std::ostream* outStream) { *outStream << inCase.mName; }
 
+// A second and more of small updates in turn over the three patches, each in another colour:
+// the pages go back now and then among them.
+std::vector<Change> ManyChanges(int inCount)
+{
+    std::vector<Change> changes;
+    for (int i = 0; i < inCount; ++i)
+        changes.push_back({i % 3, 0xFF000000u | static_cast<juce::uint32>((i + 1) * 0x0A1B2Cu)});
+    return changes;
+}
+
 class LayerGL : public ::testing::Test
 {
 protected:
@@ -92,6 +102,32 @@ protected:
         EXPECT_TRUE(mGL.RenderFrame(
             [&] { inLayer.Draw(mGL.Context(), window, {0, 0}, window); }, frame));
         return frame;
+    }
+
+    // What inLayer shows is what a new layer painting the view whole shows.
+    void ExpectAsWholePaint(const ViewFrameLayer& inLayer, float inScale, const std::string& inWhen)
+    {
+        ViewPaintTracker wholeTracker(nullptr);
+        ViewFrameLayer whole;
+        ASSERT_TRUE(mGL.RunOnGLThread([&] { whole.Update(mView, wholeTracker, inScale); }));
+        const juce::Image shown = Shown(inLayer);
+        const juce::Image expected = Shown(whole);
+        ASSERT_TRUE(mGL.RunOnGLThread([&] { whole.Release(); }));
+        ASSERT_TRUE(shown.isValid() && expected.isValid());
+        int differing = 0;
+        juce::Point<int> first{-1, -1};
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                if (shown.getPixelAt(x, y).getARGB() != expected.getPixelAt(x, y).getARGB() &&
+                    differing++ == 0)
+                    first = {x, y};
+        EXPECT_EQ(differing, 0) << inWhen << ": first at " << first.x << "," << first.y
+                                << " shows "
+                                << shown.getPixelAt(first.x, first.y).toDisplayString(true)
+                                << " for "
+                                << expected.getPixelAt(first.x, first.y).toDisplayString(true);
+        // Something of the view is there at all (a blank layer on both sides would pass above).
+        EXPECT_NE(shown.getPixelAt(35, 30).getARGB(), 0xFF000000u) << inWhen;
     }
 
     GLFixture mGL{300, 200};
@@ -111,7 +147,9 @@ TEST_P(ViewFrameLayerGLTest, PartialUpdatesLeaveTheLayerAsAWholePaintWould)
         layer.Adopt(ViewFrameLayer::PaintWhole(mView, c.mScale));
     ASSERT_TRUE(mGL.RunOnGLThread([&] { layer.Update(mView, tracker, c.mScale); }));
     ASSERT_TRUE(layer.IsValid());
+    ExpectAsWholePaint(layer, c.mScale, c.mName + " at first");
 
+    int index = 0;
     for (const Change& change : c.mChanges)
     {
         Patch* patch = mView.PatchAt(change.mPatch);
@@ -121,37 +159,11 @@ TEST_P(ViewFrameLayerGLTest, PartialUpdatesLeaveTheLayerAsAWholePaintWould)
         ASSERT_TRUE(mGL.RunOnGLThread([&] { updated = layer.Update(mView, tracker, c.mScale); }));
         // Only the patch was painted again (the view's whole area would hide a fault here).
         EXPECT_EQ(updated.getBounds(), patch->getBounds()) << c.mName;
+        // After each update: a fault in one that a later one paints over shows here.
+        ExpectAsWholePaint(layer, c.mScale, c.mName + " after change " + std::to_string(++index));
     }
 
-    ViewPaintTracker wholeTracker(nullptr);
-    ViewFrameLayer whole;
-    ASSERT_TRUE(mGL.RunOnGLThread([&] { whole.Update(mView, wholeTracker, c.mScale); }));
-    const juce::Image shown = Shown(layer);
-    const juce::Image expected = Shown(whole);
-    ASSERT_TRUE(shown.isValid() && expected.isValid());
-    int differing = 0;
-    juce::Point<int> first{-1, -1};
-    for (int y = 0; y < shown.getHeight(); ++y)
-        for (int x = 0; x < shown.getWidth(); ++x)
-            if (shown.getPixelAt(x, y).getARGB() != expected.getPixelAt(x, y).getARGB())
-            {
-                if (differing++ == 0)
-                    first = {x, y};
-            }
-    EXPECT_EQ(differing, 0) << c.mName << ": first at " << first.x << "," << first.y << " shows "
-                            << shown.getPixelAt(first.x, first.y).toDisplayString(true)
-                            << " for "
-                            << expected.getPixelAt(first.x, first.y).toDisplayString(true);
-    // Something of the view is there at all (a blank layer on both sides would pass above).
-    EXPECT_EQ(expected.getPixelAt(35, 30).getARGB(), shown.getPixelAt(35, 30).getARGB());
-    EXPECT_NE(shown.getPixelAt(35, 30).getARGB(), 0xFF000000u) << c.mName;
-
-    ASSERT_TRUE(mGL.RunOnGLThread(
-        [&]
-        {
-            layer.Release();
-            whole.Release();
-        }));
+    ASSERT_TRUE(mGL.RunOnGLThread([&] { layer.Release(); }));
 }
 
 // The layer painted ahead is the window's picture too while the window shows it: the first
@@ -185,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The same patch again, over the overlap with its neighbour's edge.
         Case{"SamePatchTwice", 1.0f, false, {{1, 0xC02080E0u}, {1, 0xFF30F0F0u}}},
         Case{"ScaledLayer", 1.5f, false, {{1, 0xFFF0F020u}, {0, 0x40FFFFFFu}}},
+        Case{"ManySmallUpdates", 1.0f, false, ManyChanges(130)},
+        Case{"ManySmallUpdatesScaled", 1.5f, false, ManyChanges(130)},
         // The layer painted ahead of the first frame is dropped after it; later updates paint
         // into memory of their own.
         Case{"PaintedAhead", 1.0f, true, {{2, 0xFFF0F020u}, {0, 0xFF802020u}}},
