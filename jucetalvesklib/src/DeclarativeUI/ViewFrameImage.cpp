@@ -1,6 +1,11 @@
 #include "jucetalvesklib/src/DeclarativeUI/ViewFrameImage.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -20,6 +25,79 @@ void AllocateTexture(GLuint inTexture, int inWidth, int inHeight, GLenum inSourc
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inWidth, inHeight, 0, inSourceFormat, GL_UNSIGNED_BYTE,
                  nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// ARGB pixels in memory mapped for them alone: pages no painting touched cost nothing, and
+// GiveBack returns the painted ones (they read as transparent again afterwards).
+class PagedPixels final : public juce::ImagePixelData
+{
+public:
+    PagedPixels(int inWidth, int inHeight)
+        : juce::ImagePixelData(juce::Image::ARGB, inWidth, inHeight),
+          mLineStride(4 * std::max(1, inWidth)),
+          mBytes(static_cast<size_t>(mLineStride) * static_cast<size_t>(std::max(1, inHeight)))
+    {
+        void* pages = mmap(nullptr, mBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                           -1, 0);
+        mPixels = pages == MAP_FAILED ? nullptr : static_cast<uint8_t*>(pages);
+    }
+    ~PagedPixels() override
+    {
+        if (mPixels != nullptr)
+            munmap(mPixels, mBytes);
+    }
+    PagedPixels(const PagedPixels&) = delete;
+    PagedPixels& operator=(const PagedPixels&) = delete;
+
+    bool IsMapped() const { return mPixels != nullptr; }
+    void GiveBack() { madvise(mPixels, mBytes, MADV_DONTNEED); }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+    {
+        sendDataChangeMessage();
+        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer>(juce::Image(*this));
+    }
+    void initialiseBitmapData(juce::Image::BitmapData& ioBitmap, int inX, int inY,
+                              juce::Image::BitmapData::ReadWriteMode inMode) override
+    {
+        const size_t offset = static_cast<size_t>(inX) * 4u +
+                              static_cast<size_t>(inY) * static_cast<size_t>(mLineStride);
+        ioBitmap.data = mPixels + offset;
+        ioBitmap.size = mBytes - offset;
+        ioBitmap.pixelFormat = pixelFormat;
+        ioBitmap.lineStride = mLineStride;
+        ioBitmap.pixelStride = 4;
+        if (inMode != juce::Image::BitmapData::readOnly)
+            sendDataChangeMessage();
+    }
+    Ptr clone() override
+    {
+        juce::Image copy(juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+        const juce::Image::BitmapData target(copy, juce::Image::BitmapData::writeOnly);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(target.getLinePointer(row),
+                        mPixels + static_cast<size_t>(row) * static_cast<size_t>(mLineStride),
+                        static_cast<size_t>(width) * 4u);
+        return Ptr(copy.getPixelData());
+    }
+    std::unique_ptr<juce::ImageType> createType() const override
+    {
+        return std::make_unique<juce::SoftwareImageType>();
+    }
+
+private:
+    const int mLineStride;
+    const size_t mBytes;
+    uint8_t* mPixels = nullptr;
+};
+
+// The layer's painting target: kept only while an update paints into it.
+juce::Image MakePagedImage(int inWidth, int inHeight)
+{
+    juce::ImagePixelData::Ptr pixels(new PagedPixels(inWidth, inHeight));
+    if (!static_cast<PagedPixels*>(pixels.get())->IsMapped())
+        return juce::Image(juce::Image::ARGB, inWidth, inHeight, true, juce::SoftwareImageType());
+    return juce::Image(std::move(pixels));
 }
 } // namespace
 
@@ -42,7 +120,8 @@ juce::Image ViewFrameLayer::PaintWhole(juce::Component& inView, float inScale)
     const int height = juce::roundToInt(static_cast<float>(inView.getHeight()) * inScale);
     if (width <= 0 || height <= 0)
         return {};
-    juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    // Pages of its own: once the first frame took it, it goes back to the system whole.
+    juce::Image image = MakePagedImage(width, height);
     PaintAreas(inView, image, juce::RectangleList<int>(juce::Rectangle<int>(width, height)),
                inScale);
     return image;
@@ -98,9 +177,7 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
     if (fresh)
     {
         adopted = mAdopted.getWidth() == width && mAdopted.getHeight() == height;
-        mImage = adopted ? mAdopted
-                         : juce::Image(juce::Image::ARGB, width, height, true,
-                                       juce::SoftwareImageType());
+        mImage = adopted ? mAdopted : MakePagedImage(width, height);
         if (mTexture == 0)
             glGenTextures(1, &mTexture);
         AllocateTexture(mTexture, width, height, GL_BGRA);
@@ -137,17 +214,41 @@ juce::RectangleList<int> ViewFrameLayer::Update(juce::Component& inView,
     }
 
     // Only the painted rows and columns travel to the texture (row 0 is the image's top).
-    const juce::Image::BitmapData data(mImage, juce::Image::BitmapData::readOnly);
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, data.lineStride / data.pixelStride);
-    for (const juce::Rectangle<int>& area : pixels)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, area.getX(), area.getY(), area.getWidth(),
-                        area.getHeight(), GL_BGRA, GL_UNSIGNED_BYTE,
-                        data.getPixelPointer(area.getX(), area.getY()));
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    {
+        const juce::Image::BitmapData data(mImage, juce::Image::BitmapData::readOnly);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, data.lineStride / data.pixelStride);
+        for (const juce::Rectangle<int>& area : pixels)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, area.getX(), area.getY(), area.getWidth(),
+                            area.getHeight(), GL_BGRA, GL_UNSIGNED_BYTE,
+                            data.getPixelPointer(area.getX(), area.getY()));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    // Small updates follow each other at the frame rate (a knob the host turns): their pages go
+    // back now and then rather than faulted in again at every frame.
+    const bool whole = invalid.getBounds() == bounds;
+    if (whole || ++mUpdatesKept >= kUpdatesKept)
+    {
+        mUpdatesKept = 0;
+        GiveBackPaintedPages();
+    }
     return invalid;
+}
+
+void ViewFrameLayer::GiveBackPaintedPages()
+{
+    // The texture holds the layer now, and a later update clears what it paints before
+    // painting it, so the painted pixels are not needed again: the memory goes back. A layer
+    // painted ahead may still be the window's picture: this one paints into pages of its own.
+    if (mImage.getPixelData()->getReferenceCount() == 1)
+        if (auto* paged = dynamic_cast<PagedPixels*>(mImage.getPixelData()))
+        {
+            paged->GiveBack();
+            return;
+        }
+    mImage = MakePagedImage(mImage.getWidth(), mImage.getHeight());
 }
 
 void ViewFrameLayer::Draw(juce::OpenGLContext& inContext, juce::Rectangle<int> inTarget,

@@ -47,7 +47,9 @@ private:
 // renderer, and it keeps the toolkit's OpenGL 2D renderer out of the frame), and the texture the
 // changed parts of it are copied into. The image is the view's whole size: the software renderer
 // flattens curves a shade differently at other coordinates, so a part painted into a picture of
-// its own would not match the rest. Render thread, context active.
+// its own would not match the rest. Its memory holds pixels only during an update: the texture
+// keeps the layer, so the pages painted go back to the system once copied. Render thread,
+// context active.
 class ViewFrameLayer
 {
 public:
@@ -69,22 +71,27 @@ public:
     // Deletes the texture (call with the context current) and the image.
     void Release();
     bool IsValid() const { return mTexture != 0; }
-    const juce::Image& GetImage() const { return mImage; }
 
     // The view painted whole at inScale, as a new layer paints it; null without an area.
     static juce::Image PaintWhole(juce::Component& inView, float inScale);
 
     // Pixels painted around each area beyond what is copied to the texture.
     static constexpr int kPaintMargin = 2;
+    // Updates of a part of the layer whose pages stay before they all go back (about a second
+    // of frames); an update of all of it gives them back at once.
+    static constexpr int kUpdatesKept = 50;
 
 private:
     // Clears the areas (pixels) of ioImage and paints the view into them.
     static void PaintAreas(juce::Component& inView, juce::Image& ioImage,
                            const juce::RectangleList<int>& inPixels, float inScale);
+    // After the copy to the texture: the painted pixels' memory goes back.
+    void GiveBackPaintedPages();
 
     juce::Image mImage;
     juce::Image mAdopted;
     unsigned int mTexture = 0;
+    int mUpdatesKept = 0;
 };
 
 // The composed frame: colour, depth and stencil (the GL-drawn widgets clip with the stencil).
