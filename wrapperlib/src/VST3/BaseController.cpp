@@ -318,6 +318,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
 
 tresult BaseController::InitializeSteps(FUnknown* inContext)
 {
+    const PinnedThreadAnswer pinned(*this);
     if (!AttachToHost(inContext))
         return kResultFalse;
     OnInitializeStep("attach");

@@ -579,6 +579,22 @@ private:
     void CreatePresetBrowserHook(const std::vector<std::string>& inNames);
     std::shared_ptr<const std::vector<UnitGroup>> BuildUnitGroups();
     bool IsMessageThreadHook() const;
+    // While one lives, IsMessageThreadHook answers for its controller on the thread that made it
+    // from one question asked then: the toolkit takes a lock for each, and initialize edits
+    // hundreds of parameters. Not made while no message manager exists (that answer is cheap
+    // and would change when one is made).
+    class [[nodiscard]] PinnedThreadAnswer
+    {
+    public:
+        explicit PinnedThreadAnswer(const BaseController& inController);
+        ~PinnedThreadAnswer();
+        PinnedThreadAnswer(const PinnedThreadAnswer&) = delete;
+        PinnedThreadAnswer& operator=(const PinnedThreadAnswer&) = delete;
+
+    private:
+        const BaseController* mPreviousController;
+        bool mPreviousAnswer;
+    };
     void AcquireMessageThreadHook(Steinberg::FUnknown* inContext);
     void ReleaseMessageThreadHook();
     // Runs inWork on the message thread (at once when the caller is on it); false when the

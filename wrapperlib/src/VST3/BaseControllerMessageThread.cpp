@@ -14,7 +14,37 @@ using namespace Steinberg;
 namespace
 {
 using LogCategories::kInternalCategory;
+
+// The pinned answer of this thread, for one controller at a time (one thread-local object:
+// each costs a look-up in the library's thread storage).
+struct PinnedAnswer
+{
+    const BaseController* mController = nullptr;
+    bool mOnMessageThread = false;
+};
+thread_local PinnedAnswer tPinned;
+
+bool AskMessageThread()
+{
+    if (ControllerMessageThread::GetMode() != ControllerMessageThread::Mode::None)
+        return ControllerMessageThread::IsOnMessageThread();
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return !manager || manager->isThisTheMessageThread();
+}
 } // namespace
+
+BaseController::PinnedThreadAnswer::PinnedThreadAnswer(const BaseController& inController)
+    : mPreviousController(tPinned.mController), mPreviousAnswer(tPinned.mOnMessageThread)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    tPinned = {&inController, AskMessageThread()};
+}
+
+BaseController::PinnedThreadAnswer::~PinnedThreadAnswer()
+{
+    tPinned = {mPreviousController, mPreviousAnswer};
+}
 
 void BaseController::AcquireMessageThreadHook(FUnknown* inContext)
 {
@@ -54,10 +84,10 @@ void BaseController::OnInitializeBegin()
 
 bool BaseController::IsMessageThreadHook() const
 {
-    if (ControllerMessageThread::GetMode() != ControllerMessageThread::Mode::None)
-        return ControllerMessageThread::IsOnMessageThread();
-    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return !manager || manager->isThisTheMessageThread();
+    const PinnedAnswer& pinned = tPinned;
+    if (pinned.mController == this)
+        return pinned.mOnMessageThread;
+    return AskMessageThread();
 }
 
 bool BaseController::PostToListenerHook(const ControllerMessage& inMessage)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 namespace Talvesk::WrapperLib::Test
@@ -304,6 +305,65 @@ TEST(BaseControllerEditsTest, AnEditFromAnotherThreadIsPostedToTheMessageThread)
     // The post runs when the loop gets to it; the deadline only guards against a hang.
     ::Talvesk::Test::PumpUntil([&] { return controller.GetParamFloatValue(cutoff) == 0.8f; });
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.8f);
+}
+
+// During initialize the thread's answer is asked once for the whole of it: edits made there are
+// applied at once, while another thread's edits are still posted and the answer for that thread
+// stays its own, before and after.
+TEST(BaseControllerEditsTest, EditsDuringInitializeTellTheThreadsApart)
+{
+    struct Seen
+    {
+        float mOwnEdit = -1.f;
+        float mAfterWorker = -1.f;
+        bool mWorkerResult = false;
+    };
+    class EditingController : public BaseController
+    {
+    public:
+        EditingController(const BaseControllerTestRig& inRig, Seen& outSeen)
+            : BaseController(::Talvesk::Test::TestProductIdentity()), mRig(inRig), mSeen(outSeen)
+        {
+        }
+        void OnInitializeStep(const char* inStep) override
+        {
+            if (std::string_view(inStep) != "midi")
+                return;
+            mCutoff = mRig.Id("Cutoff");
+            SetParamValue(2, mCutoff, ParamValue(0.6f));
+            mSeen.mOwnEdit = GetParamFloatValue(mCutoff);
+            std::thread worker(
+                [this] { mSeen.mWorkerResult = SetParamValue(2, mCutoff, ParamValue(0.8f)); });
+            worker.join();
+            mSeen.mAfterWorker = GetParamFloatValue(mCutoff);
+        }
+
+    private:
+        const BaseControllerTestRig& mRig;
+        uint32_t mCutoff = 0;
+        Seen& mSeen;
+    };
+
+    BaseControllerTestRig rig;
+    Seen seen;
+    rig.mMakeController = [&rig, &seen] { return new EditingController(rig, seen); };
+    BaseController& controller = rig.Initialize();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    EXPECT_FLOAT_EQ(seen.mOwnEdit, 0.6f);
+    EXPECT_TRUE(seen.mWorkerResult);
+    EXPECT_FLOAT_EQ(seen.mAfterWorker, 0.6f);
+    // The deadline only guards against a hang.
+    ::Talvesk::Test::PumpUntil([&] { return controller.GetParamFloatValue(cutoff) == 0.8f; });
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.8f);
+
+    // Once initialize is over an edit on this thread is applied at once and another's posted.
+    ASSERT_TRUE(controller.SetParamValue(2, cutoff, ParamValue(0.3f)));
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.3f);
+    std::thread worker([&] { controller.SetParamValue(2, cutoff, ParamValue(0.7f)); });
+    worker.join();
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.3f);
+    ::Talvesk::Test::PumpUntil([&] { return controller.GetParamFloatValue(cutoff) == 0.7f; });
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.7f);
 }
 
 // A refresh of every slot marks all three for the broadcast first, so a slot with nothing
