@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -487,6 +488,50 @@ TEST(GeneratorsRates, ManyTablesOnSeveralThreadsGetTheirOwnCombinedTables)
         thread.join();
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << "thread " << t;
+}
+
+TEST(GeneratorsRates, ACopyKeepsItsSyncedTableWhenTheOriginalChangesOrGoes)
+{
+    // Voices are copies of one generator: a copy runs on the table it was made with after the
+    // original takes another table and is destroyed, whether the process keeps that table or
+    // (past the tables it keeps) the generators alone hold it.
+    struct Case
+    {
+        const char* name;
+        bool fillKeepFirst;
+        std::vector<float> rates;
+        double gapBeats; // entry 1 in bars, times four beats
+    };
+    const Case cases[] = {
+        {"kept table", false, {0.125f, 0.25f, 0.5f}, 1.0},
+        {"table past the keep", true, {0.1875f, 0.375f, 0.75f}, 1.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.fillKeepFirst)
+            for (int i = 0; i < 40; ++i)
+            {
+                TraceGenerator filler;
+                filler.SetSyncedRates(std::vector<float>{3.0f + static_cast<float>(i), 7.0f});
+            }
+        auto original = std::make_unique<TraceGenerator>();
+        original->SetSyncedRates(c.rates);
+        TraceGenerator copy(*original);
+        original->SetSyncedRates(std::vector<float>{0.0625f, 0.125f});
+        original.reset();
+
+        EXPECT_EQ(copy.GetSyncedRates(), c.rates);
+        ASSERT_EQ(copy.GetAllSyncedRates().size(), 9u);
+        EXPECT_FLOAT_EQ(copy.GetAllSyncedRates()[8], c.rates[2] * 1.5f);
+        MakeSynced(copy, 1, 1, 0.0f);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
+        host.Initialize(copy);
+        host.Run(copy, host.BlocksFor(2.0));
+        const std::vector<size_t> gaps = Gaps(copy.CycleStarts());
+        ASSERT_FALSE(gaps.empty());
+        EXPECT_NEAR(static_cast<double>(gaps[0]), c.gapBeats * kStepsPerBeat, 2.0);
+    }
 }
 
 TEST(GeneratorsRates, SyncedRateTablesRedefineTheRateParameters)

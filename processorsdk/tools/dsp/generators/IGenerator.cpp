@@ -113,51 +113,75 @@ IGenerator::~IGenerator() = default;
 
 namespace
 {
-// Combined rate tables kept for the process by their rates' bits: every engine builds the same
-// few of them dozens of times, and the sort is most of a generator's set-up. A bounded keep:
-// a table past it is built each time.
-class AllRatesKeep
+using RateTable = std::shared_ptr<const std::vector<float>>;
+
+// Synced-rate tables and their combined tables kept for the process by the rates' bits: every
+// engine gives its generators the same few of them dozens of times, and the sort is most of a
+// generator's set-up. A bounded keep: a table past it is built each time.
+class RatesKeep
 {
 public:
-    std::vector<float> Get(std::span<const float> inRates)
+    struct Tables
+    {
+        RateTable rates;
+        RateTable all;
+    };
+
+    Tables Get(std::span<const float> inRates)
     {
         {
             const std::lock_guard<std::mutex> lock(mMutex);
-            for (const Entry& entry : mEntries)
-                if (entry.rates.size() == inRates.size() &&
-                    (inRates.empty() || std::memcmp(entry.rates.data(), inRates.data(),
-                                                    inRates.size() * sizeof(float)) == 0))
-                    return entry.all;
+            if (const Tables* kept = Find(inRates))
+                return *kept;
         }
-        std::vector<float> all = IGenerator::BuildAllRates(inRates);
+        Tables built{
+            std::make_shared<const std::vector<float>>(inRates.begin(), inRates.end()),
+            std::make_shared<const std::vector<float>>(IGenerator::BuildAllRates(inRates))};
         const std::lock_guard<std::mutex> lock(mMutex);
+        if (const Tables* kept = Find(inRates))
+            return *kept;
         if (mEntries.size() < kMaxEntries)
-            mEntries.push_back({std::vector<float>(inRates.begin(), inRates.end()), all});
-        return all;
+            mEntries.push_back(built);
+        return built;
     }
 
 private:
-    static constexpr std::size_t kMaxEntries = 32;
-    struct Entry
+    const Tables* Find(std::span<const float> inRates) const
     {
-        std::vector<float> rates;
-        std::vector<float> all;
-    };
+        for (const Tables& entry : mEntries)
+            if (entry.rates->size() == inRates.size() &&
+                (inRates.empty() || std::memcmp(entry.rates->data(), inRates.data(),
+                                                inRates.size() * sizeof(float)) == 0))
+                return &entry;
+        return nullptr;
+    }
+
+    static constexpr std::size_t kMaxEntries = 32;
     std::mutex mMutex;
-    std::vector<Entry> mEntries;
+    std::vector<Tables> mEntries;
 };
 
-std::vector<float> KeptAllRates(std::span<const float> inRates)
+RatesKeep::Tables KeptRates(std::span<const float> inRates)
 {
-    static AllRatesKeep kept;
+    static RatesKeep kept;
     return kept.Get(inRates);
+}
+
+// Every generator starts with these: taken once, a construction only copies the handles.
+const RatesKeep::Tables& DefaultRates()
+{
+    static const RatesKeep::Tables kDefault = KeptRates(tables::DefaultSyncedRates);
+    return kDefault;
 }
 } // namespace
 
 void IGenerator::BuildGeneratorParams()
 {
-    mSyncedRates.assign(tables::DefaultSyncedRates.begin(), tables::DefaultSyncedRates.end());
-    mAllSyncedRates = KeptAllRates(mSyncedRates);
+    const RatesKeep::Tables& rates = DefaultRates();
+    mSyncedRates = rates.rates;
+    mAllSyncedRates = rates.all;
+    mSyncedData = mSyncedRates->data();
+    mSyncedCount = static_cast<uint32_t>(mSyncedRates->size());
 
     AddParams(kGeneratorParams);
 }
@@ -184,10 +208,12 @@ void IGenerator::SetSyncedRates(std::span<const float> inRates, std::span<const 
              "Generator " << mName << ": empty synced-rate table refused, the old one stays");
         return;
     }
-    mSyncedRates.assign(inRates.begin(), inRates.end());
-    DefineDiscreteParam(eParamRateSynced, static_cast<uint32_t>(mSyncedRates.size()), 0.0f, 1.0f);
-    mAllSyncedRates = KeptAllRates(inAllRates.empty() ? inRates : inAllRates);
-    DefineDiscreteParam(eParamAllRateSynced, static_cast<uint32_t>(mAllSyncedRates.size()), 0.0f,
+    mSyncedRates = KeptRates(inRates).rates;
+    mSyncedData = mSyncedRates->data();
+    mSyncedCount = static_cast<uint32_t>(mSyncedRates->size());
+    DefineDiscreteParam(eParamRateSynced, mSyncedCount, 0.0f, 1.0f);
+    mAllSyncedRates = KeptRates(inAllRates.empty() ? inRates : inAllRates).all;
+    DefineDiscreteParam(eParamAllRateSynced, static_cast<uint32_t>(mAllSyncedRates->size()), 0.0f,
                         1.0f);
 }
 
@@ -208,11 +234,11 @@ float IGenerator::SyncTypeFactor(float inTypeValue)
 
 float IGenerator::SyncedRateAt(float inIndexValue) const
 {
-    if (mSyncedRates.empty())
+    if (mSyncedCount == 0)
         return 1.0f;
-    const float last = static_cast<float>(mSyncedRates.size() - 1);
+    const float last = static_cast<float>(mSyncedCount - 1);
     const float index = inIndexValue >= 0.0f ? std::min(std::floor(inIndexValue), last) : 0.0f;
-    return mSyncedRates[static_cast<size_t>(index)];
+    return mSyncedData[static_cast<size_t>(index)];
 }
 
 void IGenerator::SetCurrentPhase(double inPhase)

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -159,8 +160,8 @@ public:
     // Steps computed by the last ProcessBlock.
     uint32_t GetNumSteps() const { return mNumSteps; }
 
-    const std::vector<float>& GetSyncedRates() const { return mSyncedRates; }
-    const std::vector<float>& GetAllSyncedRates() const { return mAllSyncedRates; }
+    const std::vector<float>& GetSyncedRates() const { return *mSyncedRates; }
+    const std::vector<float>& GetAllSyncedRates() const { return *mAllSyncedRates; }
     float GetCurrentRate() const { return mCurrentRate; }
     float GetSyncFactor() const { return mSyncFactor; }
     int32_t GetMode() const { return mMode; }
@@ -202,8 +203,12 @@ protected:
 
     float mCurrentRate = 1.0f;
     float mLastRate = 1.0f;
-    std::vector<float> mSyncedRates;
-    std::vector<float> mAllSyncedRates;
+    // Shared and never written in place: a voice's copy of a generator takes no table of its own.
+    std::shared_ptr<const std::vector<float>> mSyncedRates;
+    std::shared_ptr<const std::vector<float>> mAllSyncedRates;
+    // The synced table's entries as the block reads them (owned by mSyncedRates).
+    const float* mSyncedData = nullptr;
+    uint32_t mSyncedCount = 0;
     float mSyncFactor = 1.0f;
 
     double mFreePhase = 0.0;
