@@ -648,9 +648,9 @@ BENCHMARK(BM_FirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 // Memory alone, the first open of the process included when it runs first (alone:
 // --benchmark_filter=BM_EditorMemory): nothing of this program looks at frames or the screen, so
-// what it reports is the plug-in's. The editor is open 2 s (its first frames drawn), closed 1 s,
-// open again and closed again; the points are mem_open, mem_closed, mem_reopen and
-// mem_reopen_closed.
+// what it reports is the plug-in's. The editor is open 2 s (its first frames drawn), 4 s the first
+// time, closed 1 s, open again and closed again; the points are mem_open, mem_open_settled (2 s
+// later), mem_closed, mem_reopen and mem_reopen_closed.
 void BM_EditorMemory(benchmark::State& ioState)
 {
     Rig& rig = TheRig();
@@ -672,6 +672,13 @@ void BM_EditorMemory(benchmark::State& ioState)
             }
             PumpIdle(2000);
             ReportMemory(ioState, point);
+            if (point == std::string("mem_open"))
+            {
+                // The window system's repaint images (the editor's peer and the host's, a whole
+                // window each) go 3 s after their last use: what an open editor keeps after that.
+                PumpIdle(2000);
+                ReportMemory(ioState, "mem_open_settled");
+            }
             editor.reset();
             PumpIdle(1000);
             ReportMemory(ioState, point == std::string("mem_open") ? "mem_closed"
