@@ -29,6 +29,15 @@ constexpr uint32_t kGeneratorPhaseBlock = 48;
 constexpr size_t kStepsPerBeat = 24000; // 120 BPM at 48 kHz
 constexpr uint32_t kQuarterIndex = 5;   // 0.25 whole notes in the default table
 
+// Runs a generator on a host of its own for inSeconds: the gaps between its cycle starts.
+std::vector<size_t> CycleGapsOver(TraceGenerator& ioGenerator, double inSeconds)
+{
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
+    host.Initialize(ioGenerator);
+    host.Run(ioGenerator, host.BlocksFor(inSeconds));
+    return Gaps(ioGenerator.CycleStarts());
+}
+
 void ExpectGapsNear(const std::vector<size_t>& inGaps, const std::vector<size_t>& inExpected,
                     size_t inTolerance)
 {
@@ -297,12 +306,8 @@ TEST(GeneratorsPhase, KeyboardTrackingScalesTheRate)
         generator.SetParamNormalized(IGenerator::eParamKbTracking, 1.0f);
         generator.SetParamValue(IGenerator::eParamKbTrackingAmount, c.amount);
         generator.SetParamValue(IGenerator::eParamKbTrackingFreq, c.noteHz);
-        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
-        host.Initialize(generator);
-        host.Run(generator, host.BlocksFor(3.0 / c.factor + 0.1));
-
+        const std::vector<size_t> gaps = CycleGapsOver(generator, 3.0 / c.factor + 0.1);
         const double base = c.synced ? kStepsPerBeat : kGeneratorPhaseRate;
-        const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
         ASSERT_GE(gaps.size(), 2u);
         EXPECT_NEAR(base / static_cast<double>(gaps[1]), c.factor, 2e-4);
     }
@@ -525,10 +530,7 @@ TEST(GeneratorsRates, ACopyKeepsItsSyncedTableWhenTheOriginalChangesOrGoes)
         ASSERT_EQ(copy.GetAllSyncedRates().size(), 9u);
         EXPECT_FLOAT_EQ(copy.GetAllSyncedRates()[8], c.rates[2] * 1.5f);
         MakeSynced(copy, 1, 1, 0.0f);
-        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
-        host.Initialize(copy);
-        host.Run(copy, host.BlocksFor(2.0));
-        const std::vector<size_t> gaps = Gaps(copy.CycleStarts());
+        const std::vector<size_t> gaps = CycleGapsOver(copy, 2.0);
         ASSERT_FALSE(gaps.empty());
         EXPECT_NEAR(static_cast<double>(gaps[0]), c.gapBeats * kStepsPerBeat, 2.0);
     }
@@ -556,10 +558,7 @@ TEST(GeneratorsRates, SyncedRateTablesRedefineTheRateParameters)
 
     // The selected entry sets the cycle length: index 2 of the bar periods is 3/16 of a bar.
     MakeSynced(generator, 1, 2, 0.0f);
-    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
-    host.Initialize(generator);
-    host.Run(generator, host.BlocksFor(1.0));
-    const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
+    const std::vector<size_t> gaps = CycleGapsOver(generator, 1.0);
     ASSERT_FALSE(gaps.empty());
     EXPECT_NEAR(static_cast<double>(gaps[0]), 0.1875 * 4 * kStepsPerBeat, 2.0);
 }
