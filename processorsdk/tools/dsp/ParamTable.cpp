@@ -144,8 +144,9 @@ private:
 
         bool Matches(std::span<const ParamRecord> inTable) const
         {
-            if (image.size() == inTable.size_bytes() &&
-                std::memcmp(image.data(), inTable.data(), image.size()) == 0)
+            if (image.size() != inTable.size_bytes())
+                return false;
+            if (image.empty() || std::memcmp(image.data(), inTable.data(), image.size()) == 0)
             {
                 // A name's text can change behind the same pointer.
                 for (std::size_t i = 0; i < inTable.size(); ++i)
@@ -153,8 +154,6 @@ private:
                         return false;
                 return true;
             }
-            if (image.size() != inTable.size_bytes())
-                return false;
             for (std::size_t i = 0; i < inTable.size(); ++i)
             {
                 ParamRecord kept;

@@ -144,10 +144,7 @@ void BaseParameter::NotifyChange(const ParamValue& inValue, uint32_t inChangeSou
 
 void BaseParameter::SetValue(ParamValue inValue, uint32_t inChangeSource, int32_t inMode)
 {
-    // A silent change leaves the mark set, so the next "if changed" notification goes out even
-    // when it repeats the value the listeners have not heard of yet.
-    if (mPendingNotification || !inValue.IsFloat() || !(inValue == mValue))
-        mPendingNotification = true;
+    MarkPendingFor(inValue);
     mValue = std::move(inValue);
     ApplyValue(mValue, inChangeSource);
     if (inMode == kAlwaysNotify || (inMode == kNotifyIfChanged && mPendingNotification))

@@ -137,6 +137,13 @@ protected:
     // threads read the parameter keep bytes of their own: a bit field beside them would be
     // one memory location with them.
     bool mPendingNotification = false;
+    // Before taking inValue: a silent change leaves the mark set, so the next "if changed"
+    // notification goes out even when it repeats the value the listeners have not heard of yet.
+    void MarkPendingFor(const ParamValue& inValue)
+    {
+        if (mPendingNotification || !inValue.IsFloat() || !(inValue == mValue))
+            mPendingNotification = true;
+    }
 
 private:
     bool mHasOwn = false;

@@ -24,8 +24,7 @@ public:
     // starts thousands of these at their defaults.
     void StartAt(const ParamValue& inValue)
     {
-        if (mPendingNotification || !inValue.IsFloat() || !(inValue == mValue))
-            mPendingNotification = true;
+        MarkPendingFor(inValue);
         mValue = inValue;
         InternalParam::ApplyValue(mValue, 0);
     }
