@@ -125,6 +125,9 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
             if (info.mSlot == -1 || info.mSlot == slot)
                 firstByName.emplace(info.mParamName, &info);
         }
+        std::string_view lastMappableName;
+        const MappableParamInfo* lastMappableEntry = nullptr;
+        bool haveLastMappable = false;
         const std::string* lastCompanionName = nullptr;
         MappingFamily* lastCompanionFamily = nullptr;
         int32_t lastCompanionKind = 0;
@@ -166,13 +169,22 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                     return (inInfo.mSlot == -1 || inInfo.mSlot == slot) &&
                            inInfo.mParamName == d->mMappableParam;
                 };
-                const MappableParamInfo* entry = nullptr;
-                if (const auto found = firstByName.find(d->mMappableParam);
-                    found != firstByName.end())
-                    entry = found->second;
-                if (entry == nullptr)
-                    if (const auto other = findElsewhere(matches))
-                        entry = FindMappable(*other);
+                // A mappable's companions follow each other: the last name's entry (or its
+                // absence) serves the next companion without a look-up.
+                const MappableParamInfo* entry = lastMappableEntry;
+                if (!haveLastMappable || d->mMappableParam != lastMappableName)
+                {
+                    entry = nullptr;
+                    if (const auto found = firstByName.find(d->mMappableParam);
+                        found != firstByName.end())
+                        entry = found->second;
+                    if (entry == nullptr)
+                        if (const auto other = findElsewhere(matches))
+                            entry = FindMappable(*other);
+                    lastMappableName = d->mMappableParam;
+                    lastMappableEntry = entry;
+                    haveLastMappable = true;
+                }
                 if (entry == nullptr || entry->mDefinition == nullptr)
                     continue;
                 // A definition's name stays put through the loop: the same one as the last
