@@ -35,7 +35,6 @@ PlaylistController::PlaylistController(PresetBrowserModel* inModel, IPresetManag
                                        PresetBrowserController* inBrowserController)
     : IPlaylistController(inModel, inPresetManager, RequireBrowser(inBrowserController))
 {
-    LoadPlaylistList();
 }
 
 PlaylistController::~PlaylistController()

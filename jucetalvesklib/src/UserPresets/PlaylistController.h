@@ -33,7 +33,8 @@ public:
     // The result of an import, on the message thread.
     using ImportDone = std::function<void(bool inImported)>;
 
-    // Throws std::runtime_error without a browser controller. Reads the playlist list.
+    // Throws std::runtime_error without a browser controller. The playlist list stays empty
+    // until ReloadPlaylists, which the browser's SetPlaylists calls.
     PlaylistController(PresetBrowserModel* inModel, IPresetManager* inPresetManager,
                        PresetBrowserController* inBrowserController);
     ~PlaylistController() override;

@@ -80,6 +80,26 @@ TEST_F(BrowserPlaylistsTest, MyPlaylistsFollowsThePlaylistListThroughItsEdits)
     EXPECT_EQ(GroupEntries(), (Names{"Encore"}));
 }
 
+// A browser opened on a database that holds playlists lists them once it takes the playlists.
+TEST_F(BrowserPlaylistsTest, ABrowserOpenedOnStoredPlaylistsListsThemAtOnce)
+{
+    Populate();
+    Create("Live");
+    Create("Studio");
+    CloseBrowser();
+    fs::create_directories(Root());
+    mBrowser = std::make_unique<::Talvesk::Test::LoadRecordingBrowser>(DatabasePath(), mManager);
+    auto playlists = std::make_unique<BrowserPlaylists>(*mBrowser, &mManager);
+    mPlaylists = &playlists->GetController();
+    mTags = &playlists->GetTagsModel();
+    mBrowser->SetPlaylists(std::move(playlists));
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Seam().GetPlaylistNames(), (Names{"Live", "Studio"}));
+    EXPECT_EQ(GroupEntries(), (Names{"Live", "Studio"}));
+    mBrowser->BuildBrowseTree();
+    EXPECT_EQ(GroupEntries(), (Names{"Live", "Studio"}));
+}
+
 TEST_F(BrowserPlaylistsTest, TheBrowserChoosesPlaylistAndSongAndReadsTheBrowsedEntry)
 {
     const std::string pad = WritePreset("Pad");

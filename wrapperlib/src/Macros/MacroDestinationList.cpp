@@ -14,7 +14,8 @@ bool MacroDestinationList::TryPushBack(const MacroDestination& inDestination) no
 {
     if (mSize >= kCapacity)
         return false;
-    mItems[mSize++] = inDestination;
+    new (&mItems[mSize].mValue) MacroDestination(inDestination);
+    ++mSize;
     return true;
 }
 } // namespace Talvesk::WrapperLib

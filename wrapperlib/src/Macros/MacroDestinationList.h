@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 #include "wrapperlib/src/Macros/EnvelopeControlIds.h"
 
@@ -27,6 +29,16 @@ class MacroDestinationList
 public:
     static constexpr size_t kCapacity = 36;
 
+    MacroDestinationList() noexcept {}
+    // Only the stored entries are copied: the whole capacity is about 11 KB.
+    MacroDestinationList(const MacroDestinationList& inOther) noexcept { CopyFrom(inOther); }
+    MacroDestinationList& operator=(const MacroDestinationList& inOther) noexcept
+    {
+        if (this != &inOther)
+            CopyFrom(inOther);
+        return *this;
+    }
+
     // Throws CException "MacroDestinationList capacity of 36 exceeded" when full.
     void PushBack(const MacroDestination& inDestination);
     // False (nothing stored) when full; for callers that must not throw.
@@ -35,15 +47,36 @@ public:
 
     size_t Size() const noexcept { return mSize; }
     bool Empty() const noexcept { return mSize == 0; }
-    MacroDestination& operator[](size_t inIndex) noexcept { return mItems[inIndex]; }
-    const MacroDestination& operator[](size_t inIndex) const noexcept { return mItems[inIndex]; }
-    const MacroDestination* begin() const noexcept { return mItems.data(); }
-    const MacroDestination* end() const noexcept { return mItems.data() + mSize; }
-    MacroDestination* begin() noexcept { return mItems.data(); }
-    MacroDestination* end() noexcept { return mItems.data() + mSize; }
+    // inIndex < Size(): the room past the stored entries holds no entries.
+    MacroDestination& operator[](size_t inIndex) noexcept { return mItems[inIndex].mValue; }
+    const MacroDestination& operator[](size_t inIndex) const noexcept
+    {
+        return mItems[inIndex].mValue;
+    }
+    const MacroDestination* begin() const noexcept { return &mItems[0].mValue; }
+    const MacroDestination* end() const noexcept { return begin() + mSize; }
+    MacroDestination* begin() noexcept { return &mItems[0].mValue; }
+    MacroDestination* end() noexcept { return begin() + mSize; }
 
 private:
-    std::array<MacroDestination, kCapacity> mItems{};
+    // Room for an entry, left unwritten until one is stored: a list is made for most look-ups
+    // of a parameter's drivers, and filling the whole capacity cost more than the look-up.
+    union Room
+    {
+        Room() noexcept {}
+        MacroDestination mValue;
+    };
+    static_assert(std::is_trivially_copyable_v<MacroDestination> &&
+                  std::is_trivially_destructible_v<MacroDestination>);
+
+    void CopyFrom(const MacroDestinationList& inOther) noexcept
+    {
+        for (size_t i = 0; i < inOther.mSize; ++i)
+            new (&mItems[i].mValue) MacroDestination(inOther.mItems[i].mValue);
+        mSize = inOther.mSize;
+    }
+
+    std::array<Room, kCapacity> mItems;
     size_t mSize = 0;
 };
 } // namespace Talvesk::WrapperLib

@@ -1,8 +1,12 @@
 // Slot initialisation: the mapping families of one slot built from the descriptors of the
 // instrument loaded in it, into the staging record that the controller then swaps in.
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "basictools/exception/CException.h"
 #include "basictools/timing/CTiming.h"
@@ -26,6 +30,133 @@ std::string_view StemOf(const std::string& inName)
         --end;
     return end == 0 ? std::string_view(inName) : std::string_view(inName).substr(0, end);
 }
+
+// A slot-0 build of one instrument's table: what it read besides the table, and what it made.
+// Every later instance of the process starts from the same table and mapping preferences, so
+// its build is a copy of the first one's.
+struct SlotZeroBuild
+{
+    struct Mappable
+    {
+        int32_t mId = -1;
+        std::string mParamName;
+        std::string mMappingParam;
+        uint64_t mNbMapping = 1;
+        int32_t mSlot = -1;
+        bool mHasDefinition = false;
+        std::string mDefinitionName;
+    };
+    struct Definition
+    {
+        std::string mName;
+        int32_t mType = 0;
+        int32_t mTargetSlot = 0;
+    };
+
+    const InstrumentParamDesc* mTable = nullptr;
+    uint64_t mRevision = 0;
+    uint32_t mInstrument = 0;
+    std::vector<Mappable> mMappables;
+    std::vector<Definition> mDefinitions;
+
+    std::map<std::string, MappingFamily> mFamilies;
+    // In the order the build wrote them.
+    std::vector<std::pair<int32_t, MappingParamInfo>> mMappingParams;
+    std::vector<int32_t> mListened;
+
+    // Whether a build for inRecord's mappables and inDefinitions would read the same.
+    bool Reads(const SlotMappings& inRecord,
+               const std::deque<MappingFamilyDefinition>& inDefinitions) const
+    {
+        if (inRecord.mMappableOrder.size() != mMappables.size() ||
+            inDefinitions.size() != mDefinitions.size())
+            return false;
+        for (size_t i = 0; i < mDefinitions.size(); ++i)
+        {
+            const MappingFamilyDefinition& d = inDefinitions[i];
+            const Definition& kept = mDefinitions[i];
+            if (d.mType != kept.mType || d.mTargetSlot != kept.mTargetSlot || d.mName != kept.mName)
+                return false;
+        }
+        for (size_t i = 0; i < mMappables.size(); ++i)
+        {
+            const Mappable& kept = mMappables[i];
+            if (inRecord.mMappableOrder[i] != kept.mId)
+                return false;
+            const auto it = inRecord.mMappables.find(kept.mId);
+            if (it == inRecord.mMappables.end())
+                return false;
+            const MappableParamInfo& info = it->second;
+            if (info.mNbMapping != kept.mNbMapping || info.mSlot != kept.mSlot ||
+                (info.mDefinition != nullptr) != kept.mHasDefinition ||
+                info.mParamName != kept.mParamName || info.mMappingParam != kept.mMappingParam ||
+                (kept.mHasDefinition && info.mDefinition->mName != kept.mDefinitionName))
+                return false;
+        }
+        return true;
+    }
+
+    void KeepInputs(const SlotMappings& inRecord,
+                    const std::deque<MappingFamilyDefinition>& inDefinitions)
+    {
+        for (const MappingFamilyDefinition& d : inDefinitions)
+            mDefinitions.push_back({d.mName, d.mType, d.mTargetSlot});
+        for (int32_t id : inRecord.mMappableOrder)
+        {
+            const MappableParamInfo& info = inRecord.mMappables.at(id);
+            mMappables.push_back({id, info.mParamName, info.mMappingParam, info.mNbMapping,
+                                  info.mSlot, info.mDefinition != nullptr,
+                                  info.mDefinition != nullptr ? info.mDefinition->mName
+                                                              : std::string()});
+        }
+    }
+};
+
+// The process's slot-0 builds, one per table. Any thread.
+class SlotZeroBuilds
+{
+public:
+    static SlotZeroBuilds& Get()
+    {
+        static SlotZeroBuilds sBuilds;
+        return sBuilds;
+    }
+
+    std::shared_ptr<const SlotZeroBuild> Find(const InstrumentParamDesc& inTable,
+                                              uint32_t inInstrument, const SlotMappings& inRecord,
+                                              const std::deque<MappingFamilyDefinition>& inDefs)
+    {
+        const uint64_t revision = inTable.GetRevision();
+        std::shared_ptr<const SlotZeroBuild> build;
+        {
+            const std::lock_guard lock(mMutex);
+            for (const auto& kept : mBuilds)
+                if (kept->mTable == &inTable)
+                    build = kept;
+        }
+        // What is kept is never changed: it is read outside the lock.
+        if (build && build->mRevision == revision && build->mInstrument == inInstrument &&
+            build->Reads(inRecord, inDefs))
+            return build;
+        return nullptr;
+    }
+
+    void Keep(std::shared_ptr<const SlotZeroBuild> inBuild)
+    {
+        const std::lock_guard lock(mMutex);
+        for (auto& kept : mBuilds)
+            if (kept->mTable == inBuild->mTable)
+            {
+                kept = std::move(inBuild);
+                return;
+            }
+        mBuilds.push_back(std::move(inBuild));
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::shared_ptr<const SlotZeroBuild>> mBuilds;
+};
 } // namespace
 
 bool ParamMappingMgr::OwnsMappingParam(const std::string& inName, const MappableParamInfo& inInfo,
@@ -82,6 +213,34 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
             result = InitMacroParameters(record, inSlot, inInstrumentId, MacroEditedSteps());
             InitMappableParameters(record, inSlot, inInstrumentId, mFamilyDefinitions);
         }
+        const InstrumentParamDesc* table = FindInstrumentParamDesc(inInstrumentId);
+        // Slot 0 of a fresh manager (no other slot's entries to look through) builds what the
+        // process built before from the same table and preferences.
+        bool othersEmpty = true;
+        for (uint32_t other = 1; other < kSlotCount; ++other)
+            othersEmpty = othersEmpty && mSlotMappings[other].mMappableOrder.empty();
+        const bool reusable = inSlot == 0 && table != nullptr && othersEmpty;
+        if (reusable)
+            if (const auto kept = SlotZeroBuilds::Get().Find(*table, inInstrumentId, record,
+                                                             mFamilyDefinitions))
+            {
+                record.mFamilies = kept->mFamilies;
+                for (int32_t id : kept->mListened)
+                    ListenToMappingParam(id);
+                for (const auto& [id, info] : kept->mMappingParams)
+                    record.mMappingParams[id] = info;
+                record.mInstrument = inInstrumentId;
+                return result;
+            }
+        std::shared_ptr<SlotZeroBuild> build;
+        if (reusable)
+        {
+            build = std::make_shared<SlotZeroBuild>();
+            build->mTable = table;
+            build->mRevision = table->GetRevision();
+            build->mInstrument = inInstrumentId;
+            build->KeepInputs(record, mFamilyDefinitions);
+        }
         // A family's parameters mostly follow each other in the description: the last family
         // and kind found serve the next parameter without a search by name.
         std::map<std::string, std::pair<int32_t, int32_t>> kinds;
@@ -125,10 +284,12 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
             if (info.mSlot == -1 || info.mSlot == slot)
                 firstByName.emplace(info.mParamName, &info);
         }
+        std::string_view lastMappableName;
+        const MappableParamInfo* lastMappableEntry = nullptr;
+        bool haveLastMappable = false;
         const std::string* lastCompanionName = nullptr;
         MappingFamily* lastCompanionFamily = nullptr;
         int32_t lastCompanionKind = 0;
-        const InstrumentParamDesc* table = FindInstrumentParamDesc(inInstrumentId);
         if (table != nullptr)
             for (const auto& mappable : table->GetMappableParams())
             {
@@ -146,9 +307,15 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                     if (kind != kMappingKindReserved)
                     {
                         ListenToMappingParam(id);
-                        record.mMappingParams[id] = {
-                            familyName, static_cast<uint32_t>(family.mMappingParamIds.size() - 1),
-                            slot, target};
+                        MappingParamInfo& info = record.mMappingParams[id];
+                        info = {familyName,
+                                static_cast<uint32_t>(family.mMappingParamIds.size() - 1), slot,
+                                target};
+                        if (build)
+                        {
+                            build->mListened.push_back(id);
+                            build->mMappingParams.emplace_back(id, info);
+                        }
                     }
                     std::optional<int32_t> owner = FindOwner(record, d->mName, slot);
                     if (!owner)
@@ -166,13 +333,22 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                     return (inInfo.mSlot == -1 || inInfo.mSlot == slot) &&
                            inInfo.mParamName == d->mMappableParam;
                 };
-                const MappableParamInfo* entry = nullptr;
-                if (const auto found = firstByName.find(d->mMappableParam);
-                    found != firstByName.end())
-                    entry = found->second;
-                if (entry == nullptr)
-                    if (const auto other = findElsewhere(matches))
-                        entry = FindMappable(*other);
+                // A mappable's companions follow each other: the last name's entry (or its
+                // absence) serves the next companion without a look-up.
+                const MappableParamInfo* entry = lastMappableEntry;
+                if (!haveLastMappable || d->mMappableParam != lastMappableName)
+                {
+                    entry = nullptr;
+                    if (const auto found = firstByName.find(d->mMappableParam);
+                        found != firstByName.end())
+                        entry = found->second;
+                    if (entry == nullptr)
+                        if (const auto other = findElsewhere(matches))
+                            entry = FindMappable(*other);
+                    lastMappableName = d->mMappableParam;
+                    lastMappableEntry = entry;
+                    haveLastMappable = true;
+                }
                 if (entry == nullptr || entry->mDefinition == nullptr)
                     continue;
                 // A definition's name stays put through the loop: the same one as the last
@@ -236,6 +412,11 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
             family.mBaseValueIds.resize(n, -1);
             family.mTotalValueIds.resize(n, -1);
             family.mEnvelopes.resize(n);
+        }
+        if (build)
+        {
+            build->mFamilies = record.mFamilies;
+            SlotZeroBuilds::Get().Keep(std::move(build));
         }
     }
     record.mInstrument = inInstrumentId;

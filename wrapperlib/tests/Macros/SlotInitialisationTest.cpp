@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
+#include <thread>
 
 #include "MappingTestRig.h"
 #include "basictools/exception/CException.h"
@@ -71,6 +74,84 @@ std::string OwnerMappingFile()
     return text.substr(0, text.rfind("</rootnode>")) +
            "<param name=\"Fam_Mapped\" dest_slot=\"current\"><dest "
            "name=\"Cutoff\"/></param></rootnode>";
+}
+
+// Every field of a slot's families and mapping parameters, in a fixed order.
+std::string Dump(const SlotMappings& inRecord)
+{
+    std::ostringstream out;
+    const auto list = [&](const char* inLabel, const std::vector<int32_t>& inIds)
+    {
+        out << ' ' << inLabel;
+        for (int32_t id : inIds)
+            out << ',' << id;
+    };
+    for (const auto& [name, family] : inRecord.mFamilies)
+    {
+        out << name << " kind " << family.mKind << " points " << family.mPointsPerEnvelope;
+        list("mapping", family.mMappingParamIds);
+        list("targets", family.mTargets);
+        list("owners", family.mOwnerIds);
+        list("amounts", family.mAmountIds);
+        list("bases", family.mBaseValueIds);
+        list("totals", family.mTotalValueIds);
+        list("mins", family.mMinValueIds);
+        list("maxs", family.mMaxValueIds);
+        for (const EnvelopeControlIds& e : family.mEnvelopes)
+        {
+            out << " envelope " << e.mEnvelopeId << '/' << e.mCollected << '/' << e.mPoints;
+            for (uint32_t k = 0; k < e.mPointXCount; ++k)
+                out << ',' << e.mPointX[k];
+            out << ';';
+            for (uint32_t k = 0; k < e.mPointYCount; ++k)
+                out << ',' << e.mPointY[k];
+        }
+        for (const std::string& unknown : family.mUnknownDestinations)
+            out << " unknown " << unknown;
+        out << '\n';
+    }
+    const std::map<int32_t, MappingParamInfo> sorted(inRecord.mMappingParams.begin(),
+                                                     inRecord.mMappingParams.end());
+    for (const auto& [id, info] : sorted)
+        out << id << ' ' << info.mFamilyName << ' ' << info.mIndex << ' ' << info.mSlot << ' '
+            << info.mTargetSlot << '\n';
+    out << "instrument " << inRecord.mInstrument;
+    return out.str();
+}
+
+// Slot 0 of a manager started on inMappingFile.
+std::string StartedSlotZero(const std::string& inMappingFile)
+{
+    MappingTestRig rig(inMappingFile);
+    EXPECT_TRUE(rig.Start());
+    return Dump(rig.mMgr->GetSlotMappings(0));
+}
+
+// A descriptor of the rig's table handed out for change: the table's revision moves on.
+ParameterDescriptor& RigDescriptor(const std::string& inName)
+{
+    InstrumentParamDesc& table = RigInstrumentTable(kRigInstrument);
+    const auto [id, found] = table.GetParamIdFromName(inName);
+    EXPECT_TRUE(found) << inName;
+    return *table.GetMutableDescriptor(id);
+}
+
+// The standard file without the hardware family: its controls' companions join no family.
+std::string WithoutHardwareFamily()
+{
+    std::string text = StandardMappingFile();
+    const size_t begin = text.find("<param name=\"__HW_Mapped__\"");
+    const size_t end = text.find("</param>", begin) + std::string("</param>").size();
+    return text.erase(begin, end - begin);
+}
+
+// The standard file with macro 1's family declared for slot 1 ahead of the one made for it.
+std::string MacroOneForSlotOne()
+{
+    std::string text = StandardMappingFile();
+    return text.substr(0, text.rfind("</rootnode>")) +
+           "<param name=\"Macro1_Mapped\" dest_slot=\"1\"><dest name=\"Cutoff\"/></param>"
+           "</rootnode>";
 }
 } // namespace
 
@@ -248,5 +329,94 @@ TEST_F(SlotInitialisationTest, ClearSlotUnmapsTargetsOfThatSlot)
     EXPECT_EQ(rig.Stored("__Mapped__1"), -1);
     EXPECT_EQ(rig.Stored("__HW_Mapped__0"), rig.Id("Cutoff"));
     EXPECT_TRUE(mgr.GetSlotMappings(1).mFamilies.empty());
+}
+
+// A later manager of the process starts slot 0 as the first one did: the same families, owners,
+// companions, envelopes and mapping parameters, and it hears its own mapping parameters.
+TEST_F(SlotInitialisationTest, ALaterManagerStartsSlotZeroAsTheFirstDid)
+{
+    RigDescriptor("Cutoff"); // no build of an earlier test serves the first manager
+    MappingTestRig first(StandardMappingFile());
+    ASSERT_TRUE(first.Start());
+    const std::string built = Dump(first.mMgr->GetSlotMappings(0));
+    MappingTestRig later(StandardMappingFile());
+    ASSERT_TRUE(later.Start());
+    EXPECT_EQ(Dump(later.mMgr->GetSlotMappings(0)), built);
+
+    later.SetMappingValue("Macro2_Mapped5", later.Id("Cutoff"));
+    EXPECT_EQ(later.mMgr->GetSlotMappings(0).mFamilies.at("Macro2_Mapped").mTargets[4],
+              later.Id("Cutoff"));
+    EXPECT_EQ(first.mMgr->GetSlotMappings(0).mFamilies.at("Macro2_Mapped").mTargets[4], -1);
+    first.SetMappingValue("Macro3_Mapped1", first.Id("Drive"));
+    EXPECT_EQ(first.mMgr->GetSlotMappings(0).mFamilies.at("Macro3_Mapped").mTargets[0],
+              first.Id("Drive"));
+    EXPECT_EQ(later.mMgr->GetSlotMappings(0).mFamilies.at("Macro3_Mapped").mTargets[0], -1);
+}
+
+// Other mapping preferences or a changed descriptor build slot 0 anew, each time they differ.
+TEST_F(SlotInitialisationTest, OtherPreferencesOrDescriptorsBuildSlotZeroAnew)
+{
+    RigDescriptor("Cutoff");
+    const std::string standard = StartedSlotZero(StandardMappingFile());
+    const std::string withoutHardware = StartedSlotZero(WithoutHardwareFamily());
+    ASSERT_NE(withoutHardware, standard);
+    {
+        MappingTestRig rig(WithoutHardwareFamily());
+        ASSERT_TRUE(rig.Start());
+        EXPECT_EQ(rig.mMgr->GetSlotMappings(0).mFamilies.at("__HW_Mapped__").mMinValueIds,
+                  std::vector<int32_t>{});
+    }
+    // The same entries, one family's definition differing.
+    const std::string macroOneForSlotOne = StartedSlotZero(MacroOneForSlotOne());
+    ASSERT_NE(macroOneForSlotOne, standard);
+    {
+        MappingTestRig rig(MacroOneForSlotOne());
+        ASSERT_TRUE(rig.Start());
+        const auto& params = rig.mMgr->GetSlotMappings(0).mMappingParams;
+        EXPECT_NE(params.at(rig.Id("Macro1_Mapped3")).mTargetSlot, kTargetSlotAny);
+        EXPECT_EQ(params.at(rig.Id("Macro2_Mapped3")).mTargetSlot, kTargetSlotAny);
+    }
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(StartedSlotZero(StandardMappingFile()), standard) << round;
+        EXPECT_EQ(StartedSlotZero(WithoutHardwareFamily()), withoutHardware) << round;
+        EXPECT_EQ(StartedSlotZero(MacroOneForSlotOne()), macroOneForSlotOne) << round;
+    }
+
+    // The last minimum of macro 2 declared a maximum: macro 2 has 35 minimums and 37 maximums.
+    ParameterDescriptor& minimum = RigDescriptor("Macro2_MinValue36");
+    const uint32_t flags = minimum.mMappingFlags;
+    minimum.mMappingFlags = (flags & ~static_cast<uint32_t>(kMappingIsMinValueParam)) |
+                            kMappingIsMaxValueParam;
+    {
+        MappingTestRig rig(StandardMappingFile());
+        ASSERT_TRUE(rig.Start());
+        const MappingFamily& macro2 = rig.mMgr->GetSlotMappings(0).mFamilies.at("Macro2_Mapped");
+        EXPECT_EQ(macro2.mMinValueIds.size(), 35u);
+        ASSERT_EQ(macro2.mMaxValueIds.size(), 37u);
+        EXPECT_EQ(std::count(macro2.mMaxValueIds.begin(), macro2.mMaxValueIds.end(),
+                             rig.Id("Macro2_MinValue36")),
+                  1);
+    }
+    RigDescriptor("Macro2_MinValue36").mMappingFlags = flags;
+    EXPECT_EQ(StartedSlotZero(StandardMappingFile()), standard);
+}
+
+// Managers started at once on several threads each build or take the same slot 0.
+TEST_F(SlotInitialisationTest, ManagersStartedTogetherBuildTheSameSlotZero)
+{
+    RigDescriptor("Cutoff");
+    constexpr int kManagers = 4;
+    std::vector<std::unique_ptr<MappingTestRig>> rigs;
+    for (int i = 0; i < kManagers; ++i)
+        rigs.push_back(std::make_unique<MappingTestRig>(StandardMappingFile()));
+    std::vector<std::thread> threads;
+    for (auto& rig : rigs)
+        threads.emplace_back([&rig] { rig->Start(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    const std::string standard = StartedSlotZero(StandardMappingFile());
+    for (const auto& rig : rigs)
+        EXPECT_EQ(Dump(rig->mMgr->GetSlotMappings(0)), standard);
 }
 } // namespace Talvesk::Test
