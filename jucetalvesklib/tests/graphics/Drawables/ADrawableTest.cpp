@@ -305,21 +305,22 @@ TEST(ADrawable, APartStaysWhereItWasWhenOthersAreMade)
 {
     ADrawable main("d");
     main.SetReferenceBounds({0, 0, 20, 20});
-    FilledDrawable& background = main.GetBackground();
     ADrawable hover;
     hover.SetParentDrawable(&main);
-    // Made after the held one: the other parts, on the main look and through a look below it.
+    FilledDrawable& background = hover.GetBackground();
+    // Made after the held one: the other parts of both looks; then the look is linked again.
     main.GetBorder().SetThickness(1.0f);
     main.SetText("x");
     hover.GetForeground().SetColour(juce::Colour(0x00000000));
-    hover.GetBackground().SetGradientOn(false);
+    hover.GetTextDrawable().SetGlow(false);
+    main.GetForeground().SetGradientOn(false);
     hover.SetParentDrawable(&main);
-    EXPECT_EQ(&background, &main.GetBackground());
-    EXPECT_EQ(&std::as_const(main).GetBackground(), &background);
+    EXPECT_EQ(&background, &hover.GetBackground());
+    EXPECT_EQ(&std::as_const(hover).GetBackground(), &background);
 
     background.SetColour(juce::Colour(0xff00ff00));
-    EXPECT_EQ(Paint(main, 20, 20).getPixelAt(10, 15), juce::Colour(0xff00ff00));
     EXPECT_EQ(Paint(hover, 20, 20).getPixelAt(10, 15), juce::Colour(0xff00ff00));
+    EXPECT_EQ(Paint(main, 20, 20).getPixelAt(10, 15), juce::Colour(0x00000000));
 }
 
 } // namespace
