@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -59,7 +60,7 @@ void CollectCovers(const juce::Component& inView, const juce::Component& inParen
             continue;
         const auto* smart = dynamic_cast<const SmartComponent*>(child);
         if (child->isAlwaysOnTop() && smart != nullptr &&
-            smart->GetBackground().GetColour().isOpaque() && !HoldsGlWidget(*child))
+            std::as_const(*smart).GetBackground().GetColour().isOpaque() && !HoldsGlWidget(*child))
             ioCovers.add(inView.getLocalArea(child, child->getLocalBounds()));
         else
             CollectCovers(inView, *child, ioCovers);

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/MultiColumnBrowser/MCBBrowserItem.h"
 
 #include <boost/filesystem/path.hpp>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -19,7 +20,7 @@ namespace
 {
 juce::Colour TextColourOf(const ADrawable& inDrawable)
 {
-    return inDrawable.GetTextDrawable().GetTextColour();
+    return std::as_const(inDrawable).GetTextDrawable().GetTextColour();
 }
 } // namespace
 

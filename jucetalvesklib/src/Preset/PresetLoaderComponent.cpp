@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 
 #include <exception>
+#include <utility>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
@@ -138,7 +139,7 @@ void PresetLoaderComponent::enablementChanged()
     {
         // The tint lies over everything the drawable paints; enabled, the foreground is its own.
         if (!mTint)
-            mForegroundBeforeTint = GetForeground().GetColour();
+            mForegroundBeforeTint = std::as_const(*this).GetForeground().GetColour();
         mTint = tint;
         ++mTintApplications;
         GetForeground().SetColour(tint == kEnabledTint ? mForegroundBeforeTint

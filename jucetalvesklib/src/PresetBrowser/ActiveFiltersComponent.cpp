@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/PresetBrowser/ActiveFiltersComponent.h"
 
+#include <utility>
+
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/PresetBrowser/FilterItemCallbacks.h"
@@ -55,7 +57,7 @@ void ActiveFiltersComponent::CustomiseItem(EditableButton& ioItem, const std::st
     const juce::Colour active = mAttributes.mTextActiveColour;
     if (IsLastElement(ioItem))
     {
-        const juce::Colour own = GetTextDrawable().GetTextColour();
+        const juce::Colour own = std::as_const(*this).GetTextDrawable().GetTextColour();
         ioItem.SetToggleTextColours(own, own, active);
         ioItem.RemoveDeleteButton();
         // Alone it stands for no filter at all.

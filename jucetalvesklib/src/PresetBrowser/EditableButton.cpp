@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/PresetBrowser/EditableButton.h"
 
+#include <utility>
+
 #include "constants/FilterColumnVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -129,7 +131,7 @@ void EditableButton::CreateTextEditor()
     mTextEditor->setVisible(false);
     juce::TextEditor& editor = mTextEditor->GetEditor();
     editor.setFont(GetTextDrawable().GetFont());
-    const juce::Colour text = GetTextDrawable().GetTextColour();
+    const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     const juce::Colour offText =
         GetInactiveTextColour() == juce::Colour(kUnset) ? text : GetInactiveTextColour();
     editor.setColour(juce::TextEditor::highlightColourId, offText);
@@ -163,7 +165,7 @@ void EditableButton::mouseUp(const juce::MouseEvent& inEvent)
                          mTextEditor->SetTextBoxText(GetText());
                          mTextEditor->SetEditing(true);
                          mTextEditor->GetEditor().setColour(juce::TextEditor::textColourId,
-                                                            GetTextDrawable().GetTextColour());
+                                                            std::as_const(*this).GetTextDrawable().GetTextColour());
                          mTextEditor->GrabFocusAndSelectAll();
                          repaint();
                      });
@@ -231,7 +233,7 @@ void EditableButton::AddDeleteButton(const std::string& inGlyph)
     const float ratio = getWidth() > 0 ? 2.0f / static_cast<float>(getWidth()) : 0.0f;
     icon.mSizeRatio = ratio * (inGlyph == kSmallCrossGlyph ? 0.6f : 1.0f);
     mDeleteButton->SetIconAttributes(icon);
-    mDeleteButton->SetTextColour(GetTextDrawable().GetTextColour().getARGB());
+    mDeleteButton->SetTextColour(std::as_const(*this).GetTextDrawable().GetTextColour().getARGB());
     mDeleteButton->SetInactiveColour(juce::Colour(kUnset));
     addAndMakeVisible(mDeleteButton.get());
     LayoutChildren();

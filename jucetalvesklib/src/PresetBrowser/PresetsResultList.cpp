@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "constants/DialogVocabulary.h"
@@ -316,7 +317,7 @@ void PresetsResultList::Draw(juce::Graphics& ioGraphics)
     if (height <= 0 || !IsLoaded())
         return;
     const int32_t padding = PaddingPixels();
-    const juce::Colour text = GetTextDrawable().GetTextColour();
+    const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     const juce::Font icons = ResultListFont(kIconFont, FontPixels() * 1.3f);
     const int32_t likedX = LikedGlyphX();
     const int32_t featuredX = FeaturedGlyphX();

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -165,7 +166,7 @@ void SearchResultDialog::Hide()
     if (mSelectionActive && mSelectedIndex >= 0 &&
         static_cast<size_t>(mSelectedIndex) < mResults.size())
         mResults[static_cast<size_t>(mSelectedIndex)]->SetTextColour(
-            GetTextDrawable().GetTextColour().getARGB());
+            std::as_const(*this).GetTextDrawable().GetTextColour().getARGB());
     setVisible(false);
     mShowing = false;
 }
@@ -175,7 +176,7 @@ juce::Colour SearchResultDialog::HoverColour() const
     auto& self = const_cast<SearchResultDialog&>(*this);
     const juce::Colour hover = self.GetHoverDrawable().GetBackground().GetColour();
     // An unset hover look inherits the plain background.
-    return hover == self.GetBackground().GetColour() ? juce::Colour(kDialogUnset) : hover;
+    return hover == std::as_const(self).GetBackground().GetColour() ? juce::Colour(kDialogUnset) : hover;
 }
 
 void SearchResultDialog::QueryCategory(SearchFilters::FiltersCategories inCategory,
@@ -247,8 +248,8 @@ void SearchResultDialog::Place(std::unique_ptr<SearchResultComponent> inProposal
     proposal->setBounds(0, 0, w, kProposalHeight);
     if (RenderContext* context = container.GetRenderContext())
         proposal->SetRenderContext(context);
-    proposal->SetTextColour(GetTextDrawable().GetTextColour().getARGB());
-    proposal->SetBackgroundColour(GetBackground().GetColour());
+    proposal->SetTextColour(std::as_const(*this).GetTextDrawable().GetTextColour().getARGB());
+    proposal->SetBackgroundColour(std::as_const(*this).GetBackground().GetColour());
     container.addAndMakeVisible(proposal);
     container.AddChild(proposal);
     proposal->SetFont(container.GetTextDrawable().GetFont().withHeight(inZoom * kFontHeight), true);
@@ -327,7 +328,7 @@ size_t SearchResultDialog::UpdateResultsLook()
         if (mSelectionActive && static_cast<int32_t>(i) == mSelectedIndex)
         {
             const juce::Colour hover = proposal.GetHoverDrawable().GetBackground().GetColour();
-            proposal.SetBackgroundColour(hover == proposal.GetBackground().GetColour()
+            proposal.SetBackgroundColour(hover == std::as_const(proposal).GetBackground().GetColour()
                                              ? juce::Colour(kDialogUnset)
                                              : hover);
         }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -398,7 +399,7 @@ void SimpleFilledComponent::ConfigureItem(EditableButton& ioItem)
 
 void SimpleFilledComponent::ApplyItemColours(EditableButton& ioItem)
 {
-    const juce::Colour text = GetTextDrawable().GetTextColour();
+    const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     ioItem.SetTextColour(text.getARGB());
     ioItem.SetToggleColour(mAttributes.mItemActiveColour);
     ioItem.SetInactiveColour(mAttributes.mItemBackgroundColour);
@@ -429,7 +430,7 @@ void SimpleFilledComponent::UpdateItem(size_t inIndex)
     bool selected = IsItemSelected(name);
     const bool available = IsItemMatching(name);
     const bool inUse = inIndex < mShownCount;
-    const juce::Colour text = GetTextDrawable().GetTextColour();
+    const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     switch (mAttributes.mNotMatching)
     {
     case kShow:
@@ -677,7 +678,7 @@ void SimpleFilledComponent::UpdateListenersColour()
 {
     juce::Colour colour;
     if (GetSelectedItems().empty())
-        colour = IsUnset(mAttributes.mTitleTextColour) ? GetTextDrawable().GetTextColour()
+        colour = IsUnset(mAttributes.mTitleTextColour) ? std::as_const(*this).GetTextDrawable().GetTextColour()
                                                        : mAttributes.mTitleTextColour;
     else
         colour = IsUnset(mAttributes.mTitleTextSelectedColour)

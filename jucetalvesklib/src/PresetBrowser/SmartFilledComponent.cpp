@@ -507,7 +507,7 @@ void SmartFilledWithImage::CustomiseItem(EditableButton& ioItem, const std::stri
         auto created = std::make_unique<UI::SmartComponent>(childName);
         created->setInterceptsMouseClicks(false, false);
         created->SetRenderContext(GetRenderContext());
-        created->GetBackground().SetColour(ioItem.GetBackground().GetColour());
+        created->GetBackground().SetColour(std::as_const(ioItem).GetBackground().GetColour());
         created->setEnabled(ioItem.isEnabled() && ioItem.isShowing());
         const juce::Rectangle<int> bounds = ImageBounds(ioItem);
         // The image child lies in the item: its bounds are given in the item's coordinates.

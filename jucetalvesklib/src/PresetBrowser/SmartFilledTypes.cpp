@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -148,14 +149,14 @@ void SmartFilledTypes::CreateSubtypePanel(EditableButton& ioItem, const std::str
 {
     const float zoom = GetScaleFactor();
     auto column = std::make_unique<SmartFilledComponent>(SubtypeColumnName(inType), mSubtypeAttributes);
-    column->GetBackground().SetColour(GetBackground().GetColour());
-    column->GetTextDrawable().SetTextColour(GetTextDrawable().GetTextColour());
+    column->GetBackground().SetColour(std::as_const(*this).GetBackground().GetColour());
+    column->GetTextDrawable().SetTextColour(std::as_const(*this).GetTextDrawable().GetTextColour());
     juce::Font font = ioItem.GetTextDrawable().GetFont();
     font.setHeight(29.0f * zoom);
     column->SetFont(font, true);
     column->SetRoundedCorners(15);
     column->GetTextDrawable().SetJustification(36);
-    const float thickness = GetBorder().GetThickness();
+    const float thickness = std::as_const(*this).GetBorder().GetThickness();
     column->GetBorder().SetThickness(thickness > 0.0f ? std::max(thickness, 0.1f) : thickness);
     column->SetBorderOn(true);
     column->GetBorder().SetColour(mAttributes.mBorderActiveColour);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
@@ -131,7 +132,7 @@ PurchasablePacksFilter::~PurchasablePacksFilter()
 
 juce::Colour PurchasablePacksFilter::ListTextColour() const
 {
-    return GetTextDrawable().GetTextColour();
+    return std::as_const(*this).GetTextDrawable().GetTextColour();
 }
 
 void PurchasablePacksFilter::UpdateAfterChildrenLoading()
@@ -139,9 +140,9 @@ void PurchasablePacksFilter::UpdateAfterChildrenLoading()
     SmartFilledComponent::UpdateAfterChildrenLoading();
     mPriceColour = ListTextColour();
     if (UI::SmartComponent* price = GetChild(kPrice1, false))
-        mPriceColour = price->GetTextDrawable().GetTextColour();
+        mPriceColour = std::as_const(*price).GetTextDrawable().GetTextColour();
     if (UI::SmartComponent* baseline = GetChild(kBaseline, false))
-        mBaselineColour = baseline->GetTextDrawable().GetTextColour();
+        mBaselineColour = std::as_const(*baseline).GetTextDrawable().GetTextColour();
     const std::string list = getName().toStdString();
     const auto find = [&](const char* inSuffix) { return GetChild(list + inSuffix, true); };
     mActionTemplate = dynamic_cast<Button*>(find(" Action Template"));

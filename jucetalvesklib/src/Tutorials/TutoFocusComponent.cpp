@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "constants/TutorialVocabulary.h"
 #include "basictools/exception/CException.h"
@@ -113,7 +114,7 @@ void TutoFocusComponent::UpdateAfterChildrenLoading()
             found != mShared->mComponents.end() && found->second != nullptr)
         {
             mKeyboard = found->second;
-            mKeyboardColour = mKeyboard->GetBackground().GetColour();
+            mKeyboardColour = std::as_const(*mKeyboard).GetBackground().GetColour();
         }
     }
     try

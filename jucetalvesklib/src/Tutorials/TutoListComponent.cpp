@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -102,7 +103,7 @@ void TutoListComponent::LayoutChildren()
 
 juce::Colour TutoListComponent::FillColour()
 {
-    return GetBackground().GetColour();
+    return std::as_const(*this).GetBackground().GetColour();
 }
 
 void TutoListComponent::DeleteButtons(Category& ioCategory)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -499,7 +500,7 @@ MenuModel Combobox::BuildMenu()
         if (mUsesIcon)
         {
             const juce::Font font = GetTextDrawable().GetBaseFont();
-            const juce::Colour textColour = GetTextDrawable().GetTextColour();
+            const juce::Colour textColour = std::as_const(*this).GetTextDrawable().GetTextColour();
             const bool hover = GetRepaintsOnMouseActivity();
             const juce::Colour hoverColour = GetHoverDrawable().GetBackground().GetColour();
             const juce::Colour active = mBgActiveColour;

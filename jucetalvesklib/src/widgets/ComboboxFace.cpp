@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -205,7 +206,7 @@ juce::Colour ComboboxView::GetDropDownDrawColour() const
         return mDropDownHoverColour;
     if (mDropDownColour.getARGB() != kNoColour)
         return mDropDownColour;
-    return GetTextDrawable().GetTextColour();
+    return std::as_const(*this).GetTextDrawable().GetTextColour();
 }
 
 void ComboboxView::Draw(juce::Graphics& ioGraphics)
@@ -255,7 +256,7 @@ void ComboboxView::InitFromXML(const Node* inNode, const Node*, DeclarativeUI::S
     if (inNode == nullptr)
         return;
     ADrawable& hover = GetHoverDrawable();
-    if (hover.GetTextDrawable().GetTextColour() != GetTextDrawable().GetTextColour())
+    if (std::as_const(hover).GetTextDrawable().GetTextColour() != std::as_const(*this).GetTextDrawable().GetTextColour())
         return;
     const auto* attribute = inNode->first_attribute(kTextColourHover.data(), kTextColourHover.size());
     if (attribute == nullptr)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -91,7 +92,7 @@ juce::Colour CopyIcon::HoverCircle() const
     // The hover drawable inherits the icon's own background: an equal colour means none of its own.
     auto& self = const_cast<CopyIcon&>(*this);
     const juce::Colour hover = self.GetHoverDrawable().GetBackground().GetColour();
-    return hover == self.GetBackground().GetColour() ? juce::Colour(0x00FFFFFFu) : hover;
+    return hover == std::as_const(self).GetBackground().GetColour() ? juce::Colour(0x00FFFFFFu) : hover;
 }
 
 void CopyIcon::ApplyStateColours()
@@ -127,7 +128,7 @@ void CopyIcon::paint(juce::Graphics& ioGraphics)
         return;
     }
     const auto bounds = getLocalBounds().toFloat();
-    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
     ioGraphics.fillEllipse(bounds.reduced(bounds.getWidth() / 8.0f, bounds.getHeight() / 8.0f));
     DrawText(ioGraphics);
 }

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/CustomShapedComponent.h"
 
 #include <cfloat>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -169,10 +170,10 @@ ShapeDescription CustomShapedComponent::GetShape() const
     const auto bounds = getLocalBounds().toFloat();
     if (mClosed)
         return ShapeDescription::FromPath(mCurrent, bounds);
-    if (GetBorderOn() && GetBorder().GetThickness() > 0.0f)
+    if (GetBorderOn() && std::as_const(*this).GetBorder().GetThickness() > 0.0f)
     {
         juce::Path stroked;
-        Stroke(GetBorder().GetThickness()).createStrokedPath(stroked, mCurrent);
+        Stroke(std::as_const(*this).GetBorder().GetThickness()).createStrokedPath(stroked, mCurrent);
         return ShapeDescription::FromPath(stroked, bounds);
     }
     return ShapeDescription();
@@ -185,14 +186,14 @@ void CustomShapedComponent::Draw(juce::Graphics& ioGraphics)
     if (mClosed)
     {
         ioGraphics.reduceClipRegion(mCurrent);
-        const juce::Colour background = GetBackground().GetColour();
+        const juce::Colour background = std::as_const(*this).GetBackground().GetColour();
         if (background.getAlpha() != 0)
         {
             ioGraphics.setColour(background);
             ioGraphics.fillRect(bounds);
         }
     }
-    const juce::Colour border = GetBorder().GetColour();
+    const juce::Colour border = std::as_const(*this).GetBorder().GetColour();
     if (border.getAlpha() != 0)
     {
         const float width = BorderWidth();
@@ -205,7 +206,7 @@ void CustomShapedComponent::Draw(juce::Graphics& ioGraphics)
     DrawText(ioGraphics);
     if (mClosed)
     {
-        const juce::Colour foreground = GetForeground().GetColour();
+        const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
         if (foreground.getAlpha() != 0)
         {
             ioGraphics.setColour(foreground);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -113,7 +114,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FileDropTarget::Create(Declarativ
 
 juce::Colour FileDropTarget::CurrentColour() const
 {
-    return mUseBackgroundColour ? GetBackground().GetColour() : GetForeground().GetColour();
+    return mUseBackgroundColour ? std::as_const(*this).GetBackground().GetColour() : GetForeground().GetColour();
 }
 
 void FileDropTarget::SetLook(juce::Colour inColour, const std::string& inText)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
@@ -71,8 +72,8 @@ void LiveClock::Draw(juce::Graphics& ioGraphics)
 {
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
-    const juce::Colour background = GetBackground().GetColour();
-    const juce::Colour foreground = GetForeground().GetColour();
+    const juce::Colour background = std::as_const(*this).GetBackground().GetColour();
+    const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
     ioGraphics.setColour(background);
     ioGraphics.fillEllipse(0.0f, 0.0f, w, h);
     ioGraphics.setColour(Darkened(background));

@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 
+#include <utility>
+
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
@@ -100,12 +102,12 @@ void MessageManager::UpdateAfterChildrenLoading()
                          "jucetalvesklib/src/widgets/MessageManager", 66);
     mPopup.SetRenderContext(GetRenderContext());
     if (!mPopupTextColourGiven)
-        mPopupTextColour = GetTextDrawable().GetTextColour();
+        mPopupTextColour = std::as_const(*this).GetTextDrawable().GetTextColour();
     mPopup.SetBackgroundColour(mPopupBackground);
     mPopup.SetTextColour(mPopupTextColour.getARGB());
     mPopup.GetTextDrawable().SetJustification(GetTextDrawable().GetJustification());
     mPopup.GetTextDrawable().SetBaseFont(GetTextDrawable().GetFont());
-    mPopup.SetDefaultColours(mPopup.GetTextDrawable().GetTextColour(), mPopupBackground);
+    mPopup.SetDefaultColours(std::as_const(mPopup).GetTextDrawable().GetTextColour(), mPopupBackground);
 }
 
 void MessageManager::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -312,7 +313,7 @@ void PartialSelector::UpdateItem(int32_t inIndex)
             component->GetForeground().SetColour(own);
             component->GetForeground().SetGradientOn(true);
             const auto alpha = std::min(255, static_cast<int>(std::lround(own.getAlpha() * 0.75)));
-            Gradient gradient = component->GetBackground().GetGradient();
+            Gradient gradient = std::as_const(*component).GetBackground().GetGradient();
             gradient.mStops = {{1.0f, own.withAlpha(static_cast<juce::uint8>(alpha)).getARGB()}};
             component->GetBackground().SetGradient(gradient);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
@@ -757,11 +758,11 @@ void ResultList::Draw(juce::Graphics& ioGraphics)
         return;
     if (mClickOn == ClickOn::kRelease)
     {
-        ioGraphics.setColour(GetBackground().GetColour());
+        ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
         ioGraphics.fillRect(ioGraphics.getClipBounds());
     }
     const int32_t padding = PaddingPixels();
-    const juce::Colour text = GetTextDrawable().GetTextColour();
+    const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     const juce::Font font = ListFont();
     const juce::Font firstFont = mFirstRowFont.empty() ? font : ResultListFont(mFirstRowFont, FontPixels());
     const int32_t last = LastVisibleRow();

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/ResultListHeader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
@@ -57,7 +58,7 @@ std::string ResultListHeader::ChildName(const char* inKind, size_t inColumn) con
 
 juce::Colour ResultListHeader::OwnTextColour() const
 {
-    return GetTextDrawable().GetTextColour();
+    return std::as_const(*this).GetTextDrawable().GetTextColour();
 }
 
 int32_t ResultListHeader::PaddingPixels() const
@@ -243,7 +244,7 @@ void ResultListHeader::Draw(juce::Graphics& ioGraphics)
     const int32_t bandBottom = 2 * q;
     const float titleSize = static_cast<float>(w) * mRelativeTitleFontSize;
     const float size = static_cast<float>(w) * mRelativeFontSize;
-    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
     ioGraphics.fillRect(ioGraphics.getClipBounds());
     if (mStyle.mDisplayTitle && !mTitle.empty())
     {
@@ -274,7 +275,7 @@ void ResultListHeader::Draw(juce::Graphics& ioGraphics)
         ioGraphics.drawText(ResultListText(column.mTitle), column.mInnerX, bandBottom, column.mInnerWidth, h - bandBottom,
                             juce::Justification(column.mJustification), false);
     }
-    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
     if (bandBottom < h)
         for (size_t i = 1; i < mColumns.size(); ++i)
             ioGraphics.fillRect(mColumns[i].mX, bandBottom, 1, h - bandBottom);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "constants/ComponentSignalSlotNames.h"
@@ -110,7 +111,7 @@ void SCList::SetActive(int inIndex, bool inNotify)
     {
         DeclarativeUI::SmartComponent& item = *mItems[static_cast<size_t>(inIndex)].mItem;
         if (mInactiveColour.getARGB() == 0)
-            mInactiveColour = item.GetBackground().GetColour();
+            mInactiveColour = std::as_const(item).GetBackground().GetColour();
         item.SetBackgroundColour(mActiveColour);
         item.repaint();
     }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -116,7 +117,7 @@ void StatusBar::Start(double& ioValue, bool inShowPercentage, const std::string&
             setVisible(false);
     }
     mBar = std::make_unique<juce::ProgressBar>(ioValue);
-    const juce::Colour foreground = GetForeground().GetColour();
+    const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
     if (foreground.getARGB() != kUnsetColour)
         mBar->setColour(juce::ProgressBar::foregroundColourId, foreground);
     if (!inShowPercentage)
@@ -234,7 +235,7 @@ void ProgressBar::Draw(juce::Graphics& ioGraphics)
             BarSpan(*mWatched, static_cast<float>(getWidth()), juce::Time::currentTimeMillis());
         juce::Graphics::ScopedSaveState state(ioGraphics);
         ClipToRoundedCorners(ioGraphics, *this);
-        ioGraphics.setColour(GetForeground().GetColour());
+        ioGraphics.setColour(std::as_const(*this).GetForeground().GetColour());
         ioGraphics.fillRect(span.getStart(), 0.f, span.getLength(), static_cast<float>(getHeight()));
     }
     DrawText(ioGraphics);
@@ -263,7 +264,7 @@ void CircularStatusBar::Draw(juce::Graphics& ioGraphics)
     juce::Path arc;
     arc.addCentredArc(static_cast<float>(getWidth()) * 0.5f, static_cast<float>(getHeight()) * 0.5f, radius, radius,
                       0.f, 0.f, static_cast<float>(value * 2.0 * std::numbers::pi), true);
-    ioGraphics.setColour(GetForeground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetForeground().GetColour());
     ioGraphics.strokePath(arc, juce::PathStrokeType(zoom * mThickness, juce::PathStrokeType::mitered,
                                                     juce::PathStrokeType::butt));
 }

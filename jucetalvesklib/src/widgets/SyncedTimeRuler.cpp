@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -129,7 +130,7 @@ void SyncedTimeRuler::DrawMusicalScale(juce::Graphics& ioGraphics)
     const int32_t h = getHeight();
     const int32_t band = BandHeight();
     ADrawable& drawable = GetCurrentDrawable();
-    ioGraphics.setColour(drawable.GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(drawable).GetBackground().GetColour());
     ioGraphics.fillRect(0, 0, w, band);
     const juce::Font font = drawable.GetTextDrawable().GetFont();
     ioGraphics.setFont(font);

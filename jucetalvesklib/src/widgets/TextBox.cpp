@@ -253,7 +253,7 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     mTextSignals->mValidated = std::make_unique<DeclarativeUI::Signal<void(const std::string&)>>();
     RegisterSignal(V::kTextValidatedSuccessfullySignalName, mTextSignals->mValidated.get());
     mMouseHandler = std::make_unique<GlobalMouseHandler>(*this);
-    mIdleBackground = GetBackground().GetColour();
+    mIdleBackground = std::as_const(*this).GetBackground().GetColour();
 
     addAndMakeVisible(mEditor);
     mEditor.setPopupMenuEnabled(false);
@@ -425,7 +425,7 @@ void TextBox::SetEmptyText(const std::string& inText)
 {
     mAttributes.mEmptyText = inText;
     mEditor.setTextToShowWhenEmpty(juce::String::fromUTF8(inText.c_str()),
-                                   GetTextDrawable().GetTextColour().withAlpha(static_cast<juce::uint8>(178)));
+                                   std::as_const(*this).GetTextDrawable().GetTextColour().withAlpha(static_cast<juce::uint8>(178)));
 }
 
 // ---- editing ---------------------------------------------------------------------------------
@@ -547,13 +547,13 @@ void TextBox::UpdateAfterChildrenLoading()
 {
     SetTextDisplay(false);
     mEditor.setBounds(GetTextDrawable().GetBounds().toNearestInt());
-    mEditor.applyColourToAllText(GetTextDrawable().GetTextColour());
-    mEditor.setColour(juce::TextEditor::textColourId, GetTextDrawable().GetTextColour());
+    mEditor.applyColourToAllText(std::as_const(*this).GetTextDrawable().GetTextColour());
+    mEditor.setColour(juce::TextEditor::textColourId, std::as_const(*this).GetTextDrawable().GetTextColour());
     mEditor.applyFontToAllText(GetTextDrawable().GetFont());
     if (!mAttributes.mEmptyText.empty())
         SetEmptyText(mAttributes.mEmptyText);
-    mIdleBorder = GetBorder().GetColour();
-    mIdleBackground = GetBackground().GetColour();
+    mIdleBorder = std::as_const(*this).GetBorder().GetColour();
+    mIdleBackground = std::as_const(*this).GetBackground().GetColour();
     enablementChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <regex>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -446,7 +447,7 @@ void TimeRuler::DrawTimeScale(juce::Graphics& ioGraphics)
     const int32_t w = getWidth();
     const int32_t band = BandHeight();
     ADrawable& drawable = GetCurrentDrawable();
-    ioGraphics.setColour(drawable.GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(drawable).GetBackground().GetColour());
     ioGraphics.fillRect(0, 0, w, band);
     // A scale without a finite positive length has no ticks.
     if (!(mMaxTime > 0.0f) || !std::isfinite(mMaxTime) || w <= 0)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -212,11 +213,11 @@ void ZoomRuler::Draw(juce::Graphics& ioGraphics)
     const int w = getWidth();
     const int h = getHeight();
     ADrawable& drawable = GetCurrentDrawable();
-    ioGraphics.setColour(drawable.GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(drawable).GetBackground().GetColour());
     ioGraphics.fillRect(0, 0, w, h);
     if (mMaxValue == 0.0f || mZoomStart == mZoomEnd)
         return;
-    ioGraphics.setColour(drawable.GetForeground().GetColour());
+    ioGraphics.setColour(std::as_const(drawable).GetForeground().GetColour());
     const juce::Font font = drawable.GetTextDrawable().GetFont();
     ioGraphics.setFont(font);
     const float pxPerUnit = static_cast<float>(w) / (static_cast<float>(mZoomEnd - mZoomStart) * mMaxValue);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -670,7 +671,7 @@ void SmartComponent::SetText(std::string_view inText)
 
 void SmartComponent::FitHeightToText(const std::string& inText, int32_t inExtra)
 {
-    const TextDrawable& text = GetTextDrawable();
+    const TextDrawable& text = std::as_const(*this).GetTextDrawable();
     const float raw = inText.empty() ? text.GetFont().getHeight()
                                      : text.GetTextBounds(inText, false).getHeight();
     const int32_t height = inExtra + static_cast<int32_t>(std::ceil(raw)) + 2 * mFitPadding;
@@ -681,7 +682,7 @@ void SmartComponent::FitHeightToText(const std::string& inText, int32_t inExtra)
 
 void SmartComponent::FitWidthToText(const std::string& inText)
 {
-    const juce::Font font = GetTextDrawable().GetFont();
+    const juce::Font font = std::as_const(*this).GetTextDrawable().GetFont();
     const int32_t width =
         static_cast<int32_t>(std::ceil(font.getStringWidthFloat(juce::String(" " + inText + " ")))) +
         2 * mFitPadding;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -750,7 +751,7 @@ void SmartComponentAttributeReader::ReadBehaviour()
     ApplyRows(FitRows(), mRead, mComponent);
     const bool fitHeight = mComponent.mFitHeightToText;
     const bool fitWidth = mComponent.mFitWidthToText;
-    const TextDrawable& text = mComponent.GetTextDrawable();
+    const TextDrawable& text = std::as_const(mComponent).GetTextDrawable();
     if (fitHeight)
     {
         if (fitWidth)

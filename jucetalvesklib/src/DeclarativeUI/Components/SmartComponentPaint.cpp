@@ -7,6 +7,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
@@ -78,10 +79,7 @@ void SmartComponent::OnDrawableChanged(IDrawable& inDrawable)
     if (tOffScreenBuilds > 0)
         return;
     ADrawable& current = GetCurrentDrawable();
-    const bool shown = &inDrawable == &current || &inDrawable == &current.GetBackground() ||
-                       &inDrawable == &current.GetBorder() ||
-                       &inDrawable == &current.GetTextDrawable() ||
-                       &inDrawable == &current.GetForeground() ||
+    const bool shown = &inDrawable == &current || current.IsOwnPart(inDrawable) ||
                        std::find(mExtraDrawables.begin(), mExtraDrawables.end(), &inDrawable) !=
                            mExtraDrawables.end();
     if (shown)
@@ -274,7 +272,7 @@ void SmartComponent::Draw(juce::Graphics& ioGraphics)
     const std::string path = GetImagePath(role);
     if (path.size() > 3 && path.ends_with(".svg"))
     {
-        const juce::Colour colour = drawable.GetTextDrawable().GetTextColour();
+        const juce::Colour colour = std::as_const(drawable).GetTextDrawable().GetTextColour();
         if (juce::Drawable* svg = TalveskImageManager::GetInstance()->GetDrawable(path))
         {
             ioGraphics.setColour(colour);
@@ -329,7 +327,7 @@ void SmartComponent::DrawOverChildren(juce::Graphics& ioGraphics)
     }
     if (mOutline)
     {
-        const juce::Colour background = GetBackground().GetColour();
+        const juce::Colour background = std::as_const(*this).GetBackground().GetColour();
         DrawBorderWith(ioGraphics,
                        background.getAlpha() == 0 ? juce::Colours::yellow : background.contrasting(),
                        kOverChildrenThickness, {});

@@ -404,7 +404,7 @@ bool SmartComponent::SetHoverColour(juce::Colour inColour)
 {
     if (inColour.getARGB() == 0x00FFFFFFu)
     {
-        if (mHoverDrawable != nullptr)
+        if (mHoverDrawable != nullptr && mHoverDrawable->HasPart(Part::kBackground))
             mHoverDrawable->GetBackground().UnsetColour();
         SetRepaintsOnMouseActivity(false);
         return false;

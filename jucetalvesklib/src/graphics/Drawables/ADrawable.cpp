@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "constants/DrawableAttributeNames.h"
@@ -95,6 +97,28 @@ bool IsFitted(const ADrawable& inDrawable)
 {
     return inDrawable.GetTextDrawable().GetFitMode() == TextDrawable::kFitted;
 }
+
+// Whether the element has an attribute behind inStart other than the drawable's own inOwn
+// ones, which share the part's prefix but set no part.
+bool HasPartAttribute(const DrawableRowSource& inSource, std::string_view inStart,
+                      std::initializer_list<std::string_view> inOwn)
+{
+    if (!inSource.HasPrefix(inStart))
+        return false;
+    const std::string start = inSource.Name(inStart);
+    for (const DrawableRowSource::Node* node : {inSource.GetNode(), inSource.GetStyleNode()})
+        if (node != nullptr)
+            for (const auto* a = node->first_attribute(); a != nullptr; a = a->next_attribute())
+            {
+                const std::string_view name(a->name(), a->name_size());
+                if (!name.starts_with(start))
+                    continue;
+                const std::string_view rest = name.substr(inSource.GetPrefix().size());
+                if (std::find(inOwn.begin(), inOwn.end(), rest) == inOwn.end())
+                    return true;
+            }
+    return false;
+}
 } // namespace
 
 const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::StateRows()
@@ -141,7 +165,9 @@ const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::StateRows()
                                               {
                                                   if (!ioDrawable.mBorderOn &&
                                                       !ioDrawable.GetBorderOn() &&
-                                                      ioDrawable.mBorder.GetThickness() > 0.0f)
+                                                      std::as_const(ioDrawable)
+                                                              .GetBorder()
+                                                              .GetThickness() > 0.0f)
                                                       ioDrawable.SetBorderOn(true);
                                               },
                                               {}},
@@ -165,9 +191,9 @@ const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::TopRows()
                 Gradient gradient;
                 gradient.InitFromXML(inSource.GetNode(), inSource.GetStyleNode(),
                                      inSource.GetShared(), ioDrawable.GetName(), "");
-                FilledDrawable& background = ioDrawable.mBackground;
-                if (!background.HasOwnGradient() || background.GetGradient() != gradient)
-                    background.SetGradient(gradient);
+                const FilledDrawable* own = ioDrawable.mBackground.get();
+                if (own == nullptr || !own->HasOwnGradient() || own->GetGradient() != gradient)
+                    ioDrawable.GetBackground().SetGradient(gradient);
             },
             {}},
         DeclarativeUI::DrawableRow<ADrawable>{
@@ -195,14 +221,14 @@ const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::TopRows()
         TextBoundsRow(Names::kTextHAttributeName, 3),
         DrawableRowBy<ADrawable, juce::Colour>(
             Names::kTextColorAttributeName, juce::Colour(0xFF000000u),
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetTextColour(); },
+            [](const ADrawable& inDrawable) { return std::as_const(inDrawable).GetTextDrawable().GetTextColour(); },
             [](ADrawable& ioDrawable, const juce::Colour& inColour)
             { ioDrawable.SetTextColour(inColour.getARGB()); }),
         DrawableRowBy<ADrawable, int32_t>(
             Names::kTextJustifyAttributeName, TextDrawable::kDefaultJustification,
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetJustification(); },
+            [](const ADrawable& inDrawable) { return inDrawable.GetTextDrawable().GetJustification(); },
             [](ADrawable& ioDrawable, const int32_t& inFlags)
-            { ioDrawable.mText.SetJustification(inFlags); })
+            { ioDrawable.GetTextDrawable().SetJustification(inFlags); })
             .EntryBy(
                 [](AttributesTable& ioTable, const std::string& inRow, const int32_t& inDefault)
                 {
@@ -210,10 +236,10 @@ const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::TopRows()
                         inRow, AttributeType::Int, inDefault,
                         [](const AttributesHolder& inHolder) {
                             return AttributeValue(
-                                dynamic_cast<const ADrawable&>(inHolder).mText.GetJustification());
+                                dynamic_cast<const ADrawable&>(inHolder).GetTextDrawable().GetJustification());
                         },
                         [](AttributesHolder& inHolder, const AttributeValue& inValue) {
-                            dynamic_cast<ADrawable&>(inHolder).mText.SetJustification(
+                            dynamic_cast<ADrawable&>(inHolder).GetTextDrawable().SetJustification(
                                 inValue.AsInt());
                         },
                         [](const std::string& inText, const std::string& inName) {
@@ -224,58 +250,58 @@ const DeclarativeUI::DrawableRows<ADrawable>& ADrawable::TopRows()
         DrawableRowBy<ADrawable, std::string>(
             Names::kFontAttributeName, juce::Font::getDefaultSansSerifFontName().toStdString(),
             [](const ADrawable& inDrawable)
-            { return AFont::GetInstance()->GetFontName(inDrawable.mText.GetBaseFont()); },
+            { return AFont::GetInstance()->GetFontName(inDrawable.GetTextDrawable().GetBaseFont()); },
             [](ADrawable& ioDrawable, const std::string& inFont)
             { ioDrawable.SetFont(AFont::GetInstance()->GetFont(inFont), false); })
             .KeptBy([](ADrawable& ioDrawable, const std::string& inFont)
-                    { ioDrawable.mText.SetBaseFont(AFont::GetInstance()->GetFont(inFont)); })
+                    { ioDrawable.GetTextDrawable().SetBaseFont(AFont::GetInstance()->GetFont(inFont)); })
             .ReadBy(DeclarativeUI::NonEmptyText),
         DrawableRowBy<ADrawable, float>(
             Names::kFontsizeAttributeName, TextDrawable::kDefaultFontSize,
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetFontSize(); },
+            [](const ADrawable& inDrawable) { return inDrawable.GetTextDrawable().GetFontSize(); },
             [](ADrawable& ioDrawable, const float& inSize)
-            { ioDrawable.mText.SetFontSize(inSize); })
+            { ioDrawable.GetTextDrawable().SetFontSize(inSize); })
             .Kept(),
         DrawableRowBy<ADrawable, bool>(
             Names::kEllipsizeAttributeName, false,
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetEllipsize(); },
-            [](ADrawable& ioDrawable, const bool& inOn) { ioDrawable.mText.SetEllipsize(inOn); })
+            [](const ADrawable& inDrawable) { return inDrawable.GetTextDrawable().GetEllipsize(); },
+            [](ADrawable& ioDrawable, const bool& inOn) { ioDrawable.GetTextDrawable().SetEllipsize(inOn); })
             .Kept(),
         DrawableRowBy<ADrawable, int32_t>(
             Names::kFittedMaxLinesAttributeName, TextDrawable::kDefaultFittedMaxLines,
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetFittedMaxLines(); },
+            [](const ADrawable& inDrawable) { return inDrawable.GetTextDrawable().GetFittedMaxLines(); },
             [](ADrawable& ioDrawable, const int32_t& inLines)
-            { ioDrawable.mText.SetFittedMaxLines(inLines); })
+            { ioDrawable.GetTextDrawable().SetFittedMaxLines(inLines); })
             .Kept()
             .When(IsFitted),
         DrawableRowBy<ADrawable, float>(
             Names::kFittedHorizontalSqueezeAttributeName, 0.0f,
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetFittedMaxAmount(); },
+            [](const ADrawable& inDrawable) { return inDrawable.GetTextDrawable().GetFittedMaxAmount(); },
             [](ADrawable& ioDrawable, const float& inAmount)
-            { ioDrawable.mText.SetFittedMaxAmount(inAmount); })
+            { ioDrawable.GetTextDrawable().SetFittedMaxAmount(inAmount); })
             .Kept()
             .When(IsFitted),
         DrawableRowBy<ADrawable, bool>(
             Names::kUnderlineAttributeName, false,
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetUnderline(); },
-            [](ADrawable& ioDrawable, const bool& inOn) { ioDrawable.mText.SetUnderline(inOn); })
+            [](const ADrawable& inDrawable) { return inDrawable.GetTextDrawable().GetUnderline(); },
+            [](ADrawable& ioDrawable, const bool& inOn) { ioDrawable.GetTextDrawable().SetUnderline(inOn); })
             .Kept()
             .ReadBy(NonZero),
         DrawableRowBy<ADrawable, bool>(
             Names::kUppercaseAttributeName, false,
             [](const ADrawable& inDrawable)
-            { return inDrawable.mText.GetCaseMode() == TextDrawable::kCaseUpper; },
+            { return inDrawable.GetTextDrawable().GetCaseMode() == TextDrawable::kCaseUpper; },
             [](ADrawable& ioDrawable, const bool& inOn) {
-                ioDrawable.mText.SetCaseMode(inOn ? TextDrawable::kCaseUpper
+                ioDrawable.GetTextDrawable().SetCaseMode(inOn ? TextDrawable::kCaseUpper
                                                   : TextDrawable::kCaseAsWritten);
             })
             .Kept()
             .ReadBy(NonZero),
         DrawableRowBy<ADrawable, float>(
             Names::kTextSpacingAttributeName, 0.0f,
-            [](const ADrawable& inDrawable) { return inDrawable.mText.GetCharSpacing(); },
+            [](const ADrawable& inDrawable) { return inDrawable.GetTextDrawable().GetCharSpacing(); },
             [](ADrawable& ioDrawable, const float& inSpacing)
-            { ioDrawable.mText.SetCharSpacing(inSpacing); })
+            { ioDrawable.GetTextDrawable().SetCharSpacing(inSpacing); })
             .Kept()
             .BuildOnly(),
     };
@@ -290,13 +316,34 @@ const DeclarativeUI::AttributesTable& ADrawable::GetAttributes() const
         const StrokeDrawable stroke;
         const TextDrawable text;
         AttributesTable table("drawable");
-        table.AddPrefixedAttributes(std::string(Names::kBackgroundPrefix), &ADrawable::mBackground,
-                                    fill.GetAttributes());
-        table.AddPrefixedAttributes(std::string(Names::kForegroundPrefix), &ADrawable::mForeground,
-                                    fill.GetAttributes());
-        table.AddPrefixedAttributes("", &ADrawable::mText, text.GetAttributes());
-        table.AddPrefixedAttributes(std::string(Names::kBorderPrefix), &ADrawable::mBorder,
-                                    stroke.GetAttributes());
+        // Reading a part's entry never makes the part; setting one does.
+        const auto addPart = [&table](const std::string& inPrefix, auto inRead, auto inMake,
+                                      const AttributesTable& inSource)
+        {
+            table.AddPrefixedAttributes(
+                inPrefix,
+                [inRead](const AttributesHolder& inHolder) -> const AttributesHolder&
+                { return inRead(dynamic_cast<const ADrawable&>(inHolder)); },
+                [inMake](AttributesHolder& inHolder) -> AttributesHolder&
+                { return inMake(dynamic_cast<ADrawable&>(inHolder)); },
+                inSource);
+        };
+        addPart(
+            std::string(Names::kBackgroundPrefix),
+            [](const ADrawable& inD) -> const IDrawable& { return inD.GetBackground(); },
+            [](ADrawable& ioD) -> IDrawable& { return ioD.GetBackground(); }, fill.GetAttributes());
+        addPart(
+            std::string(Names::kForegroundPrefix),
+            [](const ADrawable& inD) -> const IDrawable& { return inD.GetForeground(); },
+            [](ADrawable& ioD) -> IDrawable& { return ioD.GetForeground(); }, fill.GetAttributes());
+        addPart(
+            "", [](const ADrawable& inD) -> const IDrawable& { return inD.GetTextDrawable(); },
+            [](ADrawable& ioD) -> IDrawable& { return ioD.GetTextDrawable(); },
+            text.GetAttributes());
+        addPart(
+            std::string(Names::kBorderPrefix),
+            [](const ADrawable& inD) -> const IDrawable& { return inD.GetBorder(); },
+            [](ADrawable& ioD) -> IDrawable& { return ioD.GetBorder(); }, stroke.GetAttributes());
         // Its own rows after the text's, whose colour and justification they replace.
         DeclarativeUI::AddDrawableRows(StateRows(), table);
         DeclarativeUI::AddDrawableRows(TopRows(), table);
@@ -309,54 +356,176 @@ ADrawable::ADrawable() = default;
 
 ADrawable::ADrawable(std::string inName) : IDrawable(std::move(inName)) {}
 
-ADrawable::ADrawable(const ADrawable& inOther) = default;
+namespace
+{
+template <typename P> std::unique_ptr<P> CopyPart(const std::unique_ptr<P>& inPart)
+{
+    return inPart != nullptr ? std::make_unique<P>(*inPart) : nullptr;
+}
+
+} // namespace
+
+ADrawable::ADrawable(const ADrawable& inOther)
+    : IDrawable(inOther), mBackground(CopyPart(inOther.mBackground)),
+      mBorder(CopyPart(inOther.mBorder)), mText(CopyPart(inOther.mText)),
+      mForeground(CopyPart(inOther.mForeground)), mPartsReference(inOther.mPartsReference),
+      mCornerSize(inOther.mCornerSize), mRoundedCorners(inOther.mRoundedCorners),
+      mBorderOn(inOther.mBorderOn), mTextDisplay(inOther.mTextDisplay),
+      mBorderOffset(inOther.mBorderOffset), mBorderStyle(inOther.mBorderStyle)
+{
+}
 
 ADrawable::~ADrawable() = default;
 
-std::array<IDrawable*, 4> ADrawable::GetParts()
+template <typename P> void ADrawable::SetUpPart(P& ioPart, const P* inParentPart) const
 {
-    return {&mBackground, &mBorder, &mText, &mForeground};
+    ioPart.SetParentDrawable(const_cast<P*>(inParentPart));
+    ioPart.SetRenderContext(GetOwnRenderContext());
+    ioPart.SetRepaintHandler(GetOwnRepaintHandler());
+    if (mPartsReference)
+        ioPart.SetReferenceBounds(*mPartsReference);
+}
+
+template <typename P> P& ADrawable::MakePart(PartSlot<P> inSlot)
+{
+    std::unique_ptr<P>& slot = this->*inSlot;
+    if (slot == nullptr)
+    {
+        auto part = std::make_unique<P>();
+        auto* parent = dynamic_cast<ADrawable*>(GetParentDrawable());
+        SetUpPart<P>(*part, parent != nullptr ? &parent->MakePart(inSlot) : nullptr);
+        slot = std::move(part);
+    }
+    return *slot;
+}
+
+template <typename P> const P* ADrawable::FindPart(PartSlot<P> inSlot) const
+{
+    for (const ADrawable* look = this; look != nullptr;
+         look = dynamic_cast<const ADrawable*>(look->GetParentDrawable()))
+        if (const P* part = (look->*inSlot).get())
+            return part;
+    return nullptr;
+}
+
+template <typename P> const P& ADrawable::ReadPart(PartSlot<P> inSlot) const
+{
+    if (const P* part = FindPart(inSlot))
+        return *part;
+    // No look has the part: one with nothing set, under the bounds and context a made part
+    // would have. Per thread and never destroyed, so a paint during unloading still reads it.
+    thread_local P* const tStandIn = new P();
+    *tStandIn = P();
+    tStandIn->SetRenderContext(GetRenderContext());
+    tStandIn->SetRepaintHandler(GetRepaintHandler());
+    for (const ADrawable* look = this; look != nullptr;
+         look = dynamic_cast<const ADrawable*>(look->GetParentDrawable()))
+        if (look->mPartsReference)
+        {
+            tStandIn->SetReferenceBounds(*look->mPartsReference);
+            break;
+        }
+    return *tStandIn;
+}
+
+template <typename P, typename F> void ADrawable::UsePart(PartSlot<P> inSlot, F&& inUse)
+{
+    if (P* own = (this->*inSlot).get())
+    {
+        inUse(*own);
+        return;
+    }
+    const P* inherited = FindPart(inSlot);
+    if (inherited == nullptr)
+        return;
+    P standIn;
+    SetUpPart<P>(standIn, inherited);
+    inUse(standIn);
+}
+
+template <typename F> void ADrawable::ForEachPart(F&& inDo)
+{
+    if (mBackground)
+        inDo(*mBackground);
+    if (mBorder)
+        inDo(*mBorder);
+    if (mText)
+        inDo(*mText);
+    if (mForeground)
+        inDo(*mForeground);
+}
+
+FilledDrawable& ADrawable::GetBackground() { return MakePart(&ADrawable::mBackground); }
+StrokeDrawable& ADrawable::GetBorder() { return MakePart(&ADrawable::mBorder); }
+TextDrawable& ADrawable::GetTextDrawable() { return MakePart(&ADrawable::mText); }
+FilledDrawable& ADrawable::GetForeground() { return MakePart(&ADrawable::mForeground); }
+const FilledDrawable& ADrawable::GetBackground() const { return ReadPart(&ADrawable::mBackground); }
+const StrokeDrawable& ADrawable::GetBorder() const { return ReadPart(&ADrawable::mBorder); }
+const TextDrawable& ADrawable::GetTextDrawable() const { return ReadPart(&ADrawable::mText); }
+const FilledDrawable& ADrawable::GetForeground() const { return ReadPart(&ADrawable::mForeground); }
+
+bool ADrawable::HasPart(Part inPart) const
+{
+    switch (inPart)
+    {
+    case Part::kBackground:
+        return mBackground != nullptr;
+    case Part::kBorder:
+        return mBorder != nullptr;
+    case Part::kText:
+        return mText != nullptr;
+    case Part::kForeground:
+        return mForeground != nullptr;
+    }
+    return false;
+}
+
+bool ADrawable::IsOwnPart(const IDrawable& inDrawable) const
+{
+    return &inDrawable == mBackground.get() || &inDrawable == mBorder.get() ||
+           &inDrawable == mText.get() || &inDrawable == mForeground.get();
 }
 
 void ADrawable::SetParentDrawable(IDrawable* inParent)
 {
     IDrawable::SetParentDrawable(inParent);
     auto* parent = dynamic_cast<ADrawable*>(inParent);
-    const std::array<IDrawable*, 4> parts = GetParts();
-    std::array<IDrawable*, 4> parentParts{};
-    if (parent != nullptr)
-        parentParts = parent->GetParts();
-    for (size_t i = 0; i < parts.size(); ++i)
-        parts[i]->SetParentDrawable(parentParts[i]);
+    const auto link = [parent]<typename P>(P* ioPart, PartSlot<P> inSlot)
+    {
+        if (ioPart != nullptr)
+            ioPart->SetParentDrawable(parent != nullptr ? &parent->MakePart(inSlot) : nullptr);
+    };
+    link(mBackground.get(), &ADrawable::mBackground);
+    link(mBorder.get(), &ADrawable::mBorder);
+    link(mText.get(), &ADrawable::mText);
+    link(mForeground.get(), &ADrawable::mForeground);
 }
 
 void ADrawable::SetRenderContext(RenderContext* inContext)
 {
     IDrawable::SetRenderContext(inContext);
-    for (IDrawable* part : GetParts())
-        part->SetRenderContext(inContext);
+    ForEachPart([inContext](IDrawable& ioPart) { ioPart.SetRenderContext(inContext); });
 }
 
 void ADrawable::SetRepaintHandler(RepaintHandler* inHandler)
 {
     IDrawable::SetRepaintHandler(inHandler);
-    for (IDrawable* part : GetParts())
-        part->SetRepaintHandler(inHandler);
+    ForEachPart([inHandler](IDrawable& ioPart) { ioPart.SetRepaintHandler(inHandler); });
 }
 
 void ADrawable::SetReferenceBounds(juce::Rectangle<float> inBounds)
 {
     IDrawable::SetReferenceBounds(inBounds);
     const juce::Rectangle<float> bounds = GetBounds();
-    for (IDrawable* part : GetParts())
-        part->SetReferenceBounds(bounds);
+    mPartsReference = bounds;
+    ForEachPart([bounds](IDrawable& ioPart) { ioPart.SetReferenceBounds(bounds); });
 }
 
 void ADrawable::SetBounds(juce::Rectangle<float> inBounds)
 {
     IDrawable::SetBounds(inBounds);
-    for (IDrawable* part : GetParts())
-        part->SetReferenceBounds(inBounds);
+    mPartsReference = inBounds;
+    ForEachPart([inBounds](IDrawable& ioPart) { ioPart.SetReferenceBounds(inBounds); });
 }
 
 void ADrawable::NotifyPartChanged(IDrawable& inPart)
@@ -367,18 +536,20 @@ void ADrawable::NotifyPartChanged(IDrawable& inPart)
 
 float ADrawable::GetEffectiveBorderThickness() const
 {
-    const float thickness = mBorder.GetThickness();
+    const float thickness = std::as_const(*this).GetBorder().GetThickness();
     return thickness > 0.0f && thickness < kThinnestBorder ? kThinnestBorder : thickness;
 }
 
 bool ADrawable::HasVisibleBorder() const
 {
-    if (!GetBorderOn() || GetBorderStyle() == 0 || mBorder.GetThickness() <= 0.0f)
+    const StrokeDrawable* border = FindPart(&ADrawable::mBorder);
+    if (border == nullptr || !GetBorderOn() || GetBorderStyle() == 0 ||
+        border->GetThickness() <= 0.0f)
         return false;
-    const juce::Colour colour = mBorder.GetColour();
-    if (!mBorder.GetGradientOn())
+    const juce::Colour colour = border->GetColour();
+    if (!border->GetGradientOn())
         return colour.getAlpha() != 0;
-    const Gradient& gradient = mBorder.GetGradient();
+    const Gradient& gradient = border->GetGradient();
     for (const GradientStop& stop : gradient.mStops)
         if (juce::Colour(stop.mColour).getAlpha() != 0)
             return true;
@@ -498,7 +669,7 @@ ShapeDescription ADrawable::GetBorderPath(std::optional<juce::Rectangle<float>> 
 ShapeDescription ADrawable::GetShapeInsideBorder() const
 {
     ShapeDescription shape = GetShape();
-    if (!GetBorderOn() || mBorder.GetThickness() == 0.0f)
+    if (!GetBorderOn() || std::as_const(*this).GetBorder().GetThickness() == 0.0f)
         return shape;
     const float t = GetEffectiveBorderThickness();
     if (shape.mKind != ShapeDescription::kPath)
@@ -525,33 +696,44 @@ void ADrawable::Draw(juce::Graphics& ioGraphics)
 
 void ADrawable::DrawBackground(juce::Graphics& ioGraphics)
 {
-    mBackground.FillShape(ioGraphics, GetShape());
+    UsePart(&ADrawable::mBackground, [&](const FilledDrawable& inPart)
+            { inPart.FillShape(ioGraphics, GetShape()); });
 }
 
 void ADrawable::DrawText(juce::Graphics& ioGraphics)
 {
-    if (!GetTextDisplay() || mText.IsInvisible())
+    if (!GetTextDisplay())
         return;
-    const juce::Rectangle<float> bounds = GetBounds();
-    if (bounds.getX() == 0.0f && bounds.getY() == 0.0f)
-    {
-        mText.Draw(ioGraphics);
-        return;
-    }
-    juce::Graphics::ScopedSaveState state(ioGraphics);
-    ioGraphics.addTransform(juce::AffineTransform::translation(bounds.getX(), bounds.getY()));
-    mText.Draw(ioGraphics);
+    UsePart(&ADrawable::mText,
+            [&](TextDrawable& ioPart)
+            {
+                if (ioPart.IsInvisible())
+                    return;
+                const juce::Rectangle<float> bounds = GetBounds();
+                if (bounds.getX() == 0.0f && bounds.getY() == 0.0f)
+                {
+                    ioPart.Draw(ioGraphics);
+                    return;
+                }
+                juce::Graphics::ScopedSaveState state(ioGraphics);
+                ioGraphics.addTransform(
+                    juce::AffineTransform::translation(bounds.getX(), bounds.getY()));
+                ioPart.Draw(ioGraphics);
+            });
 }
 
 void ADrawable::DrawBorder(juce::Graphics& ioGraphics)
 {
-    if (HasVisibleBorder())
-        mBorder.StrokeShape(ioGraphics, GetBorderPath());
+    if (!HasVisibleBorder())
+        return;
+    UsePart(&ADrawable::mBorder, [&](const StrokeDrawable& inPart)
+            { inPart.StrokeShape(ioGraphics, GetBorderPath()); });
 }
 
 void ADrawable::DrawForeground(juce::Graphics& ioGraphics)
 {
-    mForeground.FillShape(ioGraphics, GetShape());
+    UsePart(&ADrawable::mForeground, [&](const FilledDrawable& inPart)
+            { inPart.FillShape(ioGraphics, GetShape()); });
 }
 
 void ADrawable::FillShapeWithColour(juce::Graphics& ioGraphics, juce::Colour inColour) const
@@ -578,7 +760,7 @@ void ADrawable::DrawBorderWith(juce::Graphics& ioGraphics, juce::Colour inColour
     const ShapeDescription path =
         GetBorderPath(useRect ? std::optional(inRect) : std::nullopt, inThickness);
     StrokeDrawable stroke;
-    stroke.SetParentDrawable(&mBorder);
+    stroke.SetParentDrawable(const_cast<StrokeDrawable*>(FindPart(&ADrawable::mBorder)));
     stroke.SetColour(inColour);
     stroke.SetThickness(inThickness);
     stroke.StrokeShape(ioGraphics, path);
@@ -586,19 +768,25 @@ void ADrawable::DrawBorderWith(juce::Graphics& ioGraphics, juce::Colour inColour
 
 void ADrawable::SetText(std::string_view inText)
 {
-    const std::string* own = mText.GetOwnText();
+    const std::string* own = mText != nullptr ? mText->GetOwnText() : nullptr;
     if (own != nullptr && *own == inText)
         return;
-    mText.SetText(inText);
+    GetTextDrawable().SetText(inText);
 }
 
-void ADrawable::SetTextColour(juce::uint32 inColour) { mText.SetTextColour(juce::Colour(inColour)); }
+const std::string& ADrawable::GetText() const { return GetTextDrawable().GetText(); }
+
+void ADrawable::SetTextColour(juce::uint32 inColour)
+{
+    GetTextDrawable().SetTextColour(juce::Colour(inColour));
+}
 
 void ADrawable::SetFont(const juce::Font& inFont, bool inApplySize)
 {
-    mText.SetBaseFont(inFont);
+    TextDrawable& text = GetTextDrawable();
+    text.SetBaseFont(inFont);
     if (inApplySize)
-        mText.SetFontSize(inFont.getHeightInPoints());
+        text.SetFontSize(inFont.getHeightInPoints());
 }
 
 int32_t ADrawable::GetSidesFromAttribute(const std::string& inText,
@@ -648,15 +836,16 @@ void ADrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,
 {
     const DrawableRowSource source(inNode, inStyleNode, inShared, inPrefix, GetName());
     if (source.HasPrefix(Names::kBackgroundPrefix))
-        mBackground.InitFromXML(inNode, inStyleNode, inShared,
+        GetBackground().InitFromXML(inNode, inStyleNode, inShared,
                                 source.Name(Names::kBackgroundPrefix), false);
-    if (source.HasPrefix(Names::kBorderPrefix))
-        mBorder.InitFromXML(inNode, inStyleNode, inShared, source.Name(Names::kBorderPrefix),
+    if (HasPartAttribute(source, Names::kBorderPrefix,
+                         {Names::kBorderOffsetAttributeName, Names::kBorderStyleAttributeName}))
+        GetBorder().InitFromXML(inNode, inStyleNode, inShared, source.Name(Names::kBorderPrefix),
                             false);
-    if (source.HasPrefix(Names::kTextAttributeName))
-        mText.InitFromXML(inNode, inStyleNode, inShared, inPrefix, true);
+    if (HasPartAttribute(source, Names::kTextAttributeName, {Names::kTextDisplayAttributeName}))
+        GetTextDrawable().InitFromXML(inNode, inStyleNode, inShared, inPrefix, true);
     if (source.HasPrefix(Names::kForegroundPrefix))
-        mForeground.InitFromXML(inNode, inStyleNode, inShared,
+        GetForeground().InitFromXML(inNode, inStyleNode, inShared,
                                 source.Name(Names::kForegroundPrefix), false);
 
     DeclarativeUI::ApplyDrawableRows(StateRows(), source, *this);

@@ -4,7 +4,11 @@
 // border offset and a text-display switch. A hover or disabled composite has the main one as
 // parent, and each of its parts the matching part of the parent, so what they leave unset
 // comes from the normal look.
-#include <array>
+//
+// Most components use one or two of the parts, so each part is made on its first change (the
+// non-const accessors); const reads never make one. A part made on a look is made on the looks
+// up its parent chain too, so a part's parent is always the parent look's part.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +51,7 @@ public:
     virtual ShapeDescription GetShape() const { return GetShapeWithin(std::nullopt); }
     virtual ShapeDescription GetShapeInsideBorder() const;
     virtual void SetText(std::string_view inText);
-    virtual const std::string& GetText() const { return mText.GetText(); }
+    virtual const std::string& GetText() const;
     virtual void SetTextColour(juce::uint32 inColour);
     virtual void SetFont(const juce::Font& inFont, bool inApplySize);
 
@@ -65,22 +69,37 @@ public:
     void DrawBorderWith(juce::Graphics& ioGraphics, juce::Colour inColour, float inThickness,
                         juce::Rectangle<float> inRect);
 
-    void SetBackgroundColour(juce::Colour inColour) { mBackground.SetColour(inColour); }
-    void SetBorderColour(juce::Colour inColour) { mBorder.SetColour(inColour); }
+    void SetBackgroundColour(juce::Colour inColour) { GetBackground().SetColour(inColour); }
+    void SetBorderColour(juce::Colour inColour) { GetBorder().SetColour(inColour); }
 
     // A sides mask from a number (1 is all sides, other non-zero values none) or up to
     // inMaxLetters of a, t, b, l, r. Throws CException.
     static int32_t GetSidesFromAttribute(const std::string& inText,
                                          const std::string& inDrawableName, size_t inMaxLetters);
 
-    FilledDrawable& GetBackground() { return mBackground; }
-    StrokeDrawable& GetBorder() { return mBorder; }
-    TextDrawable& GetTextDrawable() { return mText; }
-    FilledDrawable& GetForeground() { return mForeground; }
-    const FilledDrawable& GetBackground() const { return mBackground; }
-    const StrokeDrawable& GetBorder() const { return mBorder; }
-    const TextDrawable& GetTextDrawable() const { return mText; }
-    const FilledDrawable& GetForeground() const { return mForeground; }
+    enum class Part
+    {
+        kBackground,
+        kBorder,
+        kText,
+        kForeground,
+    };
+    // Whether this drawable has made the part (a look without one reads its parent's).
+    bool HasPart(Part inPart) const;
+    // Whether inDrawable is one of this drawable's own parts.
+    bool IsOwnPart(const IDrawable& inDrawable) const;
+
+    // Make the part when missing; the reference stays valid for the drawable's life.
+    FilledDrawable& GetBackground();
+    StrokeDrawable& GetBorder();
+    TextDrawable& GetTextDrawable();
+    FilledDrawable& GetForeground();
+    // Never make a part: a missing one reads as the nearest parent look's, else as a part with
+    // nothing set that stays valid until the next such read on the thread.
+    const FilledDrawable& GetBackground() const;
+    const StrokeDrawable& GetBorder() const;
+    const TextDrawable& GetTextDrawable() const;
+    const FilledDrawable& GetForeground() const;
 
     // Resolved properties; sizes with the zoom applied.
     float GetCornerSize() const { return ResolveSize(*this, &ADrawable::mCornerSize, 0.0f); }
@@ -112,13 +131,24 @@ private:
     // the table only.
     static const DeclarativeUI::DrawableRows<ADrawable>& TopRows();
 
-    // Background, border, text, foreground: the order the parts are set up in.
-    std::array<IDrawable*, 4> GetParts();
+    template <typename P> using PartSlot = std::unique_ptr<P> ADrawable::*;
+    template <typename P> P& MakePart(PartSlot<P> inSlot);
+    // Own part, else the nearest one up the chain of parent looks, else null.
+    template <typename P> const P* FindPart(PartSlot<P> inSlot) const;
+    template <typename P> const P& ReadPart(PartSlot<P> inSlot) const;
+    // Calls inUse with the part to paint with: the own one, else a stand-in linked to the
+    // nearest parent look's, exactly as a made part would be; nothing when no look has one.
+    template <typename P, typename F> void UsePart(PartSlot<P> inSlot, F&& inUse);
+    template <typename P> void SetUpPart(P& ioPart, const P* inParentPart) const;
+    // Background, border, text, foreground (the order the parts are set up in), those made.
+    template <typename F> void ForEachPart(F&& inDo);
 
-    FilledDrawable mBackground;
-    StrokeDrawable mBorder;
-    TextDrawable mText;
-    FilledDrawable mForeground;
+    std::unique_ptr<FilledDrawable> mBackground;
+    std::unique_ptr<StrokeDrawable> mBorder;
+    std::unique_ptr<TextDrawable> mText;
+    std::unique_ptr<FilledDrawable> mForeground;
+    // The last reference given to the parts, for a part made later.
+    std::optional<juce::Rectangle<float>> mPartsReference;
     std::optional<float> mCornerSize;
     std::optional<int32_t> mRoundedCorners;
     std::optional<bool> mBorderOn;

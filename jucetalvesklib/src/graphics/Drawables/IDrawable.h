@@ -81,6 +81,8 @@ public:
     // The context set on this drawable itself, none when it only inherits one.
     RenderContext* GetOwnRenderContext() const { return mRenderContext; }
     RepaintHandler* GetRepaintHandler() const;
+    // The handler set on this drawable itself.
+    RepaintHandler* GetOwnRepaintHandler() const { return mRepaintHandler; }
     // The render context's zoom, 1 without one.
     float GetZoom() const;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -56,7 +57,7 @@ void CpuMeter::UpdateViewFromModel(int32_t)
 
 void CpuMeter::Draw(juce::Graphics& ioGraphics)
 {
-    ioGraphics.fillAll(GetBackground().GetColour());
+    ioGraphics.fillAll(std::as_const(*this).GetBackground().GetColour());
     DrawBorder(ioGraphics);
     GetTextDrawable().Draw(ioGraphics);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -525,7 +526,9 @@ void Button::SetHoverColour(juce::Colour inColour)
     }
     else
     {
-        GetHoverDrawable().GetBackground().UnsetColour();
+        // A look without a background of its own has no colour to drop.
+        if (ADrawable& hover = GetHoverDrawable(); hover.HasPart(Part::kBackground))
+            hover.GetBackground().UnsetColour();
         SetRepaintsOnMouseActivity(false);
     }
 }
@@ -715,17 +718,17 @@ void Button::SetToggleState(bool inState)
 
 void Button::UpdateAfterChildrenLoading()
 {
-    const juce::Colour text = GetTextDrawable().GetTextColour();
+    const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
     mTextInactive = text;
     if (!IsSet(mToggleSettings.mTextActive))
         mToggleSettings.mTextActive = text;
-    mBackgroundInactive = GetBackground().GetColour();
+    mBackgroundInactive = std::as_const(*this).GetBackground().GetColour();
     if (!IsSet(mToggleSettings.mBackgroundActive))
         mToggleSettings.mBackgroundActive = mBackgroundInactive;
-    mBorderInactive = GetBorder().GetColour();
+    mBorderInactive = std::as_const(*this).GetBorder().GetColour();
     if (!IsSet(mToggleSettings.mBorderActive))
         mToggleSettings.mBorderActive = mBorderInactive;
-    mNormalForeground = GetForeground().GetColour();
+    mNormalForeground = std::as_const(*this).GetForeground().GetColour();
     if (mIcon.mHasIcon && getWidth() > 0 && getHeight() > 0)
     {
         const auto width = static_cast<float>(getWidth());
@@ -953,7 +956,7 @@ bool Button::hitTest(int inX, int inY)
             alpha = static_cast<float>(image.getPixelAt(x, y).getAlpha()) / 255.0f;
         return alpha >= GetAlphaThreshold();
     }
-    return GetBackground().GetColour().getAlpha() != 0;
+    return std::as_const(*this).GetBackground().GetColour().getAlpha() != 0;
 }
 
 void Button::enablementChanged()
@@ -966,7 +969,7 @@ void Button::enablementChanged()
         return;
     const juce::Colour colour =
         isEnabled() ? mNormalForeground : juce::Colour(GetDisabledColour());
-    if (GetForeground().GetColour() != colour)
+    if (std::as_const(*this).GetForeground().GetColour() != colour)
         GetForeground().SetColour(colour);
     repaint();
 }
@@ -1039,7 +1042,7 @@ void Button::DrawStateImage(juce::Graphics& ioGraphics, const juce::Image& inIma
     if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0)
         if (juce::Drawable* drawable = TalveskImageManager::GetInstance()->GetDrawable(path))
         {
-            const juce::Colour text = GetTextDrawable().GetTextColour();
+            const juce::Colour text = std::as_const(*this).GetTextDrawable().GetTextColour();
             drawable->replaceColour(juce::Colours::black, text);
             drawable->drawWithin(ioGraphics, bounds, juce::RectanglePlacement::centred, 1.0f);
             drawable->replaceColour(text, juce::Colours::black);
@@ -1070,7 +1073,7 @@ void Button::DrawIcon(juce::Graphics& ioGraphics)
 {
     if (!mIcon.mHasIcon || mIcon.mText.empty())
         return;
-    juce::Colour colour = GetTextDrawable().GetTextColour();
+    juce::Colour colour = std::as_const(*this).GetTextDrawable().GetTextColour();
     if (isEnabled())
     {
         if (IsSet(mToggleSettings.mTextHover) && IsHovered() &&

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 
 #include <limits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -352,7 +353,7 @@ bool IButton::hitTest(int inX, int inY)
     }
     const juce::Image image = HasImageFor(role) ? GetImage(role) : juce::Image();
     if (!image.isValid())
-        return drawable->GetBackground().GetColour().getAlpha() != 0;
+        return std::as_const(*drawable).GetBackground().GetColour().getAlpha() != 0;
     if (getWidth() <= 0 || getHeight() <= 0)
         return false;
     const auto px = static_cast<int>(static_cast<float>(image.getWidth()) * static_cast<float>(inX) /

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
@@ -74,7 +75,7 @@ juce::Colour ADSREnvelope::GetCurveColour() const
 {
     if (IsDisabledWithColour())
         return juce::Colour(GetDisabledColour());
-    const juce::Colour foreground = GetForeground().GetColour();
+    const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
     switch (mDisplayMode)
     {
     case 1: return AlphaOf(foreground, 76);
@@ -207,7 +208,7 @@ void ADSREnvelope::Draw(juce::Graphics& ioGraphics)
         return;
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    ioGraphics.fillAll(GetBackground().GetColour());
+    ioGraphics.fillAll(std::as_const(*this).GetBackground().GetColour());
     const float innerW = std::max(w - 2.0f, 0.0f);
     const float innerH = std::max(h - 2.0f, 0.0f);
     for (uint32_t i = 0; i <= mGridX; ++i)
@@ -256,7 +257,7 @@ void ADSREnvelope::Draw(juce::Graphics& ioGraphics)
 
     if (const std::optional<juce::Point<float>> dot = GetFeedbackDot())
     {
-        const juce::Colour foreground = GetForeground().GetColour();
+        const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
         if (mDisplayMode == 2)
             ioGraphics.setColour(AlphaTimes(mHighlightColour, 0.4f));
         else if (mDisplayMode == 3)
@@ -367,7 +368,7 @@ void ADSREnvelope::RenderOpenGL()
     glOrtho(0.0, static_cast<double>(w), 0.0, static_cast<double>(h), -10.0, 10.0);
     const auto glColour = [](juce::Colour inColour)
     { glColor4f(inColour.getFloatRed(), inColour.getFloatGreen(), inColour.getFloatBlue(), inColour.getFloatAlpha()); };
-    glColour(GetBackground().GetColour());
+    glColour(std::as_const(*this).GetBackground().GetColour());
     glRectf(0.0f, 0.0f, w, h);
     if (mGridColour.getAlpha() != 0)
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <utility>
 
 #include "constants/EnvelopeMixerVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -276,7 +277,7 @@ void BasicCurveEditor::RebuildPath()
 void BasicCurveEditor::Draw(juce::Graphics& ioGraphics)
 {
     const float s = HeightRatio();
-    const juce::Colour colour = GetForeground().GetColour();
+    const juce::Colour colour = std::as_const(*this).GetForeground().GetColour();
     DrawGlowingPath(ioGraphics, mLinePath, 3.0f * s, 30.0f * s, colour);
     const auto topAlpha = static_cast<juce::uint8>(std::min(juce::roundToInt(colour.getAlpha() * 0.5f), 255));
     ioGraphics.setGradientFill(juce::ColourGradient(colour.withAlpha(static_cast<juce::uint8>(0)), 0.0f,

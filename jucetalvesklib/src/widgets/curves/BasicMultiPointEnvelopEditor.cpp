@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/CurveInterpolate.h"
@@ -966,7 +967,7 @@ void BasicMultiPointEnvelopEditor::Draw(juce::Graphics& ioGraphics)
     const int h = getHeight();
     if (mDisplayGrid && h > 0)
     {
-        const juce::Colour stroke = GetBorder().GetColour();
+        const juce::Colour stroke = std::as_const(*this).GetBorder().GetColour();
         const float factor = mGridAlpha * (mSnapping ? mGridSnapFactor : 1.0f);
         const auto alphaTimes = [](juce::Colour inColour, float inFactor)
         {

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -825,7 +826,7 @@ void IMultiPointEnvelopeEditor::PaintEnvelope(juce::Graphics& ioGraphics)
     const float r = h / static_cast<float>(std::max(mReferenceHeight, 1));
     if (mSettings.mBipolar)
     {
-        ioGraphics.setColour(mSettings.mPrettyAlpha ? GetBorder().GetColour().withAlpha(static_cast<juce::uint8>(51))
+        ioGraphics.setColour(mSettings.mPrettyAlpha ? std::as_const(*this).GetBorder().GetColour().withAlpha(static_cast<juce::uint8>(51))
                                                     : mSettings.mBipolarLineColour);
         ioGraphics.fillRect(0.0f, h / 2.0f, w, 1.0f);
     }

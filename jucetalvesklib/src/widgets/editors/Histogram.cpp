@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -447,8 +448,8 @@ void Histogram::Draw(juce::Graphics& ioGraphics)
 {
     const int w = getWidth();
     const int h = getHeight();
-    ioGraphics.fillAll(GetBackground().GetColour());
-    const juce::Colour fg = GetForeground().GetColour();
+    ioGraphics.fillAll(std::as_const(*this).GetBackground().GetColour());
+    const juce::Colour fg = std::as_const(*this).GetForeground().GetColour();
     const float bw = static_cast<float>(w) / static_cast<float>(mNbBars);
     const int iw = static_cast<int>(bw - 2.0f);
     for (int i = 0; i < mNbBars; ++i)

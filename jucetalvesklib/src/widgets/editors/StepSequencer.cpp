@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
@@ -140,8 +141,8 @@ void StepSequencer::UpdateAfterChildrenLoading()
     if (GetChildCount() != mStepCount)
         THROW_EXCEPTION("Incompatible number of steps and sliders in sequencer");
     UI::SmartComponent* first = Step(0);
-    mStepFillColour = first->GetBackground().GetColour();
-    mStepColour = first->GetForeground().GetColour();
+    mStepFillColour = std::as_const(*first).GetBackground().GetColour();
+    mStepColour = std::as_const(*first).GetForeground().GetColour();
     mInactiveColour = juce::Colour(first->GetDisabledColour());
     for (size_t i = 0; i < mStepCount; ++i)
     {
@@ -278,7 +279,7 @@ void StepSequencer::UpdateStepSliders()
             colour = mAttributes.mCurrentColour;
         else if (mAttributes.mAccent && mAccents[i] > 0.0f)
             colour = mAttributes.mAccentColour;
-        if (step->GetForeground().GetColour() != colour)
+        if (std::as_const(*step).GetForeground().GetColour() != colour)
         {
             step->GetForeground().SetColour(colour);
             step->repaint();
@@ -315,7 +316,7 @@ void StepSequencer::LayoutChildren()
     const int e = static_cast<int>(GetChildCount());
     if (mAttributes.mAutoLayout && e > 0)
     {
-        const float thickness = GetBorderOn() ? std::max(GetBorder().GetThickness(), 0.1f) : 0.0f;
+        const float thickness = GetBorderOn() ? std::max(std::as_const(*this).GetBorder().GetThickness(), 0.1f) : 0.0f;
         const float a = thickness;
         const float b = static_cast<float>(getWidth()) - 2.0f * a;
         const int g = static_cast<int>(mAttributes.mStepMargin);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "constants/XYPadVocabulary.h"
@@ -135,7 +136,7 @@ void VocalFilterComponentXY::Draw(juce::Graphics& ioGraphics)
 {
     const float k = mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
     const float d = 24.0f * k;
-    const juce::Colour colour = GetForeground().GetColour();
+    const juce::Colour colour = std::as_const(*this).GetForeground().GetColour();
     const float lx = (static_cast<float>(getWidth()) - d) * mX;
     const float ly = (static_cast<float>(getHeight()) - d) * mY;
     const float hw = static_cast<float>(getWidth() / 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -381,7 +382,7 @@ void DeprecatedParamEQ::Draw(juce::Graphics& ioGraphics)
     else
         ioGraphics.strokePath(mCurve, juce::PathStrokeType(3.0f * scale, juce::PathStrokeType::mitered,
                                                            juce::PathStrokeType::butt));
-    const juce::Colour fill = GetForeground().GetColour();
+    const juce::Colour fill = std::as_const(*this).GetForeground().GetColour();
     const auto halfAlpha = static_cast<juce::uint8>(std::min(255, static_cast<int>(std::lround(fill.getAlpha() / 2.0))));
     juce::ColourGradient gradient(fill.withAlpha(halfAlpha), 0.0f, 0.75f * static_cast<float>(h), fill.withAlpha(halfAlpha),
                                   0.0f, 0.25f * static_cast<float>(h), false);

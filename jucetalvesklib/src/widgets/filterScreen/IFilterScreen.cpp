@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -230,14 +231,14 @@ void IFilterScreen::DrawCurve()
     const auto wide = static_cast<float>(2 * getWidth());
     const auto h = static_cast<float>(getHeight());
     ADrawable& drawable = GetCurrentDrawable();
-    const juce::Colour curve = drawable.GetForeground().GetColour();
+    const juce::Colour curve = std::as_const(drawable).GetForeground().GetColour();
     const auto ortho = [wide, h] { glOrtho(0.0, static_cast<double>(wide), 0.0, static_cast<double>(h), -1.0, 1.0); };
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPushMatrix();
     ortho();
 
-    SetGLColour(drawable.GetBackground().GetColour());
+    SetGLColour(std::as_const(drawable).GetBackground().GetColour());
     const float zero = h * mLevelMapping.ToNormalized(0.0f);
     glRectf(0.0f, zero - 1.0f, wide, zero);
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -421,7 +422,7 @@ void MultiBandEQ::Draw(juce::Graphics& ioGraphics)
     const auto scaled = [&](size_t inColumn) { return (mResponse[inColumn] - b) * s + b; };
 
     ADrawable& drawable = GetCurrentDrawable();
-    ioGraphics.setColour(drawable.GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(drawable).GetBackground().GetColour());
     ioGraphics.fillAll();
     const juce::Colour grid(mGridColour);
     ioGraphics.setColour(grid);
@@ -455,7 +456,7 @@ void MultiBandEQ::Draw(juce::Graphics& ioGraphics)
         curve.lineTo(static_cast<float>(c), scaled(c));
     }
 
-    const juce::Colour foreground = drawable.GetForeground().GetColour();
+    const juce::Colour foreground = std::as_const(drawable).GetForeground().GetColour();
     const juce::Colour fillBase = mFillColour == 0x00FFFFFFu ? foreground : juce::Colour(mFillColour);
     const int alpha = mFillAlphaAmount <= 0.0f   ? 0
                       : mFillAlphaAmount >= 1.0f ? 255

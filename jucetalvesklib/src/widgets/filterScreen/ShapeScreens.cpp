@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -119,7 +120,7 @@ void LfoShapeScreen::InitFromXML(const Node* inNode, const Node* inStyle, UI::SS
     mDrawSnh = read.Bool(ShapeScreenWidgetNames::kDrawSnhAttributeName).value_or(true);
     mLineThickness = read.Float(ShapeScreenWidgetNames::kLineThicknessAttributeName).value_or(1.0f);
     mFeedbackColour = read.Colour("feedback-color")
-                          .value_or(juce::Colour(GetForeground().GetColour().getARGB()))
+                          .value_or(juce::Colour(std::as_const(*this).GetForeground().GetColour().getARGB()))
                           .getARGB();
     mFeedbackWidth = read.Float("feedback-width").value_or(static_cast<float>(getWidth()) / 2.0f);
     const auto height = static_cast<float>(getHeight());
@@ -309,7 +310,7 @@ void LfoShapeScreen::RenderOpenGL()
     glOrtho(0.0, static_cast<double>(w), 0.0, static_cast<double>(h), -10.0, 10.0);
     glMatrixMode(GL_MODELVIEW);
 
-    const juce::Colour border = GetBorder().GetColour();
+    const juce::Colour border = std::as_const(*this).GetBorder().GetColour();
     SetGLColour(border.withAlpha(static_cast<juce::uint8>(
         std::min(255, static_cast<int>(std::lround(border.getAlpha() * 0.8))))));
     const float zeroY = mUnipolar ? mOffset - thickness : h / 2.0f;
@@ -553,7 +554,7 @@ void EnvelopeShapeScreen::RenderOpenGL()
     PrepareCurve();
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
-    const juce::Colour colour = GetBackground().GetColour();
+    const juce::Colour colour = std::as_const(*this).GetBackground().GetColour();
     const float top = mPlacement.mOffset + mPlacement.mSpan;
     const float bottom = mPlacement.mOffset;
     glEnable(GL_BLEND);

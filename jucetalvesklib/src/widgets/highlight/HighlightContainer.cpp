@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/files/BoundedReader.h"
@@ -379,12 +380,12 @@ void HighlightContainer::UpdateAfterChildrenLoading()
     else if (mMethod == Method::kBorder)
     {
         if (wrapped->GetBorderOn())
-            mOffBorderColour = wrapped->GetBorder().GetColour();
+            mOffBorderColour = std::as_const(*wrapped).GetBorder().GetColour();
         else
         {
             wrapped->SetBorderOn(true);
             wrapped->SetBorderStyle(1);
-            if (wrapped->GetBorder().GetThickness() == 0.0f)
+            if (std::as_const(*wrapped).GetBorder().GetThickness() == 0.0f)
                 wrapped->GetBorder().SetThickness(2.0f);
             wrapped->SetBorderColour(kTransparentWhite);
             mOffBorderColour = kTransparentWhite;
@@ -407,7 +408,7 @@ void HighlightContainer::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
         if (auto* button = dynamic_cast<Button*>(label))
             mOffLabelColour = button->GetInactiveTextColour();
         else
-            mOffLabelColour = label->GetTextDrawable().GetTextColour();
+            mOffLabelColour = std::as_const(*label).GetTextDrawable().GetTextColour();
     }
     UpdateLabel();
 }

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/highlight/HighlightOverlay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -92,7 +93,7 @@ void HighlightOverlay::Draw(juce::Graphics& ioGraphics)
         return;
     juce::RectangleList<int> area(getLocalBounds());
     SubtractHighlightedAreas(area);
-    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
     ioGraphics.fillRectList(area);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -435,7 +436,7 @@ void DeprecatedVelocityCurveEditor::Draw(juce::Graphics& ioGraphics)
     fill.lineTo(w, h);
     fill.closeSubPath();
 
-    const juce::Colour colour = GetForeground().GetColour();
+    const juce::Colour colour = std::as_const(*this).GetForeground().GetColour();
     const juce::Path curve = GetCurvePath();
     if (auto* glowing = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
         glowing->StrokePathWithGlow(ioGraphics, curve, 3.0f * zoom, 30.0f * zoom, colour);
@@ -555,7 +556,7 @@ VelocityMenuStyle BrowsableVelocityEditor::GetMenuStyle() const
     if (mListButton != nullptr)
     {
         style.mFont = mListButton->GetTextDrawable().GetBaseFont();
-        style.mTextColour = mListButton->GetTextDrawable().GetTextColour();
+        style.mTextColour = std::as_const(*mListButton).GetTextDrawable().GetTextColour();
     }
     style.mHighlightTextColour = mBrowserTextColour;
     style.mHoverColour = mBrowserHoverColour;

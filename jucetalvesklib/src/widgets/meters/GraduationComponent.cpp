@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
@@ -207,7 +208,7 @@ GraduationComponent::Layout GraduationComponent::ComputeLayout(const Settings& i
 void GraduationComponent::UpdateAfterChildrenLoading()
 {
     if (!mSettings.mColour.has_value())
-        mSettings.mColour = GetTextDrawable().GetTextColour();
+        mSettings.mColour = std::as_const(*this).GetTextDrawable().GetTextColour();
     Relayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -126,7 +127,7 @@ void DrawImageMeter(juce::Graphics& ioGraphics, DeclarativeUI::SmartComponent& i
             destination = {inLook.mInvert ? width - drawn : 0, 0, drawn, height};
         }
     }
-    const juce::Colour background = ioMeter.GetBackground().GetColour();
+    const juce::Colour background = std::as_const(ioMeter).GetBackground().GetColour();
     const juce::Image image = MeterImage(ioMeter, n, inLook.mFrameIndex);
     if (image.isValid())
     {

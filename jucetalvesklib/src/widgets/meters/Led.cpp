@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/meters/Led.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
@@ -62,11 +63,11 @@ void Led::Draw(juce::Graphics& ioGraphics)
         ioGraphics.drawImage(image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
         return;
     }
-    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
     ioGraphics.fillEllipse(0.0f, 0.0f, w, h);
     const int alpha = v <= 0.0f ? 0 : (v >= 1.0f ? 255 : juce::roundToInt(v * 255.0f));
     const float m = 0.15f * w;
-    ioGraphics.setColour(GetForeground().GetColour().withAlpha(static_cast<juce::uint8>(alpha)));
+    ioGraphics.setColour(std::as_const(*this).GetForeground().GetColour().withAlpha(static_cast<juce::uint8>(alpha)));
     ioGraphics.fillEllipse(m, m, w - 2.0f * m, h - 2.0f * m);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/strings/PathUtils.h"
@@ -190,7 +191,7 @@ juce::Colour SoftVuMeter::Lighten(juce::Colour inColour, float inBacklight)
 ColourZone SoftVuMeter::BaseZone()
 {
     ColourZone zone;
-    zone.mColour = GetForeground().GetColour();
+    zone.mColour = std::as_const(*this).GetForeground().GetColour();
     return zone;
 }
 
@@ -308,7 +309,7 @@ void SoftVuMeter::DrawSegment(juce::Graphics& ioGraphics, float inFrom, float in
         }
         if (inFirst)
         {
-            ioGraphics.setColour(GetBackground().GetColour());
+            ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
             ioGraphics.fillRect(track);
         }
         if (mBacklight <= 0.f)

@@ -198,7 +198,7 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
         mBgMargin = 0;
     else
     {
-        const float thickness = mBackground->GetBorderOn() ? mBackground->GetBorder().GetThickness() : 0.0f;
+        const float thickness = mBackground->GetBorderOn() ? std::as_const(*mBackground).GetBorder().GetThickness() : 0.0f;
         mBackgroundBorder = thickness > 0.0f && thickness < 0.1f ? 0.1f : thickness;
         mBackgroundCorner = mBackground->GetCornerSize();
     }

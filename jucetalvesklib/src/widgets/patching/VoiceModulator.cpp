@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/patching/VoiceModulator.h"
 
 #include <cmath>
+#include <utility>
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
@@ -100,7 +101,7 @@ void VoiceModulator::Light(int inChild)
     mTimer.Stop();
     if (child != nullptr)
     {
-        mSavedColour = child->GetForeground().GetColour();
+        mSavedColour = std::as_const(*child).GetForeground().GetColour();
         child->GetForeground().SetColour(mActiveColour);
         child->repaint();
     }

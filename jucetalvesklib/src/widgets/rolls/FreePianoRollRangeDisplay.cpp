@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -76,7 +77,7 @@ void RangeDisplay::Draw(juce::Graphics& ioGraphics)
     const float h = static_cast<float>(getHeight());
     const float px = w / static_cast<float>(mMaxLength);
     const float s = GetZoom();
-    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
     ioGraphics.fillRect(getLocalBounds());
     const float a = mRange.mStart;
     const float b = mRange.mEnd;

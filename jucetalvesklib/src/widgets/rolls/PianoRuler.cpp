@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -143,7 +144,7 @@ void PianoRuler::Draw(juce::Graphics& ioGraphics)
     const TextDrawable& text = GetTextDrawable();
     const juce::Font font = text.GetFont();
     ioGraphics.setFont(font);
-    const juce::Colour border = GetBorder().GetColour();
+    const juce::Colour border = std::as_const(*this).GetBorder().GetColour();
     juce::Rectangle<int> hoveredLabel;
     if (mHovered >= 0)
     {

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/rolls/VelocityViewer.h"
 
 #include <cfloat>
+#include <utility>
 
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -75,14 +76,14 @@ void VelocityViewer::DrawLine(juce::Graphics& ioGraphics, int32_t inVelocity, fl
     const float x = 0.8f * w;
     if (!(x < w))
         return;
-    ioGraphics.setColour(GetBorder().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBorder().GetColour());
     ioGraphics.fillRect(x, static_cast<float>(LineY(inVelocity, static_cast<float>(getHeight()), inBand)), w - x, 1.0f);
 }
 
 void VelocityViewer::DrawNumber(juce::Graphics& ioGraphics, int32_t inVelocity, int32_t inTop, int32_t inHeight) const
 {
     const auto w = static_cast<float>(getWidth());
-    ioGraphics.setColour(GetTextDrawable().GetTextColour());
+    ioGraphics.setColour(std::as_const(*this).GetTextDrawable().GetTextColour());
     ioGraphics.drawText(std::to_string(inVelocity),
                         juce::Rectangle<int>(static_cast<int>(0.25f * w), inTop, static_cast<int>(0.7f * w), inHeight),
                         juce::Justification::centredBottom, true);

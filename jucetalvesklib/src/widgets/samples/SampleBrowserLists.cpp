@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -108,13 +109,13 @@ void ReadDrawableStyle(SmartComponent& inList, EntryStyle& ioStyle, bool inWithC
     {
         ioStyle.mJustification = text.GetJustification();
         ioStyle.mTextColour = text.GetTextColour().getARGB();
-        ioStyle.mBorderColour = inList.GetBorder().GetColour().getARGB();
+        ioStyle.mBorderColour = std::as_const(inList).GetBorder().GetColour().getARGB();
         if (inWithFill)
-            ioStyle.mFillColour = inList.GetBackground().GetColour().getARGB();
+            ioStyle.mFillColour = std::as_const(inList).GetBackground().GetColour().getARGB();
     }
     ioStyle.mFont = text.GetFont();
     ioStyle.mTextInset = static_cast<int32_t>(text.GetBounds().getX());
-    const float thickness = inList.GetBorder().GetThickness();
+    const float thickness = std::as_const(inList).GetBorder().GetThickness();
     ioStyle.mBorderThickness = inList.GetBorderOn() && thickness > 0.0f ? std::max(thickness, 0.1f) : 0.0f;
     ioStyle.mRoundedCornersSize = inList.GetCornerSize();
 }

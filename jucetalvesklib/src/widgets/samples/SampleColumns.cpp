@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -143,7 +144,7 @@ void FillLineAt(juce::Graphics& ioGraphics, juce::Colour inColour, int32_t inX, 
 
 int32_t LineThickness(const SmartComponent& inList)
 {
-    const float thickness = inList.GetBorder().GetThickness();
+    const float thickness = std::as_const(inList).GetBorder().GetThickness();
     if (!inList.GetBorderOn() || thickness <= 0.0f)
         return 0;
     return static_cast<int32_t>(std::max(thickness, 0.1f));
@@ -451,7 +452,7 @@ void NewSampleList::SelectItem(const std::string& inName, bool inSecondary)
             continue;
         }
         const juce::uint32 border =
-            mUseCueItem ? entry.GetBorder().GetColour().getARGB()
+            mUseCueItem ? std::as_const(entry).GetBorder().GetColour().getARGB()
                         : (match ? mStyle.mSelectedBorderColour : mStyle.mBorderColour);
         if (match)
         {

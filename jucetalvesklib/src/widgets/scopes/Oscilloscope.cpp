@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -37,7 +38,7 @@ Oscilloscope::Oscilloscope(const std::string& inName, DeclarativeUI::IParameterC
 {
     mStreamParam = inIds.empty() ? -1 : inIds[0];
     mFrequencyParam = inIds.size() > 1 ? inIds[1] : -1;
-    if (GetTextDrawable().GetTextColour() != juce::Colour(0xffaaaaaau))
+    if (std::as_const(*this).GetTextDrawable().GetTextColour() != juce::Colour(0xffaaaaaau))
         GetTextDrawable().SetTextColour(juce::Colour(0xffaaaaaau));
     const DeclarativeUI::IParameterController* frequencies =
         mFrequencyParam == -1 ? nullptr : FindParamController(mFrequencyParam);
@@ -235,7 +236,7 @@ void Oscilloscope::timerCallback()
 void Oscilloscope::Draw(juce::Graphics& ioGraphics)
 {
     SmartComponent::Draw(ioGraphics);
-    ioGraphics.setColour(GetTextDrawable().GetTextColour());
+    ioGraphics.setColour(std::as_const(*this).GetTextDrawable().GetTextColour());
     ioGraphics.drawText("Sample rate : " + Fixed(mSampleRate) + " Hz", juce::Rectangle<int>(10, 10, 300, 30),
                         juce::Justification::topLeft, true);
     ioGraphics.drawText("Period : " + Fixed(mPeriod) + " s", juce::Rectangle<int>(10, 40, 300, 30),

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -494,7 +495,7 @@ void StreamFeedbackTracer::RenderOpenGL()
     // The baseline in the border colour, two zoomed pixels high.
     auto& drawable = GetCurrentDrawable();
     const juce::Colour baseline =
-        drawable.HasVisibleBorder() ? drawable.GetBorder().GetColour() : juce::Colours::transparentBlack;
+        drawable.HasVisibleBorder() ? std::as_const(drawable).GetBorder().GetColour() : juce::Colours::transparentBlack;
     const float z = GetScaleFactor();
     const auto width = static_cast<float>(w);
     FillRectangleGL(mBipolar ? juce::Rectangle<float>(0.f, static_cast<float>(h) / 2.f - z, width, 2.f * z)

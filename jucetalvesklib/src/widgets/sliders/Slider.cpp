@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -793,7 +794,7 @@ void Slider::ShowTextEditor(bool inShow)
         return;
     }
     if (focusedColours)
-        mEditor->setColour(juce::TextEditor::backgroundColourId, GetBackground().GetColour());
+        mEditor->setColour(juce::TextEditor::backgroundColourId, std::as_const(*this).GetBackground().GetColour());
     if (isCurrentlyModal(false))
         exitModalState(0);
     mEditor->removeListener(this);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
@@ -103,8 +104,8 @@ void Slider::DrawVerticalBar(juce::Graphics& ioGraphics, float inPosition)
         t = CeilInt(static_cast<float>(w) * mInnerWidth);
         x0 = (w - t) / 2;
     }
-    const juce::Colour foreground = GetForeground().GetColour();
-    Fill(ioGraphics, GetBackground().GetColour(), x0, 0, t, h);
+    const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
+    Fill(ioGraphics, std::as_const(*this).GetBackground().GetColour(), x0, 0, t, h);
     const int l = Trunc(static_cast<float>(h) * inPosition);
     const int top = h - l;
     const juce::Image image = GetImage("image");
@@ -138,8 +139,8 @@ void Slider::DrawHorizontalBar(juce::Graphics& ioGraphics, float inPosition)
         t = CeilInt(static_cast<float>(h) * mInnerWidth);
         y0 = (h - t) / 2;
     }
-    const juce::Colour foreground = GetForeground().GetColour();
-    Fill(ioGraphics, GetBackground().GetColour(), 0, y0, w, t);
+    const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
+    Fill(ioGraphics, std::as_const(*this).GetBackground().GetColour(), 0, y0, w, t);
     const int l = Trunc(static_cast<float>(w) * inPosition);
     const juce::Image image = GetImage("image");
     if (mStyle == kHorizontalBar && image.isValid())
@@ -192,8 +193,8 @@ void Slider::DrawValueIcon(juce::Graphics& ioGraphics, float inPosition)
         iw = CeilInt(static_cast<float>(w) * mInnerWidth);
         x0 = iw / 2;
     }
-    Fill(ioGraphics, GetBackground().GetColour(), 0, 0, w, h);
-    const juce::Colour foreground = GetForeground().GetColour();
+    Fill(ioGraphics, std::as_const(*this).GetBackground().GetColour(), 0, 0, w, h);
+    const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
     if (foreground.getARGB() != kUnset)
         Fill(ioGraphics, foreground, x0, std::min(gy, o), iw, std::max(std::abs(gy - o), 1));
     ioGraphics.setColour(text.GetTextColour());
@@ -210,8 +211,8 @@ void Slider::DrawStripFrame(juce::Graphics& ioGraphics, const std::string& inRol
     const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
     const juce::Image strip = GetImage(inRole);
     const juce::Image frame = StripFrame(strip, mFrameCount, mFrameIndex);
-    const juce::Colour background = GetBackground().GetColour();
-    const juce::Colour foreground = GetForeground().GetColour();
+    const juce::Colour background = std::as_const(*this).GetBackground().GetColour();
+    const juce::Colour foreground = std::as_const(*this).GetForeground().GetColour();
     if (frame.isValid() && mFrameCount > 0)
     {
         ioGraphics.drawImage(frame, bounds);
@@ -235,7 +236,7 @@ void Slider::DrawStripFrame(juce::Graphics& ioGraphics, const std::string& inRol
     ioGraphics.fillRect(span);
     if (foreground.getARGB() != kUnset)
     {
-        if (GetBackground().GetGradientOn())
+        if (std::as_const(*this).GetBackground().GetGradientOn())
             ioGraphics.setGradientFill(juce::ColourGradient(foreground, 0.0f, static_cast<float>(gy),
                                                             juce::Colour(kUnset), 0.0f,
                                                             static_cast<float>(o), false));
@@ -302,7 +303,7 @@ void Slider::DrawFaderCursor(juce::Graphics& ioGraphics, float inPosition)
         else
             ghost.setPosition(Trunc(static_cast<float>(getWidth() - r.getWidth()) * mGhostValue),
                               r.getY());
-        DrawHalfOpacity(ioGraphics, image, ghost.toFloat(), GetBackground().GetColour());
+        DrawHalfOpacity(ioGraphics, image, ghost.toFloat(), std::as_const(*this).GetBackground().GetColour());
     }
     const juce::Colour hover = GetActiveHoverColour();
     if (hover.getAlpha() != 0)
@@ -343,7 +344,7 @@ void Slider::UpdateAfterChildrenLoading()
                                  static_cast<int>(juce::CaretComponent::caretColourId),
                                  static_cast<int>(juce::TextEditor::highlightColourId)})
                 mEditor->setColour(id, mFocusedBorder);
-            mEditor->setColour(juce::TextEditor::textColourId, GetTextDrawable().GetTextColour());
+            mEditor->setColour(juce::TextEditor::textColourId, std::as_const(*this).GetTextDrawable().GetTextColour());
         }
         mEditor->setFont(GetTextDrawable().GetFont());
     }

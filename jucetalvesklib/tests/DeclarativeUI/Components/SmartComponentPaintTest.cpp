@@ -175,6 +175,44 @@ TEST_F(SmartComponentPaintTest, DisabledOverlayAndHighlight)
     EXPECT_EQ(image.getPixelAt(70, 88).getARGB(), kRed);
 }
 
+TEST_F(SmartComponentPaintTest, HoverAndDisabledLooksChangeThePixels)
+{
+    using Part = ADrawable::Part;
+    auto* widget = new HoverableWidget("h");
+    Build(R"(<w title="h" x="0" y="0" w="40" h="40" bg-color="#ffff0000" hover-bg-color="#ff0000ff"
+             disable-border="1" disable-border-thickness="4" disable-border-color="#ff00ff00"/>)",
+          nullptr, std::unique_ptr<SmartComponent>(widget));
+    // Nothing set: nothing painted and no part made, however it is painted.
+    SmartComponent& bare = Build(R"(<w title="b" x="50" y="0" w="40" h="40" border-offset="2"
+                                      rounded-corners-size="4" hover-other="1"/>)");
+
+    juce::Image image = Snapshot("looks-normal");
+    EXPECT_EQ(image.getPixelAt(20, 20).getARGB(), kRed);
+    EXPECT_EQ(image.getPixelAt(1, 20).getARGB(), kRed);
+    widget->SetHovered(true);
+    image = Snapshot("looks-hovered");
+    EXPECT_EQ(image.getPixelAt(20, 20).getARGB(), kBlue);
+    widget->SetHovered(false);
+    widget->setEnabled(false);
+    bare.setEnabled(false);
+    image = Snapshot("looks-disabled");
+    // The disabled look's border over the background it leaves to the normal look.
+    EXPECT_EQ(image.getPixelAt(20, 20).getARGB(), kRed);
+    EXPECT_EQ(image.getPixelAt(1, 20).getARGB(), 0xFF00FF00u);
+    EXPECT_EQ(image.getPixelAt(5, 20).getARGB(), kRed);
+
+    for (int y = 0; y < 40; ++y)
+        for (int x = 50; x < 90; ++x)
+            ASSERT_EQ(image.getPixelAt(x, y).getARGB(), kWhite) << x << "," << y;
+    for (const Part part : {Part::kBackground, Part::kBorder, Part::kText, Part::kForeground})
+    {
+        EXPECT_FALSE(bare.HasPart(part));
+        EXPECT_FALSE(bare.GetHoverDrawable().HasPart(part));
+        // The border is the disabled look's, made on the normal look for it to inherit from.
+        EXPECT_EQ(widget->HasPart(part), part == Part::kBackground || part == Part::kBorder);
+    }
+}
+
 TEST_F(SmartComponentPaintTest, PaintingBeyondTheBounds)
 {
     // A drop shadow paints below and around the component, outside its bounds.

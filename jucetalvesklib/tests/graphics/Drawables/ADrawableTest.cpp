@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/graphics/Drawables/ADrawable.h"
@@ -194,6 +195,132 @@ TEST(ADrawable, SettingTheSameTextRequestsNoRepaint)
     drawable.SetText("hello");
     EXPECT_EQ(handler.mChanged.size(), 1u);
     EXPECT_EQ(drawable.GetText(), "hello");
+}
+
+using Part = ADrawable::Part;
+constexpr Part kAllParts[] = {Part::kBackground, Part::kBorder, Part::kText, Part::kForeground};
+
+int CountParts(const ADrawable& inDrawable)
+{
+    int count = 0;
+    for (const Part part : kAllParts)
+        count += inDrawable.HasPart(part) ? 1 : 0;
+    return count;
+}
+
+TEST(ADrawable, ADrawableWithNoPartsPaintsNothingAndReadsMakeNone)
+{
+    BasicShared shared;
+    // Shape rows only: none of them is a part.
+    XmlNode node(R"(<n rounded-corners-size="4" border="1" border-offset="2" hover-other="1"/>)");
+    ADrawable main("d");
+    main.SetReferenceBounds({0, 0, 20, 20});
+    main.InitFromXML(node.Get(), nullptr, shared, "", false);
+    ADrawable hover;
+    hover.SetParentDrawable(&main);
+    hover.InitFromXML(node.Get(), nullptr, shared, "hover-", false);
+
+    for (ADrawable* drawable : {&main, &hover})
+    {
+        EXPECT_EQ(CountPainted(Paint(*drawable, 20, 20), {0, 0, 20, 20}), 0);
+        const ADrawable& reader = *drawable;
+        EXPECT_EQ(reader.GetBackground().GetColour(), juce::Colour(0x00000000));
+        EXPECT_FLOAT_EQ(reader.GetBorder().GetThickness(), 0.0f);
+        EXPECT_EQ(reader.GetText(), "");
+        EXPECT_EQ(reader.GetTextDrawable().GetJustification(), 36);
+        EXPECT_FALSE(reader.HasVisibleBorder());
+        reader.GetShapeInsideBorder();
+        reader.GetAttributes().GetAttribute("bg-color").getter(reader);
+        reader.GetAttributes().GetAttribute("text-color").getter(reader);
+        reader.GetAttributes().GetAttribute("fg-gradient").getter(reader);
+        reader.GetAttributes().GetAttribute("border-thickness").getter(reader);
+        reader.GetAttributes().GetAttribute("text-x").getter(reader);
+    }
+    EXPECT_EQ(CountParts(main), 0);
+    EXPECT_EQ(CountParts(hover), 0);
+
+    // Setting one part makes that one alone, on the look and the looks it inherits from.
+    hover.GetForeground().SetColour(juce::Colours::red);
+    for (const Part part : kAllParts)
+    {
+        EXPECT_EQ(hover.HasPart(part), part == Part::kForeground);
+        EXPECT_EQ(main.HasPart(part), part == Part::kForeground);
+    }
+    EXPECT_EQ(main.GetForeground().GetColour(), juce::Colour(0x00000000));
+    EXPECT_EQ(CountPainted(Paint(main, 20, 20), {0, 0, 20, 20}), 0);
+}
+
+TEST(ADrawable, APartMadeLaterFollowsTheLookItInheritsFrom)
+{
+    const juce::Colour blue(0xff0000ff);
+    const juce::Colour green(0xff00ff00);
+    const juce::Colour red(0xffff0000);
+    struct Case
+    {
+        const char* mName;
+        // Links the hover look to the main one at the step it is called for (0 to 2).
+        int mLinkAt;
+    };
+    // The look is linked before the main one has any part, between the two, or after both.
+    const Case cases[] = {{"linked first", 0}, {"linked between", 1}, {"linked last", 2}};
+    for (const Case& c : cases)
+    {
+        ADrawable main("d");
+        main.SetReferenceBounds({0, 0, 20, 20});
+        ADrawable hover;
+        const auto linkAt = [&](int inStep)
+        {
+            if (c.mLinkAt == inStep)
+                hover.SetParentDrawable(&main);
+        };
+        linkAt(0);
+        main.GetBackground().SetColour(blue);
+        linkAt(1);
+        // The look's own border, made while the main one has none; no look sets a thickness.
+        hover.SetBorderOn(true);
+        hover.GetBorder().SetColour(green);
+        linkAt(2);
+
+        juce::Image image = Paint(hover, 20, 20);
+        EXPECT_EQ(image.getPixelAt(10, 10), blue) << c.mName;
+        EXPECT_EQ(image.getPixelAt(0, 10), blue) << c.mName;
+        EXPECT_FALSE(hover.HasPart(Part::kBackground)) << c.mName;
+        EXPECT_TRUE(main.HasPart(Part::kBorder)) << c.mName;
+
+        // The main look's later changes show through: its colour, and the thickness the
+        // look's own border leaves unset.
+        main.GetBackground().SetColour(red);
+        main.GetBorder().SetThickness(2.0f);
+        image = Paint(hover, 20, 20);
+        EXPECT_EQ(image.getPixelAt(10, 10), red) << c.mName;
+        EXPECT_EQ(image.getPixelAt(0, 10), green) << c.mName;
+        EXPECT_EQ(image.getPixelAt(1, 10), green) << c.mName;
+        EXPECT_EQ(image.getPixelAt(2, 10), red) << c.mName;
+        // The main look has no border of its own to show.
+        EXPECT_EQ(Paint(main, 20, 20).getPixelAt(0, 10), red) << c.mName;
+    }
+}
+
+TEST(ADrawable, APartStaysWhereItWasWhenOthersAreMade)
+{
+    ADrawable main("d");
+    main.SetReferenceBounds({0, 0, 20, 20});
+    ADrawable hover;
+    hover.SetParentDrawable(&main);
+    FilledDrawable& background = hover.GetBackground();
+    // Made after the held one: the other parts of both looks; then the look is linked again.
+    main.GetBorder().SetThickness(1.0f);
+    main.SetText("x");
+    hover.GetForeground().SetColour(juce::Colour(0x00000000));
+    hover.GetTextDrawable().SetGlow(false);
+    main.GetForeground().SetGradientOn(false);
+    hover.SetParentDrawable(&main);
+    EXPECT_EQ(&background, &hover.GetBackground());
+    EXPECT_EQ(&std::as_const(hover).GetBackground(), &background);
+
+    background.SetColour(juce::Colour(0xff00ff00));
+    EXPECT_EQ(Paint(hover, 20, 20).getPixelAt(10, 15), juce::Colour(0xff00ff00));
+    EXPECT_EQ(Paint(main, 20, 20).getPixelAt(10, 15), juce::Colour(0x00000000));
 }
 
 } // namespace

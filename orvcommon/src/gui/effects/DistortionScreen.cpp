@@ -1,5 +1,7 @@
 #include "orvcommon/src/gui/effects/DistortionScreen.h"
 
+#include <utility>
+
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -51,7 +53,7 @@ void DistortionScreen::Draw(juce::Graphics& ioGraphics)
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
     const float l = mLineWidth;
-    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBackground().GetColour());
     const float qw = (w - l) / 2.0f;
     const float qh = (h - l) / 2.0f;
     ioGraphics.fillRect(0.0f, 0.0f, qw, qh);
@@ -68,7 +70,7 @@ void DistortionScreen::Draw(juce::Graphics& ioGraphics)
     juce::Path stroke;
     juce::PathStrokeType(l, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
         .createStrokedPath(stroke, path);
-    ioGraphics.setColour(GetForeground().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetForeground().GetColour());
     ioGraphics.fillPath(stroke);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -71,12 +72,12 @@ ScreenFrame IFXScreen::GetFrame() const
 
 juce::Colour IFXScreen::GetBackgroundColour()
 {
-    return GetBackground().GetColour();
+    return std::as_const(*this).GetBackground().GetColour();
 }
 
 juce::Colour IFXScreen::GetForegroundColour()
 {
-    return GetForeground().GetColour();
+    return std::as_const(*this).GetForeground().GetColour();
 }
 
 juce::Colour IFXScreen::GetFillColour()

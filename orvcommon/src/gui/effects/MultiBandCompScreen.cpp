@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
@@ -173,7 +174,7 @@ juce::Colour MultiBandCompScreen::DenseGridColour(float inRoom, float inSteps)
     const float e = inSteps > 0.0f ? inRoom / inSteps : 1.0f;
     const juce::Colour target =
         mAlphaColour != 0x00FFFFFFu ? juce::Colour(mAlphaColour) : GetForeground().GetColour();
-    return GetBorder().GetColour().interpolatedWith(target, std::pow(1.0f - e, 5.0f));
+    return std::as_const(*this).GetBorder().GetColour().interpolatedWith(target, std::pow(1.0f - e, 5.0f));
 }
 
 void MultiBandCompScreen::DrawLevelGrid(juce::Graphics& ioGraphics,
@@ -190,7 +191,7 @@ void MultiBandCompScreen::DrawLevelGrid(juce::Graphics& ioGraphics,
         ioGraphics.fillRect(inArea);
         return;
     }
-    ioGraphics.setColour(GetBorder().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBorder().GetColour());
     for (float v = std::ceil(min / 10.0f) * 10.0f; v <= max; v += 10.0f)
     {
         const float y = (1.0f - inMapping.ToNormalized(v)) * inArea.getHeight() + inArea.getY();
@@ -237,13 +238,13 @@ void MultiBandCompScreen::Draw(juce::Graphics& ioGraphics)
             below ? RangedLike(mDisplayMapping, u - (u - displayMin) * m, u)
                   : RangedLike(mDisplayMapping, u, u + (displayMax - u) * m);
         DrawLevelGrid(ioGraphics, local, region, t);
-        ioGraphics.setColour(GetForeground().GetColour());
+        ioGraphics.setColour(std::as_const(*this).GetForeground().GetColour());
         const juce::Rectangle<float> outline =
             below ? juce::Rectangle<float>(r.mX, cy, r.mWidth, h - cy + t)
                   : juce::Rectangle<float>(r.mX, -t, r.mWidth, cy);
         ioGraphics.drawRect(outline, t);
     }
-    ioGraphics.setColour(GetBorder().GetColour());
+    ioGraphics.setColour(std::as_const(*this).GetBorder().GetColour());
     const float s = GetZoom();
     ioGraphics.drawLine(0.0f, s, w, s, t);
     ioGraphics.drawLine(0.0f, h - s, w, h - s, t);

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithHideOnDefaultValue.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "constants/SliderViewVocabulary.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
@@ -77,7 +78,7 @@ void WithHideOnDefaultValue::Draw(juce::Graphics& ioGraphics)
     float t = 0.0f;
     if (slider.HasVisibleBorder())
     {
-        t = slider.GetBorder().GetThickness();
+        t = std::as_const(slider).GetBorder().GetThickness();
         t = t > 0.0f ? std::max(t, kThinnestInset) : 0.0f;
     }
     const juce::Rectangle<float> area(t, t, static_cast<float>(slider.getWidth()) - 2.0f * t,

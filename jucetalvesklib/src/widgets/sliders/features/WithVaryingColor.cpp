@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "constants/SliderViewVocabulary.h"
@@ -101,7 +102,7 @@ void WithVaryingColor::OnParamChanged(int32_t inParamId)
                             : 0.0f;
         const float alpha = t * (mMaxAlpha - mMinAlpha) + mMinAlpha;
         const int a = alpha <= 0.0f ? 0 : alpha >= 1.0f ? 255 : juce::roundToInt(alpha * 255.0f);
-        colour = slider.GetBackground().GetColour().withAlpha(static_cast<juce::uint8>(a));
+        colour = std::as_const(slider).GetBackground().GetColour().withAlpha(static_cast<juce::uint8>(a));
     }
     slider.SetBackgroundColour(colour);
     slider.repaint();

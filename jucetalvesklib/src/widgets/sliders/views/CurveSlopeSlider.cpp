@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 #include "basictools/xml/XMLUtils.h"
 #include "constants/SliderViewVocabulary.h"
@@ -100,7 +101,7 @@ juce::Path CurveSlopeSlider::GetCurve() const
 void CurveSlopeSlider::Draw(juce::Graphics& ioGraphics)
 {
     SmartComponent::Draw(ioGraphics);
-    ioGraphics.setColour(GetTextDrawable().GetTextColour());
+    ioGraphics.setColour(std::as_const(*this).GetTextDrawable().GetTextColour());
     ioGraphics.strokePath(GetCurve(),
                           juce::PathStrokeType(GetScaleFactor() * mCurveSize,
                                                juce::PathStrokeType::curved,

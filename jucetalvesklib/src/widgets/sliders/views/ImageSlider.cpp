@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -255,8 +256,8 @@ void ImageSlider::DrawImageWithTints(juce::Graphics& ioGraphics, const juce::Ima
     const bool enabled = IsEnabledWithParent();
     const bool over = mMouseOver;
     const std::vector<juce::Colour> tints = FilmStrip::TintPasses(
-        inOverlay, enabled, over, GetHoverDrawable().GetBackground().GetColour(),
-        GetForeground().GetColour(), juce::Colour(GetDisabledColour()));
+        inOverlay, enabled, over, std::as_const(GetHoverDrawable()).GetBackground().GetColour(),
+        std::as_const(*this).GetForeground().GetColour(), juce::Colour(GetDisabledColour()));
     for (const juce::Colour tint : tints)
     {
         ioGraphics.setColour(tint);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
@@ -136,11 +137,11 @@ void SlidingKnob::Draw(juce::Graphics& ioGraphics)
     Arc arc{};
     arc.mThickness = mRingThickness;
     arc.mLength = 1.0f;
-    arc.mColour = GetBackground().GetColour();
+    arc.mColour = std::as_const(*this).GetBackground().GetColour();
     DrawRingArc(ioGraphics, arc);
     arc.mStart = GetThumbStart();
     arc.mLength = GetThumbLength();
-    arc.mColour = GetForeground().GetColour();
+    arc.mColour = std::as_const(*this).GetForeground().GetColour();
     DrawRingArc(ioGraphics, arc);
     const juce::Colour overlay =
         TakesMouseInput() ? GetMidiLearnOverlay(GetCurrentParamId()) : juce::Colour(0x00FFFFFFu);

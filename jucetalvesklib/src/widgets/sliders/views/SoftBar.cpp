@@ -165,7 +165,7 @@ bool SoftBar::CreateSlot(const std::string& inName)
             inName,
             [this](const std::string& inText)
             {
-                Gradient gradient = GetForeground().GetGradient();
+                Gradient gradient = std::as_const(*this).GetForeground().GetGradient();
                 try
                 {
                     gradient.InitFromAttribute(inText, mShared);
@@ -313,7 +313,7 @@ void SoftBar::Draw(juce::Graphics& ioGraphics)
     const float width = static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());
     const bool hover = HoverConditionHolds();
-    const juce::Colour background = GetBackground().GetColour();
+    const juce::Colour background = std::as_const(*this).GetBackground().GetColour();
     const juce::Colour hoverBackground = GetHoverDrawable().GetBackground().GetColour();
 
     ioGraphics.setColour(hover && IsSet(hoverBackground) ? hoverBackground : background);
@@ -337,10 +337,10 @@ void SoftBar::Draw(juce::Graphics& ioGraphics)
                 ? juce::ColourGradient(value, mReverseBarDrawing ? x0 : x0 + w, y0, kUnset,
                                        mReverseBarDrawing ? x0 + w : x0, y0, false)
                 : juce::ColourGradient(value, x0, mReverseBarDrawing ? y0 : y0 + h,
-                                       GetForeground().GetColour().withAlpha(
+                                       std::as_const(*this).GetForeground().GetColour().withAlpha(
                                            static_cast<juce::uint8>(51)),
                                        x0, mReverseBarDrawing ? y0 + h : y0, false);
-        const float size = GetBackground().GetGradient().mSize;
+        const float size = std::as_const(*this).GetBackground().GetGradient().mSize;
         if (size > 0.0f && size < 1.0f)
             for (int i = 1; i <= 9; ++i)
             {

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -757,7 +758,7 @@ void SoftKnob::DrawRingArc(juce::Graphics& ioGraphics, const Arc& inArc)
     const float cx = static_cast<float>(getWidth()) / 2.0f;
     const float cy = static_cast<float>(getHeight()) / 2.0f;
     const juce::Rectangle<float> bounds(cx - outer, cy - outer, 2.0f * outer, 2.0f * outer);
-    const bool foreground = inArc.mColour == GetForeground().GetColour();
+    const bool foreground = inArc.mColour == std::as_const(*this).GetForeground().GetColour();
 
     const auto setFill = [&]
     {
@@ -950,7 +951,7 @@ void SoftKnob::DrawRingBackground(juce::Graphics& ioGraphics)
     Arc track{};
     track.mStart = mBackgroundSpanMin;
     track.mLength = span;
-    track.mColour = GetBackground().GetColour();
+    track.mColour = std::as_const(*this).GetBackground().GetColour();
     track.mThickness = t;
     DrawRingArc(ioGraphics, track);
 }
@@ -1171,7 +1172,7 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
 
     if (GetBorderOn())
     {
-        const juce::Colour stroke = GetBorder().GetColour();
+        const juce::Colour stroke = std::as_const(*this).GetBorder().GetColour();
         const juce::Colour colour = IsActive() && hovered && mZone != KnobZone::Center &&
                                             SoftKnobIsSet(mBorderHoverColour)
                                         ? mBorderHoverColour
@@ -1193,8 +1194,8 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
         ADrawable& drawable = GetCurrentDrawable();
         Arc value{};
         value.mColour = hovered && SoftKnobIsSet(mRingHoverColour) ? mRingHoverColour
-                                                           : drawable.GetForeground().GetColour();
-        value.mGradient = drawable.GetForeground().GetGradientOn() ? &mRingGradient : nullptr;
+                                                           : std::as_const(drawable).GetForeground().GetColour();
+        value.mGradient = std::as_const(drawable).GetForeground().GetGradientOn() ? &mRingGradient : nullptr;
         value.mFit = mRingGradientFit;
         value.mThickness = t;
         value.mGlow = mSpanGlow;
@@ -1225,7 +1226,7 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
     if (!enabled && disabled.getAlpha() != 0)
         overlay = SoftKnobUnder(overlay, disabled);
     if (overlay.getAlpha() != 0 &&
-        (GetForeground().GetColour().getAlpha() != 0 || GetBackground().GetColour().getAlpha() != 0))
+        (std::as_const(*this).GetForeground().GetColour().getAlpha() != 0 || std::as_const(*this).GetBackground().GetColour().getAlpha() != 0))
     {
         Arc band{};
         band.mLength = 1.0f;

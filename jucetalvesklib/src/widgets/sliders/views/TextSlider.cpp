@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -217,7 +218,7 @@ void TextSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 void TextSlider::InitFromXML(const Node* inNode, const Node* inStyleNode, UI::SShared& ioShared)
 {
     ADrawable& hover = GetHoverDrawable();
-    if (hover.GetTextDrawable().GetTextColour() != GetTextDrawable().GetTextColour())
+    if (std::as_const(hover).GetTextDrawable().GetTextColour() != std::as_const(*this).GetTextDrawable().GetTextColour())
         return;
     const std::optional<juce::Colour> colour =
         DrawableXml::Colour("text-color-hover", inNode, inStyleNode, ioShared);
@@ -245,11 +246,11 @@ void TextSlider::UpdateAfterChildrenLoading()
     UpdateCursor();
     SetEditorVisible(false);
     mEditor->setInputRestrictions(6, kNumberCharacters);
-    const juce::Colour textColour = GetTextDrawable().GetTextColour();
+    const juce::Colour textColour = std::as_const(*this).GetTextDrawable().GetTextColour();
     mEditor->setColour(juce::TextEditor::backgroundColourId, kTextSliderUnset);
     mEditor->setColour(juce::TextEditor::textColourId, textColour);
     mEditor->setColour(juce::TextEditor::highlightColourId, textColour);
-    mEditor->setColour(juce::TextEditor::highlightedTextColourId, GetBackground().GetColour());
+    mEditor->setColour(juce::TextEditor::highlightedTextColourId, std::as_const(*this).GetBackground().GetColour());
     mEditor->setColour(juce::CaretComponent::caretColourId, textColour);
     mEditor->setColour(juce::TextEditor::outlineColourId, textColour);
     mEditor->setColour(juce::TextEditor::shadowColourId, kTextSliderUnset);
@@ -654,7 +655,7 @@ void TextSlider::Draw(juce::Graphics& ioGraphics)
         bracket({w - f, 0.0f}, {w, 0.0f}, {w, f});
         bracket({w, shownHeight - f}, {w, shownHeight}, {w - f, shownHeight});
         bracket({f, shownHeight}, {0.0f, shownHeight}, {0.0f, shownHeight - f});
-        ioGraphics.setColour(GetTextDrawable().GetTextColour());
+        ioGraphics.setColour(std::as_const(*this).GetTextDrawable().GetTextColour());
         ioGraphics.strokePath(marks, juce::PathStrokeType(1.0f, juce::PathStrokeType::mitered,
                                                           juce::PathStrokeType::butt));
     }
