@@ -75,6 +75,13 @@ protected:
     // The same for a derived class's block (see PlacedBlock), which keeps the notifier once
     // for all its parameters: one built in its room finds it there, one built on its own is
     // given it with KeepNotifier before anything can notify.
+    // Inline, as a block builds thousands in a row.
+    BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
+                  bool inDiscrete)
+        : mDescriptor(&inDescriptor), mId(inId), mNormalizedValue(inDefault),
+          mIsDiscrete(inDiscrete)
+    {
+    }
     BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault);
 
     // What a derived class keeps for the few objects that differ from their descriptor beyond

@@ -1,9 +1,12 @@
 #pragma once
 // A parameter that the host never sees: its value lives in the parameter object only.
 #include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/PlacedBlock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,8 +28,16 @@ public:
     void StartAt(const ParamValue& inValue)
     {
         MarkPendingFor(inValue);
-        mValue = inValue;
-        InternalParam::ApplyValue(mValue, 0);
+        if (!inValue.IsFloat())
+        {
+            mValue = inValue;
+            InternalParam::ApplyValue(mValue, 0);
+            return;
+        }
+        // The float path inline, as ApplyValue takes it.
+        const float value = inValue.GetFloat();
+        mValue.SetFloat(value);
+        SetNormalizedValue(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
     }
 
     // Room for the internal parameters of a slot, built together, which keeps their notifier
@@ -71,7 +82,7 @@ private:
     friend class PlacedBlock<InternalParam, ParameterNotifier>;
     // Only a block builds these: it keeps the notifier.
     InternalParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault)
-        : BaseParameter(inId, inDescriptor, inDefault)
+        : BaseParameter(inId, inDescriptor, inDefault, inDescriptor.mIsDiscrete)
     {
     }
 

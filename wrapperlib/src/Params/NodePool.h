@@ -77,7 +77,8 @@ private:
         // The rest of the last chunk is left unused: less than one node of the size asked.
         const size_t bytes =
             mChunks.empty() ? kFirstChunk : std::min(2 * mChunkBytes, kLargestChunk);
-        mChunks.push_back(std::make_unique<std::byte[]>(bytes));
+        // Not zeroed: every node is built in place before it is read.
+        mChunks.push_back(std::unique_ptr<std::byte[]>(new std::byte[bytes]));
         mChunkBytes = bytes;
         mNext = mChunks.back().get();
         mLeft = bytes;

@@ -31,11 +31,14 @@ public:
         void* memory = ::operator new(HeaderSize() + inCapacity * sizeof(T));
         mRoom = ::new (memory) Room();
         mRoom->mShared = inShared;
+        // Every place's share is taken at once, not one by one as the places are handed out;
+        // the block gives back those of the places it never handed out.
+        mRoom->mShares.store(1 + Placeable(), std::memory_order_relaxed);
     }
     ~PlacedBlock()
     {
         if (mRoom)
-            Leave(mRoom);
+            Leave(mRoom, 1 + (Placeable() - mUsed));
     }
     PlacedBlock(const PlacedBlock&) = delete;
     PlacedBlock& operator=(const PlacedBlock&) = delete;
@@ -53,7 +56,7 @@ public:
         catch (...)
         {
             outPlace = kNoPlace;
-            Leave(mRoom);
+            Leave(mRoom, 1);
             throw;
         }
     }
@@ -72,7 +75,7 @@ public:
         Room* room = RoomOf(inObject, inPlace);
         inObject->~T();
         if (room)
-            Leave(room);
+            Leave(room, 1);
         else
             ::operator delete(static_cast<void*>(inObject));
     }
@@ -80,7 +83,8 @@ public:
 private:
     struct Room
     {
-        // The block's own share plus one per object still in the room.
+        // The block's own share plus one per place not yet given back: one not handed out
+        // yet, or holding an object still alive.
         std::atomic<size_t> mShares{1};
         Shared* mShared = nullptr;
     };
@@ -90,12 +94,13 @@ private:
     }
     static std::byte* Places(Room* inRoom) { return reinterpret_cast<std::byte*>(inRoom) + HeaderSize(); }
 
+    // The places the room can number.
+    size_t Placeable() const { return mCapacity < kNoPlace ? mCapacity : kNoPlace; }
     void* Place(uint32_t& outPlace)
     {
         outPlace = kNoPlace;
-        if (!mRoom || mUsed == mCapacity || mUsed >= kNoPlace)
+        if (!mRoom || mUsed == Placeable())
             return nullptr;
-        mRoom->mShares.fetch_add(1, std::memory_order_relaxed);
         outPlace = static_cast<uint32_t>(mUsed);
         return Places(mRoom) + sizeof(T) * mUsed++;
     }
@@ -107,9 +112,9 @@ private:
         const std::byte* places = reinterpret_cast<const std::byte*>(inObject) - sizeof(T) * inPlace;
         return reinterpret_cast<Room*>(const_cast<std::byte*>(places) - HeaderSize());
     }
-    static void Leave(Room* inRoom)
+    static void Leave(Room* inRoom, size_t inShares)
     {
-        if (inRoom->mShares.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        if (inRoom->mShares.fetch_sub(inShares, std::memory_order_acq_rel) != inShares)
             return;
         inRoom->~Room();
         ::operator delete(static_cast<void*>(inRoom));

@@ -141,20 +141,32 @@ VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float
 
 VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
                    Steinberg::Vst::UnitID inUnitId)
-    : BaseParameter(inId, inDescriptor, inDefault)
+    : BaseParameter(inId, inDescriptor, inDefault, inDescriptor.mIsDiscrete), mUnitId(inUnitId)
 {
-    const double defaultValue = FillHostInfo(inDefault, inUnitId);
+    // What FillHostInfo stores, written out here: a block builds thousands in a row, and the
+    // value is still the float 0 a new parameter holds.
+    const double defaultValue =
+        std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
+    mValueNormalized = defaultValue;
+    const auto stored = static_cast<float>(defaultValue);
+    mValue.SetFloat(stored);
+    mSharedFloat.mValue.store(stored, std::memory_order_relaxed);
     // Nearly always the descriptor's own default, which then clamps the same; any other is kept
     // apart.
     const ParamValue& given = inDescriptor.mDefaultValue;
     if (given.IsFloat() &&
         std::bit_cast<uint32_t>(given.GetFloat()) == std::bit_cast<uint32_t>(inDefault))
         return;
-    if (!SameBits(defaultValue, DescriptorDefault()))
+    KeepDefaultApart(defaultValue);
+}
+
+void VstParam::KeepDefaultApart(double inDefault)
+{
+    if (!SameBits(inDefault, DescriptorDefault()))
     {
         HostTexts& texts = Texts();
         texts.mHasDefault = true;
-        texts.mDefault = defaultValue;
+        texts.mDefault = inDefault;
     }
 }
 

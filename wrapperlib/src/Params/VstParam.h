@@ -154,6 +154,8 @@ private:
 
     // Stores the unit and the clamped inDefault as the value; gives that default.
     double FillHostInfo(float inDefault, Steinberg::Vst::UnitID inUnitId);
+    // Keeps inDefault as the host's default when the descriptor's gives another.
+    void KeepDefaultApart(double inDefault);
 
     // Copyable, so that the parameter keeps its copy constructor.
     struct SharedFloat

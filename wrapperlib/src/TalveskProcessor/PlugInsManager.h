@@ -22,6 +22,8 @@
 #include "wrapperlib/src/TalveskProcessor/ReadBackSet.h"
 
 #include <atomic>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -94,6 +96,12 @@ public:
     bool InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists, const SlotView& inView,
                             ProgressCallback inCallback);
     bool BindSlotParameters(PluginSlot& ioSlot, const SlotView& inView);
+    // A parameter that binding leaves alone: no engine, another engine's, or never sent.
+    static bool PassesBy(const PluginSlot& inSlot, const ParameterDescriptor& inDescriptor)
+    {
+        return !inSlot.HasHandler() || inDescriptor.mProcessorId != inSlot.mProcessorId ||
+               inDescriptor.mTarget == kTargetNotTransmitted;
+    }
     // ioEngineId: on entry the engine id the table already holds for an engine with the same
     // parameter tables (then neither searched nor written again), or -1; on exit the id bound
     // for a parameter of the engine proper, -1 if it stayed unbound, -2 for any other.
@@ -194,10 +202,26 @@ private:
     public:
         void Begin();
         void End() { mRecording = false; }
-        bool Repeats(int32_t inEngineId, float inValue) const;
-        void Note(int32_t inEngineId, float inValue);
+        // Inline: a slot's binding notes thousands.
+        bool Repeats(int32_t inEngineId, float inValue) const
+        {
+            return mRecording && inEngineId >= 0 &&
+                   static_cast<size_t>(inEngineId) < mBits.size() && !std::isnan(inValue) &&
+                   mBits[static_cast<size_t>(inEngineId)] == std::bit_cast<uint32_t>(inValue);
+        }
+        void Note(int32_t inEngineId, float inValue)
+        {
+            if (!mRecording || inEngineId < 0)
+                return;
+            const auto index = static_cast<size_t>(inEngineId);
+            if (index >= mBits.size())
+                Grow(index + 1);
+            mBits[index] = std::bit_cast<uint32_t>(inValue);
+        }
 
     private:
+        void Grow(size_t inSize);
+
         bool mRecording = false;
         std::vector<uint32_t> mBits; // a value's bits, kNotSent where none was sent
     };

@@ -55,13 +55,6 @@ void TakeAllReadBackLocks(std::atomic<uint32_t>* ioLocks, size_t inCount, uint32
 namespace
 {
 constexpr uint32_t kNotSent = 0x7fc0dead; // a NaN: never a value an engine takes
-
-uint32_t BitsOf(float inValue)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &inValue, sizeof(bits));
-    return bits;
-}
 } // namespace
 
 void PlugInsManager::SentValues::Begin()
@@ -70,20 +63,9 @@ void PlugInsManager::SentValues::Begin()
     std::fill(mBits.begin(), mBits.end(), kNotSent);
 }
 
-bool PlugInsManager::SentValues::Repeats(int32_t inEngineId, float inValue) const
+void PlugInsManager::SentValues::Grow(size_t inSize)
 {
-    return mRecording && inEngineId >= 0 && static_cast<size_t>(inEngineId) < mBits.size() &&
-           !std::isnan(inValue) && mBits[static_cast<size_t>(inEngineId)] == BitsOf(inValue);
-}
-
-void PlugInsManager::SentValues::Note(int32_t inEngineId, float inValue)
-{
-    if (!mRecording || inEngineId < 0)
-        return;
-    const auto index = static_cast<size_t>(inEngineId);
-    if (index >= mBits.size())
-        mBits.resize(index + 1, kNotSent);
-    mBits[index] = BitsOf(inValue);
+    mBits.resize(inSize, kNotSent);
 }
 
 uint32_t PlugInsManager::ProcessorValueCount(const ParameterDescriptor& inDescriptor,
@@ -240,15 +222,33 @@ bool PlugInsManager::BindSlotParameters(PluginSlot& ioSlot, const SlotView& inVi
         hostIds.assign(host.size(), -1);
         internalIds.assign(internal.size(), -1);
     }
+    // What InitBindingParamId passes by at once, asked here: most of a table belongs to other
+    // engines, and the call costs more than the answer.
+    const bool inRange = s < mActiveSlots.size();
+    const auto passedBy = [&](const ParameterDescriptor& inDescriptor, int32_t& outEngineId)
+    {
+        if (!inRange || !PassesBy(ioSlot, inDescriptor))
+            return false;
+        outEngineId = -2;
+        return true;
+    };
     for (uint32_t i = 0; i < internal.size(); ++i)
+    {
+        if (passedBy(internal[i], internalIds[i]))
+            continue;
         result = InitBindingParamId(ioSlot, GlobalParamId(s, kInternalParamBit + i), s,
                                     kInternalParamBit + i, internal[i], *table, inView,
                                     internalIds[i]) &&
                  result;
+    }
     for (uint32_t i = 0; i < host.size(); ++i)
+    {
+        if (passedBy(host[i], hostIds[i]))
+            continue;
         result = InitBindingParamId(ioSlot, GlobalParamId(s, i), s, i, host[i], *table, inView,
                                     hostIds[i]) &&
                  result;
+    }
     if (tables && result && !known)
         table->MarkBoundWith(tables, hostIds, internalIds);
     return result;
@@ -266,8 +266,7 @@ bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId,
         TLOG("parameters", eLogError, "InitBindingParamId: slot id out of range: " << inSlot);
         return false;
     }
-    if (!ioSlot.HasHandler() || inDescriptor.mProcessorId != ioSlot.mProcessorId ||
-        inDescriptor.mTarget == kTargetNotTransmitted)
+    if (PassesBy(ioSlot, inDescriptor))
         return true;
     PlugInHandler& handler = *ioSlot.mHandler;
     const ParameterDescriptor& d = inDescriptor;

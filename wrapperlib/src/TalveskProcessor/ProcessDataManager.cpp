@@ -9,6 +9,7 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/SlotValueFill.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Talvesk::WrapperLib
@@ -50,10 +51,11 @@ void ProcessDataManager::ValueCache::Resize(size_t inCount)
 {
     if (inCount == mCount)
         return;
+    // Made zero; only the entries kept are copied over, a slot's cache holds thousands.
     auto fresh = std::make_unique<std::atomic<float>[]>(inCount);
-    for (size_t i = 0; i < inCount; ++i)
-        fresh[i].store(i < mCount ? mValues[i].load(std::memory_order_relaxed) : 0.0f,
-                       std::memory_order_relaxed);
+    const size_t kept = std::min(mCount, inCount);
+    for (size_t i = 0; i < kept; ++i)
+        fresh[i].store(mValues[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
     mValues = std::move(fresh);
     mCount = inCount;
 }

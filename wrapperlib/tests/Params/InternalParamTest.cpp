@@ -26,44 +26,47 @@ ParameterDescriptor BlockDescriptor(const std::string& inName)
 }
 
 // Parameters built in one block live until each is destroyed, in whatever order, before or after
-// the block (run under a memory checker, an early free or a leak shows). The place after the
-// last is taken by one built on its own, and a copy is a parameter of its own.
+// the block (run under a memory checker, an early free or a leak shows). In a block of two the
+// third is built on its own, and a copy is a parameter of its own. A block with places it never
+// hands out frees its room all the same.
 TEST(InternalParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
 {
     ParameterNotifier notifier;
     const ParameterDescriptor descriptor = BlockDescriptor("Mode");
-    for (const bool blockGoesFirst : {true, false})
-    {
-        SCOPED_TRACE(blockGoesFirst);
-        std::vector<std::unique_ptr<InternalParam>> params;
-        std::unique_ptr<InternalParam> copy;
+    for (const size_t capacity : {2u, 6u})
+        for (const bool blockGoesFirst : {true, false})
         {
-            InternalParam::Block block(2, notifier);
-            for (const float value : {0.25f, 0.5f, 0.75f})
+            SCOPED_TRACE(testing::Message() << capacity << (blockGoesFirst ? " block first" : ""));
+            std::vector<std::unique_ptr<InternalParam>> params;
+            std::unique_ptr<InternalParam> copy;
             {
-                params.push_back(
-                    block.Make(static_cast<uint32_t>(params.size() + 1), descriptor, value));
-                params.back()->SetValue(ParamValue(value), 0, BaseParameter::kNeverNotify);
+                InternalParam::Block block(capacity, notifier);
+                for (const float value : {0.25f, 0.5f, 0.75f})
+                {
+                    params.push_back(
+                        block.Make(static_cast<uint32_t>(params.size() + 1), descriptor, value));
+                    params.back()->SetValue(ParamValue(value), 0, BaseParameter::kNeverNotify);
+                }
+                copy = std::make_unique<InternalParam>(*params[0]);
+                if (!blockGoesFirst)
+                    params.erase(params.begin(), params.begin() + 2);
             }
-            copy = std::make_unique<InternalParam>(*params[0]);
-            if (!blockGoesFirst)
-                params.erase(params.begin(), params.begin() + 2);
+            for (const auto& param : params)
+                EXPECT_FLOAT_EQ(param->GetValue().GetFloat(),
+                                0.25f * static_cast<float>(param->GetId()));
+            // Out of order: the middle one, the one on its own, then the first.
+            if (blockGoesFirst)
+            {
+                params.erase(params.begin() + 1);
+                params.erase(params.begin() + 1);
+                ASSERT_EQ(params.size(), 1u);
+                params[0]->SetValue(ParamValue(0.125f), 0, BaseParameter::kNeverNotify);
+                EXPECT_FLOAT_EQ(params[0]->GetValue().GetFloat(), 0.125f);
+            }
+            params.clear();
+            EXPECT_EQ(copy->GetId(), 1u);
+            EXPECT_FLOAT_EQ(copy->GetValue().GetFloat(), 0.25f);
         }
-        for (const auto& param : params)
-            EXPECT_FLOAT_EQ(param->GetValue().GetFloat(), 0.25f * static_cast<float>(param->GetId()));
-        // Out of order: the middle one, the one on its own, then the first.
-        if (blockGoesFirst)
-        {
-            params.erase(params.begin() + 1);
-            params.erase(params.begin() + 1);
-            ASSERT_EQ(params.size(), 1u);
-            params[0]->SetValue(ParamValue(0.125f), 0, BaseParameter::kNeverNotify);
-            EXPECT_FLOAT_EQ(params[0]->GetValue().GetFloat(), 0.125f);
-        }
-        params.clear();
-        EXPECT_EQ(copy->GetId(), 1u);
-        EXPECT_FLOAT_EQ(copy->GetValue().GetFloat(), 0.25f);
-    }
     // An empty block builds each parameter on its own.
     InternalParam::Block none(0, notifier);
     const std::unique_ptr<InternalParam> alone = none.Make(9u, descriptor, 1.0f);
@@ -123,7 +126,8 @@ TEST(InternalParamTest, StartingAtADefaultLeavesWhatASilentSetLeaves)
             if (c.mValue.IsFloat() && !std::isnan(c.mValue.GetFloat()))
                 EXPECT_EQ(param->GetValue().GetFloat(), c.mValue.GetFloat());
             else
-                EXPECT_TRUE(param->GetValue() == c.mValue || std::isnan(param->GetValue().GetFloat()));
+                EXPECT_TRUE(param->GetValue() == c.mValue ||
+                            std::isnan(param->GetValue().GetFloat()));
             EXPECT_EQ(param->GetNormalizedValue(), c.mNormalized);
             EXPECT_EQ(param->IsPendingNotification(), c.mPending);
         }
@@ -195,21 +199,26 @@ TEST(InternalParamTest, AValueSetOnOneThreadWhileAnotherReadsTheTexts)
     params.push_back(block.Make(2, descriptor, 0.f)); // on its own
     params.back()->SetName("Renamed");
     std::atomic<bool> started{false};
-    std::thread reader([&] {
-        started = true;
-        size_t length = 0;
-        for (int i = 0; i < 20000; ++i)
-            for (const auto& param : params)
-                length += param->GetName().size() + param->GetUnit().size() +
-                          (&param->GetNotifier() == &notifier ? 1 : 0) + (param->IsDiscrete() ? 100 : 0);
-        // No display name for the first, "Renamed" for the second, both with the block's notifier.
-        EXPECT_EQ(length, 20000u * (0 + 1 + 7 + 1));
-    });
+    std::thread reader(
+        [&]
+        {
+            started = true;
+            size_t length = 0;
+            for (int i = 0; i < 20000; ++i)
+                for (const auto& param : params)
+                    length += param->GetName().size() + param->GetUnit().size() +
+                              (&param->GetNotifier() == &notifier ? 1 : 0) +
+                              (param->IsDiscrete() ? 100 : 0);
+            // No display name for the first, "Renamed" for the second, both with the block's
+            // notifier.
+            EXPECT_EQ(length, 20000u * (0 + 1 + 7 + 1));
+        });
     while (!started)
         std::this_thread::yield();
     for (int i = 0; i < 20000; ++i)
         for (const auto& param : params)
-            param->SetValue(ParamValue(static_cast<float>(i & 1)), 0, BaseParameter::kNotifyIfChanged);
+            param->SetValue(ParamValue(static_cast<float>(i & 1)), 0,
+                            BaseParameter::kNotifyIfChanged);
     reader.join();
 }
 } // namespace

@@ -30,7 +30,8 @@ ParameterDescriptor Named(const std::string& inName, const std::string& inEngine
     return d;
 }
 
-// Host: Gain, Mode (ignoreonload), Level (optimizeload), the all-sounds-off parameter.
+// Host: Gain, Mode (ignoreonload), Level (optimizeload), the all-sounds-off parameter, then one
+// of another engine and one never sent, which binding leaves alone.
 // Internal: the preset-loading frame, then 63 parameters the plug-in adds itself, which the
 // engine does not know.
 InstrumentParamDesc& Table()
@@ -45,8 +46,14 @@ InstrumentParamDesc& Table()
     std::vector<ParameterDescriptor> internal = {Named("Frame", "PresetLoading")};
     for (uint32_t i = 1; i < kInternalCount; ++i)
         internal.push_back(Named("Added" + std::to_string(i), "Unknown" + std::to_string(i)));
+    ParameterDescriptor elsewhere = Named("Elsewhere", "Gain");
+    elsewhere.mProcessorId = 1;
+    ParameterDescriptor unsent = Named("Unsent", "Mode");
+    unsent.mTarget = kTargetNotTransmitted;
     return HostingFakes::SharedTable(
-        kInstrument, {gain, mode, level, Named("VST3_CtrlAllSoundsOff", "AllSoundsOff")}, internal);
+        kInstrument,
+        {gain, mode, level, Named("VST3_CtrlAllSoundsOff", "AllSoundsOff"), elsewhere, unsent},
+        internal);
 }
 
 class HostingBindingTest : public ::testing::Test
@@ -156,8 +163,9 @@ class HostingFirstBindingTest : public HostingBindingTest
 
 TEST_F(HostingFirstBindingTest, AFirstBindingWithToleratedUnknownsIsKeptForTheNextEngine)
 {
-    // The 63 internal parameters the engine does not know are tolerated; the binding still holds
-    // for every engine with these parameter tables, so the next one binds by index.
+    // The 63 internal parameters the engine does not know are tolerated, and those of another
+    // engine or never sent are passed by; the binding still holds for every engine with these
+    // parameter tables, so the next one binds by index.
     bool result = false;
     Run(result);
     ASSERT_TRUE(result);
@@ -166,7 +174,7 @@ TEST_F(HostingFirstBindingTest, AFirstBindingWithToleratedUnknownsIsKeptForTheNe
     std::vector<int32_t> host;
     std::vector<int32_t> internal;
     ASSERT_TRUE(mTable->BoundEngineIds(tables, host, internal));
-    EXPECT_EQ(host, (std::vector<int32_t>{0, 1, 2, 4}));
+    EXPECT_EQ(host, (std::vector<int32_t>{0, 1, 2, 4, -1, -1}));
     ASSERT_EQ(internal.size(), kInternalCount);
     for (uint32_t i = 1; i < kInternalCount; ++i)
         EXPECT_EQ(internal[i], -1) << "unknown " << i;

@@ -184,5 +184,50 @@ TEST_F(PacketTest, APacketCarriesTheBoundIdAndTheScaledValue)
     EXPECT_FALSE(mHandler.CreateParameterPacket(unnamed, 0.1f, packet));
     EXPECT_TRUE(log.Has("error paramid unknown"));
 }
+// An engine whose ids are not its order of report: each id reaches its own entry (an unnamed one
+// fails as such), never the entry reported at the id's place.
+TEST(PacketIdTest, APacketFindsItsIdWhateverTheEngineOrder)
+{
+    HostingTest::FakeFactory factory{[]
+                                     {
+                                         HostingTest::FakeEngineConfig config;
+                                         config.mNames = {"Cutoff", "", "Wave"};
+                                         config.mIds = {2, 0, 7};
+                                         return config;
+                                     }()};
+    PlugInHandler handler("Fake Engine", 68, &factory, nullptr);
+    ASSERT_TRUE(handler.Initialize(false));
+    struct Case
+    {
+        int32_t mId;
+        bool mOk;
+        const char* mLogged; // null: nothing logged
+    };
+    const Case cases[] = {
+        {0, false, "error paramid unknown"},
+        {1, false, "processor param id 1 () not found on audio engine"},
+        {2, true, nullptr},
+        {7, true, nullptr},
+        {8, false, "processor param id 8 () not found on audio engine"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mId);
+        HostingTest::HostingLog log;
+        ParameterDescriptor descriptor;
+        descriptor.mEngineParamId = c.mId;
+        ParameterPacket packet;
+        EXPECT_EQ(handler.CreateParameterPacket(descriptor, 0.25f, packet), c.mOk);
+        EXPECT_EQ(packet.id, static_cast<uint32_t>(c.mId));
+        if (c.mOk)
+        {
+            EXPECT_FLOAT_EQ(packet.value, 0.25f);
+        }
+        if (c.mLogged)
+        {
+            EXPECT_TRUE(log.Has(c.mLogged));
+        }
+    }
+}
 } // namespace
 } // namespace Talvesk::WrapperLib

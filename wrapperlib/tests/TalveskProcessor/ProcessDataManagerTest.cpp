@@ -23,11 +23,12 @@ using Processor::TalveskMIDIPacket;
 
 constexpr uint32_t kProcessDataManagerInstrument = 91;
 constexpr uint32_t kOtherInstrument = 92;
+constexpr uint32_t kWiderInstrument = 93; // two internal parameters more
 constexpr uint32_t kGain = 0, kMode = 1, kLevel = 2, kChannel = 3, kData = 4, kLossy = 5;
 constexpr uint32_t kFirstHelper = 1000;
 constexpr uint32_t kKeyboardBase = kInternalParamBit; // internal 0..127
 
-InstrumentParamDesc& ProcessDataTable(uint32_t inInstrument)
+InstrumentParamDesc& ProcessDataTable(uint32_t inInstrument, int inExtraInternal = 0)
 {
     std::vector<ParameterDescriptor> host = {HostingFakes::BoundParameter("Gain", 0),
                                              HostingFakes::BoundParameter("Mode", 1),
@@ -51,6 +52,13 @@ InstrumentParamDesc& ProcessDataTable(uint32_t inInstrument)
         note.mName = "KeyboardNote" + std::to_string(k + 1);
         note.mTarget = kTargetNotTransmitted;
         internal.push_back(note);
+    }
+    for (int k = 0; k < inExtraInternal; ++k)
+    {
+        ParameterDescriptor extra;
+        extra.mName = "Extra" + std::to_string(k + 1);
+        extra.mTarget = kTargetNotTransmitted;
+        internal.push_back(extra);
     }
     InstrumentParamDesc& table = HostingFakes::SharedTable(inInstrument, host, internal);
     table.SetFirstMIDICCHelperVstIndex(kFirstHelper);
@@ -208,6 +216,28 @@ TEST_F(ProcessDataManagerTest, ValuesQueuedForAnotherInstrumentAreDropped)
     ASSERT_TRUE(PushFloat(kGain, 0.25f));
     mController.mInstruments[0] = kOtherInstrument;
     EXPECT_TRUE(CollectParams(nullptr).empty());
+}
+
+// A slot refreshed for an instrument of more or fewer internal parameters keeps the cached
+// values the controller leaves alone (it reads no number for them), and a new entry starts at 0.
+TEST_F(ProcessDataManagerTest, ARefreshedSlotKeepsItsCachedValuesAcrossAnotherTableSize)
+{
+    ProcessDataTable(kWiderInstrument, 2);
+    const uint32_t kept = kInternalParamBit + 5;
+    const uint32_t added = kInternalParamBit + 129;
+    ASSERT_TRUE(mPdm->SetCachedValue(kept, 0.625f));
+    EXPECT_FALSE(mPdm->SetCachedValue(added, 0.5f)) << "not in the table yet";
+
+    mController.mInstruments[0] = kWiderInstrument;
+    mPdm->RefreshSlot(0);
+    EXPECT_EQ(mPdm->GetCachedValue(kept), 0.625f);
+    EXPECT_EQ(mPdm->GetCachedValue(added), 0.0f);
+    ASSERT_TRUE(mPdm->SetCachedValue(added, 0.5f));
+
+    mController.mInstruments[0] = kProcessDataManagerInstrument;
+    mPdm->RefreshSlot(0);
+    EXPECT_EQ(mPdm->GetCachedValue(kept), 0.625f);
+    EXPECT_FALSE(mPdm->SetCachedValue(added, 0.5f)) << "gone with the wider table";
 }
 
 TEST_F(ProcessDataManagerTest, ClearingWithoutMidiLeavesBothMidiRings)
