@@ -57,6 +57,8 @@ struct FakeEngineConfig
     bool mFailInitialize = false;
     // When set, every block first sleeps this many milliseconds (a late engine).
     std::atomic<int>* mDelayMs = nullptr;
+    // When set, every set-up of the engine's sample rate is noted here as "rate <Hz>".
+    EngineJournal* mRateJournal = nullptr;
     // When set, a data read of any parameter gives these bytes (refused when the buffer
     // offered is shorter), and data writes are accepted (and dropped).
     const std::vector<uint8_t>* mData = nullptr;
@@ -97,7 +99,12 @@ public:
                           Platform::GetCurrentThreadName());
     }
     Processor::Info_V6* GetInfoPtr() override { return static_cast<Processor::Info_V6*>(mInfo); }
-    bool SetSampleRate(const float*) override { return true; }
+    bool SetSampleRate(const float* inRate) override
+    {
+        if (mConfig.mRateJournal)
+            mConfig.mRateJournal->Add("rate " + Format(*inRate));
+        return true;
+    }
     bool OnInitialize() override { return !mConfig.mFailInitialize; }
     bool GetParamValue(uint32_t inId, float* outValue) override
     {

@@ -199,5 +199,47 @@ TEST(PageStorage, ShortBlocksFromSeveralThreadsStayApart)
         thread.join();
     EXPECT_FALSE(overlap.load());
 }
+
+// The same for blocks of pages, cut from the shared chunks and given back to their free list
+// (and split again) by several threads at once, each block written whole while it is held.
+TEST(PageStorage, PageBlocksFromSeveralThreadsStayApart)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 120;
+    constexpr int kHeld = 6;
+    std::atomic<bool> overlap{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [t, &overlap]
+            {
+                std::vector<std::pair<unsigned char*, std::size_t>> held;
+                for (int r = 0; r < kRounds; ++r)
+                {
+                    const std::size_t size = 4096 * (1 + (r * 3 + t) % 5);
+                    auto* block = static_cast<unsigned char*>(MapPages(size));
+                    if (!AllZero(block, size))
+                        overlap = true;
+                    std::memset(block, t + 1, size);
+                    held.emplace_back(block, size);
+                    if (held.size() == kHeld)
+                    {
+                        for (const auto& [pointer, heldSize] : held)
+                        {
+                            if (!std::all_of(pointer, pointer + heldSize,
+                                             [t](unsigned char b) { return b == t + 1; }))
+                                overlap = true;
+                            UnmapPages(pointer, heldSize);
+                        }
+                        held.clear();
+                    }
+                }
+                for (const auto& [pointer, heldSize] : held)
+                    UnmapPages(pointer, heldSize);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_FALSE(overlap.load());
+}
 } // namespace
 } // namespace Talvesk::dsp

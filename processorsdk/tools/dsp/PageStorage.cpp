@@ -1,11 +1,13 @@
 #include "processorsdk/tools/dsp/PageStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -53,8 +55,26 @@ struct ChunkArena
     std::vector<std::size_t> smallCut; // blocks of each line count ever cut
 };
 
-// Constant-initialised (no guard to race on); the arena is made under the mutex on first use.
-constinit std::mutex gArenaMutex;
+// The arena's lock. It guards a few dozen instructions (a system call only when a chunk is
+// added) and an engine's set-up takes it about a thousand times, where a mutex's lock and unlock
+// cost more than the work they guard. Taken on no audio thread; a waiter yields.
+class ArenaLock
+{
+public:
+    void lock() noexcept
+    {
+        while (mHeld.exchange(true, std::memory_order_acquire))
+            while (mHeld.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void unlock() noexcept { mHeld.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> mHeld{false};
+};
+
+// Constant-initialised (no guard to race on); the arena is made under the lock on first use.
+constinit ArenaLock gArenaLock;
 constinit ChunkArena* gArena = nullptr;
 
 // Frees the bookkeeping when the library is unloaded, and the chunks with it when no block is
@@ -66,7 +86,7 @@ struct ChunkArenaOwner
     ChunkArenaOwner& operator=(const ChunkArenaOwner&) = delete;
     ~ChunkArenaOwner()
     {
-        const std::lock_guard<std::mutex> lock(gArenaMutex);
+        const std::lock_guard<ArenaLock> lock(gArenaLock);
         if (gArena == nullptr)
             return;
         if (gArena->liveBlocks == 0)
@@ -120,7 +140,7 @@ std::uintptr_t CutBlock(ChunkArena& ioArena, std::size_t inBytes)
 
 void* TakeBlock(std::size_t inBytes)
 {
-    const std::lock_guard<std::mutex> lock(gArenaMutex);
+    const std::lock_guard<ArenaLock> lock(gArenaLock);
     ChunkArena& arena = Arena();
     const std::uintptr_t block = CutBlock(arena, inBytes);
     ++arena.liveBlocks;
@@ -130,7 +150,7 @@ void* TakeBlock(std::size_t inBytes)
 void GiveBackBlock(void* inBlock, std::size_t inBytes) noexcept
 {
     ::madvise(inBlock, inBytes, MADV_DONTNEED);
-    const std::lock_guard<std::mutex> lock(gArenaMutex);
+    const std::lock_guard<ArenaLock> lock(gArenaLock);
     if (gArena == nullptr)
         return; // the library is going away: the chunk goes with the process
     --gArena->liveBlocks;
@@ -170,7 +190,7 @@ void* MapSmall(std::size_t inBytes)
 {
     const std::size_t bytes = RoundToLines(inBytes);
     const std::size_t lines = bytes / kLineBytes;
-    const std::lock_guard<std::mutex> lock(gArenaMutex);
+    const std::lock_guard<ArenaLock> lock(gArenaLock);
     ChunkArena& arena = Arena();
     if (arena.smallFree.size() <= lines)
     {
@@ -213,7 +233,7 @@ void UnmapSmall(void* inPointer, std::size_t inBytes) noexcept
     auto* block = static_cast<unsigned char*>(inPointer);
     if (!ReadsZero(block, bytes))
         std::memset(block, 0, bytes);
-    const std::lock_guard<std::mutex> lock(gArenaMutex);
+    const std::lock_guard<ArenaLock> lock(gArenaLock);
     if (gArena == nullptr)
         return; // the library is going away: the chunk goes with the process
     --gArena->liveBlocks;

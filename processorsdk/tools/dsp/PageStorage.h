@@ -3,7 +3,7 @@
 // header into its first page (and the next block's behind its last) or reuses memory already
 // resident; here a page becomes resident only when the buffer first writes it, so the lines of
 // an effect that never runs cost address space, no memory.
-// Short buffers share reserved chunks, long ones get a mapping each. Thread-safe (a mutex);
+// Short buffers share reserved chunks, long ones get a mapping each. Thread-safe (a lock);
 // not while processing: taking and giving back storage may make system calls.
 #include <cstddef>
 #include <memory>

@@ -258,6 +258,8 @@ bool PlugInsManager::CreateEngineInSlot(PluginSlot& ioSlot, int32_t inProcessorI
         return false;
     }
     ioSlot.mBindingPending = true;
+    if (!mProcessingSetUp.mFromHost)
+        return true; // left for setupProcessing, or activation, whichever comes first
     return SetUpPluginSlot(ioSlot);
 }
 

@@ -39,6 +39,9 @@ struct ProcessingSetUp
 {
     float mSampleRate = 44100.0f;
     std::optional<uint32_t> mBlockSizeHint;
+    // Until the host has set up processing, a new engine waits for the host's rate instead of
+    // being set up at the default and again at the host's.
+    bool mFromHost = false;
 };
 
 class PlugInsManager

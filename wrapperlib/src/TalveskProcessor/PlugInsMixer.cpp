@@ -87,6 +87,7 @@ void PlugInsMixer::SetUpProcessing(float inSampleRate, int32_t inBlockSizeHint, 
     TLOG("init", eLogNotice, "PlugInsMixer : set sample rate to " << std::fixed << inSampleRate);
     mSampleRate = inSampleRate;
     mPlugInsManager.mProcessingSetUp.mSampleRate = inSampleRate;
+    mPlugInsManager.mProcessingSetUp.mFromHost = true;
     mPlugInsManager.mProcessingSetUp.mBlockSizeHint =
         inHintValid ? std::optional<uint32_t>(static_cast<uint32_t>(inBlockSizeHint))
                     : std::nullopt;
@@ -109,6 +110,14 @@ void PlugInsMixer::SetProcessing(bool inOn)
 {
     mQuietRecordKept = false;
     mQuietCallOpen = false;
+    // An engine made before any setupProcessing still waits for its set-up: a host that
+    // activates without one gets the default rate.
+    if (inOn)
+        for (auto* list : {&mPlugInsManager.mActiveSlots, &mPlugInsManager.mOutgoingSlots,
+                           &mPlugInsManager.mIncomingSlots})
+            for (auto& slot : *list)
+                if (slot.mHandler && !(slot.mAppliedSampleRate > 0.0f))
+                    mPlugInsManager.SetUpPluginSlot(slot);
     // Writes reach the engines directly while processing stands: nothing may be owed then.
     if (!inOn)
         for (auto* list : {&mPlugInsManager.mActiveSlots, &mPlugInsManager.mOutgoingSlots,

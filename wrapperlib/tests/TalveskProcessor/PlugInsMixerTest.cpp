@@ -85,6 +85,11 @@ class PlugInsMixerTest : public ::testing::Test
 protected:
     void Build(int inProcessors, uint32_t inHostBlock)
     {
+        MakeEngines(inProcessors);
+        SetUpMixer(inHostBlock);
+    }
+    void MakeEngines(int inProcessors)
+    {
         ProcessorDescriptors::Kill();
         for (int p = 0; p < inProcessors; ++p)
             ProcessorDescriptors::GetInstance()->AddDescriptor(
@@ -99,16 +104,20 @@ protected:
             HostingFakes::FakeEngineConfig config;
             config.mInputs = p == 0 ? 4 : 0;
             config.mDelayMs = &mDelayMs;
+            config.mRateJournal = &mRates;
             mManager->AdoptFactories(
                 p, {nullptr, new HostingFakes::FakeFactory("E", config, nullptr)});
         }
         for (uint32_t s = 0; s < mManager->GetSlotCount(); ++s)
             ASSERT_TRUE(mManager->PutProcessorInstanceInSlot(mManager->mActiveSlots[s],
                                                              static_cast<int32_t>(s), kPlugInsMixerInstrument));
+    }
+    void SetUpMixer(uint32_t inHostBlock, float inRate = 44100.0f)
+    {
         mPdm = std::make_unique<ProcessDataManager>();
         mPdm->SetUp(&mController, mManager.get());
         mMixer = std::make_unique<PlugInsMixer>(*mManager, *mPdm);
-        mMixer->SetUpProcessing(44100.0f, static_cast<int32_t>(inHostBlock), true);
+        mMixer->SetUpProcessing(inRate, static_cast<int32_t>(inHostBlock), true);
         mHostBlock = inHostBlock;
         mLeft.assign(4096, 0.0f);
         mRight.assign(4096, 0.0f);
@@ -141,6 +150,7 @@ protected:
     }
 
     std::atomic<int> mDelayMs{0};
+    HostingFakes::EngineJournal mRates;
     HostingFakes::FakeHostingController mController;
     std::unique_ptr<PlugInsManager> mManager;
     std::unique_ptr<ProcessDataManager> mPdm;
@@ -153,6 +163,42 @@ protected:
     ProcessContext mContext{};
     ProcessData mHost{};
 };
+
+// An engine made before the host's first set-up is set up once, at the host's rate; one made
+// after it at once; and a host that activates without a set-up still gets a set-up engine.
+TEST_F(PlugInsMixerTest, EnginesAreSetUpOnceAtTheHostsRate)
+{
+    using Events = std::vector<std::string>;
+    MakeEngines(1);
+    EXPECT_EQ(mRates.Events(), Events{});
+    SetUpMixer(64, 48000.0f);
+    EXPECT_EQ(mRates.Events(), Events{"rate 48000.000"});
+    mMixer->SetProcessing(true);
+    mMixer->SetProcessing(false);
+    EXPECT_EQ(mRates.Events(), Events{"rate 48000.000"});
+
+    auto& slot = mManager->mActiveSlots[0];
+    PluginSlot previous = std::move(slot);
+    ASSERT_TRUE(mManager->CreateEngineInSlot(slot, 0, kPlugInsMixerInstrument, false));
+    EXPECT_EQ(mRates.Events(), (Events{"rate 48000.000", "rate 48000.000"}));
+    mManager->AddToCacheOrDestroy(previous);
+}
+
+TEST_F(PlugInsMixerTest, AnEngineActivatedWithoutASetUpRunsAtTheDefaultRate)
+{
+    using Events = std::vector<std::string>;
+    MakeEngines(1);
+    mPdm = std::make_unique<ProcessDataManager>();
+    mPdm->SetUp(&mController, mManager.get());
+    mMixer = std::make_unique<PlugInsMixer>(*mManager, *mPdm);
+    EXPECT_EQ(mRates.Events(), Events{});
+    mMixer->SetProcessing(true);
+    EXPECT_EQ(mRates.Events(), Events{"rate 44100.000"});
+    mMixer->SetProcessing(false);
+    mMixer->SetProcessing(true);
+    EXPECT_EQ(mRates.Events(), Events{"rate 44100.000"});
+    mMixer->SetProcessing(false);
+}
 
 TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostWithoutWorker)
 {
