@@ -4,10 +4,10 @@
 // its listeners forget it.
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/Params/RegistrationTable.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -31,14 +31,14 @@ public:
     bool IsDead() const { return mDead; }
     // The notifier holding the registration for inParamId, or null.
     ParameterNotifier* GetRegistration(uint32_t inParamId) const;
-    size_t GetRegistrationCount() const { return mRegistrations.size(); }
+    size_t GetRegistrationCount() const { return mRegistrations.Size(); }
     // The identifiers this listener watches, ascending.
     std::vector<uint32_t> GetRegisteredIds() const
     {
         std::vector<uint32_t> ids;
-        ids.reserve(mRegistrations.size());
-        for (const auto& entry : mRegistrations)
-            ids.push_back(entry.first);
+        ids.reserve(mRegistrations.Size());
+        mRegistrations.ForEach([&ids](uint32_t inId, const ParameterNotifier*)
+                               { ids.push_back(inId); });
         std::sort(ids.begin(), ids.end());
         return ids;
     }
@@ -49,7 +49,7 @@ private:
     // Drops the registration of one identifier when inNotifier holds it.
     void ForgetRegistration(uint32_t inParamId, const ParameterNotifier& inNotifier);
 
-    std::unordered_map<uint32_t, ParameterNotifier*> mRegistrations;
+    RegistrationTable<ParameterNotifier> mRegistrations;
     bool mDead = false;
 };
 } // namespace Talvesk::WrapperLib

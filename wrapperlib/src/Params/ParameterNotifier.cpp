@@ -59,7 +59,7 @@ void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListen
              "Param " << inParamId << ": listener not added, the notifier is shut down");
         return;
     }
-    if (!inListener->mRegistrations.emplace(inParamId, this).second)
+    if (!inListener->mRegistrations.Insert(inParamId, this))
         return;
     ListenersIn((inPending ? mPendingListeners : mListeners)[slot], inParamId).insert(inListener);
 }
@@ -75,7 +75,7 @@ void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
             AddListener(id, inListener, inPending); // each logged as on its own
         return;
     }
-    inListener->mRegistrations.reserve(inListener->mRegistrations.size() + inParamIds.size());
+    inListener->mRegistrations.Reserve(inListener->mRegistrations.Size() + inParamIds.size());
     std::array<ListenerMap, kSlotCount>& maps = inPending ? mPendingListeners : mListeners;
     // Each slot's last entry: the next identifier of a run goes right after it.
     std::array<ListenerMap::iterator, kSlotCount> after;
@@ -84,7 +84,7 @@ void ParameterNotifier::AddListeners(std::span<const uint32_t> inParamIds,
     for (uint32_t id : inParamIds)
     {
         uint32_t slot = 0;
-        if (!SlotOf(id, slot) || !inListener->mRegistrations.emplace(id, this).second)
+        if (!SlotOf(id, slot) || !inListener->mRegistrations.Insert(id, this))
             continue;
         ListenerMap& map = maps[slot];
         const auto hint = after[slot] == map.end() ? map.end() : std::next(after[slot]);
@@ -111,7 +111,7 @@ void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inLis
                 ReleaseIfEmpty();
         }
         if (!inListener->IsDead())
-            inListener->mRegistrations.erase(inParamId);
+            inListener->mRegistrations.Erase(inParamId);
         return;
     }
     TLOG("internal", eLogWarning,
