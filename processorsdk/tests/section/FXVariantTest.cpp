@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -414,6 +415,111 @@ TEST_F(SectionSlot, EveryTypeSwitchedToSoundsAsInAFreshSlot)
             ASSERT_EQ(std::bit_cast<uint32_t>(renders[0][k]),
                       std::bit_cast<uint32_t>(renders[1][k]))
                 << "sample " << k;
+    }
+}
+
+// Every record of inA and inB (a module and its like, children first; a part without records is
+// passed over) holds the same plain value,
+// normalised value and pending mark; a difference is reported with its path.
+template <typename M> void ExpectSameRecords(M& inA, M& inB, const std::string& inPath)
+{
+    if constexpr (requires { M::kNumChildren; })
+    {
+        [&]<std::size_t... K>(std::index_sequence<K...>)
+        {
+            (ExpectSameRecords(inA.template GetChild<K>(), inB.template GetChild<K>(),
+                               inPath + "/" + std::to_string(K)),
+             ...);
+        }
+        (std::make_index_sequence<M::kNumChildren>{});
+        ASSERT_EQ(inA.GetNumOwnParams(), inB.GetNumOwnParams()) << inPath;
+        for (uint32_t j = 0; j < inA.GetNumOwnParams(); ++j)
+        {
+            dsp::ModuleParam& a = inA.GetOwnParam(j);
+            dsp::ModuleParam& b = inB.GetOwnParam(j);
+            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetPlainValue()),
+                      std::bit_cast<uint32_t>(b.GetPlainValue()))
+                << inPath << " own " << j;
+            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetNormalized()),
+                      std::bit_cast<uint32_t>(b.GetNormalized()))
+                << inPath << " own " << j;
+            EXPECT_EQ(inA.IsOwnParamChanged(j), inB.IsOwnParamChanged(j)) << inPath << " own " << j;
+        }
+        EXPECT_EQ(inA.IsAnyOwnParamChanged(), inB.IsAnyOwnParamChanged()) << inPath;
+    }
+    else if constexpr (requires { inA.IsParamChanged(0u); })
+    {
+        ASSERT_EQ(inA.GetNumParams(), inB.GetNumParams()) << inPath;
+        for (uint32_t i = 0; i < inA.GetNumParams(); ++i)
+        {
+            dsp::ModuleParam& a = inA.GetParam(i);
+            dsp::ModuleParam& b = inB.GetParam(i);
+            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetPlainValue()),
+                      std::bit_cast<uint32_t>(b.GetPlainValue()))
+                << inPath << " record " << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetNormalized()),
+                      std::bit_cast<uint32_t>(b.GetNormalized()))
+                << inPath << " record " << i;
+            EXPECT_EQ(inA.IsParamChanged(i), inB.IsParamChanged(i)) << inPath << " record " << i;
+        }
+        EXPECT_EQ(inA.IsAnyParamChanged(), inB.IsAnyParamChanged()) << inPath;
+    }
+}
+
+// A slot takes some effects as copies of the process's prototype: it must hold what a slot built
+// from its parts holds, leave the engine's seed sequence where a build leaves it, and share
+// nothing with the prototype or another copy.
+TEST_F(SectionSlot, ACopiedSlotHoldsAndSoundsAsABuiltOne)
+{
+    constexpr uint32_t kSeed = 0xC0FFEEu;
+    uint32_t builtNext = 0;
+    uint32_t copiedNext = 0;
+    std::unique_ptr<FXVariant> built;
+    {
+        dsp::EngineSeedScope seeds(kSeed);
+        built = FXVariant::MakeBuilt("FX1");
+        builtNext = seeds.Next();
+    }
+    std::unique_ptr<FXVariant> copied;
+    {
+        dsp::EngineSeedScope seeds(kSeed);
+        copied = std::make_unique<FXVariant>("FX1");
+        copiedNext = seeds.Next();
+    }
+    EXPECT_EQ(builtNext, copiedNext);
+    ExpectSameRecords(static_cast<Processor::FXVariantBase&>(*built),
+                      static_cast<Processor::FXVariantBase&>(*copied), "slot");
+    for (uint32_t id = 0; id < FXVariant::kParameterCount; ++id)
+        ASSERT_EQ(std::bit_cast<uint32_t>(built->GetParamNormalized(id)),
+                  std::bit_cast<uint32_t>(copied->GetParamNormalized(id)))
+            << "identifier " << id;
+
+    // A second copy renders first, so state shared between copies would show in the first.
+    std::unique_ptr<FXVariant> other = std::make_unique<FXVariant>("FX2");
+    const size_t length = kFXVariantBlock * 80;
+    uint32_t seed = 40;
+    for (const uint32_t type :
+         {FXVariant::kTypeReverb, FXVariant::kTypeDelay, FXVariant::kTypeMultiModeFilter,
+          FXVariant::kTypeParamEq, FXVariant::kTypeDistortion, FXVariant::kTypeBypassed})
+    {
+        SCOPED_TRACE(::testing::Message() << "type " << type);
+        const std::vector<float> noise = tb::WhiteNoise(length, ++seed, 0.5);
+        std::vector<float> renders[3];
+        int index = 0;
+        for (FXVariant* target : {other.get(), built.get(), copied.get()})
+        {
+            target->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
+            target->SetParamValue(FXVariant::kDryWet, 0.7f);
+            target->Initialize(kFXVariantRate, kFXVariantBlock);
+            renders[index++] = RenderWith(*target, noise);
+        }
+        ASSERT_TRUE(tb::AllFinite(renders[1]));
+        ASSERT_GT(tb::Peak(renders[1]), 0.01);
+        for (const int k : {0, 2})
+            for (size_t i = 0; i < length; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(renders[k][i]),
+                          std::bit_cast<uint32_t>(renders[1][i]))
+                    << "render " << k << " sample " << i;
     }
 }
 

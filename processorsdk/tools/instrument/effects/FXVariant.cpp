@@ -1,5 +1,6 @@
 #include "processorsdk/tools/instrument/effects/FXVariant.h"
 
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -41,7 +42,9 @@ static_assert(FXVariant::TypeFirstId(FXVariant::kTypeReverb) == 1 &&
 
 } // namespace
 
-FXVariant::FXVariant(std::string inName)
+FXVariant::FXVariant(std::string inName) : FXVariant(std::move(inName), Prototype()) {}
+
+FXVariant::FXVariant(std::string inName, BuildTag)
     : FXVariantBase(
           523, std::move(inName), dsp::kChildArgs, std::make_tuple(std::string()),
           std::make_tuple(std::string("Reverb")), std::make_tuple(std::string("Delay")),
@@ -55,6 +58,52 @@ FXVariant::FXVariant(std::string inName)
           std::make_tuple(std::string("Distortion"), std::string(), std::string("Filter")),
           std::make_tuple(std::string("FlangerBelLite")))
 {
+    FinishConstruction(false);
+}
+
+FXVariant::FXVariant(std::string inName, const FXVariant& inPrototype)
+    : FXVariantBase(523, std::move(inName), dsp::kChildArgs,
+                    std::forward_as_tuple(inPrototype.GetChild<kTypeBypassed>()),
+                    std::forward_as_tuple(inPrototype.GetChild<kTypeReverb>()),
+                    std::forward_as_tuple(inPrototype.GetChild<kTypeDelay>()),
+                    std::make_tuple(std::string("TapeEcho")),
+                    std::make_tuple(std::string("OctaverDelay")),
+                    std::make_tuple(std::string("Chorus")), std::make_tuple(true, 512u),
+                    std::tuple<>{}, std::tuple<>{}, std::make_tuple(std::string("Compressor")),
+                    std::make_tuple(std::string("MultibandCompressor")),
+                    std::make_tuple(std::string("BitCrusher")),
+                    std::forward_as_tuple(inPrototype.GetChild<kTypeMultiModeFilter>()),
+                    std::forward_as_tuple(inPrototype.GetChild<kTypeParamEq>()),
+                    std::make_tuple(std::string("StereoPan")),
+                    std::forward_as_tuple(inPrototype.GetChild<kTypeDistortion>()),
+                    std::make_tuple(std::string("FlangerBelLite")))
+{
+    static_assert(IsCopiedType(kTypeBypassed) && IsCopiedType(kTypeReverb) &&
+                      IsCopiedType(kTypeDelay) && IsCopiedType(kTypeMultiModeFilter) &&
+                      IsCopiedType(kTypeParamEq) && IsCopiedType(kTypeDistortion),
+                  "the copied children are the copied types");
+    FinishConstruction(true);
+}
+
+std::unique_ptr<FXVariant> FXVariant::MakeBuilt(std::string inName)
+{
+    return std::unique_ptr<FXVariant>(new FXVariant(std::move(inName), BuildTag{}));
+}
+
+const FXVariant& FXVariant::Prototype()
+{
+    // Built on first use by the thread constructing the first slot (never the audio thread), in
+    // a scope of its own so that the engine being built keeps its seed sequence; never set up.
+    static const std::unique_ptr<FXVariant> prototype = []
+    {
+        dsp::EngineSeedScope scope(1);
+        return MakeBuilt();
+    }();
+    return *prototype;
+}
+
+void FXVariant::FinishConstruction(bool inCopied)
+{
     AddOwnParams(kFXVariantSlotParams);
     mNumInputs = static_cast<int32_t>(kNumInputs);
     mSendGain.threshold = 1e-12;
@@ -64,11 +113,12 @@ FXVariant::FXVariant(std::string inName)
 
     SetForwardingList(kDryWetInternal,
                       dsp::ForwardingList(kDryWetTargets.begin(), kDryWetTargets.end()));
-    ApplyTuning();
+    ApplyTuning(inCopied);
 }
 
-void FXVariant::ApplyTuning()
+void FXVariant::ApplyTuning(bool inCopied)
 {
+    const auto tune = [inCopied](uint32_t inType) { return !inCopied || !IsCopiedType(inType); };
     const auto configure = [this](uint32_t inType, uint32_t inLocal, int32_t inKind, float inMin,
                                   float inMax, float inShape)
     { ConfigureParam(EffectId(inType, inLocal), inKind, inMin, inMax, inShape, 0.5f, false); };
@@ -80,19 +130,25 @@ void FXVariant::ApplyTuning()
         [this](uint32_t inType, uint32_t inLocal, uint32_t inCount, float inFirst, float inStep)
     { DefineDiscreteParam(EffectId(inType, inLocal), inCount, inFirst, inStep); };
 
-    configure(kTypeReverb, 0, kExponential, 0.0f, 0.2f, 3.0f);
-    configure(kTypeReverb, 3, kLinear, 0.0f, 0.925f, 1.0f);
-    plain(kTypeReverb, 7, 0.45f);
-    configure(kTypeReverb, 10, kLinear, 0.1f, 1.5f, 1.0f);
-    configure(kTypeReverb, 13, kExponential, 100.0f, 20000.0f, 6.0f);
-    configure(kTypeReverb, 14, kExponential, 30.0f, 10000.0f, 6.0f);
-    configure(kTypeReverb, 15, kBipolarExponential, 0.0f, 1.0f, -3.0f);
+    if (tune(kTypeReverb))
+    {
+        configure(kTypeReverb, 0, kExponential, 0.0f, 0.2f, 3.0f);
+        configure(kTypeReverb, 3, kLinear, 0.0f, 0.925f, 1.0f);
+        plain(kTypeReverb, 7, 0.45f);
+        configure(kTypeReverb, 10, kLinear, 0.1f, 1.5f, 1.0f);
+        configure(kTypeReverb, 13, kExponential, 100.0f, 20000.0f, 6.0f);
+        configure(kTypeReverb, 14, kExponential, 30.0f, 10000.0f, 6.0f);
+        configure(kTypeReverb, 15, kBipolarExponential, 0.0f, 1.0f, -3.0f);
+    }
 
-    configure(kTypeDelay, 0, kExponential, 2.0f, 2000.0f, 3.0f);
-    configure(kTypeDelay, 3, kExponential, 20.0f, 10000.0f, 6.0f);
-    configure(kTypeDelay, 4, kExponential, 250.0f, 20000.0f, 6.0f);
-    configure(kTypeDelay, 5, kLinear, 0.0f, 0.2f, 1.0f);
-    plain(kTypeDelay, 12, 15.0f);
+    if (tune(kTypeDelay))
+    {
+        configure(kTypeDelay, 0, kExponential, 2.0f, 2000.0f, 3.0f);
+        configure(kTypeDelay, 3, kExponential, 20.0f, 10000.0f, 6.0f);
+        configure(kTypeDelay, 4, kExponential, 250.0f, 20000.0f, 6.0f);
+        configure(kTypeDelay, 5, kLinear, 0.0f, 0.2f, 1.0f);
+        plain(kTypeDelay, 12, 15.0f);
+    }
 
     for (const uint32_t local : {1u, 17u, 35u})
         configure(kTypeOctaverDelay, local, kExponential, 2.0f, 2000.0f, 3.0f);
@@ -142,34 +198,43 @@ void FXVariant::ApplyTuning()
     configure(kTypeBitCrusher, 2, kExponential, 1.0f, 80.0f, 3.0f);
     plain(kTypeBitCrusher, 15, -6.0f);
 
-    configure(kTypeMultiModeFilter, 14, kExponential, 20.0f, 20000.0f, 6.0f);
-    configure(kTypeMultiModeFilter, 15, kExponential, 0.5f, 15.0f, 5.0f);
-    discrete(kTypeMultiModeFilter, 16, 3, 12.0f, 12.0f);
-    configure(kTypeMultiModeFilter, 17, kExponential, 20.0f, 2000.0f, 6.0f);
-
-    using Eq = dsp::ParamEq<5>;
-    normalized(kTypeParamEq, Eq::kStereo, 1.0f);
-    const std::array<float, 5> modes{3.0f, 4.0f, 4.0f, 4.0f, 5.0f};
-    for (uint32_t b = 0; b < 5; ++b)
+    if (tune(kTypeMultiModeFilter))
     {
-        normalized(kTypeParamEq, Eq::kFirstOn + b, 1.0f);
-        plain(kTypeParamEq, Eq::kFirstMode + b, modes[b]);
-        configure(kTypeParamEq, Eq::kFirstGain + b, kLinear, -15.0f, 15.0f, 1.0f);
+        configure(kTypeMultiModeFilter, 14, kExponential, 20.0f, 20000.0f, 6.0f);
+        configure(kTypeMultiModeFilter, 15, kExponential, 0.5f, 15.0f, 5.0f);
+        discrete(kTypeMultiModeFilter, 16, 3, 12.0f, 12.0f);
+        configure(kTypeMultiModeFilter, 17, kExponential, 20.0f, 2000.0f, 6.0f);
     }
-    configure(kTypeParamEq, Eq::kFirstCutoff + 0, kExponential, 50.0f, 500.0f, 6.0f);
-    for (uint32_t b = 1; b <= 3; ++b)
-        configure(kTypeParamEq, Eq::kFirstCutoff + b, kExponential, 40.0f, 20000.0f, 6.0f);
-    configure(kTypeParamEq, Eq::kFirstCutoff + 4, kExponential, 1000.0f, 10000.0f, 6.0f);
-    configure(kTypeParamEq, Eq::kFirstQ + 0, kLinear, 0.1f, 2.0f, 1.0f);
-    configure(kTypeParamEq, Eq::kFirstQ + 4, kLinear, 0.1f, 2.0f, 1.0f);
-    for (uint32_t b = 1; b <= 3; ++b)
-        configure(kTypeParamEq, Eq::kFirstQ + b, kExponential, 0.1f, 15.0f, 5.0f);
+
+    if (tune(kTypeParamEq))
+    {
+        using Eq = dsp::ParamEq<5>;
+        normalized(kTypeParamEq, Eq::kStereo, 1.0f);
+        const std::array<float, 5> modes{3.0f, 4.0f, 4.0f, 4.0f, 5.0f};
+        for (uint32_t b = 0; b < 5; ++b)
+        {
+            normalized(kTypeParamEq, Eq::kFirstOn + b, 1.0f);
+            plain(kTypeParamEq, Eq::kFirstMode + b, modes[b]);
+            configure(kTypeParamEq, Eq::kFirstGain + b, kLinear, -15.0f, 15.0f, 1.0f);
+        }
+        configure(kTypeParamEq, Eq::kFirstCutoff + 0, kExponential, 50.0f, 500.0f, 6.0f);
+        for (uint32_t b = 1; b <= 3; ++b)
+            configure(kTypeParamEq, Eq::kFirstCutoff + b, kExponential, 40.0f, 20000.0f, 6.0f);
+        configure(kTypeParamEq, Eq::kFirstCutoff + 4, kExponential, 1000.0f, 10000.0f, 6.0f);
+        configure(kTypeParamEq, Eq::kFirstQ + 0, kLinear, 0.1f, 2.0f, 1.0f);
+        configure(kTypeParamEq, Eq::kFirstQ + 4, kLinear, 0.1f, 2.0f, 1.0f);
+        for (uint32_t b = 1; b <= 3; ++b)
+            configure(kTypeParamEq, Eq::kFirstQ + b, kExponential, 0.1f, 15.0f, 5.0f);
+    }
 
     configure(kTypeStereoPan, 2, kExponential, 0.1f, 20.0f, 6.0f);
 
-    plain(kTypeDistortion, 63, -18.0f);
-    normalized(kTypeDistortion, 8, 1.0f);
-    normalized(kTypeDistortion, 9, 0.0f);
+    if (tune(kTypeDistortion))
+    {
+        plain(kTypeDistortion, 63, -18.0f);
+        normalized(kTypeDistortion, 8, 1.0f);
+        normalized(kTypeDistortion, 9, 0.0f);
+    }
 
     plain(kTypeTapeEcho, 13, -24.3f);
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -138,8 +139,20 @@ public:
     static constexpr std::array<float, 8> kSlotSyncedRates{4.0f,  2.0f,   1.0f,    0.5f,
                                                            0.25f, 0.125f, 0.0625f, 0.03125f};
 
+    // The effect types whose built state a slot copies from the process's prototype slot: their
+    // copies hold no pointer into the original before a set-up, and their construction draws no
+    // random seed, so a copy leaves every seed sequence as a build would.
+    static constexpr bool IsCopiedType(uint32_t inType)
+    {
+        return inType == kTypeBypassed || inType == kTypeReverb || inType == kTypeDelay ||
+               inType == kTypeMultiModeFilter || inType == kTypeParamEq ||
+               inType == kTypeDistortion;
+    }
+
     explicit FXVariant(std::string inName = {});
     ~FXVariant() override = default;
+    // A slot with every effect built from its arguments (the prototype's way).
+    static std::unique_ptr<FXVariant> MakeBuilt(std::string inName = {});
 
     // Rate-type selectors also set their effect's sync switch and synced-rate type.
     bool SetParamNormalized(uint32_t inId, float inValue) override;
@@ -175,9 +188,19 @@ public:
     }
 
 private:
+    struct BuildTag
+    {
+    };
+    FXVariant(std::string inName, BuildTag);
+    FXVariant(std::string inName, const FXVariant& inPrototype);
+    // The process's read-only slot, built once outside any engine's seed sequence.
+    static const FXVariant& Prototype();
+    void FinishConstruction(bool inCopied);
+
     dsp::ModuleParam& Slot(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
     bool SlotChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
-    void ApplyTuning();
+    // inCopied: the copied types came tuned from the prototype.
+    void ApplyTuning(bool inCopied);
     float SendLevelGain(const dsp::ModuleProcessContext& inContext);
     bool ProcessSlot(dsp::ModuleProcessContext& ioContext);
     // The NaN guard over the slot's first inOutputs outputs after a block: passed without a scan
