@@ -4,6 +4,7 @@
 // "first" for the first instance of the process and "later" for one created while four others
 // are alive (tables shared between instances show as a smaller later figure).
 #include "processorsdk/export/ExportedEngine.h"
+#include "processorsdk/tools/instrument/StartPhases.h"
 #include "testsupport/src/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -111,6 +112,26 @@ void BM_InstanceStartup(benchmark::State& ioState)
     }
 }
 BENCHMARK(BM_InstanceStartup)->Unit(benchmark::kMillisecond);
+
+// The start-phase search of construction alone, over a fixed spread of seeds: its cost depends on
+// the seed (how soon each draw's count passes the best), which an engine draws at random, so a
+// count of instructions compares builds only over the same seeds. Under callgrind, toggle
+// collection on DrawStartPhases.
+void BM_StartPhaseSearch(benchmark::State& ioState)
+{
+    uint32_t seed = 1;
+    for (auto _ : ioState)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            Talvesk::dsp::XorShift32 random(seed);
+            benchmark::DoNotOptimize(Talvesk::Processor::DrawStartPhases(random));
+        }
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * 64);
+}
+BENCHMARK(BM_StartPhaseSearch)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

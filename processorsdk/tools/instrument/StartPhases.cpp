@@ -50,16 +50,17 @@ using PairBits = uint64_t __attribute__((vector_size(16)));
 // logarithm's top mantissa byte i the step 1 + i / 256, its inverse and its logarithm.
 struct EstimateTables
 {
-    std::array<std::array<double, 2>, 256> top;
-    std::array<std::array<double, 2>, 256> middle;
-    std::array<std::array<double, 2>, 256> low;
-    struct Step
-    {
-        double value;
-        double inverse;
-        double log;
-    };
-    std::array<Step, 256> steps;
+    // Cosines and sines side by side, not as records, here and below: an entry's address is
+    // then its index scaled by 8, with no arithmetic of its own.
+    std::array<double, 256> topCos;
+    std::array<double, 256> topSin;
+    std::array<double, 256> middleCos;
+    std::array<double, 256> middleSin;
+    std::array<double, 256> lowCos;
+    std::array<double, 256> lowSin;
+    std::array<double, 256> stepValue;
+    std::array<double, 256> stepInverse;
+    std::array<double, 256> stepLog;
     // Logarithms of the stacks' average powers, so that a ratio's logarithm is a difference, not
     // a quotient's: stack v (v + 1 voices) of one oscillator, twice (a pair), and of both.
     std::array<Pair, kStackVoices> logSingle;
@@ -71,11 +72,16 @@ struct EstimateTables
         for (uint32_t i = 0; i < 256; ++i)
         {
             const double turns = static_cast<double>(i);
-            top[i] = {std::cos(kTwoPi * turns * 0x1p-8), std::sin(kTwoPi * turns * 0x1p-8)};
-            middle[i] = {std::cos(kTwoPi * turns * 0x1p-16), std::sin(kTwoPi * turns * 0x1p-16)};
-            low[i] = {std::cos(kTwoPi * turns * 0x1p-24), std::sin(kTwoPi * turns * 0x1p-24)};
+            topCos[i] = std::cos(kTwoPi * turns * 0x1p-8);
+            topSin[i] = std::sin(kTwoPi * turns * 0x1p-8);
+            middleCos[i] = std::cos(kTwoPi * turns * 0x1p-16);
+            middleSin[i] = std::sin(kTwoPi * turns * 0x1p-16);
+            lowCos[i] = std::cos(kTwoPi * turns * 0x1p-24);
+            lowSin[i] = std::sin(kTwoPi * turns * 0x1p-24);
             const double step = 1.0 + turns * 0x1p-8;
-            steps[i] = {step, 1.0 / step, std::log(step)};
+            stepValue[i] = step;
+            stepInverse[i] = 1.0 / step;
+            stepLog[i] = std::log(step);
         }
         for (uint32_t v = 0; v < kStackVoices; ++v)
         {
@@ -96,18 +102,18 @@ const EstimateTables& Tables()
 void PhasorPair(const EstimateTables& inTables, uint32_t inPhase1, uint32_t inPhase2,
                 Pair& outCos, Pair& outSin)
 {
-    // Entries are (cosine, sine): two of them give the pair of cosines and the pair of sines.
-    auto split = [](const std::array<double, 2>& inFirst, const std::array<double, 2>& inSecond,
-                    Pair& outCosines, Pair& outSines)
-    {
-        outCosines = Pair{inFirst[0], inSecond[0]};
-        outSines = Pair{inFirst[1], inSecond[1]};
-    };
-    Pair ac, as, bc, bs, cc, cs;
-    split(inTables.top[inPhase1 >> 16], inTables.top[inPhase2 >> 16], ac, as);
-    split(inTables.middle[(inPhase1 >> 8) & 0xFF], inTables.middle[(inPhase2 >> 8) & 0xFF], bc,
-          bs);
-    split(inTables.low[inPhase1 & 0xFF], inTables.low[inPhase2 & 0xFF], cc, cs);
+    const uint32_t top1 = inPhase1 >> 16;
+    const uint32_t top2 = inPhase2 >> 16;
+    const uint32_t middle1 = (inPhase1 >> 8) & 0xFF;
+    const uint32_t middle2 = (inPhase2 >> 8) & 0xFF;
+    const uint32_t low1 = inPhase1 & 0xFF;
+    const uint32_t low2 = inPhase2 & 0xFF;
+    const Pair ac{inTables.topCos[top1], inTables.topCos[top2]};
+    const Pair as{inTables.topSin[top1], inTables.topSin[top2]};
+    const Pair bc{inTables.middleCos[middle1], inTables.middleCos[middle2]};
+    const Pair bs{inTables.middleSin[middle1], inTables.middleSin[middle2]};
+    const Pair cc{inTables.lowCos[low1], inTables.lowCos[low2]};
+    const Pair cs{inTables.lowSin[low1], inTables.lowSin[low2]};
     const Pair re = ac * bc - as * bs;
     const Pair im = ac * bs + as * bc;
     outCos = re * cc - im * cs;
@@ -126,13 +132,21 @@ Pair Log(const EstimateTables& inTables, Pair inValues)
     const Pair exponent =
         std::bit_cast<Pair>((bits >> 52) | 0x4330000000000000ull) - (0x1p52 + 1023.0);
     const PairBits index = (bits >> 44) & 0xFF;
-    const EstimateTables::Step& a = inTables.steps[index[0]];
-    const EstimateTables::Step& b = inTables.steps[index[1]];
+    const uint64_t a = index[0];
+    const uint64_t b = index[1];
     const Pair mantissa =
         std::bit_cast<Pair>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-    const Pair u = (mantissa - Pair{a.value, b.value}) * Pair{a.inverse, b.inverse};
-    const Pair series = u * (1.0 + u * (-0.5 + u * (1.0 / 3 + u * -0.25)));
-    return exponent * kLn2 + Pair{a.log, b.log} + series;
+    const Pair u = (mantissa - Pair{inTables.stepValue[a], inTables.stepValue[b]}) *
+                   Pair{inTables.stepInverse[a], inTables.stepInverse[b]};
+    // Coefficients as whole pairs, read from memory by the arithmetic itself rather than
+    // broadcast from single values on every call.
+    static constexpr Pair kOne{1.0, 1.0};
+    static constexpr Pair kHalf{-0.5, -0.5};
+    static constexpr Pair kThird{1.0 / 3, 1.0 / 3};
+    static constexpr Pair kQuarter{-0.25, -0.25};
+    static constexpr Pair kLn2Pair{kLn2, kLn2};
+    const Pair series = u * (kOne + u * (kHalf + u * (kThird + u * kQuarter)));
+    return exponent * kLn2Pair + Pair{inTables.stepLog[a], inTables.stepLog[b]} + series;
 }
 } // namespace
 
@@ -185,66 +199,87 @@ double EstimateTurns(const StackTurns& inTurns, double inBound)
     Pair phasorCos[kStackVoices];
     Pair phasorSin[kStackVoices];
     double deviation = 0.0;
+    // The harmonics' weights, 1 / h^2.
+    static constexpr double kWeights[kHarmonics] = {1.0,      1.0 / 4,  1.0 / 9,  1.0 / 16,
+                                                    1.0 / 25, 1.0 / 36, 1.0 / 49, 1.0 / 64};
     for (uint32_t harmonic = 1; harmonic <= kHarmonics; ++harmonic)
     {
-        const double weight = 1.0 / (harmonic * harmonic);
+        const double weight = kWeights[harmonic - 1];
         Pair sumCos{};
         Pair sumSin{};
         // Every term is a square, so a count stopped after any voice is at most the whole one:
         // counted two voices at a time (the two oscillators' stacks of each, and their both
         // stacks as a pair), a draw stops past the bound all the same.
         Pair squares{};
-        double pendingBoth = 0.0;
-        for (uint32_t v = 0; v < kStackVoices; ++v)
+        Pair pendingCos{};
+        Pair pendingSin{};
+        // Adds voice v's phasors; true once the count reaches the bound.
+        auto addVoice = [&](uint32_t v, Pair c, Pair s)
         {
-            Pair c;
-            Pair s;
-            if (harmonic == 1)
-            {
-                PhasorPair(tables, inTurns[v][0], inTurns[v][1], c, s);
-                baseCos[v] = c;
-                baseSin[v] = s;
-            }
-            else
-            {
-                c = phasorCos[v] * baseCos[v] - phasorSin[v] * baseSin[v];
-                s = phasorCos[v] * baseSin[v] + phasorSin[v] * baseCos[v];
-            }
             phasorCos[v] = c;
             phasorSin[v] = s;
             sumCos += c;
             sumSin += s;
             if (v == 0)
-                continue;
+                return false;
             const Pair logRatio =
                 Log(tables, sumCos * sumCos + sumSin * sumSin + 1e-3) - tables.logSingle[v];
             squares += logRatio * logRatio;
-            const double bothCos = sumCos[0] + sumCos[1];
-            const double bothSin = sumSin[0] + sumSin[1];
-            const double both = bothCos * bothCos + bothSin * bothSin + 1e-3;
             Pair bothPowers;
             Pair bothExpected;
             if (v % 2 == 1)
             {
                 if (v + 1 < kStackVoices)
                 {
-                    pendingBoth = both;
-                    continue;
+                    pendingCos = sumCos;
+                    pendingSin = sumSin;
+                    return false;
                 }
                 // The last voice alone: a power of 1 against a logarithm of 0 adds nothing.
-                bothPowers = Pair{both, 1.0};
+                const double bothCos = sumCos[0] + sumCos[1];
+                const double bothSin = sumSin[0] + sumSin[1];
+                bothPowers = Pair{bothCos * bothCos + bothSin * bothSin + 1e-3, 1.0};
                 bothExpected = Pair{tables.logBoth[v], 0.0};
             }
             else
             {
-                bothPowers = Pair{pendingBoth, both};
+                // The last voice's both stack and this one's, each the two oscillators' sums
+                // added, as one pair.
+                const Pair bothCos = __builtin_shufflevector(pendingCos, sumCos, 0, 2) +
+                                     __builtin_shufflevector(pendingCos, sumCos, 1, 3);
+                const Pair bothSin = __builtin_shufflevector(pendingSin, sumSin, 0, 2) +
+                                     __builtin_shufflevector(pendingSin, sumSin, 1, 3);
+                bothPowers = bothCos * bothCos + bothSin * bothSin + 1e-3;
                 bothExpected = Pair{tables.logBoth[v - 1], tables.logBoth[v]};
             }
             const Pair bothRatio = Log(tables, bothPowers) - bothExpected;
             squares += bothRatio * bothRatio;
             deviation += weight * (squares[0] + squares[1]);
             squares = Pair{};
-            if (deviation >= inBound)
+            return deviation >= inBound;
+        };
+        // Both loops unrolled: each voice's index and parity are then known where it is added.
+        if (harmonic == 1)
+        {
+#pragma GCC unroll 8
+            for (uint32_t v = 0; v < kStackVoices; ++v)
+            {
+                Pair c;
+                Pair s;
+                PhasorPair(tables, inTurns[v][0], inTurns[v][1], c, s);
+                baseCos[v] = c;
+                baseSin[v] = s;
+                if (addVoice(v, c, s))
+                    return deviation;
+            }
+            continue;
+        }
+#pragma GCC unroll 8
+        for (uint32_t v = 0; v < kStackVoices; ++v)
+        {
+            const Pair c = phasorCos[v] * baseCos[v] - phasorSin[v] * baseSin[v];
+            const Pair s = phasorCos[v] * baseSin[v] + phasorSin[v] * baseCos[v];
+            if (addVoice(v, c, s))
                 return deviation;
         }
     }
