@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace Talvesk
 {
 namespace
@@ -17,10 +19,12 @@ constexpr const char* kCategory = "description";
 constexpr const char* kMakerFolder = "Talvesk";
 std::atomic<uint64_t> gRevision{0};
 
+// Through links, as the loader will open it. A plain stat: the searches ask this of every
+// candidate at each instance's start, and a filesystem path would split each one first.
 bool PathExists(const std::string& inPath)
 {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(ToNativeSeparators(inPath)), error);
+    struct stat status = {};
+    return ::stat(ToNativeSeparators(inPath).c_str(), &status) == 0;
 }
 
 // inFolder with exactly one trailing "/".
@@ -304,6 +308,14 @@ std::string FindSharedLibraryFolder(const std::string& inName)
 
 std::string FindSharedLibraryFolder(const std::string& inName, const Resources& inResources)
 {
+    std::string folder = FindSharedLibraryFolderIfAny(inName, inResources);
+    if (folder.empty())
+        throw std::runtime_error("ERROR : unable to find " + inName + " folder");
+    return folder;
+}
+
+std::string FindSharedLibraryFolderIfAny(const std::string& inName, const Resources& inResources)
+{
     const std::string file = "x64/" + inName + ".so";
     const ModuleFolders module = GetModuleFolders(inResources.GetModulePath());
     const std::string resourcesFolder = inResources.GetResourcesFolder();
@@ -328,7 +340,7 @@ std::string FindSharedLibraryFolder(const std::string& inName, const Resources& 
     for (const std::string& candidate : candidates)
         if (IsSearchableFolder(candidate) && PathExists(candidate))
             return GetParentFolder(candidate);
-    throw std::runtime_error("ERROR : unable to find " + inName + " folder");
+    return {};
 }
 
 std::string GetDynamicLibraryPath(const std::string& inName)
@@ -339,6 +351,17 @@ std::string GetDynamicLibraryPath(const std::string& inName)
 std::string GetDynamicLibraryPath(const std::string& inName, const Resources& inResources)
 {
     return FindSharedLibraryFolder(inName, inResources) + "/" + inName + ".so";
+}
+
+std::string FindDynamicLibraryPathIfAny(const std::string& inName)
+{
+    return FindDynamicLibraryPathIfAny(inName, *Resources::GetInstance());
+}
+
+std::string FindDynamicLibraryPathIfAny(const std::string& inName, const Resources& inResources)
+{
+    const std::string folder = FindSharedLibraryFolderIfAny(inName, inResources);
+    return folder.empty() ? std::string() : folder + "/" + inName + ".so";
 }
 
 std::string GetPacksImageFolder()

@@ -82,6 +82,11 @@ std::string FindSharedLibraryFolder(const std::string& inName, const Resources& 
 // FindSharedLibraryFolder, "/", inName and ".so".
 std::string GetDynamicLibraryPath(const std::string& inName);
 std::string GetDynamicLibraryPath(const std::string& inName, const Resources& inResources);
+// The same searches answering an empty string when no candidate holds the library, for callers
+// that carry on without it (a thrown search costs far more than the search itself).
+std::string FindSharedLibraryFolderIfAny(const std::string& inName, const Resources& inResources);
+std::string FindDynamicLibraryPathIfAny(const std::string& inName);
+std::string FindDynamicLibraryPathIfAny(const std::string& inName, const Resources& inResources);
 
 // The folder of the bank images, one "<bank>.png" per bank: GetSharedFolderPath() followed by
 // "images/orv8_images/packs" (throws what it throws). The second form below a given shared

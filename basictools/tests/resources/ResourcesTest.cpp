@@ -271,7 +271,25 @@ TEST_F(SharedLibraryFolderTest, InstalledLibraryWinsOverPlantedCopies)
               (mProgramData / "Talvesk/Shared/x64").string());
     const std::string path = GetDynamicLibraryPath("helper", resources);
     EXPECT_EQ(path, (mProgramData / "Talvesk/Shared/x64/helper.so").string());
+    EXPECT_EQ(FindDynamicLibraryPathIfAny("helper", resources), path);
     EXPECT_EQ(LoadedId(path), 1);
+}
+
+TEST_F(SharedLibraryFolderTest, LinksAreFollowedAndADanglingOneIsPassedOver)
+{
+    const fs::path installed = mProgramData / "Talvesk/Shared/x64";
+    fs::create_directories(installed);
+    fs::create_symlink(mProgramData / "nothing-here.so", installed / "helper.so");
+    Plant(mBundle / "data/Shared/x64", BuildPaths::kFakeLibraryPlanted);
+    Resources resources(mProgramData.string(), mModule.string());
+    EXPECT_EQ(FindSharedLibraryFolderIfAny("helper", resources),
+              (mBundle / "data/Shared/x64").string());
+
+    Plant(mProgramData / "real", BuildPaths::kFakeLibraryInstalled);
+    fs::remove(installed / "helper.so");
+    fs::create_symlink(mProgramData / "real/helper.so", installed / "helper.so");
+    EXPECT_EQ(FindSharedLibraryFolderIfAny("helper", resources), installed.string());
+    EXPECT_EQ(LoadedId(FindDynamicLibraryPathIfAny("helper", resources)), 1);
 }
 
 TEST_F(SharedLibraryFolderTest, LibraryBesideTheModuleAndResourcesFolders)
@@ -304,10 +322,17 @@ TEST_F(SharedLibraryFolderTest, WorkingCopyIsTheLastResortAndTheCurrentDirectory
     {
         EXPECT_STREQ(inError.what(), "ERROR : unable to find helper folder");
     }
+    EXPECT_EQ(FindSharedLibraryFolderIfAny("helper", resources), "");
+    EXPECT_EQ(FindDynamicLibraryPathIfAny("helper", resources), "");
 
+    // A library that turns up later is found by the next search: nothing remembers the miss.
     Plant(mBundle / "data/Shared/x64", BuildPaths::kFakeLibraryPlanted);
     EXPECT_EQ(FindSharedLibraryFolder("helper", resources),
               (mBundle / "data/Shared/x64").string());
+    EXPECT_EQ(FindSharedLibraryFolderIfAny("helper", resources),
+              (mBundle / "data/Shared/x64").string());
+    EXPECT_EQ(FindDynamicLibraryPathIfAny("helper", resources),
+              (mBundle / "data/Shared/x64/helper.so").string());
 }
 
 TEST(ResourcesDataFolderTest, IsInDataFolder)

@@ -210,14 +210,10 @@ std::string EscapeSqlString(std::string_view inText)
 std::vector<std::string> Database::DefaultSqliteLibraryPaths()
 {
     std::vector<std::string> paths;
-    try
-    {
-        paths.push_back(GetDynamicLibraryPath("sqlite"));
-    }
-    catch (const std::exception&)
-    {
-        // No shared folder holds one: the system's library below.
-    }
+    // Without one in a shared folder, the system's library below.
+    std::string shared = FindDynamicLibraryPathIfAny("sqlite");
+    if (!shared.empty())
+        paths.push_back(std::move(shared));
     paths.emplace_back("/usr/lib/x86_64-linux-gnu/libsqlite3.so.0");
     paths.emplace_back("/usr/lib/libsqlite3.so.0");
     return paths;

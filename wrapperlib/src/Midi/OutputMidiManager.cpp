@@ -55,7 +55,7 @@ OutputMidiManager::OutputMidiManager(std::unique_ptr<IOutputMidiHost> inHost, Op
         if (mOptions.mMakeSharedPortFactory)
             mPortFactory = mOptions.mMakeSharedPortFactory(listener);
         else
-            mPortFactory = std::make_unique<SingleMidiOutputPortFactory>(listener);
+            mPortFactory = SingleMidiOutputPortFactory::CreateIfPresent(listener);
         mUsesSharedPorts = mPortFactory != nullptr;
     }
     catch (const std::exception&)

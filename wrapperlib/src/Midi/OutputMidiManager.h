@@ -68,9 +68,11 @@ public:
     // Test seams; empty members take the real services.
     struct Options
     {
-        // Builds the shared-port factory; throws when the library cannot be loaded.
-        std::function<std::unique_ptr<IMidiOutputPortFactory>(StateListener)>
-            mMakeSharedPortFactory;
+        // Builds the shared-port factory: null when the library is absent, a throw when it
+        // cannot be used.
+        using SharedPortFactoryMaker =
+            std::function<std::unique_ptr<IMidiOutputPortFactory>(StateListener)>;
+        SharedPortFactoryMaker mMakeSharedPortFactory;
         // The names of the available MIDI output devices, in the factory's index order.
         std::function<DeviceList()> mListOutputDevices;
         // Steady-clock nanoseconds.

@@ -19,22 +19,39 @@ void Bind(const SharedLibrary& inLibrary, const char* inName, Function& outFunct
 }
 } // namespace
 
+std::string SingleMidiOutputPortFactory::FindLibrary(const std::string& inLibraryName,
+                                                     const Resources* inResources)
+{
+    return inResources ? FindDynamicLibraryPathIfAny(inLibraryName, *inResources)
+                       : FindDynamicLibraryPathIfAny(inLibraryName);
+}
+
+std::unique_ptr<SingleMidiOutputPortFactory>
+SingleMidiOutputPortFactory::CreateIfPresent(StateListener inListener,
+                                             const std::string& inLibraryName,
+                                             const Resources* inResources)
+{
+    std::string path = FindLibrary(inLibraryName, inResources);
+    if (path.empty())
+        return nullptr;
+    return std::unique_ptr<SingleMidiOutputPortFactory>(
+        new SingleMidiOutputPortFactory(std::move(inListener), inLibraryName, path));
+}
+
 SingleMidiOutputPortFactory::SingleMidiOutputPortFactory(StateListener inListener,
                                                          const std::string& inLibraryName,
                                                          const Resources* inResources)
+    : SingleMidiOutputPortFactory(std::move(inListener), inLibraryName,
+                                  FindLibrary(inLibraryName, inResources))
+{
+}
+
+SingleMidiOutputPortFactory::SingleMidiOutputPortFactory(StateListener inListener,
+                                                         const std::string& inLibraryName,
+                                                         const std::string& inPath)
     : mListener(std::move(inListener)), mLibraryName(inLibraryName)
 {
-    std::string path;
-    try
-    {
-        path = inResources ? GetDynamicLibraryPath(mLibraryName, *inResources)
-                           : GetDynamicLibraryPath(mLibraryName);
-    }
-    catch (const std::exception&)
-    {
-        path.clear();
-    }
-    if (path.empty() || !mLibrary.LoadLib(path))
+    if (inPath.empty() || !mLibrary.LoadLib(inPath))
         throw std::runtime_error("Cannot locate the Quorlis shared lib");
     TLOG("midi", eLogDebug, "Quorlis file loaded succesfully !\n");
 

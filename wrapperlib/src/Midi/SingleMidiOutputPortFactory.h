@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Talvesk
@@ -34,6 +35,12 @@ public:
     explicit SingleMidiOutputPortFactory(StateListener inListener,
                                          const std::string& inLibraryName = kLibraryName,
                                          const Resources* inResources = nullptr);
+    // The factory, or null when no shared folder holds the library (nothing thrown, which the
+    // start of every instance would pay for); throws as above when the library is found but
+    // cannot be used.
+    static std::unique_ptr<SingleMidiOutputPortFactory>
+    CreateIfPresent(StateListener inListener, const std::string& inLibraryName = kLibraryName,
+                    const Resources* inResources = nullptr);
     ~SingleMidiOutputPortFactory() override;
     SingleMidiOutputPortFactory(const SingleMidiOutputPortFactory&) = delete;
     SingleMidiOutputPortFactory& operator=(const SingleMidiOutputPortFactory&) = delete;
@@ -46,6 +53,10 @@ public:
 
 private:
     friend class SingleMidiOutputPort;
+    SingleMidiOutputPortFactory(StateListener inListener, const std::string& inLibraryName,
+                                const std::string& inPath);
+    static std::string FindLibrary(const std::string& inLibraryName,
+                                   const Resources* inResources);
     static void OnStateChanged(void* inUserData, int32_t inMode);
     void ReleaseEntryPoints();
 

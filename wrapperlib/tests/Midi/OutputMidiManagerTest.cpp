@@ -10,6 +10,8 @@
 #include <juce_events/juce_events.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Talvesk::WrapperLib
 {
@@ -172,19 +174,30 @@ TEST(OutputMidiManagerTest, RefusedDefinitionsEmptyTheListAndAreLogged)
 
 TEST(OutputMidiManagerTest, MissingSharedPortLibraryFallsBackToDirectPorts)
 {
-    LogCapture log;
-    auto host = std::make_unique<MidiTest::FakeOutputMidiHost>();
-    MidiTest::FakeOutputMidiHost& core = *host;
-    OutputMidiManager::Options options;
-    options.mMakeSharedPortFactory =
-        [](OutputMidiManager::StateListener) -> std::unique_ptr<IMidiOutputPortFactory>
-    { throw std::runtime_error("library not found"); };
-    OutputMidiManager manager(std::move(host), std::move(options));
-    EXPECT_FALSE(manager.UsesSharedPorts());
-    ASSERT_NE(manager.GetPortFactory(), nullptr);
-    EXPECT_EQ(manager.GetPortFactory()->OpenPortByName("no such port"), nullptr);
-    EXPECT_EQ(log.Matching("quorlis.dll not found !").size(), 1u);
-    EXPECT_EQ(core.mNotices, 1);
+    using Maker = OutputMidiManager::Options::SharedPortFactoryMaker;
+    // The library absent (no factory) or present but unusable (thrown).
+    const std::vector<std::pair<const char*, Maker>> makers{
+        {"absent", [](OutputMidiManager::StateListener) -> std::unique_ptr<IMidiOutputPortFactory>
+         { return nullptr; }},
+        {"unusable",
+         [](OutputMidiManager::StateListener) -> std::unique_ptr<IMidiOutputPortFactory>
+         { throw std::runtime_error("library not found"); }},
+    };
+    for (const auto& [name, maker] : makers)
+    {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        auto host = std::make_unique<MidiTest::FakeOutputMidiHost>();
+        MidiTest::FakeOutputMidiHost& core = *host;
+        OutputMidiManager::Options options;
+        options.mMakeSharedPortFactory = maker;
+        OutputMidiManager manager(std::move(host), std::move(options));
+        EXPECT_FALSE(manager.UsesSharedPorts());
+        ASSERT_NE(manager.GetPortFactory(), nullptr);
+        EXPECT_EQ(manager.GetPortFactory()->OpenPortByName("no such port"), nullptr);
+        EXPECT_EQ(log.Matching("quorlis.dll not found !").size(), 1u);
+        EXPECT_EQ(core.mNotices, 1);
+    }
 }
 
 TEST(OutputMidiManagerTest, AHeldDeviceListIsListedOnceUntilTheLastHoldEnds)

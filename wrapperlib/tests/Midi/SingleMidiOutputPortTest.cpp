@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -80,6 +81,30 @@ TEST(SingleMidiOutputPortFactoryTest, AMissingLibraryOrEntryPointMakesConstructi
     {
         EXPECT_STREQ(inError.what(), "Could not locate the function SingleMidiOutput_UnlockPort\n");
     }
+}
+
+TEST(SingleMidiOutputPortFactoryTest, CreateIfPresentAnswersNullOnlyWhenNoFolderHoldsTheLibrary)
+{
+    Talvesk::Test::TempDir empty("kv-quorlis-none");
+    Resources nowhere(empty.Path().string(), (empty.Path() / "bundle/kelvane_vst3.so").string());
+    std::unique_ptr<SingleMidiOutputPortFactory> factory;
+    EXPECT_NO_THROW(factory = SingleMidiOutputPortFactory::CreateIfPresent(nullptr, "quorlis",
+                                                                           &nowhere));
+    EXPECT_EQ(factory, nullptr);
+
+    // Found but unusable still says why.
+    FakeMidiLibrary partial(BuildPaths::kFakeMidiOutputPartial);
+    EXPECT_THROW(SingleMidiOutputPortFactory::CreateIfPresent(nullptr, "quorlis",
+                                                              &partial.mResources),
+                 std::runtime_error);
+
+    FakeMidiLibrary complete(BuildPaths::kFakeMidiOutputComplete);
+    factory = SingleMidiOutputPortFactory::CreateIfPresent(nullptr, "quorlis", &complete.mResources);
+    ASSERT_NE(factory, nullptr);
+    auto port = factory->OpenPortByIndex(2);
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->LockPort());
+    EXPECT_EQ(complete.Hook<int32_t (*)()>("FakeQuorlis_LastPort")(), 2);
 }
 
 TEST(SingleMidiOutputPortFactoryTest, PortsForwardEveryOperationWithTheirHandleAndNumber)
