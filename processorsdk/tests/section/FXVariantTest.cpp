@@ -418,6 +418,19 @@ TEST_F(SectionSlot, EveryTypeSwitchedToSoundsAsInAFreshSlot)
     }
 }
 
+// One record against its like: the same plain value, normalised value and pending mark.
+void ExpectSameRecord(dsp::ModuleParam& inA, bool inAChanged, dsp::ModuleParam& inB,
+                      bool inBChanged, const std::string& inWhere)
+{
+    EXPECT_EQ(std::bit_cast<uint32_t>(inA.GetPlainValue()),
+              std::bit_cast<uint32_t>(inB.GetPlainValue()))
+        << inWhere;
+    EXPECT_EQ(std::bit_cast<uint32_t>(inA.GetNormalized()),
+              std::bit_cast<uint32_t>(inB.GetNormalized()))
+        << inWhere;
+    EXPECT_EQ(inAChanged, inBChanged) << inWhere;
+}
+
 // Every record of inA and inB (a module and its like, children first; a part without records is
 // passed over) holds the same plain value,
 // normalised value and pending mark; a difference is reported with its path.
@@ -434,34 +447,16 @@ template <typename M> void ExpectSameRecords(M& inA, M& inB, const std::string& 
         (std::make_index_sequence<M::kNumChildren>{});
         ASSERT_EQ(inA.GetNumOwnParams(), inB.GetNumOwnParams()) << inPath;
         for (uint32_t j = 0; j < inA.GetNumOwnParams(); ++j)
-        {
-            dsp::ModuleParam& a = inA.GetOwnParam(j);
-            dsp::ModuleParam& b = inB.GetOwnParam(j);
-            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetPlainValue()),
-                      std::bit_cast<uint32_t>(b.GetPlainValue()))
-                << inPath << " own " << j;
-            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetNormalized()),
-                      std::bit_cast<uint32_t>(b.GetNormalized()))
-                << inPath << " own " << j;
-            EXPECT_EQ(inA.IsOwnParamChanged(j), inB.IsOwnParamChanged(j)) << inPath << " own " << j;
-        }
+            ExpectSameRecord(inA.GetOwnParam(j), inA.IsOwnParamChanged(j), inB.GetOwnParam(j),
+                             inB.IsOwnParamChanged(j), inPath + " own " + std::to_string(j));
         EXPECT_EQ(inA.IsAnyOwnParamChanged(), inB.IsAnyOwnParamChanged()) << inPath;
     }
     else if constexpr (requires { inA.IsParamChanged(0u); })
     {
         ASSERT_EQ(inA.GetNumParams(), inB.GetNumParams()) << inPath;
         for (uint32_t i = 0; i < inA.GetNumParams(); ++i)
-        {
-            dsp::ModuleParam& a = inA.GetParam(i);
-            dsp::ModuleParam& b = inB.GetParam(i);
-            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetPlainValue()),
-                      std::bit_cast<uint32_t>(b.GetPlainValue()))
-                << inPath << " record " << i;
-            EXPECT_EQ(std::bit_cast<uint32_t>(a.GetNormalized()),
-                      std::bit_cast<uint32_t>(b.GetNormalized()))
-                << inPath << " record " << i;
-            EXPECT_EQ(inA.IsParamChanged(i), inB.IsParamChanged(i)) << inPath << " record " << i;
-        }
+            ExpectSameRecord(inA.GetParam(i), inA.IsParamChanged(i), inB.GetParam(i),
+                             inB.IsParamChanged(i), inPath + " record " + std::to_string(i));
         EXPECT_EQ(inA.IsAnyParamChanged(), inB.IsAnyParamChanged()) << inPath;
     }
 }
