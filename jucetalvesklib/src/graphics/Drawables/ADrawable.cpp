@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "basictools/exception/CException.h"
 #include "constants/DrawableAttributeNames.h"
@@ -408,13 +411,29 @@ template <typename P> const P* ADrawable::FindPart(PartSlot<P> inSlot) const
     return nullptr;
 }
 
+namespace
+{
+// The stand-in parts every thread reads through, freed when the module goes.
+template <typename P> P* TakeStandIn()
+{
+    static std::mutex sMutex;
+    static std::vector<std::unique_ptr<P>> sParts;
+    auto part = std::make_unique<P>();
+    P* const taken = part.get();
+    const std::lock_guard<std::mutex> lock(sMutex);
+    sParts.push_back(std::move(part));
+    return taken;
+}
+} // namespace
+
 template <typename P> const P& ADrawable::ReadPart(PartSlot<P> inSlot) const
 {
     if (const P* part = FindPart(inSlot))
         return *part;
     // No look has the part: one with nothing set, under the bounds and context a made part
-    // would have. Per thread and never destroyed, so a paint during unloading still reads it.
-    thread_local P* const tStandIn = new P();
+    // would have. One per thread, owned by the module, so that a thread's exit neither frees
+    // it under a late paint nor loses it.
+    thread_local P* const tStandIn = TakeStandIn<P>();
     *tStandIn = P();
     tStandIn->SetRenderContext(GetRenderContext());
     tStandIn->SetRepaintHandler(GetRepaintHandler());
