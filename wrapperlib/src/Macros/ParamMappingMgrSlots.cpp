@@ -60,9 +60,8 @@ struct SlotZeroBuild
     std::vector<Definition> mDefinitions;
 
     std::map<std::string, MappingFamily> mFamilies;
-    // In the order the build wrote them.
+    // In the order the build wrote them; the build listened to each.
     std::vector<std::pair<int32_t, MappingParamInfo>> mMappingParams;
-    std::vector<int32_t> mListened;
 
     // Whether a build for inRecord's mappables and inDefinitions would read the same.
     bool Reads(const SlotMappings& inRecord,
@@ -225,10 +224,11 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                                                              mFamilyDefinitions))
             {
                 record.mFamilies = kept->mFamilies;
-                for (int32_t id : kept->mListened)
-                    ListenToMappingParam(id);
                 for (const auto& [id, info] : kept->mMappingParams)
+                {
+                    ListenToMappingParam(id);
                     record.mMappingParams[id] = info;
+                }
                 record.mInstrument = inInstrumentId;
                 return result;
             }
@@ -312,10 +312,7 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                                 static_cast<uint32_t>(family.mMappingParamIds.size() - 1), slot,
                                 target};
                         if (build)
-                        {
-                            build->mListened.push_back(id);
                             build->mMappingParams.emplace_back(id, info);
-                        }
                     }
                     std::optional<int32_t> owner = FindOwner(record, d->mName, slot);
                     if (!owner)
