@@ -5,8 +5,10 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -224,6 +226,78 @@ std::vector<std::string> FindLinkEntries(const std::string& inBytes)
     return links;
 }
 
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr size_t kLocalHeaderSize = 30;
+constexpr size_t kZip64LocatorSize = 20;
+// A 64-bit end record: its signature and the 8-byte size of the rest, which holds at least the
+// record's fixed fields.
+constexpr size_t kZip64EndLead = 12;
+constexpr uint64_t kZip64EndFixedRest = 44;
+constexpr uint16_t kDataDescriptorFlag = 0x0008;
+constexpr uint32_t kUnknownSize = 0xffffffff;
+
+// The zip library takes the memory a 64-bit end record says it holds before reading the record,
+// so a record that claims more than the archive has left, or less than its fixed fields (the
+// library takes those off the size), is refused first. The records are
+// walked as the library reads them, one after the other from the start; entry data is passed
+// over, as the signature may lie there by chance. Where a walk cannot tell how far an entry's
+// data goes (its size in a later descriptor or a 64-bit field) or meets bytes that are no record,
+// the rest is searched for the signature whole.
+bool HasOversizedZip64End(const std::string& inBytes)
+{
+    const Files::BoundedReader reader(inBytes.data(), inBytes.size());
+    const auto oversized = [&](size_t inAt)
+    {
+        const std::optional<uint32_t> low = reader.ReadU32(inAt + 4);
+        const std::optional<uint32_t> high = reader.ReadU32(inAt + 8);
+        if (!low || !high)
+            return true;
+        const uint64_t declared = (uint64_t{*high} << 32) | *low;
+        return declared < kZip64EndFixedRest || declared > inBytes.size() - inAt - kZip64EndLead;
+    };
+    size_t at = 0;
+    while (reader.Fits(at, 4))
+    {
+        const uint32_t signature = *reader.ReadU32(at);
+        size_t next = 0;
+        if (signature == kLocalHeaderSignature && reader.Fits(at, kLocalHeaderSize))
+        {
+            const uint16_t flags = *reader.ReadU16(at + 6);
+            const uint32_t packed = *reader.ReadU32(at + 18);
+            if ((flags & kDataDescriptorFlag) != 0 || packed == kUnknownSize)
+                break;
+            next = at + kLocalHeaderSize + *reader.ReadU16(at + 26) + *reader.ReadU16(at + 28) +
+                   packed;
+        }
+        else if (signature == kDirectoryEntrySignature && reader.Fits(at, kDirectoryEntrySize))
+            next = at + kDirectoryEntrySize + *reader.ReadU16(at + 28) + *reader.ReadU16(at + 30) +
+                   *reader.ReadU16(at + 32);
+        else if (signature == kEndOfDirectorySignature && reader.Fits(at, kEndOfDirectorySize))
+            next = at + kEndOfDirectorySize + *reader.ReadU16(at + 20);
+        else if (signature == kZip64LocatorSignature)
+            next = at + kZip64LocatorSize;
+        else if (signature == kZip64EndSignature)
+        {
+            if (oversized(at))
+                return true;
+            next = at + kZip64EndLead +
+                   ((uint64_t{*reader.ReadU32(at + 8)} << 32) | *reader.ReadU32(at + 4));
+        }
+        else
+            break;
+        at = next;
+    }
+    const std::string_view rest = std::string_view(inBytes).substr(std::min(at, inBytes.size()));
+    const std::string_view mark("PK\x06\x06", 4);
+    for (size_t found = rest.find(mark); found != std::string_view::npos;
+         found = rest.find(mark, found + 1))
+        if (oversized(at + found))
+            return true;
+    return false;
+}
+
 struct CheckedEntry
 {
     const Zip::ZipLocalFileHeader* mHeader = nullptr;
@@ -247,6 +321,8 @@ bool ForEachEntry(const std::string& inArchive, const ArchiveLimits& inLimits,
                false;
     if (const std::vector<std::string> links = FindLinkEntries(bytes); !links.empty())
         return outError = "the entry \"" + links.front() + "\" is a link", false;
+    if (HasOversizedZip64End(bytes))
+        return outError = "a 64-bit end record gives an impossible size", false;
     std::istringstream stream(std::move(bytes));
     ZipObject<Zip::ZipArchive> storage;
     codec.mArchiveOpen(storage.Get(), stream);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "jucetalvesklib/src/UserPresets/PlaylistArchive.h"
 #include "jucetalvesklib/tests/UserPresets/PlaylistFixture.h"
@@ -15,6 +16,16 @@ namespace
 {
 using ::Talvesk::Test::MakeRawZip;
 using ::Talvesk::Test::RawZipEntry;
+
+// A 64-bit end-of-directory record that says inRestSize bytes follow its size field, of which it
+// holds the 44 of the fixed part.
+std::string Zip64EndRecord(uint64_t inRestSize)
+{
+    std::string record("PK\x06\x06", 4);
+    for (int i = 0; i < 8; ++i)
+        record.push_back(static_cast<char>((inRestSize >> (8 * i)) & 0xff));
+    return record + std::string(44, '\0');
+}
 
 class PlaylistArchiveTest : public PlaylistFixture
 {
@@ -180,6 +191,13 @@ TEST_F(PlaylistArchiveTest, HostileArchivesWriteNothingOutsideTheirScratchFolder
         {"a link", MakeRawZip({{"Live/link", mFolder.Path().string(), false, 0120777}}),
          "is a link"},
         {"100 MB of zeros", MakeRawZip({{"Live/Live.json", zeros, true, 0}}), "larger than"},
+        // Read first, the record would have the zip library take a terabyte.
+        {"a 64-bit end record claiming a terabyte",
+         Zip64EndRecord(uint64_t{1} << 40) + MakeRawZip({{"Live/Live.json", "x", false, 0}}),
+         "64-bit end record gives an impossible size"},
+        {"a 64-bit end record cut short",
+         MakeRawZip({{"Live/Live.json", "x", false, 0}}) + "PK\x06\x06\x01",
+         "64-bit end record gives an impossible size"},
     };
     const std::set<std::string> before = FilesOutsideScratch();
     for (const auto& item : cases)
@@ -205,6 +223,49 @@ TEST_F(PlaylistArchiveTest, HostileArchivesWriteNothingOutsideTheirScratchFolder
     }
     EXPECT_FALSE(fs::exists(mFolder.Path() / "evil"));
     EXPECT_FALSE(fs::exists(mFolder.Path().parent_path() / "evil"));
+}
+
+// A 64-bit end record holds at least its 44 bytes of fixed fields after its size, and no more than
+// the archive has left.
+TEST_F(PlaylistArchiveTest, A64BitEndRecordsSizeIsCheckedAtBothBounds)
+{
+    const std::string zip = MakeRawZip({{"Live/Live.json", "x", false, 0}});
+    const uint64_t left = 44 + zip.size();
+    const struct
+    {
+        uint64_t mDeclared;
+        bool mRefused;
+    } cases[] = {{43, true}, {44, false}, {left, false}, {left + 1, true}};
+    const fs::path archive = mFolder.Path() / "Live.tplst";
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.mDeclared);
+        ::Talvesk::Test::WriteBytes(archive, Zip64EndRecord(item.mDeclared) + zip);
+        std::string error;
+        ReadArchive(
+            archive.string(), [](const std::string&, bool, std::istream&) {}, error);
+        EXPECT_EQ(error.find("impossible size") != std::string::npos, item.mRefused) << error;
+    }
+}
+
+// The record's signature inside an entry's data is data: the entry reads back whole.
+TEST_F(PlaylistArchiveTest, AnEntryHoldingAnEndRecordsSignatureReadsBackWhole)
+{
+    const std::string data = "before" + Zip64EndRecord(uint64_t{1} << 40) + "after";
+    const fs::path archive = mFolder.Path() / "Live.tplst";
+    ::Talvesk::Test::WriteBytes(archive, MakeRawZip({{"Live/Live.json", data, false, 0}}));
+    std::string read;
+    std::string error;
+    EXPECT_TRUE(ReadArchive(
+        archive.string(),
+        [&](const std::string& inName, bool, std::istream& ioData)
+        {
+            EXPECT_EQ(inName, "Live/Live.json");
+            read.assign(std::istreambuf_iterator<char>(ioData), {});
+        },
+        error))
+        << error;
+    EXPECT_EQ(read, data);
 }
 
 TEST_F(PlaylistArchiveTest, OneImportAtATimeAndExportsThatCannotBeWrittenFail)
