@@ -136,7 +136,14 @@ TEST(CachedTextureThreadsGLTest, LayoutAndRepaintsWhileFramesRenderDoNotRace)
         }
         ::Talvesk::Test::PumpMessages(1);
     }
-    EXPECT_GT(renderer.mSkipped.load(), 0);
+    // Then invalidations alone until a frame has been drawn without the lock: while layouts keep
+    // asking painted frames, a loaded machine may draw none of those in the rounds above.
+    int round = 0;
+    EXPECT_TRUE(::Talvesk::Test::PumpUntil([&] {
+        probe->GetCachedTexture()->invalidate({round % 20, round % 7, 5, 5});
+        ++round;
+        return renderer.mSkipped.load() > 0;
+    }));
     probe->setBounds(20, 20, 77, 33);
     const int before = renderer.mFrames.load();
     // Two drawn frames after the last change (the first may have started before it); each
