@@ -84,9 +84,9 @@ uint32_t PlugInsManager::ProcessorValueCount(const ParameterDescriptor& inDescri
         return inHandler.GetProcessorValueCount(engineId);
     if (inHandler.HasNoProcessorValueCounts())
         return 0;
-    const auto& map = inHandler.GetParameterInfoMap(kTargetProcessor);
-    const auto found = map.find(engineId);
-    return found == map.end() ? 0 : found->second.flags;
+    const Processor::ProcessorParamInfo* found =
+        inHandler.FindParameterInfo(kTargetProcessor, engineId);
+    return found == nullptr ? 0 : found->flags;
 }
 
 bool PlugInsManager::InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists,
