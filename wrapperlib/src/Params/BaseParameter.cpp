@@ -41,7 +41,8 @@ BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescrip
 BaseParameter::BaseParameter(const BaseParameter& inOther)
     : ParamInterface(inOther), mValue(inOther.mValue), mDescriptor(inOther.mDescriptor),
       mId(inOther.mId), mNormalizedValue(inOther.mNormalizedValue),
-      mPendingNotification(inOther.mPendingNotification), mIsDiscrete(inOther.mIsDiscrete)
+      mPendingNotification(inOther.mPendingNotification), mDerivedSmall(inOther.mDerivedSmall),
+      mIsDiscrete(inOther.mIsDiscrete)
 {
     if (inOther.mHasOwn)
     {

@@ -156,6 +156,9 @@ private:
     bool mHasOwn = false;
 
 protected:
+    // Two bytes a derived class may use, which would otherwise be padding: a host parameter
+    // keeps its unit here.
+    int16_t mDerivedSmall = 0;
     // Set when built and never changed, so these two may share their bytes.
     bool mIsDiscrete : 1;
     // Where a derived class built in a block keeps its place there (see PlacedBlock).

@@ -115,7 +115,7 @@ bool SameBits(double inA, double inB)
 // several times slower; an instance allocates thousands of these.
 static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
 // An instance builds thousands of these in one block: its size is most of the block's room.
-static_assert(sizeof(VstParam) <= 88, "a host parameter grew");
+static_assert(sizeof(VstParam) <= 80, "a host parameter grew");
 
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
@@ -134,14 +134,14 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
 
 VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
                    Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
-    : VstParam(inId, inDescriptor, inDefault, inUnitId)
+    : VstParam(inId, inDescriptor, inDefault)
 {
+    SetUnitId(inUnitId);
     KeepNotifier(inNotifier);
 }
 
-VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
-                   Steinberg::Vst::UnitID inUnitId)
-    : BaseParameter(inId, inDescriptor, inDefault, inDescriptor.mIsDiscrete), mUnitId(inUnitId)
+VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault)
+    : BaseParameter(inId, inDescriptor, inDefault, inDescriptor.mIsDiscrete)
 {
     // What FillHostInfo stores, written out here: a block builds thousands in a row, and the
     // value is still the float 0 a new parameter holds.
@@ -176,7 +176,7 @@ VstParam::HostTexts::HostTexts(const HostTexts& inOther)
                       ? std::make_unique<const MappingTools::ValueMapping>(*inOther.mOwnMapping)
                       : nullptr),
       mHasDefault(inOther.mHasDefault), mDefault(inOther.mDefault), mHasFlags(inOther.mHasFlags),
-      mFlags(inOther.mFlags)
+      mFlags(inOther.mFlags), mUnitId(inOther.mUnitId)
 {
 }
 
@@ -193,6 +193,12 @@ VstParam::HostTexts& VstParam::Texts()
     HostTexts& result = *texts;
     SetExtension(std::move(texts));
     return result;
+}
+
+void VstParam::KeepUnitElsewhere(Steinberg::Vst::UnitID inUnitId)
+{
+    Texts().mUnitId = inUnitId;
+    mDerivedSmall = kUnitElsewhere;
 }
 
 void VstParam::SetHostDefault(double inNormalized)
@@ -247,7 +253,7 @@ double VstParam::FillHostInfo(float inDefault, Steinberg::Vst::UnitID inUnitId)
     // A host reads the default as a normalised value: never outside 0..1.
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
-    mUnitId = inUnitId;
+    SetUnitId(inUnitId);
     // The clamped default, stored without a change notification: nothing can depend on a
     // parameter still being built.
     mValueNormalized = defaultValue;
@@ -257,8 +263,7 @@ double VstParam::FillHostInfo(float inDefault, Steinberg::Vst::UnitID inUnitId)
 }
 
 VstParam::VstParam(const VstParam& inOther)
-    : FObject(inOther), BaseParameter(inOther), mUnitId(inOther.mUnitId),
-      mSharedFloat(inOther.mSharedFloat), mValueNormalized(inOther.mValueNormalized)
+    : BaseParameter(inOther), FObject(inOther), mSharedFloat(inOther.mSharedFloat), mValueNormalized(inOther.mValueNormalized)
 {
 }
 
@@ -313,7 +318,7 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
                          std::size(outInfo.units));
     outInfo.stepCount = GetStepCount();
     outInfo.defaultNormalizedValue = HostDefault();
-    outInfo.unitId = mUnitId;
+    outInfo.unitId = GetUnitId();
     outInfo.flags = GetHostFlags();
 }
 

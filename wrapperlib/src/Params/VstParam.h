@@ -27,7 +27,9 @@
 
 namespace Talvesk::WrapperLib
 {
-class VstParam : public Steinberg::FObject, public BaseParameter
+// The SDK's object comes second, so that the value below fills the end of its room: an instance
+// holds thousands of these.
+class VstParam : public BaseParameter, public Steinberg::FObject
 {
 public:
     // Titles, short titles and units hold at most this many UTF-16 characters.
@@ -64,8 +66,18 @@ public:
     Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue inPlain) const;
 
     // The unit (group) the host files the parameter under.
-    Steinberg::Vst::UnitID GetUnitId() const { return mUnitId; }
-    void SetUnitId(Steinberg::Vst::UnitID inUnitId) { mUnitId = inUnitId; }
+    Steinberg::Vst::UnitID GetUnitId() const
+    {
+        return mDerivedSmall != kUnitElsewhere ? mDerivedSmall : Host()->mUnitId;
+    }
+    // Inline: a block builds thousands of parameters, each with its unit.
+    void SetUnitId(Steinberg::Vst::UnitID inUnitId)
+    {
+        if (inUnitId > kUnitElsewhere && inUnitId <= INT16_MAX)
+            mDerivedSmall = static_cast<int16_t>(inUnitId);
+        else
+            KeepUnitElsewhere(inUnitId);
+    }
     // Replaces the unit text the host reads (the stored unit itself is left alone).
     void SetHostUnits(const Steinberg::Vst::String128 inUnits);
     // Replaces the default the host reads, as given (not clamped).
@@ -116,7 +128,9 @@ public:
                        Steinberg::Vst::UnitID inUnitId)
         {
             uint32_t place = kNoPlace;
-            VstParam* param = Build(place, inId, inDescriptor, inDefault, inUnitId);
+            VstParam* param = Build(place, inId, inDescriptor, inDefault);
+            if (inUnitId != 0)
+                param->SetUnitId(inUnitId);
             if (place == kNoPlace)
                 param->KeepNotifier(*GetShared());
             param->mPlace = place;
@@ -142,9 +156,11 @@ public:
 private:
     friend class PlacedBlock<VstParam, ParameterNotifier>;
     // Only a block builds these: it keeps the notifier.
-    VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
-             Steinberg::Vst::UnitID inUnitId);
+    // Unit 0: the block sets another one after.
+    VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault);
 
+    // SetUnitId of a unit that does not fit the two bytes.
+    void KeepUnitElsewhere(Steinberg::Vst::UnitID inUnitId);
     // The default the host reads.
     double HostDefault() const;
     // What the descriptor gives when nothing of the parameter's own replaces it: the flags of
@@ -182,6 +198,8 @@ private:
         double mDefault = 0.0;
         bool mHasFlags = false;
         int32_t mFlags = 0;
+        // A unit that does not fit the parameter's two bytes.
+        Steinberg::Vst::UnitID mUnitId = 0;
 
         HostTexts() = default;
         HostTexts(const HostTexts& inOther);
@@ -192,10 +210,12 @@ private:
     HostTexts* Host() { return static_cast<HostTexts*>(GetExtension()); }
     HostTexts& Texts();
 
-    // Placed first, in the tail of BaseParameter, two 4-byte fields before the double: an
-    // instance holds thousands of these. The host flags and default are the descriptor's
-    // unless HostTexts holds others.
-    Steinberg::Vst::UnitID mUnitId = 0;
+    // The unit (group) id lives in BaseParameter's spare two bytes (mDerivedSmall); this mark
+    // there sends it to HostTexts instead. Unit ids are small numbers from 0 and -1 up.
+    static constexpr int16_t kUnitElsewhere = INT16_MIN;
+
+    // Placed in the tail of FObject's room, before the double: an instance holds thousands of
+    // these. The host flags and default are the descriptor's unless HostTexts holds others.
     SharedFloat mSharedFloat;
     double mValueNormalized = 0.0;
 };

@@ -108,6 +108,15 @@ public:
     static float ScaleIProcessorValueToParam(const ParameterDescriptor& inDescriptor, float inValue,
                                              uint32_t inProcessorValueCount);
 
+    // The entry of processor id inId in GetParameterInfoMap(inTarget), or null.
+    const Processor::ProcessorParamInfo* FindParameterInfo(int32_t inTarget, uint32_t inId) const
+    {
+        const ParameterInfoMap& parameters = GetParameterInfoMap(inTarget);
+        if (&parameters == &mTables->mInfos)
+            return mTables->Find(inId);
+        const auto found = parameters.find(inId);
+        return found == parameters.end() ? nullptr : &found->second;
+    }
     std::optional<uint32_t> FindParameterId(const std::string& inName) const;
     bool IsWatchedParameter(uint32_t inId) const;
     // Whether the engine runs an asynchronous load (interface version 7 and above); logs and
@@ -176,6 +185,18 @@ protected:
         // known): every engine of one factory class of one library reports the same.
         const void* mLibrary = nullptr;
         const void* mFactoryClass = nullptr;
+
+        // An engine reports its parameters in the order of their ids, nearly always: the
+        // entry in that place is then the one, found without a hash. A slot's binding looks up
+        // thousands.
+        const Processor::ProcessorParamInfo* Find(uint32_t inId) const
+        {
+            const size_t place = static_cast<size_t>(inId) - mFirstId;
+            if (inId >= mFirstId && place < mOrder.size() && mOrder[place]->first == inId)
+                return &mOrder[place]->second;
+            const auto found = mInfos.find(inId);
+            return found == mInfos.end() ? nullptr : &found->second;
+        }
     };
     const ParameterInfoMap& Parameters() const { return mTables->mInfos; }
     static std::shared_ptr<const ParameterTables> EmptyParameterTables();

@@ -24,23 +24,23 @@ bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& inDescripto
         TLOG("internal", eLogError, " The Pluginhandler is not initialized " << KV_LOCATION);
         return false;
     }
-    const ParameterInfoMap& parameters = GetParameterInfoMap(inDescriptor.mTarget);
-    const auto found = parameters.find(outPacket.id);
-    if (found == parameters.end())
+    const ProcessorParamInfo* found = FindParameterInfo(inDescriptor.mTarget, outPacket.id);
+    if (found == nullptr)
     {
         TLOG("internal", eLogError,
              KV_LOCATION << "processor param id " << outPacket.id << " (" << inDescriptor.mName
-                         << ") not found on audio engine (map size is " << parameters.size()
-                         << ") '" << mName << "'");
+                         << ") not found on audio engine (map size is "
+                         << GetParameterInfoMap(inDescriptor.mTarget).size() << ") '" << mName
+                         << "'");
         return false;
     }
-    if (found->second.name[0] == '\0')
+    if (found->name[0] == '\0')
     {
         TLOG("process", eLogError, KV_LOCATION << "error paramid unknown");
         return false;
     }
     float scaled = inValue;
-    if (!ScaleParamValueToIProcessor(inDescriptor, inValue, found->second.flags, scaled))
+    if (!ScaleParamValueToIProcessor(inDescriptor, inValue, found->flags, scaled))
     {
         TLOG("parameters", eLogError, KV_LOCATION << "couldnot map");
         scaled = inValue;

@@ -200,33 +200,64 @@ private:
     // The last value each engine parameter of a binding slot was sent, from its binding to the
     // end of its first values: the saved values then sent again are mostly the ones just sent
     // while binding, and a value equal to the last one an engine parameter took is not sent.
+    // A value noted with the descriptor and the plug-in value it was scaled from lets the push
+    // pass a saved value by unscaled: the same descriptor scales the same value the same way.
+    // Held only while a binding runs.
     class SentValues
     {
     public:
-        void Begin();
-        void End() { mRecording = false; }
+        // inExpected: the engine parameters the entries are first made for.
+        void Begin(size_t inExpected);
+        void End();
         // Inline: a slot's binding notes thousands.
         bool Repeats(int32_t inEngineId, float inValue) const
         {
-            return mRecording && inEngineId >= 0 &&
-                   static_cast<size_t>(inEngineId) < mBits.size() && !std::isnan(inValue) &&
-                   mBits[static_cast<size_t>(inEngineId)] == std::bit_cast<uint32_t>(inValue);
+            const Entry* entry = Find(inEngineId);
+            return entry != nullptr && !std::isnan(inValue) &&
+                   entry->mBits == std::bit_cast<uint32_t>(inValue);
         }
-        void Note(int32_t inEngineId, float inValue)
+        // Whether the last value the engine parameter took was inDescriptor's, scaled from
+        // inInput.
+        bool SentFrom(int32_t inEngineId, const ParameterDescriptor* inDescriptor,
+                      float inInput) const
+        {
+            const Entry* entry = Find(inEngineId);
+            return entry != nullptr && entry->mFrom == inDescriptor &&
+                   entry->mInputBits == std::bit_cast<uint32_t>(inInput);
+        }
+        // inFrom: the descriptor whose plug-in value inInput the engine value inValue was
+        // scaled from, or null when another scaling could give another value.
+        void Note(int32_t inEngineId, float inValue, const ParameterDescriptor* inFrom = nullptr,
+                  float inInput = 0.0f)
         {
             if (!mRecording || inEngineId < 0)
                 return;
             const auto index = static_cast<size_t>(inEngineId);
-            if (index >= mBits.size())
+            if (index >= mEntries.size())
                 Grow(index + 1);
-            mBits[index] = std::bit_cast<uint32_t>(inValue);
+            // A NaN is sent again whatever it came from, as Repeats answers.
+            mEntries[index] = {std::bit_cast<uint32_t>(inValue), std::bit_cast<uint32_t>(inInput),
+                               std::isnan(inValue) ? nullptr : inFrom};
         }
 
     private:
+        struct Entry
+        {
+            uint32_t mBits;      // the value's bits, kNotSent where none was sent
+            uint32_t mInputBits; // the plug-in value it was scaled from
+            const ParameterDescriptor* mFrom;
+        };
+        const Entry* Find(int32_t inEngineId) const
+        {
+            return mRecording && inEngineId >= 0 &&
+                           static_cast<size_t>(inEngineId) < mEntries.size()
+                       ? &mEntries[static_cast<size_t>(inEngineId)]
+                       : nullptr;
+        }
         void Grow(size_t inSize);
 
         bool mRecording = false;
-        std::vector<uint32_t> mBits; // a value's bits, kNotSent where none was sent
+        std::vector<Entry> mEntries;
     };
     SentValues mSentValues;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <thread>
 
@@ -57,15 +58,22 @@ namespace
 constexpr uint32_t kNotSent = 0x7fc0dead; // a NaN: never a value an engine takes
 } // namespace
 
-void PlugInsManager::SentValues::Begin()
+void PlugInsManager::SentValues::Begin(size_t inExpected)
 {
     mRecording = true;
-    std::fill(mBits.begin(), mBits.end(), kNotSent);
+    mEntries.assign(inExpected, Entry{kNotSent, 0, nullptr});
+}
+
+void PlugInsManager::SentValues::End()
+{
+    mRecording = false;
+    // Thousands of entries, needed again only by the next binding.
+    std::vector<Entry>().swap(mEntries);
 }
 
 void PlugInsManager::SentValues::Grow(size_t inSize)
 {
-    mBits.resize(inSize, kNotSent);
+    mEntries.resize(std::max(inSize, 2 * mEntries.size()), Entry{kNotSent, 0, nullptr});
 }
 
 uint32_t PlugInsManager::ProcessorValueCount(const ParameterDescriptor& inDescriptor,
@@ -76,9 +84,9 @@ uint32_t PlugInsManager::ProcessorValueCount(const ParameterDescriptor& inDescri
         return inHandler.GetProcessorValueCount(engineId);
     if (inHandler.HasNoProcessorValueCounts())
         return 0;
-    const auto& map = inHandler.GetParameterInfoMap(kTargetProcessor);
-    const auto found = map.find(engineId);
-    return found == map.end() ? 0 : found->second.flags;
+    const Processor::ProcessorParamInfo* found =
+        inHandler.FindParameterInfo(kTargetProcessor, engineId);
+    return found == nullptr ? 0 : found->flags;
 }
 
 bool PlugInsManager::InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists,
@@ -141,7 +149,7 @@ bool PlugInsManager::InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists,
     }
 
     if (ioSlot.mBindingPending)
-        mSentValues.Begin();
+        mSentValues.Begin(handler.GetParameterInfoMap(kTargetProcessor).size());
     result = BindSlotParameters(ioSlot, inView) && result;
     if (slot < mReadBackRead.size() && ioSlot.mProcessorId != mReadBackRead[slot].mProcessorId)
         RebuildReadBackSets(inView, ioSlot.mProcessorId, handler);
@@ -356,7 +364,10 @@ bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId,
         if (packetHandler.CreateParameterPacket(d, *value, packet) &&
             handler.SetParameterValue(d, packet.value))
         {
-            mSentValues.Note(d.mEngineParamId, packet.value);
+            // The push scales a value of the engine proper as the packet does; the
+            // pre-processor's value count may differ.
+            mSentValues.Note(d.mEngineParamId, packet.value,
+                             d.mTarget == kTargetPreProcessor ? nullptr : &d, *value);
             return true;
         }
         TLOG("parameters", eLogWarning,
@@ -456,8 +467,21 @@ void PlugInsManager::PushSlotParameterValues(const SlotView& inView, PlugInHandl
         const auto& lists = table->GetSavedParams(inClass);
         return inPresetLists ? lists.mPreset : lists.mState;
     };
-    std::vector<std::pair<const ParameterDescriptor*, float>> floats;
-    floats.reserve(table->GetInternalParamCount() + table->GetVstParamCount() + 3);
+    // A parameter's value is scaled when it is sent, and not at all when the binding just sent
+    // it: most of a new slot's saved values.
+    struct FloatEntry
+    {
+        const ParameterDescriptor* mDescriptor;
+        float mValue;
+        bool mUnscaled; // the parameter's own value, scaled when sent
+    };
+    const auto& internalFloats = variant(InstrumentParamDesc::kSavedInternalFloat);
+    const auto& hostFloats = variant(InstrumentParamDesc::kSavedHost);
+    const PolyLimiterValues* limiter =
+        mController ? mController->GetPolyLimiter(inView.mSlotIndex) : nullptr;
+    std::vector<FloatEntry> floats;
+    floats.reserve(internalFloats.size() + hostFloats.size() +
+                   (limiter ? std::size(limiter->mEntries) : 0));
     auto addFloat = [&](const ParameterDescriptor& inDescriptor, const BaseParameter* inParameter)
     {
         if (inParameter == nullptr || !inParameter->GetValue().IsFloat())
@@ -465,13 +489,9 @@ void PlugInsManager::PushSlotParameterValues(const SlotView& inView, PlugInHandl
         if (inDescriptor.HasFlag(kParamOptimizeLoad) && !inParameter->IsPendingNotification() &&
             !sendAll)
             return;
-        float value = inParameter->GetValue().GetFloat();
-        if (inDescriptor.mIsDiscrete)
-            PlugInHandler::ScaleParamValueToIProcessor(
-                inDescriptor, value, ProcessorValueCount(inDescriptor, inHandler), value);
-        floats.emplace_back(&inDescriptor, value);
+        floats.push_back({&inDescriptor, inParameter->GetValue().GetFloat(), true});
     };
-    for (const auto& [index, descriptor] : variant(InstrumentParamDesc::kSavedInternalFloat))
+    for (const auto& [index, descriptor] : internalFloats)
         addFloat(*descriptor, inView.GetInternalParameter(index));
 
     struct DataEntry
@@ -489,11 +509,10 @@ void PlugInsManager::PushSlotParameterValues(const SlotView& inView, PlugInHandl
             parameter->GetValue().GetData(bytes, size);
             data.push_back({size, bytes, descriptor->mEngineParamId});
         }
-    for (const auto& [index, descriptor] : variant(InstrumentParamDesc::kSavedHost))
+    for (const auto& [index, descriptor] : hostFloats)
         addFloat(*descriptor, inView.GetHostParameter(index));
 
-    if (const PolyLimiterValues* limiter =
-            mController ? mController->GetPolyLimiter(inView.mSlotIndex) : nullptr)
+    if (limiter != nullptr)
         for (const auto& entry : limiter->mEntries)
         {
             if (!entry.mPresent)
@@ -505,7 +524,7 @@ void PlugInsManager::PushSlotParameterValues(const SlotView& inView, PlugInHandl
             if (d.mIsDiscrete)
                 PlugInHandler::ScaleParamValueToIProcessor(
                     d, value, ProcessorValueCount(d, inHandler), value);
-            floats.emplace_back(&d, value);
+            floats.push_back({&d, value, false});
         }
     progress();
     for (const auto& entry : data)
@@ -515,11 +534,25 @@ void PlugInsManager::PushSlotParameterValues(const SlotView& inView, PlugInHandl
         int32_t size = static_cast<int32_t>(entry.mSize);
         inHandler.SetParameterData(static_cast<uint32_t>(entry.mEngineId), entry.mData, size);
     }
-    for (const auto& [descriptor, value] : floats)
-        if (descriptor->mEngineParamId >= 0 &&
-            !mSentValues.Repeats(descriptor->mEngineParamId, value) &&
-            inHandler.SetParameterValue(*descriptor, value))
-            mSentValues.Note(descriptor->mEngineParamId, value);
+    for (const FloatEntry& entry : floats)
+    {
+        const ParameterDescriptor& d = *entry.mDescriptor;
+        const int32_t engineId = d.mEngineParamId;
+        if (engineId < 0)
+            continue;
+        float value = entry.mValue;
+        if (entry.mUnscaled)
+        {
+            // Scaled from the same value by the same descriptor, it would repeat the last value.
+            if (mSentValues.SentFrom(engineId, &d, entry.mValue))
+                continue;
+            if (d.mIsDiscrete)
+                PlugInHandler::ScaleParamValueToIProcessor(
+                    d, value, ProcessorValueCount(d, inHandler), value);
+        }
+        if (!mSentValues.Repeats(engineId, value) && inHandler.SetParameterValue(d, value))
+            mSentValues.Note(engineId, value, entry.mUnscaled ? &d : nullptr, entry.mValue);
+    }
     progress();
 }
 

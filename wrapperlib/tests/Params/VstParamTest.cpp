@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -557,6 +558,37 @@ TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
     EXPECT_EQ(before.unitId, 0);
     EXPECT_EQ(descriptor.mDisplayName, "Amp Envelope Decay Time");
     EXPECT_EQ(descriptor.mShortDisplayName, "Dec");
+}
+
+// A unit id is the host's to read whatever its size: the usual small ones and those past 16 bits
+// alike, given when built or set later, and carried by a copy.
+TEST_F(VstParamTest, EveryUnitIdReachesTheHostAndItsCopies)
+{
+    ParameterDescriptor descriptor;
+    descriptor.mDisplayName = "Cutoff";
+    descriptor.mIsDiscrete = false;
+    const Steinberg::Vst::UnitID ids[] = {0,      -1,      1,          32767,     32768,
+                                          -32767, -32768,  -32769,     65536,     INT32_MAX,
+                                          INT32_MIN};
+    VstParam::Block block(2, mNotifier);
+    for (const Steinberg::Vst::UnitID id : ids)
+    {
+        Steinberg::IPtr<VstParam> built = Steinberg::owned(block.Make(1, descriptor, 0.5f, id));
+        EXPECT_EQ(built->GetUnitId(), id);
+        EXPECT_EQ(built->GetInfo().unitId, id);
+        EXPECT_EQ(VstParam(*built).GetInfo().unitId, id) << "copied";
+
+        // Set over another id of the other kind, and back.
+        Steinberg::IPtr<VstParam> set =
+            Steinberg::owned(new VstParam(2, descriptor, 0.5f, 40000, mNotifier));
+        set->SetUnitId(id);
+        EXPECT_EQ(set->GetInfo().unitId, id);
+        EXPECT_EQ(VstParam(*set).GetUnitId(), id) << "copied";
+        set->SetUnitId(7);
+        EXPECT_EQ(set->GetInfo().unitId, 7);
+        set->SetUnitId(id);
+        EXPECT_EQ(set->GetUnitId(), id);
+    }
 }
 
 // Host texts alone (a short title, an exact default) are kept beside the descriptor, not instead

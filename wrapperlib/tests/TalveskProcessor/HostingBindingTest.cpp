@@ -21,6 +21,7 @@ constexpr uint32_t kInstrument = 94;
 constexpr uint32_t kStrictInstrument = 95;
 constexpr uint32_t kRealInstrument = 96;
 constexpr uint32_t kDataInstrument = 97;
+constexpr uint32_t kSharedEngineInstrument = 9401;
 constexpr uint32_t kInternalCount = 64;
 
 ParameterDescriptor Named(const std::string& inName, const std::string& inEngineName)
@@ -377,6 +378,49 @@ TEST(HostingBindingStrictTest, AnUnknownOrdinaryParameterFailsTheBindingButTheSl
     view.mInstrumentId = kStrictInstrument;
     EXPECT_FALSE(manager.InitSlotParameters(slot, false, view, {}));
     EXPECT_TRUE(slot.HasInitializedHandler());
+    ProcessorDescriptors::Kill();
+}
+
+// Two saved parameters of one engine parameter, each holding the value the controller gives it:
+// binding sends both, the second last. The push sends a value only when it differs from the one
+// the engine parameter took last, in its own order, so both go again and the engine ends on the
+// second, as binding left it.
+TEST(HostingBindingSharedEngineTest, TwoParametersOfOneEngineParameterArePushedInTheirOrder)
+{
+    ProcessorDescriptors::Kill();
+    ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\main.dll", "Main", true);
+    HostingFakes::SharedTable(kSharedEngineInstrument, {Named("A", "Gain"), Named("B", "Gain")},
+                              {});
+    HostingFakes::FakeHostingController controller;
+    controller.mFloats = {{0, 0.25f}, {1, 0.75f}};
+    HostingFakes::EngineJournal journal;
+    PlugInsManager manager;
+    ASSERT_TRUE(manager.Init(&controller, nullptr));
+    HostingFakes::FakeEngineConfig config;
+    config.mNames = {"Gain"};
+    manager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("Main", config, &journal)});
+    PluginSlot& slot = manager.mActiveSlots[0];
+    ASSERT_TRUE(manager.PutProcessorInstanceInSlot(slot, 0, kSharedEngineInstrument));
+
+    std::vector<std::string> items;
+    ParameterNotifier notifier;
+    InternalParam a(0, "a", false, items, "", 0.5f, notifier);
+    InternalParam b(1, "b", false, items, "", 0.5f, notifier);
+    a.SetValue(ParamValue(0.25f), 0, BaseParameter::kAlwaysNotify);
+    b.SetValue(ParamValue(0.75f), 0, BaseParameter::kAlwaysNotify);
+    SlotView view;
+    view.mInstrumentId = kSharedEngineInstrument;
+    view.mHostParameters = {&a, &b};
+    const size_t start = journal.Events().size();
+    ASSERT_TRUE(manager.InitSlotParameters(slot, false, view, {}));
+
+    std::vector<std::string> sets;
+    const auto events = journal.Events();
+    for (size_t i = start; i < events.size(); ++i)
+        if (events[i].rfind("set Gain", 0) == 0)
+            sets.push_back(events[i]);
+    EXPECT_EQ(sets, (std::vector<std::string>{"set Gain 0.250", "set Gain 0.750", "set Gain 0.250",
+                                              "set Gain 0.750"}));
     ProcessorDescriptors::Kill();
 }
 
