@@ -46,6 +46,34 @@ bool ParamMappingMgr::FindNthMappingTarget(int32_t inControl, const MappablePara
     return false;
 }
 
+void ParamMappingMgr::AppendMappingTargets(int32_t inControl, const MappableParamInfo& inInfo,
+                                           std::vector<int32_t>& ioTargets) const
+{
+    if (inInfo.mNbMapping == 0 || inInfo.mDefinition == nullptr)
+        return;
+    const int32_t slot = inInfo.mSlot < 0 ? mCurrentSlot : inInfo.mSlot;
+    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount))
+        return;
+    const auto& families = mSlotMappings[static_cast<size_t>(slot)].mFamilies;
+    const auto it = families.find(inInfo.mDefinition->mName);
+    if (it == families.end())
+        return;
+    const MappingFamily& family = it->second;
+    const int32_t targetSlot =
+        inInfo.mDefinition->mTargetSlot == kTargetSlotCurrent ? slot : inInfo.mDefinition->mTargetSlot;
+    uint64_t seen = 0;
+    for (size_t k = 0; k < family.mOwnerIds.size() && k < family.mMappingParamIds.size(); ++k)
+    {
+        if (family.mOwnerIds[k] != inControl)
+            continue;
+        if (seen++ >= inInfo.mNbMapping)
+            break;
+        const int32_t target = GetMappedTarget(family.mMappingParamIds[k], targetSlot);
+        if (target != -1)
+            ioTargets.push_back(target);
+    }
+}
+
 bool ParamMappingMgr::GetMappingIndexOfParam(int32_t inControl, int32_t& outTarget) const
 {
     if (mCurrentSlot >= static_cast<int32_t>(kSlotCount) || mCurrentSlot < 0)
