@@ -369,34 +369,57 @@ bool StoresTarget(const JuceTalveskLib::PresetData& inPreset, const std::string&
 bool ParamMappingMgr::SlotHasMacroContent(const JuceTalveskLib::PresetData& inPreset,
                                           uint32_t inSlot)
 {
-    const std::string prefix =
-        inSlot > 0 ? std::string(kSlotPrefix) + std::to_string(inSlot) + "_" : "";
+    // One key buffer, its tail rewritten per name; an empty map answers no name.
+    std::string key =
+        inSlot > 0 ? std::string(kSlotPrefix) + std::to_string(inSlot) + "_" : std::string();
+    const size_t prefix = key.size();
+    if (!inPreset.mParamValues.empty())
+        for (int i = 1; i <= 4; ++i)
+        {
+            key.resize(prefix);
+            key += "__Macro";
+            key += std::to_string(i);
+            const auto it = inPreset.mParamValues.find(key);
+            if (it != inPreset.mParamValues.end() && it->second > 0.f)
+                return true;
+        }
+    if (inPreset.mTextValues.empty())
+        return false;
     for (int i = 1; i <= 4; ++i)
     {
-        const auto it = inPreset.mParamValues.find(prefix + "__Macro" + std::to_string(i));
-        if (it != inPreset.mParamValues.end() && it->second > 0.f)
-            return true;
-    }
-    for (int i = 1; i <= 4; ++i)
+        key.resize(prefix);
+        key += "Macro";
+        key += std::to_string(i);
+        key += "_Mapped";
+        const size_t stem = key.size();
         for (int j = 1; j <= 32; ++j)
-            if (StoresTarget(inPreset,
-                             prefix + "Macro" + std::to_string(i) + "_Mapped" + std::to_string(j)))
+        {
+            key.resize(stem);
+            key += std::to_string(j);
+            if (StoresTarget(inPreset, key))
                 return true;
+        }
+    }
     return false;
 }
 
 bool ParamMappingMgr::SlotHasHardwareMappings(const JuceTalveskLib::PresetData& inPreset,
                                               uint32_t inSlot)
 {
-    if (inSlot != 1 && inSlot != 2)
+    if ((inSlot != 1 && inSlot != 2) || inPreset.mTextValues.empty())
         return false;
+    std::string key = std::string(kSlotPrefix) + std::to_string(inSlot) + "___HW_Mapped__";
+    const size_t stem = key.size();
     for (int i = 0; i <= 19; ++i)
-        if (StoresTarget(inPreset,
-                         std::string(kSlotPrefix) + std::to_string(inSlot) + "___HW_Mapped__" +
-                             std::to_string(i)))
+    {
+        key.resize(stem);
+        key += std::to_string(i);
+        if (StoresTarget(inPreset, key))
             return true;
+    }
     return false;
 }
+
 void ParamMappingMgr::DumpParamMapping(int32_t inParamId, std::ostream& outStream) const
 {
     try
