@@ -196,6 +196,29 @@ public:
                                                   inUseFallback));
         }
     }
+    // The same assignments in two parts: inUnbound(assignment, keys) once, with the assignment
+    // of every key bound in neither configuration and those keys; then inBound(key, assignment)
+    // for each other key in key order.
+    using ControllerKeys = std::bitset<kControllerAssignmentCount>;
+    template <class Unbound, class Bound>
+    void VisitControllerAssignmentsSplit(bool inUseFallback, Unbound&& inUnbound,
+                                         Bound&& inBound) const
+    {
+        ControllerKeys inCurrent;
+        ControllerKeys inFallback;
+        MarkControllerKeys(inUseFallback, inCurrent, inFallback);
+        const ControllerKeys bound = inCurrent | inFallback;
+        inUnbound(ResolveControllerKey(-1, false, false, inUseFallback), ~bound);
+        if (bound.none())
+            return;
+        for (int32_t key = 0; key < kControllerAssignmentCount; ++key)
+        {
+            const auto index = static_cast<size_t>(key);
+            if (bound[index])
+                inBound(key, ResolveControllerKey(key, inCurrent[index], inFallback[index],
+                                                  inUseFallback));
+        }
+    }
     // The parameter bound to an RPN/NRPN number in the current fallback; nothing when it has no
     // name or no such binding.
     std::optional<int32_t> GetRpnAssignment(int32_t inNumber, int32_t inChannel, bool inNrpn) const;
@@ -233,7 +256,6 @@ private:
         std::atomic<int32_t> mCaught{0};
     };
 
-    using ControllerKeys = std::bitset<kControllerAssignmentCount>;
     void MarkControllerKeys(bool inUseFallback, ControllerKeys& outInCurrent,
                             ControllerKeys& outInFallback) const;
     // The binding of a CC key; false for inInCurrent or inInFallback when that configuration

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -255,6 +258,43 @@ TEST_F(MidiConfigManagerTest, AllControllerAssignmentsAgreeWithOneByOneLookups)
             });
         EXPECT_EQ(expectedKey, 16 * 130);
         EXPECT_GT(found, 0);
+
+        // The split walk: the unbound assignment for the keys it names, then each other key
+        // once and in order; together the same assignment for every key.
+        std::vector<std::optional<MidiControllerAssignment>> split(16 * 130);
+        int32_t lastBound = -1;
+        mManager.VisitControllerAssignmentsSplit(
+            c.mUseFallback,
+            [&](const MidiControllerAssignment& inUnbound,
+                const MidiConfigManager::ControllerKeys& inKeys)
+            {
+                for (size_t key = 0; key < split.size(); ++key)
+                    if (inKeys[key])
+                        split[key] = inUnbound;
+            },
+            [&](int32_t inKey, const MidiControllerAssignment& inGot)
+            {
+                ASSERT_GT(inKey, lastBound);
+                lastBound = inKey;
+                ASSERT_FALSE(split[static_cast<size_t>(inKey)]) << inKey << " named twice";
+                split[static_cast<size_t>(inKey)] = inGot;
+            });
+        for (int32_t key = 0; key < 16 * 130; ++key)
+        {
+            const std::optional<MidiControllerAssignment>& got = split[static_cast<size_t>(key)];
+            ASSERT_TRUE(got) << key << " not visited";
+            const MidiControllerAssignment want =
+                mManager.GetControllerAssignment(key % 130, key / 130, c.mUseFallback);
+            SCOPED_TRACE(testing::Message() << "split, key " << key);
+            EXPECT_EQ(got->mParamId, want.mParamId);
+            EXPECT_EQ(got->mFound, want.mFound);
+            EXPECT_EQ(got->mMin, want.mMin);
+            EXPECT_EQ(got->mMax, want.mMax);
+            EXPECT_EQ(got->mTakeover, want.mTakeover);
+            EXPECT_EQ(got->mIsRelative, want.mIsRelative);
+            EXPECT_EQ(got->mIgnore, want.mIgnore);
+            EXPECT_EQ(got->mOnlyIfChanged, want.mOnlyIfChanged);
+        }
     }
 
     // Once loaded, the user's last pair and its range land where the one-by-one look-up has them.

@@ -170,6 +170,10 @@ public:
     // --- Lookups ----------------------------------------------------------------------------
     bool FindNthMappingTarget(int32_t inControl, const MappableParamInfo& inInfo,
                               int32_t& outTarget, uint64_t inN) const;
+    // The targets FindNthMappingTarget finds for n = 0 .. inInfo.mNbMapping - 1, in that order,
+    // appended in one pass over the family.
+    void AppendMappingTargets(int32_t inControl, const MappableParamInfo& inInfo,
+                              std::vector<int32_t>& ioTargets) const;
     bool GetMappingIndexOfParam(int32_t inControl, int32_t& outTarget) const;
     bool GetNthMappingIndexOfParam(int32_t inControl, int32_t& outTarget, uint64_t inN) const;
     bool GetNthMappingIndexOfParamByName(const std::string& inName, int32_t& outTarget,

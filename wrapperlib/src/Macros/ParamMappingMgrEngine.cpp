@@ -271,6 +271,7 @@ void ParamMappingMgr::PublishEngineSnapshot()
                 capture(record.mEnvelope.mPointY[k]);
         }
     };
+    std::vector<int32_t> found;
     for (const SlotMappings& record : mSlotMappings)
         for (int32_t macro : record.mMappableOrder)
         {
@@ -278,11 +279,10 @@ void ParamMappingMgr::PublishEngineSnapshot()
             if (infoIt == record.mMappables.end())
                 continue;
             std::vector<int32_t>& destinations = snapshot->mMacroDestinations[macro];
-            for (uint64_t i = 0; i < infoIt->second.mNbMapping; ++i)
+            found.clear();
+            AppendMappingTargets(macro, infoIt->second, found);
+            for (int32_t target : found)
             {
-                int32_t target = -1;
-                if (!FindNthMappingTarget(macro, infoIt->second, target, i))
-                    continue;
                 if (destinations.size() >= kMaxMacroDestinations)
                 {
                     ++mSnapshotDrops;

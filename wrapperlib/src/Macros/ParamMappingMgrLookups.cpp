@@ -46,6 +46,34 @@ bool ParamMappingMgr::FindNthMappingTarget(int32_t inControl, const MappablePara
     return false;
 }
 
+void ParamMappingMgr::AppendMappingTargets(int32_t inControl, const MappableParamInfo& inInfo,
+                                           std::vector<int32_t>& ioTargets) const
+{
+    if (inInfo.mNbMapping == 0 || inInfo.mDefinition == nullptr)
+        return;
+    const int32_t slot = inInfo.mSlot < 0 ? mCurrentSlot : inInfo.mSlot;
+    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount))
+        return;
+    const auto& families = mSlotMappings[static_cast<size_t>(slot)].mFamilies;
+    const auto it = families.find(inInfo.mDefinition->mName);
+    if (it == families.end())
+        return;
+    const MappingFamily& family = it->second;
+    const int32_t targetSlot =
+        inInfo.mDefinition->mTargetSlot == kTargetSlotCurrent ? slot : inInfo.mDefinition->mTargetSlot;
+    uint64_t seen = 0;
+    for (size_t k = 0; k < family.mOwnerIds.size() && k < family.mMappingParamIds.size(); ++k)
+    {
+        if (family.mOwnerIds[k] != inControl)
+            continue;
+        if (seen++ >= inInfo.mNbMapping)
+            break;
+        const int32_t target = GetMappedTarget(family.mMappingParamIds[k], targetSlot);
+        if (target != -1)
+            ioTargets.push_back(target);
+    }
+}
+
 bool ParamMappingMgr::GetMappingIndexOfParam(int32_t inControl, int32_t& outTarget) const
 {
     if (mCurrentSlot >= static_cast<int32_t>(kSlotCount) || mCurrentSlot < 0)
@@ -341,34 +369,57 @@ bool StoresTarget(const JuceTalveskLib::PresetData& inPreset, const std::string&
 bool ParamMappingMgr::SlotHasMacroContent(const JuceTalveskLib::PresetData& inPreset,
                                           uint32_t inSlot)
 {
-    const std::string prefix =
-        inSlot > 0 ? std::string(kSlotPrefix) + std::to_string(inSlot) + "_" : "";
+    // One key buffer, its tail rewritten per name; an empty map answers no name.
+    std::string key =
+        inSlot > 0 ? std::string(kSlotPrefix) + std::to_string(inSlot) + "_" : std::string();
+    const size_t prefix = key.size();
+    if (!inPreset.mParamValues.empty())
+        for (int i = 1; i <= 4; ++i)
+        {
+            key.resize(prefix);
+            key += "__Macro";
+            key += std::to_string(i);
+            const auto it = inPreset.mParamValues.find(key);
+            if (it != inPreset.mParamValues.end() && it->second > 0.f)
+                return true;
+        }
+    if (inPreset.mTextValues.empty())
+        return false;
     for (int i = 1; i <= 4; ++i)
     {
-        const auto it = inPreset.mParamValues.find(prefix + "__Macro" + std::to_string(i));
-        if (it != inPreset.mParamValues.end() && it->second > 0.f)
-            return true;
-    }
-    for (int i = 1; i <= 4; ++i)
+        key.resize(prefix);
+        key += "Macro";
+        key += std::to_string(i);
+        key += "_Mapped";
+        const size_t stem = key.size();
         for (int j = 1; j <= 32; ++j)
-            if (StoresTarget(inPreset,
-                             prefix + "Macro" + std::to_string(i) + "_Mapped" + std::to_string(j)))
+        {
+            key.resize(stem);
+            key += std::to_string(j);
+            if (StoresTarget(inPreset, key))
                 return true;
+        }
+    }
     return false;
 }
 
 bool ParamMappingMgr::SlotHasHardwareMappings(const JuceTalveskLib::PresetData& inPreset,
                                               uint32_t inSlot)
 {
-    if (inSlot != 1 && inSlot != 2)
+    if ((inSlot != 1 && inSlot != 2) || inPreset.mTextValues.empty())
         return false;
+    std::string key = std::string(kSlotPrefix) + std::to_string(inSlot) + "___HW_Mapped__";
+    const size_t stem = key.size();
     for (int i = 0; i <= 19; ++i)
-        if (StoresTarget(inPreset,
-                         std::string(kSlotPrefix) + std::to_string(inSlot) + "___HW_Mapped__" +
-                             std::to_string(i)))
+    {
+        key.resize(stem);
+        key += std::to_string(i);
+        if (StoresTarget(inPreset, key))
             return true;
+    }
     return false;
 }
+
 void ParamMappingMgr::DumpParamMapping(int32_t inParamId, std::ostream& outStream) const
 {
     try

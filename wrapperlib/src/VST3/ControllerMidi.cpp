@@ -636,34 +636,59 @@ void ControllerMidi::PublishAssignments()
 {
     static_assert(kMidiHelperControllers == MidiAssignmentConfig::kNbControllersPerChannel &&
                   kMidiHelperChannels * kMidiHelperControllers == kControllerAssignmentCount);
-    VisitControllerAssignments(
+    const auto recordOf = [](const MidiControllerAssignment& a)
+    {
+        return PublishedAssignment{0,           a.mParamId + 1, a.mMin,
+                                   std::bit_cast<uint32_t>(a.mMax) ^ kOneBits,
+                                   a.mTakeover, a.mFound,       a.mIsRelative};
+    };
+    const auto same = [](const PublishedAssignment& inA, const PublishedAssignment& inB)
+    {
+        return inA.mTargetPlusOne == inB.mTargetPlusOne &&
+               std::bit_cast<uint32_t>(inA.mMinimum) == std::bit_cast<uint32_t>(inB.mMinimum) &&
+               inA.mMaximumBits == inB.mMaximumBits && inA.mTakeover == inB.mTakeover &&
+               inA.mFound == inB.mFound && inA.mRelative == inB.mRelative;
+    };
+    const auto publish = [this, &same](size_t inKey, const PublishedAssignment& inNext)
+    {
+        PublishedAssignment& p = mPublished[inKey];
+        // This thread alone writes the table: what it holds is read without a race.
+        if (same(inNext, p))
+            return;
+        const uint32_t sequence = p.mSequence;
+        Shared(p.mSequence).store(sequence + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        Shared(p.mTargetPlusOne).store(inNext.mTargetPlusOne, std::memory_order_relaxed);
+        Shared(p.mFound).store(inNext.mFound, std::memory_order_relaxed);
+        Shared(p.mMinimum).store(inNext.mMinimum, std::memory_order_relaxed);
+        Shared(p.mMaximumBits).store(inNext.mMaximumBits, std::memory_order_relaxed);
+        Shared(p.mTakeover).store(inNext.mTakeover, std::memory_order_relaxed);
+        Shared(p.mRelative).store(inNext.mRelative, std::memory_order_relaxed);
+        Shared(p.mSequence).store(sequence + 2, std::memory_order_release);
+    };
+    VisitControllerAssignmentsSplit(
         true,
-        [this](int32_t inKey, const MidiControllerAssignment& a)
+        [&](const MidiControllerAssignment& inUnbound, const ControllerKeys& inKeys)
         {
-            PublishedAssignment& p = mPublished[static_cast<size_t>(inKey)];
-            const PublishedAssignment next{p.mSequence,
-                                           a.mParamId + 1,
-                                           a.mMin,
-                                           std::bit_cast<uint32_t>(a.mMax) ^ kOneBits,
-                                           a.mTakeover,
-                                           a.mFound,
-                                           a.mIsRelative};
-            // This thread alone writes the table: what it holds is read without a race.
-            if (next.mTargetPlusOne == p.mTargetPlusOne &&
-                std::bit_cast<uint32_t>(next.mMinimum) == std::bit_cast<uint32_t>(p.mMinimum) &&
-                next.mMaximumBits == p.mMaximumBits && next.mTakeover == p.mTakeover &&
-                next.mFound == p.mFound && next.mRelative == p.mRelative)
-                return;
-            const uint32_t sequence = p.mSequence;
-            Shared(p.mSequence).store(sequence + 1, std::memory_order_relaxed);
-            std::atomic_thread_fence(std::memory_order_release);
-            Shared(p.mTargetPlusOne).store(next.mTargetPlusOne, std::memory_order_relaxed);
-            Shared(p.mFound).store(next.mFound, std::memory_order_relaxed);
-            Shared(p.mMinimum).store(next.mMinimum, std::memory_order_relaxed);
-            Shared(p.mMaximumBits).store(next.mMaximumBits, std::memory_order_relaxed);
-            Shared(p.mTakeover).store(next.mTakeover, std::memory_order_relaxed);
-            Shared(p.mRelative).store(next.mRelative, std::memory_order_relaxed);
-            Shared(p.mSequence).store(sequence + 2, std::memory_order_release);
+            // Keys known to hold the unbound record already are not read again.
+            const PublishedAssignment next = recordOf(inUnbound);
+            if (!same(next, mUnboundRecord))
+            {
+                mUnboundRecord = next;
+                mHoldsUnbound.reset();
+            }
+            const ControllerKeys stale = inKeys & ~mHoldsUnbound;
+            if (stale.any())
+                for (size_t key = 0; key < stale.size(); ++key)
+                    if (stale[key])
+                        publish(key, next);
+            mHoldsUnbound |= inKeys;
+        },
+        [&](int32_t inKey, const MidiControllerAssignment& inAssignment)
+        {
+            const auto key = static_cast<size_t>(inKey);
+            publish(key, recordOf(inAssignment));
+            mHoldsUnbound.reset(key);
         });
 }
 

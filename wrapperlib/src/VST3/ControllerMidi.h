@@ -22,6 +22,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -171,5 +172,9 @@ private:
                                 MidiAssignmentConfig::kNbAssignableControllers};
     PublishedAssignment* const mPublished =
         static_cast<PublishedAssignment*>(mPublishedPages.Data());
+    // The record the table's unassigned controls hold (the zero pages' at first) and the
+    // controls known to hold it: a publish passes over them without reading their pages.
+    PublishedAssignment mUnboundRecord{};
+    ControllerKeys mHoldsUnbound = ~ControllerKeys();
 };
 } // namespace Talvesk::WrapperLib

@@ -355,6 +355,10 @@ TEST_F(LoadCurrentSlotTest, ReloadFlagsDecideWhatIsReloaded)
         EXPECT_EQ(rig.Stored("__HW_Mapped__0"), rig.Id(row.mHardware)) << label;
         EXPECT_EQ(rig.Stored("Macro1_Mapped1"), row.mMacro ? rig.Id(row.mMacro) : -1) << label;
         EXPECT_EQ(rig.mMgr->mMacrosEdited, row.mMacroContent) << label;
+        // The engine side follows the reload once it has ended.
+        int32_t driven = -1;
+        EXPECT_TRUE(rig.mMgr->GetDrivenParam(rig.Id("HwKnob0"), driven)) << label;
+        EXPECT_EQ(driven, rig.Id(row.mHardware)) << label;
     }
 }
 } // namespace Talvesk::Test

@@ -115,6 +115,36 @@ TEST_F(MacroEvaluationTest, ControlsNameWhatTheyDriveAndTargetsSumTheirMacros)
     EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven)) << "unmapping reaches the engine";
 }
 
+TEST_F(MacroEvaluationTest, EmptyEntriesBetweenAMacrosMappingsLeaveTheOthersDriven)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    // A stored preset's macro: empty entries before, between and after its three destinations.
+    struct Entry
+    {
+        const char* mMapping;
+        const char* mTarget;
+    };
+    const Entry entries[] = {{"Macro1_Mapped2", "Cutoff"},
+                             {"Macro1_Mapped4", "Resonance"},
+                             {"Macro1_Mapped36", "Drive"}};
+    for (const Entry& entry : entries)
+        mRig.SetMappingValue(entry.mMapping, mRig.Id(entry.mTarget));
+    mgr.LoadCurrentSlot(2, false, false, false, 0);
+    MirrorValues();
+    for (const char* amount : {"Macro1_Amount2", "Macro1_Amount4", "Macro1_Amount36"})
+        EngineValue(amount) = 1.f;
+    EngineValue("__Macro1") = 0.5f;
+    MacroEngineBuffers engine(&mValues);
+    mgr.CopyBaseValues(engine.mBases);
+    mgr.ApplyMacroToDestinations(mRig.Id("__Macro1"), 0.5f, engine.mData);
+    for (const char* target : {"Cutoff", "Resonance", "Drive"})
+        EXPECT_TRUE(Output(engine.mOutput, target)) << target;
+    EXPECT_FALSE(Output(engine.mOutput, "Attack")) << "no entry names it";
+    // Each destination's sum holds the macro's share: 0.5 x (2 x 1 - 1).
+    for (const char* target : {"Cutoff", "Resonance", "Drive"})
+        EXPECT_FLOAT_EQ(mgr.SumContributions(mRig.Id(target), &mValues), 0.5f) << target;
+}
+
 TEST_F(MacroEvaluationTest, HeldPublishingReachesTheEngineAtTheLastRelease)
 {
     ParamMappingMgr& mgr = *mRig.mMgr;

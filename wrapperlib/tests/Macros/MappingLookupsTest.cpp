@@ -122,6 +122,14 @@ TEST_F(MappingLookupsTest, PresetKeysOfMacroAndHardwareContent)
         {"", 0, "_Slot1___HW_Mapped__19", 7, 1, false, true},
         {"", 0, "_Slot1___HW_Mapped__20", 7, 1, false, false},
         {"", 0, "__HW_Mapped__3", 7, 0, false, false},
+        {"__Macro4", 0.1f, "", 0, 0, true, false},
+        {"_Slot1___Macro4", 0.1f, "", 0, 2, false, false},
+        {"", 0, "Macro3_Mapped10", 9, 0, true, false},
+        {"", 0, "_Slot1_Macro2_Mapped17", 9, 1, true, false},
+        {"", 0, "_Slot2_Macro2_Mapped17", 9, 1, false, false},
+        {"", 0, "_Slot2___HW_Mapped__10", 7, 2, false, true},
+        {"", 0, "_Slot2___HW_Mapped__0", 7, 2, false, true},
+        {"", 0, "_Slot2___HW_Mapped__0", 7, 1, false, false},
     };
     for (const Row& row : rows)
     {
