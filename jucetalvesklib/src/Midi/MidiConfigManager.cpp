@@ -4,8 +4,13 @@
 #include "jucetalvesklib/src/Preset/PresetData.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <new>
 #include <ostream>
+
+#include <sys/mman.h>
 
 namespace Talvesk::WrapperLib
 {
@@ -41,7 +46,58 @@ std::optional<TakeoverMode> TakeoverModeFromName(const std::string& inName)
     return std::nullopt;
 }
 
-MidiConfigManager::MidiConfigManager() = default;
+namespace
+{
+constexpr size_t kTakeoverRowsBytes =
+    2 * static_cast<size_t>(MidiAssignmentConfig::kNbAssignableControllers) * 3 * sizeof(uint32_t);
+constexpr uint32_t kNoValueBits = std::bit_cast<uint32_t>(-1.0f);
+
+uint32_t LoadWord(uint32_t& inWord)
+{
+    return std::atomic_ref<uint32_t>(inWord).load(std::memory_order_relaxed);
+}
+void StoreWord(uint32_t& ioWord, uint32_t inBits)
+{
+    std::atomic_ref<uint32_t>(ioWord).store(inBits, std::memory_order_relaxed);
+}
+float LoadValue(uint32_t& inWord)
+{
+    return std::bit_cast<float>(LoadWord(inWord) ^ kNoValueBits);
+}
+void StoreValue(uint32_t& ioWord, float inValue)
+{
+    StoreWord(ioWord, std::bit_cast<uint32_t>(inValue) ^ kNoValueBits);
+}
+// Written only where not reset already: a reset keeps the pages of unused states out of memory.
+void ClearWord(uint32_t& ioWord)
+{
+    if (LoadWord(ioWord) != 0)
+        StoreWord(ioWord, 0);
+}
+} // namespace
+
+MidiConfigManager::MidiConfigManager()
+{
+    // Fresh pages read zero, the reset state, until a state is written.
+    void* pages = ::mmap(nullptr, kTakeoverRowsBytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    static_assert(sizeof(TakeoverState) == 3 * sizeof(uint32_t));
+    mTakeoverRows.reset(static_cast<TakeoverState*>(pages));
+}
+
+void MidiConfigManager::TakeoverRowsRelease::operator()(TakeoverState* inRows) const noexcept
+{
+    ::munmap(inRows, kTakeoverRowsBytes);
+}
+
+void MidiConfigManager::ResetTakeover(TakeoverState& ioState)
+{
+    ClearWord(ioState.mLastIncoming);
+    ClearWord(ioState.mLastValue);
+    ClearWord(ioState.mCaught);
+}
 
 int32_t MidiConfigManager::FindMidiConfigIndex(const MidiConfigId& inId, const ConfigList& inList)
 {
@@ -501,21 +557,19 @@ bool MidiConfigManager::ApplyMidiTakeover(int inRow, int32_t inController, int32
         ioParamValue = inIncoming;
         return true;
     }
-    TakeoverState& s = mTakeoverStates[static_cast<size_t>(inRow)][static_cast<size_t>(index)];
+    TakeoverState& s = Takeover(static_cast<size_t>(inRow), static_cast<size_t>(index));
     const float r0 = ioParamValue;
-    if (s.mCaught.load(std::memory_order_relaxed) == 1 &&
-        s.mLastValue.load(std::memory_order_relaxed) != ioParamValue)
+    if (LoadWord(s.mCaught) == 1 && LoadValue(s.mLastValue) != ioParamValue)
     {
-        s.mLastIncoming.store(-1.0f, std::memory_order_relaxed);
-        s.mLastValue.store(-1.0f, std::memory_order_relaxed);
-        s.mCaught.store(0, std::memory_order_relaxed);
+        StoreValue(s.mLastIncoming, -1.0f);
+        StoreValue(s.mLastValue, -1.0f);
+        StoreWord(s.mCaught, 0);
     }
     bool applied = false;
     const float r = ioParamValue;
-    const float lastIncoming = s.mLastIncoming.load(std::memory_order_relaxed);
+    const float lastIncoming = LoadValue(s.mLastIncoming);
     if (inMode == static_cast<int32_t>(TakeoverMode::kNone) ||
-        inMode == static_cast<int32_t>(TakeoverMode::kKnob) ||
-        s.mCaught.load(std::memory_order_relaxed) == 1)
+        inMode == static_cast<int32_t>(TakeoverMode::kKnob) || LoadWord(s.mCaught) == 1)
     {
         ioParamValue = inIncoming;
         applied = true;
@@ -525,7 +579,7 @@ bool MidiConfigManager::ApplyMidiTakeover(int inRow, int32_t inController, int32
         const float d = inIncoming - r;
         if (std::fabs(d) <= 0.0078125f)
         {
-            s.mCaught.store(1, std::memory_order_relaxed);
+            StoreWord(s.mCaught, 1);
             ioParamValue = inIncoming;
             applied = true;
         }
@@ -535,7 +589,7 @@ bool MidiConfigManager::ApplyMidiTakeover(int inRow, int32_t inController, int32
         {
             if (lastIncoming >= 0.0f && (lastIncoming - r) * d <= 0.0f)
             {
-                s.mCaught.store(1, std::memory_order_relaxed);
+                StoreWord(s.mCaught, 1);
                 ioParamValue = inIncoming;
                 applied = true;
             }
@@ -561,14 +615,15 @@ bool MidiConfigManager::ApplyMidiTakeover(int inRow, int32_t inController, int32
                 applied = true;
                 if ((inIncoming - n) * d <= 0.0f)
                 {
-                    s.mCaught.store(1, std::memory_order_relaxed);
+                    StoreWord(s.mCaught, 1);
                     ioParamValue = inIncoming;
                 }
             }
         }
     }
-    s.mLastValue.store(applied ? ioParamValue : r, std::memory_order_relaxed);
-    s.mLastIncoming.store(inIncoming, std::memory_order_relaxed);
+    StoreValue(s.mLastValue, applied ? ioParamValue : r);
+    StoreValue(s.mLastIncoming, inIncoming);
+    mTakeoverRowWritten[static_cast<size_t>(inRow)].store(true, std::memory_order_release);
     if (!applied)
         ioParamValue = r0;
     return applied;
@@ -580,12 +635,8 @@ void MidiConfigManager::ResetMidiTakeoverState(int32_t inController, int32_t inC
         inChannel < 0 || inChannel >= MidiAssignmentConfig::kNbChannels)
         return;
     const size_t index = static_cast<size_t>(MidiAssignmentConfig::CCKey(inController, inChannel));
-    for (auto& row : mTakeoverStates)
-    {
-        row[index].mLastIncoming.store(-1.0f, std::memory_order_relaxed);
-        row[index].mLastValue.store(-1.0f, std::memory_order_relaxed);
-        row[index].mCaught.store(0, std::memory_order_relaxed);
-    }
+    for (size_t row = 0; row < 2; ++row)
+        ResetTakeover(Takeover(row, index));
 }
 
 void MidiConfigManager::ResetAllTakeoverStates()
@@ -598,12 +649,12 @@ void MidiConfigManager::ResetTakeoverStates(int inRow)
 {
     if (inRow < 0 || inRow > 1)
         return;
-    for (TakeoverState& s : mTakeoverStates[static_cast<size_t>(inRow)])
-    {
-        s.mLastIncoming.store(-1.0f, std::memory_order_relaxed);
-        s.mLastValue.store(-1.0f, std::memory_order_relaxed);
-        s.mCaught.store(0, std::memory_order_relaxed);
-    }
+    const auto row = static_cast<size_t>(inRow);
+    // A row nothing wrote since its last reset reads reset already.
+    if (!mTakeoverRowWritten[row].exchange(false, std::memory_order_acq_rel))
+        return;
+    for (size_t i = 0; i < static_cast<size_t>(MidiAssignmentConfig::kNbAssignableControllers); ++i)
+        ResetTakeover(Takeover(row, i));
 }
 
 void MidiConfigManager::SetTransportRunning(bool inRunning)

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -249,12 +250,24 @@ protected:
     virtual void OnActiveConfigurationsChanged() {}
 
 private:
+    // All zero bits is the reset state (-1 heard, -1 set, not caught), and the rows take pages
+    // of their own: the states of controls never moved stay out of memory. Each word is read and
+    // written atomically (row 1 by the audio thread).
     struct TakeoverState
     {
-        std::atomic<float> mLastIncoming{-1.0f};
-        std::atomic<float> mLastValue{-1.0f};
-        std::atomic<int32_t> mCaught{0};
+        uint32_t mLastIncoming; // the value's bits XOR those of -1
+        uint32_t mLastValue;    // likewise
+        uint32_t mCaught;
     };
+    struct TakeoverRowsRelease
+    {
+        void operator()(TakeoverState* inRows) const noexcept;
+    };
+    static void ResetTakeover(TakeoverState& ioState);
+    TakeoverState& Takeover(size_t inRow, size_t inIndex)
+    {
+        return mTakeoverRows[inRow * MidiAssignmentConfig::kNbAssignableControllers + inIndex];
+    }
 
     void MarkControllerKeys(bool inUseFallback, ControllerKeys& outInCurrent,
                             ControllerKeys& outInFallback) const;
@@ -277,8 +290,9 @@ private:
     MidiConfigId mDefaultConfigId;
     int32_t mGlobalTakeover = 0;
     std::atomic<bool> mTransportRunning{false};
-    std::array<std::array<TakeoverState, MidiAssignmentConfig::kNbAssignableControllers>, 2>
-        mTakeoverStates;
+    std::unique_ptr<TakeoverState[], TakeoverRowsRelease> mTakeoverRows; // two rows
+    // Whether a row's states may have been written since its last reset (set after writing).
+    std::array<std::atomic<bool>, 2> mTakeoverRowWritten{};
     std::vector<IListener*> mListeners;
     std::string mResourcesFolder;
     std::string mUserFolder;

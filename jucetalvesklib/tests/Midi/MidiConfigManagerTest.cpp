@@ -10,7 +10,9 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace
 {
@@ -376,6 +378,73 @@ TEST_F(MidiConfigManagerTest, HookLetsGoWhenTheParameterIsMovedElsewhere)
     // The audio thread's row is separate.
     float other = 0.9f;
     EXPECT_FALSE(mManager.ApplyMidiTakeover(1, 7, 0, 1, 0.3f, other));
+}
+
+// A new manager's takeover states, and those a reset gives back, have heard nothing: a scaled
+// control far from the parameter waits for a second message. A caught state follows at once.
+// Each reset clears its own rows only, at the first and the last control of the table.
+TEST(MidiTakeoverStateTest, NewAndResetStatesHaveHeardNothing)
+{
+    constexpr int32_t kHook = 1;
+    constexpr int32_t kScale = 2;
+    // Whether the state at (inRow, inController, inChannel) has heard nothing (the probe itself
+    // leaves it having heard a message).
+    const auto heardNothing =
+        [&](MidiConfigManager& ioManager, int inRow, int32_t inController, int32_t inChannel)
+    {
+        float value = 0.505f;
+        const bool applied =
+            ioManager.ApplyMidiTakeover(inRow, inController, inChannel, kScale, 0.2f, value);
+        return !applied && value == 0.505f;
+    };
+    struct Route
+    {
+        const char* mName;
+        void (*mReset)(MidiConfigManager&, int32_t, int32_t);
+        bool mRow0;
+        bool mRow1;
+    };
+    const Route routes[] = {
+        {"one control",
+         [](MidiConfigManager& m, int32_t cc, int32_t ch) { m.ResetMidiTakeoverState(cc, ch); },
+         true, true},
+        {"row 0", [](MidiConfigManager& m, int32_t, int32_t) { m.ResetTakeoverStates(0); }, true,
+         false},
+        {"row 1", [](MidiConfigManager& m, int32_t, int32_t) { m.ResetTakeoverStates(1); }, false,
+         true},
+        {"all", [](MidiConfigManager& m, int32_t, int32_t) { m.ResetAllTakeoverStates(); }, true,
+         true},
+        {"transport start",
+         [](MidiConfigManager& m, int32_t, int32_t) { m.SetTransportRunning(true); }, false, true},
+    };
+    const std::pair<int32_t, int32_t> controls[] = {{0, 0}, {129, 15}};
+    for (const auto& [controller, channel] : controls)
+        for (const Route& route : routes)
+        {
+            SCOPED_TRACE(std::string(route.mName) + ", controller " + std::to_string(controller));
+            MidiConfigManager manager;
+            for (int row = 0; row < 2; ++row)
+                EXPECT_TRUE(heardNothing(manager, row, controller, channel)) << "new, row " << row;
+            // Twice: a reset must find what was written after the one before.
+            for (int round = 0; round < 2; ++round)
+            {
+                for (int row = 0; row < 2; ++row)
+                {
+                    float value = 0.5f;
+                    ASSERT_TRUE(
+                        manager.ApplyMidiTakeover(row, controller, channel, kHook, 0.505f, value));
+                    EXPECT_FALSE(heardNothing(manager, row, controller, channel))
+                        << "caught, row " << row;
+                    value = 0.505f; // caught again, set where the probe finds the parameter
+                    ASSERT_TRUE(
+                        manager.ApplyMidiTakeover(row, controller, channel, kHook, 0.505f, value));
+                }
+                route.mReset(manager, controller, channel);
+                EXPECT_EQ(heardNothing(manager, 0, controller, channel), route.mRow0) << round;
+                EXPECT_EQ(heardNothing(manager, 1, controller, channel), route.mRow1) << round;
+                manager.SetTransportRunning(false); // a stop resets nothing; the next start does
+            }
+        }
 }
 
 class MidiConfigFilesTest : public MidiConfigManagerTest

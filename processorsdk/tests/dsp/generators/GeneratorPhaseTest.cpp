@@ -706,3 +706,67 @@ TEST(GeneratorsPhase, UnreadOutputsRenderNothingAndThePhaseRunsOn)
 }
 } // namespace
 } // namespace Talvesk::dsp
+
+namespace Talvesk::dsp
+{
+namespace
+{
+// A restart of a generator that has run reads zero phases and cycle counts in every step a
+// later block does not write, whatever earlier blocks left there.
+TEST(GeneratorsPhase, RestartOfAUsedGeneratorReadsZerosBeyondTheWrittenSteps)
+{
+    enum class Restart
+    {
+        eReset,
+        eGateAtControlRate,
+        eSyncSwitchAtControlRate,
+        eSecondSetup
+    };
+    struct Case
+    {
+        const char* name;
+        Restart how;
+        size_t firstZeroStep; // steps before it are written again after the restart
+    };
+    const Case cases[] = {{"reset", Restart::eReset, 0},
+                          {"gate at control rate", Restart::eGateAtControlRate, 1},
+                          {"sync switch at control rate", Restart::eSyncSwitchAtControlRate, 1},
+                          {"second set-up", Restart::eSecondSetup, 0}};
+    constexpr size_t kSteps = 48; // the block of 48 samples
+    for (const Case& c : cases)
+    {
+        TraceGenerator generator;
+        MakeFree(generator, 1, 100.0f); // a cycle every 480 samples
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
+        host.Initialize(generator);
+        host.Run(generator, 30);
+        ASSERT_NE(generator.GetPhaseBuffer()[kSteps - 1], 0.0f) << c.name;
+        ASSERT_GE(generator.GetCycleCountBuffer()[kSteps - 1], 1.0f) << c.name;
+        switch (c.how)
+        {
+        case Restart::eReset:
+            generator.Reset(false);
+            break;
+        case Restart::eGateAtControlRate:
+            generator.SetParamValue(IGenerator::eParamControlRate, 1.0f);
+            generator.SetParamValue(IGenerator::eParamGateIn, 1.0f);
+            host.RunBlock(generator);
+            break;
+        case Restart::eSyncSwitchAtControlRate:
+            generator.SetParamValue(IGenerator::eParamControlRate, 1.0f);
+            generator.SetParamNormalized(IGenerator::eParamMidiSync, 1.0f);
+            host.RunBlock(generator);
+            break;
+        case Restart::eSecondSetup:
+            host.Initialize(generator);
+            break;
+        }
+        for (size_t i = c.firstZeroStep; i < kSteps; ++i)
+        {
+            ASSERT_EQ(generator.GetPhaseBuffer()[i], 0.0f) << c.name << ", step " << i;
+            ASSERT_EQ(generator.GetCycleCountBuffer()[i], 0.0f) << c.name << ", step " << i;
+        }
+    }
+}
+} // namespace
+} // namespace Talvesk::dsp

@@ -268,11 +268,10 @@ void IGenerator::Reset(bool /*inHard*/)
 
 void IGenerator::Restart()
 {
-    if (mSteps.phase != nullptr)
-    {
-        std::fill(mSteps.phase, mSteps.phase + mSteps.capacity, 0.0f);
-        std::fill(mSteps.cycleCount, mSteps.cycleCount + mSteps.capacity, 0.0f);
-    }
+    // Written only where a block left values: a set-up's reset of fresh buffers (every voice's
+    // generators) then keeps their pages out of memory.
+    ClearBlock(mSteps.phase, mSteps.capacity);
+    ClearBlock(mSteps.cycleCount, mSteps.capacity);
     mCycleCount = -1.0f;
     mBeatPos = 0.0;
     mAnchorBeat = 0.0;
