@@ -534,7 +534,10 @@ bool ModuleContainer<Children...>::ReachesOwnParam(uint32_t inFrom, uint32_t inT
                                                    const ForwardingList& inReplacement,
                                                    uint32_t inReplacedIndex) const
 {
-    // Depth-first walk over own parameters only: forwarding into a child ends there.
+    // Forwarding into a child ends there, so a child's identifier (most targets) needs no walk.
+    if (!IsOwnParam(inFrom))
+        return inFrom == inTarget;
+    // Depth-first walk over own parameters only.
     std::vector<uint8_t> visited(mOwnParams.size(), 0);
     std::vector<uint32_t> pending{inFrom};
     while (!pending.empty())
