@@ -429,6 +429,45 @@ TEST(ModuleParamTest, RecordsConfiguredInTurnTakeTheirOwnDefinition)
     }
 }
 
+// Records of one part made discrete in turn, each with a range differing from the one before
+// (as the voices and slots of every engine make theirs), each take their own range; a curved
+// part keeps its name.
+TEST(ModuleParamTest, RecordsMadeDiscreteInTurnTakeTheirOwnRange)
+{
+    const struct
+    {
+        uint32_t count;
+        float first;
+        float step;
+        float lowest;
+        float highest;
+    } ranges[] = {{4, 0.0f, 1.0f, 0.0f, 3.0f}, {4, 0.0f, 1.0f, 0.0f, 3.0f},
+                  {8, 0.0f, 1.0f, 0.0f, 7.0f}, {4, 1.0f, 1.0f, 1.0f, 4.0f},
+                  {4, 0.0f, 0.5f, 0.0f, 1.5f}, {3, 10.0f, -2.0f, 6.0f, 10.0f},
+                  {4, 0.0f, 1.0f, 0.0f, 3.0f}};
+    for (const bool curved : {false, true})
+    {
+        for (const auto& range : ranges)
+        {
+            SCOPED_TRACE(testing::Message() << "curved " << curved << " count " << range.count
+                                            << " first " << range.first << " step " << range.step);
+            ModuleParam param("Rate");
+            if (curved)
+                param.Configure(4, 0.05f, 20.0f, 3.0f, 0.5f, false);
+            param.DefineDiscrete(range.count, range.first, range.step);
+            EXPECT_EQ(param.GetKind(), ModuleParam::eKindDiscrete);
+            EXPECT_EQ(param.GetName(), "Rate");
+            EXPECT_EQ(param.GetValueCount(), static_cast<float>(range.count));
+            EXPECT_EQ(param.GetMin(), range.lowest);
+            EXPECT_EQ(param.GetMax(), range.highest);
+            EXPECT_EQ(param.NormalizedToPlain(0.0f), range.first);
+            EXPECT_EQ(param.NormalizedToPlain(1.0f),
+                      range.first + static_cast<float>(range.count - 1) * range.step);
+            EXPECT_EQ(param.GetPlainValue(), range.lowest);
+        }
+    }
+}
+
 // Discrete records built alike share their range too: a change to one record reaches only
 // that record, and it keeps what the change does not name (a new curve or mapping keeps the
 // value count and step, a new name keeps everything else).

@@ -226,6 +226,52 @@ TEST(UnitModuleTest, TabledRecordsAppendedAtTheirStartsAreNotMarked)
     }
 }
 
+// A unit of any size, and one that grows past its first records: a copy holds the marks of its
+// original, and after that the marks of each are its own.
+TEST(UnitModuleTest, CopiesOfAnySizeHoldTheirOwnChangeMarks)
+{
+    class Sized : public UnitModule
+    {
+    public:
+        Sized(uint32_t inCount, uint32_t inAdded)
+            : UnitModule("Sized", 0, 0, std::vector<std::string>(inCount, "P"))
+        {
+            std::vector<ModuleParam> added(inAdded, ModuleParam("Q"));
+            AddParams(std::span<const ModuleParam>(added));
+        }
+        void SetProcessingSetup(float, uint32_t) override {}
+        void Reset(bool) override {}
+        bool PrepareBlock(ModuleProcessContext&) override { return true; }
+        bool ProcessBlock(ModuleProcessContext&) override { return true; }
+    };
+    const struct
+    {
+        uint32_t count;
+        uint32_t added;
+    } sizes[] = {{1, 0}, {47, 0}, {48, 0}, {49, 0}, {120, 0}, {47, 1}, {47, 2}, {40, 30}};
+    for (const auto& size : sizes)
+    {
+        const uint32_t n = size.count + size.added;
+        SCOPED_TRACE(::testing::Message() << size.count << " + " << size.added);
+        Sized original(size.count, size.added);
+        ASSERT_EQ(original.GetNumParams(), n);
+        original.SetParamNormalized(n - 1, 0.5f);
+        Sized copy(original);
+        for (uint32_t i = 0; i < n; ++i)
+            ASSERT_EQ(copy.IsParamChanged(i), i == n - 1) << i;
+        EXPECT_TRUE(copy.IsAnyParamChanged());
+        EXPECT_FALSE(copy.IsParamChanged(n));
+
+        copy.MarkAllParamsChanged(false);
+        copy.SetParamNormalized(0, 0.25f);
+        EXPECT_TRUE(original.IsParamChanged(n - 1));
+        EXPECT_EQ(original.IsParamChanged(0), n == 1);
+        EXPECT_EQ(copy.IsParamChanged(n - 1), n == 1);
+        original.MarkAllParamsChanged(false);
+        EXPECT_TRUE(copy.IsParamChanged(0));
+    }
+}
+
 TEST(UnitModuleTest, ParameterTrafficAllocatesNothing)
 {
     if (!Talvesk::Test::AllocationCountingAvailable())

@@ -214,6 +214,79 @@ TEST(ModuleContainerTest, IdentifiersRouteToTheOwningChild)
     EXPECT_EQ(osc.GetParamNormalized(1), 0.0f); // nobody else was touched
 }
 
+// Many children of uneven sizes, some without identifiers at either end and in a row: every
+// identifier reaches its own child's record and no other, whichever child is looked at first.
+using WideBase = ModuleContainer<Silent, Leaf<1>, Leaf<4>, Silent, Silent, Leaf<2>, Leaf<1>, Silent,
+                                 Leaf<3>, Silent>;
+class Wide : public WideBase
+{
+public:
+    Wide() : WideBase("Wide", 0, 0, std::vector<ModuleParam>{}) {}
+    void SetProcessingSetup(float, uint32_t) override {}
+    void Reset(bool) override {}
+    bool PrepareBlock(ModuleProcessContext&) override { return true; }
+    bool ProcessBlock(ModuleProcessContext&) override { return true; }
+};
+
+TEST(ModuleContainerTest, EveryIdentifierOfManyUnevenChildrenReachesItsOwnRecord)
+{
+    const struct
+    {
+        uint32_t child;
+        uint32_t local;
+    } owners[] = {{1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {5, 0},
+                  {5, 1}, {6, 0}, {8, 0}, {8, 1}, {8, 2}};
+    Wide container;
+    ASSERT_EQ(container.GetNumParams(), 11u);
+    const auto record = [&](uint32_t inChild, uint32_t inLocal) -> float
+    {
+        switch (inChild)
+        {
+        case 1:
+            return container.GetChild<1>().GetParamNormalized(inLocal);
+        case 2:
+            return container.GetChild<2>().GetParamNormalized(inLocal);
+        case 5:
+            return container.GetChild<5>().GetParamNormalized(inLocal);
+        case 6:
+            return container.GetChild<6>().GetParamNormalized(inLocal);
+        case 8:
+            return container.GetChild<8>().GetParamNormalized(inLocal);
+        default:
+            return -1.0f;
+        }
+    };
+    for (uint32_t id = 0; id < 11; ++id)
+    {
+        SCOPED_TRACE(id);
+        const float value = static_cast<float>(id + 1) / 16.0f;
+        container.SetParamNormalized(id, value);
+        for (uint32_t other = 0; other < 11; ++other)
+        {
+            const float expected = other <= id ? static_cast<float>(other + 1) / 16.0f : 0.0f;
+            EXPECT_EQ(record(owners[other].child, owners[other].local), expected)
+                << "identifier " << other;
+        }
+        EXPECT_EQ(container.GetParamNormalized(id), value);
+    }
+    for (uint32_t id = 0; id < 11; ++id)
+    {
+        SCOPED_TRACE(id);
+        container.SetParamValue(id, 1.0f);
+        EXPECT_EQ(record(owners[id].child, owners[id].local), 1.0f);
+        if (id + 1 < 11)
+        {
+            EXPECT_EQ(record(owners[id + 1].child, owners[id + 1].local),
+                      static_cast<float>(id + 2) / 16.0f);
+        }
+    }
+    for (const uint32_t id : {11u, 12u, 0xFFFFFFFFu})
+    {
+        container.SetParamNormalized(id, 0.5f);
+        EXPECT_EQ(container.GetParamNormalized(id), 0.0f);
+    }
+}
+
 TEST(ModuleContainerTest, IdentifiersBeyondTheRangeAreIgnoredAndReadAsZero)
 {
     TestContainer container;

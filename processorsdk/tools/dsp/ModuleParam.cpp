@@ -329,9 +329,33 @@ void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inSh
     mState = eStateValid;
 }
 
+uint32_t ModuleParam::DiscretePart(const Range& inRange) const
+{
+    const Fixed& part = Part();
+    if (!part.key)
+        return kNoPart;
+    const auto same = [](float inX, float inY)
+    { return std::bit_cast<uint32_t>(inX) == std::bit_cast<uint32_t>(inY); };
+    if (const DiscreteMemo* memo = part.discreted.memo.load(std::memory_order_acquire);
+        memo != nullptr && same(memo->range.valueCount, inRange.valueCount) &&
+        same(memo->range.step, inRange.step) && same(memo->range.min, inRange.min) &&
+        same(memo->range.max, inRange.max))
+        return memo->result;
+    const uint32_t result = SharedFixed(*part.key, inRange, part.name);
+    auto* memo = new DiscreteMemo{inRange, result};
+    const DiscreteMemo* none = nullptr;
+    if (!part.discreted.memo.compare_exchange_strong(none, memo, std::memory_order_acq_rel))
+        delete memo; // another record's DefineDiscrete came first: its memo stays
+    return result;
+}
+
 void ModuleParam::DefineDiscrete(uint32_t inCount, float inFirst, float inStep)
 {
-    TakeLike(DiscreteRange<Range>(inCount, inFirst, inStep), Part().name);
+    const Range range = DiscreteRange<Range>(inCount, inFirst, inStep);
+    if (const uint32_t shared = DiscretePart(range); shared != kNoPart)
+        Adopt(shared, false);
+    else
+        TakeLike(range, Part().name);
     mKind = eKindDiscrete;
     mPlain = Part().range.min;
     mNormalized = 0.0f;

@@ -185,15 +185,22 @@ private:
         CurveKey key;
         uint32_t result;
     };
-    // Set once, by the first Configure of the part, and freed with it.
-    struct MemoSlot
+    // What DefineDiscrete made of a shared part once: the range asked for and the part it gave.
+    struct DiscreteMemo
     {
-        std::atomic<const ConfigureMemo*> memo{nullptr};
-        MemoSlot() = default;
-        MemoSlot(const MemoSlot&) = delete;
-        MemoSlot& operator=(const MemoSlot&) = delete;
-        ~MemoSlot() { delete memo.load(std::memory_order_relaxed); }
+        Range range;
+        uint32_t result;
     };
+    // Set once, by the first reshaping of its kind of the part, and freed with it.
+    template <typename Memo> struct MemoSlotOf
+    {
+        std::atomic<const Memo*> memo{nullptr};
+        MemoSlotOf() = default;
+        MemoSlotOf(const MemoSlotOf&) = delete;
+        MemoSlotOf& operator=(const MemoSlotOf&) = delete;
+        ~MemoSlotOf() { delete memo.load(std::memory_order_relaxed); }
+    };
+    using MemoSlot = MemoSlotOf<ConfigureMemo>;
     struct Fixed
     {
         MappingTools::ValueMapping mapping;
@@ -205,6 +212,8 @@ private:
         // Every engine reshapes the same records of its tables the same way: the next record of
         // this part given that curve takes the remembered part without the table's lookup.
         mutable MemoSlot configured;
+        // The same for DefineDiscrete (effects and modules make the same records discrete).
+        mutable MemoSlotOf<DiscreteMemo> discreted;
     };
     // The registry: part numbers in chunks of kChunkSize slots, a chunk made when its first
     // number is handed out and never moved, so a record finds its part with two loads and no
@@ -227,6 +236,9 @@ private:
     // The part Configure(inKey) gives this record: SharedFixed for its name, value count and
     // step with inKey's curve and range. Thread-safe.
     uint32_t ConfiguredPart(const CurveKey& inKey) const;
+    // The part DefineDiscrete(inRange) gives this record; thread-safe. Nothing (kNoPart) for a
+    // private part, which takes a part of its own.
+    uint32_t DiscretePart(const Range& inRange) const;
     // The process's one part for this name, curve and range (built on first use). Thread-safe.
     static uint32_t SharedFixed(const CurveKey& inKey, const Range& inRange, std::string inName);
     // A private part, counted: the caller holds its one use.

@@ -7,6 +7,8 @@
 #include "processorsdk/tools/dsp/ModuleParam.h"
 #include "processorsdk/tools/dsp/ParamTable.h"
 
+#include <boost/container/small_vector.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -85,7 +87,11 @@ protected:
     void AddParams(std::span<const ModuleParam> inParams);
 
     std::vector<ModuleParam> mParams;
-    std::vector<uint8_t> mChanged;
+    // Held in place up to kInlineMarks records: a polyphonic module copies its voices and an
+    // engine builds hundreds of modules, and most have fewer records than that, so their copies
+    // and builds allocate once (the records) instead of twice.
+    static constexpr std::size_t kInlineMarks = 48;
+    boost::container::small_vector<uint8_t, kInlineMarks> mChanged;
     bool mAnyChanged = false;
 
 private:

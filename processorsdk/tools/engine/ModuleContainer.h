@@ -207,7 +207,7 @@ protected:
     }
     // Calls inFunction(child, local index) for the child whose range holds inId; answers whether
     // one did.
-    template <typename F> bool VisitChildById(uint32_t inId, F&& inFunction)
+    template <typename F> [[gnu::always_inline]] bool VisitChildById(uint32_t inId, F&& inFunction)
     {
         return VisitChildImpl(inId, inFunction, std::make_index_sequence<kNumChildren>{});
     }
@@ -218,27 +218,43 @@ private:
     {
         (inFunction(GetChild<I>()), ...);
     }
-    // Tried in child order, so inId is at least kChildOffsets[I] here: one test per child.
-    template <std::size_t I, typename F> bool TryChild(uint32_t inId, F& inFunction)
+    // Children [Lo, Hi) hold inId, which is below kChildParameterCount: the range is halved at
+    // compile time, so a write to the last of many children takes a few tests instead of one
+    // per child before it, and every child's call stays direct (inlined into the caller, as the
+    // chain of tests was).
+    template <std::size_t Lo, std::size_t Hi, typename F>
+    [[gnu::always_inline]] bool FindChild(uint32_t inId, F& inFunction)
     {
-        if constexpr (kChildOffsets[I + 1] == kChildOffsets[I])
+        if constexpr (Hi - Lo == 1)
         {
-            return false;
+            if constexpr (kChildOffsets[Lo + 1] == kChildOffsets[Lo])
+                return false;
+            else
+            {
+                inFunction(GetChild<Lo>(), inId - kChildOffsets[Lo]);
+                return true;
+            }
         }
         else
         {
-            if (inId >= kChildOffsets[I + 1])
-                return false;
-            inFunction(GetChild<I>(), inId - kChildOffsets[I]);
-            return true;
+            constexpr std::size_t kMid = (Lo + Hi) / 2;
+            if (inId < kChildOffsets[kMid])
+                return FindChild<Lo, kMid>(inId, inFunction);
+            return FindChild<kMid, Hi>(inId, inFunction);
         }
     }
     template <typename F, std::size_t... I>
-    bool VisitChildImpl(uint32_t inId, F& inFunction, std::index_sequence<I...>)
+    [[gnu::always_inline]] bool VisitChildImpl(uint32_t inId, F& inFunction,
+                                               std::index_sequence<I...>)
     {
-        if (inId >= kChildParameterCount)
+        if constexpr (kNumChildren == 0)
             return false;
-        return (TryChild<I>(inId, inFunction) || ...);
+        else
+        {
+            if (inId >= kChildParameterCount)
+                return false;
+            return FindChild<0, kNumChildren>(inId, inFunction);
+        }
     }
 
     // A child whose records do not match its declared count would shift every identifier after
@@ -518,7 +534,10 @@ bool ModuleContainer<Children...>::ReachesOwnParam(uint32_t inFrom, uint32_t inT
                                                    const ForwardingList& inReplacement,
                                                    uint32_t inReplacedIndex) const
 {
-    // Depth-first walk over own parameters only: forwarding into a child ends there.
+    // Forwarding into a child ends there, so a child's identifier (most targets) needs no walk.
+    if (!IsOwnParam(inFrom))
+        return inFrom == inTarget;
+    // Depth-first walk over own parameters only.
     std::vector<uint8_t> visited(mOwnParams.size(), 0);
     std::vector<uint32_t> pending{inFrom};
     while (!pending.empty())

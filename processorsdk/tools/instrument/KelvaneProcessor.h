@@ -383,6 +383,8 @@ private:
     uint32_t mClockVoiceFrames = 0;
     bool mClocksStand = false;
     uint32_t mDeferredClockBlocks = 0;
+    // The owed blocks of both clocks run now (SettleIdleWork's rare part).
+    [[gnu::noinline]] void RunDeferredClocks();
     uint32_t mRestHoldVoices = 0;
     // The same for voices of the polyphony resting on their own while others run: one count
     // per block instead of a deferred block on each (every voice object is touched otherwise).

@@ -406,9 +406,15 @@ void KelvaneProcessor::RunIdleGenerators(const dsp::ModuleProcessContext& inCont
 void KelvaneProcessor::SettleIdleWork()
 {
     mClocksStand = false;
+    // Every parameter write asks, and nearly always nothing is owed: that answer saves no
+    // registers.
+    if (mDeferredClockBlocks != 0) [[unlikely]]
+        RunDeferredClocks();
+}
+
+void KelvaneProcessor::RunDeferredClocks()
+{
     const uint32_t blocks = std::exchange(mDeferredClockBlocks, 0);
-    if (blocks == 0)
-        return;
     // Runs of the same contexts after a whole one: the same steps, in one run.
     engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
     // The run stood when it began, and nothing has run or changed since: neither clock stops

@@ -245,17 +245,26 @@ void FXVariant::ApplyTuning(bool inCopied)
 
 bool FXVariant::SetParamNormalized(uint32_t inId, float inValue)
 {
-    for (const RateTypeTarget& target : kRateTypeTargets)
+    // The selectors' identifiers follow one another in the targets' order.
+    constexpr uint32_t kFirst = kRateTypeTargets.front().id;
+    static_assert(
+        []
+        {
+            for (uint32_t k = 0; k < kRateTypeTargets.size(); ++k)
+                if (kRateTypeTargets[k].id != kFirst + k)
+                    return false;
+            return true;
+        }(),
+        "the rate-type selectors take consecutive identifiers in the targets' order");
+    if (inId - kFirst < kRateTypeTargets.size())
     {
-        if (target.id != inId)
-            continue;
+        const RateTypeTarget& target = kRateTypeTargets[inId - kFirst];
         // NaN counts as 0; the selector has four positions.
         const float x = inValue > 0.0f ? std::min(inValue, 1.0f) : 0.0f;
         const int32_t b = std::min(static_cast<int32_t>(3.0f * x), 3);
         SetParamValue(EffectId(target.type, target.syncLocal), b > 0 ? 1.0f : 0.0f);
         SetParamValue(EffectId(target.type, target.syncedLocal),
                       b > 0 ? static_cast<float>(b - 1) : 0.0f);
-        break;
     }
     return FXVariantBase::SetParamNormalized(inId, inValue);
 }
