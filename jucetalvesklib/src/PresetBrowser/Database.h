@@ -176,6 +176,8 @@ private:
     std::string mPath;
     int32_t mBusyTimeout = kBusyTimeoutMs;
     bool mLoaded = false;
+    // The main connection is the process's shared one, which keeps its statements.
+    bool mSharedMain = false;
     std::function<void(std::chrono::milliseconds)> mRetryPause;
 };
 
