@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -99,7 +101,27 @@ struct SharedMainConnection
     sqlite3* mConnection = nullptr;
     int32_t mUsers = 0;
     std::vector<IdleStatement> mIdle; // the most recently used last
+    // The file the connection opened: a file put in its place under the same path is another
+    // one, which gets a connection of its own. Its number cannot go to another file while the
+    // connection holds it open.
+    dev_t mDevice = 0;
+    ino_t mInode = 0;
+    // A user brought its schema to the current version; the file keeps it for as long as the
+    // connection lives unless its tables are dropped here (or its version changed elsewhere,
+    // which a user reads before relying on this).
+    bool mSchemaChecked = false;
 };
+
+// Device and inode of the file at inPath; false when it cannot be read.
+bool ReadFileIdentity(const std::string& inPath, dev_t& outDevice, ino_t& outInode)
+{
+    struct stat status{};
+    if (::stat(inPath.c_str(), &status) != 0)
+        return false;
+    outDevice = status.st_dev;
+    outInode = status.st_ino;
+    return true;
+}
 
 std::mutex& SharedMainsMutex()
 {
@@ -117,10 +139,15 @@ std::vector<SharedMainConnection>& SharedMains()
 
 sqlite3* AdoptSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary)
 {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (!ReadFileIdentity(inPath, device, inode))
+        return nullptr;
     std::lock_guard<std::mutex> lock(SharedMainsMutex());
     for (SharedMainConnection& main : SharedMains())
         if (main.mPath == inPath && main.mLibrary == inLibrary &&
-            main.mThread == std::this_thread::get_id())
+            main.mThread == std::this_thread::get_id() && main.mDevice == device &&
+            main.mInode == inode)
         {
             ++main.mUsers;
             return main.mConnection;
@@ -131,8 +158,30 @@ sqlite3* AdoptSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2)
 void RegisterSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary,
                         sqlite3* inConnection)
 {
+    SharedMainConnection main{inPath, inLibrary, std::this_thread::get_id(), inConnection, 1};
+    // Unread, it matches no later path and stays this user's alone.
+    if (!ReadFileIdentity(inPath, main.mDevice, main.mInode))
+        main.mThread = std::thread::id();
     std::lock_guard<std::mutex> lock(SharedMainsMutex());
-    SharedMains().push_back({inPath, inLibrary, std::this_thread::get_id(), inConnection, 1});
+    SharedMains().push_back(std::move(main));
+}
+
+// The mark of a checked schema of a shared connection; false for any other.
+bool IsSharedSchemaChecked(sqlite3* inConnection)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    for (const SharedMainConnection& main : SharedMains())
+        if (main.mConnection == inConnection)
+            return main.mSchemaChecked;
+    return false;
+}
+
+void SetSharedSchemaChecked(sqlite3* inConnection, bool inChecked)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    for (SharedMainConnection& main : SharedMains())
+        if (main.mConnection == inConnection)
+            main.mSchemaChecked = inChecked;
 }
 
 // Whether the caller closes inConnection: one never shared, or the last user's, whose kept
@@ -682,11 +731,23 @@ void Database::checkpoint(int inMode)
         mApi.mWalCheckpointV2(connection, nullptr, inMode, nullptr, nullptr);
 }
 
+bool Database::IsSchemaChecked()
+{
+    return mLoaded && IsSharedSchemaChecked(getConnection());
+}
+
+void Database::MarkSchemaChecked()
+{
+    if (mLoaded)
+        SetSharedSchemaChecked(getConnection(), true);
+}
+
 bool Database::EmptyDatabase()
 {
     if (!mLoaded)
         return false;
     TLOG(kDatabaseLogCategory, eLogNotice, "EmptyDatabase");
+    SetSharedSchemaChecked(getConnection(), false);
     bool committed = false;
     {
         ScopedTransaction transaction(*this);

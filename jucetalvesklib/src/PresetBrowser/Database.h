@@ -135,6 +135,12 @@ public:
     // No connection in the stamp while unloaded or when it cannot be read.
     ContentStamp GetContentStamp();
 
+    // Whether a user of the calling thread's connection, when it is the process's shared one,
+    // brought the file's schema to the current version already (never for another connection);
+    // MarkSchemaChecked records it. Emptying the file forgets it.
+    bool IsSchemaChecked();
+    void MarkSchemaChecked();
+
     // A WAL checkpoint of the calling thread's connection; nothing while unloaded.
     void checkpoint(int inMode);
     // Drops every index, then every table, in one transaction, then vacuums. False when

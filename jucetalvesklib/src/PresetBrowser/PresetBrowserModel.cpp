@@ -82,12 +82,19 @@ void PresetBrowserModel::CheckSchema()
 {
     if (!mDatabase.IsLoaded())
         return;
+    // A later instance on the shared connection: its file was brought up to date by an earlier
+    // one; only a version changed since (by another process) needs the routine again.
+    if (mDatabase.IsSchemaChecked() &&
+        mDatabase.queryInt("PRAGMA user_version") == kPresetDatabaseSchemaVersion)
+        return;
     std::string error;
     const ESchemaOutcome outcome =
         CreateOrUpgrade(mDatabase.GetApi(), mDatabase.getConnection(), error);
     if (outcome == ESchemaOutcome::Failed)
         TLOG(kDatabaseLogCategory, eLogError,
              "Preset database " << mDatabasePath << " not usable: " << error);
+    else
+        mDatabase.MarkSchemaChecked();
 }
 
 void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& inNames)

@@ -256,6 +256,65 @@ TEST(DatabaseSharing, ThreadsRunningTheSameTextEachGetTheirOwnRows)
     EXPECT_EQ(sums, (std::vector<int64_t>{20 * 1275, 20 * 1274, 20 * 1272, 20 * 1269}));
 }
 
+// A later model on the shared connection trusts the schema an earlier one brought up to date
+// only while the file keeps it: a version changed by another connection, tables dropped here,
+// or another file put under the same path get the schema routine again.
+TEST(DatabaseSharing, ALaterModelStillRepairsASchemaChangedSinceTheFirst)
+{
+    ::Talvesk::Test::TempDir folder("kv-db-share");
+    const std::vector<std::string> names{"Kelvane V"};
+    const fs::path path = folder.Path() / "db.db3";
+    const std::vector<std::string> library{::Talvesk::Test::kSystemSqlite};
+    PresetBrowserModel first(path.string(), names, library);
+    Database& shared = first.GetDatabase();
+    const auto tables = [](Database& ioDatabase)
+    { return ioDatabase.queryInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"); };
+    const int32_t complete = tables(shared);
+    ASSERT_GT(complete, 30);
+    ASSERT_EQ(shared.queryInt("PRAGMA user_version"), 51);
+
+    // An older version written by another connection: recreated at the current one.
+    {
+        Database other(path.string(), ::Talvesk::Test::SystemSqliteApi());
+        other.execute("PRAGMA user_version = 40");
+    }
+    {
+        PresetBrowserModel later(path.string(), names, library);
+        ASSERT_EQ(later.GetDatabase().getConnection(), shared.getConnection());
+        EXPECT_EQ(shared.queryInt("PRAGMA user_version"), 51);
+        EXPECT_EQ(tables(shared), complete);
+    }
+
+    // Every table dropped through the shared connection: created again.
+    ASSERT_TRUE(shared.EmptyDatabase());
+    ASSERT_EQ(tables(shared), 0);
+    {
+        PresetBrowserModel later(path.string(), names, library);
+        EXPECT_EQ(tables(shared), complete);
+        EXPECT_FALSE(later.GetInstrumentKeys().empty());
+    }
+
+    // Another file renamed over the path, its journal files gone with the old one: a
+    // connection of its own, which reads that file; the first keeps its own.
+    const fs::path replacement = folder.Path() / "new.db3";
+    {
+        PresetBrowserModel fresh(replacement.string(), names, ::Talvesk::Test::SystemSqliteApi());
+        ASSERT_EQ(fresh.SetStatus("marker", "new file"), 0);
+    }
+    fs::rename(replacement, path);
+    fs::remove(path.string() + "-wal");
+    fs::remove(path.string() + "-shm");
+    PresetBrowserModel later(path.string(), names, library);
+    EXPECT_NE(later.GetDatabase().getConnection(), shared.getConnection());
+    std::string value;
+    uint64_t timestamp = 0;
+    EXPECT_EQ(later.GetStatus("marker", value, timestamp), 0);
+    EXPECT_EQ(value, "new file");
+    EXPECT_EQ(first.GetStatus("marker", value, timestamp), 0);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(tables(later.GetDatabase()), complete);
+}
+
 // Two models through the shared connection leave the file as two with connections of their
 // own do, and answer the same questions alike.
 TEST(DatabaseSharing, ALaterModelFindsAndLeavesTheFileAsWithItsOwnConnection)
