@@ -258,6 +258,51 @@ bool IsEmptyTail(const char* inTail, const char* inEnd)
     return true;
 }
 
+// The SQLite library each list of candidates loaded and bound, for as long as a database holds
+// it: a later instance takes it instead of loading and binding every function again.
+struct BoundLibrary
+{
+    std::vector<std::string> mCandidates;
+    std::weak_ptr<SharedLibrary> mLibrary;
+    SqliteApi mApi;
+};
+
+std::mutex& BoundLibrariesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<BoundLibrary>& BoundLibraries()
+{
+    static std::vector<BoundLibrary> libraries;
+    return libraries;
+}
+
+std::shared_ptr<SharedLibrary> TakeBoundLibrary(const std::vector<std::string>& inCandidates,
+                                                SqliteApi& outApi)
+{
+    std::lock_guard<std::mutex> lock(BoundLibrariesMutex());
+    for (const BoundLibrary& bound : BoundLibraries())
+        if (bound.mCandidates == inCandidates)
+            if (std::shared_ptr<SharedLibrary> library = bound.mLibrary.lock())
+            {
+                outApi = bound.mApi;
+                return library;
+            }
+    return nullptr;
+}
+
+void KeepBoundLibrary(const std::vector<std::string>& inCandidates,
+                      const std::shared_ptr<SharedLibrary>& inLibrary, const SqliteApi& inApi)
+{
+    std::lock_guard<std::mutex> lock(BoundLibrariesMutex());
+    std::vector<BoundLibrary>& libraries = BoundLibraries();
+    std::erase_if(libraries, [&](const BoundLibrary& inBound)
+                  { return inBound.mLibrary.expired() || inBound.mCandidates == inCandidates; });
+    libraries.push_back({inCandidates, inLibrary, inApi});
+}
+
 // Which connections are inside a transaction, for every database of the process: instances
 // sharing a main connection share its mark.
 std::mutex& TransactionsMutex()
@@ -341,9 +386,16 @@ std::vector<std::string> Database::DefaultSqliteLibraryPaths()
 }
 
 Database::Database(std::string inPath, const std::vector<std::string>& inLibraries)
-    : mSharedSQLite(std::make_unique<SharedLibrary>()), mPath(std::move(inPath))
+    : mPath(std::move(inPath))
 {
     SqliteApi api;
+    mSharedSQLite = TakeBoundLibrary(inLibraries, api);
+    if (mSharedSQLite)
+    {
+        Bind(api);
+        return;
+    }
+    mSharedSQLite = std::make_shared<SharedLibrary>();
     const auto failures = LoadFirstLibrary(*mSharedSQLite, inLibraries, false,
                                            [&api](const SharedLibrary& inLibrary) -> const char*
                                            {
@@ -360,6 +412,7 @@ Database::Database(std::string inPath, const std::vector<std::string>& inLibrari
                                                           "its database");
         return;
     }
+    KeepBoundLibrary(inLibraries, mSharedSQLite, api);
     Bind(api);
 }
 

@@ -175,7 +175,8 @@ private:
     void UnmarkInTransaction(sqlite3* inConnection);
 
     PresetDatabaseSchema::SqliteApi mApi;
-    std::unique_ptr<SharedLibrary> mSharedSQLite;
+    // Shared with the process's other databases loaded from the same candidates.
+    std::shared_ptr<SharedLibrary> mSharedSQLite;
     sqlite3* mMainConnection = nullptr;
     std::mutex mConnectionsMutex;
     std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;
