@@ -75,7 +75,6 @@ void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
         mDatabaseFolder = MakeComparablePath(fs::path(mDatabasePath).parent_path(), true);
     CheckSchema();
     RegisterInstruments(inInstrumentNames);
-    mResults.reserve(kReservedResults);
 }
 
 void PresetBrowserModel::CheckSchema()
@@ -319,6 +318,9 @@ int32_t PresetBrowserModel::TakePendingSelection()
 void PresetBrowserModel::ClearResults()
 {
     mResults.clear();
+    // Room for a large list from the first one on, not in every instance whose browser never
+    // lists anything.
+    mResults.reserve(kReservedResults);
     mPendingIndex = -1;
 }
 
