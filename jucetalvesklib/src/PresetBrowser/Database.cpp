@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/PresetBrowser/Database.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -78,6 +80,19 @@ int32_t LeadingInteger(const std::string& inText)
 // and opening thread (the message thread for every instance a host makes): a later instance
 // takes the open one instead of reading the whole schema into a connection of its own. Its last
 // user closes it.
+//
+// A shared connection also keeps the statements its users ran, reset, so that the same text
+// from a later instance is not parsed again. A statement is taken out while it runs, so no two
+// threads ever step one; a text of several statements is kept as such and runs through exec.
+struct IdleStatement
+{
+    std::string mSql;
+    sqlite3_stmt* mStatement = nullptr; // null: several statements
+};
+
+// Enough for what every instance runs when it starts and the browser's common reads.
+constexpr size_t kIdleStatementsKept = 48;
+
 struct SharedMainConnection
 {
     std::string mPath;
@@ -85,7 +100,28 @@ struct SharedMainConnection
     std::thread::id mThread;
     sqlite3* mConnection = nullptr;
     int32_t mUsers = 0;
+    std::vector<IdleStatement> mIdle; // the most recently used last
+    // The file the connection opened: a file put in its place under the same path is another
+    // one, which gets a connection of its own. Its number cannot go to another file while the
+    // connection holds it open.
+    dev_t mDevice = 0;
+    ino_t mInode = 0;
+    // A user brought its schema to the current version; the file keeps it for as long as the
+    // connection lives unless its tables are dropped here (or its version changed elsewhere,
+    // which a user reads before relying on this).
+    bool mSchemaChecked = false;
 };
+
+// Device and inode of the file at inPath; false when it cannot be read.
+bool ReadFileIdentity(const std::string& inPath, dev_t& outDevice, ino_t& outInode)
+{
+    struct stat status{};
+    if (::stat(inPath.c_str(), &status) != 0)
+        return false;
+    outDevice = status.st_dev;
+    outInode = status.st_ino;
+    return true;
+}
 
 std::mutex& SharedMainsMutex()
 {
@@ -103,10 +139,15 @@ std::vector<SharedMainConnection>& SharedMains()
 
 sqlite3* AdoptSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary)
 {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (!ReadFileIdentity(inPath, device, inode))
+        return nullptr;
     std::lock_guard<std::mutex> lock(SharedMainsMutex());
     for (SharedMainConnection& main : SharedMains())
         if (main.mPath == inPath && main.mLibrary == inLibrary &&
-            main.mThread == std::this_thread::get_id())
+            main.mThread == std::this_thread::get_id() && main.mDevice == device &&
+            main.mInode == inode)
         {
             ++main.mUsers;
             return main.mConnection;
@@ -117,12 +158,35 @@ sqlite3* AdoptSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2)
 void RegisterSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary,
                         sqlite3* inConnection)
 {
+    SharedMainConnection main{inPath, inLibrary, std::this_thread::get_id(), inConnection, 1};
+    // Unread, it matches no later path and stays this user's alone.
+    if (!ReadFileIdentity(inPath, main.mDevice, main.mInode))
+        main.mThread = std::thread::id();
     std::lock_guard<std::mutex> lock(SharedMainsMutex());
-    SharedMains().push_back({inPath, inLibrary, std::this_thread::get_id(), inConnection, 1});
+    SharedMains().push_back(std::move(main));
 }
 
-// Whether the caller closes inConnection: one never shared, or the last user's.
-bool ReleaseMain(sqlite3* inConnection)
+// The mark of a checked schema of a shared connection; false for any other.
+bool IsSharedSchemaChecked(sqlite3* inConnection)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    for (const SharedMainConnection& main : SharedMains())
+        if (main.mConnection == inConnection)
+            return main.mSchemaChecked;
+    return false;
+}
+
+void SetSharedSchemaChecked(sqlite3* inConnection, bool inChecked)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    for (SharedMainConnection& main : SharedMains())
+        if (main.mConnection == inConnection)
+            main.mSchemaChecked = inChecked;
+}
+
+// Whether the caller closes inConnection: one never shared, or the last user's, whose kept
+// statements outStatements receives to finalize first.
+bool ReleaseMain(sqlite3* inConnection, std::vector<IdleStatement>& outStatements)
 {
     std::lock_guard<std::mutex> lock(SharedMainsMutex());
     std::vector<SharedMainConnection>& mains = SharedMains();
@@ -131,10 +195,112 @@ bool ReleaseMain(sqlite3* inConnection)
         {
             if (--main->mUsers > 0)
                 return false;
+            outStatements = std::move(main->mIdle);
             mains.erase(main);
             return true;
         }
     return true;
+}
+
+// The kept statement of inSql on a shared connection, taken out of the cache: true when one was
+// kept (outStatement null for a text of several statements).
+bool TakeIdleStatement(sqlite3* inConnection, std::string_view inSql,
+                       sqlite3_stmt*& outStatement)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    for (SharedMainConnection& main : SharedMains())
+        if (main.mConnection == inConnection)
+        {
+            for (auto idle = main.mIdle.rbegin(); idle != main.mIdle.rend(); ++idle)
+                if (idle->mSql == inSql)
+                {
+                    outStatement = idle->mStatement;
+                    if (outStatement != nullptr)
+                        main.mIdle.erase(std::next(idle).base());
+                    return true;
+                }
+            return false;
+        }
+    return false;
+}
+
+// Keeps a reset statement (or the mark of a text of several) for the next run of its text; what
+// is not kept, or falls out as the least recently used, comes back to be finalized, outside the
+// lock: finalizing waits for the connection, whose holder may be running a row callback that
+// takes a statement.
+sqlite3_stmt* KeepIdleStatement(sqlite3* inConnection, std::string_view inSql,
+                                sqlite3_stmt* inStatement)
+{
+    std::lock_guard<std::mutex> lock(SharedMainsMutex());
+    for (SharedMainConnection& main : SharedMains())
+        if (main.mConnection == inConnection)
+        {
+            for (const IdleStatement& idle : main.mIdle)
+                if (idle.mSql == inSql && idle.mStatement == nullptr)
+                    return inStatement;
+            main.mIdle.push_back({std::string(inSql), inStatement});
+            if (main.mIdle.size() <= kIdleStatementsKept)
+                return nullptr;
+            sqlite3_stmt* oldest = main.mIdle.front().mStatement;
+            main.mIdle.erase(main.mIdle.begin());
+            return oldest;
+        }
+    return inStatement;
+}
+
+// Whether a statement's tail holds nothing more to run.
+bool IsEmptyTail(const char* inTail, const char* inEnd)
+{
+    for (; inTail != nullptr && inTail < inEnd; ++inTail)
+        if (!(*inTail == ' ' || *inTail == '\t' || *inTail == '\n' || *inTail == '\r' ||
+              *inTail == ';'))
+            return false;
+    return true;
+}
+
+// The SQLite library each list of candidates loaded and bound, for as long as a database holds
+// it: a later instance takes it instead of loading and binding every function again.
+struct BoundLibrary
+{
+    std::vector<std::string> mCandidates;
+    std::weak_ptr<SharedLibrary> mLibrary;
+    SqliteApi mApi;
+};
+
+std::mutex& BoundLibrariesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<BoundLibrary>& BoundLibraries()
+{
+    static std::vector<BoundLibrary> libraries;
+    return libraries;
+}
+
+std::shared_ptr<SharedLibrary> TakeBoundLibrary(const std::vector<std::string>& inCandidates,
+                                                SqliteApi& outApi)
+{
+    std::lock_guard<std::mutex> lock(BoundLibrariesMutex());
+    for (const BoundLibrary& bound : BoundLibraries())
+        if (bound.mCandidates == inCandidates)
+            if (std::shared_ptr<SharedLibrary> library = bound.mLibrary.lock())
+            {
+                outApi = bound.mApi;
+                return library;
+            }
+    return nullptr;
+}
+
+void KeepBoundLibrary(const std::vector<std::string>& inCandidates,
+                      const std::shared_ptr<SharedLibrary>& inLibrary, const SqliteApi& inApi)
+{
+    std::lock_guard<std::mutex> lock(BoundLibrariesMutex());
+    std::vector<BoundLibrary>& libraries = BoundLibraries();
+    std::erase_if(libraries, [&](const BoundLibrary& inBound)
+                  { return inBound.mLibrary.expired() || inBound.mCandidates == inCandidates; });
+    libraries.push_back({inCandidates, inLibrary, inApi});
 }
 
 // Which connections are inside a transaction, for every database of the process: instances
@@ -220,9 +386,16 @@ std::vector<std::string> Database::DefaultSqliteLibraryPaths()
 }
 
 Database::Database(std::string inPath, const std::vector<std::string>& inLibraries)
-    : mSharedSQLite(std::make_unique<SharedLibrary>()), mPath(std::move(inPath))
+    : mPath(std::move(inPath))
 {
     SqliteApi api;
+    mSharedSQLite = TakeBoundLibrary(inLibraries, api);
+    if (mSharedSQLite)
+    {
+        Bind(api);
+        return;
+    }
+    mSharedSQLite = std::make_shared<SharedLibrary>();
     const auto failures = LoadFirstLibrary(*mSharedSQLite, inLibraries, false,
                                            [&api](const SharedLibrary& inLibrary) -> const char*
                                            {
@@ -239,6 +412,7 @@ Database::Database(std::string inPath, const std::vector<std::string>& inLibrari
                                                           "its database");
         return;
     }
+    KeepBoundLibrary(inLibraries, mSharedSQLite, api);
     Bind(api);
 }
 
@@ -263,8 +437,14 @@ Database::~Database()
 {
     if (!mLoaded)
         return;
-    if (mMainConnection && ReleaseMain(mMainConnection))
+    std::vector<IdleStatement> idle;
+    if (mMainConnection && ReleaseMain(mMainConnection, idle))
+    {
+        for (const IdleStatement& statement : idle)
+            if (statement.mStatement)
+                mApi.mFinalize(statement.mStatement);
         mApi.mCloseV2(mMainConnection);
+    }
     for (const auto& [thread, connection] : mThreadConnections)
         if (connection)
             mApi.mCloseV2(connection);
@@ -285,7 +465,8 @@ void Database::openDatabase()
     if (shared)
     {
         mMainConnection = AdoptSharedMain(mPath, mApi.mOpenV2);
-        if (mMainConnection)
+        mSharedMain = mMainConnection != nullptr;
+        if (mSharedMain)
             return;
     }
     openConnection(mPath, mMainConnection, kBusyTimeoutMs);
@@ -296,6 +477,7 @@ void Database::openDatabase()
     execute("PRAGMA cache_size=-20000");
     if (shared)
         RegisterSharedMain(mPath, mApi.mOpenV2, mMainConnection);
+    mSharedMain = shared;
 }
 
 void Database::openConnection(const std::string& inPath, sqlite3*& outConnection,
@@ -440,7 +622,7 @@ int32_t Database::RunOnce(sqlite3* inConnection, std::string_view inSql, const S
         outMessage = "no connection";
         return kSqliteError;
     }
-    if (inParams == nullptr)
+    const auto runExec = [&]
     {
         // sqlite3_exec wants a terminated text.
         const std::string sql(inSql);
@@ -456,18 +638,41 @@ int32_t Database::RunOnce(sqlite3* inConnection, std::string_view inSql, const S
         outThrew = adapter.mThrew;
         outRowsDelivered = adapter.mCalled;
         return code;
-    }
+    };
+    // The shared connection keeps its statements; any other runs a text without values as exec
+    // does and prepares the others anew.
+    const bool keep = mSharedMain && inConnection == mMainConnection;
+    if (!keep && inParams == nullptr)
+        return runExec();
 
     sqlite3_stmt* statement = nullptr;
-    int code = mApi.mPrepareV2(inConnection, inSql.data(), static_cast<int>(inSql.size()),
-                               &statement, nullptr);
-    if (code == kSqliteOk && statement == nullptr)
-        return kSqliteOk; // white space or a comment only
-    if (code == kSqliteOk)
+    int code = kSqliteOk;
+    if (!keep || !TakeIdleStatement(inConnection, inSql, statement))
     {
-        int index = 1;
+        const char* tail = nullptr;
+        code = mApi.mPrepareV2(inConnection, inSql.data(), static_cast<int>(inSql.size()),
+                               &statement, &tail);
+        if (code == kSqliteOk && statement == nullptr)
+            return kSqliteOk; // white space or a comment only
+        if (code == kSqliteOk && keep && inParams == nullptr &&
+            !IsEmptyTail(tail, inSql.data() + inSql.size()))
+        {
+            // Several statements: exec runs them all, now and on every later run.
+            mApi.mFinalize(statement);
+            if (sqlite3_stmt* oldest = KeepIdleStatement(inConnection, inSql, nullptr))
+                mApi.mFinalize(oldest);
+            return runExec();
+        }
+    }
+    else if (statement == nullptr)
+        return runExec();
+
+    int bound = 0;
+    if (code == kSqliteOk && inParams != nullptr)
+    {
         for (const SqlValue& value : *inParams)
         {
+            const int index = bound + 1;
             if (const auto* text = std::get_if<std::string>(&value))
                 code = mApi.mBindText(statement, index, text->data(),
                                       static_cast<int>(text->size()), kTransient);
@@ -477,7 +682,7 @@ int32_t Database::RunOnce(sqlite3* inConnection, std::string_view inSql, const S
                 code = mApi.mBindNull(statement, index);
             if (code != kSqliteOk)
                 break;
-            ++index;
+            bound = index;
         }
     }
     if (code == kSqliteOk)
@@ -509,6 +714,15 @@ int32_t Database::RunOnce(sqlite3* inConnection, std::string_view inSql, const S
     if (code != kSqliteOk)
         if (const char* text = mApi.mErrmsg(inConnection))
             outMessage = text;
+    if (statement && keep)
+    {
+        // Kept reset, its read done, and with no value of this run: every parameter reads NULL
+        // again, as in a new statement.
+        mApi.mReset(statement);
+        for (int index = 1; index <= bound; ++index)
+            mApi.mBindNull(statement, index);
+        statement = KeepIdleStatement(inConnection, inSql, statement);
+    }
     if (statement)
         mApi.mFinalize(statement);
     outThrew = adapter.mThrew;
@@ -570,11 +784,23 @@ void Database::checkpoint(int inMode)
         mApi.mWalCheckpointV2(connection, nullptr, inMode, nullptr, nullptr);
 }
 
+bool Database::IsSchemaChecked()
+{
+    return mLoaded && IsSharedSchemaChecked(getConnection());
+}
+
+void Database::MarkSchemaChecked()
+{
+    if (mLoaded)
+        SetSharedSchemaChecked(getConnection(), true);
+}
+
 bool Database::EmptyDatabase()
 {
     if (!mLoaded)
         return false;
     TLOG(kDatabaseLogCategory, eLogNotice, "EmptyDatabase");
+    SetSharedSchemaChecked(getConnection(), false);
     bool committed = false;
     {
         ScopedTransaction transaction(*this);

@@ -135,6 +135,12 @@ public:
     // No connection in the stamp while unloaded or when it cannot be read.
     ContentStamp GetContentStamp();
 
+    // Whether a user of the calling thread's connection, when it is the process's shared one,
+    // brought the file's schema to the current version already (never for another connection);
+    // MarkSchemaChecked records it. Emptying the file forgets it.
+    bool IsSchemaChecked();
+    void MarkSchemaChecked();
+
     // A WAL checkpoint of the calling thread's connection; nothing while unloaded.
     void checkpoint(int inMode);
     // Drops every index, then every table, in one transaction, then vacuums. False when
@@ -169,13 +175,16 @@ private:
     void UnmarkInTransaction(sqlite3* inConnection);
 
     PresetDatabaseSchema::SqliteApi mApi;
-    std::unique_ptr<SharedLibrary> mSharedSQLite;
+    // Shared with the process's other databases loaded from the same candidates.
+    std::shared_ptr<SharedLibrary> mSharedSQLite;
     sqlite3* mMainConnection = nullptr;
     std::mutex mConnectionsMutex;
     std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;
     std::string mPath;
     int32_t mBusyTimeout = kBusyTimeoutMs;
     bool mLoaded = false;
+    // The main connection is the process's shared one, which keeps its statements.
+    bool mSharedMain = false;
     std::function<void(std::chrono::milliseconds)> mRetryPause;
 };
 

@@ -75,12 +75,16 @@ void PresetBrowserModel::Open(const std::vector<std::string>& inInstrumentNames)
         mDatabaseFolder = MakeComparablePath(fs::path(mDatabasePath).parent_path(), true);
     CheckSchema();
     RegisterInstruments(inInstrumentNames);
-    mResults.reserve(kReservedResults);
 }
 
 void PresetBrowserModel::CheckSchema()
 {
     if (!mDatabase.IsLoaded())
+        return;
+    // A later instance on the shared connection: its file was brought up to date by an earlier
+    // one; only a version changed since (by another process) needs the routine again.
+    if (mDatabase.IsSchemaChecked() &&
+        mDatabase.queryInt("PRAGMA user_version") == kPresetDatabaseSchemaVersion)
         return;
     std::string error;
     const ESchemaOutcome outcome =
@@ -88,6 +92,8 @@ void PresetBrowserModel::CheckSchema()
     if (outcome == ESchemaOutcome::Failed)
         TLOG(kDatabaseLogCategory, eLogError,
              "Preset database " << mDatabasePath << " not usable: " << error);
+    else
+        mDatabase.MarkSchemaChecked();
 }
 
 void PresetBrowserModel::RegisterInstruments(const std::vector<std::string>& inNames)
@@ -312,6 +318,9 @@ int32_t PresetBrowserModel::TakePendingSelection()
 void PresetBrowserModel::ClearResults()
 {
     mResults.clear();
+    // Room for a large list from the first one on, not in every instance whose browser never
+    // lists anything.
+    mResults.reserve(kReservedResults);
     mPendingIndex = -1;
 }
 
