@@ -32,25 +32,35 @@ public:
             ++mDropped;
             return false;
         }
-        mItems[mSize++] = {inId, inValue};
+        mItems[mSize++].mValue = MacroBaseValue{inId, inValue};
         return true;
     }
     // The stored entry of inId, or null.
     MacroBaseValue* Find(int32_t inId) noexcept
     {
         for (size_t i = 0; i < mSize; ++i)
-            if (mItems[i].mParamId == inId)
-                return &mItems[i];
+            if (mItems[i].mValue.mParamId == inId)
+                return &mItems[i].mValue;
         return nullptr;
     }
     void Clear() noexcept { mSize = 0; }
     size_t Size() const noexcept { return mSize; }
-    const MacroBaseValue& operator[](size_t inIndex) const noexcept { return mItems[inIndex]; }
+    const MacroBaseValue& operator[](size_t inIndex) const noexcept
+    {
+        return mItems[inIndex].mValue;
+    }
     // Entries refused because the list was full, since construction.
     uint64_t GetDroppedCount() const noexcept { return mDropped; }
 
 private:
-    std::array<MacroBaseValue, Capacity> mItems{};
+    // Only the first mSize items are ever read, so an item is left unwritten until pushed:
+    // the lists are large and an instance that never maps a macro never touches them.
+    union Slot
+    {
+        Slot() noexcept {}
+        MacroBaseValue mValue;
+    };
+    std::array<Slot, Capacity> mItems;
     size_t mSize = 0;
     uint64_t mDropped = 0;
 };

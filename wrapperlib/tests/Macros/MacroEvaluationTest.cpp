@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -288,4 +290,45 @@ TEST_F(MacroEvaluationTest, ThirtySeventhDriverIsACapacityErrorOnTheMessageThrea
     mgr.ReportEngineCounters();
     EXPECT_TRUE(Logged("destinations beyond capacity"));
 }
+// The lists are large and live in every instance: building one must leave its items unwritten
+// (fresh memory stays unbacked), and what is pushed must still read back and fill it exactly.
+TEST(MacroValueListTest, ConstructionLeavesItemsUnwrittenAndPushesReadBack)
+{
+    using List = MacroValueList<64>;
+    constexpr unsigned char kFill = 0xA5;
+    alignas(List) unsigned char storage[sizeof(List)];
+    // Volatile so the fill survives as the bytes the constructor finds.
+    volatile unsigned char* bytes = storage;
+    for (size_t i = 0; i < sizeof(List); ++i)
+        bytes[i] = kFill;
+    List* list = new (storage) List;
+    EXPECT_EQ(list->Size(), 0u);
+    EXPECT_EQ(list->Find(0), nullptr);
+
+    ASSERT_TRUE(list->PushBack(7, 0.25f));
+    ASSERT_TRUE(list->PushBack(-3, 1.5f));
+    size_t untouched = 0;
+    for (size_t i = 0; i < sizeof(List); ++i)
+        untouched += bytes[i] == kFill ? 1 : 0;
+    // 62 items of {int32, float} never pushed.
+    EXPECT_GE(untouched, 62u * 8u);
+
+    ASSERT_NE(list->Find(-3), nullptr);
+    EXPECT_EQ(list->Find(-3)->mValue, 1.5f);
+    EXPECT_EQ((*list)[0].mParamId, 7);
+    EXPECT_EQ((*list)[0].mValue, 0.25f);
+    EXPECT_EQ(list->Find(8), nullptr);
+
+    for (int32_t id = 0; id < 62; ++id)
+        EXPECT_TRUE(list->PushBack(100 + id, 0.f));
+    EXPECT_EQ(list->Size(), 64u);
+    EXPECT_FALSE(list->PushBack(1, 0.f));
+    EXPECT_EQ(list->GetDroppedCount(), 1u);
+    EXPECT_EQ((*list)[63].mParamId, 161);
+    list->Clear();
+    EXPECT_EQ(list->Size(), 0u);
+    EXPECT_EQ(list->Find(7), nullptr);
+    list->~List();
+}
+
 } // namespace Talvesk::Test
