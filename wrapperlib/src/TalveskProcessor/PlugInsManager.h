@@ -105,13 +105,13 @@ public:
         return !inSlot.HasHandler() || inDescriptor.mProcessorId != inSlot.mProcessorId ||
                inDescriptor.mTarget == kTargetNotTransmitted;
     }
+    // For a parameter of a slot in range that the binding does not pass by.
     // ioEngineId: on entry the engine id the table already holds for an engine with the same
     // parameter tables (then neither searched nor written again), or -1; on exit the id bound
     // for a parameter of the engine proper, -1 if it stayed unbound, -2 for any other.
-    bool InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId, uint32_t inSlot,
-                            uint32_t inLocalId, const ParameterDescriptor& inDescriptor,
-                            InstrumentParamDesc& ioTable, const SlotView& inView,
-                            int32_t& ioEngineId);
+    bool InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId, uint32_t inLocalId,
+                            const ParameterDescriptor& inDescriptor, InstrumentParamDesc& ioTable,
+                            const SlotView& inView, int32_t& ioEngineId);
 
     // Read-back.
     void RebuildReadBackSets(const SlotView& inView, int32_t inProcessorId,

@@ -215,45 +215,53 @@ bool PlugInsManager::BindSlotParameters(PluginSlot& ioSlot, const SlotView& inVi
     InstrumentParamDesc* table = InstrumentParamDescArray::Get().Find(inView.mInstrumentId);
     if (table == nullptr)
         return false;
-    bool result = true;
     const auto& internal = table->GetInternalParamDescriptors();
     const auto& host = table->GetVstParamDescriptors();
+    const size_t internalCount = internal.size();
+    const size_t hostCount = host.size();
+    if (s >= mActiveSlots.size())
+    {
+        // Nothing of such a slot can be bound; a table without parameters has nothing to fail.
+        TLOG("parameters", eLogError, "BindSlotParameters: slot id out of range: " << s);
+        return internalCount == 0 && hostCount == 0;
+    }
+    bool result = true;
     // A later engine with the tables of the one that bound the table binds by index.
     const std::shared_ptr<const void> tables =
         ioSlot.HasHandler() ? ioSlot.mHandler->GetParameterTables() : nullptr;
     std::vector<int32_t> hostIds;
     std::vector<int32_t> internalIds;
     const bool known = tables && table->BoundEngineIds(tables, hostIds, internalIds) &&
-                       hostIds.size() == host.size() && internalIds.size() == internal.size();
+                       hostIds.size() == hostCount && internalIds.size() == internalCount;
     if (!known)
     {
-        hostIds.assign(host.size(), -1);
-        internalIds.assign(internal.size(), -1);
+        hostIds.assign(hostCount, -1);
+        internalIds.assign(internalCount, -1);
     }
-    // What InitBindingParamId passes by at once, asked here: most of a table belongs to other
-    // engines, and the call costs more than the answer.
-    const bool inRange = s < mActiveSlots.size();
-    const auto passedBy = [&](const ParameterDescriptor& inDescriptor, int32_t& outEngineId)
+    // Passed by here, where most of a table belongs to other engines; only a pass that is to
+    // be marked as bound records them.
+    for (uint32_t i = 0; i < internalCount; ++i)
     {
-        if (!inRange || !PassesBy(ioSlot, inDescriptor))
-            return false;
-        outEngineId = -2;
-        return true;
-    };
-    for (uint32_t i = 0; i < internal.size(); ++i)
-    {
-        if (passedBy(internal[i], internalIds[i]))
+        if (PassesBy(ioSlot, internal[i]))
+        {
+            if (!known)
+                internalIds[i] = -2;
             continue;
-        result = InitBindingParamId(ioSlot, GlobalParamId(s, kInternalParamBit + i), s,
+        }
+        result = InitBindingParamId(ioSlot, GlobalParamId(s, kInternalParamBit + i),
                                     kInternalParamBit + i, internal[i], *table, inView,
                                     internalIds[i]) &&
                  result;
     }
-    for (uint32_t i = 0; i < host.size(); ++i)
+    for (uint32_t i = 0; i < hostCount; ++i)
     {
-        if (passedBy(host[i], hostIds[i]))
+        if (PassesBy(ioSlot, host[i]))
+        {
+            if (!known)
+                hostIds[i] = -2;
             continue;
-        result = InitBindingParamId(ioSlot, GlobalParamId(s, i), s, i, host[i], *table, inView,
+        }
+        result = InitBindingParamId(ioSlot, GlobalParamId(s, i), i, host[i], *table, inView,
                                     hostIds[i]) &&
                  result;
     }
@@ -262,20 +270,13 @@ bool PlugInsManager::BindSlotParameters(PluginSlot& ioSlot, const SlotView& inVi
     return result;
 }
 
-bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId, uint32_t inSlot,
-                                        uint32_t inLocalId, const ParameterDescriptor& inDescriptor,
+bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId, uint32_t inLocalId,
+                                        const ParameterDescriptor& inDescriptor,
                                         InstrumentParamDesc& ioTable, const SlotView& inView,
                                         int32_t& ioEngineId)
 {
     const int32_t known = ioEngineId;
     ioEngineId = -2;
-    if (inSlot >= mActiveSlots.size())
-    {
-        TLOG("parameters", eLogError, "InitBindingParamId: slot id out of range: " << inSlot);
-        return false;
-    }
-    if (PassesBy(ioSlot, inDescriptor))
-        return true;
     PlugInHandler& handler = *ioSlot.mHandler;
     const ParameterDescriptor& d = inDescriptor;
     if (d.mProcessorParamName.empty())

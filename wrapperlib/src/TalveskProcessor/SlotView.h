@@ -19,9 +19,7 @@ struct SlotView
     // The host parameter object of an index: for slot 0 the controller's own host parameters.
     const BaseParameter* GetHostParameter(uint32_t inIndex) const
     {
-        const auto& list = mSlotIndex == 0 && mControllerHostParameters ? *mControllerHostParameters
-                                                                        : mHostParameters;
-        return inIndex < list.size() ? list[inIndex] : nullptr;
+        return inIndex < mHostParameters.size() ? mHostParameters[inIndex] : nullptr;
     }
     const BaseParameter* GetParameter(uint32_t inLocalId) const
     {
@@ -32,7 +30,6 @@ struct SlotView
     uint32_t mInstrumentId = 0;
     std::vector<const BaseParameter*> mInternalParameters;
     std::vector<const BaseParameter*> mHostParameters;
-    const std::vector<const BaseParameter*>* mControllerHostParameters = nullptr;
     uint32_t mSlotIndex = 0;
 };
 } // namespace Talvesk::WrapperLib

@@ -181,6 +181,28 @@ TEST_F(HostingFirstBindingTest, AFirstBindingWithToleratedUnknownsIsKeptForTheNe
         EXPECT_EQ(internal[i], -1) << "unknown " << i;
 }
 
+// A view's slot counted from the manager's last slot: 0 is the last one, 1 the first past it.
+class HostingBindingSlotRangeTest : public HostingBindingTest,
+                                    public ::testing::WithParamInterface<uint32_t>
+{
+};
+
+TEST_P(HostingBindingSlotRangeTest, OnlyAViewOfASlotOfTheManagerIsBound)
+{
+    ASSERT_GE(mManager.GetSlotCount(), 1u);
+    mView.mSlotIndex = mManager.GetSlotCount() - 1 + GetParam();
+    const bool inRange = GetParam() == 0;
+    bool result = !inRange;
+    const Phases phases = Run(result);
+    EXPECT_EQ(Contains(phases.mBinding, "set Gain"), inRange);
+    if (!inRange)
+    {
+        EXPECT_FALSE(result) << "nothing of the slot could be bound";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LastAndPast, HostingBindingSlotRangeTest, ::testing::Values(0u, 1u, 6u));
+
 TEST_F(HostingBindingTest, ASecondPassOnlyPushesAndATransitionKindSendsEverything)
 {
     bool result = false;
