@@ -427,5 +427,23 @@ private:
     // While above 0, PublishEngineSnapshot only marks the snapshot stale (batch work).
     int32_t mPublishHold = 0;
     bool mPublishPending = false;
+
+    // Holds publishing while it lives, then rebuilds the engine snapshot once, asked for or not:
+    // a reload changes the records, also when a capacity error ends it.
+    class PublishAtEnd
+    {
+    public:
+        explicit PublishAtEnd(ParamMappingMgr& inMgr) : mMgr(inMgr) { ++mMgr.mPublishHold; }
+        ~PublishAtEnd()
+        {
+            --mMgr.mPublishHold;
+            mMgr.PublishEngineSnapshot();
+        }
+        PublishAtEnd(const PublishAtEnd&) = delete;
+        PublishAtEnd& operator=(const PublishAtEnd&) = delete;
+
+    private:
+        ParamMappingMgr& mMgr;
+    };
 };
 } // namespace Talvesk::WrapperLib

@@ -317,18 +317,7 @@ void ParamMappingMgr::ReloadMappingsForPart(uint32_t inPart,
     if (!mReady || mStateRestoring)
         return;
     // The engine snapshot is rebuilt once, at the end, not also after each slot's load.
-    struct PublishAtEnd
-    {
-        ParamMappingMgr& mMgr;
-        explicit PublishAtEnd(ParamMappingMgr& inMgr) : mMgr(inMgr) { ++mMgr.mPublishHold; }
-        ~PublishAtEnd()
-        {
-            --mMgr.mPublishHold;
-            mMgr.PublishEngineSnapshot();
-        }
-        PublishAtEnd(const PublishAtEnd&) = delete;
-        PublishAtEnd& operator=(const PublishAtEnd&) = delete;
-    } publish(*this);
+    const PublishAtEnd publish(*this);
     mReloadInProgress = true;
     mReloadRunning = true;
     static const JuceTalveskLib::PresetData kEmptyPreset;

@@ -246,18 +246,7 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inOrigin, bool inMappings, bool i
         return;
     }
     // The engine snapshot is rebuilt once at the end, also when a capacity error ends the load.
-    struct PublishHold
-    {
-        ParamMappingMgr& mMgr;
-        explicit PublishHold(ParamMappingMgr& inMgr) : mMgr(inMgr) { ++mMgr.mPublishHold; }
-        ~PublishHold()
-        {
-            --mMgr.mPublishHold;
-            mMgr.PublishEngineSnapshot();
-        }
-        PublishHold(const PublishHold&) = delete;
-        PublishHold& operator=(const PublishHold&) = delete;
-    } hold(*this);
+    const PublishAtEnd hold(*this);
     const auto current = static_cast<uint32_t>(mCurrentSlot);
     SlotMappings& record = mSlotMappings[current];
     for (auto& [id, selectors] : record.mSelectors)
