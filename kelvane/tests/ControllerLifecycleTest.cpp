@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fstream>
+#include <string>
+#include <tuple>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -198,6 +200,54 @@ TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
     EXPECT_EQ(controller->getParamNormalized(0xFFFFFFFFu), 0.0);
     EXPECT_EQ(controller->getParamNormalized(static_cast<Vst::ParamID>(controller->getParameterCount())),
               0.0);
+}
+
+TEST_F(ControllerLifecycleTest, TheHostReadsEveryUnitAlikeAfterATerminateAndANewInitialize)
+{
+    auto controller = mRig.MakeInitializedController();
+    auto readUnits = [&]
+    {
+        std::vector<std::tuple<Vst::UnitID, Vst::UnitID, Vst::ProgramListID, std::string>> units;
+        for (int32 index = 0; index < controller->getUnitCount(); ++index)
+        {
+            Vst::UnitInfo info{};
+            EXPECT_EQ(controller->getUnitInfo(index, info), kResultOk) << index;
+            units.emplace_back(info.id, info.parentUnitId, info.programListId,
+                               WrapperLib::VstParam::HostTextToUtf8(info.name));
+        }
+        return units;
+    };
+    const auto units = readUnits();
+    // Root, sixteen channels, then 131 units of the description's groups and sections.
+    ASSERT_EQ(units.size(), 148u);
+    using Unit = std::tuple<Vst::UnitID, Vst::UnitID, Vst::ProgramListID, std::string>;
+    EXPECT_EQ(units[0], Unit(0, -1, -1, "Root"));
+    for (int32 channel = 0; channel < 16; ++channel)
+        EXPECT_EQ(units[static_cast<size_t>(channel) + 1],
+                  Unit(channel + 1, 0, channel, "Program Ch" + std::to_string(channel + 1)));
+    // Units of groups and sections follow, numbered by their place; none has a program list.
+    for (size_t index = 17; index < units.size(); ++index)
+    {
+        EXPECT_EQ(std::get<0>(units[index]), static_cast<Vst::UnitID>(index));
+        EXPECT_EQ(std::get<2>(units[index]), -1);
+    }
+    EXPECT_EQ(units[17], Unit(17, 0, -1, "Oscillators"));
+    EXPECT_EQ(units[20], Unit(20, 19, -1, "Filter Envelope"));
+    EXPECT_EQ(units[36], Unit(36, 0, -1, "Effect 1"));
+    EXPECT_EQ(units[41], Unit(41, 36, -1, "Octaver Delay"));
+    EXPECT_EQ(units[73], Unit(73, 55, -1, "Trance Gate"));
+    EXPECT_EQ(units[147], Unit(147, 100, -1, "Matrix"));
+
+    Vst::UnitInfo untouched{};
+    untouched.id = 1234;
+    EXPECT_EQ(controller->getUnitInfo(static_cast<int32>(units.size()), untouched), kResultFalse);
+    EXPECT_EQ(untouched.id, 1234);
+
+    ASSERT_EQ(controller->terminate(), kResultOk);
+    EXPECT_EQ(controller->getUnitCount(), 0);
+    ASSERT_EQ(controller->initialize(mRig.HostContext()), kResultOk);
+    EXPECT_EQ(readUnits(), units);
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 TEST_F(ControllerLifecycleTest, ReservedTablesFollowTheDescriptionsNames)

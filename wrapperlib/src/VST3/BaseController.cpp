@@ -571,12 +571,12 @@ void BaseController::BuildUnitsAndPrograms()
     std::optional<Vst::ParamID> firstProgramChange;
     if (const auto id = GetReservedVstParamId(kReservedVstProgramChange0, 0))
         firstProgramChange = *id;
-    BuildUnitsAndProgramLists(*this, mHostParameters, firstProgramChange, *BuildUnitGroups());
+    BuildUnitsAndProgramLists(*this, mUnits, mHostParameters, firstProgramChange, BuildUnitGroups());
 }
 
 void BaseController::ClearUnitsAndProgramLists()
 {
-    WrapperLib::ClearUnitsAndProgramLists(*this, units, programLists, programIndexMap);
+    WrapperLib::ClearUnitsAndProgramLists(*this, mUnits, programLists, programIndexMap);
 }
 
 namespace

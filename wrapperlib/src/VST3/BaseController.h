@@ -177,6 +177,7 @@ public:
     Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool inOnlyCheck) override;
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool inOnlyCheck) override;
     // IUnitInfo: a bad host index answers kResultFalse instead of throwing.
+    Steinberg::int32 PLUGIN_API getUnitCount() override { return mUnits.Count(); }
     Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 inUnitIndex,
                                               Steinberg::Vst::UnitInfo& outInfo) override;
     Steinberg::tresult PLUGIN_API getProgramListInfo(Steinberg::int32 inListIndex,
@@ -691,6 +692,8 @@ private:
     HostParamList mAlternateParameters;
     std::array<ReservedParamTables, 2> mReservedTables;
     mutable std::mutex mParamContainerMutex;
+    // The units the host reads (IUnitInfo), built at initialize.
+    UnitTable mUnits;
     // Set while slot 0's loading set waits to be built; EnsureLoadingSet builds it once.
     std::atomic<bool> mLoadingSetPending{false};
     std::mutex mLoadingSetMutex;

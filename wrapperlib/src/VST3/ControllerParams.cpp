@@ -725,9 +725,7 @@ tresult ControllerParams::getUnitInfo(int32 inUnitIndex, Vst::UnitInfo& outInfo)
         "getUnitInfo", kResultFalse,
         [&]() -> tresult
         {
-            if (inUnitIndex < 0 || static_cast<size_t>(inUnitIndex) >= mController.units.size())
-                return kResultFalse;
-            return mController.EditControllerEx1::getUnitInfo(inUnitIndex, outInfo);
+            return mController.mUnits.Info(inUnitIndex, outInfo);
         });
 }
 

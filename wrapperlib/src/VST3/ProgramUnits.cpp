@@ -4,6 +4,7 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -122,46 +123,95 @@ void CopyToString128(const std::string& inText, String128 outText)
     text.copyTo16(outText, 0, 127);
 }
 
-void BuildUnitsAndProgramLists(EditControllerEx1& ioController, HostParamList& ioParameters,
-                               std::optional<ParamID> inFirstProgramChange,
-                               const std::vector<UnitGroup>& inGroups)
+namespace
 {
-    String128 name;
-    CopyToString128("Root", name);
-    ioController.addUnit(new Unit(name, kRootUnitId, kNoParentUnitId, kNoProgramListId));
+const std::string& RootName()
+{
+    static const std::string sName = "Root";
+    return sName;
+}
 
+const std::string& ChannelUnitName(int inChannel)
+{
+    static const auto sNames = []
+    {
+        std::array<std::string, kProgramChannelCount> names;
+        for (int channel = 0; channel < kProgramChannelCount; ++channel)
+            names[static_cast<size_t>(channel)] = "Program Ch" + std::to_string(channel + 1);
+        return names;
+    }();
+    return sNames[static_cast<size_t>(inChannel)];
+}
+} // namespace
+
+Steinberg::tresult UnitTable::Info(Steinberg::int32 inIndex, UnitInfo& outInfo) const
+{
+    if (inIndex < 0 || inIndex >= Count())
+        return Steinberg::kResultFalse;
+    const Entry& unit = mUnits[static_cast<size_t>(inIndex)];
+    outInfo.id = unit.mId;
+    outInfo.parentUnitId = unit.mParent;
+    outInfo.programListId = unit.mList;
+    // The whole name as the SDK's unit held it: the text, then zeros.
+    std::fill(std::begin(outInfo.name), std::end(outInfo.name), TChar{0});
+    CopyToString128(*unit.mName, outInfo.name);
+    return Steinberg::kResultTrue;
+}
+
+void UnitTable::Add(UnitID inId, UnitID inParent, ProgramListID inList, const std::string& inName)
+{
+    mUnits.push_back({inId, inParent, inList, &inName});
+}
+
+void UnitTable::Hold(std::shared_ptr<const std::vector<UnitGroup>> inGroups)
+{
+    mGroups = std::move(inGroups);
+}
+
+void UnitTable::Clear()
+{
+    mUnits.clear();
+    mUnits.shrink_to_fit();
+    mGroups.reset();
+}
+
+void BuildUnitsAndProgramLists(EditControllerEx1& ioController, UnitTable& outUnits,
+                               HostParamList& ioParameters,
+                               std::optional<ParamID> inFirstProgramChange,
+                               std::shared_ptr<const std::vector<UnitGroup>> inGroups)
+{
+    outUnits.Clear();
+    outUnits.Add(kRootUnitId, kNoParentUnitId, kNoProgramListId, RootName());
+
+    String128 name;
     if (inFirstProgramChange)
     {
         for (int channel = 0; channel < kProgramChannelCount; ++channel)
         {
             const UnitID unitId = channel + 1;
-            const std::string number = std::to_string(channel + 1);
-            CopyToString128("Program Ch" + number, name);
-            ioController.addUnit(new Unit(name, unitId, kRootUnitId, channel));
+            outUnits.Add(unitId, kRootUnitId, channel, ChannelUnitName(channel));
 
             const auto position = static_cast<Steinberg::int64>(*inFirstProgramChange) + channel;
             if (position < ioParameters.Count())
                 if (VstParam* parameter = ioParameters.At(static_cast<Steinberg::int32>(position)))
                     parameter->SetUnitId(unitId);
 
-            CopyToString128("ProgramList Ch" + number, name);
+            CopyToString128("ProgramList Ch" + std::to_string(channel + 1), name);
             ioController.addProgramList(new ChannelProgramList(name, channel, unitId));
         }
     }
 
     UnitID next = kFirstGroupUnitId;
-    for (const UnitGroup& group : inGroups)
+    for (const UnitGroup& group : *inGroups)
     {
         const UnitID groupUnit = next++;
-        CopyToString128(group.mName, name);
-        ioController.addUnit(new Unit(name, groupUnit, kRootUnitId, kNoProgramListId));
+        outUnits.Add(groupUnit, kRootUnitId, kNoProgramListId, group.mName);
         if (group.mSections.size() >= 2)
         {
             for (const UnitSection& section : group.mSections)
             {
                 const UnitID sectionUnit = next++;
-                CopyToString128(section.mName, name);
-                ioController.addUnit(new Unit(name, sectionUnit, groupUnit, kNoProgramListId));
+                outUnits.Add(sectionUnit, groupUnit, kNoProgramListId, section.mName);
                 for (ParamID id : section.mParams)
                     SetUnit(ioParameters, id, sectionUnit);
             }
@@ -173,10 +223,11 @@ void BuildUnitsAndProgramLists(EditControllerEx1& ioController, HostParamList& i
                     SetUnit(ioParameters, id, groupUnit);
         }
     }
+    outUnits.Hold(std::move(inGroups));
 }
 
 void ClearUnitsAndProgramLists(EditControllerEx1& ioController,
-                               std::vector<Steinberg::IPtr<Unit>>& ioUnits,
+                               UnitTable& ioUnits,
                                std::vector<Steinberg::IPtr<ProgramList>>& ioProgramLists,
                                std::map<ProgramListID, size_t>& ioProgramIndexMap)
 {
@@ -185,7 +236,7 @@ void ClearUnitsAndProgramLists(EditControllerEx1& ioController,
             list->removeDependent(&ioController);
     ioProgramLists.clear();
     ioProgramIndexMap.clear();
-    ioUnits.clear();
+    ioUnits.Clear();
 }
 
 Steinberg::tresult UnitOfEventChannel(MediaType inType, BusDirection inDirection,

@@ -2,13 +2,15 @@
 // The VST3 units and program lists: a root unit, one unit and one program list of 128 programs
 // per MIDI channel (so a host can send program changes per channel), then one unit per
 // parameter group and, for groups with several sections, one per section. The SDK's
-// EditControllerEx1 keeps them and answers the host's IUnitInfo queries.
+// EditControllerEx1 keeps the program lists; the units are kept in a UnitTable, which the
+// controller's IUnitInfo answers from.
 #include <public.sdk/source/vst/vsteditcontroller.h>
 #include <public.sdk/source/vst/vstparameters.h>
 
 #include "wrapperlib/src/Params/HostParamList.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,19 +34,44 @@ struct UnitGroup
     std::vector<UnitSection> mSections;
 };
 
-// Adds the units and program lists to ioController (which becomes a dependent of each list)
+// The units as a host reads them. A unit of the SDK holds its 256-byte name per instance; here
+// a unit names a text of the shared group table (or of the process's own channel names).
+class UnitTable
+{
+public:
+    Steinberg::int32 Count() const { return static_cast<Steinberg::int32>(mUnits.size()); }
+    // kResultFalse for an index out of range, outInfo untouched.
+    Steinberg::tresult Info(Steinberg::int32 inIndex, Steinberg::Vst::UnitInfo& outInfo) const;
+    void Add(Steinberg::Vst::UnitID inId, Steinberg::Vst::UnitID inParent,
+             Steinberg::Vst::ProgramListID inList, const std::string& inName);
+    // Keeps the table whose names the units point into.
+    void Hold(std::shared_ptr<const std::vector<UnitGroup>> inGroups);
+    void Clear();
+
+private:
+    struct Entry
+    {
+        Steinberg::Vst::UnitID mId;
+        Steinberg::Vst::UnitID mParent;
+        Steinberg::Vst::ProgramListID mList;
+        const std::string* mName;
+    };
+    std::vector<Entry> mUnits;
+    std::shared_ptr<const std::vector<UnitGroup>> mGroups;
+};
+
+// Adds the units to outUnits and the program lists to ioController (which becomes a dependent of each list)
 // and sets the unit of the parameters of ioParameters they own. inFirstProgramChange is the
 // first of the sixteen program-change parameters; without it no channel unit and no program
 // list is made.
 void BuildUnitsAndProgramLists(Steinberg::Vst::EditControllerEx1& ioController,
-                               HostParamList& ioParameters,
+                               UnitTable& outUnits, HostParamList& ioParameters,
                                std::optional<Steinberg::Vst::ParamID> inFirstProgramChange,
-                               const std::vector<UnitGroup>& inGroups);
+                               std::shared_ptr<const std::vector<UnitGroup>> inGroups);
 
-// Removes every unit and program list from the SDK controller's own containers.
+// Removes every unit and every program list from the SDK controller's own containers.
 void ClearUnitsAndProgramLists(
-    Steinberg::Vst::EditControllerEx1& ioController,
-    std::vector<Steinberg::IPtr<Steinberg::Vst::Unit>>& ioUnits,
+    Steinberg::Vst::EditControllerEx1& ioController, UnitTable& ioUnits,
     std::vector<Steinberg::IPtr<Steinberg::Vst::ProgramList>>& ioProgramLists,
     std::map<Steinberg::Vst::ProgramListID, size_t>& ioProgramIndexMap);
 

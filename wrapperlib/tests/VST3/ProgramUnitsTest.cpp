@@ -31,15 +31,22 @@ public:
     }
     void Build(std::optional<ParamID> inFirst, const std::vector<UnitGroup>& inGroups)
     {
-        BuildUnitsAndProgramLists(*this, mParameters, inFirst, inGroups);
+        BuildUnitsAndProgramLists(*this, mUnits, mParameters, inFirst,
+                                  std::make_shared<const std::vector<UnitGroup>>(inGroups));
     }
-    void Clear() { ClearUnitsAndProgramLists(*this, units, programLists, programIndexMap); }
+    void Clear() { ClearUnitsAndProgramLists(*this, mUnits, programLists, programIndexMap); }
+    Steinberg::int32 PLUGIN_API getUnitCount() override { return mUnits.Count(); }
+    Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 inIndex, UnitInfo& outInfo) override
+    {
+        return mUnits.Info(inIndex, outInfo);
+    }
     UnitID UnitOf(ParamID inId) { return mParameters.Find(inId)->GetUnitId(); }
 
 private:
     const std::vector<std::string> mNoItems;
     ParameterNotifier mNotifier;
     HostParamList mParameters;
+    UnitTable mUnits;
 };
 
 std::string UnitName(UnitsController& inController, Steinberg::int32 inIndex)
@@ -188,6 +195,39 @@ TEST(ProgramUnits, WithoutProgramChangeParametersOnlyRootAndGroups)
     small->Build(100, {});
     EXPECT_EQ(small->getProgramListCount(), 16);
     EXPECT_EQ(small->UnitOf(104), 5);
+}
+
+TEST(ProgramUnits, UnitNamesOutliveTheCallersGroupTableAndAClearForgetsThem)
+{
+    Steinberg::IPtr<UnitsController> controller(new UnitsController(300), false);
+    // Names longer than a short string's own buffer live on the heap.
+    const std::string longName = "Oscillator Section With A Long Name";
+    controller->Build(100, {{longName, {{"First Section Of Several", {200}}, {"B", {201}}}}});
+    // The caller's table is gone: ask the heap for its blocks again.
+    std::vector<std::string> reuse(8, std::string(40, 'x'));
+    ASSERT_EQ(controller->getUnitCount(), 1 + 16 + 3);
+    EXPECT_EQ(UnitName(*controller, 17), longName);
+    EXPECT_EQ(UnitName(*controller, 18), "First Section Of Several");
+    EXPECT_EQ(UnitName(*controller, 19), "B");
+
+    // A name is the text then zeros, whatever the host's buffer held.
+    UnitInfo info;
+    std::fill(std::begin(info.name), std::end(info.name), TChar{'#'});
+    ASSERT_EQ(controller->getUnitInfo(19, info), Steinberg::kResultTrue);
+    EXPECT_TRUE(std::all_of(std::begin(info.name) + 1, std::end(info.name),
+                            [](TChar inChar) { return inChar == 0; }));
+
+    info.id = 55;
+    EXPECT_EQ(controller->getUnitInfo(20, info), Steinberg::kResultFalse);
+    EXPECT_EQ(controller->getUnitInfo(-1, info), Steinberg::kResultFalse);
+    EXPECT_EQ(info.id, 55);
+
+    controller->Clear();
+    EXPECT_EQ(controller->getUnitCount(), 0);
+    EXPECT_EQ(controller->getUnitInfo(0, info), Steinberg::kResultFalse);
+    controller->Build(std::nullopt, kGroups);
+    EXPECT_EQ(controller->getUnitCount(), 1 + 5);
+    EXPECT_EQ(UnitName(*controller, 1), "Oscillators");
 }
 
 TEST(ProgramUnits, EventChannelsMapToTheirUnits)
