@@ -158,7 +158,12 @@ sqlite3* AdoptSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2)
 void RegisterSharedMain(const std::string& inPath, decltype(SqliteApi::mOpenV2) inLibrary,
                         sqlite3* inConnection)
 {
-    SharedMainConnection main{inPath, inLibrary, std::this_thread::get_id(), inConnection, 1};
+    SharedMainConnection main;
+    main.mPath = inPath;
+    main.mLibrary = inLibrary;
+    main.mThread = std::this_thread::get_id();
+    main.mConnection = inConnection;
+    main.mUsers = 1;
     // Unread, it matches no later path and stays this user's alone.
     if (!ReadFileIdentity(inPath, main.mDevice, main.mInode))
         main.mThread = std::thread::id();

@@ -155,7 +155,7 @@ uint32_t ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange,
         mapping.SetInverted(inKey.invert);
     }
     std::shared_ptr<const Fixed> part(
-        new Fixed{std::move(mapping), entry->first.name, inKey, inRange, {1}, kNoPart, {}});
+        new Fixed{std::move(mapping), entry->first.name, inKey, inRange, {1}, kNoPart, {}, {}});
     entry->second = part;
     return Register(part.get());
 }
@@ -163,8 +163,8 @@ uint32_t ModuleParam::SharedFixed(const CurveKey& inKey, const Range& inRange,
 uint32_t ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::string inName,
                                 const Range& inRange)
 {
-    std::unique_ptr<Fixed> part(
-        new Fixed{std::move(inMapping), std::move(inName), std::nullopt, inRange, {1}, kNoPart, {}});
+    std::unique_ptr<Fixed> part(new Fixed{std::move(inMapping), std::move(inName), std::nullopt,
+                                          inRange, {1}, kNoPart, {}, {}});
     const std::lock_guard<std::mutex> lock(gPartsMutex);
     const uint32_t number = Register(part.get());
     part.release();
