@@ -560,11 +560,7 @@ bool MidiConfigManager::ApplyMidiTakeover(int inRow, int32_t inController, int32
     TakeoverState& s = Takeover(static_cast<size_t>(inRow), static_cast<size_t>(index));
     const float r0 = ioParamValue;
     if (LoadWord(s.mCaught) == 1 && LoadValue(s.mLastValue) != ioParamValue)
-    {
-        StoreValue(s.mLastIncoming, -1.0f);
-        StoreValue(s.mLastValue, -1.0f);
-        StoreWord(s.mCaught, 0);
-    }
+        ResetTakeover(s);
     bool applied = false;
     const float r = ioParamValue;
     const float lastIncoming = LoadValue(s.mLastIncoming);

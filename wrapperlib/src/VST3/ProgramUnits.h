@@ -60,10 +60,10 @@ private:
     std::shared_ptr<const std::vector<UnitGroup>> mGroups;
 };
 
-// Adds the units to outUnits and the program lists to ioController (which becomes a dependent of each list)
-// and sets the unit of the parameters of ioParameters they own. inFirstProgramChange is the
-// first of the sixteen program-change parameters; without it no channel unit and no program
-// list is made.
+// Adds the units to outUnits and the program lists to ioController (which becomes a dependent of
+// each list) and sets the unit of the parameters of ioParameters they own. inFirstProgramChange
+// is the first of the sixteen program-change parameters; without it no channel unit and no
+// program list is made.
 void BuildUnitsAndProgramLists(Steinberg::Vst::EditControllerEx1& ioController,
                                UnitTable& outUnits, HostParamList& ioParameters,
                                std::optional<Steinberg::Vst::ParamID> inFirstProgramChange,
