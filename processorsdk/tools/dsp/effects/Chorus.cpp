@@ -806,7 +806,16 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                               const T d = simd::Load<T>(depth + inI);
                               simd::Store(depth + inI, simd::Select(c <= d, c - T(1.0f), d));
                           });
-    float* sums[2] = {mBuffers[kSum0], mBuffers[kSum1]};
+    // A channel's voices sum straight into its output where no input of the block is that
+    // buffer; else into scratch, copied at the end.
+    const auto apart = [&](const float* inOut)
+    {
+        return inOut != nullptr && inOut != inLeft && inOut != inRight && inOut != dryLeft &&
+               inOut != dryRight;
+    };
+    float* sums[2] = {apart(outLeft) ? outLeft : mBuffers[kSum0],
+                      channels == 2 && apart(outRight) && outRight != outLeft ? outRight
+                                                                              : mBuffers[kSum1]};
     float* position = mBuffers[kPosition];
     float* whole = mBuffers[kWhole];
     float* coefficient = mBuffers[kCoefficient];
@@ -913,10 +922,11 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             mHighPassStates[k] = highPassState;
         }
     }
-    if (outLeft != nullptr)
+    if (outLeft != nullptr && sums[0] != outLeft)
         std::copy(sums[0], sums[0] + n, outLeft);
-    if (outRight != nullptr)
-        std::copy(sums[channels == 2 ? 1 : 0], sums[channels == 2 ? 1 : 0] + n, outRight);
+    const float* right = sums[channels == 2 ? 1 : 0];
+    if (outRight != nullptr && right != outRight)
+        std::copy(right, right + n, outRight);
     mSleep.SetHoldSamples(static_cast<uint64_t>(std::max(mLines[2 * kMaxVoices - 1].GetSize(), 0)));
     if (mSleep.AfterBlock(silent, peak, n))
         ClearVoices();

@@ -501,6 +501,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         mPredelaySmoother.Advance(mPredelayBuffer, n);
     else if (!predelayRests) [[unlikely]]
         mPredelaySmoother.ProcessBlock(mPredelayBuffer, n);
+    mPredelayed = mPredelayedInput;
     if (skipping) [[unlikely]]
     {
         // The line is clear and stays so: nothing to read or write.
@@ -522,9 +523,18 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         // One delay for the block: the reads are runs of the line (or the input itself).
         const auto m = static_cast<int32_t>(
             predelayRests ? static_cast<float>(mPredelaySmoother.target) : mPredelayBuffer[n - 1]);
-        if (m < 1) [[unlikely]]
+        const auto count = static_cast<int32_t>(n);
+        if (m < 1)
         {
-            std::memcpy(mPredelayedInput, source, sizeof(float) * n);
+            // No predelay: the input itself, which nothing writes in the block.
+            mPredelayed = source;
+            mPredelay.WriteRun(source, n);
+        }
+        else if (m >= count && m <= mPredelay.GetSize() - count &&
+                 mPredelay.WrittenRunAt(m, n) != nullptr)
+        {
+            // The read run lies apart from the block's write run: it stays in the line.
+            mPredelayed = mPredelay.WrittenRunAt(m, n);
             mPredelay.WriteRun(source, n);
         }
         else if (m <= mPredelay.GetSize())
@@ -587,7 +597,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     uint32_t i = 0;
     for (; i < n && mSizeSmoother.current != mSizeSmoother.target; ++i) [[unlikely]]
     {
-        const float s = mPredelayedInput[i];
+        const float s = mPredelayed[i];
         const float dec = mDecayBuffer[i];
         float left = 0.0f;
         float right = 0.0f;
@@ -996,7 +1006,7 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
 template <typename Access> void DattorroCore::DiffuseRun(uint32_t inFrom, uint32_t inCount)
 {
     const uint32_t frames = inCount - inFrom;
-    const float* source = mPredelayedInput + inFrom;
+    const float* source = mPredelayed + inFrom;
     float* out = mDiffused + inFrom;
     if constexpr (std::is_same_v<Access, WrittenLineAccess>)
     {
@@ -1278,7 +1288,7 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, bool inT
     float peak = 0.0f;
     for (uint32_t i = inFrom; i < inCount; ++i)
     {
-        const float s = mPredelayedInput[i];
+        const float s = mPredelayed[i];
         const float dec = mDecayBuffer[i];
         const float diffused =
             ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));

@@ -385,6 +385,9 @@ private:
     float* mDecayBuffer = nullptr;
     float* mPredelayBuffer = nullptr;
     float* mPredelayedInput = nullptr;
+    // The block's predelayed input: mPredelayedInput, or where the same samples already lie (the
+    // input itself with no predelay, or the predelay line's run).
+    const float* mPredelayed = nullptr;
     float* mOffset1 = nullptr;
     float* mOffset2 = nullptr;
     float* mExcursionBuffer = nullptr;

@@ -576,20 +576,16 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     const uint32_t n = inCount;
     float* yL = mFiltered[0];
     float* yR = mFiltered[1];
-    // The caller keeps n <= delay <= size. A fully written line's run is read in place where it
-    // does not wrap, else copied into ioCopy.
+    // The caller keeps n <= delay <= size. A line's run is read in place where it does not wrap
+    // and lies in what the line wrote (a line still filling too), else copied into ioCopy.
     const auto echoes = [n](const DelayLine& inLine, int32_t inDelay, float* ioCopy) -> const float*
     {
-        if (!inLine.IsFullyWritten())
-        {
+        if (const float* run = inLine.WrittenRunAt(inDelay, n))
+            return run;
+        if (inLine.IsFullyWritten())
+            inLine.ReadWrittenRun(inDelay, n, ioCopy);
+        else
             inLine.ReadRun(inDelay, n, ioCopy);
-            return ioCopy;
-        }
-        int32_t at = inLine.GetWritePosition() - inDelay;
-        at += at < 0 ? inLine.GetSize() : 0;
-        if (at + static_cast<int32_t>(n) <= inLine.GetSize())
-            return inLine.GetData() + at;
-        inLine.ReadWrittenRun(inDelay, n, ioCopy);
         return ioCopy;
     };
     const float* echoL = echoes(mLeft, inLeftDelay, mEchoes[0]);
@@ -601,14 +597,12 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
         for (uint32_t i = 0; i < n; ++i)
             peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
     // The echoes are spent (the pass reads only their filtered copies): what goes back into a
-    // fully written line is written in place where its run does not wrap, else into the echo
-    // buffer and copied. One pass forms those and the outputs; each frame's inputs are read
-    // before its outputs are written, as with separate passes.
+    // line is written in place where its run does not wrap (on a line still filling that run
+    // lies past every sample read in place above), else into the echo buffer and copied. One
+    // pass forms those and the outputs; each frame's inputs are read before its outputs are
+    // written, as with separate passes.
     const auto inPlace = [n](const DelayLine& inLine)
-    {
-        return inLine.IsFullyWritten() &&
-               inLine.GetWritePosition() + static_cast<int32_t>(n) <= inLine.GetSize();
-    };
+    { return inLine.GetWritePosition() + static_cast<int32_t>(n) <= inLine.GetSize(); };
     const bool leftInPlace = inPlace(mLeft);
     const bool rightInPlace = inPlace(mRight);
     float* feedL = leftInPlace ? mLeft.WritableRun() : mEchoes[0];
@@ -622,11 +616,11 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     for (; i < n; ++i)
         delaylanes::RunStereoPass<float>(pass, i);
     if (leftInPlace)
-        mLeft.CommitWritten(n);
+        mLeft.CommitRun(n);
     else
         mLeft.WriteRun(feedL, n);
     if (rightInPlace)
-        mRight.CommitWritten(n);
+        mRight.CommitRun(n);
     else
         mRight.WriteRun(feedR, n);
     return peak;

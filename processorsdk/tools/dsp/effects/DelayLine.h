@@ -143,6 +143,32 @@ public:
         const int32_t next = mWritePosition + static_cast<int32_t>(inCount);
         mWritePosition = next < mSize ? next : next - mSize;
     }
+    // The state WriteRun of inCount samples leaves on any line, those samples written in place
+    // from WritableRun() on (write position + inCount <= size): a line still filling takes them
+    // as written.
+    void CommitRun(uint32_t inCount)
+    {
+        const int32_t end = mWritePosition + static_cast<int32_t>(inCount);
+        if (mUnwrittenStart >= mWritePosition && mUnwrittenStart < end &&
+            mUnwrittenStart < mUnwrittenEnd)
+            mUnwrittenStart = end < mUnwrittenEnd ? end : mUnwrittenEnd;
+        mWritePosition = end >= mSize ? 0 : end;
+    }
+
+    // What ReadRun(inDelay, inCount) gives, in place: the storage run when it neither wraps nor
+    // meets the unwritten region (so a line still filling serves the part it wrote), else null.
+    // For 1 <= inDelay <= size.
+    const T* WrittenRunAt(int32_t inDelay, uint32_t inCount) const
+    {
+        int32_t p = mWritePosition - inDelay;
+        p += p < 0 ? mSize : 0;
+        const int64_t end = static_cast<int64_t>(p) + inCount;
+        if (mSize <= 0 || end > mSize)
+            return nullptr;
+        if (mUnwrittenStart < mUnwrittenEnd && end > mUnwrittenStart && p < mUnwrittenEnd)
+            return nullptr;
+        return mData + p;
+    }
 
     // ReadRun for a fully written line and inCount <= inDelay <= size, as up to two copies.
     void ReadWrittenRun(int32_t inDelay, uint32_t inCount, T* outValues) const

@@ -13,6 +13,9 @@ template <uint32_t States, bool StateIsLastOutput, typename Ops>
 void RunGroups(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups)
 {
     using V = typename Ops::Value;
+    // A local copy: its pointers stay in registers, where the stores through them could
+    // otherwise be taken to change them.
+    const Ops ops = inOps;
     V wy[BlockRecursion::kMaxTerms];
     V ws[BlockRecursion::kMaxTerms];
     for (uint32_t t = 0; t < 4 + States; ++t)
@@ -20,7 +23,7 @@ void RunGroups(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups)
         wy[t] = Ops::Weights(inR.output[t]);
         ws[t] = Ops::Weights(inR.state[t]);
     }
-    V s = inOps.LoadState();
+    V s = ops.LoadState();
     for (uint32_t g = 0; g < inGroups; ++g)
     {
         // Term by term in the order of the weights: the group's inputs, then the states.
@@ -38,7 +41,7 @@ void RunGroups(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups)
             }
             ++t;
         };
-        const V x = inOps.Load(g);
+        const V x = ops.Load(g);
         add(Ops::template Spread<0>(x));
         add(Ops::template Spread<1>(x));
         add(Ops::template Spread<2>(x));
@@ -51,13 +54,13 @@ void RunGroups(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups)
             add(Ops::template Spread<2>(s));
         if constexpr (States > 3)
             add(Ops::template Spread<3>(s));
-        inOps.Store(g, y);
+        ops.Store(g, y);
         if constexpr (StateIsLastOutput)
             s = Ops::LastAsState(y);
         else
             s = next;
     }
-    inOps.StoreState(s);
+    ops.StoreState(s);
 }
 
 // The kernel for inR's state count (and its last-output state).

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -749,6 +750,82 @@ TEST(EffectsChorus, ResetClearsTheLines)
 // path's bits: mono and stereo, one to three voices, a held delay (one whole delay a piece) and
 // a swept or gliding one, short delays that cut blocks into odd pieces, feedback of both signs
 // and the voice filters, at block lengths around the register widths.
+// The outputs may be buffers the chorus reads from (an owner running it in place, or with the
+// sides crossed): the same bits as separate outputs, mono and stereo, with one input or two.
+TEST(EffectsChorus, OutputsOnTheInputBuffersGiveTheBitsOfSeparateOnes)
+{
+    enum class Layout
+    {
+        eSeparate,
+        eInPlace, // output k on input k's buffer
+        eCrossed, // output 0 on input 1's buffer and output 1 on input 0's
+    };
+    struct Case
+    {
+        bool stereo;
+        bool twoInputs;
+        Layout layout;
+    };
+    const Case cases[] = {{false, true, Layout::eInPlace}, {true, true, Layout::eInPlace},
+                          {false, false, Layout::eInPlace}, {true, false, Layout::eInPlace},
+                          {false, true, Layout::eCrossed}, {true, true, Layout::eCrossed}};
+    constexpr uint32_t kBlock = 48;
+    constexpr size_t kFrames = 4800;
+    const std::vector<float> left = tb::Noise(kFrames, 21);
+    const std::vector<float> right = tb::Noise(kFrames, 22);
+    const auto render = [&](const Case& inCase, Layout inLayout)
+    {
+        Chorus chorus;
+        chorus.SetParamNormalized(Chorus::kStereoMode, inCase.stereo ? 1.0f : 0.0f);
+        chorus.SetParamValue(Chorus::kVoices, 2.0f);
+        chorus.SetParamValue(Chorus::kFeedback, 0.4f);
+        chorus.SetParamValue(Chorus::kDryWet, 0.6f);
+        chorus.Initialize(48000.0f, kBlock);
+        std::vector<float> inputs[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+        std::vector<float> outputs[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+        float* inputTable[Chorus::kNumInputs] = {inputs[0].data(),
+                                                 inCase.twoInputs ? inputs[1].data() : nullptr};
+        float* outputTable[2] = {outputs[0].data(), outputs[1].data()};
+        if (inLayout == Layout::eInPlace)
+            outputTable[0] = inputs[0].data();
+        if (inLayout == Layout::eInPlace && inCase.twoInputs)
+            outputTable[1] = inputs[1].data();
+        if (inLayout == Layout::eCrossed)
+        {
+            outputTable[0] = inputs[1].data();
+            outputTable[1] = inputs[0].data();
+        }
+        std::vector<float> rendered;
+        for (size_t first = 0; first < kFrames; first += kBlock)
+        {
+            std::copy(left.begin() + first, left.begin() + first + kBlock, inputs[0].begin());
+            std::copy(right.begin() + first, right.begin() + first + kBlock, inputs[1].begin());
+            ModuleProcessContext context = tb::MakeContext({.sampleRate = 48000.0f}, inputTable,
+                                                           Chorus::kNumInputs, outputTable, 2,
+                                                           kBlock);
+            EXPECT_TRUE(RunModuleBlock(chorus, context));
+            rendered.insert(rendered.end(), outputTable[0], outputTable[0] + kBlock);
+            rendered.insert(rendered.end(), outputTable[1], outputTable[1] + kBlock);
+        }
+        return rendered;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << (c.stereo ? "stereo" : "mono") << ", "
+                                          << (c.twoInputs ? "two inputs" : "one input")
+                                          << ", layout " << static_cast<int>(c.layout));
+        const std::vector<float> separate = render(c, Layout::eSeparate);
+        ASSERT_GT(tb::Rms(separate), 0.01);
+        const std::vector<float> shared = render(c, c.layout);
+        ASSERT_EQ(shared.size(), separate.size());
+        size_t firstDifference = separate.size();
+        for (size_t i = 0; i < separate.size() && firstDifference == separate.size(); ++i)
+            if (std::bit_cast<uint32_t>(shared[i]) != std::bit_cast<uint32_t>(separate[i]))
+                firstDifference = i;
+        EXPECT_EQ(firstDifference, separate.size());
+    }
+}
+
 TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
 {
     const std::vector<simd::Isa> isas = tb::SupportedIsas();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -132,6 +133,85 @@ TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
         EXPECT_EQ(lines[0].IsFullyWritten(), lines[1].IsFullyWritten());
         for (int32_t d = 0; d <= row.size; ++d)
             EXPECT_EQ(lines[0].Read(d), lines[1].Read(d)) << "delay " << d;
+    }
+}
+
+// Samples written in place from the write position and committed leave what WriteRun of them
+// leaves: on a fresh line, one still filling after a clear, one whose run ends exactly at the
+// storage's end, and a fully written one.
+TEST(EffectsDelayLine, CommittedRunEqualsWriteRun)
+{
+    struct Row
+    {
+        int32_t size;
+        uint32_t before;
+        bool clear;
+        uint32_t lead;
+        uint32_t run; // write position + run stays within the size
+    };
+    const Row rows[] = {{16, 0, false, 0, 5},   {16, 0, false, 3, 13}, {16, 20, true, 5, 7},
+                        {16, 20, true, 5, 11},  {16, 20, false, 4, 8},  {16, 9, true, 15, 1},
+                        {16, 0, false, 15, 1},  {1, 0, false, 0, 1}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
+                                          << " lead " << row.lead << " run " << row.run);
+        const std::vector<float> samples = Talvesk::Test::WhiteNoise(row.run, 13, 0.5);
+        DelayLine lines[2] = {PreparedLine(row.size, row.before, row.clear, row.lead),
+                              PreparedLine(row.size, row.before, row.clear, row.lead)};
+        ASSERT_LE(lines[0].GetWritePosition() + static_cast<int32_t>(row.run), row.size);
+        std::copy(samples.begin(), samples.end(), lines[0].WritableRun());
+        lines[0].CommitRun(row.run);
+        lines[1].WriteRun(samples.data(), row.run);
+        EXPECT_EQ(lines[0].GetWritePosition(), lines[1].GetWritePosition());
+        EXPECT_EQ(lines[0].IsFullyWritten(), lines[1].IsFullyWritten());
+        for (int32_t d = 0; d <= row.size; ++d)
+            EXPECT_EQ(lines[0].Read(d), lines[1].Read(d)) << "delay " << d;
+    }
+}
+
+// A run read in place is the storage run ReadRun would copy, given exactly when that run
+// neither wraps nor touches the unwritten region: a line still filling serves its written part
+// up to the write position, and not one sample beyond.
+TEST(EffectsDelayLine, WrittenRunsAreServedInPlaceOnlyWhereWritten)
+{
+    struct Row
+    {
+        int32_t size;
+        uint32_t before;
+        bool clear;
+        uint32_t lead;
+        int32_t delay;
+        uint32_t run;
+        bool inPlace;
+    };
+    const Row rows[] = {
+        {16, 0, false, 6, 6, 6, true},    // exactly the written part
+        {16, 0, false, 6, 6, 7, false},   // one step into the unwritten region
+        {16, 0, false, 6, 7, 6, false},   // starts before the written part (wraps to the tail)
+        {16, 0, false, 6, 3, 3, true},    // inside it
+        {16, 0, false, 6, 10, 3, false},  // inside the unwritten tail
+        {16, 0, false, 0, 1, 1, false},   // nothing written
+        {16, 20, false, 4, 9, 9, false},  // fully written, but the run wraps
+        {16, 20, false, 4, 4, 4, true},   // fully written, up to the write position
+        {16, 20, false, 4, 16, 8, true},  // fully written, from the oldest sample to the end
+        {16, 20, true, 5, 5, 5, true},    // refilling after a clear
+        {16, 20, true, 5, 8, 3, false},   // old samples stay hidden after a clear
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
+                                          << " lead " << row.lead << " delay " << row.delay
+                                          << " run " << row.run);
+        const DelayLine line = PreparedLine(row.size, row.before, row.clear, row.lead);
+        const float* run = line.WrittenRunAt(row.delay, row.run);
+        EXPECT_EQ(run != nullptr, row.inPlace);
+        if (run == nullptr)
+            continue;
+        std::vector<float> copy(row.run, 99.0f);
+        line.ReadRun(row.delay, row.run, copy.data());
+        for (uint32_t i = 0; i < row.run; ++i)
+            EXPECT_EQ(run[i], copy[i]) << "step " << i;
     }
 }
 

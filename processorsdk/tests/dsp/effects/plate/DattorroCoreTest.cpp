@@ -187,10 +187,15 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
         float sampleRate;
         float size;
         float excursion;
+        float predelay = 0.0f;
     };
-    // With an excursion the modulated allpasses read between samples along the modulators.
-    const Case cases[] = {{44100.0f, 0.1f, 0.0f}, {48000.0f, 1.0f, 0.0f}, {48000.0f, 1.9f, 0.0f},
-                          {96000.0f, 0.4f, 0.0f}, {48000.0f, 1.0f, 0.8f}, {44100.0f, 0.4f, 1.0f}};
+    // With an excursion the modulated allpasses read between samples along the modulators. A
+    // predelay of 24 or 96 samples at 48 kHz is shorter than some blocks and longer than others:
+    // the predelay line's runs are read in place or piece by piece.
+    const Case cases[] = {{44100.0f, 0.1f, 0.0f},         {48000.0f, 1.0f, 0.0f},
+                          {48000.0f, 1.9f, 0.0f},         {96000.0f, 0.4f, 0.0f},
+                          {48000.0f, 1.0f, 0.8f},         {44100.0f, 0.4f, 1.0f},
+                          {48000.0f, 1.0f, 0.0f, 0.0005f}, {48000.0f, 0.7f, 0.5f, 0.002f}};
     for (const Case& c : cases)
     {
         const auto total = static_cast<size_t>(1.5f * c.sampleRate);
@@ -204,13 +209,15 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
             core.SetParamValue(DattorroCore::kDecay, 0.85f);
             core.SetParamValue(DattorroCore::kDamping, 0.3f);
             core.SetParamValue(DattorroCore::kE_Excursion, c.excursion);
+            core.SetParamValue(DattorroCore::kPredelay, c.predelay);
             EffectBench bench({.sampleRate = c.sampleRate, .blockSize = block});
             bench.Initialize(core);
             const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
             renders.push_back(BothChannels(out));
         }
         SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size
-                                          << ", excursion " << c.excursion);
+                                          << ", excursion " << c.excursion << ", predelay "
+                                          << c.predelay);
         ASSERT_GT(tb::Rms(renders[0]), 0.001);
         for (size_t k = 1; k < renders.size(); ++k)
         {
