@@ -646,7 +646,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         else if (LinesFullyWritten())
             integerPeak =
                 RunTankStages<WrittenLineAccess>(i, n, tracking, outLeft, outRight);
-        else
+        else if (!RunFillingTankStages(i, n, tracking, outLeft, outRight, integerPeak))
             integerPeak =
                 RunTankStages<CheckedLineAccess>(i, n, tracking, outLeft, outRight);
         peak = PeakOf(peak, integerPeak);
@@ -667,6 +667,46 @@ bool DattorroCore::LinesFullyWritten()
         written &= ap.IsFullyWritten();
     mLinesWritten = written;
     return written;
+}
+
+bool DattorroCore::RunFillingTankStages(uint32_t inFrom, uint32_t inCount, bool inTracking,
+                                        float* outLeft, float* outRight, float& outPeak)
+{
+    // The modulated allpasses read up to their length, the offsets' bound and one sample more.
+    if (!mExcursionSettled)
+        return false;
+    const float excursion = std::fabs(mExcursionAmplitude) * 1.001f;
+    constexpr uint32_t kLines = kNumTankDelays + kNumAllpasses;
+    DelayLine* lines[kLines];
+    int32_t longest[kLines];
+    for (uint32_t k = 0; k < kNumTankDelays; ++k)
+    {
+        lines[k] = &mTank[k];
+        longest[k] = mTankLengths[k];
+    }
+    for (uint32_t k = 0; k < kNumAllpasses; ++k)
+    {
+        const AllpassDelay& ap = mAllpasses[k];
+        lines[kNumTankDelays + k] = &mAllpasses[k];
+        const float reach = ap.lengthFloat + excursion + 2.0f;
+        if (!(reach < static_cast<float>(ap.GetSize())))
+            return false;
+        longest[kNumTankDelays + k] =
+            k == 4 || k == 6 ? static_cast<int32_t>(reach) : std::max(ap.length, 1);
+    }
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+        longest[kTaps[t].line] = std::max(longest[kTaps[t].line], mTapPositions[t]);
+    int32_t from[kLines];
+    for (uint32_t k = 0; k < kLines; ++k)
+    {
+        if (!lines[k]->IsFullyWritten() && longest[k] > lines[k]->GetWritePosition())
+            return false;
+        from[k] = lines[k]->GetWritePosition();
+    }
+    outPeak = RunTankStages<WrittenLineAccess>(inFrom, inCount, inTracking, outLeft, outRight);
+    for (uint32_t k = 0; k < kLines; ++k)
+        lines[k]->NoteWrittenFrom(from[k], inCount - inFrom);
+    return true;
 }
 
 void DattorroCore::RefreshLengthFit()

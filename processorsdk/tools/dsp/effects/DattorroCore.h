@@ -286,6 +286,13 @@ private:
     float ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const;
     // Whether every line was fully written since the last clear (reads need no fill check).
     bool LinesFullyWritten();
+    // Frames inFrom.. by the unchecked stages while lines still fill, where every read of the
+    // block stays in what each line wrote: a line still filling holds its samples from position
+    // 0 up to its write position, so no delay longer than that position may be read. False, and
+    // nothing done, otherwise. Rare (the first seconds after a clear), so kept apart.
+    [[gnu::noinline]] bool RunFillingTankStages(uint32_t inFrom, uint32_t inCount,
+                                                bool inTracking, float* outLeft,
+                                                float* outRight, float& outPeak);
     // Whether frames inFrom.. of this block may run stage by stage: every integer delay (taps,
     // tank, allpasses with the block's modulation offsets) within its line, and at least 1.
     bool IntegerDelaysFit(uint32_t inFrom, uint32_t inCount);

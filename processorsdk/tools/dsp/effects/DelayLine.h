@@ -155,6 +155,25 @@ public:
         mWritePosition = end >= mSize ? 0 : end;
     }
 
+    // The unwritten region WriteRun of inCount samples from position inFrom on would leave, for
+    // an owner whose writes there skipped that bookkeeping (WriteWritten, CommitWritten) on a
+    // line still filling, every read of them having stayed in what the line wrote. The write
+    // position stays where those writes left it.
+    void NoteWrittenFrom(int32_t inFrom, uint32_t inCount)
+    {
+        int32_t p = inFrom;
+        for (uint32_t done = 0; done < inCount && mUnwrittenStart < mUnwrittenEnd;)
+        {
+            const uint32_t room = static_cast<uint32_t>(mSize - p);
+            const uint32_t count = inCount - done < room ? inCount - done : room;
+            const int32_t end = p + static_cast<int32_t>(count);
+            if (mUnwrittenStart >= p && mUnwrittenStart < end)
+                mUnwrittenStart = end < mUnwrittenEnd ? end : mUnwrittenEnd;
+            p = end >= mSize ? 0 : end;
+            done += count;
+        }
+    }
+
     // What ReadRun(inDelay, inCount) gives, in place: the storage run when it neither wraps nor
     // meets the unwritten region (so a line still filling serves the part it wrote), else null.
     // For 1 <= inDelay <= size.

@@ -170,6 +170,41 @@ TEST(EffectsDelayLine, CommittedRunEqualsWriteRun)
     }
 }
 
+// Writes that skipped the bookkeeping, then noted from where they started, leave what WriteRun
+// of the same samples leaves: on a line still filling, across its first wrap and on a run
+// longer than the line, and on a fully written line.
+TEST(EffectsDelayLine, NotedUncheckedWritesEqualWriteRun)
+{
+    struct Row
+    {
+        int32_t size;
+        uint32_t before;
+        bool clear;
+        uint32_t lead;
+        uint32_t run;
+    };
+    const Row rows[] = {{16, 0, false, 3, 5},  {16, 0, false, 3, 13}, {16, 20, true, 5, 14},
+                        {16, 20, true, 5, 11}, {16, 0, false, 0, 40}, {16, 20, false, 4, 9},
+                        {1, 0, false, 0, 2}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
+                                          << " lead " << row.lead << " run " << row.run);
+        const std::vector<float> samples = Talvesk::Test::WhiteNoise(row.run, 17, 0.5);
+        DelayLine lines[2] = {PreparedLine(row.size, row.before, row.clear, row.lead),
+                              PreparedLine(row.size, row.before, row.clear, row.lead)};
+        const int32_t from = lines[0].GetWritePosition();
+        for (const float x : samples)
+            lines[0].WriteWritten(x);
+        lines[0].NoteWrittenFrom(from, row.run);
+        lines[1].WriteRun(samples.data(), row.run);
+        EXPECT_EQ(lines[0].GetWritePosition(), lines[1].GetWritePosition());
+        EXPECT_EQ(lines[0].IsFullyWritten(), lines[1].IsFullyWritten());
+        for (int32_t d = 0; d <= row.size; ++d)
+            EXPECT_EQ(lines[0].Read(d), lines[1].Read(d)) << "delay " << d;
+    }
+}
+
 // A run read in place is the storage run ReadRun would copy, given exactly when that run
 // neither wraps nor touches the unwritten region: a line still filling serves its written part
 // up to the write position, and not one sample beyond.

@@ -228,6 +228,57 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
     }
 }
 
+// A set-up again keeps the lines' storage with its old samples, which the lines then mark
+// unwritten: while they fill once more, every block, whichever way it reads them, gives the bits
+// of a core that never ran, with a steady or a modulated tank and at sizes whose lines fill
+// quickly or slowly.
+TEST(EffectsPlate, LinesFillingOverOldSamplesRenderAsFreshOnes)
+{
+    struct Case
+    {
+        float sampleRate;
+        float size;
+        float excursion;
+        uint32_t block;
+    };
+    const Case cases[] = {{48000.0f, 1.0f, 0.0f, 48u},
+                          {44100.0f, 0.3f, 0.8f, 44u},
+                          {48000.0f, 1.9f, 0.5f, 128u},
+                          {96000.0f, 0.1f, 0.0f, 96u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size
+                                          << ", excursion " << c.excursion);
+        const auto total = static_cast<size_t>(1.5f * c.sampleRate);
+        const std::vector<float> old = tb::Noise(total, 31);
+        std::vector<float> input = tb::Noise(total / 2, 32);
+        input.resize(total, 0.0f);
+        const auto make = [&](DattorroCore& ioCore)
+        {
+            ioCore.SetParamValue(DattorroCore::kE_Size, c.size);
+            ioCore.SetParamValue(DattorroCore::kDecay, 0.85f);
+            ioCore.SetParamValue(DattorroCore::kDamping, 0.3f);
+            ioCore.SetParamValue(DattorroCore::kE_Excursion, c.excursion);
+        };
+        EffectBench bench({.sampleRate = c.sampleRate, .blockSize = c.block});
+        DattorroCore fresh;
+        make(fresh);
+        bench.Initialize(fresh);
+        const std::vector<float> expected =
+            BothChannels(bench.Render(fresh, {InputChannel::Audio(input)}));
+        DattorroCore reused;
+        make(reused);
+        bench.Initialize(reused);
+        bench.Render(reused, {InputChannel::Audio(old)});
+        bench.Initialize(reused);
+        const std::vector<float> again =
+            BothChannels(bench.Render(reused, {InputChannel::Audio(input)}));
+        ASSERT_GT(tb::Rms(expected), 0.001);
+        ASSERT_EQ(again.size(), expected.size());
+        EXPECT_EQ(FirstBitDifference(again, expected), expected.size());
+    }
+}
+
 // The lane kernels give the same bits four and eight lanes wide: a modulated plate (its
 // interpolated tank reads), blocks whose lengths leave tails after the groups of eight.
 TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
