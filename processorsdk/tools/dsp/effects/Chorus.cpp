@@ -869,7 +869,13 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                 // Piece by piece, no longer than the shortest delay: the reads first, the
                 // allpass and the filters sample by sample, then the mix and the line's input
                 // over lanes, the same operations as the loop below.
-                const auto piece = static_cast<uint32_t>(shortest);
+                auto piece = static_cast<uint32_t>(shortest);
+                // Pieces of whole eight-sample registers where that takes no more of them: the
+                // lane kernels then leave no tails to the narrower widths.
+                const uint32_t registers = piece & ~7u;
+                if (piece < n && registers != 0 &&
+                    (n + registers - 1) / registers == (n + piece - 1) / piece)
+                    piece = registers;
                 float allpassState = line.GetAllpassState();
                 for (uint32_t start = 0; start < n; start += piece)
                 {

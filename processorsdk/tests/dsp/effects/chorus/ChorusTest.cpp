@@ -750,6 +750,50 @@ TEST(EffectsChorus, ResetClearsTheLines)
 // path's bits: mono and stereo, one to three voices, a held delay (one whole delay a piece) and
 // a swept or gliding one, short delays that cut blocks into odd pieces, feedback of both signs
 // and the voice filters, at block lengths around the register widths.
+// A voice runs its block in pieces no longer than its shortest delay, however it cuts them:
+// with the delay held (no depth, so the per-block sweeps move nothing) and the mix and
+// feedback settled, a render gives the same bits in blocks longer and shorter than the delay,
+// of whole registers or not, as one sample at a time.
+TEST(EffectsChorus, PiecesShorterThanTheBlockGiveTheBitsOfSingleSamples)
+{
+    // 0.6 ms: 28 samples at 48 kHz; 0.75 ms: 36; 1 ms: 48; 3 ms: 144.
+    for (const float delayMs : {0.6f, 0.75f, 1.0f, 3.0f})
+    {
+        SCOPED_TRACE(::testing::Message() << delayMs << " ms");
+        const std::vector<float> left = tb::Noise(9600, 41);
+        const std::vector<float> right = tb::Noise(9600, 42);
+        std::vector<std::vector<float>> renders;
+        for (const uint32_t block : {1u, 48u, 96u, 20u, 64u})
+        {
+            EffectBench bench({.sampleRate = 48000.0f, .blockSize = block});
+            Chorus chorus;
+            chorus.SetParamNormalized(Chorus::kStereoMode, 1.0f);
+            chorus.SetParamValue(Chorus::kVoices, 1.0f);
+            chorus.SetParamValue(Chorus::kDelay, delayMs);
+            chorus.SetParamValue(Chorus::kDepth, 0.0f);
+            chorus.SetParamValue(Chorus::kFeedback, 0.5f);
+            // The voice filters start each block from their state's form: they stay off.
+            chorus.SetParamNormalized(Chorus::kLPFOn, 0.0f);
+            chorus.SetParamNormalized(Chorus::kHPFOn, 0.0f);
+            bench.Initialize(chorus);
+            renders.push_back(
+                bench.Render(chorus, {InputChannel::Audio(left), InputChannel::Audio(right)})
+                    .BothChannels());
+        }
+        ASSERT_GT(tb::Rms(renders[0]), 0.01);
+        for (size_t k = 1; k < renders.size(); ++k)
+        {
+            ASSERT_EQ(renders[k].size(), renders[0].size());
+            size_t firstDifference = renders[0].size();
+            for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
+                if (std::bit_cast<uint32_t>(renders[k][i]) !=
+                    std::bit_cast<uint32_t>(renders[0][i]))
+                    firstDifference = i;
+            EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
+        }
+    }
+}
+
 // The outputs may be buffers the chorus reads from (an owner running it in place, or with the
 // sides crossed): the same bits as separate outputs, mono and stereo, with one input or two.
 TEST(EffectsChorus, OutputsOnTheInputBuffersGiveTheBitsOfSeparateOnes)
