@@ -147,11 +147,13 @@ private:
     std::array<RouteKey, kNumSlots> mRouteKeys{};
     // The section's modulation inputs (2 to 7) and the slots' types the tables were last filled
     // from: while all of them stay, filling the tables again would change nothing.
+    // No member initialisers: the block's key, every field of which it sets, is not zeroed
+    // first; the kept one is value-initialised.
     struct FillKey
     {
-        std::array<float*, 6> inputs{};
-        std::array<const bool*, 6> connected{};
-        std::array<uint64_t, kNumSlots> types{};
+        std::array<float*, 6> inputs;
+        std::array<const bool*, 6> connected;
+        std::array<uint64_t, kNumSlots> types;
         bool operator==(const FillKey&) const = default;
     };
     FillKey mFillKey{};
