@@ -300,6 +300,68 @@ TEST(DownsamplerTest, BothInstructionSetsDecimateToTheSameBits)
     }
 }
 
+// Step by step decimation is offered only on the AVX2 wavefront, for a design of eight sections
+// and a block of at least eight input samples.
+TEST(DownsamplerTest, StepsRunOnTheWideWavefrontForBlocksOfEightInputsOrMore)
+{
+    struct Case
+    {
+        simd::Isa isa;
+        uint32_t factor;
+        uint32_t outputs;
+        bool steps;
+    };
+    const Case cases[] = {
+        {simd::Isa::eAvx2, 2, 4, true},  {simd::Isa::eAvx2, 2, 3, false},
+        {simd::Isa::eAvx2, 8, 1, true},  {simd::Isa::eAvx2, 4, 1, false},
+        {simd::Isa::eAvx2, 3, 44, false}, {simd::Isa::eSse2, 2, 44, false},
+    };
+    for (const Case& c : cases)
+    {
+        if (!simd::IsSupported(c.isa))
+            continue;
+        SCOPED_TRACE(testing::Message() << "factor " << c.factor << ", " << c.outputs
+                                        << " outputs" << (c.isa == simd::Isa::eAvx2 ? ", AVX2" : ""));
+        simd::ScopedIsa force(c.isa);
+        ASSERT_TRUE(force.Applied());
+        EXPECT_EQ(Downsampler(c.factor).RunsInSteps(c.outputs), c.steps);
+    }
+}
+
+// Steps ended on a silent block into a settled filter leave it as Process leaves it, which does
+// not filter such a block: zeros out, whatever the steps' cascade holds, and the states as they
+// were, so the next block sounds as through a filter that never ran.
+TEST(DownsamplerTest, StepsEndedOnSilenceIntoASettledFilterLeaveItSettled)
+{
+    constexpr uint32_t kOutputs = 44;
+    const std::vector<float> silence(2 * kOutputs, 0.0f);
+    const std::vector<float> tone = Talvesk::Test::WhiteNoise(2 * kOutputs, 3, 0.5);
+    Downsampler stepped(2), fresh(2);
+    ASSERT_TRUE(stepped.IsDecimationSettled());
+    wavefront::Sections sections;
+    stepped.BeginSteps(sections);
+    std::fill(std::begin(sections.s1), std::end(sections.s1), 0.25f);
+    std::fill(std::begin(sections.s2), std::end(sections.s2), -0.5f);
+    std::vector<float> out(kOutputs, 7.0f);
+    stepped.EndSteps(sections, silence.data(), out.data(), kOutputs);
+    EXPECT_EQ(out, std::vector<float>(kOutputs, 0.0f));
+    EXPECT_TRUE(stepped.IsDecimationSettled());
+    std::vector<float> a(kOutputs), b(kOutputs);
+    stepped.Process(tone.data(), a.data(), kOutputs);
+    fresh.Process(tone.data(), b.data(), kOutputs);
+    ASSERT_GT(Talvesk::Test::Peak(b), 0.01);
+    EXPECT_EQ(a, b);
+
+    // Sound: the steps' states are taken, and the filter is no longer settled.
+    stepped.BeginSteps(sections);
+    std::fill(std::begin(sections.s1), std::end(sections.s1), 0.25f);
+    stepped.EndSteps(sections, tone.data(), out.data(), kOutputs);
+    EXPECT_FALSE(stepped.IsDecimationSettled());
+    stepped.Process(silence.data(), a.data(), kOutputs);
+    fresh.Process(silence.data(), b.data(), kOutputs);
+    EXPECT_NE(a, b);
+}
+
 TEST(DownsamplerTest, OneObjectCanRaiseAndLowerTheSameStream)
 {
     // Separate states: interleaving the two directions changes neither.

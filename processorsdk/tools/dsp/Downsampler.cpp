@@ -246,7 +246,12 @@ void Downsampler::Process(const float* inInput, float* outOutput, uint32_t inCou
             outOutput[i] = mWork[0];
         }
     }
-    if (silent)
+    SettleAfter(silent);
+}
+
+void Downsampler::SettleAfter(bool inSilent)
+{
+    if (inSilent)
     {
         // A tail below -400 dB is inaudible: end it, so later silence costs nothing.
         const bool tiny = std::all_of(mDecimationStates.begin(), mDecimationStates.end(),
@@ -262,5 +267,38 @@ void Downsampler::Process(const float* inInput, float* outOutput, uint32_t inCou
     {
         mDecimationSettled = false;
     }
+}
+
+void Downsampler::BeginSteps(wavefront::Sections& outSections) const
+{
+    for (std::size_t k = 0; k < kWavefrontSections; ++k)
+    {
+        outSections.c[k] = mSections[k].c;
+        outSections.d1[k] = mSections[k].d1;
+        outSections.d2[k] = mSections[k].d2;
+        outSections.s1[k] = mDecimationStates[k].s1;
+        outSections.s2[k] = mDecimationStates[k].s2;
+        outSections.pipe[k] = 0.0f;
+    }
+}
+
+void Downsampler::EndSteps(const wavefront::Sections& inSections, const float* inInput,
+                           float* ioOutput, uint32_t inCount)
+{
+    const std::size_t total = static_cast<std::size_t>(inCount) * mFactor;
+    const bool silent =
+        std::all_of(inInput, inInput + total, [](float inX) { return inX == 0.0f; });
+    if (silent && mDecimationSettled)
+    {
+        // Process would not have filtered this block: its zeros, the states untouched.
+        std::memset(ioOutput, 0, static_cast<std::size_t>(inCount) * sizeof(float));
+        return;
+    }
+    for (std::size_t k = 0; k < kWavefrontSections; ++k)
+    {
+        mDecimationStates[k].s1 = inSections.s1[k];
+        mDecimationStates[k].s2 = inSections.s2[k];
+    }
+    SettleAfter(silent);
 }
 } // namespace Talvesk::dsp

@@ -5,6 +5,7 @@
 // table holds for the factor. Interpolation and decimation keep separate filter states, so one
 // object can raise a stream and bring the processed result back down. Allocates only when built.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/DownsamplerWavefront.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,19 @@ public:
     void Process(const float* inInput, float* outOutput, uint32_t inCount);
     // The decimation states are all zero (silence in gives silence out without filtering).
     bool IsDecimationSettled() const { return mDecimationSettled; }
+    // A caller that makes a block's input itself may run its decimation step by step beside its
+    // own work (DownsamplerSteps.h, AVX2): where RunsInSteps(inCount) holds, BeginSteps gives
+    // the cascade as the steps start it, and EndSteps takes it back with the block's input
+    // (inCount * factor samples) and its output, leaving the output and the filter as Process
+    // on that input would.
+    bool RunsInSteps(uint32_t inCount) const
+    {
+        return mWide && mSections.size() == kWavefrontSections &&
+               static_cast<std::size_t>(inCount) * mFactor >= kWavefrontSections;
+    }
+    void BeginSteps(wavefront::Sections& outSections) const;
+    void EndSteps(const wavefront::Sections& inSections, const float* inInput, float* ioOutput,
+                  uint32_t inCount);
     void Downsample(const float* inInput, float* outOutput, uint32_t inCount)
     {
         Process(inInput, outOutput, inCount);
@@ -60,6 +74,8 @@ private:
     // Process's filtering for a cascade of kWavefrontSections sections and a block of at least
     // that many input samples.
     void DecimateWavefront(const float* inInput, float* outOutput, uint32_t inCount);
+    // The end of Process on a block that was filtered (inSilent: its input was all zeros).
+    void SettleAfter(bool inSilent);
 
     uint32_t mFactor = 1;
     float mGain = 0.0f;

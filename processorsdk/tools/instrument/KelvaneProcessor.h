@@ -44,7 +44,9 @@
 #include "processorsdk/tools/processor/SynthProcessor.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 
 namespace Talvesk::Processor
@@ -278,7 +280,22 @@ private:
                        std::span<const uint32_t> inVoices);
     void RunIdleGenerators(const dsp::ModuleProcessContext& inContext, uint32_t inBlocks);
     // Answers true when the host mix is silence for certain.
-    bool MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // inTailRan: the lone voice's filter has already mixed and decimated the block (mTail).
+    bool MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames, bool inTailRan);
+    // Hands the lone voice's filter the mix and the decimation of the block where the
+    // decimator can take its input step by step, through ioSections (aligned, so the caller's
+    // stack holds it); the filter it was handed to, or null.
+    KelvaneVCF* OfferVoiceTail(uint32_t inFrames, uint32_t inVoiceFrames);
+    // The cascade the lone voice's filter decimates through: at its 32-byte boundary inside
+    // mTailSpace, as the processor's own storage is not aligned that far (and an aligned local
+    // would cost Render its frame pointer).
+    dsp::wavefront::Sections& TailSections()
+    {
+        constexpr std::uintptr_t kAlign = alignof(dsp::wavefront::Sections);
+        const auto at = (reinterpret_cast<std::uintptr_t>(mTailSpace.data()) + kAlign - 1) &
+                        ~(kAlign - 1);
+        return *std::launder(reinterpret_cast<dsp::wavefront::Sections*>(at));
+    }
     // The effect section on the voice mix into the block's outputs (whether it ran), and whether
     // what it gave a silent mix is silence.
     bool RunEffects(dsp::ModuleProcessContext& ioContext, uint32_t inFrames);
@@ -344,6 +361,10 @@ private:
     std::array<PitchMemo, kVoices> mPitchMemos{};
     // Mix gains of each voice, set when it starts.
     std::array<float, kVoices> mVoiceMidGain{};
+    // The lone voice's mix and decimation as its filter runs them (OfferVoiceTail).
+    vcflanes::VoiceTail mTail;
+    std::array<std::byte, sizeof(dsp::wavefront::Sections) + alignof(dsp::wavefront::Sections)>
+        mTailSpace{};
     std::array<float, kVoices> mVoiceSideGain{};
     dsp::Downsampler mDecimator{2};
     dsp::Downsampler mSideDecimator{2};

@@ -176,9 +176,18 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
             owingFilters[v]->SetInputDcBlocker(blocker);
         }
     }
+    // A voice alone takes the mix and the decimation into its filter's loop.
+    KelvaneVCF* const tailFilter =
+        activeVoices.size() == 1 ? OfferVoiceTail(frames, voiceFrames) : nullptr;
     GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
                                              mFilterOutputs.data(), kVoices, voiceFrames),
                                activeVoices);
+    bool tailRan = false;
+    if (tailFilter != nullptr)
+    {
+        tailFilter->SetOutputTail(nullptr);
+        tailRan = mTail.ran;
+    }
     for (const uint32_t v : activeVoices)
     {
         KelvaneVCF* const filter = owingFilters[v];
@@ -188,11 +197,32 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
         GetOscillators().GetVoice(v).SettleDcBlocker(ran);
     }
 
-    const bool silentMix = MixVoices(voiceFrames, frames);
+    const bool silentMix = MixVoices(voiceFrames, frames, tailRan);
     const bool effectsRan = RunEffects(ioContext, frames);
     mRenderSilent = silentMix && effectsRan && EffectsGaveSilence(ioContext);
     CountModuleFaults();
     return true;
+}
+
+KelvaneVCF* KelvaneProcessor::OfferVoiceTail(uint32_t inFrames, uint32_t inVoiceFrames)
+{
+    if (!mOversampling || inVoiceFrames != mDecimator.GetFactor() * inFrames ||
+        !mDecimator.RunsInSteps(inFrames))
+        return nullptr;
+    const uint32_t v = *activeVoices.begin();
+    dsp::wavefront::Sections& sections = TailSections();
+    mDecimator.BeginSteps(sections);
+    mTail.envelope = mVoiceBuffers[eBufAmpEnv + v];
+    mTail.gain = kVoiceMixGain * mVoiceMidGain[v];
+    mTail.mix = mVoiceBuffers[eBufVoiceMix];
+    mTail.sections = &sections;
+    mTail.decimatorGain = mDecimator.GetGain();
+    mTail.factor = mDecimator.GetFactor();
+    mTail.decimated = mHostMix;
+    mTail.ran = false;
+    KelvaneVCF& filter = GetFilters().GetVoice(v);
+    filter.SetOutputTail(&mTail);
+    return &filter;
 }
 
 bool KelvaneProcessor::RunEffects(dsp::ModuleProcessContext& ioContext, uint32_t inFrames)
@@ -614,41 +644,50 @@ bool KelvaneProcessor::IsLfoRoutedToVoices()
     return GetFilters().GetVoice(0).GetParam(KelvaneVCFParam::kLFOModOn).GetNormalized() > 0.5f;
 }
 
-bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
+bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames, bool inTailRan)
 {
     float* voiceMix = mVoiceBuffers[eBufVoiceMix];
-    float* mix = mOversampling ? voiceMix : mHostMix;
-    if (activeVoices.empty())
-        std::memset(mix, 0, sizeof(float) * inVoiceFrames);
-    // The voices in list order, a few per pass over the mix (the first onto no mix at all).
-    std::array<const float*, kVoices> audio;
-    std::array<const float*, kVoices> envelopes;
-    std::array<float, kVoices> gains;
-    uint32_t count = 0;
+    bool silent = false;
     bool panned = false;
-    for (const uint32_t v : activeVoices)
+    if (inTailRan)
     {
-        if (count == kVoices)
-            break;
-        audio[count] = mVoiceBuffers[eBufFilterOut + v];
-        envelopes[count] = mVoiceBuffers[eBufAmpEnv + v];
-        gains[count] = kVoiceMixGain * mVoiceMidGain[v];
-        ++count;
-        panned = panned || mVoiceSideGain[v] != 0.0f;
+        mDecimator.EndSteps(*mTail.sections, voiceMix, mHostMix, inHostFrames);
+        panned = mVoiceSideGain[*activeVoices.begin()] != 0.0f;
     }
-    voicemix::AccumulateVoices(mMixIsa, mix, audio.data(), envelopes.data(), gains.data(), count,
-                               inVoiceFrames, true);
-    bool silent = activeVoices.empty();
-    // With no voice into a settled decimator the host mix is zeros; else the decimator
-    // writes all of it.
-    if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
+    else
     {
-        mDecimator.Process(voiceMix, mHostMix, inHostFrames);
-        silent = false;
-    }
-    else if (mOversampling)
-    {
-        std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
+        float* mix = mOversampling ? voiceMix : mHostMix;
+        if (activeVoices.empty())
+            std::memset(mix, 0, sizeof(float) * inVoiceFrames);
+        // The voices in list order, a few per pass over the mix (the first onto no mix at all).
+        std::array<const float*, kVoices> audio;
+        std::array<const float*, kVoices> envelopes;
+        std::array<float, kVoices> gains;
+        uint32_t count = 0;
+        for (const uint32_t v : activeVoices)
+        {
+            if (count == kVoices)
+                break;
+            audio[count] = mVoiceBuffers[eBufFilterOut + v];
+            envelopes[count] = mVoiceBuffers[eBufAmpEnv + v];
+            gains[count] = kVoiceMixGain * mVoiceMidGain[v];
+            ++count;
+            panned = panned || mVoiceSideGain[v] != 0.0f;
+        }
+        voicemix::AccumulateVoices(mMixIsa, mix, audio.data(), envelopes.data(), gains.data(),
+                                   count, inVoiceFrames, true);
+        silent = activeVoices.empty();
+        // With no voice into a settled decimator the host mix is zeros; else the decimator
+        // writes all of it.
+        if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
+        {
+            mDecimator.Process(voiceMix, mHostMix, inHostFrames);
+            silent = false;
+        }
+        else if (mOversampling)
+        {
+            std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
+        }
     }
     // The side mix runs while a panned voice sounds and until its decimator has settled.
     mStereoMix = panned || (mOversampling && !mSideDecimator.IsDecimationSettled());

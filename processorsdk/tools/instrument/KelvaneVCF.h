@@ -112,6 +112,10 @@ public:
     void SetInputDcBlocker(vcolanes::OscLaneFilter* inBlocker) { mLane.inputDc = inBlocker; }
     bool HoldsInputDcBlocker() const { return mLane.inputDc != nullptr; }
 
+    // The mix and decimation the next block may run beside its ladder when the voice runs
+    // alone (see vcflanes::VoiceTail; the record says whether it ran), or null.
+    void SetOutputTail(vcflanes::VoiceTail* inTail) { mLane.tail = inTail; }
+
     // inFeedback limited by the table for a normalised cutoff (unchanged below the table's
     // start). Cutoffs past the table's last interval take its last entry.
     static float LimitFeedback(float inNormalizedCutoff, float inFeedback);

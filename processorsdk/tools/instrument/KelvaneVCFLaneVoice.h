@@ -2,6 +2,7 @@
 // One voice's share of a filter block run across lanes: where its signals are, the constants
 // of its block and its recursive state. The voice fills it (scalar work, once per block); the
 // lane kernels read it, run the samples and write the state back.
+#include "processorsdk/tools/dsp/DownsamplerWavefront.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
@@ -17,6 +18,26 @@ inline constexpr std::array<float, 25> kFeedbackLimits{
     2.0689385f, 1.9684871f, 1.8884935f, 1.8192434f, 1.774709f,  1.7301744f, 1.68564f,
     1.6410993f, 1.5976579f, 1.5579916f, 1.52191f,   1.4862415f, 1.4495564f, 1.4146091f,
     1.3789093f, 1.3436913f, 1.3092396f, 1.3092396f,
+};
+
+// A lone voice's way on past its filter: its share of the voice mix (the filter's output times
+// the envelope and the gain, onto no other voice) and the decimation of that mix. The wide
+// kernel runs both beside the ladder's loop, whose latency they would otherwise follow, and
+// marks the record as run (a decimation by two only); where it is not run, the engine mixes
+// and decimates as usual.
+struct VoiceTail
+{
+    const float* envelope = nullptr;
+    float gain = 0.0f;
+    // The mix (as many samples as the block), written as the mix would write it.
+    float* mix = nullptr;
+    // The decimator's cascade as Downsampler::BeginSteps gives it, its input gain and factor,
+    // and the block's decimated output (frames / factor samples).
+    dsp::wavefront::Sections* sections = nullptr;
+    float decimatorGain = 0.0f;
+    uint32_t factor = 1;
+    float* decimated = nullptr;
+    bool ran = false;
 };
 
 struct VCFLaneVoice
@@ -66,6 +87,8 @@ struct VCFLaneVoice
     // voices owing one each on the rows the ladder takes; the kernel writes the blocked samples
     // and the blocker's state back and clears this once it has run.
     vcolanes::OscLaneFilter* inputDc = nullptr;
+    // Set: the mix and decimation a voice alone may run beside its ladder, or null.
+    VoiceTail* tail = nullptr;
 };
 
 // Voices ProcessBlocks gathers into one kernel call.

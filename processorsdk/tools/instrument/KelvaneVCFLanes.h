@@ -749,28 +749,40 @@ template <typename L> struct Kernel
         }
     }
 
-    // inFrames (at least one) samples of a voice alone into outOut, inStep(i) the ladder's step
-    // of sample i. The output blocker runs a sample behind the ladder: its operations then wait
-    // for nothing the step beside them computes, so they fill the gaps of the ladder's chain
-    // instead of taking its execution slots the moment a result is ready.
-    template <typename F>
-    [[gnu::always_inline]] static inline void RunLadder(float* outOut, uint32_t inFrames,
-                                                        float& ioDc, float inDcB0, float inDcB1,
-                                                        float inDcA1, F&& inStep)
+    // inFrames (at least one) samples of a voice alone, sample i handed to inSink(i, value) in
+    // order, inStep(i) the ladder's step of sample i. The output blocker runs a sample behind
+    // the ladder: its operations then wait for nothing the step beside them computes, so they
+    // fill the gaps of the ladder's chain instead of taking its execution slots the moment a
+    // result is ready.
+    template <typename F, typename Sink>
+    [[gnu::always_inline]] static inline void RunLadder(uint32_t inFrames, float& ioDc,
+                                                        float inDcB0, float inDcB1, float inDcA1,
+                                                        F&& inStep, Sink&& inSink)
     {
         float last = inStep(0u);
         for (uint32_t i = 1; i < inFrames; ++i)
         {
             const float next = inStep(i);
-            outOut[i - 1] = -OutputDc<float>(last, ioDc, inDcB0, inDcB1, inDcA1);
+            inSink(i - 1, -OutputDc<float>(last, ioDc, inDcB0, inDcB1, inDcA1));
             last = next;
         }
-        outOut[inFrames - 1] = -OutputDc<float>(last, ioDc, inDcB0, inDcB1, inDcA1);
+        inSink(inFrames - 1, -OutputDc<float>(last, ioDc, inDcB0, inDcB1, inDcA1));
     }
 
     // A voice alone: its coefficients stay in sample order (no lanes to fill or read back) and
     // the ladder runs on scalars, the same operations in the same order as in a lane.
     static void RunOne(VCFLaneVoice& ioVoice, uint32_t inFrames)
+    {
+        float* const out = ioVoice.out;
+        RunOneInto(ioVoice, inFrames, [out](uint32_t inI, float inValue)
+                   __attribute__((always_inline)) { out[inI] = inValue; });
+    }
+
+    // RunOne with sample i of the block handed to inSink(i, value), in order (the output
+    // buffer is the sink's to write).
+    template <typename Sink>
+    [[gnu::always_inline]] static inline void RunOneInto(VCFLaneVoice& ioVoice, uint32_t inFrames,
+                                                         Sink&& inSink)
     {
         using namespace dsp::simd;
         using Lane = VCFLaneVoice;
@@ -817,7 +829,8 @@ template <typename L> struct Kernel
             }
             for (uint32_t i = whole; i < (steady ? 0 : frames); ++i)
                 Coefficients<float>(ioVoice, base + i, g[i], a[i], k[i]);
-            float* const out = ioVoice.out + base;
+            const auto sink = [&](uint32_t inI, float inValue) __attribute__((always_inline))
+            { inSink(base + inI, inValue); };
             if (input != nullptr)
             {
                 // The oscillator's blocker beside the ladder: its short chain runs while the
@@ -831,30 +844,34 @@ template <typename L> struct Kernel
                     return x;
                 };
                 if (steady)
-                    RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                    RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                               __attribute__((always_inline))
-                              { return LadderStep<float>(s, y, held, blocked(inI)); });
+                              { return LadderStep<float>(s, y, held, blocked(inI)); },
+                              sink);
                 else
-                    RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                    RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                               __attribute__((always_inline))
                               {
                                   return LadderStep<float>(
                                       s, y, Step<float>::From(g[inI], a[inI], k[inI]),
                                       blocked(inI));
-                              });
+                              },
+                              sink);
             }
             else if (steady)
-                RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                           __attribute__((always_inline))
-                          { return LadderStep<float>(s, y, held, audio[base + inI]); });
+                          { return LadderStep<float>(s, y, held, audio[base + inI]); },
+                          sink);
             else
-                RunLadder(out, frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                           __attribute__((always_inline))
                           {
                               return LadderStep<float>(s, y,
                                                        Step<float>::From(g[inI], a[inI], k[inI]),
                                                        audio[base + inI]);
-                          });
+                          },
+                          sink);
         }
         for (uint32_t j = 0; j < 4; ++j)
             ioVoice.state[Lane::eStage0 + j] = s[j];

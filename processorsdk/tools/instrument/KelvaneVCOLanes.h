@@ -94,9 +94,10 @@ template <typename L> struct Kernel
         // Tiles of kWidth samples: each chain's voices' runs transposed into samples of
         // kWidth voices, filtered, and transposed back; lanes past the list filter the first
         // voice's samples again (no constant zeros for the compiler to clear the tile with a
-        // memset) and their results are dropped. With half the lanes or fewer in use,
-        // transposing would mostly move idle lanes: sample by sample instead.
-        const uint32_t whole = inCount > N / 2 ? inFrames - inFrames % kWidth : 0u;
+        // memset) and their results are dropped. With fewer than half the lanes in use,
+        // transposing would mostly move idle lanes: sample by sample instead (at half, the
+        // row gathering costs more than the idle lanes' transposes).
+        const uint32_t whole = inCount >= N / 2 ? inFrames - inFrames % kWidth : 0u;
         // The tile's loops are unrolled whole, so that its registers never go through memory.
         for (uint32_t i = 0; i < whole; i += kWidth)
         {

@@ -5,6 +5,8 @@
 #include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
+#include "processorsdk/tools/dsp/Downsampler.h"
+#include "processorsdk/tools/instrument/KelvaneVoiceMix.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "testsupport/engine/LaneVoices.h"
 #include "testsupport/src/AllocationGuard.h"
@@ -521,6 +523,167 @@ TEST(KelvaneFilterLanesTest, EveryVoiceOwingItsBlockerGivesTheOutputOfRunningThe
 
 // A blocker record over another buffer than the filter's audio input is not the filter's to
 // run: the filter neither touches it nor lets go of it, and plays its input as it is.
+// A lone voice handed its tail (the voice mix onto no other voice, then the decimation by two)
+// against the general path: the filter, then the voice mix, then Downsampler::Process. The
+// filter's output, the mix, the decimated block, the filter's state and the decimator's (seen
+// in the blocks after) are the same bit for bit, block after block: a held and a moving
+// cutoff, with and without the oscillator's blocker owed, the envelope falling to zero so the
+// decimator rings out, settles and then takes silence without filtering.
+TEST(KelvaneFilterLanesTest, ALoneVoiceMixedAndDecimatedInItsLoopGivesTheGeneralPathsBits)
+{
+    using vcolanes::OscLaneFilter;
+    if (!dsp::simd::IsSupported(Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    // The decimators take the AVX2 wavefront, which the steps are.
+    const dsp::simd::ScopedIsa wide(Isa::eAvx2);
+    struct Case
+    {
+        uint32_t frames;
+        bool moving;
+        bool owed;
+    };
+    const Case cases[] = {{88, false, false}, {88, true, true}, {256, false, true},
+                          {8, true, false},   {10, false, true}};
+    constexpr float kGain = 0.13f;
+    constexpr size_t kLoud = 6;
+    constexpr size_t kBlocks = 160;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames" << (c.moving ? ", moving" : "")
+                                        << (c.owed ? ", blocker owed" : ""));
+        // [0]: the general path, [1]: the tail run by the filter.
+        std::array<std::unique_ptr<KernelVoice>, 2> voice;
+        std::array<OscLaneFilter, 2> blocker;
+        std::array<std::unique_ptr<dsp::Downsampler>, 2> decimator;
+        std::array<std::vector<float>, 2> mix, decimated;
+        std::vector<float> amp(c.frames);
+        for (uint32_t k = 0; k < 2; ++k)
+        {
+            voice[k] = std::make_unique<KernelVoice>(c.frames, 0, c.moving);
+            decimator[k] = std::make_unique<dsp::Downsampler>(2);
+            blocker[k].coefficients[OscLaneFilter::eDcB0] = 0.99974f;
+            blocker[k].coefficients[OscLaneFilter::eDcB1] = -0.99974f;
+            blocker[k].coefficients[OscLaneFilter::eDcA1] = -0.99948f;
+            blocker[k].state[0] = 0.1f;
+            mix[k].assign(c.frames, 0.0f);
+            decimated[k].assign(c.frames / 2, 0.0f);
+        }
+        ASSERT_TRUE(decimator[1]->RunsInSteps(c.frames / 2));
+        bool settled = false;
+        for (size_t b = 0; b < kBlocks; ++b)
+        {
+            for (uint32_t i = 0; i < c.frames; ++i)
+                amp[i] = b < kLoud ? 0.7f + 0.3f * std::sin(0.01f * static_cast<float>(i)) : 0.0f;
+            for (uint32_t k = 0; k < 2; ++k)
+            {
+                KernelVoice& v = *voice[k];
+                for (uint32_t i = 0; i < c.frames; ++i)
+                    v.audio[i] = 0.2f + 0.5f * std::sin(0.09f * static_cast<float>(b * c.frames + i));
+                vcflanes::VCFLaneVoice* lane = &v.lane;
+                blocker[k].samples = v.audio.data();
+                if (c.owed)
+                    v.lane.inputDc = &blocker[k];
+                const float* audio = v.out.data();
+                const float* envelope = amp.data();
+                if (k == 0)
+                {
+                    vcflanes::RunLanes(Isa::eAvx2, &lane, 1, c.frames);
+                    voicemix::AccumulateVoices(Isa::eAvx2, mix[0].data(), &audio, &envelope,
+                                               &kGain, 1, c.frames, true);
+                    decimator[0]->Process(mix[0].data(), decimated[0].data(), c.frames / 2);
+                    continue;
+                }
+                dsp::wavefront::Sections sections;
+                decimator[1]->BeginSteps(sections);
+                vcflanes::VoiceTail tail;
+                tail.envelope = envelope;
+                tail.gain = kGain;
+                tail.mix = mix[1].data();
+                tail.sections = &sections;
+                tail.decimatorGain = decimator[1]->GetGain();
+                tail.factor = 2;
+                tail.decimated = decimated[1].data();
+                v.lane.tail = &tail;
+                vcflanes::RunLanes(Isa::eAvx2, &lane, 1, c.frames);
+                v.lane.tail = nullptr;
+                ASSERT_TRUE(tail.ran) << "block " << b;
+                decimator[1]->EndSteps(sections, mix[1].data(), decimated[1].data(),
+                                       c.frames / 2);
+            }
+            if (b < kLoud)
+            {
+                ASSERT_GT(kt::Peak(decimated[0]), 1e-3) << "block " << b;
+            }
+            EXPECT_EQ(voice[1]->out, voice[0]->out) << "block " << b;
+            EXPECT_EQ(mix[1], mix[0]) << "block " << b;
+            EXPECT_EQ(decimated[1], decimated[0]) << "block " << b;
+            EXPECT_EQ(voice[1]->lane.state, voice[0]->lane.state) << "block " << b;
+            EXPECT_EQ(blocker[1].state[0], blocker[0].state[0]) << "block " << b;
+            EXPECT_EQ(decimator[1]->IsDecimationSettled(), decimator[0]->IsDecimationSettled())
+                << "block " << b;
+            settled = settled || decimator[0]->IsDecimationSettled();
+        }
+        // The silent blocks reached the settled decimator's shortcut.
+        EXPECT_TRUE(settled);
+    }
+}
+
+// Where the tail is not run the record says so and the engine mixes as usual: voices in lanes,
+// blocks too short or odd for the decimation's steps, the baseline kernel, a factor other than
+// two. The filter's output is the same as without the tail.
+TEST(KelvaneFilterLanesTest, ATailIsRunOnlyByALoneVoiceOnTheWidePath)
+{
+    struct Case
+    {
+        Isa path;
+        uint32_t voices;
+        uint32_t frames;
+        uint32_t factor;
+        bool runs;
+    };
+    const Case cases[] = {
+        {Isa::eAvx2, 1, 88, 2, true},  {Isa::eAvx2, 1, 8, 2, true},
+        {Isa::eAvx2, 1, 6, 2, false},  {Isa::eAvx2, 1, 13, 2, false},
+        {Isa::eAvx2, 2, 88, 2, false}, {Isa::eAvx2, 1, 88, 4, false},
+        {Isa::eSse2, 1, 88, 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        if (!dsp::simd::IsSupported(c.path))
+            continue;
+        SCOPED_TRACE(testing::Message() << Name(c.path) << " " << c.voices << " voices, "
+                                        << c.frames << " frames, factor " << c.factor);
+        std::array<std::vector<float>, 2> out;
+        for (const bool handed : {false, true})
+        {
+            std::vector<std::unique_ptr<KernelVoice>> voices;
+            std::vector<vcflanes::VCFLaneVoice*> lanes;
+            for (uint32_t v = 0; v < c.voices; ++v)
+            {
+                voices.push_back(std::make_unique<KernelVoice>(c.frames, v, false));
+                lanes.push_back(&voices.back()->lane);
+            }
+            std::vector<float> envelope(c.frames, 0.5f), mix(c.frames, 0.0f),
+                decimated(c.frames, 0.0f);
+            dsp::wavefront::Sections sections{};
+            vcflanes::VoiceTail tail;
+            tail.envelope = envelope.data();
+            tail.gain = 0.13f;
+            tail.mix = mix.data();
+            tail.sections = &sections;
+            tail.decimatorGain = 1.0f;
+            tail.factor = c.factor;
+            tail.decimated = decimated.data();
+            if (handed)
+                voices[0]->lane.tail = &tail;
+            vcflanes::RunLanes(c.path, lanes.data(), c.voices, c.frames);
+            EXPECT_EQ(tail.ran, handed && c.runs);
+            out[handed ? 1 : 0] = voices[0]->out;
+        }
+        EXPECT_EQ(out[1], out[0]);
+    }
+}
+
 TEST(KelvaneFilterLanesTest, ABlockerOverAnotherBufferIsLeftToItsOwner)
 {
     for (const Isa path : SupportedPaths())

@@ -135,6 +135,36 @@ TEST(KelvaneOscillatorPairLanes, AVoiceRendersTheSameInEveryLaneWithAnyNeighbour
     }
 }
 
+// Groups that fill a register partly (their samples gathered row by row, or transposed with
+// idle lanes beside them) give a voice the samples it has alone, wherever it sits.
+TEST(KelvaneOscillatorPairLanes, AVoiceRendersTheSameInGroupsOfAnySize)
+{
+    struct Case
+    {
+        uint32_t count;
+        uint32_t position;
+    };
+    const Case cases[] = {{2, 1}, {2, 0}, {3, 2}, {4, 1}, {5, 4}, {7, 3}, {8, 0}, {9, 8}};
+    for (const dsp::simd::Isa isa : SupportedIsas())
+    {
+        dsp::simd::ScopedIsa forced(isa);
+        const std::vector<float> alone = RenderAlone(kProbe);
+        for (const Case& c : cases)
+        {
+            std::vector<std::unique_ptr<Voice>> voices;
+            for (uint32_t k = 0; k < c.count; ++k)
+                voices.push_back(std::make_unique<Voice>(
+                    k == c.position ? kProbe : kNeighbours[k % kNeighbours.size()]));
+            const std::vector<float> together = RenderTogether(voices, c.position);
+            ASSERT_EQ(together.size(), alone.size());
+            for (size_t i = 0; i < alone.size(); ++i)
+                ASSERT_EQ(together[i], alone[i]) << "isa " << static_cast<int>(isa) << ", "
+                                                 << c.count << " voices, position " << c.position
+                                                 << ", sample " << i;
+        }
+    }
+}
+
 TEST(KelvaneOscillatorPairLanes, BaselineAndWidePathsAgree)
 {
     if (!dsp::simd::IsSupported(dsp::simd::Isa::eAvx2))
