@@ -26,8 +26,16 @@ struct MidiEventQueue
 {
     static constexpr uint32_t kCapacity = 256;
 
+    // The entries are left unwritten until pushed: only the first count are ever read, and a
+    // queue that holds few events then keeps most of its 6 KB out of memory (an engine holds
+    // several, each instance one engine).
+    MidiEventQueue() noexcept {}
+
     uint32_t count = 0;
-    EngineMidiEvent events[kCapacity];
+    union
+    {
+        EngineMidiEvent events[kCapacity];
+    };
 
     // Number of valid entries; a count written past the capacity never reads beyond the array.
     uint32_t Size() const { return count < kCapacity ? count : kCapacity; }

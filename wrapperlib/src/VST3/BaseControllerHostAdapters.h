@@ -349,19 +349,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         outView = SlotView();
         outView.mInstrumentId = slot.mInstrumentId;
         outView.mSlotIndex = inSlot;
-        // Each list sized once and filled in one pass: an instance's views hold thousands of
-        // pointers.
-        const auto fill = [](std::vector<const BaseParameter*>& outList, const auto& inParams)
-        {
-            outList.reserve(inParams.size());
-            for (const auto& param : inParams)
-                outList.push_back(param.get());
-        };
-        fill(outView.mInternalParameters, slot.mInternalParameters);
+        // The caller holds the slot's lock while it reads the view, so the lists stay put.
         if (inSlot == 0)
-            fill(outView.mHostParameters, data.mVstParameters->Entries());
+            outView.ReferTo(slot.mInternalParameters, *data.mVstParameters);
         else
-            fill(outView.mHostParameters, slot.mPartParameters);
+            outView.ReferTo(slot.mInternalParameters, slot.mPartParameters);
         return true;
     }
     const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
 namespace Talvesk::WrapperLib
@@ -88,6 +90,110 @@ TEST_F(HostParamListTest, BoundsClearAndSwap)
     EXPECT_EQ(held->getRefCount(), 1);
     EXPECT_EQ(held->GetName(), "main");
     held->release();
+}
+// Parameters a block built side by side are listed without an entry each: whatever mix of
+// block-built and separately built parameters is added, in whatever id order, each index and id
+// gives the very parameter added there, and clearing, swapping or dropping the list lets go of
+// exactly the list's references.
+TEST_F(HostParamListTest, ParametersOfABlockAreListedAsOnesAddedOneByOne)
+{
+    struct Add
+    {
+        bool fromBlock; // else built on its own
+        uint32_t id;
+    };
+    struct Case
+    {
+        const char* name;
+        size_t blockCapacity;
+        std::vector<Add> added;
+    };
+    const Case cases[] = {
+        {"a whole block", 3, {{true, 0}, {true, 1}, {true, 2}}},
+        {"a block, then one on its own", 3, {{true, 0}, {true, 1}, {false, 2}}},
+        {"one on its own between the block's", 3, {{true, 0}, {false, 1}, {true, 2}}},
+        {"one on its own first", 3, {{false, 0}, {true, 1}, {true, 2}}},
+        {"the block used up", 2, {{true, 0}, {true, 1}, {true, 2}, {true, 3}}},
+        {"an id off its index", 3, {{true, 0}, {true, 5}, {true, 2}}},
+        {"a first id off its index", 3, {{true, 1}, {true, 2}, {true, 3}}},
+        {"an id again", 4, {{true, 0}, {true, 1}, {true, 1}, {true, 3}}},
+        {"an id again on its own", 3, {{true, 0}, {true, 1}, {false, 0}}},
+    };
+    ParameterDescriptor descriptor;
+    descriptor.mDisplayName = "Cutoff";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto block = std::make_unique<VstParam::Block>(c.blockCapacity, mNotifier);
+        auto list = std::make_unique<HostParamList>();
+        std::vector<Steinberg::IPtr<VstParam>> held; // one reference of ours on each
+        for (const Add& add : c.added)
+        {
+            VstParam* param = add.fromBlock ? block->Make(add.id, descriptor, 0.5f, 0)
+                                            : new VstParam(add.id, false, "alone", "", 0.f, 1,
+                                                           mNoItems, 0, {}, mNotifier);
+            held.emplace_back(param); // shared
+            list->Add(param);
+        }
+        block.reset();
+        ASSERT_EQ(list->Count(), static_cast<int32_t>(c.added.size()));
+        EXPECT_EQ(list->At(-1), nullptr);
+        EXPECT_EQ(list->At(list->Count()), nullptr);
+        for (size_t i = 0; i < held.size(); ++i)
+        {
+            EXPECT_EQ(list->At(static_cast<int32_t>(i)), held[i].get()) << i;
+            // The last one added with an id is the one found.
+            size_t last = i;
+            for (size_t j = i + 1; j < held.size(); ++j)
+                if (c.added[j].id == c.added[i].id)
+                    last = j;
+            EXPECT_EQ(list->Find(c.added[i].id), held[last].get()) << i;
+            EXPECT_EQ(held[i]->getRefCount(), 2);
+        }
+        // An index that is no id finds nothing.
+        for (uint32_t id = 0; id <= 6; ++id)
+        {
+            bool added = false;
+            for (const Add& add : c.added)
+                added = added || add.id == id;
+            if (!added)
+            {
+                EXPECT_EQ(list->Find(id), nullptr) << id;
+            }
+        }
+
+        // Swapped with a list of one, and back: each keeps what it held.
+        HostParamList other;
+        Steinberg::IPtr<VstParam> single = Steinberg::owned(
+            new VstParam(0, false, "single", "", 0.f, 1, mNoItems, 0, {}, mNotifier));
+        single->addRef();
+        other.Add(single.get());
+        list->Swap(other);
+        EXPECT_EQ(list->Count(), 1);
+        EXPECT_EQ(list->Find(0), single.get());
+        EXPECT_EQ(other.At(0), held[0].get());
+        list->Swap(other);
+        EXPECT_EQ(list->At(static_cast<int32_t>(held.size()) - 1), held.back().get());
+
+        if (c.added.size() % 2 == 0)
+            list->Clear();
+        else
+            list.reset();
+        for (size_t i = 0; i < held.size(); ++i)
+            EXPECT_EQ(held[i]->getRefCount(), 1) << i;
+        if (list)
+        {
+            EXPECT_EQ(list->Count(), 0);
+            EXPECT_EQ(list->Find(0), nullptr);
+            // Built again after a clear.
+            for (const auto& param : held)
+            {
+                param->addRef();
+                list->Add(param.get());
+            }
+            EXPECT_EQ(list->At(static_cast<int32_t>(held.size()) - 1), held.back().get());
+        }
+    }
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
