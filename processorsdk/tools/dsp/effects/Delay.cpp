@@ -335,6 +335,154 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
+void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inConnected,
+                            bool inSkip, uint32_t inFrames)
+{
+    // 1-4. Delay in samples for the block, glided per sample.
+    const auto isConnected = [inConnected](uint32_t inChannel)
+    { return ((inConnected >> inChannel) & 1u) != 0; };
+    const bool vibrato = isConnected(9);
+    mTargetsSet.delay = DelayTarget(inContext, inConnected);
+    mDelaySmoother.SetTarget(mTargetsSet.delay);
+    if (inSkip) [[unlikely]]
+    {
+        mDelaySmoother.Advance(mDelayBuffer, inFrames);
+        mDelayFill = {};
+    }
+    else
+    {
+        ProcessBlockOnce(mDelaySmoother, mDelayBuffer, inFrames, mDelayFill);
+    }
+
+    // 5. Stereo width or ping-pong width.
+    const bool widthModulated = isConnected(7);
+    if (mStereo)
+    {
+        mTargetsSet.width =
+            ClampOrLow(Modulated(kStereoWidth, inContext, 7, inConnected), 0.0f, mMaxStereoWidth);
+        mWidthSmoother.SetTarget(mTargetsSet.width);
+        if (inSkip) [[unlikely]]
+        {
+            mWidthSmoother.Advance(mWidthBuffer, inFrames);
+            mWidthFill = {};
+        }
+        else
+        {
+            ProcessBlockOnce(mWidthSmoother, mWidthBuffer, inFrames, mWidthFill);
+        }
+    }
+    else
+    {
+        mWidthFill = {};
+        if (!inSkip)
+            std::fill(mWidthBuffer, mWidthBuffer + inFrames, 0.0f);
+        mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, inContext, 7, inConnected));
+        if (inSkip)
+            mPingPongSmoother.Advance(mPingPongBuffer, inFrames);
+        else
+            mPingPongSmoother.ProcessBlock(mPingPongBuffer, inFrames);
+    }
+
+    // 6. Integer reads only while nothing moves the delay.
+    mInterpolated = isConnected(3) || vibrato || (mStereo && widthModulated) ||
+                    mDelaySmoother.current != mDelaySmoother.target ||
+                    mWidthSmoother.current != mWidthSmoother.target;
+
+    // 7. Wet and dry gains.
+    mTargetsSet.wet = 2.0f * Modulated(kWet, inContext, 2, inConnected);
+    mWetSmoother.SetTarget(mTargetsSet.wet);
+    // std::min(std::max(x, 0), 1): each limit only when strictly past it.
+    const auto limit = []<typename T>(T inX)
+    {
+        const T low = simd::Select(inX < T(0.0f), T(0.0f), inX);
+        return simd::Select(T(1.0f) < low, T(1.0f), low);
+    };
+    if (inSkip) [[unlikely]]
+    {
+        mWetSmoother.Advance(mWetGain, inFrames);
+        mGainFill = {};
+    }
+    else if (mWetSmoother.current == mWetSmoother.target)
+    {
+        // A settled smoother fills its block with its target: the limited gains are one value
+        // each, filled again only when they change. Advance keeps the smoother's bookkeeping.
+        const auto s = static_cast<float>(mWetSmoother.target);
+        mWetSmoother.Advance(mWetGain, inFrames);
+        if (!mGainFill.Holds(s, inFrames))
+        {
+            simd::FillLanes(mDryGain, inFrames, limit(2.0f - s));
+            simd::FillLanes(mWetGain, inFrames, limit(s));
+            mGainFill = {std::bit_cast<uint32_t>(s), inFrames};
+        }
+    }
+    else
+    {
+        mWetSmoother.ProcessBlock(mWetGain, inFrames);
+        mGainFill = {};
+        float* wetGain = mWetGain;
+        float* dryGain = mDryGain;
+        simd::ForEachLane(inFrames,
+                          [=]<typename T>(uint32_t inI)
+                          {
+                              const T s = simd::Load<T>(wetGain + inI);
+                              simd::Store(dryGain + inI, limit(T(2.0f) - s));
+                              simd::Store(wetGain + inI, limit(s));
+                          });
+    }
+
+    // 8, 9. Feedback and the rate-limited tone filters.
+    mFeedbackGain = Modulated(kFeedback, inContext, 4, inConnected);
+    mTargetsSet.highPass = Modulated(kHPFreq, inContext, 5, inConnected);
+    mTargetsSet.lowPass = Modulated(kLPFreq, inContext, 6, inConnected);
+    mHighPassLimiter.SetTarget(mTargetsSet.highPass);
+    mLowPassLimiter.SetTarget(mTargetsSet.lowPass);
+    if (mHighPassLimiter.NextValue() != mHighPassFreq) [[unlikely]]
+    {
+        mHighPassFreq = mHighPassLimiter.current;
+        mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
+        mToneChanged = true;
+    }
+    if (mLowPassLimiter.NextValue() != mLowPassFreq) [[unlikely]]
+    {
+        mLowPassFreq = mLowPassLimiter.current;
+        mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
+        mToneChanged = true;
+    }
+    if (mToneChanged && !inSkip) [[unlikely]]
+    {
+        ToneFilter::DesignCascade(mToneBlocks, mHighPass, mLowPass);
+        mToneChanged = false;
+    }
+
+    // Every target above came from the parameters alone: while they and the tempo stay, the
+    // next block would set the same ones.
+    mTargetsFromParams = inConnected == 0;
+    mTargetTempo = mTempo;
+}
+
+bool Delay::IsStill(uint32_t inConnected, uint32_t inFrames) const
+{
+    if (!mTargetsFromParams || inConnected != 0 || IsAnyParamChanged() || IsSetupChanged() ||
+        mTempo != mTargetTempo || !mStereo || mToneChanged)
+        return false;
+    // Each SetTarget then finds its own target (the ramp of the wet gain ended on it), and a
+    // smoother resting there with its buffer filled writes nothing and moves nothing.
+    const auto rests = [inFrames](const SmootherLPF& inSmoother, float inTarget,
+                                  const SettledFill& inFill)
+    {
+        return inSmoother.target == static_cast<double>(inTarget) &&
+               inSmoother.current == inSmoother.target && inFill.Holds(inTarget, inFrames);
+    };
+    const auto limited = [](const SmootherSRL& inLimiter, float inTarget, float inFrequency)
+    { return inLimiter.target == inTarget && inLimiter.current == inTarget && inFrequency == inTarget; };
+    return rests(mDelaySmoother, mTargetsSet.delay, mDelayFill) &&
+           rests(mWidthSmoother, mTargetsSet.width, mWidthFill) &&
+           rests(mWetSmoother, mTargetsSet.wet, mGainFill) &&
+           mWetSmoother.interpTarget == mWetSmoother.target &&
+           limited(mHighPassLimiter, mTargetsSet.highPass, mHighPassFreq) &&
+           limited(mLowPassLimiter, mTargetsSet.lowPass, mLowPassFreq);
+}
+
 bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
@@ -358,123 +506,18 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         return true;
     }
 
-    // 1-4. Delay in samples for the block, glided per sample.
     const uint32_t connected = ConnectedInputs(ioContext);
-    const auto isConnected = [connected](uint32_t inChannel)
-    { return ((connected >> inChannel) & 1u) != 0; };
-    const bool vibrato = isConnected(9);
-    mDelaySmoother.SetTarget(DelayTarget(ioContext, connected));
-    if (skip) [[unlikely]]
+    if (!skip && mStillBlocksAllowed && IsStill(connected, n))
     {
-        mDelaySmoother.Advance(mDelayBuffer, n);
-        mDelayFill = {};
+        // As the set-up finds it with nothing moving the delay.
+        mInterpolated = false;
+        ++mStillBlocks;
     }
     else
     {
-        ProcessBlockOnce(mDelaySmoother, mDelayBuffer, n, mDelayFill);
+        SetBlockTargets(ioContext, connected, skip, n);
     }
-
-    // 5. Stereo width or ping-pong width.
-    const bool widthModulated = isConnected(7);
-    if (mStereo)
-    {
-        mWidthSmoother.SetTarget(
-            ClampOrLow(Modulated(kStereoWidth, ioContext, 7, connected), 0.0f, mMaxStereoWidth));
-        if (skip) [[unlikely]]
-        {
-            mWidthSmoother.Advance(mWidthBuffer, n);
-            mWidthFill = {};
-        }
-        else
-        {
-            ProcessBlockOnce(mWidthSmoother, mWidthBuffer, n, mWidthFill);
-        }
-    }
-    else
-    {
-        mWidthFill = {};
-        if (!skip)
-            std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
-        mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7, connected));
-        if (skip)
-            mPingPongSmoother.Advance(mPingPongBuffer, n);
-        else
-            mPingPongSmoother.ProcessBlock(mPingPongBuffer, n);
-    }
-
-    // 6. Integer reads only while nothing moves the delay.
-    mInterpolated = isConnected(3) || vibrato || (mStereo && widthModulated) ||
-                    mDelaySmoother.current != mDelaySmoother.target ||
-                    mWidthSmoother.current != mWidthSmoother.target;
-
-    // 7. Wet and dry gains.
-    mWetSmoother.SetTarget(2.0f * Modulated(kWet, ioContext, 2, connected));
-    // std::min(std::max(x, 0), 1): each limit only when strictly past it.
-    const auto limit = []<typename T>(T inX)
-    {
-        const T low = simd::Select(inX < T(0.0f), T(0.0f), inX);
-        return simd::Select(T(1.0f) < low, T(1.0f), low);
-    };
-    if (skip) [[unlikely]]
-    {
-        mWetSmoother.Advance(mWetGain, n);
-        mGainFill = {};
-    }
-    else if (mWetSmoother.current == mWetSmoother.target)
-    {
-        // A settled smoother fills its block with its target: the limited gains are one value
-        // each, filled again only when they change. Advance keeps the smoother's bookkeeping.
-        const auto s = static_cast<float>(mWetSmoother.target);
-        mWetSmoother.Advance(mWetGain, n);
-        if (!mGainFill.Holds(s, n))
-        {
-            simd::FillLanes(mDryGain, n, limit(2.0f - s));
-            simd::FillLanes(mWetGain, n, limit(s));
-            mGainFill = {std::bit_cast<uint32_t>(s), n};
-        }
-    }
-    else
-    {
-        mWetSmoother.ProcessBlock(mWetGain, n);
-        mGainFill = {};
-        float* wetGain = mWetGain;
-        float* dryGain = mDryGain;
-        simd::ForEachLane(n,
-                          [=]<typename T>(uint32_t inI)
-                          {
-                              const T s = simd::Load<T>(wetGain + inI);
-                              simd::Store(dryGain + inI, limit(T(2.0f) - s));
-                              simd::Store(wetGain + inI, limit(s));
-                          });
-    }
-
-    // 8, 9. Feedback and the rate-limited tone filters.
-    const float feedback = Modulated(kFeedback, ioContext, 4, connected);
-    mFeedbackGain = feedback;
-    mHighPassLimiter.SetTarget(Modulated(kHPFreq, ioContext, 5, connected));
-    mLowPassLimiter.SetTarget(Modulated(kLPFreq, ioContext, 6, connected));
-    if (mHighPassLimiter.NextValue() != mHighPassFreq) [[unlikely]]
-    {
-        mHighPassFreq = mHighPassLimiter.current;
-        mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
-        mToneChanged = true;
-    }
-    if (mLowPassLimiter.NextValue() != mLowPassFreq) [[unlikely]]
-    {
-        mLowPassFreq = mLowPassLimiter.current;
-        mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
-        mToneChanged = true;
-    }
-    if (mToneChanged && !skip) [[unlikely]]
-    {
-        ToneFilter::DesignCascade(mToneBlocks, mHighPass, mLowPass);
-        mToneChanged = false;
-    }
-
-    // Every target above came from the parameters alone: while they and the tempo stay, the
-    // next block would set the same ones.
-    mTargetsFromParams = connected == 0;
-    mTargetTempo = mTempo;
+    const float feedback = mFeedbackGain;
 
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);

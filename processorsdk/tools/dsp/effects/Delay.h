@@ -110,6 +110,11 @@ public:
     const BiquadCoefficients& GetLowPass() const { return mLowPass; }
     const BiquadCoefficients& GetHighPass() const { return mHighPass; }
     SilenceSleep& GetSilenceSleep() { return mSleep; }
+    // Off: every block sets its targets and smoothers even when nothing moves (tests compare
+    // the two paths).
+    void SetStillBlocksAllowed(bool inAllowed) { mStillBlocksAllowed = inAllowed; }
+    // Blocks that took the still path.
+    uint64_t GetStillBlocks() const { return mStillBlocks; }
 
 private:
     // Inline: a block reads seven or eight of them, nearly always unmodulated (the modulated
@@ -124,6 +129,14 @@ private:
             return param.GetModulatedValue(inContext.inputs[inChannel][0]);
         return param.GetPlainValue();
     }
+    // Sets the block's targets from the parameters and moves the smoothers into their buffers
+    // (a skipped block only moves them on).
+    void SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inConnected, bool inSkip,
+                         uint32_t inFrames);
+    // A stereo block that the set-up above would leave exactly as it is: the targets it would
+    // set are the ones it set last (unchanged parameters, tempo and setup, no modulation
+    // input), every smoother stands on its target and its buffer holds it.
+    bool IsStill(uint32_t inConnected, uint32_t inFrames) const;
     // Asleep and nothing would move in a skipped block: targets from unchanged parameters,
     // settled smoothers, no modulation input.
     bool IsSteadyAsleep(const ModuleProcessContext& inContext) const;
@@ -167,7 +180,19 @@ private:
     int32_t mSyncType = 0;
     bool mInterpolated = false;
     bool mTargetsFromParams = false;
+    bool mStillBlocksAllowed = true;
     float mTargetTempo = 0.0f;
+    uint64_t mStillBlocks = 0;
+    // What the last set-up handed each smoother's SetTarget.
+    struct Targets
+    {
+        float delay = 0.0f;
+        float width = 0.0f;
+        float wet = 0.0f;
+        float highPass = 0.0f;
+        float lowPass = 0.0f;
+    };
+    Targets mTargetsSet;
 
     SmootherInterpLPF mPingPongSmoother{0.002};
     SmootherInterpLPF mWetSmoother{0.002};

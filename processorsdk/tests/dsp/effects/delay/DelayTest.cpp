@@ -599,5 +599,88 @@ TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
         EXPECT_EQ(tb::FirstBitDifference(renders, c.nullOutput), "") << label;
     }
 }
+
+// Blocks in which nothing moves skip the set-up of targets and smoothers. Still stretches
+// between parameter moves, a reset, and silence that puts the delay to sleep and wakes it:
+// the outputs match the path that sets everything up every block, bit for bit, and the still
+// path was taken.
+TEST(EffectsDelay, StillBlocksLeaveTheStateTheFullSetUpLeaves)
+{
+    struct Move
+    {
+        size_t frame;
+        int32_t param; // -1: a reset
+        float value;
+    };
+    struct Case
+    {
+        const char* label;
+        uint32_t blockSize;
+        std::vector<Move> moves;
+        bool silentGap;
+    };
+    const Case cases[] = {
+        {"wet", 48, {{4800, Delay::kWet, 0.2f}, {9600, Delay::kWet, 0.9f}}, false},
+        {"time", 16, {{4800, Delay::kDelayTimeMs, 35.0f}, {14400, Delay::kDelayTimeMs, 20.0f}},
+         false},
+        {"width", 48, {{2400, Delay::kStereoWidth, 0.05f}, {12000, Delay::kStereoWidth, 0.15f}},
+         false},
+        {"tone", 32, {{4800, Delay::kHPFreq, 400.0f}, {9600, Delay::kLPFreq, 3000.0f}}, false},
+        {"feedback", 48, {{4800, Delay::kFeedback, 0.2f}, {4848, Delay::kFeedback, 0.8f}}, false},
+        {"reset while moving", 48, {{4800, Delay::kStereoWidth, 0.02f}, {4896, -1, 0.0f}}, false},
+        {"sleep", 48, {}, true},
+        {"ping-pong", 48, {{0, Delay::kStereoMode, 1.0f}, {4800, Delay::kWet, 0.3f}}, false},
+        {"odd blocks", 7, {{4801, Delay::kWet, 0.8f}}, false},
+    };
+    std::vector<float> left = tb::Noise(24000, 61);
+    std::vector<float> right = tb::Noise(24000, 62);
+    for (const Case& c : cases)
+    {
+        std::vector<float> inL = left;
+        std::vector<float> inR = right;
+        if (c.silentGap)
+            for (size_t i = 3000; i < 20000; ++i)
+                inL[i] = inR[i] = 0.0f;
+        std::vector<RenderResult> renders;
+        uint64_t stillBlocks[2] = {};
+        for (const bool allowed : {false, true})
+        {
+            Delay delay;
+            delay.SetStillBlocksAllowed(allowed);
+            delay.SetParamValue(Delay::kWet, 0.6f);
+            delay.SetParamValue(Delay::kFeedback, 0.5f);
+            delay.SetParamValue(Delay::kLPFreq, 8000.0f);
+            delay.SetParamValue(Delay::kHPFreq, 100.0f);
+            delay.SetParamValue(Delay::kStereoWidth, 0.1f);
+            delay.SetParamValue(Delay::kDelayTimeMs, 25.0f);
+            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.blockSize});
+            bench.Initialize(delay);
+            tb::RenderOptions options;
+            options.beforeBlock = [&](dsp::Module&, size_t inFrame)
+            {
+                for (const Move& m : c.moves)
+                {
+                    if (inFrame > m.frame || inFrame + c.blockSize <= m.frame)
+                        continue;
+                    if (m.param < 0)
+                        delay.Reset(false);
+                    else
+                        delay.SetParamValue(static_cast<uint32_t>(m.param), m.value);
+                }
+            };
+            renders.push_back(
+                bench.Render(delay, {InputChannel::Audio(inL), InputChannel::Audio(inR)}, options));
+            stillBlocks[allowed ? 1 : 0] = delay.GetStillBlocks();
+            ASSERT_GT(tb::Rms(renders.back().Channel(0)), 0.01) << c.label;
+        }
+        EXPECT_EQ(tb::FirstBitDifference(renders), "") << c.label;
+        EXPECT_EQ(stillBlocks[0], 0u) << c.label;
+        // Ping-pong has no still path.
+        if (std::string(c.label) != "ping-pong")
+        {
+            EXPECT_GT(stillBlocks[1], 0u) << c.label;
+        }
+    }
+}
 } // namespace
 } // namespace Talvesk::dsp
