@@ -784,12 +784,8 @@ TEST(EffectsChorus, PiecesShorterThanTheBlockGiveTheBitsOfSingleSamples)
         for (size_t k = 1; k < renders.size(); ++k)
         {
             ASSERT_EQ(renders[k].size(), renders[0].size());
-            size_t firstDifference = renders[0].size();
-            for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
-                if (std::bit_cast<uint32_t>(renders[k][i]) !=
-                    std::bit_cast<uint32_t>(renders[0][i]))
-                    firstDifference = i;
-            EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
+            EXPECT_EQ(tb::FirstBitDifference(renders[k], renders[0]), renders[0].size())
+                << "render " << k;
         }
     }
 }
@@ -862,11 +858,7 @@ TEST(EffectsChorus, OutputsOnTheInputBuffersGiveTheBitsOfSeparateOnes)
         ASSERT_GT(tb::Rms(separate), 0.01);
         const std::vector<float> shared = render(c, c.layout);
         ASSERT_EQ(shared.size(), separate.size());
-        size_t firstDifference = separate.size();
-        for (size_t i = 0; i < separate.size() && firstDifference == separate.size(); ++i)
-            if (std::bit_cast<uint32_t>(shared[i]) != std::bit_cast<uint32_t>(separate[i]))
-                firstDifference = i;
-        EXPECT_EQ(firstDifference, separate.size());
+        EXPECT_EQ(tb::FirstBitDifference(shared, separate), separate.size());
     }
 }
 

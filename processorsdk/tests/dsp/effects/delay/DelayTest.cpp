@@ -186,12 +186,8 @@ TEST(EffectsDelay, SteadyEchoesDoNotDependOnTheBlockLength)
         for (size_t k = 1; k < renders.size(); ++k)
         {
             ASSERT_EQ(renders[k].size(), renders[0].size());
-            size_t firstDifference = renders[0].size();
-            for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
-                if (std::bit_cast<uint32_t>(renders[k][i]) !=
-                    std::bit_cast<uint32_t>(renders[0][i]))
-                    firstDifference = i;
-            EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
+            EXPECT_EQ(tb::FirstBitDifference(renders[k], renders[0]), renders[0].size())
+                << "render " << k;
         }
     }
 }
