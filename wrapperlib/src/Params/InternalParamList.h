@@ -35,20 +35,18 @@ public:
     void reserve(size_t inCount) { mReserve = inCount; }
     void push_back(std::unique_ptr<InternalParam> inParam)
     {
-        if (inParam != nullptr && mRest.empty() &&
-            (mRun == 0 || Address(inParam.get()) == Address(mRunStart) + mRun * sizeof(InternalParam)))
+        // Inline for the common add, right after the run's last in memory: a slot adds thousands.
+        if (Address(inParam.get()) == mRunNext && mRunNext != 0)
         {
-            if (mRun == 0)
-                mRunStart = inParam.get();
             ++mRun;
+            ++mSize;
+            mRunNext += sizeof(InternalParam);
             inParam.release();
             return;
         }
-        if (mRest.empty() && mReserve > mRun)
-            mRest.reserve(mReserve - mRun);
-        mRest.push_back(std::move(inParam));
+        PushElsewhere(std::move(inParam));
     }
-    size_t size() const { return mRun + mRest.size(); }
+    size_t size() const { return mSize; }
     bool empty() const { return size() == 0; }
     // In index order, as a vector lets its entries go.
     void clear() noexcept
@@ -56,7 +54,9 @@ public:
         for (size_t i = 0; i < mRun; ++i)
             delete RunEntry(i);
         mRun = 0;
+        mSize = 0;
         mRunStart = nullptr;
+        mRunNext = 0;
         mRest.clear();
     }
     // Below size(); the list keeps its ownership.
@@ -68,24 +68,45 @@ public:
     {
         std::swap(mRunStart, ioOther.mRunStart);
         std::swap(mRun, ioOther.mRun);
+        std::swap(mSize, ioOther.mSize);
+        std::swap(mRunNext, ioOther.mRunNext);
         mRest.swap(ioOther.mRest);
         std::swap(mReserve, ioOther.mReserve);
     }
 
 private:
+    // Starts the run in an empty list; anything else goes to the entries after the run.
+    void PushElsewhere(std::unique_ptr<InternalParam> inParam)
+    {
+        if (inParam != nullptr && mSize == 0)
+        {
+            mRunStart = inParam.release();
+            mRun = 1;
+            mSize = 1;
+            mRunNext = Address(mRunStart) + sizeof(InternalParam);
+            return;
+        }
+        if (mRest.empty() && mReserve > mRun)
+            mRest.reserve(mReserve - mRun);
+        mRest.push_back(std::move(inParam));
+        mSize = mRun + mRest.size();
+        mRunNext = 0; // the run ends here
+    }
     static uintptr_t Address(const InternalParam* inParam)
     {
         return reinterpret_cast<uintptr_t>(inParam);
     }
     InternalParam* RunEntry(size_t inIndex) const
     {
-        return std::launder(reinterpret_cast<InternalParam*>(Address(mRunStart) +
-                                                             inIndex * sizeof(InternalParam)));
+        return std::launder(mRunStart + inIndex);
     }
 
     // The first entries: mRun parameters side by side in memory from mRunStart.
     InternalParam* mRunStart = nullptr;
     size_t mRun = 0;
+    size_t mSize = 0;
+    // Where the run's next parameter would be; 0 once entries follow it.
+    uintptr_t mRunNext = 0;
     // The entries after the run.
     std::vector<std::unique_ptr<InternalParam>> mRest;
     size_t mReserve = 0;
