@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/HostParamList.h"
 #include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/InternalParamList.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include <base/source/fobject.h>
@@ -23,7 +24,9 @@ struct SlotView
     const BaseParameter* GetInternalParameter(uint32_t inIndex) const
     {
         if (mReferring)
-            return inIndex < mSlotInternal.size() ? mSlotInternal[inIndex].get() : nullptr;
+            return mSlotInternal != nullptr && inIndex < mSlotInternal->size()
+                       ? (*mSlotInternal)[inIndex]
+                       : nullptr;
         return inIndex < mInternalParameters.size() ? mInternalParameters[inIndex] : nullptr;
     }
     // The host parameter object of an index: for slot 0 the controller's own host parameters.
@@ -44,17 +47,16 @@ struct SlotView
     // Reads the slot's own lists in place instead of the two lists below: a slot holds
     // thousands of parameters, and a copy of their pointers was written for every binding. The
     // lists must stay as they are (not grown, cleared or exchanged) while the view is read.
-    void ReferTo(std::span<const std::unique_ptr<InternalParam>> inInternal,
+    void ReferTo(const InternalParamList& inInternal,
                  std::span<const Steinberg::IPtr<VstParam>> inHost)
     {
         mReferring = true;
-        mSlotInternal = inInternal;
+        mSlotInternal = &inInternal;
         mSlotHost = inHost;
         mHostList = nullptr;
     }
     // The same with the controller's own host list (slot 0).
-    void ReferTo(std::span<const std::unique_ptr<InternalParam>> inInternal,
-                 const HostParamList& inHost)
+    void ReferTo(const InternalParamList& inInternal, const HostParamList& inHost)
     {
         ReferTo(inInternal, std::span<const Steinberg::IPtr<VstParam>>());
         mHostList = &inHost;
@@ -68,7 +70,7 @@ struct SlotView
 
 private:
     bool mReferring = false;
-    std::span<const std::unique_ptr<InternalParam>> mSlotInternal;
+    const InternalParamList* mSlotInternal = nullptr;
     std::span<const Steinberg::IPtr<VstParam>> mSlotHost;
     const HostParamList* mHostList = nullptr;
 };

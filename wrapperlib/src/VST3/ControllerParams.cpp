@@ -1463,7 +1463,7 @@ void ControllerParams::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
         } held(mController);
         const auto& internals = table->GetInternalParamDescriptors();
         for (size_t i = 0; i < internals.size() && i < slot.mInternalParameters.size(); ++i)
-            broadcast(slot.mInternalParameters[i].get(), internals[i], true);
+            broadcast(slot.mInternalParameters[i], internals[i], true);
         const auto& hosts = table->GetVstParamDescriptors();
         for (size_t i = 0; i < hosts.size(); ++i)
         {

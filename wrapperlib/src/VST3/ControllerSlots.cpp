@@ -206,7 +206,7 @@ BaseParameter* FindParamInSlotQuiet(const SlotData& inSlotData, uint32_t inParam
             return nullptr;
         const auto position = static_cast<size_t>(index - base);
         auto& list = inSlotData.mSlot->mInternalParameters;
-        return position < list.size() ? list[position].get() : nullptr;
+        return position < list.size() ? list[position] : nullptr;
     }
     if (inSlotData.mSlotId == 0)
     {
@@ -275,7 +275,7 @@ void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* out
     const size_t internal = std::min(inInternalCount, slot->mInternalParameters.size());
     for (size_t i = 0; i < internal; ++i)
     {
-        const InternalParam* param = slot->mInternalParameters[i].get();
+        const InternalParam* param = slot->mInternalParameters[i];
         if (param == nullptr)
             continue;
         const ParamValue& value = param->GetValue();

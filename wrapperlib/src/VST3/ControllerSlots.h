@@ -19,6 +19,7 @@
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/InternalParamList.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/VST3/PartMidiControllerTable.h"
@@ -95,7 +96,7 @@ struct ParamSlot
     std::string mInstrumentUI;
     // Position = local index. Held by pointer so that references handed out stay valid while
     // the lists are exchanged between sets.
-    std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
+    InternalParamList mInternalParameters;
     // Slots 1 and 2 only: the host-visible parameters of slot 0 live in the set's host list.
     std::vector<Steinberg::IPtr<VstParam>> mPartParameters;
     Preferences mPreferences;

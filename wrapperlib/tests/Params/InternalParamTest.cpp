@@ -1,4 +1,5 @@
 #include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/InternalParamList.h"
 
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -71,6 +72,65 @@ TEST(InternalParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
     InternalParam::Block none(0, notifier);
     const std::unique_ptr<InternalParam> alone = none.Make(9u, descriptor, 1.0f);
     EXPECT_EQ(alone->GetId(), 9u);
+}
+
+// A slot's list answers each position with the parameter pushed there, whether the parameters
+// sit side by side in a block or not: out of the block's order, built on their own, or after a
+// gap. Exchanged, moved and cleared, each parameter stays owned once (a memory checker shows a
+// double free or a leak).
+TEST(InternalParamTest, AListAnswersEachPositionWithItsParameter)
+{
+    ParameterNotifier notifier;
+    const ParameterDescriptor descriptor = BlockDescriptor("Mode");
+    InternalParam::Block none(0, notifier);
+    const std::unique_ptr<InternalParam> source = none.Make(9u, descriptor, 0.5f);
+    // The block's places (0 to 3) in the order they are pushed; -1 is one built on its own.
+    const std::vector<int> orders[] = {
+        {0, 1, 2, 3}, {0, 2, 1, 3}, {1, 2, 3, 0}, {-1, 0, 1, 2}, {0, 1, -1, 2, 3}, {0, 1, 3}, {},
+    };
+    for (const std::vector<int>& order : orders)
+    {
+        SCOPED_TRACE(testing::PrintToString(order));
+        InternalParam::Block block(4, notifier);
+        std::unique_ptr<InternalParam> built[4];
+        for (uint32_t place = 0; place < 4; ++place)
+            built[place] = block.Make(place, descriptor, 0.0f);
+        std::vector<const InternalParam*> expected;
+        InternalParamList list;
+        list.reserve(order.size());
+        for (const int place : order)
+        {
+            std::unique_ptr<InternalParam> param =
+                place < 0 ? std::make_unique<InternalParam>(*source) : std::move(built[place]);
+            expected.push_back(param.get());
+            list.push_back(std::move(param));
+        }
+        const auto holds = [&](const InternalParamList& inList)
+        {
+            ASSERT_EQ(inList.size(), expected.size());
+            EXPECT_EQ(inList.empty(), expected.empty());
+            for (size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(inList[i], expected[i]) << i;
+        };
+        holds(list);
+
+        InternalParamList other;
+        other.push_back(std::make_unique<InternalParam>(*source));
+        const InternalParam* single = other[0];
+        std::swap(list, other);
+        holds(other);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0], single);
+        InternalParamList moved(std::move(other));
+        holds(moved);
+        EXPECT_TRUE(other.empty());
+        list = std::move(moved);
+        holds(list);
+        list.clear();
+        EXPECT_TRUE(list.empty());
+        list.push_back(std::make_unique<InternalParam>(*source));
+        EXPECT_EQ(list.size(), 1u);
+    }
 }
 
 class IdRecordingListener : public IParamListener

@@ -18,7 +18,7 @@ TEST(SlotViewTest, AViewOfTheSlotsListsAnswersAsACopyOfThem)
 {
     ParameterNotifier notifier;
     const std::vector<std::string> items;
-    std::vector<std::unique_ptr<InternalParam>> internal;
+    InternalParamList internal;
     for (uint32_t i = 0; i < 3; ++i)
         internal.push_back(
             std::make_unique<InternalParam>(0x80000000u + i, "i", false, items, "", 0.f, notifier));
@@ -32,8 +32,8 @@ TEST(SlotViewTest, AViewOfTheSlotsListsAnswersAsACopyOfThem)
     }
 
     SlotView copied;
-    for (const auto& param : internal)
-        copied.mInternalParameters.push_back(param.get());
+    for (size_t i = 0; i < internal.size(); ++i)
+        copied.mInternalParameters.push_back(internal[i]);
     SlotView fromController;
     fromController.ReferTo(internal, controllerList);
     SlotView fromPart;
@@ -48,7 +48,7 @@ TEST(SlotViewTest, AViewOfTheSlotsListsAnswersAsACopyOfThem)
         const bool isInternal = (id & 0x80000000u) != 0;
         const uint32_t index = id & 0x7fffffffu;
         const BaseParameter* expectedInternal =
-            isInternal && index < internal.size() ? internal[index].get() : nullptr;
+            isInternal && index < internal.size() ? internal[index] : nullptr;
         const BaseParameter* expectedHost =
             !isInternal && index < 2 ? controllerList.At(static_cast<int32_t>(index)) : nullptr;
         const BaseParameter* expectedPart =
