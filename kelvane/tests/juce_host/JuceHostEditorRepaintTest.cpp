@@ -14,6 +14,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,15 +31,40 @@ const juce::Point<int> kWindowAt{0, 0};
 constexpr int kHangGuardMs = 120000;
 const int kChord[] = {48, 52, 55, 60};
 
-// Where two pictures of one size differ: the smallest rectangle holding every differing pixel.
-juce::Rectangle<int> DifferenceBounds(const juce::Image& inA, const juce::Image& inB)
+// Two pixels apart by more than one level in a channel. At a fractional scale, the edge of an area
+// drawn in two pieces can round one level apart from the same edge drawn whole; anything left
+// behind by a missed repaint is old content, far more than a level off.
+bool Stale(juce::Colour inA, juce::Colour inB)
+{
+    return std::abs(inA.getRed() - inB.getRed()) > 1 ||
+           std::abs(inA.getGreen() - inB.getGreen()) > 1 ||
+           std::abs(inA.getBlue() - inB.getBlue()) > 1;
+}
+
+int StalePixels(const juce::Image& inA, const juce::Image& inB)
+{
+    int stale = 0;
+    for (int y = 0; y < inA.getHeight(); ++y)
+        for (int x = 0; x < inA.getWidth(); ++x)
+            stale += Stale(inA.getPixelAt(x, y), inB.getPixelAt(x, y)) ? 1 : 0;
+    return stale;
+}
+
+// Where two pictures of one size differ: the smallest rectangle holding every differing pixel
+// (stale ones only when inStaleOnly).
+juce::Rectangle<int> DifferenceBounds(const juce::Image& inA, const juce::Image& inB,
+                                      bool inStaleOnly = false)
 {
     juce::Rectangle<int> bounds;
     for (int y = 0; y < inA.getHeight(); ++y)
         for (int x = 0; x < inA.getWidth(); ++x)
-            if (inA.getPixelAt(x, y) != inB.getPixelAt(x, y))
+        {
+            const juce::Colour a = inA.getPixelAt(x, y);
+            const juce::Colour b = inB.getPixelAt(x, y);
+            if (inStaleOnly ? Stale(a, b) : a != b)
                 bounds = bounds.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
                                           : bounds.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+        }
     return bounds;
 }
 
@@ -267,14 +293,14 @@ TEST_F(EditorRepaintTest, EveryKeptChangeLeavesTheWindowAsAFreshEditorDrawsIt)
             after = Without(after, menu);
             fresh = Without(fresh, menu);
         }
-        const int stale = KvTest::DifferingPixels(after, fresh);
+        const int stale = StalePixels(after, fresh);
         if (stale != 0)
         {
             KvTest::WriteShot(after, std::string("repaint-incremental-") + change.mName + ".png");
             KvTest::WriteShot(fresh, std::string("repaint-fresh-") + change.mName + ".png");
         }
         EXPECT_EQ(stale, 0) << "pixels left behind by drawing only what changed, within "
-                            << DifferenceBounds(after, fresh).toString();
+                            << DifferenceBounds(after, fresh, true).toString();
         change.mUndo(*this);
         KvTest::PumpMessages(100);
         PointerAway();
