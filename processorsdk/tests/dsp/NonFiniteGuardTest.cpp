@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -86,6 +87,56 @@ TEST(NonFiniteGuard, AFaultAtAnyPositionOfAnyBlockLengthSilencesTheBlock)
                     EXPECT_EQ(left[frames - 1], 0.0f);
                     EXPECT_EQ(right[frames - 1], 0.0f);
                 }
+}
+// Every layout the guard meets (one to three channels, any of them missing) at every length up
+// to 64 frames: a fault at any place of any present channel is found, a block with none passes,
+// and samples just past the block or behind a missing channel are never read as the block's.
+TEST(NonFiniteGuard, EveryLayoutAndLengthFindsAFaultAtEachPlace)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        uint32_t channels;
+        uint32_t missing; // bit c set: channel c is null
+    } layouts[] = {{1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {3, 0}, {3, 2}};
+    for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+        for (const auto& layout : layouts)
+            for (uint32_t frames = 1; frames <= 64; ++frames)
+            {
+                simd::ScopedIsa forced(isa);
+                NonFiniteGuard guard;
+                guard.SetSampleRate(48000.0f);
+                std::vector<std::vector<float>> samples(layout.channels,
+                                                        std::vector<float>(frames + 1, 0.5f));
+                float* channels[3] = {};
+                for (uint32_t c = 0; c < layout.channels; ++c)
+                {
+                    samples[c][frames] = nan;
+                    if ((layout.missing >> c & 1u) == 0)
+                        channels[c] = samples[c].data();
+                    else
+                        samples[c][0] = nan;
+                }
+                SCOPED_TRACE(::testing::Message()
+                             << layout.channels << " channels, missing " << layout.missing << ", "
+                             << frames << " frames, isa " << static_cast<int>(isa));
+                ASSERT_TRUE(guard.Check(channels, layout.channels, frames));
+                for (uint32_t c = 0; c < layout.channels; ++c)
+                    for (uint32_t position = 0; position < frames; ++position)
+                    {
+                        if (channels[c] == nullptr)
+                            continue;
+                        SCOPED_TRACE(::testing::Message() << "channel " << c << " at " << position);
+                        for (uint32_t d = 0; d < layout.channels; ++d)
+                            if (channels[d] != nullptr)
+                                std::fill(channels[d], channels[d] + frames, 0.5f);
+                        channels[c][position] = nan;
+                        ASSERT_FALSE(guard.Check(channels, layout.channels, frames));
+                        EXPECT_EQ(guard.TakeCount(), 1u);
+                        EXPECT_EQ(channels[c][position], 0.0f);
+                        guard.Reset();
+                    }
+            }
 }
 // A stereo layout with one channel missing: the fault in the other is found and only that
 // channel is silenced.

@@ -14,7 +14,7 @@
 
 namespace Talvesk::dsp
 {
-// The stereo scan of whole sixteens on AVX2 (NonFiniteGuardAvx2.cpp): true when every sample of
+// The stereo scan on AVX2 (NonFiniteGuardAvx2.cpp), any frame count: true when every sample of
 // both channels is finite.
 bool NonFiniteGuardStereoFiniteAvx2(const float* inLeft, const float* inRight, uint32_t inFrames);
 
@@ -38,9 +38,9 @@ public:
     {
         if (ioChannels == nullptr)
             return true;
-        // The usual stereo block of whole sixteens scans both channels in one loop, without the
-        // general pass's set-up and remainders.
-        const bool stereo = inNumChannels == 2 && inFrames % 16 == 0 &&
+        // The usual stereo block scans both channels in one loop, without the general pass's
+        // set-up and remainders; on AVX2 at any length (hosts' blocks are often no sixteens).
+        const bool stereo = inNumChannels == 2 && (mWide || inFrames % 16 == 0) &&
                             ioChannels[0] != nullptr && ioChannels[1] != nullptr;
         bool finite = false;
         if (!stereo)
