@@ -274,9 +274,7 @@ float Delay::DelayTarget(const ModuleProcessContext& inContext, uint32_t inConne
 
 bool Delay::IsSteadyAsleep(const ModuleProcessContext& inContext) const
 {
-    if (!mTargetsFromParams || IsAnyParamChanged() || IsSetupChanged() || mTempo != mTargetTempo)
-        return false;
-    if (ConnectedInputs(inContext) != 0)
+    if (!TargetsUnchanged() || ConnectedInputs(inContext) != 0)
         return false;
     const auto settled = [](const auto& inSmoother) { return inSmoother.current == inSmoother.target; };
     const bool widthSettled = mStereo ? settled(mWidthSmoother)
@@ -462,8 +460,7 @@ void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inCo
 
 bool Delay::IsStill(uint32_t inConnected, uint32_t inFrames) const
 {
-    if (!mTargetsFromParams || inConnected != 0 || IsAnyParamChanged() || IsSetupChanged() ||
-        mTempo != mTargetTempo || !mStereo || mToneChanged)
+    if (!TargetsUnchanged() || inConnected != 0 || !mStereo || mToneChanged)
         return false;
     // Each SetTarget then finds its own target (the ramp of the wet gain ended on it), and a
     // smoother resting there with its buffer filled writes nothing and moves nothing.

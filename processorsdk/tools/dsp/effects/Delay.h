@@ -137,6 +137,13 @@ private:
     // set are the ones it set last (unchanged parameters, tempo and setup, no modulation
     // input), every smoother stands on its target and its buffer holds it.
     bool IsStill(uint32_t inConnected, uint32_t inFrames) const;
+    // The last set-up's targets still stand: taken from the parameters, none of which changed
+    // since, nor the setup or the tempo.
+    bool TargetsUnchanged() const
+    {
+        return mTargetsFromParams && !IsAnyParamChanged() && !IsSetupChanged() &&
+               mTempo == mTargetTempo;
+    }
     // Asleep and nothing would move in a skipped block: targets from unchanged parameters,
     // settled smoothers, no modulation input.
     bool IsSteadyAsleep(const ModuleProcessContext& inContext) const;
