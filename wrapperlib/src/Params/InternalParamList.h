@@ -46,6 +46,34 @@ public:
         }
         PushElsewhere(std::move(inParam));
     }
+    // inCount parameters side by side from inFirst, added in order; the list takes them over.
+    // One add for a block's whole run, which a slot builds before it hands the run over.
+    void AppendRun(InternalParam* inFirst, size_t inCount)
+    {
+        if (inCount == 0)
+            return;
+        if (mSize == 0)
+        {
+            mRunStart = inFirst;
+            mRun = inCount;
+            mSize = inCount;
+            mRunNext = Address(inFirst) + inCount * sizeof(InternalParam);
+            return;
+        }
+        if (Address(inFirst) == mRunNext && mRunNext != 0)
+        {
+            mRun += inCount;
+            mSize += inCount;
+            mRunNext += inCount * sizeof(InternalParam);
+            return;
+        }
+        for (size_t i = 0; i < inCount; ++i)
+            PushElsewhere(std::unique_ptr<InternalParam>(std::launder(inFirst + i)));
+    }
+    // The first RunSize() entries, side by side from RunData(): read in a loop without a branch
+    // each; operator[] gives the ones after.
+    const InternalParam* RunData() const { return mRunStart; }
+    size_t RunSize() const { return mRun; }
     size_t size() const { return mSize; }
     bool empty() const { return size() == 0; }
     // In index order, as a vector lets its entries go.

@@ -1,8 +1,10 @@
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -272,17 +274,15 @@ void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* out
         outHost[i].store(0.0f, std::memory_order_relaxed);
     if (slot == nullptr)
         return;
-    const size_t internal = std::min(inInternalCount, slot->mInternalParameters.size());
-    for (size_t i = 0; i < internal; ++i)
+    const InternalParamList& list = slot->mInternalParameters;
+    const size_t internal = std::min(inInternalCount, list.size());
+    const auto storeInternal = [outInternal](size_t inIndex, const InternalParam& inParam)
     {
-        const InternalParam* param = slot->mInternalParameters[i];
-        if (param == nullptr)
-            continue;
-        const ParamValue& value = param->GetValue();
+        const ParamValue& value = inParam.GetValue();
         if (value.IsFloat())
         {
-            outInternal[i].store(value.GetFloat(), std::memory_order_relaxed);
-            continue;
+            outInternal[inIndex].store(value.GetFloat(), std::memory_order_relaxed);
+            return;
         }
         const void* data = nullptr;
         uint32_t size = 0;
@@ -291,8 +291,19 @@ void ReadSlotParameterValues(const SlotData& inSlotData, std::atomic<float>* out
         {
             float f = 0.0f;
             std::memcpy(&f, data, sizeof(f));
-            outInternal[i].store(f, std::memory_order_relaxed);
+            outInternal[inIndex].store(f, std::memory_order_relaxed);
         }
+    };
+    // The run first, read straight from memory, then the entries after it.
+    const size_t runCount = std::min(internal, list.RunSize());
+    const InternalParam* run = list.RunData();
+    for (size_t i = 0; i < runCount; ++i)
+        storeInternal(i, *std::launder(run + i));
+    for (size_t i = runCount; i < internal; ++i)
+    {
+        const InternalParam* param = list[i];
+        if (param != nullptr)
+            storeInternal(i, *param);
     }
 }
 
@@ -318,19 +329,45 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
         CTiming timing("Add internal params", eLogNotice, "timing");
         const auto& descriptors = table->GetInternalParamDescriptors();
         slot.mInternalParameters.reserve(descriptors.size());
-        InternalParam::Block block(descriptors.size(), *inSlotData.mNotifier);
-        for (size_t position = 0; position < descriptors.size(); ++position)
+        const size_t count = descriptors.size();
+        InternalParamList& list = slot.mInternalParameters;
+        InternalParam::Block block(count, *inSlotData.mNotifier);
+        // Each parameter takes the block's next place; when all fit, they lie side by side from
+        // the first and go to the list as one run at the end, not one add each.
+        const bool oneRun = count < InternalParam::Block::kNoPlace;
+        InternalParam* first = nullptr;
+        size_t position = 0;
+        try
         {
-            const uint32_t id =
-                kInternalParamBit + GlobalParamId(slotId, static_cast<uint32_t>(position));
-            const ParameterDescriptor& descriptor =
-                DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
-            const float defaultFloat =
-                descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
-            auto param = block.Make(id, descriptor, defaultFloat);
-            param->StartAt(descriptor.mDefaultValue);
-            slot.mInternalParameters.push_back(std::move(param));
+            for (; position < count; ++position)
+            {
+                const uint32_t id =
+                    kInternalParamBit + GlobalParamId(slotId, static_cast<uint32_t>(position));
+                const ParameterDescriptor& descriptor =
+                    DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
+                const float defaultFloat =
+                    descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
+                auto param = block.Make(id, descriptor, defaultFloat);
+                param->StartAt(descriptor.mDefaultValue);
+                if (!oneRun)
+                {
+                    list.push_back(std::move(param));
+                    continue;
+                }
+                if (position == 0)
+                    first = param.get();
+                param.release();
+            }
         }
+        catch (...)
+        {
+            // The list owns those built before the throw.
+            if (oneRun)
+                list.AppendRun(first, position);
+            throw;
+        }
+        if (oneRun)
+            list.AppendRun(first, count);
     }
 
     if (slotId != 0)

@@ -74,9 +74,9 @@ TEST(InternalParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
     EXPECT_EQ(alone->GetId(), 9u);
 }
 
-// A slot's list answers each position with the parameter pushed there, whether the parameters
-// sit side by side in a block or not: out of the block's order, built on their own, or after a
-// gap. Exchanged, moved and cleared, each parameter stays owned once (a memory checker shows a
+// A slot's list answers each position with the parameter added there, one by one or in runs,
+// whether the parameters sit side by side in a block or not: out of the block's order, built on
+// their own, or after a gap. Exchanged, moved and cleared, each parameter stays owned once (a memory checker shows a
 // double free or a leak).
 TEST(InternalParamTest, AListAnswersEachPositionWithItsParameter)
 {
@@ -88,49 +88,86 @@ TEST(InternalParamTest, AListAnswersEachPositionWithItsParameter)
     const std::vector<int> orders[] = {
         {0, 1, 2, 3}, {0, 2, 1, 3}, {1, 2, 3, 0}, {-1, 0, 1, 2}, {0, 1, -1, 2, 3}, {0, 1, 3}, {},
     };
-    for (const std::vector<int>& order : orders)
+    // Added one by one, as runs of the places that follow each other, or as such runs split
+    // after their first (a run that extends the one before).
+    enum class Adds
     {
-        SCOPED_TRACE(testing::PrintToString(order));
-        InternalParam::Block block(4, notifier);
-        std::unique_ptr<InternalParam> built[4];
-        for (uint32_t place = 0; place < 4; ++place)
-            built[place] = block.Make(place, descriptor, 0.0f);
-        std::vector<const InternalParam*> expected;
-        InternalParamList list;
-        list.reserve(order.size());
-        for (const int place : order)
+        kOneByOne,
+        kLongestRuns,
+        kSplitRuns
+    };
+    for (const std::vector<int>& order : orders)
+        for (const Adds adds : {Adds::kOneByOne, Adds::kLongestRuns, Adds::kSplitRuns})
         {
-            std::unique_ptr<InternalParam> param =
-                place < 0 ? std::make_unique<InternalParam>(*source) : std::move(built[place]);
-            expected.push_back(param.get());
-            list.push_back(std::move(param));
-        }
-        const auto holds = [&](const InternalParamList& inList)
-        {
-            ASSERT_EQ(inList.size(), expected.size());
-            EXPECT_EQ(inList.empty(), expected.empty());
-            for (size_t i = 0; i < expected.size(); ++i)
-                EXPECT_EQ(inList[i], expected[i]) << i;
-        };
-        holds(list);
+            SCOPED_TRACE(testing::PrintToString(order) + " adds " +
+                         std::to_string(static_cast<int>(adds)));
+            InternalParam::Block block(4, notifier);
+            std::unique_ptr<InternalParam> built[4];
+            for (uint32_t place = 0; place < 4; ++place)
+                built[place] = block.Make(place, descriptor, 0.0f);
+            std::vector<const InternalParam*> expected;
+            InternalParamList list;
+            list.reserve(order.size());
+            for (size_t i = 0; i < order.size();)
+            {
+                const int place = order[i];
+                if (adds == Adds::kOneByOne || place < 0)
+                {
+                    std::unique_ptr<InternalParam> param =
+                        place < 0 ? std::make_unique<InternalParam>(*source)
+                                  : std::move(built[place]);
+                    expected.push_back(param.get());
+                    list.push_back(std::move(param));
+                    ++i;
+                    continue;
+                }
+                size_t count = 1;
+                while (i + count < order.size() &&
+                       order[i + count] == place + static_cast<int>(count))
+                    ++count;
+                InternalParam* run[4] = {};
+                for (size_t k = 0; k < count; ++k)
+                    expected.push_back(run[k] = built[place + k].release());
+                if (adds == Adds::kSplitRuns && count > 1)
+                {
+                    list.AppendRun(run[0], 1);
+                    list.AppendRun(run[1], count - 1);
+                }
+                else
+                    list.AppendRun(run[0], count);
+                list.AppendRun(nullptr, 0);
+                i += count;
+            }
+            const auto holds = [&](const InternalParamList& inList)
+            {
+                ASSERT_EQ(inList.size(), expected.size());
+                EXPECT_EQ(inList.empty(), expected.empty());
+                for (size_t i = 0; i < expected.size(); ++i)
+                    EXPECT_EQ(inList[i], expected[i]) << i;
+                // The run is what the first positions answer, side by side.
+                ASSERT_LE(inList.RunSize(), expected.size());
+                for (size_t i = 0; i < inList.RunSize(); ++i)
+                    EXPECT_EQ(inList.RunData() + i, expected[i]) << i;
+            };
+            holds(list);
 
-        InternalParamList other;
-        other.push_back(std::make_unique<InternalParam>(*source));
-        const InternalParam* single = other[0];
-        std::swap(list, other);
-        holds(other);
-        ASSERT_EQ(list.size(), 1u);
-        EXPECT_EQ(list[0], single);
-        InternalParamList moved(std::move(other));
-        holds(moved);
-        EXPECT_TRUE(other.empty());
-        list = std::move(moved);
-        holds(list);
-        list.clear();
-        EXPECT_TRUE(list.empty());
-        list.push_back(std::make_unique<InternalParam>(*source));
-        EXPECT_EQ(list.size(), 1u);
-    }
+            InternalParamList other;
+            other.push_back(std::make_unique<InternalParam>(*source));
+            const InternalParam* single = other[0];
+            std::swap(list, other);
+            holds(other);
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0], single);
+            InternalParamList moved(std::move(other));
+            holds(moved);
+            EXPECT_TRUE(other.empty());
+            list = std::move(moved);
+            holds(list);
+            list.clear();
+            EXPECT_TRUE(list.empty());
+            list.push_back(std::make_unique<InternalParam>(*source));
+            EXPECT_EQ(list.size(), 1u);
+        }
 }
 
 class IdRecordingListener : public IParamListener
