@@ -3,6 +3,7 @@
 #include "processorsdk/tests/engine/arp/EngineLogCapture.h"
 #include "processorsdk/tests/engine/voices/FakeTuningMaster.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/processor/DsplibProcessor.h"
 #include "processorsdk/tools/processor/ProcessorEngine.h"
 #include "testsupport/gtest/ParamTableCheck.h"
@@ -93,7 +94,9 @@ public:
             if (float* out = ioContext.Output(c))
             {
                 for (uint32_t i = 0; i < ioContext.numFrames; ++i)
-                    out[i] = level;
+                    out[i] = pattern.empty() ? level
+                                             : (c == 0 ? 1.0f : -1.0f) *
+                                                   pattern[i % pattern.size()];
             }
         }
         return true;
@@ -116,6 +119,8 @@ public:
     }
 
     float level = 1.0f;
+    // When set, rendered instead of the level: left as it stands, right negated.
+    std::vector<float> pattern;
     int setups = 0;
     float setupRate = 0.0f;
     uint32_t setupBlock = 0;
@@ -466,6 +471,42 @@ TEST(FrameMasterVolume, SettledGainScalesEverySampleOfAnyBlockLength)
         {
             ASSERT_FLOAT_EQ(rig.left[i], 0.05f) << frames << " frames, sample " << i;
             ASSERT_FLOAT_EQ(rig.right[i], 0.05f) << frames << " frames, sample " << i;
+        }
+    }
+}
+
+// Every sample times the settled gain exactly, on each instruction set the frame can choose
+// (which it chooses at set-up), at lengths on both sides of the four-, eight- and sixteen-sample
+// steps; the neighbours past the block stay untouched.
+TEST(FrameMasterVolume, SettledGainMultipliesEachSampleOnEveryInstructionSet)
+{
+    for (const dsp::simd::Isa isa : {dsp::simd::Isa::eSse2, dsp::simd::Isa::eAvx2})
+    {
+        const dsp::simd::ScopedIsa forced(isa);
+        if (!forced.Applied())
+            continue;
+        Rig rig;
+        rig.engine.SetParamValue(ConstantEngine::GlobalId(eGlobalMasterVolume), -7.0f);
+        rig.engine.Reconfigure(false);
+        // Distinct values, so that a sample scaled twice, skipped or moved shows.
+        for (int i = 0; i < 37; ++i)
+            rig.engine.pattern.push_back(0.013f * static_cast<float>(i + 1) + 0.0001f * i * i);
+        rig.Block();
+        const auto gain = static_cast<float>(rig.engine.GetMasterGainSmoother().current);
+        ASSERT_NEAR(gain, 0.4466836f, 1e-6f);
+        for (const uint32_t frames :
+             {1u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 15u, 16u, 17u, 20u, 24u, 28u, 31u, 32u, 33u, 47u,
+              48u})
+        {
+            rig.Block(frames);
+            for (uint32_t i = 0; i < frames; ++i)
+            {
+                const float source = rig.engine.pattern[i % rig.engine.pattern.size()];
+                ASSERT_EQ(rig.left[i], source * gain)
+                    << static_cast<int>(isa) << ": " << frames << " frames, sample " << i;
+                ASSERT_EQ(rig.right[i], -source * gain)
+                    << static_cast<int>(isa) << ": " << frames << " frames, sample " << i;
+            }
         }
     }
 }

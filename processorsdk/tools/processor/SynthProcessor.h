@@ -19,6 +19,7 @@
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/engine/MicrotuningClient.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
@@ -38,6 +39,10 @@
 
 namespace Talvesk::Processor
 {
+// One channel times one gain on AVX2 (SynthProcessorAvx2.cpp), any frame count: each product is
+// the one a float loop gives. Runs only where the processor has AVX2 (Dispatch.h).
+void ScaleChannelAvx2(float* ioChannel, float inGain, uint32_t inFrames);
+
 // Global parameters of the frame, by index after the modules' identifiers.
 enum ESynthGlobal : uint32_t
 {
@@ -305,6 +310,7 @@ public:
         mMasterGain.samplesPerTick = 1;
         mMasterGain.sampleRate = inSampleRate;
         mMasterGain.UpdateCoefficients();
+        mWideGain = dsp::simd::ChosenIsa() == dsp::simd::Isa::eAvx2;
         dsp::AllocateBlockBuffers<1>(inBlockSize, mGainStorage, &mGainBuffer);
         mGainCapacity = mGainBuffer != nullptr ? dsp::RoundedBlockSize(inBlockSize) : 0;
         mMeter.SetProcessingSetup(inSampleRate, inBlockSize);
@@ -572,7 +578,10 @@ private:
                     std::memset(channel, 0, sizeof(float) * frames);
                     continue;
                 }
-                ScaleChannel(channel, gain, frames);
+                if (mWideGain)
+                    ScaleChannelAvx2(channel, gain, frames);
+                else
+                    ScaleChannel(channel, gain, frames);
             }
             return;
         }
@@ -592,16 +601,26 @@ private:
         }
     }
 
-    // Four samples a register; each product is the one a float loop would give.
+    // Four samples a register; each product is the one a float loop would give. Sixteen a
+    // step on a running pointer, so that the loop's own count, compare and branch are shared.
     static void ScaleChannel(float* ioChannel, float inGain, uint32_t inFrames)
     {
         using dsp::simd::F4;
         const F4 gain(inGain);
-        uint32_t i = 0;
-        for (; i + 4 <= inFrames; i += 4)
-            dsp::simd::Store(ioChannel + i, dsp::simd::Load<F4>(ioChannel + i) * gain);
-        for (; i < inFrames; ++i)
-            ioChannel[i] *= inGain;
+        float* p = ioChannel;
+        float* const sixteens = ioChannel + (inFrames & ~15u);
+        float* const end = ioChannel + inFrames;
+        for (; p != sixteens; p += 16)
+        {
+            dsp::simd::Store(p, dsp::simd::Load<F4>(p) * gain);
+            dsp::simd::Store(p + 4, dsp::simd::Load<F4>(p + 4) * gain);
+            dsp::simd::Store(p + 8, dsp::simd::Load<F4>(p + 8) * gain);
+            dsp::simd::Store(p + 12, dsp::simd::Load<F4>(p + 12) * gain);
+        }
+        for (; end - p >= 4; p += 4)
+            dsp::simd::Store(p, dsp::simd::Load<F4>(p) * gain);
+        for (; p != end; ++p)
+            *p *= inGain;
     }
     static void MultiplyChannel(float* ioChannel, const float* inGains, uint32_t inFrames)
     {
@@ -639,6 +658,7 @@ private:
     bool mIdleRendering = true;
     bool mIdleBlock = false;
     bool mOutputsHoldZeros = false;
+    bool mWideGain = false; // the settled gain scales on AVX2 (chosen at set-up)
     bool mLoadedOnce = false;
     bool mPresetLoading = false;
     bool mMetering = false;
