@@ -644,7 +644,7 @@ void ControllerAudio::SilenceOutputs(ProcessData& ioData) const
     }
 }
 
-void ControllerAudio::SoftClipOutputs(ProcessData& ioData)
+void ControllerAudio::SoftClipOutputs(ProcessData& ioData) const
 {
     if (ioData.outputs == nullptr || ioData.numSamples <= 0)
         return;
@@ -652,6 +652,12 @@ void ControllerAudio::SoftClipOutputs(ProcessData& ioData)
     {
         float** channels = ioData.outputs[bus].channelBuffers32;
         if (channels == nullptr)
+            continue;
+        // The usual stereo bus within the knee: one scan of both channels, nothing to clip.
+        if (ioData.outputs[bus].numChannels == 2 && channels[0] != nullptr &&
+            channels[1] != nullptr &&
+            IsStereoWithinSoftClipKnee(channels[0], channels[1], ioData.numSamples,
+                                       mWideKneeScan))
             continue;
         for (int32 c = 0; c < ioData.outputs[bus].numChannels; ++c)
             SoftClipBlock(channels[c], ioData.numSamples);

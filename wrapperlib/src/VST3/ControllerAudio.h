@@ -13,6 +13,7 @@
 // everything and answers an error code.
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/TalveskProcessor/MixerState.h"
+#include "wrapperlib/src/VST3/ControllerAudioClip.h"
 #include "wrapperlib/src/VST3/ControllerAudioSlices.h"
 #include "wrapperlib/src/VST3/IAudioEntryHost.h"
 #include "wrapperlib/src/VST3/ISteadyAudioCall.h"
@@ -277,7 +278,7 @@ private:
     void EndTransition(uint32_t inSlot);
     void StartFastFade(uint32_t inSlot);
     void SilenceOutputs(Steinberg::Vst::ProcessData& ioData) const;
-    static void SoftClipOutputs(Steinberg::Vst::ProcessData& ioData);
+    void SoftClipOutputs(Steinberg::Vst::ProcessData& ioData) const;
     void SignalNoteActivity(const Steinberg::Vst::ProcessData& ioData);
     bool SlotRenders(uint32_t inSlot) const;
     uint32_t ManagerSlotCount() const;
@@ -307,6 +308,8 @@ private:
     // Every slice of the current host block came out of the mixer as known zeros (nothing to
     // clip).
     bool mBlockKnownSilent = false;
+    // The clipper scans a stereo bus eight samples a register (chosen at construction).
+    const bool mWideKneeScan = HasWideKneeScan();
     // The last call ended fully quiet (NoteQuietCall) with mQuietChanges changes counted at
     // its start.
     bool mQuietCalls = true;

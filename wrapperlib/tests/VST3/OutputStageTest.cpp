@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/OutputStage.h"
 
+#include "wrapperlib/src/VST3/ControllerAudioClip.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -160,5 +162,75 @@ TEST(OutputStage, FadeStepsFollowTheSampleRate)
     // A block longer than the fade ends at silence, not below.
     EXPECT_EQ(AdvanceFadeGain(0.01f, 512, FadeStepsForRate(48000.0f).mFast), 0.0f);
     EXPECT_FLOAT_EQ(AdvanceFadeGain(1.0f, 48, FadeStepsForRate(48000.0f).mFast), 0.8f);
+}
+// The stereo look of the controller's clipper.
+namespace
+{
+// +8 dBFS, where the clipper starts to bend.
+constexpr float kClipKnee8dB = 2.5118864f;
+
+std::vector<bool> KneeScanPaths()
+{
+    std::vector<bool> paths{false};
+    if (HasWideKneeScan())
+        paths.push_back(true);
+    return paths;
+}
+
+// Quiet samples of both signs up to the knee itself, which the clipper leaves as it is.
+std::vector<float> QuietStereoChannel(int32_t inLength, float inSign)
+{
+    std::vector<float> block(static_cast<size_t>(inLength));
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = inSign * (i % 2 == 0 ? 1.0f : -1.0f) * kClipKnee8dB * static_cast<float>(i % 5) / 4.0f;
+    return block;
+}
+} // namespace
+
+// One sample past the knee, infinite or NaN, anywhere in either channel, at lengths on both
+// sides of the four-, eight- and sixteen-frame steps, makes the bus one to clip; without it
+// the bus (knee included) is left alone, on every path the processor offers.
+TEST(ControllerAudioClip, OneLoudSampleInEitherChannelIsFound)
+{
+    const float loud[] = {std::nextafter(kClipKnee8dB, 10.0f), -std::nextafter(kClipKnee8dB, 10.0f), -7.0f,
+                          std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+    for (const bool wide : KneeScanPaths())
+        for (const int32_t length :
+             {1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 20, 24, 25, 31, 32, 33, 47, 48, 128, 129})
+        {
+            SCOPED_TRACE(::testing::Message() << (wide ? "wide " : "narrow ") << length);
+            std::vector<float> left = QuietStereoChannel(length, 1.0f);
+            std::vector<float> right = QuietStereoChannel(length, -1.0f);
+            ASSERT_TRUE(IsStereoWithinSoftClipKnee(left.data(), right.data(), length, wide));
+            for (std::vector<float>* channel : {&left, &right})
+                for (const float sample : loud)
+                    for (int32_t position = 0; position < length; ++position)
+                    {
+                        float& slot = (*channel)[static_cast<size_t>(position)];
+                        const float kept = slot;
+                        slot = sample;
+                        ASSERT_FALSE(
+                            IsStereoWithinSoftClipKnee(left.data(), right.data(), length, wide))
+                            << (channel == &left ? "left " : "right ") << sample << " at "
+                            << position;
+                        slot = kept;
+                    }
+        }
+}
+
+// A sample just beyond the end of the block is not the block's.
+TEST(ControllerAudioClip, SamplesPastTheBlockAreNotRead)
+{
+    for (const bool wide : KneeScanPaths())
+        for (const int32_t length : {1, 7, 8, 15, 16, 17, 33})
+        {
+            std::vector<float> left(static_cast<size_t>(length) + 16, 0.5f);
+            std::vector<float> right(static_cast<size_t>(length) + 16, -0.5f);
+            for (size_t i = static_cast<size_t>(length); i < left.size(); ++i)
+                left[i] = right[i] = 9.0f;
+            EXPECT_TRUE(IsStereoWithinSoftClipKnee(left.data(), right.data(), length, wide))
+                << (wide ? "wide " : "narrow ") << length;
+        }
 }
 } // namespace Talvesk::WrapperLib
