@@ -438,7 +438,11 @@ Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBloc
     mBlock.numOutputParamPackets = 0;
     mBlock.ResetSlotMidiOutputs();
     mBlock.outputSilent = 0;
-    uint32_t ran = inQuietBlocks > 1 ? inEngine.RunQuietEngineBlocks(mBlock, inQuietBlocks) : 0;
+    // Only a block after a silent one can start a quiet run: past a sounding one the engine
+    // would decline after its checks, and the block take RunEngineBlock anyway.
+    uint32_t ran = inQuietBlocks > 1 && mPendingSilent
+                       ? inEngine.RunQuietEngineBlocks(mBlock, inQuietBlocks)
+                       : 0;
     if (ran == 0)
     {
         inEngine.RunEngineBlock(mBlock);

@@ -44,7 +44,7 @@ public:
         // Runs up to inBlocks engine blocks on a record without MIDI or parameter values, as
         // many RunEngineBlock calls would, while they stay quiet (silent, no output packets);
         // the last block run leaves its results in the record. Answers how many ran: 0 leaves
-        // the blocks to RunEngineBlock.
+        // the blocks to RunEngineBlock. Asked only when the engine block before was silent.
         virtual uint32_t RunQuietEngineBlocks(ProcessDataWithBuffers& /*ioBlock*/,
                                               uint32_t /*inBlocks*/)
         {

@@ -53,6 +53,8 @@ struct FakeEngineConfig
     // Whether the engine declares ProcessQuietBlocks; its quiet runs write -1 so that a taken
     // one shows in the output.
     bool mHasQuietBlocks = false;
+    // Process reports a block of zeros as silent, as engines of the library do.
+    bool mReportsSilence = false;
 };
 
 // Output channel c carries input channel min(c, inputs - 1) (silence without inputs) plus the
@@ -151,6 +153,14 @@ public:
                     in = ioData->inputs[std::min(ch, ioData->numInputs - 1)][i];
                 ioData->outputs[ch][i] = in + (mValues.empty() ? 0.0f : mValues[0]);
             }
+        if (mConfig.mReportsSilence)
+        {
+            bool zeros = true;
+            for (uint32_t ch = 0; ch < ioData->numOutputs; ++ch)
+                for (uint32_t i = 0; i < ioData->numFrames; ++i)
+                    zeros = zeros && ioData->outputs[ch][i] == 0.0f;
+            ioData->outputSilent = zeros ? 1u : 0u;
+        }
         return true;
     }
     bool HasQuietBlocks() override { return mConfig.mHasQuietBlocks; }

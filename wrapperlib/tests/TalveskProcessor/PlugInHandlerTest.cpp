@@ -340,7 +340,8 @@ TEST(PlugInHandlerTest, EngineBlocksGetParametersMidiAndFlushedDenormals)
 }
 
 // Engine libraries of interface version 9 built before ProcessQuietBlocks have no such slot:
-// only an engine that declares it is handed quiet runs.
+// only an engine that declares it is handed quiet runs, and only after a silent block (after a
+// sounding one the engine would decline them).
 TEST(PlugInHandlerTest, QuietRunsGoOnlyToEnginesThatDeclareThem)
 {
     struct Render
@@ -348,10 +349,12 @@ TEST(PlugInHandlerTest, QuietRunsGoOnlyToEnginesThatDeclareThem)
         std::vector<float> mLeft;
         uint32_t mQuietCalls = 0;
     };
+    constexpr int kSounding = 10; // host calls at the level before it falls to zero
     auto render = [](bool inDeclares, bool inQuietBlocks) {
         FakeFactory factory;
         factory.mConfig.mInputs = 0;
         factory.mConfig.mHasQuietBlocks = inDeclares;
+        factory.mConfig.mReportsSilence = true;
         PlugInHandler handler("Fake", 68, &factory, nullptr);
         EXPECT_TRUE(handler.Initialize(false));
         EXPECT_TRUE(handler.SetUpProcessing({48000.0f}));
@@ -360,10 +363,11 @@ TEST(PlugInHandlerTest, QuietRunsGoOnlyToEnginesThatDeclareThem)
         HostBlock block(256);
         block.mData.numInputs = 0;
         ParameterPacket level{0, 0, 0.25f};
+        ParameterPacket silence{0, 0, 0.0f};
         for (int call = 0; call < 20; ++call)
         {
-            block.mData.paramPackets = call == 0 ? &level : nullptr;
-            block.mData.numParamPackets = call == 0 ? 1u : 0u;
+            block.mData.paramPackets = call == 0 ? &level : call == kSounding ? &silence : nullptr;
+            block.mData.numParamPackets = call == 0 || call == kSounding ? 1u : 0u;
             EXPECT_TRUE(handler.Process(block.mData));
             result.mLeft.insert(result.mLeft.end(), block.mLeft.begin(),
                                 block.mLeft.begin() + 256);
@@ -373,14 +377,18 @@ TEST(PlugInHandlerTest, QuietRunsGoOnlyToEnginesThatDeclareThem)
     };
 
     const Render blockByBlock = render(false, false);
-    ASSERT_EQ(blockByBlock.mLeft.back(), 0.25f);
+    ASSERT_EQ(blockByBlock.mLeft[kSounding * 256 - 1], 0.25f);
+    ASSERT_EQ(blockByBlock.mLeft.back(), 0.0f);
     const Render undeclared = render(false, true);
     EXPECT_EQ(undeclared.mQuietCalls, 0u);
     EXPECT_EQ(undeclared.mLeft, blockByBlock.mLeft);
-    // The same host calls do reach an engine that declares them.
+    // The same host calls do reach an engine that declares them, once its blocks are silent.
     const Render declared = render(true, true);
     EXPECT_GT(declared.mQuietCalls, 0u);
     EXPECT_NE(declared.mLeft, blockByBlock.mLeft);
+    const auto sounding = static_cast<std::ptrdiff_t>(kSounding * 256);
+    EXPECT_TRUE(std::equal(declared.mLeft.begin(), declared.mLeft.begin() + sounding,
+                           blockByBlock.mLeft.begin()));
 }
 
 TEST(PlugInHandlerTest, TerminateAndParameterCallsFollowTheInitialisedState)
