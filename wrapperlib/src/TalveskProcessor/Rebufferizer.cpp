@@ -238,9 +238,11 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
             CollectMidi(ioHost, progress.hostPosition, piece, host.length);
         }
 
+        // The quiet blocks are counted only where a quiet run can be offered (RunEngineBlocks).
         if (completes)
             RunCompletedEngineBlock(ioHost, host, fill, missing,
-                                    CountQuietBlocks(ioHost, host, progress), progress, inEngine);
+                                    mPendingSilent ? CountQuietBlocks(ioHost, host, progress) : 1,
+                                    progress, inEngine);
         else
             KeepPartialEngineBlock(ioHost, fill, piece, progress);
         if (!bare)
