@@ -38,6 +38,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -94,10 +95,16 @@ double TimeInstrument(Instrument& ioInstrument, uint32_t inVoices, double inSeco
     static constexpr std::array<uint8_t, 16> kNotes = {48, 52, 55, 59, 60, 64, 67, 71,
                                                        72, 76, 79, 83, 84, 88, 91, 95};
     const auto outputs = static_cast<size_t>(std::max<int32_t>(ioInstrument.outputs, 2));
-    std::vector<std::vector<float>> buffers(outputs, std::vector<float>(kBlock));
+    // Channels at 64-byte boundaries, as hosts give them: the cost of a copy or clear into them
+    // then does not move with where the heap happens to place the buffers.
+    constexpr size_t kAlignFloats = 16;
+    std::vector<float> storage(outputs * kBlock + kAlignFloats);
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(storage.data()) % 64;
+    float* const aligned =
+        storage.data() + (misalignment == 0 ? 0 : (64 - misalignment) / sizeof(float));
     std::vector<float*> channels;
-    for (auto& b : buffers)
-        channels.push_back(b.data());
+    for (size_t c = 0; c < outputs; ++c)
+        channels.push_back(aligned + c * kBlock);
     for (int b = 0; b < kPreRollBlocks; ++b)
     {
         ioInstrument.process({}, channels.data());
@@ -126,8 +133,8 @@ double TimeInstrument(Instrument& ioInstrument, uint32_t inVoices, double inSeco
         cpu += Bench::ThreadSeconds() - t0;
         if (ioInstrument.between)
             ioInstrument.between();
-        for (const float v : buffers[0])
-            outPeak = std::max(outPeak, std::fabs(v));
+        for (int32_t i = 0; i < kBlock; ++i)
+            outPeak = std::max(outPeak, std::fabs(channels[0][i]));
     }
     return cpu;
 }
