@@ -90,10 +90,19 @@ float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inInc
                                           static_cast<int>(start + 3u * step),
                                           static_cast<int>(start + 4u * step));
             const __m128i stride = _mm_set1_epi32(static_cast<int>(4u * step));
-            for (; k + 4 <= run; k += 4)
+            const __m128i doubleStride = _mm_add_epi32(stride, stride);
+            __m128i later = _mm_add_epi32(bits, stride);
+            for (; k + 8 <= run; k += 8)
             {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
-                bits = _mm_add_epi32(bits, stride);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), later);
+                bits = _mm_add_epi32(bits, doubleStride);
+                later = _mm_add_epi32(later, doubleStride);
+            }
+            if (k + 4 <= run)
+            {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
+                k += 4;
             }
         }
         for (; k < run; ++k)
