@@ -568,13 +568,14 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
         fill = {std::bit_cast<uint32_t>(ioGen.GetIncrement()), n};
 }
 
+// Out of line: the common free block's path stays as short as it was.
 [[gnu::noinline]] void KelvaneVCO::RunSteadyFmPhaseGen(PhaseGen& ioGen, dsp::SettledFill& ioFill,
-                                     float* outIncrements, uint32_t inCount)
+                                                       float* outIncrements, uint32_t inCount)
 {
     const float increment = ioGen.SteadyFmIncrement(std::bit_cast<float>(mFmFill.bits));
     const bool held = ioFill.Holds(increment, inCount);
-    ioGen.RenderFreeBlock(Buffer(eBufFmOffset), Buffer(eBufPhase),
-                          held ? nullptr : outIncrements, inCount, true);
+    ioGen.RenderFreeBlock(Buffer(eBufFmOffset), Buffer(eBufPhase), held ? nullptr : outIncrements,
+                          inCount, true);
     if (!held)
         ioFill = {std::bit_cast<uint32_t>(increment), inCount};
 }

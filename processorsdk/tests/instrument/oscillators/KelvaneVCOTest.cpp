@@ -747,7 +747,10 @@ TEST(OscKelvaneVCOTest, PolyModStandingStillRendersAsTheModulationSampleBySample
     };
     const Step none = [](KelvaneVCOVoice&) {};
     const auto depth = [](float inAmount)
-    { return [inAmount](KelvaneVCOVoice& ioVoice) { ioVoice.Plain(Vco::eParamEnvFMAmount, inAmount); }; };
+    {
+        return [inAmount](KelvaneVCOVoice& ioVoice)
+        { ioVoice.Plain(Vco::eParamEnvFMAmount, inAmount); };
+    };
     const std::vector<Block> blocks = {
         {8, 0, none},
         {12, 0, depth(0.4f)},

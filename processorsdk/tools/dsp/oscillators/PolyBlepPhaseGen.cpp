@@ -85,10 +85,9 @@ float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inInc
         if (run >= 4)
         {
             // Added up rather than multiplied: SSE2 has no 32-bit lane product.
-            __m128i bits = _mm_setr_epi32(static_cast<int>(start + step),
-                                          static_cast<int>(start + 2u * step),
-                                          static_cast<int>(start + 3u * step),
-                                          static_cast<int>(start + 4u * step));
+            __m128i bits = _mm_setr_epi32(
+                static_cast<int>(start + step), static_cast<int>(start + 2u * step),
+                static_cast<int>(start + 3u * step), static_cast<int>(start + 4u * step));
             const __m128i stride = _mm_set1_epi32(static_cast<int>(4u * step));
             const __m128i doubleStride = _mm_add_epi32(stride, stride);
             __m128i later = _mm_add_epi32(bits, stride);

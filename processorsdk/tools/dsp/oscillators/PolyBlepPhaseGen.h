@@ -69,8 +69,8 @@ public:
     // nothing is pending (PrepareBlock would change nothing) and IsFree(). inFmSteady: every
     // sample of inFm holds inFm[0] (a modulation standing still for the block), which lets the
     // same phases come out in runs instead of one sample at a time.
-    void RenderFreeBlock(const float* inFm, float* outPhase, float* outIncrement,
-                         uint32_t inFrames, bool inFmSteady = false);
+    void RenderFreeBlock(const float* inFm, float* outPhase, float* outIncrement, uint32_t inFrames,
+                         bool inFmSteady = false);
     // RenderFreeBlock(nullptr, outPhase, outIncrement, inFrames) and then inSaw's
     // RenderShareWithoutSync(outPhase, outIncrement, inGain, outShare, inFrames) in one pass
     // (AVX2, a rising chain, the saw's rising kernel): the same phases, increments and share;

@@ -53,8 +53,7 @@ public:
     // inIncrement holds inIncrement[0]; a rising saw with frequency modulation on then takes the
     // unmodulated kernels at that increment, which give the same samples.
     bool RenderShareWithoutSync(const float* inPhase, const float* inIncrement, const float* inGain,
-                                float* outShare, uint32_t inFrames,
-                                bool inIncrementSteady = false);
+                                float* outShare, uint32_t inFrames, bool inIncrementSteady = false);
 
     // Whether RenderShareWithoutSync would take its rising AVX2 kernel for a block of inFrames
     // at increment inIncrement (the one in every sample of its increment input). That kernel
