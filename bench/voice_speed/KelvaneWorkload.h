@@ -47,6 +47,9 @@ struct Workload
     float slotWet = -1.0f;
     // Normalised values by name over the patch's own (e.g. a resonance at its limit).
     std::vector<std::pair<std::string, float>> overrides;
+    // The patch over the plug-in's start-up sound, as the plug-in columns of the peer bench
+    // play it (StartupSoundValues), instead of over the engine's defaults.
+    bool startupSound = false;
 };
 
 // "N,N,..." as voice counts (each at most 16), up to the first entry that is not a number.
@@ -110,6 +113,19 @@ inline std::vector<std::pair<std::string, float>> PatchValues(bool inEffects,
     return values;
 }
 
+// What the plug-in's start-up sound sets that the patch leaves at the engine's defaults: its
+// envelope times, fine tune, poly-mod routed to oscillator 1 at zero depth and the modulation
+// matrix on with a looping matrix LFO.
+inline std::vector<std::pair<std::string, float>> StartupSoundValues()
+{
+    return {
+        {"KelvaneVCO_FineTune", 0.53f},      {"VCA_KelvaneADSR_Attack", 0.0f},
+        {"VCA_KelvaneADSR_Decay", 0.5f},     {"KelvaneVCO_Osc1FMDestOn", 1.0f},
+        {"Modulations_Enable", 1.0f},        {"LFO_RateUnSynced", 0.35f},
+        {"LFOMode", 0.5f},
+    };
+}
+
 // CPU seconds of the process calls for one run of inWork through the library at inLibrary.
 inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, const Workload& inWork)
 {
@@ -122,7 +138,11 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
         throw std::runtime_error("engine set-up failed: " + session.GetLastError());
     std::vector<std::pair<std::string, float>> values =
         PatchValues(inWork.effects, inWork.slot1Type, inWork.slotWet);
-    for (const auto& [name, value] : inWork.overrides)
+    std::vector<std::pair<std::string, float>> overrides;
+    if (inWork.startupSound)
+        overrides = StartupSoundValues();
+    overrides.insert(overrides.end(), inWork.overrides.begin(), inWork.overrides.end());
+    for (const auto& [name, value] : overrides)
     {
         const auto same = [&](const auto& inEntry) { return inEntry.first == name; };
         const auto at = std::find_if(values.begin(), values.end(), same);
@@ -135,6 +155,11 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
     for (const auto& [name, value] : values)
         if (auto id = session.FindParameter(name))
             params.push_back({*id, 0, value});
+    // Skipped silently, a renamed parameter would leave the case measuring another sound.
+    if (inWork.startupSound)
+        for (const auto& [name, value] : StartupSoundValues())
+            if (!session.FindParameter(name))
+                throw std::runtime_error("the engine has no parameter " + name);
     const uint32_t block = session.GetBlockSize();
     std::vector<float> left(block), right(block);
     float* channels[2] = {left.data(), right.data()};

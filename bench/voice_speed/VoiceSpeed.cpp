@@ -4,12 +4,14 @@
 // through the voice counts (slope: cost per sounding voice; intercept: the idle engine).
 //
 //   kv-voice-speed [--processor PATH]... [--runs N] [--seconds S] [--voices N,N...]
-//                  [--rate HZ] [--fx off|on] [--fx1 TYPE] [--set NAME=VALUE]...
+//                  [--rate HZ] [--fx off|on] [--fx1 TYPE] [--set NAME=VALUE]... [--startup]
 //
 // --voices, --rate and --fx narrow the table (for profiling one case); the line through the
 // voice counts needs at least two of them. --fx1 puts effect type TYPE (1..16) alone in slot 1
 // for the rows with effects. --set gives a parameter of the patch another normalised value
-// (e.g. --set KelvaneVCF_Res=1 for a filter at its resonance limit).
+// (e.g. --set KelvaneVCF_Res=1 for a filter at its resonance limit). --startup plays the patch
+// over the plug-in's start-up sound, as the peer bench's plug-in columns do (poly-mod routed to
+// oscillator 1 at zero depth, the modulation matrix on), instead of over the engine's defaults.
 //
 // Several --processor libraries are measured in the same run, their runs interleaved, so that a
 // before/after comparison shares the machine's state; the first one is the reference of the
@@ -68,7 +70,7 @@ std::pair<double, double> Line(const std::vector<double>& inX, const std::vector
 bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorLibrary>>& inLibs,
                   const std::vector<float>& inRates, const std::vector<uint32_t>& inVoices,
                   int32_t inSlot1Type, double inSeconds,
-                  const std::vector<std::pair<std::string, float>>& inOverrides)
+                  const std::vector<std::pair<std::string, float>>& inOverrides, bool inStartup)
 {
     // -2: no effects, -1: the three effects, else that type alone in slot 1.
     std::vector<int32_t> cases = {-2, -1};
@@ -102,6 +104,7 @@ bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorL
                     work.releaseAfter = 0.6 * inSeconds;
                     work.slotWet = 0.5f;
                     work.overrides = inOverrides;
+                    work.startupSound = inStartup;
                     Bench::TimeEngine(*inLibs[l], work);
                     if (l == 0)
                     {
@@ -151,6 +154,7 @@ int main(int argc, char** argv)
     std::vector<bool> effectModes = {false, true};
     int32_t slot1Type = -1;
     bool digest = false;
+    bool startup = false;
     std::vector<std::pair<std::string, float>> overrides;
     for (int i = 1; i < argc; ++i)
     {
@@ -173,6 +177,8 @@ int main(int argc, char** argv)
             slot1Type = std::clamp(std::atoi(argv[++i]), 0, 16);
         else if (a == "--digest")
             digest = true;
+        else if (a == "--startup")
+            startup = true;
         else if (a == "--set" && i + 1 < argc && std::string(argv[i + 1]).find('=') != 0 &&
                  std::string(argv[i + 1]).find('=') != std::string::npos)
         {
@@ -185,7 +191,8 @@ int main(int argc, char** argv)
         {
             std::fprintf(stderr, "usage: kv-voice-speed [--processor PATH]... [--runs N] "
                                  "[--seconds S] [--voices N,N...] [--rate HZ] [--fx off|on] "
-                                 "[--fx1 TYPE] [--set NAME=VALUE]... [--digest]\n");
+                                 "[--fx1 TYPE] [--set NAME=VALUE]... [--startup] "
+                                 "[--digest]\n");
             return 2;
         }
     }
@@ -204,8 +211,10 @@ int main(int argc, char** argv)
         for (size_t l = 0; l < paths.size(); ++l)
             std::printf("library %zu: %s\n", l, paths[l].c_str());
         if (digest)
-            return PrintDigests(libraries, rates, voiceCounts, slot1Type, seconds, overrides) ? 0
-                                                                                               : 1;
+            return PrintDigests(libraries, rates, voiceCounts, slot1Type, seconds, overrides,
+                                startup)
+                       ? 0
+                       : 1;
         std::printf("%d runs of %.1f s each in the engine's own blocks, CPU ms per audio second "
                     "(median)\n\n",
                     runs, seconds);
@@ -229,6 +238,7 @@ int main(int argc, char** argv)
                             if (effects)
                                 work.slot1Type = slot1Type;
                             work.overrides = overrides;
+                            work.startupSound = startup;
                             samples[l].push_back(1000.0 * Bench::TimeEngine(*libraries[l], work) /
                                                  seconds);
                         }

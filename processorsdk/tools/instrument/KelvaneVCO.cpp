@@ -542,6 +542,14 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
                       ioGen.WritesBlockIncrement() && fill.Holds(ioGen.GetIncrement(), n);
     if (!ioGen.IsAnyParamChanged() && !ioGen.IsSetupChanged() && ioGen.IsFree())
     {
+        // A modulation that FillFmOffset left at one value for the block (routed at zero
+        // depth) gives one increment too.
+        if (!ioGen.WritesBlockIncrement() && mSteadyFmAllowed && mFmFill.frames != 0 &&
+            n <= mFmFill.frames)
+        {
+            RunSteadyFmPhaseGen(ioGen, fill, increments, n);
+            return;
+        }
         // No sync: the generator writes its phase and increment only.
         ioGen.RenderFreeBlock(Buffer(eBufFmOffset), Buffer(eBufPhase), held ? nullptr : increments,
                               n);
@@ -558,6 +566,18 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
         fill = {};
     else if (!held)
         fill = {std::bit_cast<uint32_t>(ioGen.GetIncrement()), n};
+}
+
+// Out of line: the common free block's path stays as short as it was.
+[[gnu::noinline]] void KelvaneVCO::RunSteadyFmPhaseGen(PhaseGen& ioGen, dsp::SettledFill& ioFill,
+                                                       float* outIncrements, uint32_t inCount)
+{
+    const float increment = ioGen.SteadyFmIncrement(std::bit_cast<float>(mFmFill.bits));
+    const bool held = ioFill.Holds(increment, inCount);
+    ioGen.RenderFreeBlock(Buffer(eBufFmOffset), Buffer(eBufPhase), held ? nullptr : outIncrements,
+                          inCount, true);
+    if (!held)
+        ioFill = {std::bit_cast<uint32_t>(increment), inCount};
 }
 
 bool KelvaneVCO::RunPhaseGenWithSawMix(PhaseGen& ioGen, dsp::PolyBlepShaper& ioSaw,
@@ -638,8 +658,12 @@ bool KelvaneVCO::RenderSawMix(dsp::PolyBlepShaper& ioSaw, EBuffer inIncrement, c
     if (ioSaw.GetParam(kShaperOn).GetPlainValue() < 0.5f || ioSaw.IsAnyParamChanged() ||
         ioSaw.IsSetupChanged() || ioSaw.GetSettings().sync)
         return false;
+    // The increment buffer's fill says whether it holds one value for the block (a modulation
+    // standing still gives one too).
+    const dsp::SettledFill& fill = mIncrementFills[inIncrement == eBufIncrement2 ? 1 : 0];
+    const bool steady = mSteadyFmAllowed && fill.frames != 0 && inCount <= fill.frames;
     return ioSaw.RenderShareWithoutSync(Buffer(eBufPhase), Buffer(inIncrement), inGain, outMix,
-                                        inCount);
+                                        inCount, steady);
 }
 
 void KelvaneVCO::FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount)

@@ -177,6 +177,9 @@ public:
     // Off, a saw rendered with its phase in one pass block after block passes that pass's
     // tests every block (for comparing the two).
     void SetFusedRepeatAllowed(bool inAllowed) { mFusedRepeatAllowed = inAllowed; }
+    // Off, a poly-mod that stands still for the block (routed at zero depth) is rendered as any
+    // other modulation, sample by sample (for comparing the two).
+    void SetSteadyFmAllowed(bool inAllowed) { mSteadyFmAllowed = inAllowed; }
     // Blocks taken the short way since set-up.
     uint64_t GetRestBlocks() const
     {
@@ -342,6 +345,10 @@ private:
                  uint32_t inNumInputs, float* const* inOutputs, uint32_t inNumOutputs);
     void RunPhaseGen(dsp::PolyBlepPhaseGenBase<1>& ioGen,
                      const dsp::ModuleProcessContext& inContext);
+    // RunPhaseGen's block of a free generator whose modulation holds one value for the block
+    // (mFmFill): the increment buffer is written only where ioFill does not hold it already.
+    void RunSteadyFmPhaseGen(dsp::PolyBlepPhaseGenBase<1>& ioGen, dsp::SettledFill& ioFill,
+                             float* outIncrements, uint32_t inCount);
     // RunPhaseGen and then RenderSawMix of one oscillator in a single pass where both take
     // their straight paths; the phases are written only when inPhaseRead (another waveform of
     // the oscillator reads them this block). False, with nothing rendered, elsewhere.
@@ -496,6 +503,7 @@ private:
     bool mRestSkipAllowed = true;
     bool mUnreadSkipAllowed = true;
     bool mFusedRepeatAllowed = true;
+    bool mSteadyFmAllowed = true;
     bool mRestSelfContained = false;
     mutable uint64_t mRestBlocks = 0;
     mutable HoldLink mHold;

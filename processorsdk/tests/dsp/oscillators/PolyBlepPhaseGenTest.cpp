@@ -320,6 +320,80 @@ TEST(OscPhaseGenTest, FrequencyModulatedPhasesAreTheRecursionBitForBit)
     }
 }
 
+// A modulation standing still for the block (the owner says so) gives the recursion's phases
+// bit for bit, over every binade the phase passes, at wraps, with increments that lie exactly
+// halfway between two steps of a binade (round-to-even alternates there) and with ones too
+// small to move a large phase.
+TEST(OscPhaseGenTest, SteadyModulationPhasesAreTheRecursionBitForBit)
+{
+    // At 65536 Hz a Hertz is 2^-16 cycles: these increments are exact.
+    constexpr float kPowerOfTwoRate = 65536.0f;
+    const float m640 = 640.0f / kPowerOfTwoRate;
+    // An odd number of 2^-25 near 640 Hz: halfway between two steps of [0.5, 1).
+    const float halfway = std::ldexp(std::nearbyint(std::ldexp(m640, 25)) + 1.0f, -25);
+    struct Case
+    {
+        const char* what;
+        float rate;
+        float frequency;
+        float fm; // Hz, every sample
+        float phase0;
+        size_t blockSize;
+    };
+    const Case cases[] = {
+        {"a note with the offset of a zero depth", 96000.0f, 261.62558f, 0.00390625f, 0.3f, 256},
+        {"a modulation pulling down", 96000.0f, 261.62558f, -100.0f, 0.0f, 256},
+        {"odd blocks", 88200.0f, 1234.5f, 3.25f, 0.99f, 37},
+        {"one sample a block", 96000.0f, 3000.0f, 1.0f, 0.5f, 1},
+        {"near a cycle per sample", 48000.0f, 40000.0f, 7000.0f, 0.25f, 64},
+        {"half-ulp increments", kPowerOfTwoRate, 640.0f,
+         (halfway - m640) * kPowerOfTwoRate, 0.7f, 128},
+        {"too small to move a large phase", 96000.0f, 0.01f, -0.008f, 0.75f, 128},
+        {"running backwards", 96000.0f, 300.0f, -1000.0f, 0.1f, 128},
+        {"starting at a whole cycle", 96000.0f, 500.0f, 2.0f, 1.0f, 64},
+    };
+    for (const Case& c : cases)
+    {
+        const size_t n = c.blockSize;
+        const std::vector<float> fm(n, c.fm);
+        PhaseGen gen("PolyBlepPhaseGen");
+        SetupGen(gen, c.rate, c.frequency, false, false, true);
+        gen.SetParamNormalized(PhaseGen::eParamPhase0, c.phase0);
+        RefPhaseGen ref;
+        ref.sampleRate = c.rate;
+        ref.frequency = c.frequency;
+        ref.phase = c.phase0;
+        ref.fm = true;
+        // The first block by the protocol takes the parameters; the rest straight, as an owner
+        // with nothing pending would run them.
+        const PhaseBlock first = RunGen(gen, n, nullptr, &fm);
+        PhaseBlock actual = first;
+        PhaseBlock expected = ref.Process(n, nullptr, &fm);
+        const size_t blocks = std::max<size_t>(8, 4096 / n);
+        for (size_t b = 1; b < blocks; ++b)
+        {
+            PhaseBlock block(n);
+            gen.RenderFreeBlock(fm.data(), block.phase.data(), block.increment.data(),
+                                static_cast<uint32_t>(n), true);
+            actual.Append(block);
+            expected.Append(ref.Process(n, nullptr, &fm));
+        }
+        for (size_t i = 0; i < actual.phase.size(); ++i)
+        {
+            ASSERT_EQ(std::bit_cast<uint32_t>(actual.phase[i]),
+                      std::bit_cast<uint32_t>(expected.phase[i]))
+                << c.what << ", sample " << i << ": " << actual.phase[i] << " against "
+                << expected.phase[i];
+            ASSERT_EQ(std::bit_cast<uint32_t>(actual.increment[i]),
+                      std::bit_cast<uint32_t>(expected.increment[i]))
+                << c.what << ", sample " << i;
+        }
+        EXPECT_EQ(std::bit_cast<uint32_t>(gen.GetPhase()),
+                  std::bit_cast<uint32_t>(expected.phase.back()))
+            << c.what;
+    }
+}
+
 TEST(OscPhaseGenTest, OffOutputsNoPhaseNoEventsAndOnRestartsAtPhase0)
 {
     PhaseGen gen("PolyBlepPhaseGen");

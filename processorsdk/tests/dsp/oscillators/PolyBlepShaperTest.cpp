@@ -366,6 +366,54 @@ TEST(OscShaperTest, ASawWritesTheShareTheMixMakesOfIt)
     }
 }
 
+// A saw with frequency modulation on, told that every increment of the block is the first one,
+// writes bit for bit the share it writes untold: rising (where it takes the unmodulated
+// kernels), falling and standing phases, blocks of whole wide groups and ones past them.
+TEST(OscShaperTest, AModulatedSawWithSteadyIncrementsWritesWhatItWritesUntold)
+{
+    for (const uint32_t frames : {45u, 96u, 40u})
+    {
+        std::vector<float> gain(frames);
+        for (uint32_t i = 0; i < frames; ++i)
+            gain[i] = 0.8f - 0.01f * static_cast<float>(i);
+        for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+        {
+            simd::ScopedIsa force(isa);
+            // Cycles per sample: a note, one with a wrap every few samples, falling, standing.
+            for (const float inc : {0.0057f, 0.23f, -0.0041f, 0.0f})
+            {
+                SCOPED_TRACE(testing::Message() << frames << " frames, increment " << inc
+                                                << (isa == simd::Isa::eAvx2 ? " AVX2" : " SSE2"));
+                std::vector<float> phase(frames);
+                std::vector<float> increment(frames, inc);
+                float p = 0.61f;
+                for (uint32_t i = 0; i < frames; ++i)
+                {
+                    p = FracF(p + inc);
+                    phase[i] = p;
+                }
+                ShaperConfig c;
+                c.fm = true;
+                PolyBlepSawBase<1> saw("PolyBlepSaw");
+                ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
+                PhaseBlock in(frames);
+                in.phase = phase;
+                in.increment = increment;
+                RunShaper(saw, in, frames);
+                std::vector<float> told(frames, -7.0f);
+                std::vector<float> untold(frames, -7.0f);
+                ASSERT_TRUE(saw.RenderShareWithoutSync(phase.data(), increment.data(),
+                                                       gain.data(), untold.data(), frames));
+                ASSERT_TRUE(saw.RenderShareWithoutSync(phase.data(), increment.data(),
+                                                       gain.data(), told.data(), frames, true));
+                for (uint32_t i = 0; i < frames; ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(told[i]), std::bit_cast<uint32_t>(untold[i]))
+                        << "sample " << i << ": " << told[i] << " against " << untold[i];
+            }
+        }
+    }
+}
+
 // A free generator and its saw's share in one pass give, bit for bit, what the generator's
 // block and then the share from its phases give: phases, increments, share and the phase the
 // next block starts from, with the phases or the increments left unwritten where asked. Where

@@ -67,6 +67,13 @@ public:
             mConnected[inChannel] = &dsp::kAlwaysConnected;
     }
 
+    // A signal input rising by inStep a sample from inFirst, the same every block.
+    void InputRamp(uint32_t inChannel, float inFirst, float inStep)
+    {
+        for (uint32_t i = 0; i < mBlock; ++i)
+            mInputs[inChannel][i] = inFirst + inStep * static_cast<float>(i);
+    }
+
     // A sounding saw on oscillator 1 at inFrequency (plain semitone offsets 0).
     void PlaySaw1(float inFrequency)
     {
@@ -723,6 +730,66 @@ TEST(OscKelvaneVCOTest, PolyModAtZeroDepthThenTurnedUpAndDownFollowsEachDepth)
         const double measured = MeasurePitch(Steady(out, voice.Rate()), voice.Rate(), expected);
         EXPECT_NEAR(Cents(measured, expected), 0.0, 0.3) << "amount " << amount << ": " << measured;
     }
+}
+
+// A poly-mod routed to oscillator 1 at zero depth stands still for the block and renders in
+// runs; the samples are bit for bit those of the modulation rendered sample by sample, also
+// where the depth is turned up and down again, the pitch steps, blocks change length, the
+// voice falls silent and sounds again, and the pulse joins the saw.
+TEST(OscKelvaneVCOTest, PolyModStandingStillRendersAsTheModulationSampleBySample)
+{
+    using Step = std::function<void(KelvaneVCOVoice&)>;
+    struct Block
+    {
+        uint32_t count;
+        uint32_t frames; // 0: the set-up block size
+        Step before;
+    };
+    const Step none = [](KelvaneVCOVoice&) {};
+    const auto depth = [](float inAmount)
+    {
+        return [inAmount](KelvaneVCOVoice& ioVoice)
+        { ioVoice.Plain(Vco::eParamEnvFMAmount, inAmount); };
+    };
+    const std::vector<Block> blocks = {
+        {8, 0, none},
+        {12, 0, depth(0.4f)},
+        {6, 0, depth(0.0f)},
+        {2, 37, none},
+        {3, 0, [](KelvaneVCOVoice& ioVoice) { ioVoice.Plain(Vco::eParamBaseFreq, 1975.5f); }},
+        {3, 0, [](KelvaneVCOVoice& ioVoice) { ioVoice.On(Vco::eParamGenerateOutput, false); }},
+        {4, 0, [](KelvaneVCOVoice& ioVoice) { ioVoice.On(Vco::eParamGenerateOutput); }},
+        {4, 0, [](KelvaneVCOVoice& ioVoice) { ioVoice.On(Vco::eParamSquareOn1); }},
+        {4, 0, [](KelvaneVCOVoice& ioVoice) { ioVoice.On(Vco::eParamSquareOn1, false); }},
+        {12, 0, depth(1.0f)},
+        {6, 0, depth(0.0f)},
+    };
+    std::vector<float> outputs[2];
+    for (const bool steady : {true, false})
+    {
+        KelvaneVCOVoice voice;
+        voice.PlaySaw1(261.62558f);
+        voice.On(Vco::eParamOsc1FMDestOn);
+        // Turned up, the poly-mod moves within each block.
+        voice.InputRamp(Vco::eInputFilterEnvelope, 0.2f, 0.008f);
+        voice.vco->SetSteadyFmAllowed(steady);
+        voice.Initialize();
+        std::vector<float>& out = outputs[steady ? 0 : 1];
+        for (const Block& block : blocks)
+        {
+            block.before(voice);
+            for (uint32_t k = 0; k < block.count; ++k)
+            {
+                const std::vector<float> rendered = voice.RenderOne(block.frames);
+                out.insert(out.end(), rendered.begin(), rendered.end());
+            }
+        }
+    }
+    EXPECT_GT(T::Rms(outputs[0]), 0.1);
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    for (size_t i = 0; i < outputs[0].size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(outputs[0][i]), std::bit_cast<uint32_t>(outputs[1][i]))
+            << "sample " << i;
 }
 
 TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)

@@ -4,7 +4,10 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseKernels.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepShaper.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Talvesk::dsp
@@ -36,6 +39,77 @@ inline void Fill(float* outChannel, uint32_t inCount, float inValue)
 inline bool IsOn(ModuleParam& ioParam)
 {
     return ioParam.GetPlainValue() >= 0.5f;
+}
+
+// inCount phases following inPhase (in [0, 1]), each the last plus inIncrement (in (0, 1)),
+// wrapped by the compare: x >= 1 ? x - 1 : x. Returns the last phase.
+//
+// Within one binade [2^e, 2^(e+1)) every phase is a multiple of its ulp u, and a sum that stays
+// below 2^(e+1) is rounded to that grid: the phase moves by round(inIncrement / u) ulps, the same
+// count every step unless the increment lies exactly halfway between two multiples of u (then
+// round-to-even alternates). So while a run stays in its binade, its bit patterns are the first
+// one's plus k times that count: exact, and free of the add chain. Each binade's first step and
+// every wrap take the single-step form.
+float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inIncrement)
+{
+    constexpr uint32_t kExponentBits = 0x7f800000u;
+    constexpr uint32_t kBinade = 0x00800000u;
+    // Small enough to start a run soon after a wrap, large enough that half an ulp is normal.
+    constexpr float kRunFloor = 0x1p-100f;
+    const float inc = inIncrement;
+    float phase = inPhase;
+    uint32_t i = 0;
+    while (i < inCount)
+    {
+        const float x = phase + inc;
+        phase = x >= 1.0f ? x - 1.0f : x;
+        outPhase[i++] = phase;
+        if (i == inCount || !(phase >= kRunFloor))
+            continue;
+        const uint32_t start = std::bit_cast<uint32_t>(phase);
+        const uint32_t top = (start & kExponentBits) + kBinade; // 2^(e+1), at most 1.0f
+        const float next = phase + inc;
+        const uint32_t first = std::bit_cast<uint32_t>(next);
+        if (first >= top)
+            continue;
+        const uint32_t step = first - start;
+        // Both differences are exact: next and phase share a binade, and the rounding error
+        // of the sum is a multiple of the increment's own ulp no larger than u / 2.
+        const float error = inc - (next - phase);
+        const float halfUlp = std::bit_cast<float>((start & kExponentBits) - (24u << 23));
+        if (step == 0 || std::fabs(error) == halfUlp)
+            continue;
+        const uint32_t run = std::min((top - 1u - start) / step, inCount - i);
+        float* out = outPhase + i;
+        uint32_t k = 0;
+        if (run >= 4)
+        {
+            // Added up rather than multiplied: SSE2 has no 32-bit lane product.
+            __m128i bits = _mm_setr_epi32(
+                static_cast<int>(start + step), static_cast<int>(start + 2u * step),
+                static_cast<int>(start + 3u * step), static_cast<int>(start + 4u * step));
+            const __m128i stride = _mm_set1_epi32(static_cast<int>(4u * step));
+            const __m128i doubleStride = _mm_add_epi32(stride, stride);
+            __m128i later = _mm_add_epi32(bits, stride);
+            for (; k + 8 <= run; k += 8)
+            {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), later);
+                bits = _mm_add_epi32(bits, doubleStride);
+                later = _mm_add_epi32(later, doubleStride);
+            }
+            if (k + 4 <= run)
+            {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
+                k += 4;
+            }
+        }
+        for (; k < run; ++k)
+            out[k] = std::bit_cast<float>(start + (k + 1u) * step);
+        phase = std::bit_cast<float>(start + run * step);
+        i += run;
+    }
+    return phase;
 }
 } // namespace
 
@@ -121,7 +195,8 @@ bool PolyBlepPhaseGenBase<NumChannels>::ProcessBlock(ModuleProcessContext& ioCon
 // events.
 template <uint32_t NumChannels>
 void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float* outPhase,
-                                                        float* outIncrement, uint32_t inFrames)
+                                                        float* outIncrement, uint32_t inFrames,
+                                                        bool inFmSteady)
 {
     const uint32_t n = inFrames;
     if (n == 0)
@@ -130,6 +205,18 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float
     float* incOut = outIncrement;
     const float* fm = mFm ? inFm : nullptr;
     const float m = mIncrement;
+    if (fm != nullptr && inFmSteady && phaseOut != nullptr)
+    {
+        // The loop below with one increment for every sample: where it would take its compare
+        // form rising, the same phases come in runs.
+        const float inc = SteadyFmIncrement(fm[0]);
+        if (mPhase >= 0.0f && mPhase <= 1.0f && inc > 0.0f && inc < 1.0f)
+        {
+            mPhase = RiseSteadily(phaseOut, n, mPhase, inc);
+            Fill(incOut, n, inc);
+            return;
+        }
+    }
     if (fm != nullptr)
     {
         float phase = mPhase;

@@ -66,9 +66,11 @@ public:
     // ProcessBlock's block for a running generator that is neither master nor slave, straight
     // from its channels: inFm the frequency modulation input (read only with "FMOn"; null:
     // none), the phase and increment outputs (null: not written). Only for an owner that knows
-    // nothing is pending (PrepareBlock would change nothing) and IsFree().
-    void RenderFreeBlock(const float* inFm, float* outPhase, float* outIncrement,
-                         uint32_t inFrames);
+    // nothing is pending (PrepareBlock would change nothing) and IsFree(). inFmSteady: every
+    // sample of inFm holds inFm[0] (a modulation standing still for the block), which lets the
+    // same phases come out in runs instead of one sample at a time.
+    void RenderFreeBlock(const float* inFm, float* outPhase, float* outIncrement, uint32_t inFrames,
+                         bool inFmSteady = false);
     // RenderFreeBlock(nullptr, outPhase, outIncrement, inFrames) and then inSaw's
     // RenderShareWithoutSync(outPhase, outIncrement, inGain, outShare, inFrames) in one pass
     // (AVX2, a rising chain, the saw's rising kernel): the same phases, increments and share;
@@ -91,6 +93,9 @@ public:
     // True when a block as of the last PrepareBlock writes GetIncrement() into every sample of
     // output 1 (running, without frequency modulation).
     bool WritesBlockIncrement() const { return mOn && !mFm; }
+    // The increment a block writes into every sample with frequency modulation inFm standing
+    // still (the per-sample sum, once).
+    float SteadyFmIncrement(float inFm) const { return inFm * mInvSampleRate + mIncrement; }
 
 private:
     void RenderSynced(const ModuleProcessContext& inContext);

@@ -170,7 +170,8 @@ void PolyBlepShaper::RenderWithoutSync(const float* inPhase, const float* inIncr
 }
 
 bool PolyBlepShaper::RenderShareWithoutSync(const float* inPhase, const float* inIncrement,
-                                            const float* inGain, float* outShare, uint32_t inFrames)
+                                            const float* inGain, float* outShare, uint32_t inFrames,
+                                            bool inIncrementSteady)
 {
     if (mSettings.wave != Wave::Saw || !mOn || inPhase == nullptr || inGain == nullptr ||
         outShare == nullptr || (mSettings.antiAlias && inIncrement == nullptr))
@@ -186,6 +187,9 @@ bool PolyBlepShaper::RenderShareWithoutSync(const float* inPhase, const float* i
     settings.pwm = false;
     settings.blockIncrement = settings.antiAlias ? inIncrement[0] : 0.0f;
     settings.sync = false;
+    // Per-lane increments that are all one rising value: every lane takes the rising forms.
+    if (inIncrementSteady && settings.blockIncrement > 0.0f)
+        settings.fm = false;
     // A rising block of whole registers on AVX2: the kernel RenderRange's dispatch would reach.
     if (mIsa == simd::Isa::eAvx2 && settings.antiAlias && !settings.fm &&
         settings.blockIncrement > 0.0f && inFrames % 8 == 0)

@@ -49,9 +49,11 @@ public:
                            float* outValues, uint32_t inFrames);
     // RenderWithoutSync of a saw that writes the saw's unipolar share at inGain per sample,
     // 0.5 inGain (1 + saw), instead of the saw. False, with nothing written, where the saw
-    // would not render (switched off, or its inputs missing).
+    // would not render (switched off, or its inputs missing). inIncrementSteady: every sample of
+    // inIncrement holds inIncrement[0]; a rising saw with frequency modulation on then takes the
+    // unmodulated kernels at that increment, which give the same samples.
     bool RenderShareWithoutSync(const float* inPhase, const float* inIncrement, const float* inGain,
-                                float* outShare, uint32_t inFrames);
+                                float* outShare, uint32_t inFrames, bool inIncrementSteady = false);
 
     // Whether RenderShareWithoutSync would take its rising AVX2 kernel for a block of inFrames
     // at increment inIncrement (the one in every sample of its increment input). That kernel
