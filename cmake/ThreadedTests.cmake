@@ -13,6 +13,7 @@ set(KV_THREADED_TEST_SOURCES
     jucetalvesklib/tests/DeclarativeUI/Components/*GLTest.cpp
     jucetalvesklib/tests/graphics/Drawables/*GLTest.cpp
     jucetalvesklib/tests/widgets/opengl/*ThreadsGLTest.cpp
+    jucetalvesklib/tests/widgets/filterScreen/*RenderGLTest.cpp
     orvcommon/tests/gui/effects/*GLTest.cpp
     wrapperlib/tests/Midi/*.cpp
     wrapperlib/tests/Presets/*.cpp

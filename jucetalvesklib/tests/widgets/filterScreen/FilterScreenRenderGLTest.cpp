@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <thread>
+#include <vector>
 
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
@@ -51,50 +51,59 @@ TEST(FilterScreenRenderGLTest, RelayoutAndParametersWhileRenderingDoNotRace)
     screen.setBounds(0, 0, 300, 100);
     screen.LayoutChildren();
 
-    // Frames are asked from the render thread at its own pace; each waits for the lock.
-    std::atomic<bool> stop{false};
+    // What each frame saw, written on the render thread under the lock, read after the frame.
+    struct Seen
+    {
+        int mWidth = 0;
+        int mHeight = 0;
+        size_t mFrequencies = 0;
+        size_t mLevels = 0;
+    };
+    constexpr int kSteps = 200;
+    std::vector<Seen> seen(kSteps);
     std::atomic<int> frames{0};
-    std::atomic<int> asked{0};
-    std::thread asker([&] {
-        while (!stop.load())
-        {
-            if (asked.load() > frames.load())
-            {
-                std::this_thread::yield();
-                continue;
-            }
-            asked.fetch_add(1);
-            gl.Context().executeOnGLThread(
-                [&](juce::OpenGLContext&) {
-                    const juce::MessageManagerLock lock;
-                    if (lock.lockWasGained())
-                        screen.RenderOpenGL();
-                    frames.fetch_add(1);
-                },
-                false);
-        }
-    });
+    // One lock for every frame, kept as the editor's render pass keeps its own: the message
+    // thread may still be signalling a frame's lock when that frame ends.
+    juce::MessageManager::Lock frameLock;
     auto& cutoff = *generator.mMade.at(0);
     auto& mode = *generator.mMade.at(2);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < kSteps; ++i)
     {
+        // Each frame is asked from this thread before the step's changes, as the editor asks
+        // its frames: the render thread takes it up and waits for the lock while this thread
+        // relays out. A frame asked again the moment the last one ended would retake the lock
+        // before this thread is back from the hand-over, and the toolkit drains its queue to
+        // empty in one dispatch: this thread could stay in there for minutes.
+        gl.Context().executeOnGLThread(
+            [&, i](juce::OpenGLContext&) {
+                const juce::MessageManager::Lock::ScopedLockType lock(frameLock);
+                screen.RenderOpenGL();
+                Seen& frame = seen[static_cast<size_t>(i)];
+                frame.mWidth = screen.getWidth();
+                frame.mHeight = screen.getHeight();
+                frame.mFrequencies = screen.GetFrequencies().size();
+                frame.mLevels = screen.GetLevels().size();
+                frames.fetch_add(1);
+            },
+            false);
         screen.setSize(200 + (i % 7) * 15, 60 + (i % 3) * 20);
         screen.LayoutChildren();
         cutoff.mValue = static_cast<float>(i % 50) / 50.0f;
         screen.UpdateViewFromModel(1);
         mode.mValue = static_cast<float>(i % 7) / 7.0f;
         screen.UpdateViewFromModel(3);
-        const int seen = frames.load();
-        ASSERT_TRUE(GLFixture::PumpUntil([&] { return frames.load() > seen; })) << "frame " << i;
+        ASSERT_TRUE(GLFixture::PumpUntil([&] { return frames.load() > i; })) << "frame " << i;
     }
-    stop.store(true);
-    std::atomic<bool> joined{false};
-    std::thread joiner([&] {
-        asker.join();
-        joined.store(true);
-    });
-    EXPECT_TRUE(GLFixture::PumpUntil([&] { return joined.load() && frames.load() >= asked.load(); }));
-    joiner.join();
+    // Each frame drew the whole step it followed: the size, and a curve built again for it.
+    for (int i = 0; i < kSteps; ++i)
+    {
+        const Seen& frame = seen[static_cast<size_t>(i)];
+        const int width = 200 + (i % 7) * 15;
+        EXPECT_EQ(frame.mWidth, width) << "frame " << i;
+        EXPECT_EQ(frame.mHeight, 60 + (i % 3) * 20) << "frame " << i;
+        EXPECT_EQ(frame.mFrequencies, 2u * static_cast<size_t>(width)) << "frame " << i;
+        EXPECT_EQ(frame.mLevels, 2u * static_cast<size_t>(width)) << "frame " << i;
+    }
     gl.Window().removeChildComponent(&screen);
     EXPECT_EQ(screen.GetFrequencies().size(), 2u * static_cast<size_t>(screen.getWidth()));
     EXPECT_FALSE(screen.GetCurveStrip().empty());
