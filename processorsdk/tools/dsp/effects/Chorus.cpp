@@ -119,12 +119,15 @@ const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
 // The allpass read's terms that do not depend on its state, c near + far, for a fully written
 // line whose reads all come from before the piece (sample i reads at least i + 1 back).
 void ChorusGatherReads(const DelayLine& inLine, const float* inWhole, const float* inCoefficient,
-                       float* outReads, uint32_t inCount)
+                       float* outReads, uint32_t inCount, bool inWide)
 {
     const float* data = inLine.GetData();
     const int32_t size = inLine.GetSize();
     const int32_t start = inLine.GetWritePosition();
-    for (uint32_t i = 0; i < inCount; ++i)
+    const uint32_t first = inWide ? ChorusGatherReadsAvx2(data, size, start, inWhole,
+                                                          inCoefficient, outReads, inCount)
+                                  : 0;
+    for (uint32_t i = first; i < inCount; ++i)
     {
         // Sample i's write position less its delay, folded once.
         int32_t nearer = start + static_cast<int32_t>(i) - static_cast<int32_t>(inWhole[i]);
@@ -893,7 +896,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                                        pieceReads, count, pieceOut, position + start, mWide);
                     else
                         ChorusGatherReads(line, whole + start, coefficient + start, pieceReads,
-                                          count);
+                                          count, mWide);
                     ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
                                     start == 0, allpassState, run, lowPassState, highPassState,
                                     mWide);

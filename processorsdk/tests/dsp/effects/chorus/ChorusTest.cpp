@@ -892,6 +892,8 @@ TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
         // Each filter alone (the voice recursion has a loop for each choice).
         {false, 1.0f, 5.0f, 2.2f, 0.4f, false, true, false, 48, false},
         {true, 2.0f, 1.0f, 0.5f, 0.3f, true, false, true, 48, true},
+        // Swept reads gathered from across the line, stereo, with feedback to fill the line.
+        {true, 1.0f, 5.0f, 2.2f, 0.5f, false, true, false, 48, false},
     };
     const std::vector<float> left = tb::Noise(9000, 3);
     const std::vector<float> right = tb::Noise(9000, 4);
