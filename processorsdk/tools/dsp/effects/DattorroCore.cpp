@@ -1012,7 +1012,13 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         }
         else if (shortest >= 1)
         {
-            for (uint32_t i = 0; i < count; ++i)
+            // Reads that wrap around the line's end: on a written line, the folded reads by
+            // lanes first.
+            uint32_t i = 0;
+            if (std::is_same_v<Access, WrittenLineAccess> && mWide)
+                i = PlateFoldedReadsAvx2(ioAp.GetData(), ioAp.GetSize(), ioAp.GetWritePosition(),
+                                         offsets, length, ioScratch, count);
+            for (; i < count; ++i)
             {
                 const float b = offsets[i] + length;
                 const auto n = static_cast<int32_t>(b);

@@ -291,7 +291,9 @@ TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
         uint32_t block;
         float size;
     };
-    const Case cases[] = {{44100.0f, 44, 1.0f}, {48000.0f, 48, 0.3f}, {96000.0f, 20, 1.9f}};
+    // 1.257: modulated lines whose reads wrap around their ends for much of each pass.
+    const Case cases[] = {
+        {44100.0f, 44, 1.0f}, {48000.0f, 48, 0.3f}, {96000.0f, 20, 1.9f}, {48000.0f, 48, 1.257f}};
     for (const Case& c : cases)
     {
         const auto total = static_cast<size_t>(c.sampleRate);
