@@ -157,6 +157,8 @@ public:
     static constexpr float kRateRatioFactor = 3.360102e-5f; // 1 / 29761
     static constexpr uint32_t kNumAllpasses = 8;
     static constexpr uint32_t kNumTankDelays = 4;
+    // Samples of still-filling lines a block may set to the fill value (RunFillingTankStages).
+    static constexpr uint32_t kZeroedPerBlock = 8192;
     static constexpr uint32_t kNumTaps = 14;
     static constexpr std::array<int32_t, kNumAllpasses> kAllpassLengths{142, 407,  379, 277,
                                                                         908, 2656, 672, 1800};

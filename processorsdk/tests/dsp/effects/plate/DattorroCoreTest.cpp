@@ -266,16 +266,30 @@ TEST(EffectsPlate, LinesFillingOverOldSamplesRenderAsFreshOnes)
         bench.Initialize(fresh);
         const std::vector<float> expected =
             BothChannels(bench.Render(fresh, {InputChannel::Audio(input)}));
-        DattorroCore reused;
-        make(reused);
-        bench.Initialize(reused);
-        bench.Render(reused, {InputChannel::Audio(old)});
-        bench.Initialize(reused);
-        const std::vector<float> again =
-            BothChannels(bench.Render(reused, {InputChannel::Audio(input)}));
         ASSERT_GT(tb::Rms(expected), 0.001);
-        ASSERT_EQ(again.size(), expected.size());
-        EXPECT_EQ(FirstBitDifference(again, expected), expected.size());
+        // Set up again (the lines keep their storage) or reset (cleared in place), twice over,
+        // so that lines fill over samples of a previous fill.
+        for (const bool reset : {false, true})
+        {
+            SCOPED_TRACE(reset ? "reset" : "set up again");
+            DattorroCore reused;
+            make(reused);
+            bench.Initialize(reused);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                bench.Render(reused, {InputChannel::Audio(old)});
+                if (reset)
+                    reused.Reset(true);
+                else
+                    bench.Initialize(reused);
+                const std::vector<float> again =
+                    BothChannels(bench.Render(reused, {InputChannel::Audio(input)}));
+                ASSERT_EQ(again.size(), expected.size());
+                EXPECT_EQ(FirstBitDifference(again, expected), expected.size()) << "pass " << pass;
+                if (reset)
+                    reused.Reset(true);
+            }
+        }
     }
 }
 
