@@ -827,6 +827,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // Locals, since the stores below could otherwise alias them.
     const ChorusFilters filters{mLowPassOn, mHighPassOn, mLowPassB0, mLowPassB1, mLowPassA1,
                                 mHighPassB0, mHighPassB1, mHighPassA1};
+    uint32_t zeroBudget = kZeroedPerBlock;
     for (uint32_t c = 0; c < channels; ++c)
     {
         float* sum = sums[c];
@@ -863,7 +864,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             // (no pass-through; a position below 1 or not a number truncates below 1) with both
             // samples inside it. The shortest delay then bounds pieces whose reads all come
             // from before the piece.
-            const bool blockReads = line.IsFullyWritten() && shortest >= 1.0f && longest < lineSize;
+            // A line still filling serves the same reads once the unwritten end they fold into
+            // holds the fill value (reads reach the longest delay and one sample further).
+            const bool written = line.IsFullyWritten();
+            const bool blockReads =
+                shortest >= 1.0f && longest < lineSize &&
+                (written || (!silent && line.ZeroUnwrittenFrom(
+                                            line.GetSize() - static_cast<int32_t>(longest) - 2,
+                                            zeroBudget)));
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
             ChorusFilterRun run{};
@@ -913,8 +921,10 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                     if (i < count)
                         VoiceMixRest(pieceOut, pieceX, pieceD, pieceDry, pieceWet, pieceFeedback,
                                      invVoices, wetNorm, pieceSum, lineInput, i, count);
-                    if (inPlace)
+                    if (inPlace && written)
                         line.CommitWritten(count);
+                    else if (inPlace)
+                        line.CommitRun(count);
                     else
                         line.WriteRun(pieceReads, count);
                 }

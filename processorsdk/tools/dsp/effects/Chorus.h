@@ -139,6 +139,8 @@ public:
     static constexpr uint32_t kMaxVoices = 3;
     static constexpr uint32_t kNumInputs = 5;
     static constexpr uint32_t kNumOutputs = 2;
+    // Samples of still-filling lines a block may set to the fill value.
+    static constexpr uint32_t kZeroedPerBlock = 8192;
 
     explicit Chorus(std::string inName = "Chorus");
 
