@@ -253,8 +253,7 @@ public:
             }
             else if (p >= mUnwrittenStart && end <= mUnwrittenEnd)
             {
-                for (uint32_t k = 0; k < count; ++k)
-                    outValues[i + k] = mFillValue;
+                std::fill(outValues + i, outValues + i + count, mFillValue);
             }
             else
             {
