@@ -127,6 +127,21 @@ void BM_ChorusSection(benchmark::State& ioState)
     RunScenario(ioState, {std::move(chorus), 2, nullptr});
 }
 
+// The chorus as the plug-in's start-up sound sets it: stereo, the voice low-pass on, swept
+// around 5 ms (normalised values as the plug-in holds them).
+void BM_ChorusStartupSound(benchmark::State& ioState)
+{
+    auto chorus = Section<Chorus>(std::string("Chorus"));
+    chorus->SetParamNormalized(Chorus::kDryWet, 0.5f);
+    chorus->SetParamNormalized(Chorus::kDelay, 0.226804f);
+    chorus->SetParamNormalized(Chorus::kDepth, 0.22f);
+    chorus->SetParamNormalized(Chorus::kFreq, 0.271626f);
+    chorus->SetParamNormalized(Chorus::kStereoMode, 1.0f);
+    chorus->SetParamNormalized(Chorus::kLPFOn, 1.0f);
+    chorus->SetParamNormalized(Chorus::kLPFfc, 0.499499f);
+    RunScenario(ioState, {std::move(chorus), 2, nullptr});
+}
+
 // The section's chorus on silent input, asleep (its LFOs and sweeps still move on) and (for
 // comparison) processing every silent block in full.
 std::unique_ptr<Chorus> SectionChorusOnSilence(bool inSkipAllowed)
@@ -297,6 +312,7 @@ void BM_BBDChorusWorst(benchmark::State& ioState)
 
 #define EFFECT_BENCHMARK(name) BENCHMARK(name)->UseManualTime()->Arg(48000)->Arg(192000)
 EFFECT_BENCHMARK(BM_ChorusSection);
+EFFECT_BENCHMARK(BM_ChorusStartupSound);
 EFFECT_BENCHMARK(BM_ChorusWorst);
 EFFECT_BENCHMARK(BM_ChorusAsleep);
 EFFECT_BENCHMARK(BM_ChorusSilentAwake);

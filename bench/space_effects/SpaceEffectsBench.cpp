@@ -160,6 +160,32 @@ void BM_ReverbSection(benchmark::State& ioState)
     RunScenario(ioState, {std::move(reverb), 2, 2, nullptr});
 }
 
+// The reverb and the delay as the plug-in's start-up sound sets them (normalised values as
+// the plug-in holds them): a modulated plate at size 1.26, a 0.4 feedback delay.
+void BM_ReverbStartupSound(benchmark::State& ioState)
+{
+    auto reverb = std::make_unique<Reverb>();
+    Test::ApplyReverbSectionSetup(*reverb);
+    reverb->SetParamNormalized(DattorroCore::kPredelay, 0.000099f);
+    reverb->SetParamNormalized(DattorroCore::kDecay, 0.5f);
+    reverb->SetParamNormalized(DattorroCore::kE_Size, 0.642857f);
+    reverb->SetParamNormalized(Reverb::Id(Reverb::kLPBandWith), 0.999498f);
+    reverb->SetParamNormalized(Reverb::Id(Reverb::kHPBandWith), 0.00047f);
+    reverb->SetParamNormalized(Reverb::Id(Reverb::kWet), 0.5f);
+    RunScenario(ioState, {std::move(reverb), 2, 2, nullptr});
+}
+
+void BM_DelayStartupSound(benchmark::State& ioState)
+{
+    auto delay = std::make_unique<Delay>();
+    Test::ApplyDelaySectionSetup(*delay);
+    delay->SetParamNormalized(Delay::kDelayTimeMs, 0.505995f);
+    delay->SetParamNormalized(Delay::kFeedback, 0.4f);
+    delay->SetParamNormalized(Delay::kWet, 0.5f);
+    delay->SetParamNormalized(Delay::kLPFreq, 1.0f);
+    RunScenario(ioState, {std::move(delay), 2, 2, nullptr});
+}
+
 // The size the section's set-up leaves (its smallest plates: diffusers shorter than a block).
 void BM_ReverbSectionSize(benchmark::State& ioState)
 {
@@ -365,11 +391,13 @@ void BM_SplitterWorst(benchmark::State& ioState)
 
 #define EFFECT_BENCHMARK(name) BENCHMARK(name)->UseManualTime()->Arg(48000)->Arg(192000)
 EFFECT_BENCHMARK(BM_ReverbSection);
+EFFECT_BENCHMARK(BM_ReverbStartupSound);
 EFFECT_BENCHMARK(BM_ReverbSectionSize);
 EFFECT_BENCHMARK(BM_ReverbWorst);
 EFFECT_BENCHMARK(BM_PlateCoreInReverb);
 EFFECT_BENCHMARK(BM_PlateCoreWorst);
 EFFECT_BENCHMARK(BM_DelaySection);
+EFFECT_BENCHMARK(BM_DelayStartupSound);
 EFFECT_BENCHMARK(BM_DelayWorst);
 EFFECT_BENCHMARK(BM_DelayAsleep);
 EFFECT_BENCHMARK(BM_DelaySilentAwake);

@@ -119,12 +119,15 @@ const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
 // The allpass read's terms that do not depend on its state, c near + far, for a fully written
 // line whose reads all come from before the piece (sample i reads at least i + 1 back).
 void ChorusGatherReads(const DelayLine& inLine, const float* inWhole, const float* inCoefficient,
-                       float* outReads, uint32_t inCount)
+                       float* outReads, uint32_t inCount, bool inWide)
 {
     const float* data = inLine.GetData();
     const int32_t size = inLine.GetSize();
     const int32_t start = inLine.GetWritePosition();
-    for (uint32_t i = 0; i < inCount; ++i)
+    const uint32_t first = inWide ? ChorusGatherReadsAvx2(data, size, start, inWhole,
+                                                          inCoefficient, outReads, inCount)
+                                  : 0;
+    for (uint32_t i = first; i < inCount; ++i)
     {
         // Sample i's write position less its delay, folded once.
         int32_t nearer = start + static_cast<int32_t>(i) - static_cast<int32_t>(inWhole[i]);
@@ -824,6 +827,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // Locals, since the stores below could otherwise alias them.
     const ChorusFilters filters{mLowPassOn, mHighPassOn, mLowPassB0, mLowPassB1, mLowPassA1,
                                 mHighPassB0, mHighPassB1, mHighPassA1};
+    uint32_t zeroBudget = kZeroedPerBlock;
     for (uint32_t c = 0; c < channels; ++c)
     {
         float* sum = sums[c];
@@ -860,7 +864,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             // (no pass-through; a position below 1 or not a number truncates below 1) with both
             // samples inside it. The shortest delay then bounds pieces whose reads all come
             // from before the piece.
-            const bool blockReads = line.IsFullyWritten() && shortest >= 1.0f && longest < lineSize;
+            // A line still filling serves the same reads once the unwritten end they fold into
+            // holds the fill value (reads reach the longest delay and one sample further).
+            const bool written = line.IsFullyWritten();
+            const bool blockReads =
+                shortest >= 1.0f && longest < lineSize &&
+                (written || (!silent && line.ZeroUnwrittenFrom(
+                                            line.GetSize() - static_cast<int32_t>(longest) - 2,
+                                            zeroBudget)));
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
             ChorusFilterRun run{};
@@ -893,7 +904,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                                        pieceReads, count, pieceOut, position + start, mWide);
                     else
                         ChorusGatherReads(line, whole + start, coefficient + start, pieceReads,
-                                          count);
+                                          count, mWide);
                     ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
                                     start == 0, allpassState, run, lowPassState, highPassState,
                                     mWide);
@@ -910,8 +921,10 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                     if (i < count)
                         VoiceMixRest(pieceOut, pieceX, pieceD, pieceDry, pieceWet, pieceFeedback,
                                      invVoices, wetNorm, pieceSum, lineInput, i, count);
-                    if (inPlace)
+                    if (inPlace && written)
                         line.CommitWritten(count);
+                    else if (inPlace)
+                        line.CommitRun(count);
                     else
                         line.WriteRun(pieceReads, count);
                 }

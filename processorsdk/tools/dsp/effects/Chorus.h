@@ -93,6 +93,11 @@ uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* i
                              float& ioLongest, uint32_t inCount);
 uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, const float* inFar,
                             float* outReads, uint32_t inCount);
+// c near + far for sample i's whole delay inWhole[i] from write position inStart + i of a line
+// of inSize samples at inData, eight samples a register by gathers. AVX2 only (ChorusAvx2.cpp).
+uint32_t ChorusGatherReadsAvx2(const float* inData, int32_t inSize, int32_t inStart,
+                               const float* inWhole, const float* inCoefficient, float* outReads,
+                               uint32_t inCount);
 // choruslanes::RecursionOf compiled for AVX2 (still one sample at a time).
 void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float* inReads,
                          const float* inCoefficient, float* outValues, uint32_t inCount,
@@ -134,6 +139,8 @@ public:
     static constexpr uint32_t kMaxVoices = 3;
     static constexpr uint32_t kNumInputs = 5;
     static constexpr uint32_t kNumOutputs = 2;
+    // Samples of still-filling lines a block may set to the fill value.
+    static constexpr uint32_t kZeroedPerBlock = 8192;
 
     explicit Chorus(std::string inName = "Chorus");
 

@@ -696,13 +696,20 @@ bool DattorroCore::RunFillingTankStages(uint32_t inFrom, uint32_t inCount, bool 
     }
     for (uint32_t t = 0; t < kNumTaps; ++t)
         longest[kTaps[t].line] = std::max(longest[kTaps[t].line], mTapPositions[t]);
+    // A read reaching back past the line's start folds into its unwritten end: once that end
+    // holds the fill value, the unchecked reads give what checked ones would. Zeroed a bounded
+    // stretch a block, so that a long line costs no single block much.
     int32_t from[kLines];
+    uint32_t budget = kZeroedPerBlock;
+    bool zeroed = true;
     for (uint32_t k = 0; k < kLines; ++k)
     {
         if (!lines[k]->IsFullyWritten() && longest[k] > lines[k]->GetWritePosition())
-            return false;
+            zeroed &= lines[k]->ZeroUnwrittenFrom(lines[k]->GetSize() - longest[k] - 1, budget);
         from[k] = lines[k]->GetWritePosition();
     }
+    if (!zeroed)
+        return false;
     outPeak = RunTankStages<WrittenLineAccess>(inFrom, inCount, inTracking, outLeft, outRight);
     for (uint32_t k = 0; k < kLines; ++k)
         lines[k]->NoteWrittenFrom(from[k], inCount - inFrom);
@@ -1012,7 +1019,13 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         }
         else if (shortest >= 1)
         {
-            for (uint32_t i = 0; i < count; ++i)
+            // Reads that wrap around the line's end: on a written line, the folded reads by
+            // lanes first.
+            uint32_t i = 0;
+            if (std::is_same_v<Access, WrittenLineAccess> && mWide)
+                i = PlateFoldedReadsAvx2(ioAp.GetData(), ioAp.GetSize(), ioAp.GetWritePosition(),
+                                         offsets, length, ioScratch, count);
+            for (; i < count; ++i)
             {
                 const float b = offsets[i] + length;
                 const auto n = static_cast<int32_t>(b);

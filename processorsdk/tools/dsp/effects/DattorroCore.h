@@ -72,6 +72,11 @@ struct WrittenLineAccess
 // inLength, and interpolates linearly by the fraction.
 uint32_t PlateInterpolatedReadsAvx2(const float* inNewest, const float* inOffsets, float inLength,
                                     float* outValues, uint32_t inCount);
+// The same on a fully written line of inSize samples at inData whose reads may wrap: frame i
+// reads the sample inWhole delays before write position inWriteAt + i, each index folded once.
+uint32_t PlateFoldedReadsAvx2(const float* inData, int32_t inSize, int32_t inWriteAt,
+                              const float* inOffsets, float inLength, float* outValues,
+                              uint32_t inCount);
 // The same when every frame's whole part is inWhole.
 uint32_t PlateInterpolatedReadsAtAvx2(const float* inNewest, const float* inOffsets,
                                       float inLength, int32_t inWhole, float* outValues,
@@ -152,6 +157,8 @@ public:
     static constexpr float kRateRatioFactor = 3.360102e-5f; // 1 / 29761
     static constexpr uint32_t kNumAllpasses = 8;
     static constexpr uint32_t kNumTankDelays = 4;
+    // Samples of still-filling lines a block may set to the fill value (RunFillingTankStages).
+    static constexpr uint32_t kZeroedPerBlock = 8192;
     static constexpr uint32_t kNumTaps = 14;
     static constexpr std::array<int32_t, kNumAllpasses> kAllpassLengths{142, 407,  379, 277,
                                                                         908, 2656, 672, 1800};

@@ -9,7 +9,9 @@
 // [mUnwrittenStart, mUnwrittenEnd) as unwritten and every read landing there returns the fill
 // value. Until the write position first wraps, that region is exactly the set of positions not
 // written since the clear; after the wrap it is empty. A module can therefore clear many long
-// lines in its Reset without touching their memory.
+// lines in its Reset without touching their memory. An owner that reads a filling line without
+// the check may first store the fill value over the unwritten end its reads reach
+// (ZeroUnwrittenFrom), a bounded stretch at a time.
 //
 // For the same reason the storage is never filled when it is made: a position is read only
 // after it was written, so the memory of a line that never runs (an effect type that is not
@@ -56,6 +58,7 @@ public:
         mAllpassState = T(0);
         mUnwrittenStart = 0;
         mUnwrittenEnd = size;
+        mZeroedFrom = size;
     }
 
     // Constant time: every old sample reads as the fill value (0) again.
@@ -66,6 +69,30 @@ public:
         mWritePosition = 0;
         mAllpassState = T(0);
         mFillValue = T(0);
+        mZeroedFrom = mSize;
+    }
+
+    // For a line still filling from its clear (the unwritten region runs to the storage's end):
+    // stores the fill value over the unwritten positions from inFrom on, so that reads landing
+    // there give from storage what a checked read gives. Zeroes at most ioBudget samples (taken
+    // off it) from where the last call stopped, downward; true once the whole stretch holds the
+    // fill value, false when the budget ran out first or the line is not in that shape.
+    // Clear and Resize forget what was zeroed.
+    bool ZeroUnwrittenFrom(int32_t inFrom, uint32_t& ioBudget)
+    {
+        if (IsFullyWritten())
+            return true;
+        if (mSize <= 0 || mUnwrittenEnd != mSize || mFillValue != T(0))
+            return false;
+        const int32_t from = std::clamp(inFrom, mUnwrittenStart, mSize);
+        if (from >= mZeroedFrom)
+            return true;
+        const auto wanted = static_cast<uint32_t>(mZeroedFrom - from);
+        const uint32_t count = wanted < ioBudget ? wanted : ioBudget;
+        mZeroedFrom -= static_cast<int32_t>(count);
+        std::fill(mData + mZeroedFrom, mData + mZeroedFrom + count, T(0));
+        ioBudget -= count;
+        return count == wanted;
     }
 
     void Write(T inValue)
@@ -226,8 +253,7 @@ public:
             }
             else if (p >= mUnwrittenStart && end <= mUnwrittenEnd)
             {
-                for (uint32_t k = 0; k < count; ++k)
-                    outValues[i + k] = mFillValue;
+                std::fill(outValues + i, outValues + i + count, mFillValue);
             }
             else
             {
@@ -364,6 +390,8 @@ protected:
         mSize = inOther.mSize;
         mWritePosition = inOther.mWritePosition;
         mAllpassState = inOther.mAllpassState;
+        // Its unwritten positions were not copied.
+        mZeroedFrom = mSize;
         mUnwrittenStart = inOther.mUnwrittenStart;
         mUnwrittenEnd = inOther.mUnwrittenEnd;
         mFillValue = inOther.mFillValue;
@@ -377,6 +405,8 @@ protected:
     int32_t mUnwrittenStart = 0;
     int32_t mUnwrittenEnd = 0;
     T mFillValue = T(0);
+    // Unwritten positions from here to the end hold the fill value (ZeroUnwrittenFrom).
+    int32_t mZeroedFrom = 0;
 };
 
 using DelayLine = DelayLineBase<float>;

@@ -754,6 +754,72 @@ TEST(EffectsChorus, ResetClearsTheLines)
 // with the delay held (no depth, so the per-block sweeps move nothing) and the mix and
 // feedback settled, a render gives the same bits in blocks longer and shorter than the delay,
 // of whole registers or not, as one sample at a time.
+// Lines filling again over the samples of an earlier run (after a reset, or a set-up that keeps
+// their storage) give the bits of fresh ones, while the reads reach into what is not yet
+// written.
+TEST(EffectsChorus, LinesFillingOverOldSamplesRenderAsFreshOnes)
+{
+    struct Case
+    {
+        bool stereo;
+        float voices;
+        float delayMs;
+        float depthMs;
+        float feedback;
+        uint32_t block;
+    };
+    const Case cases[] = {{true, 1.0f, 5.0f, 2.2f, 0.0f, 48},
+                          {false, 3.0f, 20.0f, 10.0f, 0.7f, 64},
+                          {true, 2.0f, 1.0f, 0.5f, 0.4f, 13}};
+    const std::vector<float> old = tb::Noise(6000, 51);
+    const std::vector<float> left = tb::Noise(6000, 52);
+    const std::vector<float> right = tb::Noise(6000, 53);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.delayMs << " ms, voices " << c.voices
+                                          << ", block " << c.block);
+        const auto make = [&](Chorus& ioChorus)
+        {
+            ioChorus.SetParamNormalized(Chorus::kStereoMode, c.stereo ? 1.0f : 0.0f);
+            ioChorus.SetParamValue(Chorus::kVoices, c.voices);
+            ioChorus.SetParamValue(Chorus::kDelay, c.delayMs);
+            ioChorus.SetParamValue(Chorus::kDepth, c.depthMs);
+            ioChorus.SetParamValue(Chorus::kFeedback, c.feedback);
+            ioChorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
+            ioChorus.SetParamValue(Chorus::kLPFfc, 9000.0f);
+        };
+        EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.block});
+        Chorus fresh;
+        make(fresh);
+        bench.Initialize(fresh);
+        const std::vector<float> expected =
+            bench.Render(fresh, {InputChannel::Audio(left), InputChannel::Audio(right)})
+                .BothChannels();
+        ASSERT_GT(tb::Rms(expected), 0.05);
+        for (const bool reset : {false, true})
+        {
+            SCOPED_TRACE(reset ? "reset" : "set up again");
+            Chorus reused;
+            make(reused);
+            bench.Initialize(reused);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                bench.Render(reused, {InputChannel::Audio(old), InputChannel::Audio(old)});
+                if (reset)
+                    reused.Reconfigure(true);
+                else
+                    bench.Initialize(reused);
+                const std::vector<float> again =
+                    bench.Render(reused, {InputChannel::Audio(left), InputChannel::Audio(right)})
+                        .BothChannels();
+                ASSERT_EQ(again.size(), expected.size());
+                EXPECT_EQ(tb::FirstBitDifference(again, expected), expected.size())
+                    << "pass " << pass;
+            }
+        }
+    }
+}
+
 TEST(EffectsChorus, PiecesShorterThanTheBlockGiveTheBitsOfSingleSamples)
 {
     // 0.6 ms: 28 samples at 48 kHz; 0.75 ms: 36; 1 ms: 48; 3 ms: 144.
@@ -892,6 +958,8 @@ TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
         // Each filter alone (the voice recursion has a loop for each choice).
         {false, 1.0f, 5.0f, 2.2f, 0.4f, false, true, false, 48, false},
         {true, 2.0f, 1.0f, 0.5f, 0.3f, true, false, true, 48, true},
+        // Swept reads gathered from across the line, stereo, with feedback to fill the line.
+        {true, 1.0f, 5.0f, 2.2f, 0.5f, false, true, false, 48, false},
     };
     const std::vector<float> left = tb::Noise(9000, 3);
     const std::vector<float> right = tb::Noise(9000, 4);

@@ -106,6 +106,77 @@ DelayLine PreparedLine(int32_t inSize, uint32_t inBefore, bool inClear, uint32_t
     return line;
 }
 
+// A line filling again over old samples, its unwritten end zeroed from a position on: reads
+// without the fill check then give what checked ones give wherever they land at or above that
+// position, and the zeroing goes in stretches of the budget until the whole end is done.
+TEST(EffectsDelayLine, ZeroedUnwrittenEndReadsUncheckedAsChecked)
+{
+    struct Row
+    {
+        uint32_t lead; // samples written since the clear
+        int32_t from;
+        uint32_t budget;
+        uint32_t calls; // until done: positions max(from, lead) .. 15 by the budget, at least one
+    };
+    const Row rows[] = {
+        {5, 8, 100, 1}, {5, 8, 8, 1},  {5, 8, 7, 2},   {5, 8, 3, 3},  {5, 3, 100, 1},
+        {5, 3, 11, 1},  {5, 3, 10, 2}, {0, -4, 5, 4},  {0, 0, 16, 1}, {15, 15, 1, 1},
+        {15, 12, 1, 1}, {3, 15, 1, 1}, {3, 16, 1, 1},
+    };
+    constexpr int32_t kSize = 16;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "lead " << row.lead << " from " << row.from
+                                          << " budget " << row.budget);
+        // Old samples everywhere (1 .. 20, wrapped), then the clear.
+        DelayLine line = PreparedLine(kSize, 20, true, row.lead);
+        uint32_t calls = 0;
+        uint32_t zeroed = 0;
+        for (bool done = false; !done; ++calls)
+        {
+            ASSERT_LE(calls, 20u);
+            uint32_t budget = row.budget;
+            done = line.ZeroUnwrittenFrom(row.from, budget);
+            zeroed += row.budget - budget;
+        }
+        EXPECT_EQ(calls, row.calls);
+        const int32_t start = std::max(row.from, static_cast<int32_t>(row.lead));
+        EXPECT_EQ(zeroed, static_cast<uint32_t>(std::max(kSize - start, 0)));
+        for (int32_t d = 1; d <= kSize; ++d)
+        {
+            const int32_t at = (static_cast<int32_t>(row.lead) - d + kSize) % kSize;
+            if (at < static_cast<int32_t>(row.lead) || at >= start)
+            {
+                EXPECT_EQ(line.ReadWritten(d), line.Read(d)) << "delay " << d;
+            }
+        }
+    }
+}
+
+// What was zeroed is forgotten by a clear: the line filled over it again is zeroed again.
+TEST(EffectsDelayLine, ClearForgetsTheZeroedEnd)
+{
+    DelayLine line = PreparedLine(16, 20, true, 2);
+    uint32_t budget = 100;
+    ASSERT_TRUE(line.ZeroUnwrittenFrom(4, budget));
+    for (int32_t i = 0; i < 16; ++i)
+        line.Write(3.0f);
+    ASSERT_TRUE(line.IsFullyWritten());
+    line.Clear();
+    line.Write(1.0f);
+    budget = 100;
+    EXPECT_TRUE(line.ZeroUnwrittenFrom(4, budget));
+    EXPECT_EQ(budget, 100u - 12u);
+    for (int32_t d = 1; d <= 13; ++d)
+        EXPECT_EQ(line.ReadWritten(d), line.Read(d)) << "delay " << d;
+    // A fully written line needs nothing.
+    for (int32_t i = 0; i < 16; ++i)
+        line.Write(2.0f);
+    budget = 5;
+    EXPECT_TRUE(line.ZeroUnwrittenFrom(0, budget));
+    EXPECT_EQ(budget, 5u);
+}
+
 TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
 {
     struct Row

@@ -266,16 +266,30 @@ TEST(EffectsPlate, LinesFillingOverOldSamplesRenderAsFreshOnes)
         bench.Initialize(fresh);
         const std::vector<float> expected =
             BothChannels(bench.Render(fresh, {InputChannel::Audio(input)}));
-        DattorroCore reused;
-        make(reused);
-        bench.Initialize(reused);
-        bench.Render(reused, {InputChannel::Audio(old)});
-        bench.Initialize(reused);
-        const std::vector<float> again =
-            BothChannels(bench.Render(reused, {InputChannel::Audio(input)}));
         ASSERT_GT(tb::Rms(expected), 0.001);
-        ASSERT_EQ(again.size(), expected.size());
-        EXPECT_EQ(FirstBitDifference(again, expected), expected.size());
+        // Set up again (the lines keep their storage) or reset (cleared in place), twice over,
+        // so that lines fill over samples of a previous fill.
+        for (const bool reset : {false, true})
+        {
+            SCOPED_TRACE(reset ? "reset" : "set up again");
+            DattorroCore reused;
+            make(reused);
+            bench.Initialize(reused);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                bench.Render(reused, {InputChannel::Audio(old)});
+                if (reset)
+                    reused.Reset(true);
+                else
+                    bench.Initialize(reused);
+                const std::vector<float> again =
+                    BothChannels(bench.Render(reused, {InputChannel::Audio(input)}));
+                ASSERT_EQ(again.size(), expected.size());
+                EXPECT_EQ(FirstBitDifference(again, expected), expected.size()) << "pass " << pass;
+                if (reset)
+                    reused.Reset(true);
+            }
+        }
     }
 }
 
@@ -291,7 +305,9 @@ TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
         uint32_t block;
         float size;
     };
-    const Case cases[] = {{44100.0f, 44, 1.0f}, {48000.0f, 48, 0.3f}, {96000.0f, 20, 1.9f}};
+    // 1.257: modulated lines whose reads wrap around their ends for much of each pass.
+    const Case cases[] = {
+        {44100.0f, 44, 1.0f}, {48000.0f, 48, 0.3f}, {96000.0f, 20, 1.9f}, {48000.0f, 48, 1.257f}};
     for (const Case& c : cases)
     {
         const auto total = static_cast<size_t>(c.sampleRate);
