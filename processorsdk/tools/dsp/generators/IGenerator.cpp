@@ -628,7 +628,8 @@ void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
            (mControlRate || (!mOutputsInUse && !mSwingOn));
 }
 
-bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate)
+[[gnu::always_inline]] inline bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTracking,
+                                                        bool inRate)
 {
     uint32_t n = ioContext.numFrames;
     if (!mControlRate && n > mSteps.capacity)
@@ -657,9 +658,22 @@ bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTrackin
     return true;
 }
 
-bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
+[[gnu::hot]] bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
 {
-    return RunSteadyBlocks(ioContext, 1) == 1;
+    // RunSteadyBlocks's one-block path without its run bookkeeping: every effect and voice
+    // generator takes it once a block.
+    const bool stood = StandHolds(ioContext);
+    if (!stood && !IsSteady(ioContext))
+        return false;
+    if (!PrepareSteadyBlock(ioContext))
+        return false;
+    const double tracking = stood ? mStand.tracking : TrackingFactor();
+    // A steady block stands for the next call's unless it sets a clock parameter
+    // (RunSteadyStep drops the stand then).
+    if (!stood)
+        KeepStand(ioContext, tracking);
+    RunSteadyStep(ioContext, tracking, !stood);
+    return true;
 }
 
 [[gnu::hot]] uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext,
@@ -733,7 +747,7 @@ bool IGenerator::RepeatsSteadyShare(uint32_t inBlocks, bool& outFromLastStep)
     return outFromLastStep || RepeatSteadyBlocks(inBlocks);
 }
 
-[[gnu::hot]] bool IGenerator::StandHolds(const ModuleProcessContext& inContext) const
+[[gnu::always_inline]] inline bool IGenerator::StandHolds(const ModuleProcessContext& inContext) const
 {
     if (!mStand.valid || mAnyChanged || mRestartPending || IsSetupChanged() ||
         inContext.numFrames != mStand.frames || inContext.tempo != mStand.tempo ||

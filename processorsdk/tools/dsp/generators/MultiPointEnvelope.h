@@ -143,8 +143,14 @@ public:
         const uint32_t steps = std::min(ioContext.numFrames, this->mSteps.capacity);
         const float scale = this->ScaleFor(ioContext);
         if (this->RestsAsBefore(ioContext, steps, scale))
+        {
+            // A rest held on the sustain point puts the clock back on it as that block did.
+            if (mHeldRest)
+                this->SetCurrentPhase(mLastPhase);
             return true;
+        }
         const uint32_t valueBefore = std::bit_cast<uint32_t>(this->mCurrentValue);
+        const uint32_t lastPhaseBefore = std::bit_cast<uint32_t>(mLastPhase);
         const bool stoppedBefore = this->mStopped;
         const bool wrapBefore = mWrapPending;
         float* out = this->ClearOutput(ioContext, steps);
@@ -245,9 +251,12 @@ public:
         if (phaseKept)
             this->SetCurrentPhase(mLastPhase);
         // A block that moved the clock's phase, or that starts or ends a pending wrap, is no
-        // model for the next.
+        // model for the next; one held on the sustain point where the last one held is, the
+        // clock then stepping from that point each block.
+        mHeldRest = phaseKept && !wrappedThisBlock && !this->mStopped &&
+                    std::bit_cast<uint32_t>(mLastPhase) == lastPhaseBefore;
         this->KeepRest(steps, scale, valueBefore,
-                       !phaseKept && !wrapBefore && !mWrapPending &&
+                       (!phaseKept || mHeldRest) && !wrapBefore && !mWrapPending &&
                            stoppedBefore == this->mStopped);
         return true;
     }
@@ -278,5 +287,8 @@ private:
     float mReleaseStart = 0.0f;
     bool mWrapPending = false;
     float mLastPhase = 0.0f;
+    // The last block kept the clock on mLastPhase and changed nothing else (a rest after it
+    // keeps it there too).
+    bool mHeldRest = false;
 };
 } // namespace Talvesk::dsp
