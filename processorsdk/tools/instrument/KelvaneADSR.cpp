@@ -92,7 +92,7 @@ void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     dsp::AllocateBlockBuffers<1>(inBlockSize, mSustainStorage, &channel);
     mSustainFill = {};
     mHeldOutput = nullptr;
-    mRestKey.armed = false;
+    DisarmRestKey();
     mBlendLength =
         std::max(1u, static_cast<uint32_t>(std::lround(kGateBlendSeconds * inSampleRate)));
     mBlendLeft = 0;
@@ -104,7 +104,7 @@ void KelvaneADSR::Reset(bool /*inHard*/)
     mPhase = 0.0;
     mLastOutput = 0.0f;
     mBlendLeft = 0;
-    mRestKey.armed = false;
+    DisarmRestKey();
     mParams[kOutState].SetPlain(0.0f);
     mParams[kOutStatePhase].SetPlain(0.0f);
     // No change flag: the stale normalised value makes the next gate-on register as a change.
@@ -114,7 +114,7 @@ void KelvaneADSR::Reset(bool /*inHard*/)
 
 bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 {
-    mRestKey.armed = false;
+    DisarmRestKey();
     // Every step below follows a changed record; most blocks have none.
     if (!IsAnyParamChanged())
         return true;
@@ -164,7 +164,7 @@ bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 
 KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioContext)
 {
-    mRestKey.armed = false;
+    DisarmRestKey();
     const uint32_t n = ioContext.numFrames;
     float* out = ioContext.Output(0);
     if (n == 0)
@@ -273,6 +273,11 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         mLane.level = 1.0f;
         mLane.lastOutput = 1.0f;
         EndLanes();
+        // The next such block needs only the key and the stage-end test (RunHeldDecayBlock),
+        // while the sustain smoother and its buffer stand and no increment is modulated.
+        if (sustainAtRest && !dsp::IsModulationConnected(ioContext, 0) &&
+            !dsp::IsModulationConnected(ioContext, 1) && !dsp::IsModulationConnected(ioContext, 3))
+            ArmRestKey(ioContext, true);
         return Prologue::eDone;
     }
     mHeldOutput = nullptr; // the lanes write the output
@@ -297,7 +302,7 @@ bool KelvaneADSR::RunCheckedRestBlock(dsp::ModuleProcessContext& ioContext)
     // would find; anything else goes the whole way. The change and setup flags are clear, so
     // the block's end would leave them as they are.
     const uint32_t n = ioContext.numFrames;
-    mRestKey.armed = false;
+    DisarmRestKey();
     if (IsAnyParamChanged() || IsSetupChanged() || mBlendLeft > 0 || n == 0 || mNumInputs < 0 ||
         mNumOutputs < 0 || static_cast<uint32_t>(mNumInputs) < ioContext.numInputs ||
         static_cast<uint32_t>(mNumOutputs) < ioContext.numOutputs)
@@ -327,15 +332,55 @@ bool KelvaneADSR::RunCheckedRestBlock(dsp::ModuleProcessContext& ioContext)
         mLevel = sustain[0];
     mLastOutput = value;
     PublishState();
-    const bool modulated = dsp::IsModulationConnected(ioContext, 2);
-    mRestKey.frames = n;
-    mRestKey.numInputs = ioContext.numInputs;
-    mRestKey.numOutputs = ioContext.numOutputs;
+    ArmRestKey(ioContext, false);
+    return true;
+}
+
+void KelvaneADSR::ArmRestKey(const dsp::ModuleProcessContext& inContext, bool inDecay)
+{
+    dsp::ModuleParam& sustainParam = mParams[kSustain];
+    const bool modulated = dsp::IsModulationConnected(inContext, 2);
+    mRestKey.frames = inContext.numFrames;
+    mRestKey.numInputs = inContext.numInputs;
+    mRestKey.numOutputs = inContext.numOutputs;
     mRestKey.modulated = modulated;
     mRestKey.sustainBits = std::bit_cast<uint32_t>(modulated ? sustainParam.GetNormalized()
                                                              : sustainParam.GetPlainValue());
-    mRestKey.offsetBits = modulated ? std::bit_cast<uint32_t>(ioContext.inputs[2][0]) : 0u;
-    mRestKey.armed = true;
+    mRestKey.offsetBits = modulated ? std::bit_cast<uint32_t>(inContext.inputs[2][0]) : 0u;
+    mRestKey.armed = !inDecay;
+    mRestKey.decayArmed = inDecay;
+}
+
+bool KelvaneADSR::RunHeldDecayBlock(dsp::ModuleProcessContext& ioContext)
+{
+    // Since the armed block nothing ran: no gate blend, the same steps, the output and the
+    // sustain buffer still full of 1, and the increments unmodulated (the key was armed so).
+    const uint32_t n = ioContext.numFrames;
+    if (mStage != eStageDecay || dsp::IsModulationConnected(ioContext, 0) || dsp::IsModulationConnected(ioContext, 1) ||
+        dsp::IsModulationConnected(ioContext, 3))
+        return false;
+    double attackInc = mAttackIncrement;
+    double decayInc = mDecayIncrement;
+    double releaseInc = mReleaseIncrement;
+    if (mControlRate != 0)
+    {
+        const double scale = static_cast<double>(n);
+        attackInc *= scale;
+        decayInc *= scale;
+        releaseInc *= scale;
+    }
+    const auto hi = static_cast<float>(mPhase);
+    const auto lo = static_cast<float>(mPhase - static_cast<double>(hi));
+    if (!(hi + (lo + static_cast<float>(mSteps) * static_cast<float>(decayInc)) < 1.0f))
+        return false;
+    mBlockIncrements = {attackInc, decayInc, releaseInc};
+    mLane.stage = static_cast<float>(mStage);
+    mLane.baseHi = hi;
+    mLane.baseLo = lo;
+    mLane.count = static_cast<float>(mSteps);
+    mLane.level = 1.0f;
+    mLane.lastOutput = 1.0f;
+    EndLanes();
     return true;
 }
 

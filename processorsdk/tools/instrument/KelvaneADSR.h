@@ -93,6 +93,8 @@ public:
     {
         if (mRestKey.armed && RunKeyedRestBlock(ioContext))
             return true;
+        if (mRestKey.decayArmed && KeyHolds(ioContext) && RunHeldDecayBlock(ioContext))
+            return true;
         return RunCheckedRestBlock(ioContext);
     }
 
@@ -131,6 +133,13 @@ private:
     // RunRestBlock's shortcut: the block is the armed rest block again.
     bool RunKeyedRestBlock(dsp::ModuleProcessContext& ioContext)
     {
+        if (!KeyHolds(ioContext))
+            return false;
+        PublishState();
+        return true;
+    }
+    bool KeyHolds(dsp::ModuleProcessContext& ioContext)
+    {
         // Since the armed block nothing ran and nothing changed: the stage, its output buffer,
         // the sustain smoother and its buffer are as that block left them. The same frames,
         // channels and output buffer and the same sustain target (the same record value and
@@ -148,8 +157,18 @@ private:
                    std::bit_cast<uint32_t>(ioContext.inputs[2][0]) != mRestKey.offsetBits)
                 : std::bit_cast<uint32_t>(sustainParam.GetPlainValue()) != mRestKey.sustainBits)
             return false;
-        PublishState();
         return true;
+    }
+    // The keyed block of a decay towards a sustain of 1, which holds 1 while only its phase
+    // moves: BeginLanes's branch for it, unless the stage ends within this block.
+    bool RunHeldDecayBlock(dsp::ModuleProcessContext& ioContext);
+    // Arms the key on this block's frames, channels and sustain target, for a held level or
+    // (inDecay) a decay held at 1.
+    void ArmRestKey(const dsp::ModuleProcessContext& inContext, bool inDecay);
+    void DisarmRestKey()
+    {
+        mRestKey.armed = false;
+        mRestKey.decayArmed = false;
     }
     // RunRestBlock past the key: every check, and the key armed when they all pass.
     bool RunCheckedRestBlock(dsp::ModuleProcessContext& ioContext);
@@ -205,7 +224,8 @@ private:
         uint32_t sustainBits = 0; // the plain level, or the normalised one when modulated
         uint32_t offsetBits = 0;  // the modulation's first sample
         bool modulated = false;
-        bool armed = false;
+        bool armed = false;      // for a held or finished stage
+        bool decayArmed = false; // for a decay held at 1 (RunHeldDecayBlock)
     };
     RestKey mRestKey;
 };

@@ -747,6 +747,69 @@ TEST(KelvaneEnvelopeTest, RestBlocksMatchTheFullProtocolThroughEveryStageChange)
     EXPECT_NEAR(rest.rig.Out(0)[0], 0.25f, 1e-4f);
 }
 
+// A decay towards a sustain of 1 holds 1 while its phase runs: its rest blocks must move the
+// phase exactly as the whole block does, and hand over to the protocol where the decay ends,
+// where a decay modulation is routed and where the frame count changes.
+TEST(KelvaneEnvelopeTest, RestBlocksOfADecayHeldAtOneMatchTheFullProtocol)
+{
+    for (const bool controlRate : {false, true})
+    {
+        SCOPED_TRACE(controlRate ? "control rate" : "audio rate");
+        EnvelopeUnderTest full;
+        EnvelopeUnderTest rest;
+        for (EnvelopeUnderTest* e : {&full, &rest})
+        {
+            e->SetNormalized(kAttack, 0.0f);
+            e->SetNormalized(kDecay, 2.0f / 8.0f); // 0.13 s: about 130 blocks
+            e->Set(kSustain, 1.0f);
+            e->SetNormalized(kRelease, 0.1f);
+            e->Set(kControlRate, controlRate ? 1.0f : 0.0f);
+            e->Prime();
+        }
+        uint32_t decayRests = 0;
+        for (uint32_t block = 0; block < 240; ++block)
+        {
+            const uint32_t frames =
+                block >= 80 && block < 90 ? kKelvaneADSRBlock / 2 : kKelvaneADSRBlock;
+            for (EnvelopeUnderTest* e : {&full, &rest})
+            {
+                switch (block)
+                {
+                case 0: e->Gate(true); break;
+                case 40: e->rig.Modulate(1, 0.05f); break; // decay time modulated
+                case 60: e->rig.Mark(1, false); break;     // unrouted again
+                case 220: e->Gate(false); break;
+                default: break;
+                }
+            }
+            const bool decaying = full.envelope.GetStage() == KelvaneADSR::eStageDecay;
+            ASSERT_TRUE(full.rig.Run(full.envelope, frames));
+            dsp::ModuleProcessContext context = rest.rig.Context(frames);
+            if (rest.envelope.RunRestBlock(context))
+                decayRests += decaying ? 1u : 0u;
+            else
+                ASSERT_TRUE(dsp::RunModuleBlock(rest.envelope, context));
+
+            SCOPED_TRACE(testing::Message() << "block " << block);
+            ASSERT_TRUE(std::equal(full.rig.Out(0), full.rig.Out(0) + frames, rest.rig.Out(0)));
+            ASSERT_EQ(full.envelope.GetStage(), rest.envelope.GetStage());
+            ASSERT_EQ(full.envelope.GetPhase(), rest.envelope.GetPhase());
+            ASSERT_EQ(full.envelope.GetLastOutput(), rest.envelope.GetLastOutput());
+            for (const uint32_t readBack : {kOutState, kOutStatePhase})
+                ASSERT_EQ(full.envelope.GetParam(readBack).GetPlainValue(),
+                          rest.envelope.GetParam(readBack).GetPlainValue());
+            if (block == 219)
+            {
+                ASSERT_EQ(full.envelope.GetStage(), KelvaneADSR::eStageSustain);
+            }
+        }
+        // The decay ended into the sustain, the release into silence.
+        EXPECT_EQ(full.envelope.GetStage(), KelvaneADSR::eStageIdle);
+        // Most of the unmodulated decay's blocks rested.
+        EXPECT_GT(decayRests, 60u);
+    }
+}
+
 TEST(KelvaneEnvelopeTest, RandomParametersAndGatesStayInRangeWithoutDenormals)
 {
     EnvelopeUnderTest e;
