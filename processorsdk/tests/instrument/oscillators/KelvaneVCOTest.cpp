@@ -732,6 +732,18 @@ TEST(OscKelvaneVCOTest, PolyModAtZeroDepthThenTurnedUpAndDownFollowsEachDepth)
     }
 }
 
+namespace
+{
+// Two renders of one voice that must agree bit for bit; the first must sound.
+void ExpectSoundingAndSameBits(const std::vector<float>& inA, const std::vector<float>& inB)
+{
+    EXPECT_GT(T::Rms(inA), 0.1);
+    ASSERT_EQ(inA.size(), inB.size());
+    const size_t differs = T::FirstBitDifference(inA, inB);
+    EXPECT_EQ(differs, inA.size()) << "first differing sample " << differs;
+}
+} // namespace
+
 // A poly-mod routed to oscillator 1 at zero depth stands still for the block and renders in
 // runs; the samples are bit for bit those of the modulation rendered sample by sample, also
 // where the depth is turned up and down again, the pitch steps, blocks change length, the
@@ -785,11 +797,7 @@ TEST(OscKelvaneVCOTest, PolyModStandingStillRendersAsTheModulationSampleBySample
             }
         }
     }
-    EXPECT_GT(T::Rms(outputs[0]), 0.1);
-    ASSERT_EQ(outputs[0].size(), outputs[1].size());
-    for (size_t i = 0; i < outputs[0].size(); ++i)
-        ASSERT_EQ(std::bit_cast<uint32_t>(outputs[0][i]), std::bit_cast<uint32_t>(outputs[1][i]))
-            << "sample " << i;
+    ExpectSoundingAndSameBits(outputs[0], outputs[1]);
 }
 
 TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
@@ -1029,11 +1037,7 @@ TEST(OscKelvaneVCOTest, SawsRenderedInOnePassBlockAfterBlockSoundAsTestedEveryBl
             out.insert(out.end(), rendered.begin(), rendered.end());
         }
     }
-    EXPECT_GT(T::Rms(outputs[0]), 0.1);
-    ASSERT_EQ(outputs[0].size(), outputs[1].size());
-    for (size_t i = 0; i < outputs[0].size(); ++i)
-        ASSERT_EQ(std::bit_cast<uint32_t>(outputs[0][i]), std::bit_cast<uint32_t>(outputs[1][i]))
-            << "sample " << i;
+    ExpectSoundingAndSameBits(outputs[0], outputs[1]);
 }
 
 // The short block asked before the protocol, as the side-by-side runner asks it of every
