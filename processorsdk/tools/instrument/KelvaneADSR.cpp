@@ -266,17 +266,10 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
             mHeldFill.bits = std::bit_cast<uint32_t>(1.0f);
             mHeldFill.frames = mSteps;
         }
-        mLane.stage = static_cast<float>(mStage);
-        mLane.baseHi = hi;
-        mLane.baseLo = lo;
-        mLane.count = static_cast<float>(mSteps);
-        mLane.level = 1.0f;
-        mLane.lastOutput = 1.0f;
-        EndLanes();
+        EndHeldDecay(hi, lo);
         // The next such block needs only the key and the stage-end test (RunHeldDecayBlock),
         // while the sustain smoother and its buffer stand and no increment is modulated.
-        if (sustainAtRest && !dsp::IsModulationConnected(ioContext, 0) &&
-            !dsp::IsModulationConnected(ioContext, 1) && !dsp::IsModulationConnected(ioContext, 3))
+        if (sustainAtRest && !IncrementsModulated(ioContext))
             ArmRestKey(ioContext, true);
         return Prologue::eDone;
     }
@@ -356,8 +349,7 @@ bool KelvaneADSR::RunHeldDecayBlock(dsp::ModuleProcessContext& ioContext)
     // Since the armed block nothing ran: no gate blend, the same steps, the output and the
     // sustain buffer still full of 1, and the increments unmodulated (the key was armed so).
     const uint32_t n = ioContext.numFrames;
-    if (mStage != eStageDecay || dsp::IsModulationConnected(ioContext, 0) || dsp::IsModulationConnected(ioContext, 1) ||
-        dsp::IsModulationConnected(ioContext, 3))
+    if (mStage != eStageDecay || IncrementsModulated(ioContext))
         return false;
     double attackInc = mAttackIncrement;
     double decayInc = mDecayIncrement;
@@ -374,14 +366,19 @@ bool KelvaneADSR::RunHeldDecayBlock(dsp::ModuleProcessContext& ioContext)
     if (!(hi + (lo + static_cast<float>(mSteps) * static_cast<float>(decayInc)) < 1.0f))
         return false;
     mBlockIncrements = {attackInc, decayInc, releaseInc};
+    EndHeldDecay(hi, lo);
+    return true;
+}
+
+void KelvaneADSR::EndHeldDecay(float inHi, float inLo)
+{
     mLane.stage = static_cast<float>(mStage);
-    mLane.baseHi = hi;
-    mLane.baseLo = lo;
+    mLane.baseHi = inHi;
+    mLane.baseLo = inLo;
     mLane.count = static_cast<float>(mSteps);
     mLane.level = 1.0f;
     mLane.lastOutput = 1.0f;
     EndLanes();
-    return true;
 }
 
 void KelvaneADSR::EndLanes()

@@ -162,6 +162,14 @@ private:
     // The keyed block of a decay towards a sustain of 1, which holds 1 while only its phase
     // moves: BeginLanes's branch for it, unless the stage ends within this block.
     bool RunHeldDecayBlock(dsp::ModuleProcessContext& ioContext);
+    // Takes a decay held at 1 back from its base phase and this block's steps.
+    void EndHeldDecay(float inHi, float inLo);
+    // The attack, decay or release increment under modulation.
+    static bool IncrementsModulated(const dsp::ModuleProcessContext& inContext)
+    {
+        return dsp::IsModulationConnected(inContext, 0) || dsp::IsModulationConnected(inContext, 1) ||
+               dsp::IsModulationConnected(inContext, 3);
+    }
     // Arms the key on this block's frames, channels and sustain target, for a held level or
     // (inDecay) a decay held at 1.
     void ArmRestKey(const dsp::ModuleProcessContext& inContext, bool inDecay);
