@@ -7,7 +7,6 @@
 set(KV_THREADED_TEST_SOURCES
     basictools/tests/modules/*.cpp
     basictools/tests/perf/*.cpp
-    jucetalvesklib/tests/debug/PerformanceManagersThreadTest.cpp
     jucetalvesklib/tests/debug/SoundDesignManager/*.cpp
     jucetalvesklib/tests/PresetBrowser/*.cpp
     jucetalvesklib/tests/DeclarativeUI/Components/*GLTest.cpp
