@@ -239,25 +239,20 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
                    ? ModulatedIncrement(ioContext, inParam, inChannel, inFactor, inStored)
                    : inStored;
     };
-    double attackInc = increment(kAttack, 0, mAttackFactor, mAttackIncrement);
-    double decayInc = increment(kDecay, 1, mDecayFactor, mDecayIncrement);
-    double releaseInc = increment(kRelease, 3, mReleaseFactor, mReleaseIncrement);
-    if (mControlRate != 0)
-    {
-        const double scale = static_cast<double>(n);
-        attackInc *= scale;
-        decayInc *= scale;
-        releaseInc *= scale;
-    }
-
-    mBlockIncrements = {attackInc, decayInc, releaseInc};
+    const double attack = increment(kAttack, 0, mAttackFactor, mAttackIncrement);
+    const double decay = increment(kDecay, 1, mDecayFactor, mDecayIncrement);
+    const double release = increment(kRelease, 3, mReleaseFactor, mReleaseIncrement);
+    mBlockIncrements = BlockIncrements(attack, decay, release, n);
+    const double attackInc = mBlockIncrements[0];
+    const double decayInc = mBlockIncrements[1];
+    const double releaseInc = mBlockIncrements[2];
     const auto hi = static_cast<float>(mPhase);
     const auto lo = static_cast<float>(mPhase - static_cast<double>(hi));
     // A decay towards a sustain of 1 holds 1 all along (the fall times 0, plus 1): unless the
     // stage ends within the block (the lanes' own test of the last step's phase), only the
     // step count moves, and the lanes would leave what EndLanes takes from the record below.
     if (mStage == eStageDecay && mBlendLeft == 0 && mSustainFill.Holds(1.0f, n) &&
-        hi + (lo + static_cast<float>(mSteps) * static_cast<float>(decayInc)) < 1.0f)
+        DecayStaysWithinBlock(hi, lo, decayInc))
     {
         if (out != mHeldOutput || !mHeldFill.Holds(1.0f, mSteps))
         {
@@ -351,21 +346,13 @@ bool KelvaneADSR::RunHeldDecayBlock(dsp::ModuleProcessContext& ioContext)
     const uint32_t n = ioContext.numFrames;
     if (mStage != eStageDecay || IncrementsModulated(ioContext))
         return false;
-    double attackInc = mAttackIncrement;
-    double decayInc = mDecayIncrement;
-    double releaseInc = mReleaseIncrement;
-    if (mControlRate != 0)
-    {
-        const double scale = static_cast<double>(n);
-        attackInc *= scale;
-        decayInc *= scale;
-        releaseInc *= scale;
-    }
+    const std::array<double, 3> increments =
+        BlockIncrements(mAttackIncrement, mDecayIncrement, mReleaseIncrement, n);
     const auto hi = static_cast<float>(mPhase);
     const auto lo = static_cast<float>(mPhase - static_cast<double>(hi));
-    if (!(hi + (lo + static_cast<float>(mSteps) * static_cast<float>(decayInc)) < 1.0f))
+    if (!DecayStaysWithinBlock(hi, lo, increments[1]))
         return false;
-    mBlockIncrements = {attackInc, decayInc, releaseInc};
+    mBlockIncrements = increments;
     EndHeldDecay(hi, lo);
     return true;
 }

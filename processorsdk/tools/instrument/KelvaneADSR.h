@@ -162,6 +162,22 @@ private:
     // The keyed block of a decay towards a sustain of 1, which holds 1 while only its phase
     // moves: BeginLanes's branch for it, unless the stage ends within this block.
     bool RunHeldDecayBlock(dsp::ModuleProcessContext& ioContext);
+    // A block's attack, decay and release increments: per sample, or per block at control rate.
+    std::array<double, 3> BlockIncrements(double inAttack, double inDecay, double inRelease,
+                                          uint32_t inFrames) const
+    {
+        if (mControlRate == 0)
+            return {inAttack, inDecay, inRelease};
+        const auto scale = static_cast<double>(inFrames);
+        return {inAttack * scale, inDecay * scale, inRelease * scale};
+    }
+    // The decay from phase inHi + inLo stays in its stage over this block's steps (the lanes'
+    // own test of the last step's phase).
+    bool DecayStaysWithinBlock(float inHi, float inLo, double inDecayIncrement) const
+    {
+        return inHi + (inLo + static_cast<float>(mSteps) * static_cast<float>(inDecayIncrement)) <
+               1.0f;
+    }
     // Takes a decay held at 1 back from its base phase and this block's steps.
     void EndHeldDecay(float inHi, float inLo);
     // The attack, decay or release increment under modulation.
