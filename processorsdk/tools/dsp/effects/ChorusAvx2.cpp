@@ -70,22 +70,17 @@ uint32_t ChorusGatherReadsAvx2(const float* inData, int32_t inSize, int32_t inSt
                                uint32_t inCount)
 {
     const __m256i size = _mm256_set1_epi32(inSize);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi32(1);
     __m256i at =
         _mm256_add_epi32(_mm256_set1_epi32(inStart), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i eight = _mm256_set1_epi32(8);
     uint32_t i = 0;
     for (; i + 8 <= inCount; i += 8)
     {
-        // Each sample's write position less its delay, folded once, and the sample before it.
-        __m256i nearer = _mm256_sub_epi32(at, _mm256_cvttps_epi32(_mm256_loadu_ps(inWhole + i)));
-        nearer = _mm256_add_epi32(nearer, _mm256_and_si256(_mm256_cmpgt_epi32(zero, nearer), size));
-        __m256i farther = _mm256_sub_epi32(nearer, one);
-        farther =
-            _mm256_add_epi32(farther, _mm256_and_si256(_mm256_cmpgt_epi32(zero, farther), size));
-        const __m256 near = _mm256_i32gather_ps(inData, nearer, 4);
-        const __m256 far = _mm256_i32gather_ps(inData, farther, 4);
+        // Each sample's write position less its delay, and the sample before it.
+        __m256 near;
+        __m256 far;
+        simd::GatherFoldedPair(inData, size, at,
+                               _mm256_cvttps_epi32(_mm256_loadu_ps(inWhole + i)), near, far);
         _mm256_storeu_ps(
             outReads + i,
             _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(inCoefficient + i), near), far));

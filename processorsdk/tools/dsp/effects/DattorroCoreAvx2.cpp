@@ -25,8 +25,6 @@ uint32_t PlateFoldedReadsAvx2(const float* inData, int32_t inSize, int32_t inWri
                               uint32_t inCount)
 {
     const __m256i size = _mm256_set1_epi32(inSize);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi32(1);
     const __m256 length = _mm256_set1_ps(inLength);
     __m256i at = _mm256_add_epi32(_mm256_set1_epi32(inWriteAt),
                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -35,15 +33,10 @@ uint32_t PlateFoldedReadsAvx2(const float* inData, int32_t inSize, int32_t inWri
     {
         const __m256 b = _mm256_add_ps(_mm256_loadu_ps(inOffsets + i), length);
         const __m256i n = _mm256_cvttps_epi32(b);
-        // Delay n - i from the piece's write position, and one more, each folded once.
-        __m256i nearer = _mm256_sub_epi32(at, n);
-        __m256i farther = _mm256_sub_epi32(nearer, one);
-        nearer = _mm256_add_epi32(nearer,
-                                  _mm256_and_si256(_mm256_cmpgt_epi32(zero, nearer), size));
-        farther = _mm256_add_epi32(farther,
-                                   _mm256_and_si256(_mm256_cmpgt_epi32(zero, farther), size));
-        const __m256 near = _mm256_i32gather_ps(inData, nearer, 4);
-        const __m256 far = _mm256_i32gather_ps(inData, farther, 4);
+        // Delay n - i from the piece's write position, and one more.
+        __m256 near;
+        __m256 far;
+        simd::GatherFoldedPair(inData, size, at, n, near, far);
         const __m256 fraction = _mm256_sub_ps(b, _mm256_cvtepi32_ps(n));
         _mm256_storeu_ps(outValues + i,
                          _mm256_add_ps(near, _mm256_mul_ps(_mm256_sub_ps(far, near), fraction)));

@@ -228,6 +228,21 @@ inline void Transpose(F8 (&ioRows)[8])
     }
 }
 
+// Lane by lane, the sample inDelay before position inAt of a line of inSize samples at inData
+// (outNear) and the one before that (outFar), each index folded once into the line: delays up
+// to the line's size.
+inline void GatherFoldedPair(const float* inData, __m256i inSize, __m256i inAt, __m256i inDelay,
+                             __m256& outNear, __m256& outFar)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i nearer = _mm256_sub_epi32(inAt, inDelay);
+    nearer = _mm256_add_epi32(nearer, _mm256_and_si256(_mm256_cmpgt_epi32(zero, nearer), inSize));
+    __m256i farther = _mm256_sub_epi32(nearer, _mm256_set1_epi32(1));
+    farther = _mm256_add_epi32(farther, _mm256_and_si256(_mm256_cmpgt_epi32(zero, farther), inSize));
+    outNear = _mm256_i32gather_ps(inData, nearer, 4);
+    outFar = _mm256_i32gather_ps(inData, farther, 4);
+}
+
 #define TALVESK_LANE F8
 #include "processorsdk/tools/dsp/simd/LaneMath.inc"
 #undef TALVESK_LANE
