@@ -27,4 +27,7 @@ void EvaluateF8(Function inFunction, const float* inX, float* outY, uint32_t inC
 // simd::ProductSums eight lanes wide from frame 0 (AVX2): where it stopped.
 uint32_t ProductSumsF8(const float* inA, const float* inB, const float* inC, float* outValues,
                        uint32_t inCount);
+// simd::FusedMulAdd eight lanes wide, then on the first value alone (AVX2): outY[i] and outOne.
+void FusedMulAddsF8(const float* inA, const float* inB, const float* inC, float* outY,
+                    float& outOne);
 } // namespace Talvesk::Test::lanes

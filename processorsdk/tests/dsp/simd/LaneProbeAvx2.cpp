@@ -16,5 +16,15 @@ uint32_t ProductSumsF8(const float* inA, const float* inB, const float* inC, flo
 {
     return dsp::simd::ProductSums<dsp::simd::F8>(inA, inB, inC, outValues, 0, inCount);
 }
+
+void FusedMulAddsF8(const float* inA, const float* inB, const float* inC, float* outY,
+                    float& outOne)
+{
+    using dsp::simd::F8;
+    dsp::simd::Store(outY, dsp::simd::FusedMulAdd(dsp::simd::Load<F8>(inA),
+                                                    dsp::simd::Load<F8>(inB),
+                                                    dsp::simd::Load<F8>(inC)));
+    outOne = dsp::simd::FusedMulAdd(inA[0], inB[0], inC[0]);
+}
 } // namespace Talvesk::Test::lanes
 TALVESK_AVX2_END

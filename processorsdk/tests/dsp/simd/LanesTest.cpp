@@ -309,6 +309,28 @@ TEST(Lanes, ProductSumsRoundTheProductBeforeTheSumAndStopAtWholeRegisters)
     }
 }
 
+TEST(Lanes, FusedMulAddRoundsOnce)
+{
+    if (!dsp::simd::IsSupported(Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2";
+    // (1 + 2^-12)^2 - (1 + 2^-11) is 2^-24 exactly; two roundings would give 0. The other lanes
+    // hold cases whose sum is exact either way, and the lane order is kept.
+    const float near = 1.0f + std::ldexp(1.0f, -12);
+    const float a[8] = {near, 3.0f, 2.0f, -0.0f, 1.0f, 1e30f, 0.5f, near};
+    const float b[8] = {near, 0.5f, -4.0f, 1.0f, 1.0f, 1e30f, 0.5f, near};
+    const float c[8] = {-(1.0f + std::ldexp(1.0f, -11)), 0.25f, 1.0f, -0.0f, -1.0f, -1.0f, 0.0f,
+                        -1.0f};
+    const float expected[8] = {std::ldexp(1.0f, -24), 1.75f, -7.0f, -0.0f, 0.0f,
+                               std::numeric_limits<float>::infinity(), 0.25f,
+                               std::ldexp(1.0f, -11) + std::ldexp(1.0f, -24)};
+    float y[8] = {};
+    float one = 0.0f;
+    lanes::FusedMulAddsF8(a, b, c, y, one);
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Bits(y[i]), Bits(expected[i])) << "lane " << i;
+    EXPECT_EQ(Bits(one), Bits(expected[0]));
+}
+
 TEST(Lanes, ForcingAPathIsHonouredAndUndone)
 {
     const Isa widest = dsp::simd::ChosenIsa();

@@ -14,7 +14,8 @@ bool HasAvx2()
     static const bool kHas = []
     {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        // The wide kernels may use fused multiply-adds.
+        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
     }();
     return kHas;
 }

@@ -122,6 +122,16 @@ inline F8 Drop(M8 inMask, F8 inA)
 {
     return F8(_mm256_andnot_ps(inMask.v, inA.v));
 }
+// inA * inB + inC with one rounding. Wide kernels only: the baseline has no such step, so a
+// kernel that fuses gives other bits there than here.
+inline F8 FusedMulAdd(F8 inA, F8 inB, F8 inC)
+{
+    return F8(_mm256_fmadd_ps(inA.v, inB.v, inC.v));
+}
+inline float FusedMulAdd(float inA, float inB, float inC)
+{
+    return _mm_cvtss_f32(_mm_fmadd_ss(_mm_set_ss(inA), _mm_set_ss(inB), _mm_set_ss(inC)));
+}
 inline F8 Min(F8 inA, F8 inB)
 {
     return F8(_mm256_min_ps(inA.v, inB.v));
