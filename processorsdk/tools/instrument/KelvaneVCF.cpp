@@ -136,6 +136,7 @@ void KelvaneVCF::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 void KelvaneVCF::Reset(bool /*inHard*/)
 {
     mLane.state.fill(0.0f);
+    mLane.state[vcflanes::VCFLaneVoice::eFeedback] = vcflanes::VCFLaneVoice::kFeedbackAtRest;
 }
 
 float KelvaneVCF::EnvelopeAmountTarget(const dsp::ModuleProcessContext& inContext)

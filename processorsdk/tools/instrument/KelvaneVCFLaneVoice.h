@@ -73,15 +73,19 @@ struct VCFLaneVoice
         eStage1,
         eStage2,
         eStage3,
-        eLastOutput,
+        // The saturator's input of the next sample: the feedback tap's offset less its scaled
+        // last output, kept instead of that output so the loop carries it without a step.
+        eFeedback,
         eDcState,
         eStateCount
     };
+    // eFeedback with the last output at zero.
+    static constexpr float kFeedbackAtRest = 0.13395f;
 
     std::array<const float*, eInputCount> inputs{};
     float* out = nullptr;
     std::array<float, eConstantCount> constants{};
-    std::array<float, eStateCount> state{};
+    std::array<float, eStateCount> state{0.0f, 0.0f, 0.0f, 0.0f, kFeedbackAtRest, 0.0f};
     // The oscillator's DC blocker still to run over the audio input (its samples are the audio
     // input), or null. A lone voice runs it inside the ladder's loop, a full group of held
     // voices owing one each on the rows the ladder takes; the kernel writes the blocked samples

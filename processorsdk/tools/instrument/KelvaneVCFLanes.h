@@ -17,6 +17,8 @@
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
 
+#include <immintrin.h>
+
 namespace Talvesk::Processor::vcflanes
 {
 template <typename L> struct Kernel
@@ -175,27 +177,82 @@ template <typename L> struct Kernel
         outK = feedback * T(0.3508772f);
     }
 
-    // One sample's ladder coefficients with the powers of g the ladder's step takes.
+    // The wide kernels fuse the ladder's multiply-adds (see LadderStep); the baseline keeps the
+    // roundings of separate steps. The lone voice and the lanes of one width round alike.
+    static constexpr bool kFused = kWidth == 8;
+    // The feedback tap: v = kTap - kTapScale * out.
+    static constexpr float kTap = VCFLaneVoice::kFeedbackAtRest;
+    static constexpr float kTapScale = 2.85f;
+
+    // One sample's ladder coefficients with the powers of g the ladder's step takes, and for
+    // the fused step the products that take the tap's constants off the feedback chain.
     template <typename T> struct Step
     {
         T g, a, k, g2, g4, kg4;
+        // Fused only: -kTapScale kg4, -kTap kg4 and kTap k.
+        T nextScale, negTapKg4, tapK;
 
         [[gnu::always_inline]] static inline Step From(T inG, T inA, T inK)
         {
             const T g2 = inG * inG;
             const T g4 = g2 * g2;
-            return {inG, inA, inK, g2, g4, inK * g4};
+            const T kg4 = inK * g4;
+            if constexpr (kFused)
+                return {inG, inA, inK, g2, g4, kg4, T(-kTapScale) * kg4, T(-kTap) * kg4,
+                        T(kTap) * inK};
+            else
+                return {inG, inA, inK, g2, g4, kg4, T(0.0f), T(0.0f), T(0.0f)};
         }
     };
 
-    // One sample of the ladder and the 5 Hz DC blocker for the lanes of T: ioS the four stage
-    // states, ioY the last output, ioDc the blocker's state. Returns the blocker's output before
-    // the final sign flip.
+    // inA inB + inC and inC - inA inB, each with one rounding (fused kernels only). On scalars
+    // the compiler's own forms: the lane helper's scalar form clears the register's upper
+    // lanes on every step.
     template <typename T>
-    [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioY, T& ioDc, T inG, T inA,
+    [[gnu::always_inline]] static inline T Fused(T inA, T inB, T inC)
+    {
+        if constexpr (dsp::simd::kLaneWidth<T> > 1)
+            return FusedMulAdd(inA, inB, inC);
+        else
+            return __builtin_fmaf(inA, inB, inC);
+    }
+    template <typename T>
+    [[gnu::always_inline]] static inline T FusedNeg(T inA, T inB, T inC)
+    {
+        if constexpr (dsp::simd::kLaneWidth<T> > 1)
+            return T(_mm256_fnmadd_ps(inA.v, inB.v, inC.v));
+        else
+            return __builtin_fmaf(-inA, inB, inC);
+    }
+
+    // inMagnitude (not negative) with the sign of inSign, and inX times the sign of inSign.
+    // Lanes set and flip the sign bit; scalars stay in float registers (bit operations on a
+    // scalar would pass it through a general register), and give the same values.
+    template <typename T>
+    [[gnu::always_inline]] static inline T WithSignOf(T inMagnitude, T inSign)
+    {
+        if constexpr (dsp::simd::kLaneWidth<T> > 1)
+            return T(_mm256_or_ps(inMagnitude.v, _mm256_and_ps(inSign.v, _mm256_set1_ps(-0.0f))));
+        else
+            return __builtin_copysignf(inMagnitude, inSign);
+    }
+    template <typename T>
+    [[gnu::always_inline]] static inline T TimesSignOf(T inX, T inSign)
+    {
+        if constexpr (dsp::simd::kLaneWidth<T> > 1)
+            return T(_mm256_xor_ps(inX.v, _mm256_and_ps(inSign.v, _mm256_set1_ps(-0.0f))));
+        else
+            return inX * __builtin_copysignf(1.0f, inSign);
+    }
+
+    // One sample of the ladder and the 5 Hz DC blocker for the lanes of T: ioS the four stage
+    // states, ioV the saturator's input (see LadderStep), ioDc the blocker's state. Returns the
+    // blocker's output before the final sign flip.
+    template <typename T>
+    [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioV, T& ioDc, T inG, T inA,
                                                   T inK, T inAudio, T inDcB0, T inDcB1, T inDcA1)
     {
-        return Ladder(ioS, ioY, ioDc, Step<T>::From(inG, inA, inK), inAudio, inDcB0, inDcB1,
+        return Ladder(ioS, ioV, ioDc, Step<T>::From(inG, inA, inK), inAudio, inDcB0, inDcB1,
                       inDcA1);
     }
 
@@ -221,16 +278,17 @@ template <typename L> struct Kernel
     }
 
     template <typename T>
-    [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioY, T& ioDc,
+    [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioV, T& ioDc,
                                                   const Step<T>& inStep, T inAudio, T inDcB0,
                                                   T inDcB1, T inDcA1)
     {
-        return OutputDc(LadderStep(ioS, ioY, inStep, inAudio), ioDc, inDcB0, inDcB1, inDcA1);
+        return OutputDc(LadderStep(ioS, ioV, inStep, inAudio), ioDc, inDcB0, inDcB1, inDcA1);
     }
 
-    // The ladder's part of a sample: returns its output (also left in ioY).
+    // The ladder's part of a sample: returns its output. ioV is the saturator's input, left at
+    // the next sample's.
     template <typename T>
-    [[gnu::always_inline]] static inline T LadderStep(T (&ioS)[4], T& ioY, const Step<T>& inStep,
+    [[gnu::always_inline]] static inline T LadderStep(T (&ioS)[4], T& ioV, const Step<T>& inStep,
                                                       T inAudio)
     {
         using namespace dsp::simd;
@@ -238,9 +296,8 @@ template <typename L> struct Kernel
         const T inG = inStep.g;
         const T inA = inStep.a;
         const T inK = inStep.k;
-        T v = T(0.13395f) - T(2.85f) * ioY;
+        const T v = ioV;
         const T v2 = v * v;
-        v = Clamp((v2 + T(27.0f)) * v / (T(9.0f) * v2 + T(27.0f)), T(-1.0f), T(1.0f));
         const T input = inAudio * T(0.05f);
         // The four stages' output in one step: the ladder input x0 = fb + input times g^4, plus
         // the states' share (all known before the feedback), so the loop waits for one
@@ -248,20 +305,53 @@ template <typename L> struct Kernel
         // for the new states.
         const T g2 = inStep.g2;
         const T g4 = inStep.g4;
-        const T share = (ioS[0] * inG + ioS[1]) * g2 + (ioS[2] * inG + ioS[3]);
-        const T sat = v - T(0.13395f);
-        const T out4 = sat * inStep.kg4 + (input * g4 + share);
-        const T x0 = sat * inK + input;
-        T xs = x0;
-        // Unrolled, so the states stay in registers.
-#pragma GCC unroll 3
-        for (uint32_t j = 0; j < 3; ++j)
+        T out4;
+        if constexpr (kFused)
         {
-            const T t = xs * inG;
-            xs = t + ioS[j];
-            ioS[j] = FlushStage(t - xs * inA, tiny);
+            // The loop's chain: v2, the rational's fused steps, the division, one min (the
+            // saturator is odd: taken on |v|, its sign put back on the factor it meets) and
+            // one fused step to the next v = kTap - kTapScale out4, out4 = sat kg4 + rest:
+            // the tap's constants are folded into the step's products and the sum beside it.
+            const T magnitude = Abs(v);
+            const T num = Fused(v2, magnitude, T(27.0f) * magnitude);
+            const T den = Fused(v2, T(9.0f), T(27.0f));
+            const T clipped = Min(num / den, T(1.0f));
+            const T part = Fused(Fused(ioS[0], inG, ioS[1]), g2,
+                                 Fused(ioS[2], inG, Fused(input, g4, inStep.negTapKg4)));
+            const T rest = part + ioS[3];
+            const T base = Fused(ioS[3], T(-kTapScale), Fused(part, T(-kTapScale), T(kTap)));
+            ioV = Fused(clipped, TimesSignOf(inStep.nextScale, v), base);
+            const T sat = WithSignOf(clipped, v);
+            out4 = Fused(sat, inStep.kg4, rest);
+            T xs = Fused(sat, inK, input - inStep.tapK);
+#pragma GCC unroll 3
+            for (uint32_t j = 0; j < 3; ++j)
+            {
+                const T t = xs * inG;
+                xs = Fused(xs, inG, ioS[j]);
+                ioS[j] = FlushStage(FusedNeg(xs, inA, t), tiny);
+            }
+            ioS[3] = FlushStage(Fused(xs, inG, -(out4 * inA)), tiny);
         }
-        ioS[3] = FlushStage(xs * inG - out4 * inA, tiny);
+        else
+        {
+            const T vc =
+                Clamp((v2 + T(27.0f)) * v / (T(9.0f) * v2 + T(27.0f)), T(-1.0f), T(1.0f));
+            const T share = (ioS[0] * inG + ioS[1]) * g2 + (ioS[2] * inG + ioS[3]);
+            const T sat = vc - T(kTap);
+            out4 = sat * inStep.kg4 + (input * g4 + share);
+            T xs = sat * inK + input;
+            // Unrolled, so the states stay in registers.
+#pragma GCC unroll 3
+            for (uint32_t j = 0; j < 3; ++j)
+            {
+                const T t = xs * inG;
+                xs = t + ioS[j];
+                ioS[j] = FlushStage(t - xs * inA, tiny);
+            }
+            ioS[3] = FlushStage(xs * inG - out4 * inA, tiny);
+            ioV = T(kTap) - T(kTapScale) * out4;
+        }
         if constexpr (kLaneWidth<T> == 1)
         {
             // The stages' flushes in one test of the four side by side: a branch taken only as
@@ -274,7 +364,6 @@ template <typename L> struct Kernel
                     ioS[j] = FlushTiny(ioS[j], tiny);
             }
         }
-        ioY = out4;
         return out4;
     }
 
@@ -379,7 +468,7 @@ template <typename L> struct Kernel
         }
 
         L s[C][4];
-        L y[C];
+        L v[C];
         L dc[C];
         L dcB0[C];
         L dcB1[C];
@@ -389,7 +478,7 @@ template <typename L> struct Kernel
             const uint32_t o = c * kWidth;
             for (uint32_t j = 0; j < 4; ++j)
                 s[c][j] = LoadAligned<L>(&states[Lane::eStage0 + j][o]);
-            y[c] = LoadAligned<L>(&states[Lane::eLastOutput][o]);
+            v[c] = LoadAligned<L>(&states[Lane::eFeedback][o]);
             dc[c] = LoadAligned<L>(&states[Lane::eDcState][o]);
             dcB0[c] = LoadAligned<L>(&dcConstants[0][o]);
             dcB1[c] = LoadAligned<L>(&dcConstants[1][o]);
@@ -416,10 +505,10 @@ template <typename L> struct Kernel
                     inVoices[l]->inputDc = nullptr;
         }
         if (fuse)
-            RunSteady<C, true>(inVoices, inFrames, s, y, dc, dcB0, dcB1, dcA1, steadyG, steadyA,
+            RunSteady<C, true>(inVoices, inFrames, s, v, dc, dcB0, dcB1, dcA1, steadyG, steadyA,
                                steadyK, owed);
         else if (allSteady)
-            RunSteady<C, false>(inVoices, inFrames, s, y, dc, dcB0, dcB1, dcA1, steadyG, steadyA,
+            RunSteady<C, false>(inVoices, inFrames, s, v, dc, dcB0, dcB1, dcA1, steadyG, steadyA,
                                 steadyK, owed);
         for (uint32_t base = 0; base < (allSteady ? 0u : inFrames); base += kChunk)
         {
@@ -547,7 +636,7 @@ template <typename L> struct Kernel
                 for (uint32_t c = 0; c < C; ++c)
                 {
                     const uint32_t o = c * kWidth;
-                    const L z = Ladder(s[c], y[c], dc[c], LoadAligned<L>(&g[i][o]),
+                    const L z = Ladder(s[c], v[c], dc[c], LoadAligned<L>(&g[i][o]),
                                        LoadAligned<L>(&a[i][o]), LoadAligned<L>(&k[i][o]),
                                        LoadAligned<L>(&audio[i][o]), dcB0[c], dcB1[c], dcA1[c]);
                     StoreAligned(&out[i][o], -z);
@@ -582,7 +671,7 @@ template <typename L> struct Kernel
             const uint32_t o = c * kWidth;
             for (uint32_t j = 0; j < 4; ++j)
                 StoreAligned(&states[Lane::eStage0 + j][o], s[c][j]);
-            StoreAligned(&states[Lane::eLastOutput][o], y[c]);
+            StoreAligned(&states[Lane::eFeedback][o], v[c]);
             StoreAligned(&states[Lane::eDcState][o], dc[c]);
         }
         for (uint32_t l = 0; l < inCount; ++l)
@@ -603,7 +692,7 @@ template <typename L> struct Kernel
     // kernel flushes them.
     template <uint32_t C, bool Owed>
     [[gnu::always_inline]] static inline void
-    RunSteady(VCFLaneVoice* const* inVoices, uint32_t inFrames, L (&ioS)[C][4], L (&ioY)[C],
+    RunSteady(VCFLaneVoice* const* inVoices, uint32_t inFrames, L (&ioS)[C][4], L (&ioV)[C],
               L (&ioDc)[C], const L (&inDcB0)[C], const L (&inDcB1)[C], const L (&inDcA1)[C],
               const float* inG, const float* inA, const float* inK,
               vcolanes::OscLaneFilter* const* inOwed)
@@ -693,7 +782,7 @@ template <typename L> struct Kernel
                 {
                     const uint32_t o = c * kWidth;
                     const L z =
-                        Ladder(ioS[c], ioY[c], ioDc[c], step[c], LoadAligned<L>(&rows[r][o]),
+                        Ladder(ioS[c], ioV[c], ioDc[c], step[c], LoadAligned<L>(&rows[r][o]),
                                inDcB0[c], inDcB1[c], inDcA1[c]);
                     StoreAligned(&results[r][o], -z);
                 }
@@ -727,7 +816,7 @@ template <typename L> struct Kernel
                     StoreAligned(&rows[0][o], x);
                 }
                 const L z =
-                    Ladder(ioS[c], ioY[c], ioDc[c], step[c], x, inDcB0[c], inDcB1[c], inDcA1[c]);
+                    Ladder(ioS[c], ioV[c], ioDc[c], step[c], x, inDcB0[c], inDcB1[c], inDcA1[c]);
                 StoreAligned(&results[0][o], -z);
             }
             for (uint32_t l = 0; l < N; ++l)
@@ -792,7 +881,7 @@ template <typename L> struct Kernel
         float s[4];
         for (uint32_t j = 0; j < 4; ++j)
             s[j] = ioVoice.state[Lane::eStage0 + j];
-        float y = ioVoice.state[Lane::eLastOutput];
+        float v = ioVoice.state[Lane::eFeedback];
         float dc = ioVoice.state[Lane::eDcState];
         const float dcB0 = ioVoice.constants[Lane::eDcB0];
         const float dcB1 = ioVoice.constants[Lane::eDcB1];
@@ -846,14 +935,14 @@ template <typename L> struct Kernel
                 if (steady)
                     RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                               __attribute__((always_inline))
-                              { return LadderStep<float>(s, y, held, blocked(inI)); },
+                              { return LadderStep<float>(s, v, held, blocked(inI)); },
                               sink);
                 else
                     RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                               __attribute__((always_inline))
                               {
                                   return LadderStep<float>(
-                                      s, y, Step<float>::From(g[inI], a[inI], k[inI]),
+                                      s, v, Step<float>::From(g[inI], a[inI], k[inI]),
                                       blocked(inI));
                               },
                               sink);
@@ -861,13 +950,13 @@ template <typename L> struct Kernel
             else if (steady)
                 RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                           __attribute__((always_inline))
-                          { return LadderStep<float>(s, y, held, audio[base + inI]); },
+                          { return LadderStep<float>(s, v, held, audio[base + inI]); },
                           sink);
             else
                 RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                           __attribute__((always_inline))
                           {
-                              return LadderStep<float>(s, y,
+                              return LadderStep<float>(s, v,
                                                        Step<float>::From(g[inI], a[inI], k[inI]),
                                                        audio[base + inI]);
                           },
@@ -875,7 +964,7 @@ template <typename L> struct Kernel
         }
         for (uint32_t j = 0; j < 4; ++j)
             ioVoice.state[Lane::eStage0 + j] = s[j];
-        ioVoice.state[Lane::eLastOutput] = y;
+        ioVoice.state[Lane::eFeedback] = v;
         ioVoice.state[Lane::eDcState] = dc;
         if (input != nullptr)
         {

@@ -1,6 +1,8 @@
-// The whole engine renders the same bits on the SSE2 baseline and on the AVX2 kernels: a lone
+// The whole engine renders the same on the SSE2 baseline and on the AVX2 kernels: a lone
 // voice, a partly filled register and sixteen voices, with and without oversampling, through
-// their notes' attacks, sustains and release tails.
+// their notes' attacks, sustains and release tails. The wide voice filter fuses its ladder's
+// multiply-adds, and this resonant filter lets the rounding differences grow to about 3e-5 of
+// full scale; the paths must agree within 1e-4 (a kernel gone wrong on one path is far off).
 #include "processorsdk/tests/instrument/engine/KelvaneEngineRig.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -8,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace Talvesk::Processor::Test
@@ -48,7 +49,7 @@ std::vector<float> RenderChord(Isa inIsa, float inRate, uint32_t inVoices)
     return out;
 }
 
-TEST(KelvaneEngineIsa, BaselineAndWidePathsRenderTheSameBits)
+TEST(KelvaneEngineIsa, BaselineAndWidePathsRenderTheSame)
 {
     if (!dsp::simd::IsSupported(Isa::eAvx2))
         GTEST_SKIP() << "no AVX2 on this processor";
@@ -60,12 +61,8 @@ TEST(KelvaneEngineIsa, BaselineAndWidePathsRenderTheSameBits)
             ASSERT_GT(Talvesk::Test::Peak(narrow), 0.01f) << rate << " Hz, " << voices << " voices";
             ASSERT_EQ(narrow.size(), wide.size());
             for (size_t i = 0; i < narrow.size(); ++i)
-            {
-                uint32_t a = 0, b = 0;
-                std::memcpy(&a, &narrow[i], sizeof(a));
-                std::memcpy(&b, &wide[i], sizeof(b));
-                ASSERT_EQ(a, b) << rate << " Hz, " << voices << " voices, sample " << i;
-            }
+                ASSERT_NEAR(narrow[i], wide[i], 1e-4f)
+                    << rate << " Hz, " << voices << " voices, sample " << i;
         }
 }
 } // namespace

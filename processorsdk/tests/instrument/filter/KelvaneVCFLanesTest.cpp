@@ -188,28 +188,59 @@ TEST(KelvaneFilterLanesTest, AVoiceSoundsTheSameInEveryLaneAndBesideAnyNeighbour
     }
 }
 
+// The wide path fuses the ladder's multiply-adds, so its roundings differ from the baseline's.
+// Below self-oscillation the loop keeps them at rounding size: every sample agrees within
+// 1e-5 of (1 + peak). A self-oscillating voice lets them move its ringing's phase (and a
+// driven one at full feedback is chaotic), so its samples drift apart after a few blocks:
+// there the first two blocks agree sample by sample within the same bound and the whole
+// render's level within 0.01 dB.
 TEST(KelvaneFilterLanesTest, BaselineAndWidePathsAgreeWithinFloatRounding)
 {
     if (!dsp::simd::IsSupported(Isa::eAvx2))
         GTEST_SKIP() << "no AVX2 on this processor";
-    std::vector<VoiceSetup> setups;
+    std::vector<VoiceSetup> ringing;
+    std::vector<VoiceSetup> damped;
     for (uint32_t v = 0; v < 16; ++v)
-        setups.push_back(v % 3 == 0 ? kProbe : Busy(v));
-    const size_t length = 100 * kBlock;
-    std::vector<std::vector<float>> results[2];
-    for (const Isa path : {Isa::eSse2, Isa::eAvx2})
     {
-        dsp::simd::ScopedIsa force(path);
-        results[path == Isa::eAvx2 ? 1 : 0] = Bank(setups).Render(length);
+        ringing.push_back(v % 3 == 0 ? kProbe : Busy(v));
+        const auto k = static_cast<float>(v);
+        damped.push_back({0.2f + 0.05f * k, 0.25f * static_cast<float>(v % 12), 0.5f, 0.7f, 1.0f,
+                          110.0f + 30.0f * k, 0.6f, 3.0f});
     }
-    for (uint32_t v = 0; v < 16; ++v)
+    struct Case
     {
-        const std::vector<float>& a = results[0][v];
-        const std::vector<float>& b = results[1][v];
-        double worst = 0.0;
-        for (size_t i = 0; i < a.size(); ++i)
-            worst = std::max(worst, static_cast<double>(std::fabs(a[i] - b[i])));
-        EXPECT_LE(worst, 1e-5 * (1.0 + kt::Peak(a))) << "voice " << v;
+        const char* name;
+        const std::vector<VoiceSetup>* setups;
+        size_t sampleSpan; // samples compared one by one
+    };
+    const size_t length = 100 * kBlock;
+    const Case cases[] = {{"damped", &damped, length}, {"ringing", &ringing, 2 * kBlock}};
+    for (const Case& c : cases)
+    {
+        std::vector<std::vector<float>> results[2];
+        for (const Isa path : {Isa::eSse2, Isa::eAvx2})
+        {
+            dsp::simd::ScopedIsa force(path);
+            results[path == Isa::eAvx2 ? 1 : 0] = Bank(*c.setups).Render(length);
+        }
+        for (uint32_t v = 0; v < 16; ++v)
+        {
+            const std::vector<float>& a = results[0][v];
+            const std::vector<float>& b = results[1][v];
+            ASSERT_GT(kt::Peak(a), 0.1) << c.name << " voice " << v;
+            double worst = 0.0;
+            for (size_t i = 0; i < c.sampleSpan; ++i)
+                worst = std::max(worst, static_cast<double>(std::fabs(a[i] - b[i])));
+            EXPECT_LE(worst, 1e-5 * (1.0 + kt::Peak(a))) << c.name << " voice " << v;
+            double energy[2] = {0.0, 0.0};
+            for (size_t i = 0; i < length; ++i)
+            {
+                energy[0] += static_cast<double>(a[i]) * static_cast<double>(a[i]);
+                energy[1] += static_cast<double>(b[i]) * static_cast<double>(b[i]);
+            }
+            EXPECT_NEAR(10.0 * std::log10(energy[1] / energy[0]), 0.0, 0.01)
+                << c.name << " voice " << v;
+        }
     }
 }
 
@@ -347,8 +378,11 @@ TEST(KelvaneFilterLanesTest, AVoiceAloneGivesItsLaneOutput)
             }
             if (c.resonance == 0.0f)
             {
+                // At rest: the stages and the blocker at zero, the saturator's next input at
+                // the feedback tap's offset.
                 EXPECT_EQ(probe[0]->lane.state,
-                          (std::array<float, vcflanes::VCFLaneVoice::eStateCount>{}));
+                          (std::array<float, vcflanes::VCFLaneVoice::eStateCount>{
+                              0.0f, 0.0f, 0.0f, 0.0f, 0.13395f, 0.0f}));
             }
         }
     }
