@@ -225,26 +225,6 @@ template <typename L> struct Kernel
             return __builtin_fmaf(-inA, inB, inC);
     }
 
-    // inMagnitude (not negative) with the sign of inSign, and inX times the sign of inSign.
-    // Lanes set and flip the sign bit; scalars stay in float registers (bit operations on a
-    // scalar would pass it through a general register), and give the same values.
-    template <typename T>
-    [[gnu::always_inline]] static inline T WithSignOf(T inMagnitude, T inSign)
-    {
-        if constexpr (dsp::simd::kLaneWidth<T> > 1)
-            return T(_mm256_or_ps(inMagnitude.v, _mm256_and_ps(inSign.v, _mm256_set1_ps(-0.0f))));
-        else
-            return __builtin_copysignf(inMagnitude, inSign);
-    }
-    template <typename T>
-    [[gnu::always_inline]] static inline T TimesSignOf(T inX, T inSign)
-    {
-        if constexpr (dsp::simd::kLaneWidth<T> > 1)
-            return T(_mm256_xor_ps(inX.v, _mm256_and_ps(inSign.v, _mm256_set1_ps(-0.0f))));
-        else
-            return inX * __builtin_copysignf(1.0f, inSign);
-    }
-
     // One sample of the ladder and the 5 Hz DC blocker for the lanes of T: ioS the four stage
     // states, ioV the saturator's input (see LadderStep), ioDc the blocker's state. Returns the
     // blocker's output before the final sign flip.
@@ -308,20 +288,17 @@ template <typename L> struct Kernel
         T out4;
         if constexpr (kFused)
         {
-            // The loop's chain: v2, the rational's fused steps, the division, one min (the
-            // saturator is odd: taken on |v|, its sign put back on the factor it meets) and
-            // one fused step to the next v = kTap - kTapScale out4, out4 = sat kg4 + rest:
+            // The loop's chain: v2, the rational's fused steps, the division, the clamp and one
+            // fused step to the next v = kTap - kTapScale out4, out4 = (sat - kTap) kg4 + rest:
             // the tap's constants are folded into the step's products and the sum beside it.
-            const T magnitude = Abs(v);
-            const T num = Fused(v2, magnitude, T(27.0f) * magnitude);
+            const T num = Fused(v2, v, T(27.0f) * v);
             const T den = Fused(v2, T(9.0f), T(27.0f));
-            const T clipped = Min(num / den, T(1.0f));
+            const T sat = Clamp(num / den, T(-1.0f), T(1.0f));
             const T part = Fused(Fused(ioS[0], inG, ioS[1]), g2,
                                  Fused(ioS[2], inG, Fused(input, g4, inStep.negTapKg4)));
             const T rest = part + ioS[3];
             const T base = Fused(ioS[3], T(-kTapScale), Fused(part, T(-kTapScale), T(kTap)));
-            ioV = Fused(clipped, TimesSignOf(inStep.nextScale, v), base);
-            const T sat = WithSignOf(clipped, v);
+            ioV = Fused(sat, inStep.nextScale, base);
             out4 = Fused(sat, inStep.kg4, rest);
             T xs = Fused(sat, inK, input - inStep.tapK);
 #pragma GCC unroll 3
