@@ -355,16 +355,29 @@ template <typename L> struct Kernel
             return inX;
     }
 
-    // The DC blocker's part of a sample, on the ladder's output inOut4.
+    // The DC blocker's part of a sample, on the ladder's output inOut4 (its input scale of -20
+    // taken into inDcB0 and inDcB1 by DcInputCoefficient where the kernel fuses).
     template <typename T>
     [[gnu::always_inline]] static inline T OutputDc(T inOut4, T& ioDc, T inDcB0, T inDcB1,
                                                     T inDcA1)
     {
-        const T q = T(-20.0f) * inOut4;
-        const T z = inDcB0 * q + ioDc;
-        ioDc = FlushState(inDcB1 * q - inDcA1 * z, T(kLadderFloor));
-        return z;
+        if constexpr (kFused)
+        {
+            const T z = Fused(inOut4, inDcB0, ioDc);
+            ioDc = FlushState(FusedNeg(inDcA1, z, inDcB1 * inOut4), T(kLadderFloor));
+            return z;
+        }
+        else
+        {
+            const T q = T(-20.0f) * inOut4;
+            const T z = inDcB0 * q + ioDc;
+            ioDc = FlushState(inDcB1 * q - inDcA1 * z, T(kLadderFloor));
+            return z;
+        }
     }
+
+    // The DC blocker's input coefficient inB as OutputDc takes it.
+    static float DcInputCoefficient(float inB) { return kFused ? -20.0f * inB : inB; }
 
     template <uint32_t C>
     static void Run(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
@@ -437,8 +450,8 @@ template <typename L> struct Kernel
                 if (steady[l])
                     Coefficients<float>(voice, 0, steadyG[l], steadyA[l], steadyK[l]);
             }
-            dcConstants[0][l] = voice.constants[Lane::eDcB0];
-            dcConstants[1][l] = voice.constants[Lane::eDcB1];
+            dcConstants[0][l] = DcInputCoefficient(voice.constants[Lane::eDcB0]);
+            dcConstants[1][l] = DcInputCoefficient(voice.constants[Lane::eDcB1]);
             dcConstants[2][l] = voice.constants[Lane::eDcA1];
             for (uint32_t st = 0; st < Lane::eStateCount; ++st)
                 states[st][l] = voice.state[st];
@@ -860,8 +873,8 @@ template <typename L> struct Kernel
             s[j] = ioVoice.state[Lane::eStage0 + j];
         float v = ioVoice.state[Lane::eFeedback];
         float dc = ioVoice.state[Lane::eDcState];
-        const float dcB0 = ioVoice.constants[Lane::eDcB0];
-        const float dcB1 = ioVoice.constants[Lane::eDcB1];
+        const float dcB0 = DcInputCoefficient(ioVoice.constants[Lane::eDcB0]);
+        const float dcB1 = DcInputCoefficient(ioVoice.constants[Lane::eDcB1]);
         const float dcA1 = ioVoice.constants[Lane::eDcA1];
         const float* const audio = ioVoice.inputs[Lane::eAudio];
         vcolanes::OscLaneFilter* const input = InputDc(ioVoice);
