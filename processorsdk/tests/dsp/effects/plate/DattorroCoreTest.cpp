@@ -293,9 +293,11 @@ TEST(EffectsPlate, LinesFillingOverOldSamplesRenderAsFreshOnes)
     }
 }
 
-// The lane kernels give the same bits four and eight lanes wide: a modulated plate (its
-// interpolated tank reads), blocks whose lengths leave tails after the groups of eight.
-TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
+// The lane kernels four and eight lanes wide: a modulated plate (its interpolated tank reads),
+// blocks whose lengths leave tails after the groups of eight. The damping's sums are fused on
+// AVX2, so the renders agree within rounding carried round the tank (2e-6 of a full-scale
+// input, 8e-7 measured), not bit for bit.
+TEST(EffectsPlate, RendersAgreeOnEveryInstructionSet)
 {
     if (!simd::IsSupported(simd::Isa::eAvx2))
         GTEST_SKIP() << "no AVX2 on this processor";
@@ -330,7 +332,11 @@ TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
         SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, block " << c.block);
         ASSERT_GT(tb::Rms(renders[0]), 0.001);
         ASSERT_EQ(renders[1].size(), renders[0].size());
-        EXPECT_EQ(FirstBitDifference(renders[1], renders[0]), renders[0].size());
+        double largest = 0.0;
+        for (size_t i = 0; i < renders[0].size(); ++i)
+            largest = std::max(largest, std::fabs(static_cast<double>(renders[1][i]) -
+                                                  static_cast<double>(renders[0][i])));
+        EXPECT_LE(largest, 2e-6);
     }
 }
 
@@ -569,7 +575,10 @@ TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
             }
         }
         ASSERT_GT(tb::Rms(out.Channel(0)), 0.001);
-        EXPECT_LE(worst, 1e-6f) << "at frame " << worstAt;
+        // 1e-6 on the baseline; the damping's fused sums on AVX2 round otherwise than the
+        // reference's frame recursion, by a little more.
+        EXPECT_LE(worst, simd::ChosenIsa() == simd::Isa::eAvx2 ? 2e-6f : 1e-6f)
+            << "at frame " << worstAt;
     }
 }
 
