@@ -85,8 +85,8 @@ void RunOpenGroup(const BlockRecursion& inRecursion, BlockRecursionStream& ioStr
 
 // Frames into the open group (opening one when none is), at most up to its end: their
 // outputs. Answers how many frames it took.
-uint32_t FillOpenGroup(const BlockRecursion& inRecursion, const float* inValues, float* outValues,
-                       uint32_t inCount, BlockRecursionStream& ioStream)
+uint32_t FillOpenGroup(const BlockRecursion& inRecursion, const float* inValues,
+                       float* outValues, uint32_t inCount, BlockRecursionStream& ioStream)
 {
     const uint32_t first = ioStream.filled;
     const uint32_t take = std::min(inCount, BlockRecursion::kGroup - first);

@@ -525,6 +525,59 @@ TEST(EffectsPlate, ModulatedReadsInterpolateBetweenTheTwoSamplesAtEachDelay)
     }
 }
 
+// Reads of a circular line around its end, eight frames a register: frame i takes the samples
+// at (write position + i - n) and one before, each folded once into the line. Whole parts that
+// stay over registers whose reads lie clear of the end, cross it, sit just past it (the farther
+// sample wrapping alone) or all behind it, end at its last sample, and whole parts that step.
+TEST(EffectsPlate, FoldedReadsWrapAroundTheLinesEnd)
+{
+    if (!simd::IsSupported(simd::Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr int32_t kSize = 64;
+    std::vector<float> line(kSize);
+    for (int32_t k = 0; k < kSize; ++k)
+        line[static_cast<size_t>(k)] = static_cast<float>(1 + (k * 37) % 101);
+    constexpr uint32_t kFrames = 24;
+    struct Case
+    {
+        const char* name;
+        int32_t writeAt;
+        float first; // delay of frame 0
+        float step;  // delay change per frame
+    };
+    const Case cases[] = {{"clear of the end", 40, 20.5f, 0.0f},
+                          {"first register crosses the end", 5, 10.25f, 0.0f},
+                          {"farther sample of frame 0 wraps", 10, 10.5f, 0.0f},
+                          {"all behind the end", 2, 30.75f, 0.0f},
+                          {"ends at the last sample", 3, 11.5f, 0.0f},
+                          {"one past the last sample", 3, 10.5f, 0.0f},
+                          {"steps inside registers", 12, 14.0f, 0.3f},
+                          {"falls across the end", 1, 9.0f, -0.125f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::array<float, kFrames> offsets{};
+        std::array<float, kFrames> expected{};
+        const auto fold = [](int32_t inAt) { return inAt < 0 ? inAt + kSize : inAt; };
+        for (uint32_t i = 0; i < kFrames; ++i)
+        {
+            offsets[i] = c.first + c.step * static_cast<float>(i);
+            const auto n = static_cast<int32_t>(std::floor(offsets[i]));
+            const int32_t at = fold(c.writeAt + static_cast<int32_t>(i) - n);
+            const float nearer = line[static_cast<size_t>(at)];
+            const float farther = line[static_cast<size_t>(fold(at - 1))];
+            expected[i] = nearer + (farther - nearer) * (offsets[i] - static_cast<float>(n));
+        }
+        std::array<float, kFrames> out{};
+        ASSERT_EQ(PlateFoldedReadsAvx2(line.data(), kSize, c.writeAt, offsets.data(), 0.0f,
+                                       out.data(), kFrames),
+                  kFrames);
+        for (uint32_t i = 0; i < kFrames; ++i)
+            EXPECT_EQ(out[i], expected[i]) << "frame " << i;
+    }
+}
+
+
 TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
 {
     struct Case
