@@ -313,4 +313,30 @@ std::string FirstBitDifference(const std::vector<RenderResult>& inRenders, int32
         }
     return "";
 }
+
+double LargestDifference(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel)
+{
+    double largest = 0.0;
+    if (inRenders.empty())
+        return largest;
+    const RenderResult& base = inRenders.front();
+    for (size_t k = 1; k < inRenders.size(); ++k)
+        for (size_t ch = 0; ch < base.outputs.size(); ++ch)
+        {
+            if (static_cast<int32_t>(ch) == inSkipChannel)
+                continue;
+            const std::span<const float> a = base.Channel(static_cast<uint32_t>(ch));
+            const std::span<const float> b = inRenders[k].Channel(static_cast<uint32_t>(ch));
+            if (a.size() != b.size())
+                return std::numeric_limits<double>::infinity();
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                const double d = std::fabs(static_cast<double>(a[i]) - static_cast<double>(b[i]));
+                // NaN on either side counts as the largest distance.
+                if (!(d <= largest))
+                    largest = std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
+            }
+        }
+    return largest;
+}
 } // namespace Talvesk::Test

@@ -117,6 +117,10 @@ std::vector<RenderResult> RenderOnEachIsa(const std::function<RenderResult()>& i
 // render and frame that differ.
 std::string FirstBitDifference(const std::vector<RenderResult>& inRenders,
                                int32_t inSkipChannel = -1);
+// The largest distance of any sample of the later renders from the first's (channels as
+// FirstBitDifference; infinity where a channel's length differs): for kernels whose fused
+// multiply-adds round otherwise than the baseline.
+double LargestDifference(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel = -1);
 
 class EffectBench
 {

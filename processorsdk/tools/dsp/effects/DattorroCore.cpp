@@ -58,7 +58,8 @@ void PlateDelayRun(DelayLine& ioLine, int32_t inDelay, const float* inValues, fl
 
 void DesignPlateDamping(BlockRecursion& outRecursion, float inDamping)
 {
-    // Terms: the group's four inputs, then the filter's state.
+    // Terms: the group's four inputs, then the filter's state. One pole below 1 in the tank's
+    // loop: fused sums round within -130 dB of the rounded ones and shorten the chain.
     const auto keep = static_cast<double>(1.0f - inDamping);
     const auto pole = static_cast<double>(inDamping);
     outRecursion.Design(1,
@@ -72,7 +73,8 @@ void DesignPlateDamping(BlockRecursion& outRecursion, float inDamping)
                                 outY[k] = z;
                             }
                             outStates = {z, 0.0, 0.0, 0.0};
-                        });
+                        },
+                        true);
 }
 
 

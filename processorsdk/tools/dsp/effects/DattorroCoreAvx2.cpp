@@ -33,10 +33,25 @@ uint32_t PlateFoldedReadsAvx2(const float* inData, int32_t inSize, int32_t inWri
     {
         const __m256 b = _mm256_add_ps(_mm256_loadu_ps(inOffsets + i), length);
         const __m256i n = _mm256_cvttps_epi32(b);
-        // Delay n - i from the piece's write position, and one more.
+        // Delay n - i from the piece's write position, and one more. The offsets move slowly:
+        // mostly every lane has the first one's whole part and the reads are two runs of the
+        // line, unless they cross its end (gathers are slow).
         __m256 near;
         __m256 far;
-        simd::GatherFoldedPair(inData, size, at, n, near, far);
+        const int32_t first = _mm256_cvtsi256_si32(n);
+        int32_t from = inWriteAt + static_cast<int32_t>(i) - first;
+        from += from < 0 ? inSize : 0;
+        const bool same = _mm256_movemask_ps(_mm256_castsi256_ps(
+                              _mm256_cmpeq_epi32(n, _mm256_set1_epi32(first)))) == 0xFF;
+        if (same && from >= 1 && from + 8 <= inSize)
+        {
+            near = _mm256_loadu_ps(inData + from);
+            far = _mm256_loadu_ps(inData + from - 1);
+        }
+        else
+        {
+            simd::GatherFoldedPair(inData, size, at, n, near, far);
+        }
         const __m256 fraction = _mm256_sub_ps(b, _mm256_cvtepi32_ps(n));
         _mm256_storeu_ps(outValues + i,
                          _mm256_add_ps(near, _mm256_mul_ps(_mm256_sub_ps(far, near), fraction)));

@@ -168,7 +168,8 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
 
 void Reverb::DesignBandBlocks()
 {
-    // Terms: the group's four inputs, then the low-pass's and the high-pass's states.
+    // Terms: the group's four inputs, then the low-pass's and the high-pass's states. Two
+    // first-order sections: fused sums round within -130 dB of the rounded ones.
     const auto a0l = static_cast<double>(mLowPass.a0), a1l = static_cast<double>(mLowPass.a1),
                b1l = static_cast<double>(mLowPass.b1);
     const auto a0h = static_cast<double>(mHighPass.a0), a1h = static_cast<double>(mHighPass.a1),
@@ -189,7 +190,8 @@ void Reverb::DesignBandBlocks()
                                outY[k] = yh;
                            }
                            outStates = {low, high, 0.0, 0.0};
-                       });
+                       },
+                       true);
 }
 
 void Reverb::FilterBands(const float* inLeft, const float* inRight, uint32_t inCount)

@@ -26,7 +26,7 @@ struct OneChannel
     {
         return _mm_shuffle_ps(inValues, inValues, Lane * 0x55);
     }
-    static __m128 LastAsState(__m128 inY) { return _mm_move_ss(_mm_setzero_ps(), Spread<3>(inY)); }
+    static __m128 LastAsState(__m128 inSpread) { return _mm_move_ss(_mm_setzero_ps(), inSpread); }
     static __m128 Weights(const float* inWeights) { return _mm_load_ps(inWeights); }
     __m128 Load(uint32_t inGroup) const { return _mm_loadu_ps(inValues + 4 * inGroup); }
     void Store(uint32_t inGroup, __m128 inY) const { _mm_storeu_ps(outValues + 4 * inGroup, inY); }
@@ -42,7 +42,13 @@ struct OneChannel
 void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inValues, float* outValues,
                        uint32_t inGroups, float* ioState)
 {
-    blocklanes::RunGroupsFor(inRecursion, OneChannel{inValues, outValues, ioState}, inGroups);
+    if (inRecursion.fused)
+    {
+        RunBlockRecursionAvx2(inRecursion, inValues, outValues, inGroups, ioState);
+        return;
+    }
+    blocklanes::RunGroupsFor<false>(inRecursion, OneChannel{inValues, outValues, ioState},
+                                    inGroups);
 }
 
 void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inLeft, const float* inRight,
@@ -155,6 +161,19 @@ float StepBlockRecursionStream(const BlockRecursion& inRecursion, float inValue,
     }
     ioStream.inputs[k] = inValue;
     ioStream.filled = k + 1;
+    if (inRecursion.fused)
+    {
+        // Only output k, as the fused kernels sum it (the group's later inputs, still 0, too).
+        float w[BlockRecursion::kMaxTerms]{};
+        float terms[BlockRecursion::kMaxTerms]{};
+        for (uint32_t t = 0; t < inRecursion.TermCount(); ++t)
+        {
+            w[t] = inRecursion.output[t][k];
+            terms[t] = t < BlockRecursion::kGroup ? ioStream.inputs[t]
+                                                  : ioStream.state[t - BlockRecursion::kGroup];
+        }
+        return FusedStepSum(w, terms, inRecursion.states);
+    }
     // Only output k, its terms in the kernels' order (the group's later inputs, still 0, too).
     float y = inRecursion.output[0][k] * ioStream.inputs[0];
     for (uint32_t t = 1; t < BlockRecursion::kGroup; ++t)

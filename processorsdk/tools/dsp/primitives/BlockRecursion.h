@@ -6,9 +6,13 @@
 // (Design), so responses, levels and decays are the recursion's; what goes is its serial chain
 // of one step per frame.
 //
-// The two channels of a pair run side by side (on AVX2 one register holds both groups). Every
-// width forms each sum with the same products added in the same order, so the bits do not
-// depend on the processor.
+// The two channels of a pair run side by side (on AVX2 one register holds both groups). Each sum
+// rounds its products and adds them in the weights' order, so the bits do not depend on the
+// processor. A recursion designed fused instead, where AVX2 runs it, fuses each product into its
+// add and sums the states' terms as two short chains (the serial chain from one group's states to
+// the next's): the bits then do not depend on the width, the split or the channel count on one
+// processor, and differ from the baseline's by rounding. Fuse only a recursion whose rounding
+// noise is far below what it passes (a cascade of poles near 1 amplifies its own).
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -27,8 +31,10 @@ struct BlockRecursion
     using Group = std::array<double, kGroup>;
 
     uint32_t states = 0;
-    // Whether pairs run eight lanes wide, chosen with the weights (Dispatch.h).
+    // Whether pairs run eight lanes wide, and whether the sums are fused (asked for and on
+    // AVX2), chosen with the weights (Dispatch.h).
     bool wide = false;
+    bool fused = false;
     // A single state whose weights are those of the group's last output (a one-pole, say): the
     // kernels take that output as the state, the same bits without the second sum.
     bool stateIsLastOutput = false;
@@ -39,9 +45,10 @@ struct BlockRecursion
     uint32_t TermCount() const { return kGroup + states; }
 
     // inModel(const Terms&, Group& outOutputs, Group& outStates) runs one group.
-    template <typename Model> void Design(uint32_t inStates, Model&& inModel)
+    template <typename Model> void Design(uint32_t inStates, Model&& inModel, bool inFused = false)
     {
         wide = WidePairs();
+        fused = inFused && wide;
         states = inStates < kMaxStates ? inStates : kMaxStates;
         for (uint32_t t = 0; t < kMaxTerms; ++t)
         {
@@ -105,8 +112,12 @@ void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inLeft, c
 void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inValues, float* outValues,
                        uint32_t inGroups, float* ioState);
 
-// The AVX2 kernel of the pair (where Dispatch.h offers AVX2).
+// The AVX2 kernels (where Dispatch.h offers AVX2): the pair; one channel and one output's sum of
+// weights inW and terms inT of a fused recursion.
 void RunBlockRecursionPairAvx2(const BlockRecursion& inRecursion, const float* inLeft,
                                const float* inRight, float* outLeft, float* outRight,
                                uint32_t inGroups, float* ioLeftState, float* ioRightState);
+void RunBlockRecursionAvx2(const BlockRecursion& inRecursion, const float* inValues,
+                           float* outValues, uint32_t inGroups, float* ioState);
+float FusedStepSum(const float* inW, const float* inT, uint32_t inStates);
 } // namespace Talvesk::dsp

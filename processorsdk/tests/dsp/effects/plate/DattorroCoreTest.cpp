@@ -293,9 +293,11 @@ TEST(EffectsPlate, LinesFillingOverOldSamplesRenderAsFreshOnes)
     }
 }
 
-// The lane kernels give the same bits four and eight lanes wide: a modulated plate (its
-// interpolated tank reads), blocks whose lengths leave tails after the groups of eight.
-TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
+// The lane kernels four and eight lanes wide: a modulated plate (its interpolated tank reads),
+// blocks whose lengths leave tails after the groups of eight. The damping's sums are fused on
+// AVX2, so the renders agree within rounding carried round the tank (2e-6 of a full-scale
+// input, 8e-7 measured), not bit for bit.
+TEST(EffectsPlate, RendersAgreeOnEveryInstructionSet)
 {
     if (!simd::IsSupported(simd::Isa::eAvx2))
         GTEST_SKIP() << "no AVX2 on this processor";
@@ -330,7 +332,11 @@ TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
         SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, block " << c.block);
         ASSERT_GT(tb::Rms(renders[0]), 0.001);
         ASSERT_EQ(renders[1].size(), renders[0].size());
-        EXPECT_EQ(FirstBitDifference(renders[1], renders[0]), renders[0].size());
+        double largest = 0.0;
+        for (size_t i = 0; i < renders[0].size(); ++i)
+            largest = std::max(largest, std::fabs(static_cast<double>(renders[1][i]) -
+                                                  static_cast<double>(renders[0][i])));
+        EXPECT_LE(largest, 2e-6);
     }
 }
 
@@ -519,6 +525,59 @@ TEST(EffectsPlate, ModulatedReadsInterpolateBetweenTheTwoSamplesAtEachDelay)
     }
 }
 
+// Reads of a circular line around its end, eight frames a register: frame i takes the samples
+// at (write position + i - n) and one before, each folded once into the line. Whole parts that
+// stay over registers whose reads lie clear of the end, cross it, sit just past it (the farther
+// sample wrapping alone) or all behind it, end at its last sample, and whole parts that step.
+TEST(EffectsPlate, FoldedReadsWrapAroundTheLinesEnd)
+{
+    if (!simd::IsSupported(simd::Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr int32_t kSize = 64;
+    std::vector<float> line(kSize);
+    for (int32_t k = 0; k < kSize; ++k)
+        line[static_cast<size_t>(k)] = static_cast<float>(1 + (k * 37) % 101);
+    constexpr uint32_t kFrames = 24;
+    struct Case
+    {
+        const char* name;
+        int32_t writeAt;
+        float first; // delay of frame 0
+        float step;  // delay change per frame
+    };
+    const Case cases[] = {{"clear of the end", 40, 20.5f, 0.0f},
+                          {"first register crosses the end", 5, 10.25f, 0.0f},
+                          {"farther sample of frame 0 wraps", 10, 10.5f, 0.0f},
+                          {"all behind the end", 2, 30.75f, 0.0f},
+                          {"ends at the last sample", 3, 11.5f, 0.0f},
+                          {"one past the last sample", 3, 10.5f, 0.0f},
+                          {"steps inside registers", 12, 14.0f, 0.3f},
+                          {"falls across the end", 1, 9.0f, -0.125f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::array<float, kFrames> offsets{};
+        std::array<float, kFrames> expected{};
+        const auto fold = [](int32_t inAt) { return inAt < 0 ? inAt + kSize : inAt; };
+        for (uint32_t i = 0; i < kFrames; ++i)
+        {
+            offsets[i] = c.first + c.step * static_cast<float>(i);
+            const auto n = static_cast<int32_t>(std::floor(offsets[i]));
+            const int32_t at = fold(c.writeAt + static_cast<int32_t>(i) - n);
+            const float nearer = line[static_cast<size_t>(at)];
+            const float farther = line[static_cast<size_t>(fold(at - 1))];
+            expected[i] = nearer + (farther - nearer) * (offsets[i] - static_cast<float>(n));
+        }
+        std::array<float, kFrames> out{};
+        ASSERT_EQ(PlateFoldedReadsAvx2(line.data(), kSize, c.writeAt, offsets.data(), 0.0f,
+                                       out.data(), kFrames),
+                  kFrames);
+        for (uint32_t i = 0; i < kFrames; ++i)
+            EXPECT_EQ(out[i], expected[i]) << "frame " << i;
+    }
+}
+
+
 TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
 {
     struct Case
@@ -569,7 +628,10 @@ TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
             }
         }
         ASSERT_GT(tb::Rms(out.Channel(0)), 0.001);
-        EXPECT_LE(worst, 1e-6f) << "at frame " << worstAt;
+        // 1e-6 on the baseline; the damping's fused sums on AVX2 round otherwise than the
+        // reference's frame recursion, by a little more.
+        EXPECT_LE(worst, simd::ChosenIsa() == simd::Isa::eAvx2 ? 2e-6f : 1e-6f)
+            << "at frame " << worstAt;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -419,8 +420,10 @@ TEST(EffectsReverb, LowPassAboveNyquistStaysStable)
         EXPECT_LT(reverb.GetLowPassCutoff(), 20000.1f);
     }
 }
-// The band-limited feed and the tank give the same bits on the baseline path and on AVX2.
-TEST(EffectsReverb, RendersGiveTheSameBitsOnEveryWidth)
+// The band-limited feed and the tank on the baseline path and on AVX2: the band filter's sums
+// are fused on AVX2, so the renders agree within rounding (1e-6 of a full-scale input), not bit
+// for bit.
+TEST(EffectsReverb, RendersAgreeOnEveryWidth)
 {
     const std::vector<float> left = tb::Noise(9600, 21);
     const std::vector<float> right = tb::Noise(9600, 22);
@@ -441,16 +444,21 @@ TEST(EffectsReverb, RendersGiveTheSameBitsOnEveryWidth)
         renders.push_back(std::move(both));
     }
     for (size_t k = 1; k < renders.size(); ++k)
+    {
+        ASSERT_EQ(renders[k].size(), renders[0].size());
+        double largest = 0.0;
         for (size_t i = 0; i < renders[0].size(); ++i)
-            ASSERT_EQ(std::bit_cast<uint32_t>(renders[k][i]),
-                      std::bit_cast<uint32_t>(renders[0][i]))
-                << "frame " << i;
+            largest = std::max(largest, std::fabs(static_cast<double>(renders[k][i]) -
+                                                  static_cast<double>(renders[0][i])));
+        EXPECT_LE(largest, 1e-6);
+    }
 }
 
-// The mono feed and the resting mix run eight frames a register on AVX2: the baseline's bits at
+// The mono feed and the resting mix run eight frames a register on AVX2: the baseline's output at
 // block lengths around the register widths, several wet and cross-mix settings and with either
-// output handed over as null.
-TEST(EffectsReverb, EightLaneFeedAndMixGiveTheBaselineBits)
+// output handed over as null. Within 1e-6 of a full-scale input, not bit for bit: the band
+// filter before them fuses its sums on AVX2.
+TEST(EffectsReverb, EightLaneFeedAndMixGiveTheBaselineOutput)
 {
     struct Case
     {
@@ -489,7 +497,7 @@ TEST(EffectsReverb, EightLaneFeedAndMixGiveTheBaselineBits)
                 ASSERT_GT(tb::Rms(renders[0].Channel(ch)), 0.01) << label;
             }
         }
-        EXPECT_EQ(tb::FirstBitDifference(renders, c.nullOutput), "") << label;
+        EXPECT_LE(tb::LargestDifference(renders, c.nullOutput), 1e-6) << label;
     }
 }
 } // namespace
