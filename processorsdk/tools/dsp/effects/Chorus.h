@@ -69,6 +69,7 @@ namespace choruslanes
 {
 struct VoiceFilters;
 struct VoiceFilterRun;
+struct PairedVoice;
 } // namespace choruslanes
 
 // A sweep ramp's constants for the wide kernel.
@@ -98,11 +99,16 @@ uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, con
 uint32_t ChorusGatherReadsAvx2(const float* inData, int32_t inSize, int32_t inStart,
                                const float* inWhole, const float* inCoefficient, float* outReads,
                                uint32_t inCount);
-// choruslanes::RecursionOf compiled for AVX2 (still one sample at a time).
+// choruslanes::RecursionOf compiled for AVX2 (still one sample at a time), its chained steps
+// fused: the by-sample path rounds the same way where this is chosen.
 void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float* inReads,
                          const float* inCoefficient, float* outValues, uint32_t inCount,
                          bool inFirst, float& ioAllpass, choruslanes::VoiceFilterRun& ioRun,
                          float inLowState, float inHighState);
+// choruslanes::RecursionPairOf compiled for AVX2, as ChorusRecursionAvx2.
+void ChorusRecursionPairAvx2(const choruslanes::VoiceFilters& inFilters,
+                             const choruslanes::PairedVoice& inA,
+                             const choruslanes::PairedVoice& inB, uint32_t inCount, bool inFirst);
 uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMean,
                          uint32_t inCount);
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
@@ -180,6 +186,11 @@ private:
         kSum1,
         kReads,        // a voice's allpass input from its line, then the line's input
         kVoiceOut,     // a voice's output
+        kPosition1,    // the same five for a voice of the second channel
+        kWhole1,
+        kCoefficient1,
+        kReads1,
+        kVoiceOut1,
         kChannelInput, // a channel's input where it is a mix of the two sides
         kChannelDry,   // and its dry input
         kNumBuffers

@@ -1,7 +1,8 @@
 // The voice sweep's ramp for AVX2: a group of four samples is one register of doubles, where the
 // baseline takes two; and the voices' lane kernels eight samples a register. Runs only where the
-// processor has AVX2 (the caller asks Dispatch.h). The region enables AVX2 alone, not FMA, so
-// every product and sum rounds as in the baseline.
+// processor has AVX2 and FMA (the caller asks Dispatch.h). Every product and sum rounds as in
+// the baseline except the voice recursion's chained steps, which are fused: each sample waits
+// on the one before through one fused step instead of a multiply and a subtraction.
 #include "processorsdk/tools/dsp/effects/Chorus.h"
 #include "processorsdk/tools/dsp/simd/LanesAvx2.h"
 
@@ -104,14 +105,32 @@ uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* i
                                            inWetNorm, ioSum, outLineInput, 0, inCount);
 }
 
+namespace
+{
+// The recursion's chained steps with one rounding each.
+struct FusedSteps
+{
+    static float MulSub(float inA, float inB, float inC)
+    {
+        return simd::FusedMulAdd(-inA, inB, inC);
+    }
+};
+} // namespace
+
 void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float* inReads,
                          const float* inCoefficient, float* outValues, uint32_t inCount,
                          bool inFirst, float& ioAllpass, choruslanes::VoiceFilterRun& ioRun,
                          float inLowState, float inHighState)
 {
-    // Three-operand forms: the scalar chain needs no register copies.
-    choruslanes::RecursionOf<simd::F8>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                       inFirst, ioAllpass, ioRun, inLowState, inHighState);
+    choruslanes::RecursionOf<FusedSteps>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                         inFirst, ioAllpass, ioRun, inLowState, inHighState);
+}
+
+void ChorusRecursionPairAvx2(const choruslanes::VoiceFilters& inFilters,
+                             const choruslanes::PairedVoice& inA,
+                             const choruslanes::PairedVoice& inB, uint32_t inCount, bool inFirst)
+{
+    choruslanes::RecursionPairOf<FusedSteps>(inFilters, inA, inB, inCount, inFirst);
 }
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END
