@@ -896,11 +896,18 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         float allpassState;
         ChorusFilterRun run;
     };
-    VoiceBlock blocks[2] = {
-        {mBuffers[kPosition], mBuffers[kWhole], mBuffers[kCoefficient], mBuffers[kReads],
-         mBuffers[kVoiceOut]},
-        {mBuffers[kPosition1], mBuffers[kWhole1], mBuffers[kCoefficient1], mBuffers[kReads1],
-         mBuffers[kVoiceOut1]}};
+    // Left for prepare to fill: zeroing the pair first costs a string store every block.
+    VoiceBlock blocks[2];
+    blocks[0].position = mBuffers[kPosition];
+    blocks[0].whole = mBuffers[kWhole];
+    blocks[0].coefficient = mBuffers[kCoefficient];
+    blocks[0].reads = mBuffers[kReads];
+    blocks[0].out = mBuffers[kVoiceOut];
+    blocks[1].position = mBuffers[kPosition1];
+    blocks[1].whole = mBuffers[kWhole1];
+    blocks[1].coefficient = mBuffers[kCoefficient1];
+    blocks[1].reads = mBuffers[kReads1];
+    blocks[1].out = mBuffers[kVoiceOut1];
     const auto prepare = [&](VoiceBlock& ioBlock, uint32_t inChannel, uint32_t inVoice)
     {
         const uint32_t k = 3 * inChannel + inVoice;
