@@ -118,16 +118,26 @@ const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
 }
 
 // The allpass read's terms that do not depend on its state, c near + far, for a fully written
-// line whose reads all come from before the piece (sample i reads at least i + 1 back).
+// line whose reads all come from before the piece (sample i reads at least i + 1 back), at
+// whole delays from inShortest to inLongest.
 void ChorusGatherReads(const DelayLine& inLine, const float* inWhole, const float* inCoefficient,
-                       float* outReads, uint32_t inCount, bool inWide)
+                       float* outReads, uint32_t inCount, int32_t inShortest, int32_t inLongest,
+                       bool inWide)
 {
     const float* data = inLine.GetData();
     const int32_t size = inLine.GetSize();
     const int32_t start = inLine.GetWritePosition();
-    const uint32_t first = inWide ? ChorusGatherReadsAvx2(data, size, start, inWhole,
-                                                          inCoefficient, outReads, inCount)
-                                  : 0;
+    // A slow sweep moves the delay by at most one sample over a piece: unless the samples read
+    // wrap around the line's start, they are one run.
+    const bool neighbours = inLongest == inShortest + 1 && start - inShortest - 2 >= 0;
+    uint32_t first = 0;
+    if (inWide && neighbours)
+        first = ChorusNeighbourReadsAvx2(data + start - inShortest, inWhole,
+                                         static_cast<float>(inShortest), inCoefficient,
+                                         outReads, inCount);
+    else if (inWide)
+        first = ChorusGatherReadsAvx2(data, size, start, inWhole, inCoefficient, outReads,
+                                      inCount);
     for (uint32_t i = first; i < inCount; ++i)
     {
         // Sample i's write position less its delay, folded once.
@@ -960,7 +970,9 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                            ioBlock.out + inStart, ioBlock.position + inStart, mWide);
         else
             ChorusGatherReads(line, ioBlock.whole + inStart, ioBlock.coefficient + inStart,
-                              ioBlock.reads + inStart, inCount, mWide);
+                              ioBlock.reads + inStart, inCount,
+                              static_cast<int32_t>(ioBlock.shortest),
+                              static_cast<int32_t>(ioBlock.longest), mWide);
     };
     // The piece's mix into its channel's sum, and the line's input after its reads are done:
     // where its writes do not wrap, straight into the line (a fully written one), with no copy.

@@ -99,6 +99,11 @@ uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, con
 uint32_t ChorusGatherReadsAvx2(const float* inData, int32_t inSize, int32_t inStart,
                                const float* inWhole, const float* inCoefficient, float* outReads,
                                uint32_t inCount);
+// The same where every whole delay is inShortest or one more and the samples they read lie in
+// one run of the line, inNearest at the first sample's nearer one: three overlapping loads and
+// a choice per sample instead of two gathers. AVX2 only (ChorusAvx2.cpp).
+uint32_t ChorusNeighbourReadsAvx2(const float* inNearest, const float* inWhole, float inShortest,
+                                  const float* inCoefficient, float* outReads, uint32_t inCount);
 // choruslanes::RecursionOf compiled for AVX2 (still one sample at a time), its chained steps
 // fused: the by-sample path rounds the same way where this is chosen.
 void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float* inReads,

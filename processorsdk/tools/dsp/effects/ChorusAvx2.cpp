@@ -90,6 +90,28 @@ uint32_t ChorusGatherReadsAvx2(const float* inData, int32_t inSize, int32_t inSt
     return i;
 }
 
+uint32_t ChorusNeighbourReadsAvx2(const float* inNearest, const float* inWhole, float inShortest,
+                                  const float* inCoefficient, float* outReads, uint32_t inCount)
+{
+    const __m256 shortest = _mm256_set1_ps(inShortest);
+    uint32_t i = 0;
+    for (; i + 8 <= inCount; i += 8)
+    {
+        // The samples at the shortest delay and one and two further back; each sample takes
+        // the first two or the last two.
+        const __m256 at0 = _mm256_loadu_ps(inNearest + i);
+        const __m256 at1 = _mm256_loadu_ps(inNearest + i - 1);
+        const __m256 at2 = _mm256_loadu_ps(inNearest + i - 2);
+        const __m256 atShortest = _mm256_cmp_ps(_mm256_loadu_ps(inWhole + i), shortest, _CMP_EQ_OQ);
+        const __m256 near = _mm256_blendv_ps(at1, at0, atShortest);
+        const __m256 far = _mm256_blendv_ps(at2, at1, atShortest);
+        _mm256_storeu_ps(
+            outReads + i,
+            _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(inCoefficient + i), near), far));
+    }
+    return i;
+}
+
 uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMean,
                          uint32_t inCount)
 {
