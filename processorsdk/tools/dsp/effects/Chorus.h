@@ -110,7 +110,8 @@ void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float
                          const float* inCoefficient, float* outValues, uint32_t inCount,
                          bool inFirst, float& ioAllpass, choruslanes::VoiceFilterRun& ioRun,
                          float inLowState, float inHighState);
-// choruslanes::RecursionPairOf compiled for AVX2, as ChorusRecursionAvx2.
+// choruslanes::RecursionPairOf for AVX2 with ChorusRecursionAvx2's bits, the two voices in the
+// lanes of one register.
 void ChorusRecursionPairAvx2(const choruslanes::VoiceFilters& inFilters,
                              const choruslanes::PairedVoice& inA,
                              const choruslanes::PairedVoice& inB, uint32_t inCount, bool inFirst);

@@ -147,11 +147,113 @@ void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float
                                          inFirst, ioAllpass, ioRun, inLowState, inHighState);
 }
 
+namespace
+{
+// Two voices' recursions in the low two lanes of one register (the upper two copy them), so
+// that each step of the chain is one instruction for both: lane by lane the operations of
+// RecursionChain with FusedSteps, so the same bits. Groups of four samples are moved between
+// each voice's run and the lane pairs by unpacks; the tail runs the scalar chains.
+template <bool LowPass, bool HighPass>
+void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
+                        const choruslanes::PairedVoice& inA, const choruslanes::PairedVoice& inB,
+                        uint32_t inCount, bool inFirst)
+{
+    using Chain = choruslanes::RecursionChain<FusedSteps, LowPass, HighPass>;
+    if (inCount == 0)
+        return;
+    Chain a(inFilters, *inA.allpass, *inA.run);
+    Chain b(inFilters, *inB.allpass, *inB.run);
+    inA.out[0] = a.First(inA.reads[0], inA.coefficient[0], inFirst, inA.lowState, inA.highState);
+    inB.out[0] = b.First(inB.reads[0], inB.coefficient[0], inFirst, inB.lowState, inB.highState);
+    uint32_t i = 1;
+    if (inCount >= 5)
+    {
+        const auto pair = [](float inLow, float inHigh)
+        { return _mm_setr_ps(inLow, inHigh, inLow, inHigh); };
+        const __m128 lb0 = _mm_set1_ps(inFilters.lowPassB0);
+        const __m128 lb1 = _mm_set1_ps(inFilters.lowPassB1);
+        const __m128 la1 = _mm_set1_ps(inFilters.lowPassA1);
+        const __m128 hb0 = _mm_set1_ps(inFilters.highPassB0);
+        const __m128 hb1 = _mm_set1_ps(inFilters.highPassB1);
+        const __m128 ha1 = _mm_set1_ps(inFilters.highPassA1);
+        __m128 y = pair(a.y, b.y);
+        __m128 lowIn = pair(a.run.lowIn, b.run.lowIn);
+        __m128 lowOut = pair(a.run.lowOut, b.run.lowOut);
+        __m128 highIn = pair(a.run.highIn, b.run.highIn);
+        __m128 highOut = pair(a.run.highOut, b.run.highOut);
+        const auto step = [&](__m128 inRead, __m128 inCoefficient)
+        {
+            y = _mm_fnmadd_ps(inCoefficient, y, inRead);
+            __m128 value = y;
+            if constexpr (LowPass)
+            {
+                const __m128 out = _mm_fnmadd_ps(
+                    la1, lowOut, _mm_add_ps(_mm_mul_ps(lb0, value), _mm_mul_ps(lb1, lowIn)));
+                lowIn = value;
+                lowOut = value = out;
+            }
+            if constexpr (HighPass)
+            {
+                const __m128 out = _mm_fnmadd_ps(
+                    ha1, highOut, _mm_add_ps(_mm_mul_ps(hb0, value), _mm_mul_ps(hb1, highIn)));
+                highIn = value;
+                highOut = value = out;
+            }
+            return value;
+        };
+        for (; i + 4 <= inCount; i += 4)
+        {
+            const __m128 readsA = _mm_loadu_ps(inA.reads + i);
+            const __m128 readsB = _mm_loadu_ps(inB.reads + i);
+            const __m128 coefficientsA = _mm_loadu_ps(inA.coefficient + i);
+            const __m128 coefficientsB = _mm_loadu_ps(inB.coefficient + i);
+            const __m128 reads01 = _mm_unpacklo_ps(readsA, readsB);
+            const __m128 reads23 = _mm_unpackhi_ps(readsA, readsB);
+            const __m128 coefficients01 = _mm_unpacklo_ps(coefficientsA, coefficientsB);
+            const __m128 coefficients23 = _mm_unpackhi_ps(coefficientsA, coefficientsB);
+            const __m128 out0 = step(reads01, coefficients01);
+            const __m128 out1 = step(_mm_movehl_ps(reads01, reads01),
+                                     _mm_movehl_ps(coefficients01, coefficients01));
+            const __m128 out2 = step(reads23, coefficients23);
+            const __m128 out3 = step(_mm_movehl_ps(reads23, reads23),
+                                     _mm_movehl_ps(coefficients23, coefficients23));
+            const __m128 out01 = _mm_movelh_ps(out0, out1);
+            const __m128 out23 = _mm_movelh_ps(out2, out3);
+            _mm_storeu_ps(inA.out + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(inB.out + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        const auto low = [](__m128 inPair) { return _mm_cvtss_f32(inPair); };
+        const auto high = [](__m128 inPair)
+        { return _mm_cvtss_f32(_mm_shuffle_ps(inPair, inPair, _MM_SHUFFLE(1, 1, 1, 1))); };
+        a.y = low(y);
+        b.y = high(y);
+        a.run = {low(lowIn), low(lowOut), low(highIn), low(highOut)};
+        b.run = {high(lowIn), high(lowOut), high(highIn), high(highOut)};
+    }
+    for (; i < inCount; ++i)
+    {
+        inA.out[i] = a.Next(inA.reads[i], inA.coefficient[i]);
+        inB.out[i] = b.Next(inB.reads[i], inB.coefficient[i]);
+    }
+    *inA.allpass = a.y;
+    *inA.run = a.run;
+    *inB.allpass = b.y;
+    *inB.run = b.run;
+}
+} // namespace
+
 void ChorusRecursionPairAvx2(const choruslanes::VoiceFilters& inFilters,
                              const choruslanes::PairedVoice& inA,
                              const choruslanes::PairedVoice& inB, uint32_t inCount, bool inFirst)
 {
-    choruslanes::RecursionPairOf<FusedSteps>(inFilters, inA, inB, inCount, inFirst);
+    if (inFilters.lowPassOn && inFilters.highPassOn)
+        RecursionPairLanes<true, true>(inFilters, inA, inB, inCount, inFirst);
+    else if (inFilters.lowPassOn)
+        RecursionPairLanes<true, false>(inFilters, inA, inB, inCount, inFirst);
+    else if (inFilters.highPassOn)
+        RecursionPairLanes<false, true>(inFilters, inA, inB, inCount, inFirst);
+    else
+        RecursionPairLanes<false, false>(inFilters, inA, inB, inCount, inFirst);
 }
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END
