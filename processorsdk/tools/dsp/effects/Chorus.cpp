@@ -341,25 +341,58 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
     RampLanes lanes = GetRampLanes();
     if (simd::ChosenIsa() == simd::Isa::eAvx2)
     {
-        const ChorusSweepLanes constants{4.0 * interpIncrement, pole4, lanes.start, lanes.lag,
-                                         lanes.snap};
         const unsigned whole = inCount & ~3u;
         double last = current;
         if (whole != 0)
-            last = ChorusSweepGroupsAvx2(constants, lanes.powers, lanes.ramp, outValues,
+            last = ChorusSweepGroupsAvx2(WideLanes(lanes), lanes.powers, lanes.ramp, outValues,
                                          whole / 4);
-        for (unsigned j = 0; whole + j < inCount; ++j)
-        {
-            const double dev = lanes.start * lanes.powers[j] - lanes.lag;
-            last = std::fabs(dev) < lanes.snap ? lanes.ramp[j] : lanes.ramp[j] + dev;
-            outValues[whole + j] = static_cast<float>(last);
-        }
-        interpCounter += inCount;
-        interpTarget = target;
-        current = last;
+        FinishWide(lanes, outValues, inCount, last);
         return;
     }
     ProcessSweepPairs(lanes, outValues, inCount);
+}
+
+ChorusSweepLanes ChorusSweepSmoother::WideLanes(const RampLanes& inLanes) const
+{
+    return {4.0 * interpIncrement, pole4, inLanes.start, inLanes.lag, inLanes.snap};
+}
+
+void ChorusSweepSmoother::FinishWide(const RampLanes& inLanes, float* outValues,
+                                     unsigned inCount, double inLast)
+{
+    const unsigned whole = inCount & ~3u;
+    double last = inLast;
+    for (unsigned j = 0; whole + j < inCount; ++j)
+    {
+        const double dev = inLanes.start * inLanes.powers[j] - inLanes.lag;
+        last = std::fabs(dev) < inLanes.snap ? inLanes.ramp[j] : inLanes.ramp[j] + dev;
+        outValues[whole + j] = static_cast<float>(last);
+    }
+    interpCounter += inCount;
+    interpTarget = target;
+    current = last;
+}
+
+void ChorusSweepSmoother::ProcessSweeps(ChorusSweepSmoother& ioA, float* outA,
+                                        ChorusSweepSmoother& ioB, float* outB, unsigned inCount)
+{
+    const auto ramping = [&](const ChorusSweepSmoother& inSweep)
+    { return inCount >= 4 && inSweep.current != inSweep.target && inSweep.IsRamping(); };
+    if (simd::ChosenIsa() != simd::Isa::eAvx2 || !ramping(ioA) || !ramping(ioB))
+    {
+        ioA.ProcessSweep(outA, inCount);
+        ioB.ProcessSweep(outB, inCount);
+        return;
+    }
+    RampLanes lanesA = ioA.GetRampLanes();
+    RampLanes lanesB = ioB.GetRampLanes();
+    double lastA = 0.0;
+    double lastB = 0.0;
+    ChorusSweepGroupsPairAvx2(ioA.WideLanes(lanesA), lanesA.powers, lanesA.ramp, outA,
+                              ioB.WideLanes(lanesB), lanesB.powers, lanesB.ramp, outB,
+                              inCount / 4, lastA, lastB);
+    ioA.FinishWide(lanesA, outA, inCount, lastA);
+    ioB.FinishWide(lanesB, outB, inCount, lastB);
 }
 
 void ChorusSweepSmoother::ProcessSweepPairs(RampLanes& ioLanes, float* outValues,
@@ -811,13 +844,18 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         }
         else
         {
-            mVoiceSmoothersA[v].ProcessSweep(left, n);
             // A mono chorus reads only the left sweeps: the right ones only move on, with the
             // pole's power at the block's end kept between blocks.
             if (mChannelCount == 2)
-                mVoiceSmoothersB[v].ProcessSweep(right, n);
+            {
+                ChorusSweepSmoother::ProcessSweeps(mVoiceSmoothersA[v], left, mVoiceSmoothersB[v],
+                                                   right, n);
+            }
             else
+            {
+                mVoiceSmoothersA[v].ProcessSweep(left, n);
                 mVoiceSmoothersB[v].AdvanceSweep(right, n);
+            }
         }
     }
 

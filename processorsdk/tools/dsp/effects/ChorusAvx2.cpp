@@ -43,6 +43,54 @@ double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, 
     return _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
 }
 
+void ChorusSweepGroupsPairAvx2(const ChorusSweepLanes& inLanesA, double* ioPowersA,
+                               double* ioRampA, float* outValuesA,
+                               const ChorusSweepLanes& inLanesB, double* ioPowersB,
+                               double* ioRampB, float* outValuesB, uint32_t inGroups,
+                               double& outLastA, double& outLastB)
+{
+    // ChorusSweepGroupsAvx2's steps for each sweep, interleaved.
+    struct Sweep
+    {
+        __m256d power, ramp, step, pole4, start, lag, snap, value;
+        Sweep(const ChorusSweepLanes& inLanes, const double* inPowers, const double* inRamp)
+            : power(_mm256_loadu_pd(inPowers)), ramp(_mm256_loadu_pd(inRamp)),
+              step(_mm256_set1_pd(inLanes.step)), pole4(_mm256_set1_pd(inLanes.pole4)),
+              start(_mm256_set1_pd(inLanes.start)), lag(_mm256_set1_pd(inLanes.lag)),
+              snap(_mm256_set1_pd(inLanes.snap)), value(ramp)
+        {
+        }
+        void Group(float* outValues, __m256d inAbsMask)
+        {
+            const __m256d dev = _mm256_sub_pd(_mm256_mul_pd(start, power), lag);
+            const __m256d near = _mm256_cmp_pd(_mm256_and_pd(dev, inAbsMask), snap, _CMP_LT_OQ);
+            value = _mm256_blendv_pd(_mm256_add_pd(ramp, dev), ramp, near);
+            _mm_storeu_ps(outValues, _mm256_cvtpd_ps(value));
+            power = _mm256_mul_pd(power, pole4);
+            ramp = _mm256_add_pd(ramp, step);
+        }
+        double Last() const
+        {
+            const __m128d high = _mm256_extractf128_pd(value, 1);
+            return _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+        }
+    };
+    const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    Sweep a(inLanesA, ioPowersA, ioRampA);
+    Sweep b(inLanesB, ioPowersB, ioRampB);
+    for (uint32_t g = 0; g < inGroups; ++g)
+    {
+        a.Group(outValuesA + 4 * g, absMask);
+        b.Group(outValuesB + 4 * g, absMask);
+    }
+    _mm256_storeu_pd(ioPowersA, a.power);
+    _mm256_storeu_pd(ioRampA, a.ramp);
+    _mm256_storeu_pd(ioPowersB, b.power);
+    _mm256_storeu_pd(ioRampB, b.ramp);
+    outLastA = a.Last();
+    outLastB = b.Last();
+}
+
 uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* inCentre,
                              const float* inDepth, float inSteadyCentre, float inSteadyDepth,
                              float inOffset, float inMaxPosition, float* outPosition,

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -567,7 +568,8 @@ TEST(EffectsChorus, BlockProtocolSkipsAndKeepsChanges)
 // whole groups of four and with tails, a step small enough to snap, a target reached and held,
 // a ramp retargeted onto its current value, and a NaN-free long glide; on every instruction set
 // the machine runs. The asleep chorus's advance leaves the same state, also in one smoother kept
-// across set-ups of other rates and block lengths.
+// across set-ups of other rates and block lengths. A stereo voice's two sweeps run side by side
+// give each its own bits, the second on other targets.
 TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
 {
     struct Case
@@ -593,15 +595,21 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
     {
         simd::ScopedIsa forced(isa);
         SmootherInterpLPF reference;
+        SmootherInterpLPF otherReference;
         ChorusSweepSmoother sweep;
-        SetupBlockRamp(reference, c.sampleRate, c.blockLength);
-        SetupBlockRamp(sweep, c.sampleRate, c.blockLength);
-        SetupBlockRamp(advanced, c.sampleRate, c.blockLength);
-        reference.ResetTo(0.1f);
-        sweep.ResetTo(0.1f);
-        advanced.ResetTo(0.1f);
+        ChorusSweepSmoother pairA;
+        ChorusSweepSmoother pairB;
+        for (SmootherInterpLPF* smoother : std::initializer_list<SmootherInterpLPF*>{
+                 &reference, &otherReference, &sweep, &pairA, &pairB, &advanced})
+        {
+            SetupBlockRamp(*smoother, c.sampleRate, c.blockLength);
+            smoother->ResetTo(0.1f);
+        }
         std::vector<float> expected(c.blockLength);
+        std::vector<float> otherExpected(c.blockLength);
         std::vector<float> got(c.blockLength);
+        std::vector<float> gotA(c.blockLength);
+        std::vector<float> gotB(c.blockLength);
         std::vector<float> scratch(c.blockLength);
         for (size_t b = 0; b < c.targets.size() * 4; ++b)
         {
@@ -612,9 +620,19 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
                 reference.SetTarget(target);
                 sweep.SetTarget(target);
                 advanced.SetTarget(target);
+                pairA.SetTarget(target);
+            }
+            const float otherTarget = 0.3f - 0.5f * target;
+            if (static_cast<double>(otherTarget) != otherReference.target)
+            {
+                otherReference.SetTarget(otherTarget);
+                pairB.SetTarget(otherTarget);
             }
             reference.ProcessBlock(expected.data(), c.blockLength);
+            otherReference.ProcessBlock(otherExpected.data(), c.blockLength);
             sweep.ProcessSweep(got.data(), c.blockLength);
+            ChorusSweepSmoother::ProcessSweeps(pairA, gotA.data(), pairB, gotB.data(),
+                                               c.blockLength);
             advanced.AdvanceSweep(scratch.data(), c.blockLength);
             ASSERT_EQ(std::bit_cast<uint64_t>(advanced.current),
                       std::bit_cast<uint64_t>(reference.current))
@@ -630,6 +648,13 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
                       std::bit_cast<uint64_t>(reference.current));
             ASSERT_EQ(sweep.interpCounter, reference.interpCounter);
             ASSERT_EQ(sweep.interpTarget, reference.interpTarget);
+            ASSERT_EQ(tb::FirstBitDifference(gotA, expected), expected.size()) << "block " << b;
+            ASSERT_EQ(tb::FirstBitDifference(gotB, otherExpected), expected.size())
+                << "block " << b;
+            ASSERT_EQ(std::bit_cast<uint64_t>(pairA.current),
+                      std::bit_cast<uint64_t>(reference.current));
+            ASSERT_EQ(std::bit_cast<uint64_t>(pairB.current),
+                      std::bit_cast<uint64_t>(otherReference.current));
         }
     }
 }
