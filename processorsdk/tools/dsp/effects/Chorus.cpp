@@ -97,8 +97,9 @@ void PositionsRestOf(const float* inSweep, const float* inCentre, const float* i
                                          choruslanes::VoiceFilterRun& ioRun, float inLowState,
                                          float inHighState)
 {
-    choruslanes::RecursionOf<float>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                    inFirst, ioAllpass, ioRun, inLowState, inHighState);
+    choruslanes::RecursionOf<choruslanes::RoundedSteps>(inFilters, inReads, inCoefficient,
+                                                        outValues, inCount, inFirst, ioAllpass,
+                                                        ioRun, inLowState, inHighState);
 }
 
 // Channel inChannel's input: the right side (or the only one) for channel 1, the mean of the
@@ -117,16 +118,26 @@ const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
 }
 
 // The allpass read's terms that do not depend on its state, c near + far, for a fully written
-// line whose reads all come from before the piece (sample i reads at least i + 1 back).
+// line whose reads all come from before the piece (sample i reads at least i + 1 back), at
+// whole delays from inShortest to inLongest.
 void ChorusGatherReads(const DelayLine& inLine, const float* inWhole, const float* inCoefficient,
-                       float* outReads, uint32_t inCount, bool inWide)
+                       float* outReads, uint32_t inCount, int32_t inShortest, int32_t inLongest,
+                       bool inWide)
 {
     const float* data = inLine.GetData();
     const int32_t size = inLine.GetSize();
     const int32_t start = inLine.GetWritePosition();
-    const uint32_t first = inWide ? ChorusGatherReadsAvx2(data, size, start, inWhole,
-                                                          inCoefficient, outReads, inCount)
-                                  : 0;
+    // A slow sweep moves the delay by at most one sample over a piece: unless the samples read
+    // wrap around the line's start, they are one run.
+    const bool neighbours = inLongest == inShortest + 1 && start - inShortest - 2 >= 0;
+    uint32_t first = 0;
+    if (inWide && neighbours)
+        first = ChorusNeighbourReadsAvx2(data + start - inShortest, inWhole,
+                                         static_cast<float>(inShortest), inCoefficient,
+                                         outReads, inCount);
+    else if (inWide)
+        first = ChorusGatherReadsAvx2(data, size, start, inWhole, inCoefficient, outReads,
+                                      inCount);
     for (uint32_t i = first; i < inCount; ++i)
     {
         // Sample i's write position less its delay, folded once.
@@ -166,20 +177,20 @@ void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoe
 // and one subtraction of the sample before (the state form, b0 x + (b1 xPrev - a1 outPrev),
 // waits on three). The state is formed again at the block's end. Both the per-sample loop and
 // the pieces go through it, so a block gives the same bits either way.
+// Steps gives the chained steps as the chosen recursion kernel rounds them.
 struct ChorusFilterRun : choruslanes::VoiceFilterRun
 {
-
-    template <bool LowPass = true, bool HighPass = true>
+    template <typename Steps>
     float First(const ChorusFilters& inFilters, float inY, float inLowState, float inHighState)
     {
         float y = inY;
-        if (LowPass && inFilters.lowPassOn)
+        if (inFilters.lowPassOn)
         {
             lowIn = y;
             y = inFilters.lowPassB0 * y + inLowState;
             lowOut = y;
         }
-        if (HighPass && inFilters.highPassOn)
+        if (inFilters.highPassOn)
         {
             highIn = y;
             y = inFilters.highPassB0 * y + inHighState;
@@ -187,21 +198,22 @@ struct ChorusFilterRun : choruslanes::VoiceFilterRun
         }
         return y;
     }
-    template <bool LowPass = true, bool HighPass = true>
+    template <typename Steps>
     float Next(const ChorusFilters& inFilters, float inY)
     {
         float y = inY;
-        if (LowPass && inFilters.lowPassOn)
-            y = Step(inFilters.lowPassB0, inFilters.lowPassB1, inFilters.lowPassA1, lowIn, lowOut,
-                     y);
-        if (HighPass && inFilters.highPassOn)
-            y = Step(inFilters.highPassB0, inFilters.highPassB1, inFilters.highPassA1, highIn,
-                     highOut, y);
+        if (inFilters.lowPassOn)
+            y = Step<Steps>(inFilters.lowPassB0, inFilters.lowPassB1, inFilters.lowPassA1, lowIn,
+                            lowOut, y);
+        if (inFilters.highPassOn)
+            y = Step<Steps>(inFilters.highPassB0, inFilters.highPassB1, inFilters.highPassA1,
+                            highIn, highOut, y);
         return y;
     }
+    template <typename Steps>
     static float Step(float inB0, float inB1, float inA1, float& ioIn, float& ioOut, float inY)
     {
-        const float out = (inB0 * inY + inB1 * ioIn) - inA1 * ioOut;
+        const float out = Steps::MulSub(inA1, ioOut, inB0 * inY + inB1 * ioIn);
         ioIn = inY;
         ioOut = out;
         return out;
@@ -231,9 +243,45 @@ void ChorusRecursion(const ChorusFilters& inFilters, const float* inReads,
                           ioAllpass, ioRun, inLowState, inHighState);
 }
 
+// The AVX2 recursion's fused steps, one rounding each, for code built for the baseline (the
+// library's fma rounds once, as the instruction does).
+struct LibraryFusedSteps
+{
+    static float MulSub(float inA, float inB, float inC) { return std::fma(-inA, inB, inC); }
+};
+
+[[gnu::noinline]] void RecursionPairBaseline(const ChorusFilters& inFilters,
+                                             const choruslanes::PairedVoice& inA,
+                                             const choruslanes::PairedVoice& inB,
+                                             uint32_t inCount, bool inFirst)
+{
+    choruslanes::RecursionPairOf<choruslanes::RoundedSteps>(inFilters, inA, inB, inCount,
+                                                             inFirst);
+}
+
+// Two channels' voices over one piece each of inCount samples from the block's start, side by
+// side; each gives the bits of ChorusRecursion.
+template <typename Block>
+void ChorusRecursionPair(const ChorusFilters& inFilters, Block& ioA, Block& ioB, uint32_t inCount,
+                         bool inWide)
+{
+    const choruslanes::PairedVoice a{ioA.reads,         ioA.coefficient,  ioA.out,
+                                     &ioA.allpassState, &ioA.run,         ioA.lowPassState,
+                                     ioA.highPassState};
+    const choruslanes::PairedVoice b{ioB.reads,         ioB.coefficient,  ioB.out,
+                                     &ioB.allpassState, &ioB.run,         ioB.lowPassState,
+                                     ioB.highPassState};
+    if (inWide)
+        ChorusRecursionPairAvx2(inFilters, a, b, inCount, true);
+    else
+        RecursionPairBaseline(inFilters, a, b, inCount, true);
+}
+
 // A voice sample by sample, where a read may fall outside the written line, pass its input
-// through, or the block is silent (its peak is then taken, and answered). Out of line: a
-// sounding chorus on a filled line runs in pieces.
+// through, or the block is silent (its peak is then taken, and answered); with the roundings
+// of the recursion kernel that the pieces take (Steps). Out of line: a sounding chorus on a
+// filled line runs in pieces.
+template <typename Steps>
 [[gnu::cold]] [[gnu::noinline]] float
 RunVoiceBySample(DelayLine& line, const float* x, const float* d, const float* dry,
                  const float* wet, const float* feedback, const float* position,
@@ -254,11 +302,16 @@ RunVoiceBySample(DelayLine& line, const float* x, const float* d, const float* d
         float y = x[i];
         if (position[i] >= 1.0f) // false for NaN too
         {
+            // The line's allpass read: (c near + far) - c state.
             const auto delay = static_cast<int32_t>(whole[i]);
-            y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
-                        : line.ReadAllpassWith(delay, coefficient[i]);
+            const float near = written ? line.ReadWritten(delay) : line.Read(delay);
+            const float far = written ? line.ReadWritten(delay + 1) : line.Read(delay + 1);
+            const float c = coefficient[i];
+            y = Steps::MulSub(c, line.GetAllpassState(), c * near + far);
+            line.SetAllpassState(y);
         }
-        y = i == 0 ? run.First(filters, y, lowPassState, highPassState) : run.Next(filters, y);
+        y = i == 0 ? run.First<Steps>(filters, y, lowPassState, highPassState)
+                   : run.Next<Steps>(filters, y);
         sum[i] += d[i] * dry[i] * invVoices + wet[i] * wetNorm * y;
         if (written)
             line.WriteWritten(x[i] - y * feedback[i]);
@@ -288,25 +341,58 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
     RampLanes lanes = GetRampLanes();
     if (simd::ChosenIsa() == simd::Isa::eAvx2)
     {
-        const ChorusSweepLanes constants{4.0 * interpIncrement, pole4, lanes.start, lanes.lag,
-                                         lanes.snap};
         const unsigned whole = inCount & ~3u;
         double last = current;
         if (whole != 0)
-            last = ChorusSweepGroupsAvx2(constants, lanes.powers, lanes.ramp, outValues,
+            last = ChorusSweepGroupsAvx2(WideLanes(lanes), lanes.powers, lanes.ramp, outValues,
                                          whole / 4);
-        for (unsigned j = 0; whole + j < inCount; ++j)
-        {
-            const double dev = lanes.start * lanes.powers[j] - lanes.lag;
-            last = std::fabs(dev) < lanes.snap ? lanes.ramp[j] : lanes.ramp[j] + dev;
-            outValues[whole + j] = static_cast<float>(last);
-        }
-        interpCounter += inCount;
-        interpTarget = target;
-        current = last;
+        FinishWide(lanes, outValues, inCount, last);
         return;
     }
     ProcessSweepPairs(lanes, outValues, inCount);
+}
+
+ChorusSweepLanes ChorusSweepSmoother::WideLanes(const RampLanes& inLanes) const
+{
+    return {4.0 * interpIncrement, pole4, inLanes.start, inLanes.lag, inLanes.snap};
+}
+
+void ChorusSweepSmoother::FinishWide(const RampLanes& inLanes, float* outValues,
+                                     unsigned inCount, double inLast)
+{
+    const unsigned whole = inCount & ~3u;
+    double last = inLast;
+    for (unsigned j = 0; whole + j < inCount; ++j)
+    {
+        const double dev = inLanes.start * inLanes.powers[j] - inLanes.lag;
+        last = std::fabs(dev) < inLanes.snap ? inLanes.ramp[j] : inLanes.ramp[j] + dev;
+        outValues[whole + j] = static_cast<float>(last);
+    }
+    interpCounter += inCount;
+    interpTarget = target;
+    current = last;
+}
+
+void ChorusSweepSmoother::ProcessSweeps(ChorusSweepSmoother& ioA, float* outA,
+                                        ChorusSweepSmoother& ioB, float* outB, unsigned inCount)
+{
+    const auto ramping = [&](const ChorusSweepSmoother& inSweep)
+    { return inCount >= 4 && inSweep.current != inSweep.target && inSweep.IsRamping(); };
+    if (simd::ChosenIsa() != simd::Isa::eAvx2 || !ramping(ioA) || !ramping(ioB))
+    {
+        ioA.ProcessSweep(outA, inCount);
+        ioB.ProcessSweep(outB, inCount);
+        return;
+    }
+    RampLanes lanesA = ioA.GetRampLanes();
+    RampLanes lanesB = ioB.GetRampLanes();
+    double lastA = 0.0;
+    double lastB = 0.0;
+    ChorusSweepGroupsPairAvx2(ioA.WideLanes(lanesA), lanesA.powers, lanesA.ramp, outA,
+                              ioB.WideLanes(lanesB), lanesB.powers, lanesB.ramp, outB,
+                              inCount / 4, lastA, lastB);
+    ioA.FinishWide(lanesA, outA, inCount, lastA);
+    ioB.FinishWide(lanesB, outB, inCount, lastB);
 }
 
 void ChorusSweepSmoother::ProcessSweepPairs(RampLanes& ioLanes, float* outValues,
@@ -758,13 +844,18 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         }
         else
         {
-            mVoiceSmoothersA[v].ProcessSweep(left, n);
             // A mono chorus reads only the left sweeps: the right ones only move on, with the
             // pole's power at the block's end kept between blocks.
             if (mChannelCount == 2)
-                mVoiceSmoothersB[v].ProcessSweep(right, n);
+            {
+                ChorusSweepSmoother::ProcessSweeps(mVoiceSmoothersA[v], left, mVoiceSmoothersB[v],
+                                                   right, n);
+            }
             else
+            {
+                mVoiceSmoothersA[v].ProcessSweep(left, n);
                 mVoiceSmoothersB[v].AdvanceSweep(right, n);
+            }
         }
     }
 
@@ -819,127 +910,204 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     float* sums[2] = {apart(outLeft) ? outLeft : mBuffers[kSum0],
                       channels == 2 && apart(outRight) && outRight != outLeft ? outRight
                                                                               : mBuffers[kSum1]};
-    float* position = mBuffers[kPosition];
-    float* whole = mBuffers[kWhole];
-    float* coefficient = mBuffers[kCoefficient];
-    float* reads = mBuffers[kReads];
-    float* voiceOut = mBuffers[kVoiceOut];
     // Locals, since the stores below could otherwise alias them.
     const ChorusFilters filters{mLowPassOn, mHighPassOn, mLowPassB0, mLowPassB1, mLowPassA1,
                                 mHighPassB0, mHighPassB1, mHighPassA1};
     uint32_t zeroBudget = kZeroedPerBlock;
+    // Each channel's input and dry input, once for all its voices.
+    const float* xs[2] = {};
+    const float* ds[2] = {};
     for (uint32_t c = 0; c < channels; ++c)
     {
-        float* sum = sums[c];
-        simd::FillLanes(sum, n, 0.0f);
-        // The channel's input and dry input, once for all its voices.
-        const float* x =
-            ChannelInput(c, mono, inLeft, inRight, mBuffers[kChannelInput], n, mWide);
-        const float* d =
-            dryLeft == inLeft && dryRight == inRight
-                ? x
-                : ChannelInput(c, mono, dryLeft, dryRight, mBuffers[kChannelDry], n, mWide);
-        for (uint32_t v = 0; v < voices; ++v)
+        simd::FillLanes(sums[c], n, 0.0f);
+        xs[c] = ChannelInput(c, mono, inLeft, inRight, mBuffers[kChannelInput], n, mWide);
+        ds[c] = dryLeft == inLeft && dryRight == inRight
+                    ? xs[c]
+                    : ChannelInput(c, mono, dryLeft, dryRight, mBuffers[kChannelDry], n, mWide);
+    }
+    // A voice's block: its buffers (each channel its own, so that a voice of each can run side
+    // by side), its line and filter states, and how it reads.
+    struct VoiceBlock
+    {
+        float* position;
+        float* whole;
+        float* coefficient;
+        float* reads;
+        float* out;
+        uint32_t channel;
+        uint32_t k;
+        float shortest;
+        float longest;
+        bool blockReads;
+        float lowPassState;
+        float highPassState;
+        float allpassState;
+        ChorusFilterRun run;
+    };
+    // Left for prepare to fill: zeroing the pair first costs a string store every block.
+    VoiceBlock blocks[2];
+    blocks[0].position = mBuffers[kPosition];
+    blocks[0].whole = mBuffers[kWhole];
+    blocks[0].coefficient = mBuffers[kCoefficient];
+    blocks[0].reads = mBuffers[kReads];
+    blocks[0].out = mBuffers[kVoiceOut];
+    blocks[1].position = mBuffers[kPosition1];
+    blocks[1].whole = mBuffers[kWhole1];
+    blocks[1].coefficient = mBuffers[kCoefficient1];
+    blocks[1].reads = mBuffers[kReads1];
+    blocks[1].out = mBuffers[kVoiceOut1];
+    const auto prepare = [&](VoiceBlock& ioBlock, uint32_t inChannel, uint32_t inVoice)
+    {
+        const uint32_t k = 3 * inChannel + inVoice;
+        ioBlock.channel = inChannel;
+        ioBlock.k = k;
+        const float* sweep =
+            inChannel == 0 ? mBuffers[kLfoLeft0 + inVoice] : mBuffers[kLfoRight0 + inVoice];
+        const auto offset = static_cast<float>(mVoiceOffsets[inVoice]);
+        DelayLine& line = mLines[k];
+        const auto lineSize = static_cast<float>(line.GetSize());
+        // The shortest and the longest whole delay of the block. Positions from 1 on truncate
+        // to their floor; below 1 (or not a number) the voice passes its input.
+        float shortest = lineSize;
+        float longest = 0.0f;
+        // One call for either kind of delay: the kernel takes it as an argument.
+        const uint32_t done =
+            mWide ? ChorusPositionsAvx2(steadyDelay, sweep, centre, depth, steadyCentre,
+                                        steadyDepth, offset, maxPosition, ioBlock.position,
+                                        ioBlock.whole, ioBlock.coefficient, shortest, longest, n)
+                  : 0;
+        if (done < n)
+            PositionsRest(steadyDelay, sweep, centre, depth, steadyCentre, steadyDepth, offset,
+                          maxPosition, ioBlock.position, ioBlock.whole, ioBlock.coefficient,
+                          shortest, longest, done, n);
+        // Whether every read of the block lies in the fully written line: delays from 1 on (no
+        // pass-through; a position below 1 or not a number truncates below 1) with both samples
+        // inside it. The shortest delay then bounds pieces whose reads all come from before
+        // the piece.
+        // A line still filling serves the same reads once the unwritten end they fold into
+        // holds the fill value (reads reach the longest delay and one sample further).
+        ioBlock.blockReads =
+            shortest >= 1.0f && longest < lineSize &&
+            (line.IsFullyWritten() ||
+             (!silent && line.ZeroUnwrittenFrom(
+                             line.GetSize() - static_cast<int32_t>(longest) - 2, zeroBudget)));
+        ioBlock.shortest = shortest;
+        ioBlock.longest = longest;
+        ioBlock.lowPassState = mLowPassStates[k];
+        ioBlock.highPassState = mHighPassStates[k];
+        ioBlock.allpassState = line.GetAllpassState();
+        ioBlock.run = {};
+    };
+    // The reads of samples inStart on (their terms that do not depend on the allpass state).
+    const auto readPiece = [&](VoiceBlock& ioBlock, uint32_t inStart, uint32_t inCount)
+    {
+        const DelayLine& line = mLines[ioBlock.k];
+        if (ioBlock.shortest == ioBlock.longest)
+            ChorusRunReads(line, static_cast<int32_t>(ioBlock.shortest),
+                           ioBlock.coefficient + inStart, ioBlock.reads + inStart, inCount,
+                           ioBlock.out + inStart, ioBlock.position + inStart, mWide);
+        else
+            ChorusGatherReads(line, ioBlock.whole + inStart, ioBlock.coefficient + inStart,
+                              ioBlock.reads + inStart, inCount,
+                              static_cast<int32_t>(ioBlock.shortest),
+                              static_cast<int32_t>(ioBlock.longest), mWide);
+    };
+    // The piece's mix into its channel's sum, and the line's input after its reads are done:
+    // where its writes do not wrap, straight into the line (a fully written one), with no copy.
+    const auto mixPiece = [&](VoiceBlock& ioBlock, uint32_t inStart, uint32_t inCount)
+    {
+        DelayLine& line = mLines[ioBlock.k];
+        const uint32_t c = ioBlock.channel;
+        float* pieceReads = ioBlock.reads + inStart;
+        const bool inPlace =
+            line.GetWritePosition() + static_cast<int32_t>(inCount) <= line.GetSize();
+        float* lineInput = inPlace ? line.WritableRun() : pieceReads;
+        const float* pieceOut = ioBlock.out + inStart;
+        const float* pieceX = xs[c] + inStart;
+        const float* pieceD = ds[c] + inStart;
+        float* pieceSum = sums[c] + inStart;
+        const uint32_t i =
+            mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, dry + inStart, wet + inStart,
+                                       feedback + inStart, invVoices, wetNorm, pieceSum,
+                                       lineInput, inCount)
+                  : 0;
+        if (i < inCount)
+            VoiceMixRest(pieceOut, pieceX, pieceD, dry + inStart, wet + inStart,
+                         feedback + inStart, invVoices, wetNorm, pieceSum, lineInput, i,
+                         inCount);
+        if (inPlace && line.IsFullyWritten())
+            line.CommitWritten(inCount);
+        else if (inPlace)
+            line.CommitRun(inCount);
+        else
+            line.WriteRun(pieceReads, inCount);
+    };
+    // A voice's block on its own: piece by piece, no longer than the shortest delay (the reads
+    // first, the allpass and the filters sample by sample, then the mix and the line's input
+    // over lanes, the same operations as the per-sample loop), or sample by sample.
+    const auto runAlone = [&](VoiceBlock& ioBlock)
+    {
+        DelayLine& line = mLines[ioBlock.k];
+        if (!ioBlock.blockReads || silent)
         {
-            const uint32_t k = 3 * c + v;
-            const float* sweep = c == 0 ? mBuffers[kLfoLeft0 + v] : mBuffers[kLfoRight0 + v];
-            const auto offset = static_cast<float>(mVoiceOffsets[v]);
-            DelayLine& line = mLines[k];
-            const auto lineSize = static_cast<float>(line.GetSize());
-            // The shortest and the longest whole delay of the block. Positions from 1 on
-            // truncate to their floor; below 1 (or not a number) the voice passes its input.
-            float shortest = lineSize;
-            float longest = 0.0f;
-            // One call for either kind of delay: the kernel takes it as an argument.
-            const uint32_t done =
-                mWide ? ChorusPositionsAvx2(steadyDelay, sweep, centre, depth, steadyCentre,
-                                            steadyDepth, offset, maxPosition, position, whole,
-                                            coefficient, shortest, longest, n)
-                      : 0;
-            if (done < n)
-                PositionsRest(steadyDelay, sweep, centre, depth, steadyCentre, steadyDepth,
-                              offset, maxPosition, position, whole, coefficient, shortest,
-                              longest, done, n);
-            // Whether every read of the block lies in the fully written line: delays from 1 on
-            // (no pass-through; a position below 1 or not a number truncates below 1) with both
-            // samples inside it. The shortest delay then bounds pieces whose reads all come
-            // from before the piece.
-            // A line still filling serves the same reads once the unwritten end they fold into
-            // holds the fill value (reads reach the longest delay and one sample further).
-            const bool written = line.IsFullyWritten();
-            const bool blockReads =
-                shortest >= 1.0f && longest < lineSize &&
-                (written || (!silent && line.ZeroUnwrittenFrom(
-                                            line.GetSize() - static_cast<int32_t>(longest) - 2,
-                                            zeroBudget)));
-            float lowPassState = mLowPassStates[k];
-            float highPassState = mHighPassStates[k];
-            ChorusFilterRun run{};
-            if (blockReads && !silent)
-            {
-                // Piece by piece, no longer than the shortest delay: the reads first, the
-                // allpass and the filters sample by sample, then the mix and the line's input
-                // over lanes, the same operations as the loop below.
-                auto piece = static_cast<uint32_t>(shortest);
-                // Pieces of whole eight-sample registers where that takes no more of them: the
-                // lane kernels then leave no tails to the narrower widths.
-                const uint32_t registers = piece & ~7u;
-                if (piece < n && registers != 0 &&
-                    (n + registers - 1) / registers == (n + piece - 1) / piece)
-                    piece = registers;
-                float allpassState = line.GetAllpassState();
-                for (uint32_t start = 0; start < n; start += piece)
-                {
-                    const uint32_t count = std::min(piece, n - start);
-                    float* pieceReads = reads + start;
-                    float* pieceOut = voiceOut + start;
-                    float* pieceSum = sum + start;
-                    const float* pieceX = x + start;
-                    const float* pieceD = d + start;
-                    const float* pieceDry = dry + start;
-                    const float* pieceWet = wet + start;
-                    const float* pieceFeedback = feedback + start;
-                    if (shortest == longest)
-                        ChorusRunReads(line, static_cast<int32_t>(shortest), coefficient + start,
-                                       pieceReads, count, pieceOut, position + start, mWide);
-                    else
-                        ChorusGatherReads(line, whole + start, coefficient + start, pieceReads,
-                                          count, mWide);
-                    ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
-                                    start == 0, allpassState, run, lowPassState, highPassState,
-                                    mWide);
-                    // The piece's reads are done: where its writes do not wrap, the line's
-                    // input goes straight into the line (a fully written one), with no copy.
-                    const bool inPlace =
-                        line.GetWritePosition() + static_cast<int32_t>(count) <= line.GetSize();
-                    float* lineInput = inPlace ? line.WritableRun() : pieceReads;
-                    const uint32_t i =
-                        mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, pieceDry, pieceWet,
-                                                   pieceFeedback, invVoices, wetNorm, pieceSum,
-                                                   lineInput, count)
-                              : 0;
-                    if (i < count)
-                        VoiceMixRest(pieceOut, pieceX, pieceD, pieceDry, pieceWet, pieceFeedback,
-                                     invVoices, wetNorm, pieceSum, lineInput, i, count);
-                    if (inPlace && written)
-                        line.CommitWritten(count);
-                    else if (inPlace)
-                        line.CommitRun(count);
-                    else
-                        line.WriteRun(pieceReads, count);
-                }
-                line.SetAllpassState(allpassState);
-            }
-            else
-            {
-                peak = RunVoiceBySample(line, x, d, dry, wet, feedback, position, whole,
-                                        coefficient, sum, n, filters, invVoices, wetNorm, run,
-                                        lowPassState, highPassState, silent, peak);
-            }
-            run.States(filters, lowPassState, highPassState);
-            mLowPassStates[k] = lowPassState;
-            mHighPassStates[k] = highPassState;
+            const uint32_t c = ioBlock.channel;
+            peak = (mWide ? RunVoiceBySample<LibraryFusedSteps>
+                          : RunVoiceBySample<choruslanes::RoundedSteps>)(
+                line, xs[c], ds[c], dry, wet, feedback, ioBlock.position, ioBlock.whole,
+                ioBlock.coefficient, sums[c], n, filters, invVoices, wetNorm, ioBlock.run,
+                ioBlock.lowPassState, ioBlock.highPassState, silent, peak);
+            return;
         }
+        auto piece = static_cast<uint32_t>(ioBlock.shortest);
+        // Pieces of whole eight-sample registers where that takes no more of them: the lane
+        // kernels then leave no tails to the narrower widths.
+        const uint32_t registers = piece & ~7u;
+        if (piece < n && registers != 0 &&
+            (n + registers - 1) / registers == (n + piece - 1) / piece)
+            piece = registers;
+        for (uint32_t start = 0; start < n; start += piece)
+        {
+            const uint32_t count = std::min(piece, n - start);
+            readPiece(ioBlock, start, count);
+            ChorusRecursion(filters, ioBlock.reads + start, ioBlock.coefficient + start,
+                            ioBlock.out + start, count, start == 0, ioBlock.allpassState,
+                            ioBlock.run, ioBlock.lowPassState, ioBlock.highPassState, mWide);
+            mixPiece(ioBlock, start, count);
+        }
+        line.SetAllpassState(ioBlock.allpassState);
+    };
+    const auto finish = [&](VoiceBlock& ioBlock)
+    {
+        ioBlock.run.States(filters, ioBlock.lowPassState, ioBlock.highPassState);
+        mLowPassStates[ioBlock.k] = ioBlock.lowPassState;
+        mHighPassStates[ioBlock.k] = ioBlock.highPassState;
+    };
+    // Each channel sums its voices in order; a voice of each channel at a time, so that where
+    // both read the whole block as one piece their recursions run side by side.
+    for (uint32_t v = 0; v < voices; ++v)
+    {
+        for (uint32_t c = 0; c < channels; ++c)
+            prepare(blocks[c], c, v);
+        const auto onePiece = [&](const VoiceBlock& inBlock)
+        { return inBlock.blockReads && !silent && static_cast<uint32_t>(inBlock.shortest) >= n; };
+        if (channels == 2 && onePiece(blocks[0]) && onePiece(blocks[1]))
+        {
+            readPiece(blocks[0], 0, n);
+            readPiece(blocks[1], 0, n);
+            ChorusRecursionPair(filters, blocks[0], blocks[1], n, mWide);
+            for (VoiceBlock& block : blocks)
+            {
+                mixPiece(block, 0, n);
+                mLines[block.k].SetAllpassState(block.allpassState);
+            }
+        }
+        else
+        {
+            for (uint32_t c = 0; c < channels; ++c)
+                runAlone(blocks[c]);
+        }
+        for (uint32_t c = 0; c < channels; ++c)
+            finish(blocks[c]);
     }
     if (outLeft != nullptr && sums[0] != outLeft)
         std::copy(sums[0], sums[0] + n, outLeft);

@@ -40,6 +40,16 @@ private:
     bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
 };
 
+// A sweep ramp's constants for the wide kernel.
+struct ChorusSweepLanes
+{
+    double step;  // the ramp's advance over a group of four
+    double pole4; // the pole's fourth power
+    double start;
+    double lag;
+    double snap;
+};
+
 // A voice sweep: the framework's ramped one-pole, retargeted every block by the LFO, so it
 // nearly always ramps. ProcessSweep runs that ramp two lanes of doubles to a register, with
 // each sample's operations in the framework's order (the same bits); every other case is the
@@ -53,7 +63,15 @@ public:
     // count alone, so it is formed once and kept instead of being stepped up every block.
     void AdvanceSweep(float* ioScratch, unsigned inCount);
 
+    // ProcessSweep of two sweeps (a stereo voice's sides), their ramps side by side where both
+    // ramp: neither waits on the other's chain. The same bits as one after the other.
+    static void ProcessSweeps(ChorusSweepSmoother& ioA, float* outA, ChorusSweepSmoother& ioB,
+                              float* outB, unsigned inCount);
+
 private:
+    ChorusSweepLanes WideLanes(const RampLanes& inLanes) const;
+    // The samples past the wide kernel's groups, and the state after the block.
+    void FinishWide(const RampLanes& inLanes, float* outValues, unsigned inCount, double inLast);
     // The ramp two lanes to a register, where AVX2 is not chosen: out of line, so that the
     // chosen path stays short.
     [[gnu::noinline]] void ProcessSweepPairs(RampLanes& ioLanes, float* outValues,
@@ -69,21 +87,20 @@ namespace choruslanes
 {
 struct VoiceFilters;
 struct VoiceFilterRun;
+struct PairedVoice;
 } // namespace choruslanes
 
-// A sweep ramp's constants for the wide kernel.
-struct ChorusSweepLanes
-{
-    double step;  // the ramp's advance over a group of four
-    double pole4; // the pole's fourth power
-    double start;
-    double lag;
-    double snap;
-};
 // inGroups groups of four sweep values from the lanes' powers and ramp values, which it leaves
 // advanced past them; answers the last value. AVX2 only (ChorusAvx2.cpp).
 double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, double* ioRamp,
                              float* outValues, uint32_t inGroups);
+// Two sweeps' groups side by side (inGroups of four each), answering each one's last value.
+// AVX2 only (ChorusAvx2.cpp).
+void ChorusSweepGroupsPairAvx2(const ChorusSweepLanes& inLanesA, double* ioPowersA,
+                               double* ioRampA, float* outValuesA,
+                               const ChorusSweepLanes& inLanesB, double* ioPowersB,
+                               double* ioRampB, float* outValuesB, uint32_t inGroups,
+                               double& outLastA, double& outLastB);
 // The lane kernels of ChorusLanes.h at eight lanes, from sample 0; each answers where it stopped.
 // AVX2 only (ChorusAvx2.cpp).
 uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* inCentre,
@@ -98,11 +115,22 @@ uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, con
 uint32_t ChorusGatherReadsAvx2(const float* inData, int32_t inSize, int32_t inStart,
                                const float* inWhole, const float* inCoefficient, float* outReads,
                                uint32_t inCount);
-// choruslanes::RecursionOf compiled for AVX2 (still one sample at a time).
+// The same where every whole delay is inShortest or one more and the samples they read lie in
+// one run of the line, inNearest at the first sample's nearer one: three overlapping loads and
+// a choice per sample instead of two gathers. AVX2 only (ChorusAvx2.cpp).
+uint32_t ChorusNeighbourReadsAvx2(const float* inNearest, const float* inWhole, float inShortest,
+                                  const float* inCoefficient, float* outReads, uint32_t inCount);
+// choruslanes::RecursionOf compiled for AVX2 (still one sample at a time), its chained steps
+// fused: the by-sample path rounds the same way where this is chosen.
 void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float* inReads,
                          const float* inCoefficient, float* outValues, uint32_t inCount,
                          bool inFirst, float& ioAllpass, choruslanes::VoiceFilterRun& ioRun,
                          float inLowState, float inHighState);
+// choruslanes::RecursionPairOf for AVX2 with ChorusRecursionAvx2's bits, the two voices in the
+// lanes of one register.
+void ChorusRecursionPairAvx2(const choruslanes::VoiceFilters& inFilters,
+                             const choruslanes::PairedVoice& inA,
+                             const choruslanes::PairedVoice& inB, uint32_t inCount, bool inFirst);
 uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMean,
                          uint32_t inCount);
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
@@ -180,6 +208,11 @@ private:
         kSum1,
         kReads,        // a voice's allpass input from its line, then the line's input
         kVoiceOut,     // a voice's output
+        kPosition1,    // the same five for a voice of the second channel
+        kWhole1,
+        kCoefficient1,
+        kReads1,
+        kVoiceOut1,
         kChannelInput, // a channel's input where it is a mix of the two sides
         kChannelDry,   // and its dry input
         kNumBuffers

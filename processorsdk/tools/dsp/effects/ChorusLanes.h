@@ -2,7 +2,9 @@
 // The chorus's per-sample lane work written once for every lane type: Chorus.cpp runs it four
 // lanes wide and one by one for the tails, ChorusAvx2.cpp includes this inside its AVX2 region so
 // that only the eight-lane instantiation is compiled for AVX2. Every width does the same
-// operations on each sample in the same order, so gives the same bits.
+// operations on each sample in the same order, so gives the same bits; only the recursion's
+// chained multiply-subtracts may be fused there, which rounds once where the baseline rounds
+// twice.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <cstdint>
@@ -103,95 +105,163 @@ struct VoiceFilterRun
     float highOut;
 };
 
-// The allpass state and the filters that are on (LowPass, HighPass), sample by sample over the
-// gathered reads. The block's first sample (inFirst) starts each filter from its stored state,
-// every later one from its last input and output: out = (b0 x + b1 xPrev) - a1 outPrev. T only
-// names the instruction set the caller compiles it for (float: the baseline); the loop is
-// scalar either way, the same operations in the same order.
-template <typename T, bool LowPass, bool HighPass>
+// The recursion's chained steps, inC - inA x inB, rounded twice: the baseline's.
+struct RoundedSteps
+{
+    static float MulSub(float inA, float inB, float inC) { return inC - inA * inB; }
+};
+
+// One voice's allpass state and the filters that are on (LowPass, HighPass), a sample at a
+// time. The block's first sample starts each filter from its stored state, every later one
+// from its last input and output: out = (b0 x + b1 xPrev) - a1 outPrev, so that each sample
+// waits on one multiply-subtract of the one before. Steps gives those steps on the chains
+// (RoundedSteps, or fused ones where the instruction set has them); the terms off the chains
+// round as the baseline's, so that the high-pass's b0 x + b1 xPrev (b1 = -b0) still cancels
+// a steady input exactly and a dying tail still reaches zero.
+template <typename Steps, bool LowPass, bool HighPass>
+struct RecursionChain
+{
+    float lb0, lb1, la1, hb0, hb1, ha1;
+    float y;
+    VoiceFilterRun run;
+
+    RecursionChain(const VoiceFilters& inFilters, float inAllpass, const VoiceFilterRun& inRun)
+        : lb0(inFilters.lowPassB0), lb1(inFilters.lowPassB1), la1(inFilters.lowPassA1),
+          hb0(inFilters.highPassB0), hb1(inFilters.highPassB1), ha1(inFilters.highPassA1),
+          y(inAllpass), run(inRun)
+    {
+    }
+    // The filters from their last input and output.
+    float Filter(float inValue)
+    {
+        float value = inValue;
+        if constexpr (LowPass)
+        {
+            const float out = Steps::MulSub(la1, run.lowOut, lb0 * value + lb1 * run.lowIn);
+            run.lowIn = value;
+            run.lowOut = value = out;
+        }
+        if constexpr (HighPass)
+        {
+            const float out = Steps::MulSub(ha1, run.highOut, hb0 * value + hb1 * run.highIn);
+            run.highIn = value;
+            run.highOut = value = out;
+        }
+        return value;
+    }
+    // The piece's first sample: the block's first (inFirst) starts the filters from their
+    // stored states.
+    float First(float inRead, float inCoefficient, bool inFirst, float inLowState,
+                float inHighState)
+    {
+        y = Steps::MulSub(inCoefficient, y, inRead);
+        if (!inFirst)
+            return Filter(y);
+        float value = y;
+        if constexpr (LowPass)
+        {
+            run.lowIn = value;
+            value = lb0 * value + inLowState;
+            run.lowOut = value;
+        }
+        if constexpr (HighPass)
+        {
+            run.highIn = value;
+            value = hb0 * value + inHighState;
+            run.highOut = value;
+        }
+        return value;
+    }
+    float Next(float inRead, float inCoefficient)
+    {
+        y = Steps::MulSub(inCoefficient, y, inRead);
+        return Filter(y);
+    }
+};
+
+// A voice's recursion over the gathered reads; inFirst: the piece starts the block. The loop is
+// scalar, the same operations in the same order on every instruction set.
+template <typename Steps, bool LowPass, bool HighPass>
 void Recursion(const VoiceFilters& inFilters, const float* inReads, const float* inCoefficient,
                float* outValues, uint32_t inCount, bool inFirst, float& ioAllpass,
                VoiceFilterRun& ioRun, float inLowState, float inHighState)
 {
     if (inCount == 0)
         return;
-    const float lb0 = inFilters.lowPassB0;
-    const float lb1 = inFilters.lowPassB1;
-    const float la1 = inFilters.lowPassA1;
-    const float hb0 = inFilters.highPassB0;
-    const float hb1 = inFilters.highPassB1;
-    const float ha1 = inFilters.highPassA1;
-    float lowIn = ioRun.lowIn;
-    float lowOut = ioRun.lowOut;
-    float highIn = ioRun.highIn;
-    float highOut = ioRun.highOut;
-    // A filter step from the last input and output, the same for every sample after the first.
-    const auto filterStep = [&](float value)
-    {
-        if constexpr (LowPass)
-        {
-            const float out = (lb0 * value + lb1 * lowIn) - la1 * lowOut;
-            lowIn = value;
-            lowOut = value = out;
-        }
-        if constexpr (HighPass)
-        {
-            const float out = (hb0 * value + hb1 * highIn) - ha1 * highOut;
-            highIn = value;
-            highOut = value = out;
-        }
-        return value;
-    };
-    float y = inReads[0] - inCoefficient[0] * ioAllpass;
-    float value = y;
-    if (inFirst)
-    {
-        if constexpr (LowPass)
-        {
-            lowIn = value;
-            value = lb0 * value + inLowState;
-            lowOut = value;
-        }
-        if constexpr (HighPass)
-        {
-            highIn = value;
-            value = hb0 * value + inHighState;
-            highOut = value;
-        }
-    }
-    else
-    {
-        value = filterStep(value);
-    }
-    outValues[0] = value;
+    RecursionChain<Steps, LowPass, HighPass> chain(inFilters, ioAllpass, ioRun);
+    outValues[0] = chain.First(inReads[0], inCoefficient[0], inFirst, inLowState, inHighState);
 #pragma GCC unroll 4
     for (uint32_t i = 1; i < inCount; ++i)
+        outValues[i] = chain.Next(inReads[i], inCoefficient[i]);
+    ioAllpass = chain.y;
+    ioRun = chain.run;
+}
+
+// One voice of each of two channels over pieces of the same length, sample by sample side by
+// side: the two chains do not wait on each other, so one's steps fill the other's latency. Each
+// gives the bits of its own Recursion.
+struct PairedVoice
+{
+    const float* reads;
+    const float* coefficient;
+    float* out;
+    float* allpass;
+    VoiceFilterRun* run;
+    float lowState;
+    float highState;
+};
+template <typename Steps, bool LowPass, bool HighPass>
+void RecursionPair(const VoiceFilters& inFilters, const PairedVoice& inA, const PairedVoice& inB,
+                   uint32_t inCount, bool inFirst)
+{
+    if (inCount == 0)
+        return;
+    RecursionChain<Steps, LowPass, HighPass> a(inFilters, *inA.allpass, *inA.run);
+    RecursionChain<Steps, LowPass, HighPass> b(inFilters, *inB.allpass, *inB.run);
+    inA.out[0] = a.First(inA.reads[0], inA.coefficient[0], inFirst, inA.lowState, inA.highState);
+    inB.out[0] = b.First(inB.reads[0], inB.coefficient[0], inFirst, inB.lowState, inB.highState);
+#pragma GCC unroll 2
+    for (uint32_t i = 1; i < inCount; ++i)
     {
-        y = inReads[i] - inCoefficient[i] * y;
-        value = filterStep(y);
-        outValues[i] = value;
+        inA.out[i] = a.Next(inA.reads[i], inA.coefficient[i]);
+        inB.out[i] = b.Next(inB.reads[i], inB.coefficient[i]);
     }
-    ioAllpass = y;
-    ioRun = {lowIn, lowOut, highIn, highOut};
+    *inA.allpass = a.y;
+    *inA.run = a.run;
+    *inB.allpass = b.y;
+    *inB.run = b.run;
 }
 
 // The recursion for whichever filters are on.
-template <typename T>
+template <typename Steps>
 void RecursionOf(const VoiceFilters& inFilters, const float* inReads, const float* inCoefficient,
                  float* outValues, uint32_t inCount, bool inFirst, float& ioAllpass,
                  VoiceFilterRun& ioRun, float inLowState, float inHighState)
 {
     if (inFilters.lowPassOn && inFilters.highPassOn)
-        Recursion<T, true, true>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
-                                 ioAllpass, ioRun, inLowState, inHighState);
+        Recursion<Steps, true, true>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                     inFirst, ioAllpass, ioRun, inLowState, inHighState);
     else if (inFilters.lowPassOn)
-        Recursion<T, true, false>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
-                                  ioAllpass, ioRun, inLowState, inHighState);
+        Recursion<Steps, true, false>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                      inFirst, ioAllpass, ioRun, inLowState, inHighState);
     else if (inFilters.highPassOn)
-        Recursion<T, false, true>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
-                                  ioAllpass, ioRun, inLowState, inHighState);
+        Recursion<Steps, false, true>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                      inFirst, ioAllpass, ioRun, inLowState, inHighState);
     else
-        Recursion<T, false, false>(inFilters, inReads, inCoefficient, outValues, inCount, inFirst,
-                                   ioAllpass, ioRun, inLowState, inHighState);
+        Recursion<Steps, false, false>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                       inFirst, ioAllpass, ioRun, inLowState, inHighState);
+}
+template <typename Steps>
+void RecursionPairOf(const VoiceFilters& inFilters, const PairedVoice& inA,
+                     const PairedVoice& inB, uint32_t inCount, bool inFirst)
+{
+    if (inFilters.lowPassOn && inFilters.highPassOn)
+        RecursionPair<Steps, true, true>(inFilters, inA, inB, inCount, inFirst);
+    else if (inFilters.lowPassOn)
+        RecursionPair<Steps, true, false>(inFilters, inA, inB, inCount, inFirst);
+    else if (inFilters.highPassOn)
+        RecursionPair<Steps, false, true>(inFilters, inA, inB, inCount, inFirst);
+    else
+        RecursionPair<Steps, false, false>(inFilters, inA, inB, inCount, inFirst);
 }
 } // namespace Talvesk::dsp::choruslanes

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -567,7 +568,8 @@ TEST(EffectsChorus, BlockProtocolSkipsAndKeepsChanges)
 // whole groups of four and with tails, a step small enough to snap, a target reached and held,
 // a ramp retargeted onto its current value, and a NaN-free long glide; on every instruction set
 // the machine runs. The asleep chorus's advance leaves the same state, also in one smoother kept
-// across set-ups of other rates and block lengths.
+// across set-ups of other rates and block lengths. A stereo voice's two sweeps run side by side
+// give each its own bits, the second on other targets.
 TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
 {
     struct Case
@@ -593,15 +595,21 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
     {
         simd::ScopedIsa forced(isa);
         SmootherInterpLPF reference;
+        SmootherInterpLPF otherReference;
         ChorusSweepSmoother sweep;
-        SetupBlockRamp(reference, c.sampleRate, c.blockLength);
-        SetupBlockRamp(sweep, c.sampleRate, c.blockLength);
-        SetupBlockRamp(advanced, c.sampleRate, c.blockLength);
-        reference.ResetTo(0.1f);
-        sweep.ResetTo(0.1f);
-        advanced.ResetTo(0.1f);
+        ChorusSweepSmoother pairA;
+        ChorusSweepSmoother pairB;
+        for (SmootherInterpLPF* smoother : std::initializer_list<SmootherInterpLPF*>{
+                 &reference, &otherReference, &sweep, &pairA, &pairB, &advanced})
+        {
+            SetupBlockRamp(*smoother, c.sampleRate, c.blockLength);
+            smoother->ResetTo(0.1f);
+        }
         std::vector<float> expected(c.blockLength);
+        std::vector<float> otherExpected(c.blockLength);
         std::vector<float> got(c.blockLength);
+        std::vector<float> gotA(c.blockLength);
+        std::vector<float> gotB(c.blockLength);
         std::vector<float> scratch(c.blockLength);
         for (size_t b = 0; b < c.targets.size() * 4; ++b)
         {
@@ -612,9 +620,19 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
                 reference.SetTarget(target);
                 sweep.SetTarget(target);
                 advanced.SetTarget(target);
+                pairA.SetTarget(target);
+            }
+            const float otherTarget = 0.3f - 0.5f * target;
+            if (static_cast<double>(otherTarget) != otherReference.target)
+            {
+                otherReference.SetTarget(otherTarget);
+                pairB.SetTarget(otherTarget);
             }
             reference.ProcessBlock(expected.data(), c.blockLength);
+            otherReference.ProcessBlock(otherExpected.data(), c.blockLength);
             sweep.ProcessSweep(got.data(), c.blockLength);
+            ChorusSweepSmoother::ProcessSweeps(pairA, gotA.data(), pairB, gotB.data(),
+                                               c.blockLength);
             advanced.AdvanceSweep(scratch.data(), c.blockLength);
             ASSERT_EQ(std::bit_cast<uint64_t>(advanced.current),
                       std::bit_cast<uint64_t>(reference.current))
@@ -630,6 +648,13 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
                       std::bit_cast<uint64_t>(reference.current));
             ASSERT_EQ(sweep.interpCounter, reference.interpCounter);
             ASSERT_EQ(sweep.interpTarget, reference.interpTarget);
+            ASSERT_EQ(tb::FirstBitDifference(gotA, expected), expected.size()) << "block " << b;
+            ASSERT_EQ(tb::FirstBitDifference(gotB, otherExpected), expected.size())
+                << "block " << b;
+            ASSERT_EQ(std::bit_cast<uint64_t>(pairA.current),
+                      std::bit_cast<uint64_t>(reference.current));
+            ASSERT_EQ(std::bit_cast<uint64_t>(pairB.current),
+                      std::bit_cast<uint64_t>(otherReference.current));
         }
     }
 }
@@ -747,9 +772,12 @@ TEST(EffectsChorus, ResetClearsTheLines)
 }
 
 // The eight-lane kernels (reads, positions, the voices' mix and line input) give the four-lane
-// path's bits: mono and stereo, one to three voices, a held delay (one whole delay a piece) and
-// a swept or gliding one, short delays that cut blocks into odd pieces, feedback of both signs
-// and the voice filters, at block lengths around the register widths.
+// path's render: mono and stereo, one to three voices, a held delay (one whole delay a piece)
+// and a swept or gliding one, short delays that cut blocks into odd pieces, feedback of both
+// signs and the voice filters, at block lengths around the register widths. The wide voice
+// recursion fuses its multiply-adds (one rounding where the baseline has two), so the renders
+// agree to within rounding: 1e-6 of full scale (-120 dB), where any misplaced read or lost
+// term is far larger.
 // A voice runs its block in pieces no longer than its shortest delay, however it cuts them:
 // with the delay held (no depth, so the per-block sweeps move nothing) and the mix and
 // feedback settled, a render gives the same bits in blocks longer and shorter than the delay,
@@ -856,6 +884,54 @@ TEST(EffectsChorus, PiecesShorterThanTheBlockGiveTheBitsOfSingleSamples)
     }
 }
 
+// A stereo chorus's two sides run side by side but share nothing: each side's output is the
+// same, bit for bit, whatever the other side's input, with the filters and feedback on, at a
+// held and a swept delay, in blocks shorter and longer than the delay.
+TEST(EffectsChorus, EachSideIgnoresTheOtherSidesInput)
+{
+    struct Case
+    {
+        float delayMs;
+        float depthMs;
+        uint32_t block;
+    };
+    const Case cases[] = {{5.0f, 0.0f, 48}, {5.0f, 2.2f, 48}, {3.0f, 1.0f, 13}, {1.0f, 0.5f, 128}};
+    const std::vector<float> a = tb::Noise(9600, 61);
+    const std::vector<float> b = tb::Noise(9600, 62);
+    const std::vector<float> other = tb::Noise(9600, 63);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.delayMs << " ms, depth " << c.depthMs
+                                          << ", block " << c.block);
+        const auto render = [&](const std::vector<float>& inLeft,
+                                const std::vector<float>& inRight)
+        {
+            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.block});
+            Chorus chorus;
+            chorus.SetParamNormalized(Chorus::kStereoMode, 1.0f);
+            chorus.SetParamValue(Chorus::kDelay, c.delayMs);
+            chorus.SetParamValue(Chorus::kDepth, c.depthMs);
+            chorus.SetParamValue(Chorus::kFeedback, 0.6f);
+            chorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
+            chorus.SetParamNormalized(Chorus::kHPFOn, 1.0f);
+            chorus.SetParamValue(Chorus::kLPFfc, 7000.0f);
+            chorus.SetParamValue(Chorus::kHPFfc, 120.0f);
+            bench.Initialize(chorus);
+            return bench.Render(chorus,
+                                {InputChannel::Audio(inLeft), InputChannel::Audio(inRight)});
+        };
+        const RenderResult base = render(a, b);
+        const RenderResult leftChanged = render(other, b);
+        const RenderResult rightChanged = render(a, other);
+        ASSERT_GT(tb::Rms(base.Channel(0)), 0.05);
+        ASSERT_GT(tb::Rms(base.Channel(1)), 0.05);
+        EXPECT_EQ(tb::FirstBitDifference(leftChanged.Channel(1), base.Channel(1)),
+                  base.Channel(1).size());
+        EXPECT_EQ(tb::FirstBitDifference(rightChanged.Channel(0), base.Channel(0)),
+                  base.Channel(0).size());
+    }
+}
+
 // The outputs may be buffers the chorus reads from (an owner running it in place, or with the
 // sides crossed): the same bits as separate outputs, mono and stereo, with one input or two.
 TEST(EffectsChorus, OutputsOnTheInputBuffersGiveTheBitsOfSeparateOnes)
@@ -928,7 +1004,7 @@ TEST(EffectsChorus, OutputsOnTheInputBuffersGiveTheBitsOfSeparateOnes)
     }
 }
 
-TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
+TEST(EffectsChorus, WideLanesGiveTheBaselineRender)
 {
     const std::vector<simd::Isa> isas = tb::SupportedIsas();
     if (isas.size() < 2)
@@ -1002,7 +1078,12 @@ TEST(EffectsChorus, WideLanesGiveTheBaselineBits)
             ASSERT_TRUE(tb::IsHealthy(outs[0].Channel(ch))) << label;
             ASSERT_GT(tb::Rms(outs[0].Channel(ch)), 0.05) << label;
         }
-        EXPECT_EQ(tb::FirstBitDifference(outs), "") << label;
+        for (size_t k = 1; k < outs.size(); ++k)
+            for (uint32_t ch = 0; ch < 2; ++ch)
+            {
+                const double worst = tb::MaxDifference(outs[k].Channel(ch), outs[0].Channel(ch));
+                EXPECT_LE(worst, 1e-6) << label << ", render " << k << ", channel " << ch;
+            }
     }
 }
 } // namespace
