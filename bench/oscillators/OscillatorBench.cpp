@@ -115,7 +115,9 @@ struct VoiceRig
     dsp::ModuleProcessContext context;
 
     // Configurations: 0 silent voice, 1 saw, 2 every waveform with sync and pulse-width
-    // modulation, 3 the same with poly-mod on oscillator 1's frequency (per-sample increments).
+    // modulation, 3 the same with poly-mod on oscillator 1's frequency (per-sample increments),
+    // 4 the saw with poly-mod routed to oscillator 1 at zero depth (a steady offset, as the
+    // start-up sound has it).
     explicit VoiceRig(int inConfig, float inBase = 220.0f)
     {
         for (uint32_t k = 0; k < Vco::kNumInputs; ++k)
@@ -140,14 +142,19 @@ struct VoiceRig
             on(Vco::eParamGenerateOutput);
             on(Vco::eParamSawOn1);
         }
-        if (inConfig >= 2)
+        if (inConfig == 4)
+        {
+            vco->SetParamValue(Vco::eParamEnvFMAmount, 0.0f);
+            on(Vco::eParamOsc1FMDestOn);
+        }
+        if (inConfig >= 2 && inConfig <= 3)
         {
             for (uint32_t index : {Vco::eParamSquareOn1, Vco::eParamSawOn2, Vco::eParamSquareOn2,
                                    Vco::eParamTriangleOn2, Vco::eParamHardSyncOn,
                                    Vco::eParamLFOPWModOn1, Vco::eParamLFOPWModOn2})
                 on(index);
         }
-        if (inConfig >= 3)
+        if (inConfig == 3)
             on(Vco::eParamOsc1FMDestOn);
         vco->Initialize(kRate, kBlock);
         context.inputs = inputs.data();
@@ -170,7 +177,7 @@ void BM_OscillatorPairBlock(benchmark::State& ioState)
     }
     ioState.SetItemsProcessed(ioState.iterations() * kBlock);
 }
-BENCHMARK(BM_OscillatorPairBlock)->ArgName("config")->DenseRange(0, 3);
+BENCHMARK(BM_OscillatorPairBlock)->ArgName("config")->DenseRange(0, 4);
 
 void BM_OscillatorPairSixteenVoices(benchmark::State& ioState)
 {
@@ -186,7 +193,7 @@ void BM_OscillatorPairSixteenVoices(benchmark::State& ioState)
     }
     ioState.SetItemsProcessed(ioState.iterations() * kBlock * 16);
 }
-BENCHMARK(BM_OscillatorPairSixteenVoices)->ArgName("config")->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_OscillatorPairSixteenVoices)->ArgName("config")->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 } // namespace
 
 BENCHMARK_MAIN();

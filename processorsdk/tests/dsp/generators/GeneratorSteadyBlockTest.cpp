@@ -347,6 +347,73 @@ TEST(GeneratorSteadyBlocks, ASingleSteadyBlockRereadsWhatMovedSinceTheLastOne)
         }
 }
 
+// A held free clock steps by its rate over the sample rate, times the block and the keyboard
+// tracking factor, as they are at that block: a steady block after any of them moved steps by
+// the new amount, not by the one worked out for the blocks before.
+TEST(GeneratorSteadyBlocks, AFreeClockStepsByTheRateSampleRateAndTrackingOfItsBlock)
+{
+    struct Stage
+    {
+        const char* what;
+        float sampleRate;
+        float trackedHz; // 0: tracking off
+        float rateHz;
+        double advance; // cycles per 48-frame block
+    };
+    // Tracking at 100 % an octave above middle C doubles the rate.
+    const Stage stages[] = {
+        {"untracked at 48 kHz", 48000.0f, 0.0f, 10.0f, 0.01},
+        {"untracked at 96 kHz", 96000.0f, 0.0f, 10.0f, 0.005},
+        {"an octave above middle C", 96000.0f, 523.2511f, 10.0f, 0.01},
+        {"two octaves above", 96000.0f, 1046.5023f, 10.0f, 0.02},
+        {"the same at 48 kHz", 48000.0f, 1046.5023f, 10.0f, 0.04},
+        {"a faster rate", 48000.0f, 0.0f, 30.0f, 0.03},
+    };
+    // Unread, a block is one step of its length; read, one step a sample.
+    for (const bool read : {false, true})
+        for (const bool single : {false, true})
+        {
+            SteadyTraceGenerator g;
+            MakeFree(g, 1, stages[0].rateHz);
+            g.SetParamValue(IGenerator::eParamKbTrackingAmount, 100.0f);
+            g.SetOutputsInUse(read);
+            float hostRate = 0.0f;
+            GeneratorHost host48(48000.0f, 48);
+            GeneratorHost host96(96000.0f, 48);
+            for (const Stage& stage : stages)
+            {
+                SCOPED_TRACE(testing::Message() << stage.what << (read ? ", read" : ", unread")
+                                                << (single ? ", RunSteadyBlock" : ""));
+                GeneratorHost& host = stage.sampleRate == 48000.0f ? host48 : host96;
+                if (stage.sampleRate != hostRate)
+                {
+                    host.Initialize(g);
+                    hostRate = stage.sampleRate;
+                }
+                g.SetParamNormalized(IGenerator::eParamKbTracking,
+                                     stage.trackedHz > 0.0f ? 1.0f : 0.0f);
+                if (stage.trackedHz > 0.0f)
+                    g.SetParamValue(IGenerator::eParamKbTrackingFreq, stage.trackedHz);
+                g.SetParamValue(IGenerator::eParamRateUnSynced, stage.rateHz);
+                // The blocks that take the new values by the protocol, then steady ones.
+                host.Run(g, 2);
+                size_t steadyBlocks = 0;
+                for (int b = 0; b < 12; ++b)
+                {
+                    const double before = g.GetFreePhase();
+                    steadyBlocks +=
+                        single ? (host.RunSteadyBlock(g) ? 1u : 0u) : host.RunSteady(g, 1, 1);
+                    double advance = g.GetFreePhase() - before;
+                    if (advance < 0.0)
+                        advance += 1.0;
+                    ASSERT_NEAR(advance, stage.advance, stage.advance * 1e-4) << "block " << b;
+                }
+                // Read at audio rate, the blocks go by the protocol: the same steps.
+                EXPECT_EQ(steadyBlocks, read ? 0u : 12u);
+            }
+        }
+}
+
 // A generator whose preparation has a share of its own does not take steady blocks unless it
 // says what that share is.
 TEST(GeneratorSteadyBlocks, AGeneratorWithoutASteadyPreparationIsRefusedUntouched)

@@ -429,7 +429,10 @@ TEST(OscShaperTest, AFreeGeneratorAndItsSawShareInOnePassGiveWhatTheyGiveApart)
         bool onePassOnAvx2;
     };
     const Case cases[] = {
-        {440.0f, 96, true, true},    {5000.0f, 96, true, true}, {11999.0f, 8, true, true},
+        // 997 Hz wraps every 48-odd samples, each time at another place in the eight-sample
+        // group: in the first four, in the last four, or only in the group that follows.
+        {440.0f, 96, true, true},    {997.0f, 96, true, true},  {5000.0f, 96, true, true},
+        {11999.0f, 8, true, true},
         {12000.0f, 96, true, false}, {-300.0f, 96, true, false}, {440.0f, 44, true, false},
         {440.0f, 96, false, false},  {0.0f, 96, true, false},
     };

@@ -398,7 +398,16 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
     }
     else if (!mSynced)
     {
-        double inc = static_cast<double>(mLastRate) / fs * f * k;
+        FreeIncrementMemo& memo = mFreeIncrement;
+        const uint32_t rateBits = std::bit_cast<uint32_t>(mLastRate);
+        const uint32_t sampleRateBits = std::bit_cast<uint32_t>(mSampleRate);
+        const uint64_t lengthBits = std::bit_cast<uint64_t>(f);
+        const uint64_t trackingBits = std::bit_cast<uint64_t>(k);
+        if (!memo.valid || memo.rateBits != rateBits || memo.sampleRateBits != sampleRateBits ||
+            memo.lengthBits != lengthBits || memo.trackingBits != trackingBits)
+            memo = {rateBits, sampleRateBits, lengthBits, trackingBits,
+                    static_cast<double>(mLastRate) / fs * f * k, true};
+        double inc = memo.increment;
         if (mSwingOn)
             inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
                                                : swingShare;

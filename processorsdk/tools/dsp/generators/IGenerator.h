@@ -203,6 +203,19 @@ protected:
 
     float mCurrentRate = 1.0f;
     float mLastRate = 1.0f;
+    // The free step's increment for the rate, sample rate, step length and tracking it was last
+    // worked out for: a steady block asks again with the same ones, and the division would sit
+    // on the step's chain.
+    struct FreeIncrementMemo
+    {
+        uint32_t rateBits = 0;
+        uint32_t sampleRateBits = 0;
+        uint64_t lengthBits = 0;
+        uint64_t trackingBits = 0;
+        double increment = 0.0;
+        bool valid = false;
+    };
+    FreeIncrementMemo mFreeIncrement;
     // Shared and never written in place: a voice's copy of a generator takes no table of its own.
     std::shared_ptr<const std::vector<float>> mSyncedRates;
     std::shared_ptr<const std::vector<float>> mAllSyncedRates;

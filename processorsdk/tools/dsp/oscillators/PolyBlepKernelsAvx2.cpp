@@ -55,9 +55,19 @@ float FreeRisingSawShare(const float* inGain, float* outShare, float* outPhase,
     F4 last = group;
     for (size_t i = 0; i + 8 <= inCount; i += 8)
     {
+        // The chain of groups sets this loop's speed. A wrap comes once a cycle: while no lane
+        // wraps the two steps are plain sums, and the test that none did waits beside the
+        // chain on a predicted branch. A sum under 1 is what the wrap gives back, and a first
+        // sum of at least 1 makes the second one so too: the same phases.
         const F4 low = group;
-        const F4 high = WrapRising<F8>(low + step);
-        group = WrapRising<F8>(high + step);
+        const F4 x = low + step;
+        F4 high = x;
+        group = x + step;
+        if (AnyLane(group >= F4(1.0f))) [[unlikely]]
+        {
+            high = WrapRising<F8>(x);
+            group = WrapRising<F8>(high + step);
+        }
         last = high;
         if constexpr (StorePhases)
         {

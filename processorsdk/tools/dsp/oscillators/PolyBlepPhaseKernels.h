@@ -61,9 +61,31 @@ inline float RenderFreePhases(float* outPhase, float* outIncrement, uint32_t inC
     };
     if (outPhase != nullptr && stride > 0.0f && stride < 1.0f)
     {
+        // A wrap comes once a cycle: while no lane wraps, an iteration's steps are plain sums
+        // and the test that none did waits beside the chain on a predicted branch. A sum under
+        // 1 is what the wrap gives back, and a plain sum of at least 1 makes every later one
+        // so too: the same phases.
         for (; i + kSpan <= inCount; i += kSpan)
-            for (size_t g = 0; g < kGroups; ++g)
-                rising(i + 4 * g);
+        {
+            F4 sums[kGroups];
+            sums[0] = group + step;
+            for (size_t g = 1; g < kGroups; ++g)
+                sums[g] = sums[g - 1] + step;
+            if (AnyLane(sums[kGroups - 1] >= F4(1.0f))) [[unlikely]]
+            {
+                sums[0] = WrapRising<L>(sums[0]);
+                for (size_t g = 1; g < kGroups; ++g)
+                    sums[g] = WrapRising<L>(sums[g - 1] + step);
+            }
+            Store(outPhase + i, group);
+            for (size_t g = 1; g < kGroups; ++g)
+                Store(outPhase + i + 4 * g, sums[g - 1]);
+            if constexpr (kGroups > 1)
+                last = sums[kGroups - 2];
+            else
+                last = group;
+            group = sums[kGroups - 1];
+        }
         for (; i + 4 <= inCount; i += 4)
             rising(i);
     }
