@@ -803,9 +803,10 @@ void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, Mixer
                              (static_cast<float>(record.mData.numFrames) * 1000000.0f);
 }
 
-// The steady block does next to nothing around its record's render: the block's start reading
-// is the record's, and the record's end reading stands for the block's end, so that the load
-// figure, the probe and the statistics take one pair of clock reads instead of two.
+// The steady block, and any idle block on a kept record, does next to nothing around its
+// record's render: the block's start reading is the record's, and the record's end reading
+// stands for the block's end, so that the load figure, the probe and the statistics take one
+// pair of clock reads instead of two.
 [[gnu::hot, gnu::always_inline]] inline void PlugInsMixer::RenderSteadyMainRecord()
 {
     MixRecord& record = mRecords[0];
@@ -1022,7 +1023,8 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
         TransportInto(0, ioData);
     else
         PrepareRecord(0, ioData, ioState, true);
-    if (kept && inSteady)
+    // A kept record does next to nothing before its render either (at most the transport).
+    if (kept)
         RenderSteadyMainRecord();
     else
         RenderRecordInline(0);

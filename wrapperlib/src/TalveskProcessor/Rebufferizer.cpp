@@ -318,12 +318,38 @@ inline uint32_t Rebufferizer::RecordMidiOutputSlots(const TalveskProcessData& in
                : 0;
 }
 
+namespace
+{
+struct TransportFields
+{
+    uint32_t offline;
+    float sampleRate;
+    float tempo;
+    uint8_t playing;
+
+    static TransportFields Of(const TransportInfo& inTransport)
+    {
+        return {inTransport.offline, inTransport.sampleRate, inTransport.tempo,
+                inTransport.playing};
+    }
+    void Into(TransportInfo& outTransport) const
+    {
+        outTransport.offline = offline;
+        outTransport.sampleRate = sampleRate;
+        outTransport.tempo = tempo;
+        outTransport.playing = playing;
+    }
+};
+} // namespace
+
 inline void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
 {
     const uint32_t version = mInfo.mInterfaceVersion;
     // Read once: the records may not alias the host's record, but the compiler cannot know.
-    const TransportInfo transportV1 = inHost.transportV1;
-    const TransportInfo transport = inHost.transport;
+    // Field by field: a whole-struct copy goes through the stack in two overlapping loads that
+    // cannot take the fields from the stores that just wrote them, and stalls the walk.
+    const TransportFields transportV1 = TransportFields::Of(inHost.transportV1);
+    const TransportFields transport = TransportFields::Of(inHost.transport);
     const float songPosition = inHost.songPosition;
     const uint32_t inputs = inHost.numInputs;
     const uint32_t outputs = inHost.numOutputs;
@@ -333,10 +359,10 @@ inline void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHo
     const uint32_t frames = mInfo.mBlockSize;
     for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
     {
-        record->transportV1 = transportV1;
+        transportV1.Into(record->transportV1);
         if (version >= 3)
         {
-            record->transport = transport;
+            transport.Into(record->transport);
             record->songPosition = songPosition;
         }
         record->numInputs = inputs;

@@ -847,5 +847,64 @@ TEST(RebufferizerTest, QuietCallsLeaveEverythingAsThePieceByPieceWalk)
         EXPECT_NE(std::count(walk.output.begin(), walk.output.end(), 5.0f), 0);
     }
 }
+// Every engine block sees the host's transport as the host gave it, in the record its interface
+// version reads: before version 3 only the first transport exists for the engine, and the newer
+// one stays untouched.
+class TransportRecorder : public Rebufferizer::IEngine
+{
+public:
+    float ReadParameterValue(uint32_t) override { return 0.0f; }
+    bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override
+    {
+        mSeen.push_back({ioBlock.transportV1, ioBlock.transport});
+        return true;
+    }
+    std::vector<std::pair<TransportInfo, TransportInfo>> mSeen;
+};
+
+TEST(RebufferizerTest, EngineBlocksCarryTheHostTransportOfTheirInterfaceVersion)
+{
+    struct Case
+    {
+        uint32_t version;
+        uint32_t hostBlock;
+    };
+    for (const Case& c : {Case{2, 64}, Case{2, 10}, Case{9, 64}, Case{9, 10}})
+    {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << " block " << c.hostBlock);
+        Info_V6 info = EngineInfo(32);
+        info.mInterfaceVersion = c.version;
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(info, 0);
+        TransportRecorder engine;
+        HostBlock host;
+        host.mData.numFrames = c.hostBlock;
+        host.mData.numInputs = 0;
+        host.mData.transportV1 = {1, 44100.0f, 90.0f, 0};
+        host.mData.transport = {1, 96000.0f, 140.0f, 1};
+        for (int b = 0; b < 8; ++b)
+            ASSERT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
+        ASSERT_FALSE(engine.mSeen.empty());
+        for (const auto& [v1, v3] : engine.mSeen)
+        {
+            if (c.version >= 3)
+            {
+                EXPECT_EQ(v3.offline, 1u);
+                EXPECT_EQ(v3.sampleRate, 96000.0f);
+                EXPECT_EQ(v3.tempo, 140.0f);
+                EXPECT_EQ(v3.playing, 1);
+            }
+            else
+            {
+                EXPECT_EQ(v3.offline, 0u);
+                EXPECT_EQ(v3.sampleRate, 44100.0f);
+                EXPECT_EQ(v3.playing, 0);
+                EXPECT_EQ(v1.tempo, 90.0f);
+            }
+            EXPECT_EQ(v1.offline, 1u);
+            EXPECT_EQ(v1.sampleRate, 44100.0f);
+        }
+    }
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
