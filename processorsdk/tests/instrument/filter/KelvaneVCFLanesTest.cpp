@@ -799,5 +799,66 @@ TEST(KelvaneFilterLanesTest, LanesNeverProduceDenormalsAndRingOutToExactZero)
     }
     _mm_setcsr(saved);
 }
+
+// The ladder's states, not just its output, stay clear of denormals as a voice rings out with
+// flush-to-zero off, whether it runs alone (the scalar path) or in a lane, its cutoff held or
+// moving; and the stages and the blocker reach exact zeros.
+TEST(KelvaneFilterLanesTest, StatesNeverHoldDenormalsAsAVoiceRingsOut)
+{
+    struct Case
+    {
+        uint32_t count; // voices run together; the first is checked
+        bool moving;
+    };
+    const Case cases[] = {{1, false}, {1, true}, {3, false}, {9, true}};
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved & ~0x8040u); // FTZ and DAZ off
+    constexpr uint32_t kFrames = 64;
+    for (const Isa path : SupportedPaths())
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << Name(path) << " " << c.count << " voices"
+                                            << (c.moving ? ", moving" : ""));
+            std::vector<std::unique_ptr<KernelVoice>> voices;
+            std::vector<vcflanes::VCFLaneVoice*> lanes;
+            for (uint32_t v = 0; v < c.count; ++v)
+            {
+                voices.push_back(std::make_unique<KernelVoice>(kFrames, v, c.moving));
+                // No resonance, so the ladder rests at zero once its input is silent, and the
+                // cutoff at its lowest bound, so the stages decay slowly through the range
+                // where they would turn denormal.
+                KernelVoice& voice = *voices.back();
+                voice.lane.constants[vcflanes::VCFLaneVoice::eResonance] = 0.0f;
+                std::fill(voice.amount.begin(), voice.amount.end(), 0.0f);
+                std::fill(voice.cutoff.begin(), voice.cutoff.end(), -0.5f);
+                if (c.moving)
+                    voice.cutoff.back() = -0.55f;
+                lanes.push_back(&voices.back()->lane);
+            }
+            vcflanes::RunLanes(path, lanes.data(), c.count, kFrames);
+            for (const auto& voice : voices)
+                std::fill(voice->audio.begin(), voice->audio.end(), 0.0f);
+            bool denormal = false;
+            bool resting = false;
+            for (uint32_t block = 0; block < 4000 && !denormal; ++block)
+            {
+                vcflanes::RunLanes(path, lanes.data(), c.count, kFrames);
+                const KernelVoice& probe = *voices[0];
+                denormal = kt::AnyDenormal(probe.out);
+                for (uint32_t st = 0; st < vcflanes::VCFLaneVoice::eStateCount; ++st)
+                    denormal = denormal || std::fpclassify(probe.lane.state[st]) == FP_SUBNORMAL;
+                // The saturator's input rests at its own level, the other states at zero.
+                resting = true;
+                for (uint32_t st = 0; st < vcflanes::VCFLaneVoice::eStateCount; ++st)
+                    resting = resting && (st == vcflanes::VCFLaneVoice::eFeedback ||
+                                          probe.lane.state[st] == 0.0f);
+            }
+            EXPECT_FALSE(denormal);
+            EXPECT_TRUE(resting);
+        }
+    }
+    _mm_setcsr(saved);
+}
 } // namespace
 } // namespace Talvesk::Processor
