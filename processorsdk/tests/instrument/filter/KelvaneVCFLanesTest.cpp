@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <xmmintrin.h>
@@ -649,8 +650,15 @@ TEST(KelvaneFilterLanesTest, ALoneVoiceMixedAndDecimatedInItsLoopGivesTheGeneral
                 ASSERT_GT(kt::Peak(decimated[0]), 1e-3) << "block " << b;
             }
             EXPECT_EQ(voice[1]->out, voice[0]->out) << "block " << b;
-            EXPECT_EQ(mix[1], mix[0]) << "block " << b;
-            EXPECT_EQ(decimated[1], decimated[0]) << "block " << b;
+            // Bits, not values: the mix's zeros under a closed envelope keep their sign too.
+            const auto bits = [](const std::vector<float>& inX)
+            {
+                std::vector<uint32_t> out(inX.size());
+                std::memcpy(out.data(), inX.data(), inX.size() * sizeof(float));
+                return out;
+            };
+            EXPECT_EQ(bits(mix[1]), bits(mix[0])) << "block " << b;
+            EXPECT_EQ(bits(decimated[1]), bits(decimated[0])) << "block " << b;
             EXPECT_EQ(voice[1]->lane.state, voice[0]->lane.state) << "block " << b;
             EXPECT_EQ(blocker[1].state[0], blocker[0].state[0]) << "block " << b;
             EXPECT_EQ(decimator[1]->IsDecimationSettled(), decimator[0]->IsDecimationSettled())
