@@ -265,10 +265,10 @@ TEST(DownsamplerTest, BlockLengthsDoNotChangeABit)
     }
 }
 
-// The baseline and the AVX2 decimation give the same bits: sound, its tail into silence and
+// The baseline and the AVX2 decimation agree to rounding: sound, its tail into silence and
 // sound again, in blocks whose lengths leave every remainder of the factor and go below the
 // cascade's length.
-TEST(DownsamplerTest, BothInstructionSetsDecimateToTheSameBits)
+TEST(DownsamplerTest, BothInstructionSetsDecimateAlikeToRounding)
 {
     if (!simd::IsSupported(simd::Isa::eAvx2))
         GTEST_SKIP() << "no AVX2 on this processor";
@@ -295,8 +295,11 @@ TEST(DownsamplerTest, BothInstructionSetsDecimateToTheSameBits)
             }
         }
         ASSERT_GT(Talvesk::Test::Peak(outputs[0]), 0.01);
+        // The wide path fuses its multiply-adds: the two differ by rounding only, which the
+        // narrowest designs amplify most (about 2.4e-6 at 32, 2e-7 at 2); an error in the
+        // arithmetic or the pipeline shows far above this.
         for (uint32_t i = 0; i < kOutputs; ++i)
-            ASSERT_EQ(outputs[1][i], outputs[0][i]) << "output " << i;
+            ASSERT_NEAR(outputs[1][i], outputs[0][i], 1e-5f) << "output " << i;
     }
 }
 

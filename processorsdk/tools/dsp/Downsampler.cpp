@@ -205,6 +205,24 @@ float Downsampler::Filter(float inSample, std::vector<State>& ioStates) const
     return x;
 }
 
+float Downsampler::FilterFused(float inSample, std::vector<State>& ioStates) const
+{
+    // Filter with the wide wavefront's fused roundings (Steps::Step), for the wide path's blocks
+    // too short for the wavefront, so that block lengths change no bit there either.
+    float x = inSample;
+    const std::size_t count = mSections.size();
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const Section& section = mSections[k];
+        State& state = ioStates[k];
+        const float y = x + state.s1;
+        state.s1 = std::fma(-section.d1, y, std::fma(section.c, x, state.s2));
+        state.s2 = std::fma(-section.d2, y, x);
+        x = y;
+    }
+    return x;
+}
+
 void Downsampler::Upsample(const float* inInput, float* outOutput, uint32_t inCount)
 {
     const std::size_t total = static_cast<std::size_t>(inCount) * mFactor;
@@ -238,11 +256,14 @@ void Downsampler::Process(const float* inInput, float* outOutput, uint32_t inCou
     }
     else
     {
+        // The wide path rounds as its wavefront does wherever the design has its sections.
+        const bool fused = mWide && mSections.size() == kWavefrontSections;
         for (uint32_t i = 0; i < inCount; ++i)
         {
             const float* group = inInput + static_cast<std::size_t>(i) * mFactor;
             for (uint32_t j = 0; j < mFactor; ++j)
-                mWork[j] = Filter(group[j] * mGain, mDecimationStates);
+                mWork[j] = fused ? FilterFused(group[j] * mGain, mDecimationStates)
+                                 : Filter(group[j] * mGain, mDecimationStates);
             outOutput[i] = mWork[0];
         }
     }

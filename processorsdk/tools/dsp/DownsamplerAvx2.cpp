@@ -1,7 +1,7 @@
 // The decimator's wavefront for AVX2: the eight sections in one register. Runs only where the
 // processor has AVX2 (the Downsampler asks Dispatch.h when it is built). Each section does the
-// same operations on the same inputs in the same order as on the baseline path, so the output
-// bits are the same.
+// baseline path's arithmetic on the same inputs in the same order, with its multiply-adds fused
+// (see Steps::Step), so the outputs differ from the baseline's by rounding only.
 #include "processorsdk/tools/dsp/DownsamplerWavefront.h"
 #include "processorsdk/tools/dsp/simd/Avx2Target.h"
 

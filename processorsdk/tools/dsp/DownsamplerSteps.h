@@ -2,7 +2,8 @@
 // The decimator's wavefront step by step, for AVX2 code only: include it inside an AVX2 region
 // (Avx2Target.h) of a wide kernel file. DecimateAvx2 runs a whole block through it; a caller
 // that makes the decimator's input one sample at a time (a lone voice's filter) runs the same
-// steps beside its own loop, so both give the same bits.
+// steps beside its own loop, so both give the same bits. The steps fuse their multiply-adds, so
+// their bits differ from the baseline path's (by rounding only).
 #include "processorsdk/tools/dsp/DownsamplerWavefront.h"
 
 #include <immintrin.h>
@@ -42,11 +43,13 @@ struct Steps
         const __m256 sample = _mm256_castps128_ps256(_mm_mul_ss(_mm_set_ss(inSample), gain));
         return _mm256_blend_ps(rotated, sample, 0x01);
     }
+    // Fused: the recursion through y waits for an add and one fused step (c x + s2 is ready
+    // before y), where separate roundings put a multiply and two adds after the add.
     [[gnu::always_inline]] inline void Step(__m256 inX)
     {
         y = _mm256_add_ps(inX, s1);
-        s1 = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(c, inX), _mm256_mul_ps(d1, y)), s2);
-        s2 = _mm256_sub_ps(inX, _mm256_mul_ps(d2, y));
+        s1 = _mm256_fnmadd_ps(d1, y, _mm256_fmadd_ps(c, inX, s2));
+        s2 = _mm256_fnmadd_ps(d2, y, inX);
     }
     // A step of the sections in inActive only; the others keep their states and outputs.
     [[gnu::always_inline]] inline void PartialStep(__m256 inX, __m256 inActive)

@@ -331,10 +331,13 @@ template <typename L> struct Kernel
         }
         if constexpr (kLaneWidth<T> == 1)
         {
-            // The stages' flushes in one test of the four side by side: a branch taken only as
-            // the voice decays, then each stage's own flush.
-            const F4 stages(_mm_setr_ps(ioS[0], ioS[1], ioS[2], ioS[3]));
-            if (__builtin_expect(AnyLane(Abs(stages) < F4(kLadderFloor)), 0))
+            // The stages' flushes behind one test of the four: a branch taken only as the voice
+            // decays, then each stage's own flush. The bitwise and of the four magnitudes is at
+            // most the smallest of them (the bits of a positive float order as its value), so
+            // it is below the floor whenever one of them is: it may also be below it with all
+            // four above, which only costs the exact flushes that follow.
+            const float both = AndBits(AndBits(ioS[0], ioS[1]), AndBits(ioS[2], ioS[3]));
+            if (__builtin_expect(Abs(both) < kLadderFloor, 0))
             {
                 asm volatile("");
                 for (uint32_t j = 0; j < 4; ++j)
@@ -342,6 +345,20 @@ template <typename L> struct Kernel
             }
         }
         return out4;
+    }
+
+    // The bits of inA and inB anded, in the registers they are in (no trip through integers).
+    [[gnu::always_inline]] static inline float AndBits(float inA, float inB)
+    {
+        float out;
+        if constexpr (kWidth == 8)
+            asm("vandps %2, %1, %0" : "=x"(out) : "x"(inA), "x"(inB));
+        else
+        {
+            out = inA;
+            asm("andps %1, %0" : "+x"(out) : "x"(inB));
+        }
+        return out;
     }
 
     // A stage's new state: flushed at once in lanes, by the one test after the last stage on

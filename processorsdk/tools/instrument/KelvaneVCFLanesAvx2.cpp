@@ -37,7 +37,10 @@ void RunOneWithTail(VCFLaneVoice& ioVoice, uint32_t inFrames)
         [&](uint32_t inI, float inValue) __attribute__((always_inline))
         {
             out[inI] = inValue;
-            const float m = 0.0f + inValue * envelope[inI] * gain;
+            // 0 + x e gain as one fused step: x e gain rounds once either way and a fused
+            // add of +0 turns an exact -0 into +0 as the add does, so the mix keeps its bits
+            // (but for a product below the smallest denormal, which keeps its sign as -0).
+            const float m = __builtin_fmaf(inValue * envelope[inI], gain, 0.0f);
             mix[inI] = m;
             if (inI + 1 < S)
             {

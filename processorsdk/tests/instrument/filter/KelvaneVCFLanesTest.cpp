@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <xmmintrin.h>
@@ -649,8 +650,15 @@ TEST(KelvaneFilterLanesTest, ALoneVoiceMixedAndDecimatedInItsLoopGivesTheGeneral
                 ASSERT_GT(kt::Peak(decimated[0]), 1e-3) << "block " << b;
             }
             EXPECT_EQ(voice[1]->out, voice[0]->out) << "block " << b;
-            EXPECT_EQ(mix[1], mix[0]) << "block " << b;
-            EXPECT_EQ(decimated[1], decimated[0]) << "block " << b;
+            // Bits, not values: the mix's zeros under a closed envelope keep their sign too.
+            const auto bits = [](const std::vector<float>& inX)
+            {
+                std::vector<uint32_t> out(inX.size());
+                std::memcpy(out.data(), inX.data(), inX.size() * sizeof(float));
+                return out;
+            };
+            EXPECT_EQ(bits(mix[1]), bits(mix[0])) << "block " << b;
+            EXPECT_EQ(bits(decimated[1]), bits(decimated[0])) << "block " << b;
             EXPECT_EQ(voice[1]->lane.state, voice[0]->lane.state) << "block " << b;
             EXPECT_EQ(blocker[1].state[0], blocker[0].state[0]) << "block " << b;
             EXPECT_EQ(decimator[1]->IsDecimationSettled(), decimator[0]->IsDecimationSettled())
@@ -795,6 +803,67 @@ TEST(KelvaneFilterLanesTest, LanesNeverProduceDenormalsAndRingOutToExactZero)
             kt::ScopedAllocationCheck check;
             bank.Block(0);
             EXPECT_EQ(check.Count(), 0u) << Name(path);
+        }
+    }
+    _mm_setcsr(saved);
+}
+
+// The ladder's states, not just its output, stay clear of denormals as a voice rings out with
+// flush-to-zero off, whether it runs alone (the scalar path) or in a lane, its cutoff held or
+// moving; and the stages and the blocker reach exact zeros.
+TEST(KelvaneFilterLanesTest, StatesNeverHoldDenormalsAsAVoiceRingsOut)
+{
+    struct Case
+    {
+        uint32_t count; // voices run together; the first is checked
+        bool moving;
+    };
+    const Case cases[] = {{1, false}, {1, true}, {3, false}, {9, true}};
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved & ~0x8040u); // FTZ and DAZ off
+    constexpr uint32_t kFrames = 64;
+    for (const Isa path : SupportedPaths())
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << Name(path) << " " << c.count << " voices"
+                                            << (c.moving ? ", moving" : ""));
+            std::vector<std::unique_ptr<KernelVoice>> voices;
+            std::vector<vcflanes::VCFLaneVoice*> lanes;
+            for (uint32_t v = 0; v < c.count; ++v)
+            {
+                voices.push_back(std::make_unique<KernelVoice>(kFrames, v, c.moving));
+                // No resonance, so the ladder rests at zero once its input is silent, and the
+                // cutoff at its lowest bound, so the stages decay slowly through the range
+                // where they would turn denormal.
+                KernelVoice& voice = *voices.back();
+                voice.lane.constants[vcflanes::VCFLaneVoice::eResonance] = 0.0f;
+                std::fill(voice.amount.begin(), voice.amount.end(), 0.0f);
+                std::fill(voice.cutoff.begin(), voice.cutoff.end(), -0.5f);
+                if (c.moving)
+                    voice.cutoff.back() = -0.55f;
+                lanes.push_back(&voices.back()->lane);
+            }
+            vcflanes::RunLanes(path, lanes.data(), c.count, kFrames);
+            for (const auto& voice : voices)
+                std::fill(voice->audio.begin(), voice->audio.end(), 0.0f);
+            bool denormal = false;
+            bool resting = false;
+            for (uint32_t block = 0; block < 4000 && !denormal; ++block)
+            {
+                vcflanes::RunLanes(path, lanes.data(), c.count, kFrames);
+                const KernelVoice& probe = *voices[0];
+                denormal = kt::AnyDenormal(probe.out);
+                for (uint32_t st = 0; st < vcflanes::VCFLaneVoice::eStateCount; ++st)
+                    denormal = denormal || std::fpclassify(probe.lane.state[st]) == FP_SUBNORMAL;
+                // The saturator's input rests at its own level, the other states at zero.
+                resting = true;
+                for (uint32_t st = 0; st < vcflanes::VCFLaneVoice::eStateCount; ++st)
+                    resting = resting && (st == vcflanes::VCFLaneVoice::eFeedback ||
+                                          probe.lane.state[st] == 0.0f);
+            }
+            EXPECT_FALSE(denormal);
+            EXPECT_TRUE(resting);
         }
     }
     _mm_setcsr(saved);
