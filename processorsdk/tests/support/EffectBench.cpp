@@ -271,7 +271,8 @@ std::vector<double> WindowedRms(std::span<const float> inSignal, size_t inWindow
 }
 std::vector<float> SilenceToneSilenceBurst(float inSampleRate)
 {
-    const auto seconds = [inSampleRate](float inSeconds) { return static_cast<size_t>(inSeconds * inSampleRate); };
+    const auto seconds = [inSampleRate](float inSeconds)
+    { return static_cast<size_t>(inSeconds * inSampleRate); };
     std::vector<float> input(seconds(0.25f) + 7, 0.0f);
     const std::vector<float> tone = Sine(330.0, inSampleRate, seconds(0.2f), 0.5);
     input.insert(input.end(), tone.begin(), tone.end());
@@ -294,49 +295,68 @@ std::vector<RenderResult> RenderOnEachIsa(const std::function<RenderResult()>& i
     return renders;
 }
 
-std::string FirstBitDifference(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel)
+namespace
+{
+// inVisit(a, b, channel, render) for each channel but inSkipChannel of each render after the
+// first, against the first's; stops where inVisit returns false.
+template <typename Visit>
+void ForEachChannelAgainstFirst(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel,
+                                Visit&& inVisit)
 {
     if (inRenders.empty())
-        return "";
+        return;
     const RenderResult& base = inRenders.front();
     for (size_t k = 1; k < inRenders.size(); ++k)
         for (size_t ch = 0; ch < base.outputs.size(); ++ch)
         {
             if (static_cast<int32_t>(ch) == inSkipChannel)
                 continue;
-            const std::span<const float> a = base.Channel(static_cast<uint32_t>(ch));
-            const std::span<const float> b = inRenders[k].Channel(static_cast<uint32_t>(ch));
-            const size_t at = FirstBitDifference(a, b);
-            if (at < a.size() || a.size() != b.size())
-                return "channel " + std::to_string(ch) + ", render " + std::to_string(k) +
-                       ", frame " + std::to_string(at);
+            if (!inVisit(base.Channel(static_cast<uint32_t>(ch)),
+                         inRenders[k].Channel(static_cast<uint32_t>(ch)), ch, k))
+                return;
         }
-    return "";
+}
+} // namespace
+
+std::string FirstBitDifference(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel)
+{
+    std::string found;
+    ForEachChannelAgainstFirst(inRenders, inSkipChannel,
+                               [&](std::span<const float> inA, std::span<const float> inB,
+                                   size_t inChannel, size_t inRender)
+                               {
+                                   const size_t at = FirstBitDifference(inA, inB);
+                                   if (at < inA.size() || inA.size() != inB.size())
+                                       found = "channel " + std::to_string(inChannel) +
+                                               ", render " + std::to_string(inRender) + ", frame " +
+                                               std::to_string(at);
+                                   return found.empty();
+                               });
+    return found;
 }
 
 double LargestDifference(const std::vector<RenderResult>& inRenders, int32_t inSkipChannel)
 {
     double largest = 0.0;
-    if (inRenders.empty())
-        return largest;
-    const RenderResult& base = inRenders.front();
-    for (size_t k = 1; k < inRenders.size(); ++k)
-        for (size_t ch = 0; ch < base.outputs.size(); ++ch)
+    ForEachChannelAgainstFirst(
+        inRenders, inSkipChannel,
+        [&](std::span<const float> inA, std::span<const float> inB, size_t, size_t)
         {
-            if (static_cast<int32_t>(ch) == inSkipChannel)
-                continue;
-            const std::span<const float> a = base.Channel(static_cast<uint32_t>(ch));
-            const std::span<const float> b = inRenders[k].Channel(static_cast<uint32_t>(ch));
-            if (a.size() != b.size())
-                return std::numeric_limits<double>::infinity();
-            for (size_t i = 0; i < a.size(); ++i)
+            if (inA.size() != inB.size())
             {
-                const double d = std::fabs(static_cast<double>(a[i]) - static_cast<double>(b[i]));
+                largest = std::numeric_limits<double>::infinity();
+                return false;
+            }
+            for (size_t i = 0; i < inA.size(); ++i)
+            {
+                const double d =
+                    std::fabs(static_cast<double>(inA[i]) - static_cast<double>(inB[i]));
                 // NaN on either side counts as the largest distance.
                 if (!(d <= largest))
                     largest = std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
             }
-        }
+            return true;
+        });
     return largest;
 }
 } // namespace Talvesk::Test

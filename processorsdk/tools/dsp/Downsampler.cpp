@@ -188,9 +188,10 @@ void Downsampler::Reset()
     mDecimationSettled = true;
 }
 
-float Downsampler::Filter(float inSample, std::vector<State>& ioStates) const
+template <bool Fused> float Downsampler::Filter(float inSample, std::vector<State>& ioStates) const
 {
-    // Transposed direct form II per section, numerator (1, c, 1).
+    // Transposed direct form II per section, numerator (1, c, 1). The fused form serves the wide
+    // path's blocks too short for the wavefront, so that block lengths change no bit there.
     float x = inSample;
     const std::size_t count = mSections.size();
     for (std::size_t k = 0; k < count; ++k)
@@ -198,26 +199,16 @@ float Downsampler::Filter(float inSample, std::vector<State>& ioStates) const
         const Section& section = mSections[k];
         State& state = ioStates[k];
         const float y = x + state.s1;
-        state.s1 = section.c * x - section.d1 * y + state.s2;
-        state.s2 = x - section.d2 * y;
-        x = y;
-    }
-    return x;
-}
-
-float Downsampler::FilterFused(float inSample, std::vector<State>& ioStates) const
-{
-    // Filter with the wide wavefront's fused roundings (Steps::Step), for the wide path's blocks
-    // too short for the wavefront, so that block lengths change no bit there either.
-    float x = inSample;
-    const std::size_t count = mSections.size();
-    for (std::size_t k = 0; k < count; ++k)
-    {
-        const Section& section = mSections[k];
-        State& state = ioStates[k];
-        const float y = x + state.s1;
-        state.s1 = std::fma(-section.d1, y, std::fma(section.c, x, state.s2));
-        state.s2 = std::fma(-section.d2, y, x);
+        if constexpr (Fused)
+        {
+            state.s1 = std::fma(-section.d1, y, std::fma(section.c, x, state.s2));
+            state.s2 = std::fma(-section.d2, y, x);
+        }
+        else
+        {
+            state.s1 = section.c * x - section.d1 * y + state.s2;
+            state.s2 = x - section.d2 * y;
+        }
         x = y;
     }
     return x;
@@ -232,7 +223,7 @@ void Downsampler::Upsample(const float* inInput, float* outOutput, uint32_t inCo
     for (uint32_t j = 0; j < inCount; ++j)
         outOutput[static_cast<std::size_t>(j) * mFactor] = inInput[j] * mFactorGain;
     for (std::size_t i = 0; i < total; ++i)
-        outOutput[i] = Filter(outOutput[i], mInterpolationStates);
+        outOutput[i] = Filter<false>(outOutput[i], mInterpolationStates);
 }
 
 void Downsampler::Process(const float* inInput, float* outOutput, uint32_t inCount)
@@ -262,8 +253,8 @@ void Downsampler::Process(const float* inInput, float* outOutput, uint32_t inCou
         {
             const float* group = inInput + static_cast<std::size_t>(i) * mFactor;
             for (uint32_t j = 0; j < mFactor; ++j)
-                mWork[j] = fused ? FilterFused(group[j] * mGain, mDecimationStates)
-                                 : Filter(group[j] * mGain, mDecimationStates);
+                mWork[j] = fused ? Filter<true>(group[j] * mGain, mDecimationStates)
+                                 : Filter<false>(group[j] * mGain, mDecimationStates);
             outOutput[i] = mWork[0];
         }
     }

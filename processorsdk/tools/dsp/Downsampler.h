@@ -68,8 +68,8 @@ private:
     };
 
     void SetDesign(uint32_t inFactor);
-    float Filter(float inSample, std::vector<State>& ioStates) const;
-    float FilterFused(float inSample, std::vector<State>& ioStates) const;
+    // One sample through the sections; Fused with the wide wavefront's roundings (Steps::Step).
+    template <bool Fused> float Filter(float inSample, std::vector<State>& ioStates) const;
     // Every design in the table has this many sections.
     static constexpr std::size_t kWavefrontSections = 8;
     // Process's filtering for a cascade of kWavefrontSections sections and a block of at least
