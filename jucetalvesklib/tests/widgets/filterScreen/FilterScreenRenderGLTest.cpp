@@ -76,13 +76,17 @@ TEST(FilterScreenRenderGLTest, RelayoutAndParametersWhileRenderingDoNotRace)
         // empty in one dispatch: this thread could stay in there for minutes.
         gl.Context().executeOnGLThread(
             [&, i](juce::OpenGLContext&) {
-                const juce::MessageManager::Lock::ScopedLockType lock(frameLock);
-                screen.RenderOpenGL();
-                Seen& frame = seen[static_cast<size_t>(i)];
-                frame.mWidth = screen.getWidth();
-                frame.mHeight = screen.getHeight();
-                frame.mFrequencies = screen.GetFrequencies().size();
-                frame.mLevels = screen.GetLevels().size();
+                {
+                    const juce::MessageManager::Lock::ScopedLockType lock(frameLock);
+                    screen.RenderOpenGL();
+                    Seen& frame = seen[static_cast<size_t>(i)];
+                    frame.mWidth = screen.getWidth();
+                    frame.mHeight = screen.getHeight();
+                    frame.mFrequencies = screen.GetFrequencies().size();
+                    frame.mLevels = screen.GetLevels().size();
+                }
+                // Counted once the lock is let go: the last frame's release of the kept lock
+                // must end before this thread's wait can end and the lock be destroyed.
                 frames.fetch_add(1);
             },
             false);
