@@ -17,8 +17,6 @@
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
 
-#include <immintrin.h>
-
 namespace Talvesk::Processor::vcflanes
 {
 template <typename L> struct Kernel
@@ -205,9 +203,9 @@ template <typename L> struct Kernel
         }
     };
 
-    // inA inB + inC and inC - inA inB, each with one rounding (fused kernels only). On scalars
-    // the compiler's own forms: the lane helper's scalar form clears the register's upper
-    // lanes on every step.
+    // inA inB + inC and inC - inA inB, each with one rounding (fused kernels only): the wide
+    // lane helpers. This header is compiled for the baseline too, where they are not declared,
+    // so the lanes find them by argument and scalars take the compiler's fma, as they do.
     template <typename T>
     [[gnu::always_inline]] static inline T Fused(T inA, T inB, T inC)
     {
@@ -220,7 +218,7 @@ template <typename L> struct Kernel
     [[gnu::always_inline]] static inline T FusedNeg(T inA, T inB, T inC)
     {
         if constexpr (dsp::simd::kLaneWidth<T> > 1)
-            return T(_mm256_fnmadd_ps(inA.v, inB.v, inC.v));
+            return FusedNegMulAdd(inA, inB, inC);
         else
             return __builtin_fmaf(-inA, inB, inC);
     }

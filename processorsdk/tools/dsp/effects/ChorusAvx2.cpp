@@ -177,12 +177,13 @@ uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* i
 
 namespace
 {
-// The recursion's chained steps with one rounding each. The compiler's own scalar fma, not
-// the lane helper: the helper widens its operands into registers (an insert, and an xor for the
-// sign) on the chain, where this is a single vfnmadd.
+// The recursion's chained steps with one rounding each.
 struct FusedSteps
 {
-    static float MulSub(float inA, float inB, float inC) { return __builtin_fmaf(-inA, inB, inC); }
+    static float MulSub(float inA, float inB, float inC)
+    {
+        return simd::FusedNegMulAdd(inA, inB, inC);
+    }
 };
 } // namespace
 

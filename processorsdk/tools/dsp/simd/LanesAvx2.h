@@ -122,15 +122,25 @@ inline F8 Drop(M8 inMask, F8 inA)
 {
     return F8(_mm256_andnot_ps(inMask.v, inA.v));
 }
-// inA * inB + inC with one rounding. Wide kernels only: the baseline has no such step, so a
-// kernel that fuses gives other bits there than here.
+// inA * inB + inC and inC - inA * inB, each with one rounding. Wide kernels only: the baseline
+// has no such step, so a kernel that fuses gives other bits there than here. On scalars the
+// compiler's own fma: one instruction, where widening the operands into registers would put an
+// insert (and an xor for the sign) on a kernel's chain.
 inline F8 FusedMulAdd(F8 inA, F8 inB, F8 inC)
 {
     return F8(_mm256_fmadd_ps(inA.v, inB.v, inC.v));
 }
 inline float FusedMulAdd(float inA, float inB, float inC)
 {
-    return _mm_cvtss_f32(_mm_fmadd_ss(_mm_set_ss(inA), _mm_set_ss(inB), _mm_set_ss(inC)));
+    return __builtin_fmaf(inA, inB, inC);
+}
+inline F8 FusedNegMulAdd(F8 inA, F8 inB, F8 inC)
+{
+    return F8(_mm256_fnmadd_ps(inA.v, inB.v, inC.v));
+}
+inline float FusedNegMulAdd(float inA, float inB, float inC)
+{
+    return __builtin_fmaf(-inA, inB, inC);
 }
 inline F8 Min(F8 inA, F8 inB)
 {
