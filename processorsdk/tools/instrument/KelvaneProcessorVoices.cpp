@@ -164,12 +164,14 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     // Sounding voices leave their oscillators' DC blockers to their filters, which run them
     // beside the ladder (a lone voice's in its own loop, a group of held voices' on the rows
     // its ladders take) or in lanes just before it.
-    std::array<KelvaneVCF*, kVoices> owingFilters{};
+    // Only the active voices' entries are written and read: no fill of all sixteen a block.
+    std::array<KelvaneVCF*, kVoices> owingFilters;
     for (const uint32_t v : activeVoices)
         GetOscillators().GetVoice(v).DeferDcBlocker();
     RunOscillators(ioContext, voiceFrames);
     for (const uint32_t v : activeVoices)
     {
+        owingFilters[v] = nullptr;
         if (vcolanes::OscLaneFilter* blocker = GetOscillators().GetVoice(v).PendingDcBlocker())
         {
             owingFilters[v] = &GetFilters().GetVoice(v);
