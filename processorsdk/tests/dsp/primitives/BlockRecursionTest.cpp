@@ -386,6 +386,75 @@ TEST(BlockRecursion, AOnePoleTakesItsLastOutputAsItsState)
     }
 }
 
+// A cascade of two or four sections, whose first half of states never reads the second, takes
+// its next lower states before the upper terms are added: the bits of the whole sums, pair and
+// one channel, rounded and fused. Odd counts and a biquad (its first state reads its second)
+// are not split.
+TEST(BlockRecursion, ASplitCascadeGivesTheBitsOfItsWholeSums)
+{
+    const std::vector<float> left = tb::WhiteNoise(4800, 21, 0.7);
+    const std::vector<float> right = tb::WhiteNoise(4800, 22, 0.7);
+    BlockRecursion biquad;
+    biquad.Design(2,
+                  [](const BlockRecursion::Terms& inT, BlockRecursion::Group& outY,
+                     BlockRecursion::Group& outS)
+                  {
+                      double s1 = inT[4];
+                      double s2 = inT[5];
+                      for (uint32_t k = 0; k < 4; ++k)
+                      {
+                          const double y = 0.2 * inT[k] + s1;
+                          s1 = 0.4 * inT[k] + 1.6 * y + s2;
+                          s2 = 0.2 * inT[k] - 0.7 * y;
+                          outY[k] = y;
+                      }
+                      outS = {s1, s2, 0.0, 0.0};
+                  });
+    EXPECT_FALSE(biquad.splitStates);
+    EXPECT_TRUE(BandCascade(6000.0, 150.0).splitStates);
+    EXPECT_FALSE(Cascade(SectionTable()[0], false).splitStates);
+    EXPECT_FALSE(Cascade(SectionTable()[2], false).splitStates);
+    for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+    {
+        simd::ScopedIsa forced(isa);
+        if (!forced.Applied())
+            continue;
+        for (const bool fused : {false, true})
+            for (const size_t sections : {size_t{2}, size_t{4}})
+            {
+                SCOPED_TRACE(::testing::Message() << "isa " << static_cast<int>(isa) << ", "
+                                                  << sections << " sections"
+                                                  << (fused ? ", fused" : ""));
+                const BlockRecursion split = Cascade(SectionTable()[sections - 1], fused);
+                ASSERT_TRUE(split.splitStates);
+                BlockRecursion whole = split;
+                whole.splitStates = false;
+                const auto groups = static_cast<uint32_t>(left.size() / 4);
+                std::array<std::vector<float>, 2> a{std::vector<float>(left.size()),
+                                                    std::vector<float>(left.size())};
+                std::array<std::vector<float>, 2> b = a;
+                alignas(16) float sa[2][4] = {};
+                alignas(16) float sb[2][4] = {};
+                RunBlockRecursion(split, left.data(), right.data(), a[0].data(), a[1].data(),
+                                  groups, sa[0], sa[1]);
+                RunBlockRecursion(whole, left.data(), right.data(), b[0].data(), b[1].data(),
+                                  groups, sb[0], sb[1]);
+                EXPECT_EQ(FirstDifference(a[0], b[0]), left.size());
+                EXPECT_EQ(FirstDifference(a[1], b[1]), right.size());
+                std::vector<float> single(left.size());
+                alignas(16) float ss[4] = {};
+                RunBlockRecursion(split, left.data(), single.data(), groups, ss);
+                EXPECT_EQ(FirstDifference(single, b[0]), left.size());
+                for (uint32_t m = 0; m < 4; ++m)
+                {
+                    EXPECT_EQ(std::bit_cast<uint32_t>(sa[0][m]), std::bit_cast<uint32_t>(sb[0][m]));
+                    EXPECT_EQ(std::bit_cast<uint32_t>(sa[1][m]), std::bit_cast<uint32_t>(sb[1][m]));
+                    EXPECT_EQ(std::bit_cast<uint32_t>(ss[m]), std::bit_cast<uint32_t>(sb[0][m]));
+                }
+            }
+    }
+}
+
 // A stream cut into blocks of any length gives the bits of whole groups run in one call on the
 // same processor: one frame at a time, blocks that open and close groups, both widths, a pair
 // or one channel.
