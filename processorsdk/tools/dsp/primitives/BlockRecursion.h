@@ -38,11 +38,6 @@ struct BlockRecursion
     // A single state whose weights are those of the group's last output (a one-pole, say): the
     // kernels take that output as the state, the same bits without the second sum.
     bool stateIsLastOutput = false;
-    // Two or four states whose lower half does not read the upper half (a cascade's first
-    // section, say): the kernels then take the next group's lower states before the upper half's
-    // terms are added (adding those 0 weights' products changes no value), which halves the serial
-    // chain from one group to the next.
-    bool splitStates = false;
     // Term t's weight in output k, and in state m (0 for m >= states).
     alignas(16) float output[kMaxTerms][kGroup]{};
     alignas(16) float state[kMaxTerms][kGroup]{};
@@ -71,10 +66,6 @@ struct BlockRecursion
                 state[t][k] = k < states ? static_cast<float>(ends[k]) : 0.0f;
             }
         }
-        splitStates = states == 2 || states == 4;
-        for (uint32_t m = states / 2; m < states; ++m)
-            for (uint32_t k = 0; k < states / 2; ++k)
-                splitStates = splitStates && state[kGroup + m][k] == 0.0f;
         stateIsLastOutput = states == 1;
         for (uint32_t t = 0; t < kMaxTerms; ++t)
             stateIsLastOutput = stateIsLastOutput && std::bit_cast<uint32_t>(state[t][0]) ==

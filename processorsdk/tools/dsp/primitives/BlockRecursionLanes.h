@@ -47,45 +47,7 @@ V Sum(const V* inW, const V (&inX)[4], const V* inS)
     }
 }
 
-// Sum for the states of a split recursion (BlockRecursion::splitStates): also outLower, the sum
-// after the lower half's state terms, whose lower lanes are already those of the whole sum (the
-// upper half's weights there are 0), so the next group's lower states need not wait for the rest.
-template <uint32_t States, bool Fused, typename Ops, typename V = typename Ops::Value>
-V SplitSum(const V* inW, const V (&inX)[4], const V* inS, V& outLower)
-{
-    static_assert(States == 2 || States == 4);
-    if constexpr (Fused)
-    {
-        V y = Ops::Mul(inW[0], inX[0]);
-        y = Ops::MulAdd(inW[1], inX[1], y);
-        y = Ops::MulAdd(inW[2], inX[2], y);
-        y = Ops::MulAdd(inW[3], inX[3], y);
-        if constexpr (States == 2)
-        {
-            outLower = Ops::MulAdd(inW[4], inS[0], y);
-            return Ops::MulAdd(inW[5], inS[1], outLower);
-        }
-        else
-        {
-            outLower = Ops::MulAdd(inW[5], inS[1], Ops::MulAdd(inW[4], inS[0], y));
-            return Ops::Add(outLower, Ops::MulAdd(inW[7], inS[3], Ops::Mul(inW[6], inS[2])));
-        }
-    }
-    else
-    {
-        V y = Ops::Mul(inW[0], inX[0]);
-        for (uint32_t t = 1; t < 4; ++t)
-            y = Ops::Add(y, Ops::Mul(inW[t], inX[t]));
-        for (uint32_t m = 0; m < States / 2; ++m)
-            y = Ops::Add(y, Ops::Mul(inW[4 + m], inS[m]));
-        outLower = y;
-        for (uint32_t m = States / 2; m < States; ++m)
-            y = Ops::Add(y, Ops::Mul(inW[4 + m], inS[m]));
-        return y;
-    }
-}
-
-template <uint32_t States, bool StateIsLastOutput, bool Fused, typename Ops, bool Split = false>
+template <uint32_t States, bool StateIsLastOutput, bool Fused, typename Ops>
 void RunGroups(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups)
 {
     using V = typename Ops::Value;
@@ -102,8 +64,6 @@ void RunGroups(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups)
     V s = ops.LoadState();
     // The last-output state carries its spread value: the next group's one state term.
     V last = Ops::template Spread<0>(s);
-    V ss[4] = {Ops::template Spread<0>(s), Ops::template Spread<1>(s),
-               Ops::template Spread<2>(s), Ops::template Spread<3>(s)};
     for (uint32_t g = 0; g < inGroups; ++g)
     {
         const V x = ops.Load(g);
@@ -115,31 +75,12 @@ void RunGroups(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups)
             ops.Store(g, y);
             last = Ops::template Spread<3>(y);
         }
-        else if constexpr (Split)
-        {
-            ops.Store(g, Sum<States, Fused, Ops>(wy, xs, ss));
-            V lower;
-            s = SplitSum<States, Fused, Ops>(ws, xs, ss, lower);
-            ss[0] = Ops::template Spread<0>(lower);
-            if constexpr (States == 2)
-            {
-                ss[1] = Ops::template Spread<1>(s);
-            }
-            else
-            {
-                ss[1] = Ops::template Spread<1>(lower);
-                ss[2] = Ops::template Spread<2>(s);
-                ss[3] = Ops::template Spread<3>(s);
-            }
-        }
         else
         {
+            const V ss[4] = {Ops::template Spread<0>(s), Ops::template Spread<1>(s),
+                             Ops::template Spread<2>(s), Ops::template Spread<3>(s)};
             ops.Store(g, Sum<States, Fused, Ops>(wy, xs, ss));
             s = Sum<States, Fused, Ops>(ws, xs, ss);
-            ss[0] = Ops::template Spread<0>(s);
-            ss[1] = Ops::template Spread<1>(s);
-            ss[2] = Ops::template Spread<2>(s);
-            ss[3] = Ops::template Spread<3>(s);
         }
     }
     if constexpr (StateIsLastOutput)
@@ -190,19 +131,13 @@ void RunGroupsFor(const BlockRecursion& inR, const Ops& inOps, uint32_t inGroups
         RunGroups<1, false, Fused>(inR, inOps, inGroups);
         break;
     case 2:
-        if (inR.splitStates)
-            RunGroups<2, false, Fused, Ops, true>(inR, inOps, inGroups);
-        else
-            RunGroups<2, false, Fused>(inR, inOps, inGroups);
+        RunGroups<2, false, Fused>(inR, inOps, inGroups);
         break;
     case 3:
         RunGroups<3, false, Fused>(inR, inOps, inGroups);
         break;
     default:
-        if (inR.splitStates)
-            RunGroups<4, false, Fused, Ops, true>(inR, inOps, inGroups);
-        else
-            RunGroups<4, false, Fused>(inR, inOps, inGroups);
+        RunGroups<4, false, Fused>(inR, inOps, inGroups);
         break;
     }
 }
