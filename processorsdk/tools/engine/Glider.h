@@ -81,10 +81,12 @@ public:
             smoother.samplesPerTick = inBlockSize;
             smoother.UpdateCoefficients();
         }
+        mResting = false;
     }
 
     void Reset(bool /*inHard*/) override
     {
+        mResting = false;
         lastPitch.fill(kNoGlidePitch);
         lastVoice = 0;
         noteSeen = false;
@@ -112,16 +114,24 @@ public:
     {
         if (!IsOn())
             return true;
-        const bool modulated = dsp::IsModulationConnected(ioContext, 0);
-        for (TSmoother& smoother : glideSmoothers)
+        if (!mResting)
         {
-            if (smoother.current == smoother.target)
-                continue;
-            const float t = modulated ? mParams[eTime].GetModulatedValue(ioContext.inputs[0][0])
-                                      : mParams[eTime].GetPlainValue();
-            smoother.time = std::max(t, kGliderMinTime);
-            smoother.UpdateCoefficients();
-            smoother.NextValue();
+            // Once every smoother stands on its target none moves until something sets one.
+            const bool modulated = dsp::IsModulationConnected(ioContext, 0);
+            bool resting = true;
+            for (TSmoother& smoother : glideSmoothers)
+            {
+                if (smoother.current == smoother.target)
+                    continue;
+                const float t = modulated
+                                    ? mParams[eTime].GetModulatedValue(ioContext.inputs[0][0])
+                                    : mParams[eTime].GetPlainValue();
+                smoother.time = std::max(t, kGliderMinTime);
+                smoother.UpdateCoefficients();
+                smoother.NextValue();
+                resting = resting && smoother.current == smoother.target;
+            }
+            mResting = resting;
         }
         if (noteSeen)
             lastPitch.fill(GetVoicePitch(static_cast<uint32_t>(lastVoice)));
@@ -134,6 +144,7 @@ public:
     {
         if (inVoice >= V)
             return;
+        mResting = false;
         const int32_t key = std::clamp(static_cast<int32_t>(inNote), 0, 127);
         voiceNoteChannel[inVoice] = static_cast<uint16_t>(key | (inChannel & 0x0F) << 8);
         const float target = RetunedTarget(inNote, key, inClient, inChannel);
@@ -197,6 +208,7 @@ public:
                     continue;
             }
             const float target = RetunedTarget(static_cast<float>(key), key, inClient, channel);
+            mResting = false;
             // A voice whose note did not glide has no rate to move at (a constant-time glide
             // of no distance): it takes the new tuning at once instead of never.
             if (smoother.range == 0.0f)
@@ -215,14 +227,25 @@ public:
         return inVoice < V ? static_cast<uint8_t>(voiceNoteChannel[inVoice] >> 8) : 0;
     }
 
+    const TSmoother& GetSmoother(uint32_t inVoice) const { return glideSmoothers[inVoice]; }
+    const std::array<TSmoother, V>& GetSmoothers() const { return glideSmoothers; }
+    // For a caller that sets a smoother's fields itself: the glider ticks again. The reference
+    // is good until the next ProcessBlock.
+    TSmoother& EditSmoother(uint32_t inVoice)
+    {
+        mResting = false;
+        return glideSmoothers[inVoice];
+    }
+
     std::array<float, V> lastPitch{};
-    std::array<TSmoother, V> glideSmoothers;
     std::array<uint16_t, V> voiceNoteChannel{};
     bool continuousTuning = true;
     uint64_t lastVoice = 0;
     bool noteSeen = false;
 
 private:
+    std::array<TSmoother, V> glideSmoothers;
+    bool mResting = false; // every smoother on its target when ProcessBlock last ticked them
     static std::vector<dsp::ModuleParam> Params() { return dsp::MakeParams(kParams); }
 
     bool IsOn() { return mParams[eOn].GetNormalized() > 0.5f; }

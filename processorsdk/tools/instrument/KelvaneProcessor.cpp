@@ -664,7 +664,7 @@ bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     // An idle block neither starts nor runs a glide: the glides stand as the last check found.
     if (mIdleReady && !WasIdleBlock())
     {
-        for (const auto& smoother : GetGlider().glideSmoothers)
+        for (const auto& smoother : GetGlider().GetSmoothers())
             mIdleReady = mIdleReady && smoother.current == smoother.target;
     }
     mIdleWrites = writes;

@@ -390,6 +390,10 @@ private:
     // No voice into a settled decimator, through the effect section switched off.
     bool mRenderSilent = false;
     uint64_t mOscillatorRestWrites = 0;
+    // IsLfoRoutedToVoices' answer at mLfoRoutedWrites parameter writes (none yet: no write count
+    // reaches the maximum).
+    uint64_t mLfoRoutedWrites = UINT64_MAX;
+    bool mLfoRouted = false;
     uint32_t mOscillatorRestFrames = 0;
     // Blocks in which every voice of mRestHoldVoices (the whole polyphony) rested on its own,
     // counted once for all: the voices joined the hold and take its count when next looked at.

@@ -638,12 +638,20 @@ void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
 
 bool KelvaneProcessor::IsLfoRoutedToVoices()
 {
+    // The switches are patch parameters: only SetParamNormalized writes them, and it counts
+    // every write (their change flags would not do: voice 0 clears them at its block's end).
+    const uint64_t writes = GetParamWriteCount();
+    if (writes == mLfoRoutedWrites)
+        return mLfoRouted;
     KelvaneVCO& oscillator = GetOscillators().GetVoice(0);
+    bool routed =
+        GetFilters().GetVoice(0).GetParam(KelvaneVCFParam::kLFOModOn).GetNormalized() > 0.5f;
     for (const uint32_t param : {KelvaneVCO::eParamLFOFreqModOn1, KelvaneVCO::eParamLFOFreqModOn2,
                                  KelvaneVCO::eParamLFOPWModOn1, KelvaneVCO::eParamLFOPWModOn2})
-        if (oscillator.GetParam(param).GetNormalized() > 0.5f)
-            return true;
-    return GetFilters().GetVoice(0).GetParam(KelvaneVCFParam::kLFOModOn).GetNormalized() > 0.5f;
+        routed = routed || oscillator.GetParam(param).GetNormalized() > 0.5f;
+    mLfoRouted = routed;
+    mLfoRoutedWrites = writes;
+    return routed;
 }
 
 bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames, bool inTailRan)

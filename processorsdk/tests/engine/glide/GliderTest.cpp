@@ -41,7 +41,7 @@ public:
     uint32_t BlocksToSettle(uint32_t inVoice, uint32_t inLimit = 100000)
     {
         uint32_t n = 0;
-        while (glider.glideSmoothers[inVoice].current != glider.glideSmoothers[inVoice].target &&
+        while (glider.GetSmoother(inVoice).current != glider.GetSmoother(inVoice).target &&
                n < inLimit)
         {
             Block(inVoice);
@@ -71,7 +71,7 @@ TEST(GlideTiming, FirstNoteDoesNotGlideSecondGlidesFromTheFirstsPitch)
     const float midway = f.glider.GetVoicePitch(1);
     EXPECT_NEAR(midway, 66.0f, 0.01f);
     f.glider.StartGlide(2, 48.0f, nullptr, 0);
-    EXPECT_EQ(f.glider.glideSmoothers[2].current, midway);
+    EXPECT_EQ(f.glider.GetSmoother(2).current, midway);
 }
 
 TEST(GlideTiming, StartFromLastTargetBeginsAtThePreviousDestination)
@@ -83,7 +83,7 @@ TEST(GlideTiming, StartFromLastTargetBeginsAtThePreviousDestination)
     f.glider.StartGlide(1, 72.0f, nullptr, 0);
     f.Block(1);
     f.glider.StartGlide(2, 48.0f, nullptr, 0);
-    EXPECT_EQ(f.glider.glideSmoothers[2].current, 72.0f);
+    EXPECT_EQ(f.glider.GetSmoother(2).current, 72.0f);
 }
 
 TEST(GlideTiming, ResetForgetsThePreviousPitch)
@@ -157,6 +157,48 @@ TEST(GlideTiming, TimeModulationInputChangesTheRate)
     EXPECT_NEAR(f.Block() - 60.012f, 12.0f / 500.0f, 1e-4f);
 }
 
+// A glider whose voices all stand still must tick again as soon as anything sets a smoother
+// moving: a note, or a caller writing the smoother's fields itself. "Time" 0.1 s at constant
+// time: a 12-semitone glide moves 0.12 a block.
+TEST(GlideTiming, AnythingThatMovesASmootherWakesARestingGlider)
+{
+    struct Case
+    {
+        const char* what;
+        void (*act)(Glider16&);
+        float expected; // voice 0's pitch after one block
+    };
+    const std::vector<Case> cases = {
+        {"a new note", [](Glider16& g) { g.StartGlide(0, 72.0f, nullptr, 0); }, 60.12f},
+        {"a target written through the accessor",
+         [](Glider16& g)
+         {
+             dsp::SmootherSRL& s = g.EditSmoother(0);
+             s.target = 72.0f;
+             s.range = 12.0f;
+         },
+         60.12f},
+        {"a pitch written through the accessor",
+         [](Glider16& g)
+         {
+             dsp::SmootherSRL& s = g.EditSmoother(0);
+             s.current = 66.0f;
+             s.range = 12.0f;
+         },
+         65.88f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GlideFixture f(0.1f);
+        f.glider.StartGlide(0, 60.0f, nullptr, 0); // the first note: no glide
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(f.Block(), 60.0f);
+        c.act(f.glider);
+        EXPECT_NEAR(f.Block(), c.expected, 1e-4f);
+    }
+}
+
 TEST(GlideQuantize, StepsThroughTheSemitonesAsTheGlideReachesThem)
 {
     struct Case
@@ -199,9 +241,9 @@ TEST(GlideQuantize, OffReportsTheTargetAtOnce)
     EXPECT_LT(f.glider.GetVoicePitch(0), 61.0f);
     f.glider.SetParamNormalized(Glider16::eOn, 0.0f);
     EXPECT_EQ(f.glider.GetVoicePitch(0), 70.0f);
-    const float frozen = f.glider.glideSmoothers[0].current;
+    const float frozen = f.glider.GetSmoother(0).current;
     f.Block();
-    EXPECT_EQ(f.glider.glideSmoothers[0].current, frozen); // nothing moves while off
+    EXPECT_EQ(f.glider.GetSmoother(0).current, frozen); // nothing moves while off
     EXPECT_EQ(f.glider.GetVoicePitch(16), kNoGlidePitch);
 }
 
@@ -288,14 +330,14 @@ TEST(GlideTuning, WithoutTheMasterEveryVoiceHeadsBackToItsNote)
     f.glider.StartGlide(3, 72.0f, client, 0);
     f.Block();
     // Voice 3: its target already on its note, its pitch off it, and no rate to move at.
-    dsp::SmootherSRL& odd = f.glider.glideSmoothers[3];
+    dsp::SmootherSRL& odd = f.glider.EditSmoother(3);
     odd.current = 71.25f;
     odd.range = 0.0f;
     const std::vector<uint32_t> active = {0, 1, 2, 3};
-    ASSERT_NEAR(f.glider.glideSmoothers[0].target, 64.5f, 1e-4f);
-    ASSERT_NEAR(f.glider.glideSmoothers[1].target, 60.5f, 1e-4f);
-    const float gliding = f.glider.glideSmoothers[1].current;
-    const float gliding2 = f.glider.glideSmoothers[2].current;
+    ASSERT_NEAR(f.glider.GetSmoother(0).target, 64.5f, 1e-4f);
+    ASSERT_NEAR(f.glider.GetSmoother(1).target, 60.5f, 1e-4f);
+    const float gliding = f.glider.GetSmoother(1).current;
+    const float gliding2 = f.glider.GetSmoother(2).current;
 
     master.SetMaster(false);
     f.glider.ApplyContinuousTuning(client, active);
@@ -311,8 +353,8 @@ TEST(GlideTuning, WithoutTheMasterEveryVoiceHeadsBackToItsNote)
              {0, 64.0f, 64.0f}, {1, 60.0f, gliding}, {2, 67.0f, gliding2}, {3, 72.0f, 72.0f}})
     {
         SCOPED_TRACE(testing::Message() << "voice " << e.voice);
-        EXPECT_EQ(f.glider.glideSmoothers[e.voice].target, e.target);
-        EXPECT_EQ(f.glider.glideSmoothers[e.voice].current, e.current);
+        EXPECT_EQ(f.glider.GetSmoother(e.voice).target, e.target);
+        EXPECT_EQ(f.glider.GetSmoother(e.voice).current, e.current);
     }
     // And they stay there block after block.
     for (int b = 0; b < 200; ++b)

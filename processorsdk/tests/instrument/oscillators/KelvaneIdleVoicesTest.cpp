@@ -393,5 +393,31 @@ TEST(KelvaneIdleVoices, NoiseAndLfoRestUntilASoundingVoiceReadsThem)
     rig.Render(0.1);
     EXPECT_NE(noise.GetState(), idleState);
 }
+
+// Each of the five switches alone puts the LFO to work for a sounding voice, and turning it off
+// again frees it, block after block as the writes come.
+TEST(KelvaneIdleVoices, TheLfoFollowsEachSwitchOnAndOff)
+{
+    KelvaneEngineRig rig(48000.0f);
+    rig.ApplySawPatch();
+    rig.NoteOn(60);
+    rig.Render(0.05);
+    const KelvaneLfo& lfo = rig.Engine().GetLfo();
+    ASSERT_FALSE(lfo.AreOutputsInUse());
+    for (const char* name : {"KelvaneVCF_LFOModOn", "KelvaneVCO_LFOFreqModOn1",
+                             "KelvaneVCO_LFOFreqModOn2", "KelvaneVCO_LFOPWModOn1",
+                             "KelvaneVCO_LFOPWModOn2"})
+    {
+        SCOPED_TRACE(name);
+        rig.Set(name, 1.0f);
+        rig.Block();
+        EXPECT_TRUE(lfo.AreOutputsInUse());
+        rig.Block();
+        EXPECT_TRUE(lfo.AreOutputsInUse());
+        rig.Set(name, 0.0f);
+        rig.Block();
+        EXPECT_FALSE(lfo.AreOutputsInUse());
+    }
+}
 } // namespace
 } // namespace Talvesk::Processor::Test

@@ -299,6 +299,13 @@ inline T Correction(const Shape& inShape, T inP, const Increment<T>& inInc,
             next = And(nextNear, untilNew < inInc.twoAbs);
         }
         const T inv = inInc.invAbs;
+        if constexpr (!Sync)
+        {
+            // A sample is near an event on one side at most once a cycle: one predicted test for
+            // both sides, the terms' own tests only once a lane is near.
+            if (!AnyLane(Or(after, before))) [[likely]]
+                continue;
+        }
         if constexpr (Shape::kHasSteps)
         {
             const T j = AlongTravel<D>(inShape.EventHalfStep(k), up);
