@@ -1,13 +1,13 @@
 // Side by side on one machine, in one run: our instrument against two peer instruments, a VST2
 // plug-in and an LV2 plug-in, N staggered held notes (0 = idle, 1, 4, 8, 16), 10 s at 48 kHz in
-// 128-sample blocks, CPU time of the process calls only, median of interleaved runs. Each peer
-// plays its default patch, without effects and with its own (the VST2 peer's reverb and
-// distortion, the LV2 peer's chorus, delay and reverb); ours plays two sawtooths into a
-// resonant filter, without effects and with reverb + delay + chorus, through its VST2 entry (the
-// whole plug-in path) when --plugin is given, and through the engine library as well. The
-// plug-in columns set those values over its start-up sound (poly-mod routed to oscillator 1 at
-// zero depth, the amplifier decaying to a sustain of 1, the matrix on), the engine columns over
-// the engine's defaults: the two are not the same patch.
+// 128-sample blocks, CPU time of the process calls only (less the thread clock's own cost, which
+// the header prints), median of interleaved runs. Each peer plays its default patch, without
+// effects and with its own (the VST2 peer's reverb and distortion, the LV2 peer's chorus, delay
+// and reverb); ours plays two sawtooths into a resonant filter, without effects and with reverb +
+// delay + chorus, through its VST2 entry (the whole plug-in path) when --plugin is given, and
+// through the engine library as well. The plug-in columns set those values over its start-up
+// sound (poly-mod routed to oscillator 1 at zero depth, the amplifier decaying to a sustain of 1,
+// the matrix on), the engine columns over the engine's defaults: the two are not the same patch.
 //
 //   kv-peer-vst2 --peer PATH/TO/PLUGIN.so [--lv2 URI] [--plugin PATH] [--processor PATH]
 //                [--runs N] [--seconds S] [--voices N,N...] [--only COLUMN]
@@ -121,6 +121,7 @@ double TimeInstrument(Instrument& ioInstrument, uint32_t inVoices, double inSeco
     const auto staggerFrames = static_cast<uint64_t>(inStagger * static_cast<double>(kRate));
     uint32_t started = 0;
     double cpu = 0.0;
+    uint64_t calls = 0;
     std::vector<uint8_t> notes;
     for (uint64_t frame = 0; frame < total; frame += kBlock)
     {
@@ -131,12 +132,13 @@ double TimeInstrument(Instrument& ioInstrument, uint32_t inVoices, double inSeco
         const double t0 = Bench::ThreadSeconds();
         ioInstrument.process(notes, channels.data());
         cpu += Bench::ThreadSeconds() - t0;
+        ++calls;
         if (ioInstrument.between)
             ioInstrument.between();
         for (int32_t i = 0; i < kBlock; ++i)
             outPeak = std::max(outPeak, std::fabs(channels[0][i]));
     }
-    return cpu;
+    return Bench::WithoutTimerOverhead(cpu, calls);
 }
 
 double TimeVst2(const std::string& inPath, bool inEffects, bool inOurs, uint32_t inVoices,
@@ -315,10 +317,11 @@ int main(int argc, char** argv)
     {
         ProcessorHarness::ProcessorLibrary library(processor);
         std::printf("VST2 peer: %s\nLV2 peer: %s\nplug-in: %s\nengine: %s\n%d runs of %.1f s, "
-                    "48 kHz, 128-sample blocks, CPU ms per audio second (median)\n\n",
+                    "48 kHz, 128-sample blocks, CPU ms per audio second (median; the thread clock's "
+                    "own %.3f us a block taken off)\n\n",
                     peerPath.c_str(), lv2Uri.empty() ? "-" : lv2Uri.c_str(),
                     pluginPath.empty() ? "-" : pluginPath.c_str(), processor.c_str(), runs,
-                    seconds);
+                    seconds, 1e6 * Bench::TimerOverheadSeconds());
         static constexpr std::array<const char*, 8> kColumns = {
             "engine", "eng+fx", "plug-in", "plug+fx", "vst2", "vst2+fx", "lv2", "lv2+fx"};
         if (!only.empty() && std::find(kColumns.begin(), kColumns.end(), only) == kColumns.end())

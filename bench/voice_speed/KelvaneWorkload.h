@@ -27,6 +27,40 @@ inline double ThreadSeconds()
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// What a pair of ThreadSeconds reads counts of its own between them: the median over batches
+// of empty intervals, measured once. On a virtual machine the thread clock is a system call
+// (a third of a microsecond here), which would otherwise be charged to every timed block and
+// pull every ratio towards 1.
+inline double TimerOverheadSeconds()
+{
+    static const double overhead = []
+    {
+        constexpr int kBatches = 15;
+        constexpr int kPairs = 400;
+        std::vector<double> batches;
+        for (int b = 0; b < kBatches; ++b)
+        {
+            double sum = 0.0;
+            for (int i = 0; i < kPairs; ++i)
+            {
+                const double t0 = ThreadSeconds();
+                sum += ThreadSeconds() - t0;
+            }
+            batches.push_back(sum / kPairs);
+        }
+        std::sort(batches.begin(), batches.end());
+        return batches[kBatches / 2];
+    }();
+    return overhead;
+}
+
+// Thread CPU time of inCalls timed intervals that summed to inMeasured, less the clock's own
+// share.
+inline double WithoutTimerOverhead(double inMeasured, uint64_t inCalls)
+{
+    return std::max(0.0, inMeasured - static_cast<double>(inCalls) * TimerOverheadSeconds());
+}
+
 struct Workload
 {
     float rate = 48000.0f;
@@ -177,6 +211,7 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
     bool released = false;
     uint32_t started = 0;
     double cpu = 0.0;
+    uint64_t calls = 0;
     std::vector<Processor::TalveskMIDIPacket> midi;
     for (uint64_t frame = 0; frame < total; frame += block)
     {
@@ -193,6 +228,7 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
         const double t0 = ThreadSeconds();
         session.ProcessBlock({}, midi, channels, 2);
         cpu += ThreadSeconds() - t0;
+        ++calls;
         session.PopMessages();
         if (inWork.digest != nullptr)
         {
@@ -205,6 +241,6 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
             inWork.capture->insert(inWork.capture->end(), right.begin(), right.begin() + block);
         }
     }
-    return cpu;
+    return WithoutTimerOverhead(cpu, calls);
 }
 } // namespace Talvesk::Bench

@@ -216,8 +216,8 @@ int main(int argc, char** argv)
                        ? 0
                        : 1;
         std::printf("%d runs of %.1f s each in the engine's own blocks, CPU ms per audio second "
-                    "(median)\n\n",
-                    runs, seconds);
+                    "(median; the thread clock's own %.3f us a block taken off)\n\n",
+                    runs, seconds, 1e6 * Bench::TimerOverheadSeconds());
 
         std::printf("%-8s %-4s %-4s", "rate", "fx", "lib");
         for (uint32_t v : voiceCounts)
