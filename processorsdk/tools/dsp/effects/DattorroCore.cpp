@@ -82,6 +82,7 @@ DattorroCore::DattorroCore(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kDattorroCoreParams))
 {
     ApplyParamStarts(*this, kDattorroCoreParams);
+    mMaxPredelaySamples = std::max(mParams[kPredelay].GetMax(), 0.0f) * mSampleRate;
 }
 
 void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
@@ -131,6 +132,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     }
     const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f);
     mPredelay.Resize(static_cast<int32_t>(maxPredelay * inSampleRate) + 5);
+    mMaxPredelaySamples = maxPredelay * inSampleRate;
 
     const uint32_t rampSteps = std::max<uint32_t>(inBlockSize, 1u);
     for (SmootherLPF* smoother : {&mPredelaySmoother, &mDecaySmoother})
@@ -277,6 +279,9 @@ bool DattorroCore::ApplyParamChanges()
 {
     if (IsParamChanged(kFreeze))
         mFrozen = mParams[kFreeze].GetNormalized() > 0.5f;
+    // A reshaped record may bring another range.
+    if (IsParamChanged(kPredelay))
+        mMaxPredelaySamples = std::max(mParams[kPredelay].GetMax(), 0.0f) * mSampleRate;
 
     const bool excursionChanged = IsParamChanged(kE_Excursion);
     if (excursionChanged)
@@ -428,9 +433,8 @@ bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
         if (IsModulationConnected(inContext, channel))
             return false;
     // The smoothers must stand at targets the block would not move.
-    const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * mSampleRate;
-    const double predelay =
-        ClampOrLow(mSampleRate * mParams[kPredelay].GetPlainValue(), 0.0f, maxPredelay);
+    const double predelay = ClampOrLow(mSampleRate * mParams[kPredelay].GetPlainValue(), 0.0f,
+                                       mMaxPredelaySamples);
     const double decay = mParams[kDecay].GetPlainValue();
     const double size = ClampOrLow(mParams[kE_Size].GetPlainValue(), mSizeMin, mSizeMax);
     if (mDecaySmoother.target != decay || mDecaySmoother.current != decay ||
@@ -494,9 +498,8 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         mDecaySmoother.ProcessBlock(mDecayBuffer, n);
 
     // 3. Predelay (read before write in every frame).
-    const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * sr;
     mPredelaySmoother.SetTarget(
-        ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, maxPredelay));
+        ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, mMaxPredelaySamples));
     // At rest the delay is one value for the block: the buffer is not filled with it.
     const bool predelayRests = mPredelaySmoother.current == mPredelaySmoother.target;
     if (skipping) [[unlikely]]

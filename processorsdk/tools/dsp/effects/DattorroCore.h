@@ -346,6 +346,9 @@ private:
 
     float mSampleRate = kReferenceRate;
     float mRateRatio = 1.0f;
+    // The predelay's range in samples, kept from the set-up (and a change of the record): its
+    // record's range lies apart from everything else the block reads.
+    float mMaxPredelaySamples = 0.0f;
     float mCurrentSize = 1.0f;
     float mSizeMin = 0.1f;
     float mSizeMax = 1.9f;

@@ -79,43 +79,47 @@ template <bool Negative, typename T> inline T AddSigned(T inSum, T inValue)
         return inSum + inValue;
 }
 
+// One side's seven taps summed from zero in their order: inRuns holds that side's runs; bit t
+// of NegativeTaps marks run t as subtracted.
+template <typename T, uint32_t NegativeTaps>
+uint32_t SideTapSums(const float* const* inRuns, float* outSums, uint32_t inFirst,
+                     uint32_t inCount)
+{
+    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    // In locals, so that the seven runs, the sums and the index stay in registers.
+    const float* const r0 = inRuns[0];
+    const float* const r1 = inRuns[1];
+    const float* const r2 = inRuns[2];
+    const float* const r3 = inRuns[3];
+    const float* const r4 = inRuns[4];
+    const float* const r5 = inRuns[5];
+    const float* const r6 = inRuns[6];
+    const auto add = [&]<uint32_t Tap>(T inSum, const float* inRun, uint32_t inI)
+    { return AddSigned<((NegativeTaps >> Tap) & 1u) != 0>(inSum, simd::Load<T>(inRun + inI)); };
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+    {
+        T sum = add.template operator()<0>(T(0.0f), r0, i);
+        sum = add.template operator()<1>(sum, r1, i);
+        sum = add.template operator()<2>(sum, r2, i);
+        sum = add.template operator()<3>(sum, r3, i);
+        sum = add.template operator()<4>(sum, r4, i);
+        sum = add.template operator()<5>(sum, r5, i);
+        sum = add.template operator()<6>(sum, r6, i);
+        simd::Store(outSums + i, sum);
+    }
+    return i;
+}
+
 // Both sides' seven taps summed from zero in their order: inRuns holds the left side's runs,
-// then the right side's; bit t of NegativeTaps marks run t as subtracted.
+// then the right side's; bit t of NegativeTaps marks run t as subtracted. A side at a time:
+// both at once hold fourteen runs, more than the registers, and reload them every register.
 template <typename T, uint32_t NegativeTaps>
 uint32_t TapSums(const float* const* inRuns, float* outLeft, float* outRight, uint32_t inFirst,
                  uint32_t inCount)
 {
-    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
-    const float* run[14];
-    for (uint32_t t = 0; t < 14; ++t)
-        run[t] = inRuns[t];
-    uint32_t i = inFirst;
-    for (; i + kWidth <= inCount; i += kWidth)
-    {
-        const auto tap = [&]<uint32_t Tap>(T inSum)
-        {
-            return AddSigned<((NegativeTaps >> Tap) & 1u) != 0>(inSum,
-                                                               simd::Load<T>(run[Tap] + i));
-        };
-        // The two sides' sums are independent chains, interleaved.
-        T left = tap.template operator()<0>(T(0.0f));
-        T right = tap.template operator()<7>(T(0.0f));
-        left = tap.template operator()<1>(left);
-        right = tap.template operator()<8>(right);
-        left = tap.template operator()<2>(left);
-        right = tap.template operator()<9>(right);
-        left = tap.template operator()<3>(left);
-        right = tap.template operator()<10>(right);
-        left = tap.template operator()<4>(left);
-        right = tap.template operator()<11>(right);
-        left = tap.template operator()<5>(left);
-        right = tap.template operator()<12>(right);
-        left = tap.template operator()<6>(left);
-        right = tap.template operator()<13>(right);
-        simd::Store(outLeft + i, left);
-        simd::Store(outRight + i, right);
-    }
-    return i;
+    SideTapSums<T, NegativeTaps & 0x7Fu>(inRuns, outLeft, inFirst, inCount);
+    return SideTapSums<T, (NegativeTaps >> 7) & 0x7Fu>(inRuns + 7, outRight, inFirst, inCount);
 }
 
 // The allpass step from the line's reads: v = u - g d is stored (outStored may be either
@@ -149,25 +153,35 @@ uint32_t DiffuserSteps(const float* inInput, float* outValues, const float* cons
     const T g1(inGains[1]);
     const T g2(inGains[2]);
     const T g3(inGains[3]);
+    // The runs in locals: the stores below could otherwise alias the pointer tables, which
+    // were then loaded again every register.
+    const float* const r0 = inReads[0];
+    const float* const r1 = inReads[1];
+    const float* const r2 = inReads[2];
+    const float* const r3 = inReads[3];
+    float* const w0 = inWrites[0];
+    float* const w1 = inWrites[1];
+    float* const w2 = inWrites[2];
+    float* const w3 = inWrites[3];
     uint32_t i = inFirst;
     for (; i + kWidth <= inCount; i += kWidth)
     {
         T x = simd::Load<T>(inInput + i);
-        T d = simd::Load<T>(inReads[0] + i);
+        T d = simd::Load<T>(r0 + i);
         T v = x - g0 * d;
-        simd::Store(inWrites[0] + i, v);
+        simd::Store(w0 + i, v);
         x = g0 * v + d;
-        d = simd::Load<T>(inReads[1] + i);
+        d = simd::Load<T>(r1 + i);
         v = x - g1 * d;
-        simd::Store(inWrites[1] + i, v);
+        simd::Store(w1 + i, v);
         x = g1 * v + d;
-        d = simd::Load<T>(inReads[2] + i);
+        d = simd::Load<T>(r2 + i);
         v = x - g2 * d;
-        simd::Store(inWrites[2] + i, v);
+        simd::Store(w2 + i, v);
         x = g2 * v + d;
-        d = simd::Load<T>(inReads[3] + i);
+        d = simd::Load<T>(r3 + i);
         v = x - g3 * d;
-        simd::Store(inWrites[3] + i, v);
+        simd::Store(w3 + i, v);
         simd::Store(outValues + i, g3 * v + d);
     }
     return i;

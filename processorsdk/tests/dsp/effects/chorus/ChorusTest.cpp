@@ -932,6 +932,58 @@ TEST(EffectsChorus, EachSideIgnoresTheOtherSidesInput)
     }
 }
 
+// A stereo chorus's left side sweeps as a mono chorus does: on the same input (a mono chorus
+// fed one signal on both inputs hears that signal) it gives the mono chorus's bits, whatever
+// the right side's sweep, which cuts the block at other delays. Swept delays shorter and longer
+// than the block, with the filters and feedback on, one and three voices.
+TEST(EffectsChorus, AStereoSideGivesTheBitsOfAMonoChorus)
+{
+    struct Case
+    {
+        float delayMs;
+        float depthMs;
+        float voices;
+        uint32_t block;
+    };
+    const Case cases[] = {{0.75f, 0.4f, 1.0f, 48},
+                          {1.0f, 0.5f, 1.0f, 128},
+                          {1.0f, 0.8f, 3.0f, 64},
+                          {3.0f, 2.0f, 1.0f, 20},
+                          {5.0f, 2.2f, 3.0f, 128}};
+    const std::vector<float> a = tb::Noise(9600, 71);
+    const std::vector<float> b = tb::Noise(9600, 72);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.delayMs << " ms, depth " << c.depthMs << ", "
+                                          << c.voices << " voices, block " << c.block);
+        const auto render = [&](bool inStereo, const std::vector<float>& inRight)
+        {
+            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.block});
+            Chorus chorus;
+            chorus.SetParamNormalized(Chorus::kStereoMode, inStereo ? 1.0f : 0.0f);
+            chorus.SetParamValue(Chorus::kVoices, c.voices);
+            chorus.SetParamValue(Chorus::kDelay, c.delayMs);
+            chorus.SetParamValue(Chorus::kDepth, c.depthMs);
+            chorus.SetParamValue(Chorus::kFreq, 3.0f);
+            chorus.SetParamValue(Chorus::kFeedback, 0.6f);
+            chorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
+            chorus.SetParamNormalized(Chorus::kHPFOn, 1.0f);
+            chorus.SetParamValue(Chorus::kLPFfc, 7000.0f);
+            chorus.SetParamValue(Chorus::kHPFfc, 120.0f);
+            bench.Initialize(chorus);
+            return bench.Render(chorus, {InputChannel::Audio(a), InputChannel::Audio(inRight)});
+        };
+        const RenderResult stereo = render(true, b);
+        const RenderResult mono = render(false, a);
+        ASSERT_GT(tb::Rms(stereo.Channel(0)), 0.05);
+        // The sides differ, so the right side's pieces are not the left side's.
+        ASSERT_LT(tb::FirstBitDifference(stereo.Channel(1), mono.Channel(1)),
+                  mono.Channel(1).size());
+        EXPECT_EQ(tb::FirstBitDifference(stereo.Channel(0), mono.Channel(0)),
+                  mono.Channel(0).size());
+    }
+}
+
 // The outputs may be buffers the chorus reads from (an owner running it in place, or with the
 // sides crossed): the same bits as separate outputs, mono and stereo, with one input or two.
 TEST(EffectsChorus, OutputsOnTheInputBuffersGiveTheBitsOfSeparateOnes)
