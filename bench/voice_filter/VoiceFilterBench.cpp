@@ -2,8 +2,10 @@
 // 44.1 kHz, 88-sample blocks), resonant, with envelope and poly-mod moving the cutoff every
 // sample. Each case runs V voices either side by side (one voice per lane, as the cloner runs
 // them) or one voice at a time (each voice's own block, the lanes of its register idle), on the
-// SSE2 baseline and on the AVX2 path.
-//   Arguments: voices, path (0 SSE2, 1 AVX2), side by side (1) or one at a time (0).
+// SSE2 baseline and on the AVX2 path. The held cases keep the envelope and poly-mod still, so
+// the cutoff stands through the block (a held note at rest): the ladder's loop alone.
+//   Arguments: voices, path (0 SSE2, 1 AVX2), side by side (1) or one at a time (0), cutoff
+//   moving (1) or held (0).
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
@@ -29,7 +31,8 @@ constexpr uint32_t kMaxVoices = 16;
 
 struct FilterVoice
 {
-    explicit FilterVoice(uint32_t inIndex) : storage((Input::kCount + 1) * (kBlock + 8), 0.0f)
+    FilterVoice(uint32_t inIndex, bool inMoving)
+        : storage((Input::kCount + 1) * (kBlock + 8), 0.0f)
     {
         for (uint32_t k = 0; k <= Input::kCount; ++k)
             channels[k] = storage.data() + k * (kBlock + 8);
@@ -37,8 +40,8 @@ struct FilterVoice
         {
             const auto t = static_cast<float>(i);
             channels[Input::kAudio][i] = std::sin(0.05f * t + static_cast<float>(inIndex));
-            channels[Input::kEnvelope][i] = 0.5f + 0.4f * std::sin(0.01f * t);
-            channels[Input::kPolyMod][i] = std::sin(0.11f * t);
+            channels[Input::kEnvelope][i] = inMoving ? 0.5f + 0.4f * std::sin(0.01f * t) : 0.7f;
+            channels[Input::kPolyMod][i] = inMoving ? std::sin(0.11f * t) : 0.0f;
         }
         filter.Initialize(kRate, kBlock);
         filter.SetParamValue(Param::kFreq, 0.4f + 0.02f * static_cast<float>(inIndex));
@@ -63,6 +66,7 @@ void BM_VoiceFilter(benchmark::State& ioState)
     const auto voices = static_cast<uint32_t>(ioState.range(0));
     const auto path = ioState.range(1) == 1 ? dsp::simd::Isa::eAvx2 : dsp::simd::Isa::eSse2;
     const bool sideBySide = ioState.range(2) == 1;
+    const bool moving = ioState.range(3) == 1;
     dsp::simd::ScopedIsa force(path);
     if (!force.Applied())
     {
@@ -74,7 +78,7 @@ void BM_VoiceFilter(benchmark::State& ioState)
     std::array<dsp::ModuleProcessContext*, kMaxVoices> contexts{};
     for (uint32_t v = 0; v < voices; ++v)
     {
-        bank.push_back(std::make_unique<FilterVoice>(v));
+        bank.push_back(std::make_unique<FilterVoice>(v, moving));
         filters[v] = &bank[v]->filter;
         contexts[v] = &bank[v]->context;
     }
@@ -102,12 +106,14 @@ void Cases(benchmark::internal::Benchmark* ioBench)
     {
         for (const int64_t voices : {1, 4, 8, 16})
         {
-            ioBench->Args({voices, path, 1});
-            ioBench->Args({voices, path, 0});
+            ioBench->Args({voices, path, 1, 1});
+            ioBench->Args({voices, path, 0, 1});
         }
+        for (const int64_t voices : {1, 16})
+            ioBench->Args({voices, path, 1, 0});
     }
 }
-BENCHMARK(BM_VoiceFilter)->Apply(Cases)->ArgNames({"voices", "avx2", "sideBySide"});
+BENCHMARK(BM_VoiceFilter)->Apply(Cases)->ArgNames({"voices", "avx2", "sideBySide", "moving"});
 } // namespace
 
 BENCHMARK_MAIN();

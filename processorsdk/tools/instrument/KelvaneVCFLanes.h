@@ -104,6 +104,13 @@ template <typename L> struct Kernel
                                                              dsp::simd::MaskOf<T> inLimitOn, T& outG,
                                                              T& outA, T& outK)
     {
+        CoefficientsOfCutoff(CutoffOf(inX, constant), constant, inLimitOn, outG, outA, outK);
+    }
+
+    // CoefficientsOf's first part: the pre-warped, bounded cutoff (normalised) of inX.
+    template <typename T, typename Constant>
+    [[gnu::always_inline]] static inline T CutoffOf(T inX, const Constant& constant)
+    {
         using namespace dsp::simd;
         using Lane = VCFLaneVoice;
         T x = Clamp(inX, T(-0.66f), T(1.2f));
@@ -116,7 +123,18 @@ template <typename L> struct Kernel
         warp = warp * f - T(2.5878816f);
         warp = warp * f + T(3.0478024f);
         f = f / (T(1.0f) - warp * f);
-        f = Clamp(f, constant(Lane::eMinCutoff), constant(Lane::eMaxCutoff));
+        return Clamp(f, constant(Lane::eMinCutoff), constant(Lane::eMaxCutoff));
+    }
+
+    // CoefficientsOf's second part, from the cutoff inF that CutoffOf gives.
+    template <typename T, typename Constant>
+    [[gnu::always_inline]] static inline void
+    CoefficientsOfCutoff(T inF, const Constant& constant, dsp::simd::MaskOf<T> inLimitOn,
+                         T& outG, T& outA, T& outK)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        const T f = inF;
         // tan(pi f) as num / den; the one-pole's g and a from it with one division.
         const T w = T(3.14159265f) * f;
         const T w2 = w * w;
@@ -291,7 +309,7 @@ template <typename L> struct Kernel
             // the tap's constants are folded into the step's products and the sum beside it.
             const T num = Fused(v2, v, T(27.0f) * v);
             const T den = Fused(v2, T(9.0f), T(27.0f));
-            const T sat = Clamp(num / den, T(-1.0f), T(1.0f));
+            const T sat = Saturate(num / den);
             const T part = Fused(Fused(ioS[0], inG, ioS[1]), g2,
                                  Fused(ioS[2], inG, Fused(input, g4, inStep.negTapKg4)));
             const T rest = part + ioS[3];
@@ -343,6 +361,30 @@ template <typename L> struct Kernel
             }
         }
         return out4;
+    }
+
+    // The saturator's clamp to -1..1 (a NaN to -1, as Clamp). On scalars two branches instead
+    // of the min and max: the rational leaves the range only on loud peaks, so the tests are
+    // predicted and leave the loop's chain, where the min would add its latency every sample.
+    template <typename T> [[gnu::always_inline]] static inline T Saturate(T inX)
+    {
+        using namespace dsp::simd;
+        if constexpr (kLaneWidth<T> > 1)
+            return Clamp(inX, T(-1.0f), T(1.0f));
+        else
+        {
+            if (__builtin_expect(!(inX > -1.0f), 0))
+            {
+                asm volatile("");
+                return -1.0f;
+            }
+            if (__builtin_expect(!(inX < 1.0f), 0))
+            {
+                asm volatile("");
+                return 1.0f;
+            }
+            return inX;
+        }
     }
 
     // The bits of inA and inB anded, in the registers they are in (no trip through integers).
@@ -558,13 +600,29 @@ template <typename L> struct Kernel
                     // lanes would be, row by row, before the loop overwrites it), then into
                     // registers for the transposes.
                     alignas(32) float tile[4][kWidth][kWidth];
+                    // Every voice's cutoff, then the rest: two short chains a voice, which the
+                    // processor overlaps across voices, rather than one long one.
+                    L cutoff[kWidth];
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                    {
+                        const VCFLaneVoice& voice = *inVoices[o + j];
+                        if (!steady[o + j])
+                            cutoff[j] = CutoffOf(CutoffInput<L>(voice, base + i),
+                                                 [&](uint32_t inK) __attribute__((always_inline))
+                                                 { return L(voice.constants[inK]); });
+                    }
                     for (uint32_t j = 0; j < kWidth; ++j)
                     {
                         const uint32_t l = o + j;
                         const VCFLaneVoice& voice = *inVoices[l];
                         L gj(steadyG[l]), aj(steadyA[l]), kj(steadyK[l]);
                         if (!steady[l])
-                            Coefficients<L>(voice, base + i, gj, aj, kj);
+                        {
+                            const auto constant = [&](uint32_t inK) __attribute__((always_inline))
+                            { return L(voice.constants[inK]); };
+                            CoefficientsOfCutoff(cutoff[j], constant,
+                                                 constant(Lane::eLimitOn) != L(0.0f), gj, aj, kj);
+                        }
                         StoreAligned(tile[0][j], gj);
                         StoreAligned(tile[1][j], aj);
                         StoreAligned(tile[2][j], kj);
@@ -593,14 +651,29 @@ template <typename L> struct Kernel
                     }
                 }
             }
+            // Here too every cutoff first, then the rest.
+            L cutoffs[kChunk / kWidth][kWidth];
             for (uint32_t l = grouped; l < inCount; ++l)
             {
                 const VCFLaneVoice& voice = *inVoices[l];
                 for (uint32_t i = 0; i < whole; i += kWidth)
+                    if (!steady[l])
+                        cutoffs[i / kWidth][l - grouped] =
+                            CutoffOf(CutoffInput<L>(voice, base + i),
+                                     [&](uint32_t inK) __attribute__((always_inline))
+                                     { return L(voice.constants[inK]); });
+            }
+            for (uint32_t l = grouped; l < inCount; ++l)
+            {
+                const VCFLaneVoice& voice = *inVoices[l];
+                const auto constant = [&](uint32_t inK) __attribute__((always_inline))
+                { return L(voice.constants[inK]); };
+                for (uint32_t i = 0; i < whole; i += kWidth)
                 {
                     L gv(steadyG[l]), av(steadyA[l]), kv(steadyK[l]);
                     if (!steady[l])
-                        Coefficients<L>(voice, base + i, gv, av, kv);
+                        CoefficientsOfCutoff(cutoffs[i / kWidth][l - grouped], constant,
+                                             constant(Lane::eLimitOn) != L(0.0f), gv, av, kv);
                     alignas(32) float lanes[3][kWidth];
                     StoreAligned(lanes[0], gv);
                     StoreAligned(lanes[1], av);
@@ -907,66 +980,93 @@ template <typename L> struct Kernel
             Coefficients<float>(ioVoice, 0, g0, a0, k0);
             held = Step<float>::From(g0, a0, k0);
         }
-        // A steady block fills no coefficient rows, so it runs in one loop, not chunk by chunk.
-        const uint32_t chunk = steady ? inFrames : kChunk;
-        for (uint32_t base = 0; base < inFrames; base += chunk)
+        // A moving cutoff's coefficients go through a ring of two groups of kWidth samples:
+        // each group's are computed while the ladder runs over the group before, in two parts
+        // (the cutoff, then the rest), so their work sits between the ladder's samples and
+        // fills the gaps of its chain. Computed all at once before a run of the ladder, they
+        // queued behind its waiting steps and added their time to the chain's.
+        L cutoff;
+        const auto constant = [&](uint32_t inK) __attribute__((always_inline))
+        { return L(ioVoice.constants[inK]); };
+        const auto begin = [&](uint32_t inFirst) __attribute__((always_inline))
         {
-            const uint32_t frames = inFrames - base < chunk ? inFrames - base : chunk;
-            const uint32_t whole = steady ? 0 : frames - frames % kWidth;
-            for (uint32_t i = 0; i < whole; i += kWidth)
-            {
-                L gv, av, kv;
-                Coefficients<L>(ioVoice, base + i, gv, av, kv);
-                StoreAligned(g + i, gv);
-                StoreAligned(a + i, av);
-                StoreAligned(k + i, kv);
-            }
-            for (uint32_t i = whole; i < (steady ? 0 : frames); ++i)
-                Coefficients<float>(ioVoice, base + i, g[i], a[i], k[i]);
-            const auto sink = [&](uint32_t inI, float inValue) __attribute__((always_inline))
-            { inSink(base + inI, inValue); };
-            if (input != nullptr)
-            {
-                // The oscillator's blocker beside the ladder: its short chain runs while the
-                // ladder's long one waits.
-                float* const samples = input->samples + base;
-                const auto blocked = [&](uint32_t inI) __attribute__((always_inline))
-                {
-                    const float x =
-                        vcolanes::DcBlockStep(samples[inI], oscB0, oscB1, oscA1, oscState);
-                    samples[inI] = x;
-                    return x;
-                };
-                if (steady)
-                    RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
-                              __attribute__((always_inline))
-                              { return LadderStep<float>(s, v, held, blocked(inI)); },
-                              sink);
-                else
-                    RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
-                              __attribute__((always_inline))
-                              {
-                                  return LadderStep<float>(
-                                      s, v, Step<float>::From(g[inI], a[inI], k[inI]),
-                                      blocked(inI));
-                              },
-                              sink);
-            }
-            else if (steady)
-                RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
-                          __attribute__((always_inline))
-                          { return LadderStep<float>(s, v, held, audio[base + inI]); },
-                          sink);
+            if (inFirst + kWidth <= inFrames)
+                cutoff = CutoffOf(CutoffInput<L>(ioVoice, inFirst), constant);
             else
-                RunLadder(frames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                for (uint32_t i = inFirst; i < inFrames; ++i)
+                    Coefficients<float>(ioVoice, i, g[i % kChunk], a[i % kChunk], k[i % kChunk]);
+        };
+        const auto finish = [&](uint32_t inFirst) __attribute__((always_inline))
+        {
+            if (inFirst + kWidth > inFrames)
+                return;
+            const uint32_t o = inFirst % kChunk;
+            L gv, av, kv;
+            CoefficientsOfCutoff(cutoff, constant,
+                                 constant(VCFLaneVoice::eLimitOn) != L(0.0f), gv, av, kv);
+            StoreAligned(g + o, gv);
+            StoreAligned(a + o, av);
+            StoreAligned(k + o, kv);
+        };
+        static_assert(kChunk % kWidth == 0 && kChunk >= 2 * kWidth);
+        // The next group's cutoff with a group's first sample, the rest three (wide) or two
+        // samples later: the rows are ready well before the ladder reaches them.
+        constexpr uint32_t kBegin = 0;
+        constexpr uint32_t kFinish = kWidth == 8 ? 3 : 2;
+        if (!steady)
+        {
+            begin(0);
+            finish(0);
+        }
+        // Sample inI's step of a moving cutoff, first working on the next group where due.
+        const auto moving = [&](uint32_t inI) __attribute__((always_inline))
+        {
+            const uint32_t next = inI - inI % kWidth + kWidth;
+            if (inI % kWidth == kBegin && next < inFrames)
+                begin(next);
+            if (inI % kWidth == kFinish && next < inFrames)
+                finish(next);
+            const uint32_t r = inI % kChunk;
+            return Step<float>::From(g[r], a[r], k[r]);
+        };
+        if (input != nullptr)
+        {
+            // The oscillator's blocker beside the ladder: its short chain runs while the
+            // ladder's long one waits.
+            float* const samples = input->samples;
+            const auto blocked = [&](uint32_t inI) __attribute__((always_inline))
+            {
+                const float x = vcolanes::DcBlockStep(samples[inI], oscB0, oscB1, oscA1, oscState);
+                samples[inI] = x;
+                return x;
+            };
+            if (steady)
+                RunLadder(inFrames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                          __attribute__((always_inline))
+                          { return LadderStep<float>(s, v, held, blocked(inI)); },
+                          inSink);
+            else
+                RunLadder(inFrames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
                           __attribute__((always_inline))
                           {
-                              return LadderStep<float>(s, v,
-                                                       Step<float>::From(g[inI], a[inI], k[inI]),
-                                                       audio[base + inI]);
+                              const Step<float> step = moving(inI);
+                              return LadderStep<float>(s, v, step, blocked(inI));
                           },
-                          sink);
+                          inSink);
         }
+        else if (steady)
+            RunLadder(inFrames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                      __attribute__((always_inline))
+                      { return LadderStep<float>(s, v, held, audio[inI]); },
+                      inSink);
+        else
+            RunLadder(inFrames, dc, dcB0, dcB1, dcA1, [&](uint32_t inI)
+                      __attribute__((always_inline))
+                      {
+                          const Step<float> step = moving(inI);
+                          return LadderStep<float>(s, v, step, audio[inI]);
+                      },
+                      inSink);
         for (uint32_t j = 0; j < 4; ++j)
             ioVoice.state[Lane::eStage0 + j] = s[j];
         ioVoice.state[Lane::eFeedback] = v;

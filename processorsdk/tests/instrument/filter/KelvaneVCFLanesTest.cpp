@@ -315,9 +315,11 @@ TEST(KelvaneFilterLanesTest, AHeldCutoffGivesTheSampleBySampleOutputInEveryLane)
 }
 
 // A voice alone runs its own scalar loop; beside a neighbour it runs in a lane. Block after
-// block, both give the same output and states bit for bit: short and odd blocks, held and moving
-// cutoffs, no to full feedback, an input loud enough to drive the saturation into its limits,
-// and the input falling silent so the states decay through the flush to zero.
+// block, both give the same output and states bit for bit: short and odd blocks (a moving
+// cutoff's last, partial group of samples landing on either half of the loop's two-group ring of
+// coefficients), held and moving cutoffs, no to full feedback, an input loud enough to drive the
+// saturation into its limits, and the input falling silent so the states decay through the flush
+// to zero.
 TEST(KelvaneFilterLanesTest, AVoiceAloneGivesItsLaneOutput)
 {
     struct Case
@@ -328,7 +330,7 @@ TEST(KelvaneFilterLanesTest, AVoiceAloneGivesItsLaneOutput)
         float level;     // input amplitude
     };
     std::vector<Case> cases;
-    for (const uint32_t frames : {1u, 7u, 8u, 9u, 128u})
+    for (const uint32_t frames : {1u, 7u, 8u, 9u, 17u, 128u, 133u})
         for (const bool moving : {false, true})
             for (const auto& [resonance, level] :
                  {std::pair{0.0f, 0.5f}, std::pair{3.6f, 0.5f}, std::pair{4.0f, 80.0f}})
