@@ -319,6 +319,8 @@ private:
     void LeaveRestHold(uint32_t& ioVoices);
     // Every voice of the polyphony rests on its own at this frame count: a block is counted.
     bool IsRestHeld(uint32_t inVoiceFrames) const;
+    // The polyphony's voices as a set (bit v).
+    uint32_t PolyphonySet();
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
     bool IsLfoRoutedToVoices();
@@ -395,6 +397,11 @@ private:
     uint64_t mLfoRoutedWrites = UINT64_MAX;
     bool mLfoRouted = false;
     uint32_t mOscillatorRestFrames = 0;
+    // PolyphonySet's answer for a list of mPolyphonySetSize voices (none yet). Only
+    // SetPolyphony writes the list, always as its first voices in order: the same length is the
+    // same list.
+    uint32_t mPolyphonySet = 0;
+    uint32_t mPolyphonySetSize = UINT32_MAX;
     // Blocks in which every voice of mRestHoldVoices (the whole polyphony) rested on its own,
     // counted once for all: the voices joined the hold and take its count when next looked at.
     KelvaneVCO::RestHold mRestHold;

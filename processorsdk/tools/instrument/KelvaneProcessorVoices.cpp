@@ -473,9 +473,7 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         return;
     }
     EndRestHold();
-    uint32_t polyphonySet = 0;
-    for (const uint32_t v : polyphonyVoices)
-        polyphonySet |= 1u << v;
+    const uint32_t polyphonySet = PolyphonySet();
     if (polyphonySet != 0 && (mOscillatorRestMask & polyphonySet) == polyphonySet)
     {
         EndPartialRestHold();
@@ -531,6 +529,20 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         mOscillatorRestFrames = std::min(mOscillatorRestFrames, inVoiceFrames);
     mOscillatorRestMask |= added;
     mOscillatorRestWrites = writes;
+}
+
+uint32_t KelvaneProcessor::PolyphonySet()
+{
+    const uint32_t size = polyphonyVoices.size();
+    if (size != mPolyphonySetSize) [[unlikely]]
+    {
+        uint32_t set = 0;
+        for (const uint32_t v : polyphonyVoices)
+            set |= 1u << v;
+        mPolyphonySet = set;
+        mPolyphonySetSize = size;
+    }
+    return mPolyphonySet;
 }
 
 void KelvaneProcessor::EndRestHold()
