@@ -101,7 +101,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
                                 &GetKeyboardCurve()})
         Run(*curve, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
 
-    RunNoteChain(ioContext, frames, false);
+    RunNoteChain(ioContext, frames, ioContext.midiIn == nullptr || ioContext.midiIn->Size() == 0);
 
     engine::ModulationsManager& matrix = GetMatrix();
     matrix.UpdateSourceNow(kSourceVelocity);
@@ -244,8 +244,8 @@ bool KelvaneProcessor::EffectsGaveSilence(const dsp::ModuleProcessContext& inCon
                                        inContext.numFrames);
 }
 
-// The chord generator, the arpeggiator and the notes they give the voices. An idle block leaves
-// out a chord generator at rest: with no MIDI in, its block changes nothing.
+// The chord generator, the arpeggiator and the notes they give the voices. A block with no MIDI
+// in (every idle block) leaves out a chord generator at rest: its block would change nothing.
 void KelvaneProcessor::RunNoteChain(const dsp::ModuleProcessContext& inBlock, uint32_t inFrames,
                                     bool inSkipRestingChords)
 {
