@@ -97,9 +97,11 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     // time the decimator turns into output.
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
 
+    // A curve's block only rebuilds its points after a change: unchanged, it would do nothing.
     for (KelvaneCurve* curve : {&GetVelocityCurve(), &GetAftertouchCurve(), &GetModWheelCurve(),
                                 &GetKeyboardCurve()})
-        Run(*curve, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
+        if (curve->IsAnyParamChanged() || curve->IsSetupChanged())
+            Run(*curve, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
 
     RunNoteChain(ioContext, frames, ioContext.midiIn == nullptr || ioContext.midiIn->Size() == 0);
 
