@@ -210,6 +210,11 @@ public:
     // --- modules and state, for the owner's tools and tests --------------------------------
     KelvaneOscillatorCloner& GetOscillators() { return GetChild<eModOscillators>(); }
     KelvaneNoiseSource& GetNoise() { return GetChild<eModNoise>(); }
+    // Noise output inChannel (0 the oscillators', 1 the LFO's) as the last block left it.
+    std::span<const float> GetNoiseOutput(uint32_t inChannel, uint32_t inFrames) const
+    {
+        return {mNoiseOutputs[inChannel], inFrames};
+    }
     KelvaneFilterCloner& GetFilters() { return GetChild<eModFilters>(); }
     KelvaneEnvelopeCloner& GetFilterEnvelopes() { return GetChild<eModFilterEnvelopes>(); }
     KelvaneEnvelopeCloner& GetAmpEnvelopes() { return GetChild<eModAmpEnvelopes>(); }
@@ -462,6 +467,9 @@ private:
     dsp::InputTable<3 * kGeneratorSlices> mMatrixLfoInputs;
     std::array<float*, 2 * kGeneratorSlices> mMatrixLfoOutputs{};
     std::array<float*, 2> mNoiseOutputs{};
+    // Frames of both noise outputs the last block of the noise left zeroed, with neither in use
+    // (0: none known). Only the noise writes them.
+    uint32_t mNoiseZeroFrames = 0;
     dsp::InputTable<3> mLfoInputs;
     std::array<float*, 2> mLfoOutputs{};
     dsp::InputTable<1> mGliderInputs;

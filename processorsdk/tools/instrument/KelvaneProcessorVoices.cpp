@@ -159,8 +159,17 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
              0.0f);
     const bool noiseToLfo = lfo.AreOutputsInUse() &&
                             (((routed >> kDestLfoSourceMix) & 1u) != 0 || lfo.ReadsSource());
-    GetNoise().SetOutputsInUse(noiseHeard, noiseToLfo);
-    Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
+    KelvaneNoiseSource& noise = GetNoise();
+    noise.SetOutputsInUse(noiseHeard, noiseToLfo);
+    // Unused, the noise's block only zeroes its outputs: where its last block left them zeroed
+    // for these frames and nothing is pending, it has nothing to do.
+    const bool noiseUnused = !noiseHeard && !noiseToLfo;
+    if (!noiseUnused || voiceFrames > mNoiseZeroFrames || noise.IsAnyParamChanged() ||
+        noise.IsSetupChanged())
+    {
+        Run(noise, ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
+        mNoiseZeroFrames = noiseUnused ? voiceFrames : 0;
+    }
     RunLfo(ioContext, voiceFrames);
 
     // Sounding voices leave their oscillators' DC blockers to their filters, which run them

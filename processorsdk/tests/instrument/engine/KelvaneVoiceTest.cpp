@@ -272,6 +272,40 @@ TEST(KelvaneEngineVoices, AChordAfterAPlayModeChangeSoundsEveryVoice)
     }
 }
 
+// The oscillators' noise input is noise while a voice hears it and exactly zero while none
+// does, whatever the blocks before: the level turned down after noise, a longer block after a
+// shorter silent one, the level up again. The LFO's noise, read by nothing here, stays zero.
+TEST(KelvaneEngineVoices, TheNoiseInputIsNoiseWhileHeardAndZeroOtherwise)
+{
+    struct Step
+    {
+        float level; // oscillator noise level
+        uint32_t frames;
+    };
+    const Step steps[] = {{0.3f, 64}, {0.0f, 64}, {0.0f, 64}, {0.0f, 32}, {0.0f, 64},
+                          {0.5f, 64}, {0.0f, 32}, {0.0f, 64}, {0.0f, 48}, {0.4f, 16},
+                          {0.0f, 16}, {0.0f, 16}, {0.0f, 64}};
+    KelvaneEngineRig rig(96000.0f); // the voices run at the host rate here
+    rig.ApplySawPatch();
+    rig.Block();
+    rig.NoteOn(60);
+    rig.Render(0.02);
+    KelvaneProcessor& engine = rig.Engine();
+    for (size_t k = 0; k < std::size(steps); ++k)
+    {
+        const Step& step = steps[k];
+        SCOPED_TRACE(testing::Message() << "block " << k);
+        rig.Set("KelvaneVCO_NoiseLevel", step.level);
+        rig.Block(step.frames);
+        const std::span<const float> noise = engine.GetNoiseOutput(0, step.frames);
+        if (step.level > 0.0f)
+            EXPECT_GT(Peak(noise), 0.0);
+        else
+            EXPECT_TRUE(AllZero(noise));
+        EXPECT_TRUE(AllZero(engine.GetNoiseOutput(1, step.frames)));
+    }
+}
+
 TEST(KelvaneEngineVoices, KeysReuseTheirVoiceInAllocationModeOne)
 {
     KelvaneEngineRig rig(48000.0f);
