@@ -310,6 +310,7 @@ void KelvaneProcessor::WireModules()
     mMatrixLfoInputs.Clear();
     mMatrixLfoOutputs.fill(nullptr);
     mNoiseOutputs.fill(nullptr);
+    mNoiseZeroFrames = 0;
     mLfoInputs.Clear();
     mLfoOutputs.fill(nullptr);
     mGliderInputs.Clear();
@@ -370,6 +371,7 @@ void KelvaneProcessor::WireModules()
     mMatrixLfoOutputs[2 * kVoices + 1] = mGeneratorOutputs[kGeneratorSlices + kVoices];
 
     mNoiseOutputs = {buffers[eBufNoise], buffers[eBufNoiseToLfo]};
+    mNoiseZeroFrames = 0;
     mLfoInputs.SetSignal(0, buffers[eBufNoiseToLfo]);
     WireGlobalDestination(mLfoInputs, 1, kDestLfoRate);
     WireGlobalDestination(mLfoInputs, 2, kDestLfoSourceMix);

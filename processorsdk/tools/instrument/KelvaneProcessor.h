@@ -210,6 +210,11 @@ public:
     // --- modules and state, for the owner's tools and tests --------------------------------
     KelvaneOscillatorCloner& GetOscillators() { return GetChild<eModOscillators>(); }
     KelvaneNoiseSource& GetNoise() { return GetChild<eModNoise>(); }
+    // Noise output inChannel (0 the oscillators', 1 the LFO's) as the last block left it.
+    std::span<const float> GetNoiseOutput(uint32_t inChannel, uint32_t inFrames) const
+    {
+        return {mNoiseOutputs[inChannel], inFrames};
+    }
     KelvaneFilterCloner& GetFilters() { return GetChild<eModFilters>(); }
     KelvaneEnvelopeCloner& GetFilterEnvelopes() { return GetChild<eModFilterEnvelopes>(); }
     KelvaneEnvelopeCloner& GetAmpEnvelopes() { return GetChild<eModAmpEnvelopes>(); }
@@ -319,6 +324,8 @@ private:
     void LeaveRestHold(uint32_t& ioVoices);
     // Every voice of the polyphony rests on its own at this frame count: a block is counted.
     bool IsRestHeld(uint32_t inVoiceFrames) const;
+    // The polyphony's voices as a set (bit v).
+    uint32_t PolyphonySet();
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
     bool IsLfoRoutedToVoices();
@@ -395,6 +402,11 @@ private:
     uint64_t mLfoRoutedWrites = UINT64_MAX;
     bool mLfoRouted = false;
     uint32_t mOscillatorRestFrames = 0;
+    // PolyphonySet's answer for a list of mPolyphonySetSize voices (none yet). Only
+    // SetPolyphony writes the list, always as its first voices in order: the same length is the
+    // same list.
+    uint32_t mPolyphonySet = 0;
+    uint32_t mPolyphonySetSize = UINT32_MAX;
     // Blocks in which every voice of mRestHoldVoices (the whole polyphony) rested on its own,
     // counted once for all: the voices joined the hold and take its count when next looked at.
     KelvaneVCO::RestHold mRestHold;
@@ -455,6 +467,9 @@ private:
     dsp::InputTable<3 * kGeneratorSlices> mMatrixLfoInputs;
     std::array<float*, 2 * kGeneratorSlices> mMatrixLfoOutputs{};
     std::array<float*, 2> mNoiseOutputs{};
+    // Frames of both noise outputs the last block of the noise left zeroed, with neither in use
+    // (0: none known). Only the noise writes them.
+    uint32_t mNoiseZeroFrames = 0;
     dsp::InputTable<3> mLfoInputs;
     std::array<float*, 2> mLfoOutputs{};
     dsp::InputTable<1> mGliderInputs;

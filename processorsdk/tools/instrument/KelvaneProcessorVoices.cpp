@@ -97,11 +97,13 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     // time the decimator turns into output.
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
 
+    // A curve's block only rebuilds its points after a change: unchanged, it would do nothing.
     for (KelvaneCurve* curve : {&GetVelocityCurve(), &GetAftertouchCurve(), &GetModWheelCurve(),
                                 &GetKeyboardCurve()})
-        Run(*curve, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
+        if (curve->IsAnyParamChanged() || curve->IsSetupChanged())
+            Run(*curve, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
 
-    RunNoteChain(ioContext, frames, false);
+    RunNoteChain(ioContext, frames, ioContext.midiIn == nullptr || ioContext.midiIn->Size() == 0);
 
     engine::ModulationsManager& matrix = GetMatrix();
     matrix.UpdateSourceNow(kSourceVelocity);
@@ -157,8 +159,17 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
              0.0f);
     const bool noiseToLfo = lfo.AreOutputsInUse() &&
                             (((routed >> kDestLfoSourceMix) & 1u) != 0 || lfo.ReadsSource());
-    GetNoise().SetOutputsInUse(noiseHeard, noiseToLfo);
-    Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
+    KelvaneNoiseSource& noise = GetNoise();
+    noise.SetOutputsInUse(noiseHeard, noiseToLfo);
+    // Unused, the noise's block only zeroes its outputs: where its last block left them zeroed
+    // for these frames and nothing is pending, it has nothing to do.
+    const bool noiseUnused = !noiseHeard && !noiseToLfo;
+    if (!noiseUnused || voiceFrames > mNoiseZeroFrames || noise.IsAnyParamChanged() ||
+        noise.IsSetupChanged())
+    {
+        Run(noise, ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
+        mNoiseZeroFrames = noiseUnused ? voiceFrames : 0;
+    }
     RunLfo(ioContext, voiceFrames);
 
     // Sounding voices leave their oscillators' DC blockers to their filters, which run them
@@ -244,8 +255,8 @@ bool KelvaneProcessor::EffectsGaveSilence(const dsp::ModuleProcessContext& inCon
                                        inContext.numFrames);
 }
 
-// The chord generator, the arpeggiator and the notes they give the voices. An idle block leaves
-// out a chord generator at rest: with no MIDI in, its block changes nothing.
+// The chord generator, the arpeggiator and the notes they give the voices. A block with no MIDI
+// in (every idle block) leaves out a chord generator at rest: its block would change nothing.
 void KelvaneProcessor::RunNoteChain(const dsp::ModuleProcessContext& inBlock, uint32_t inFrames,
                                     bool inSkipRestingChords)
 {
@@ -473,9 +484,7 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         return;
     }
     EndRestHold();
-    uint32_t polyphonySet = 0;
-    for (const uint32_t v : polyphonyVoices)
-        polyphonySet |= 1u << v;
+    const uint32_t polyphonySet = PolyphonySet();
     if (polyphonySet != 0 && (mOscillatorRestMask & polyphonySet) == polyphonySet)
     {
         EndPartialRestHold();
@@ -531,6 +540,20 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         mOscillatorRestFrames = std::min(mOscillatorRestFrames, inVoiceFrames);
     mOscillatorRestMask |= added;
     mOscillatorRestWrites = writes;
+}
+
+uint32_t KelvaneProcessor::PolyphonySet()
+{
+    const uint32_t size = polyphonyVoices.size();
+    if (size != mPolyphonySetSize) [[unlikely]]
+    {
+        uint32_t set = 0;
+        for (const uint32_t v : polyphonyVoices)
+            set |= 1u << v;
+        mPolyphonySet = set;
+        mPolyphonySetSize = size;
+    }
+    return mPolyphonySet;
 }
 
 void KelvaneProcessor::EndRestHold()

@@ -179,6 +179,7 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mFills = {};
     mPreparedHeld = false;
     mPolyModFill = {};
+    mZeroedPolyOut = nullptr;
     mFmFill = {};
     mIncrementFills = {};
     mFusedRuns = {};
@@ -239,6 +240,7 @@ void KelvaneVCO::Reset(bool)
     mResting = false;
     mPreparedHeld = false;
     mZeroedOutput = nullptr;
+    mZeroedPolyOut = nullptr;
 }
 
 float KelvaneVCO::ModulatedPlain(const ModuleProcessContext& inContext, uint32_t inIndex,
@@ -1047,8 +1049,15 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
                 dsp::simd::FillLanes(polyMod, n, 0.0f);
                 mPolyModFill = {0, n};
             }
-            if (float* polyOut = context.Output(eOutputPolyMod))
+            // Zeros again where the last block left them need no copy.
+            float* polyOut = context.Output(eOutputPolyMod);
+            if (polyOut != nullptr &&
+                (!polyModZero || polyOut != mZeroedPolyOut || n > mZeroedPolyOutFrames))
+            {
                 std::memcpy(polyOut, polyMod, sizeof(float) * n);
+                mZeroedPolyOut = polyModZero ? polyOut : nullptr;
+                mZeroedPolyOutFrames = n;
+            }
         }
         else if (!mPolyModFill.Holds(0.0f, n))
         {

@@ -445,6 +445,10 @@ private:
     uint32_t mPreparedFrames = 0;
     // What the poly-mod buffer holds from the last block without poly-mod (zeros).
     dsp::SettledFill mPolyModFill;
+    // The poly-mod output buffer and frame count the last block left zeroed (only this module
+    // writes it).
+    const float* mZeroedPolyOut = nullptr;
+    uint32_t mZeroedPolyOutFrames = 0;
     // What the frequency-modulation buffer holds from the last block of zero poly-mod.
     dsp::SettledFill mFmFill;
     // What each oscillator's increment buffer holds from its generator's last block (only

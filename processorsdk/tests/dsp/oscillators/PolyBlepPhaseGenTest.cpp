@@ -331,6 +331,11 @@ TEST(OscPhaseGenTest, SteadyModulationPhasesAreTheRecursionBitForBit)
     const float m640 = 640.0f / kPowerOfTwoRate;
     // An odd number of 2^-25 near 640 Hz: halfway between two steps of [0.5, 1).
     const float halfway = std::ldexp(std::nearbyint(std::ldexp(m640, 25)) + 1.0f, -25);
+    // The same one ulp of [0.5, 1) up: the other parity of the whole steps (even phases then
+    // step by the larger count instead of the smaller).
+    const float halfwayOtherParity = halfway + std::ldexp(1.0f, -24);
+    // An odd number of 2^-26: halfway in [0.25, 0.5) only.
+    const float halfwayBelow = std::ldexp(std::nearbyint(std::ldexp(m640, 26)) + 1.0f, -26);
     struct Case
     {
         const char* what;
@@ -348,6 +353,10 @@ TEST(OscPhaseGenTest, SteadyModulationPhasesAreTheRecursionBitForBit)
         {"near a cycle per sample", 48000.0f, 40000.0f, 7000.0f, 0.25f, 64},
         {"half-ulp increments", kPowerOfTwoRate, 640.0f,
          (halfway - m640) * kPowerOfTwoRate, 0.7f, 128},
+        {"half-ulp increments of the other parity", kPowerOfTwoRate, 640.0f,
+         (halfwayOtherParity - m640) * kPowerOfTwoRate, 0.55f, 128},
+        {"half-ulp increments below a half", kPowerOfTwoRate, 640.0f,
+         (halfwayBelow - m640) * kPowerOfTwoRate, 0.3f, 32},
         {"too small to move a large phase", 96000.0f, 0.01f, -0.008f, 0.75f, 128},
         {"running backwards", 96000.0f, 300.0f, -1000.0f, 0.1f, 128},
         {"starting at a whole cycle", 96000.0f, 500.0f, 2.0f, 1.0f, 64},

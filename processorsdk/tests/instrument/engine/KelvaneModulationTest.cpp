@@ -132,6 +132,43 @@ TEST(KelvaneEngineModulation, TheLfoWheelFollowsTheCurveOnlyWhenLinked)
     }
 }
 
+// A response curve changed while the engine runs maps by its new points from the next block on
+// (its own block rebuilds them after every change, not only at the start): the LFO's wheel
+// through the mod-wheel curve, a note's velocity through the velocity curve.
+TEST(KelvaneEngineModulation, ACurveChangedLaterMapsByItsNewPoints)
+{
+    KelvaneEngineRig rig(48000.0f);
+    rig.ApplySawPatch();
+    MakeIdentityCurve(rig, "ModWheelCurve");
+    MakeIdentityCurve(rig, "VelocityCurve");
+    rig.Set("Keyboard_Enable", 1.0f);
+    rig.Set("ModWheelLinked", 1.0f);
+    rig.Set("VST3_CtrlModWheel", 0.4f);
+    rig.Render(0.05);
+    KelvaneProcessor& engine = rig.Engine();
+    EXPECT_NEAR(engine.GetLfo().GetParam(KelvaneLfoParam::kModWheel).GetPlainValue(), 0.4f, 1e-5f);
+    struct Step
+    {
+        float endLevel; // the curve's last point, at x = 1
+        float wheel;    // the LFO's wheel for a wheel at 0.4
+    };
+    const Step steps[] = {{0.5f, 0.2f}, {0.25f, 0.1f}, {1.0f, 0.4f}, {0.75f, 0.3f}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.endLevel);
+        rig.Set("ModWheelCurve_PointY2", step.endLevel);
+        rig.Block();
+        rig.Block(); // the wheel reads the curve its block before rebuilt
+        EXPECT_NEAR(engine.GetLfo().GetParam(KelvaneLfoParam::kModWheel).GetPlainValue(),
+                    step.wheel, 1e-5f);
+    }
+    rig.Set("VelocityCurve_PointY2", 0.5f);
+    rig.Block();
+    rig.NoteOn(60, 127);
+    rig.Block();
+    EXPECT_FLOAT_EQ(VoiceSource(engine, 0, 2), 0.5f);
+}
+
 TEST(KelvaneEngineModulation, PolyPressureRampsTheVoiceAndTheSharedValue)
 {
     KelvaneEngineRig rig(48000.0f);

@@ -229,6 +229,83 @@ TEST(KelvaneEngineVoices, LoweredPolyphonyKillsVoicesWithinTheBlock)
     EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 0u);
 }
 
+// Every voice of a new polyphony sounds, whatever play mode ran before: a chord after a change
+// is as loud as the same chord in an engine that started in that mode (one voice of two alone
+// would be about 0.7 of the chord's level, of sixteen a quarter).
+TEST(KelvaneEngineVoices, AChordAfterAPlayModeChangeSoundsEveryVoice)
+{
+    struct Case
+    {
+        uint32_t before; // play mode index
+        uint32_t after;
+        uint32_t notes; // the voices of the later mode
+    };
+    const Case cases[] = {{0, 10, 16}, {2, 8, 8}, {5, 9, 12}, {10, 5, 5}, {8, 2, 2}};
+    const auto chordRms = [](KelvaneEngineRig& ioRig, uint32_t inNotes)
+    {
+        for (uint32_t n = 0; n < inNotes; ++n)
+            ioRig.NoteOn(static_cast<uint8_t>(45 + 3 * n));
+        ioRig.Render(0.05); // past the attack
+        return Talvesk::Test::Rms(ioRig.Render(0.1));
+    };
+    // The same start phases in both engines.
+    const ScopedSeedVariable seed("4242");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "PlayMode " << c.before << " then " << c.after);
+        KelvaneEngineRig rig(96000.0f);
+        rig.ApplySawPatch();
+        rig.Set("PlayMode", KelvaneEngineRig::Discrete(c.before, 11));
+        rig.Render(0.05);
+        rig.Set("PlayMode", KelvaneEngineRig::Discrete(c.after, 11));
+        rig.Block();
+        const double changed = chordRms(rig, c.notes);
+        EXPECT_EQ(rig.Engine().GetNumActiveVoices(), c.notes);
+
+        KelvaneEngineRig fresh(96000.0f);
+        fresh.ApplySawPatch();
+        fresh.Set("PlayMode", KelvaneEngineRig::Discrete(c.after, 11));
+        fresh.Block();
+        const double reference = chordRms(fresh, c.notes);
+        ASSERT_GT(reference, 0.0);
+        EXPECT_NEAR(changed / reference, 1.0, 0.1);
+    }
+}
+
+// The oscillators' noise input is noise while a voice hears it and exactly zero while none
+// does, whatever the blocks before: the level turned down after noise, a longer block after a
+// shorter silent one, the level up again. The LFO's noise, read by nothing here, stays zero.
+TEST(KelvaneEngineVoices, TheNoiseInputIsNoiseWhileHeardAndZeroOtherwise)
+{
+    struct Step
+    {
+        float level; // oscillator noise level
+        uint32_t frames;
+    };
+    const Step steps[] = {{0.3f, 64}, {0.0f, 64}, {0.0f, 64}, {0.0f, 32}, {0.0f, 64},
+                          {0.5f, 64}, {0.0f, 32}, {0.0f, 64}, {0.0f, 48}, {0.4f, 16},
+                          {0.0f, 16}, {0.0f, 16}, {0.0f, 64}};
+    KelvaneEngineRig rig(96000.0f); // the voices run at the host rate here
+    rig.ApplySawPatch();
+    rig.Block();
+    rig.NoteOn(60);
+    rig.Render(0.02);
+    KelvaneProcessor& engine = rig.Engine();
+    for (size_t k = 0; k < std::size(steps); ++k)
+    {
+        const Step& step = steps[k];
+        SCOPED_TRACE(testing::Message() << "block " << k);
+        rig.Set("KelvaneVCO_NoiseLevel", step.level);
+        rig.Block(step.frames);
+        const std::span<const float> noise = engine.GetNoiseOutput(0, step.frames);
+        if (step.level > 0.0f)
+            EXPECT_GT(Peak(noise), 0.0);
+        else
+            EXPECT_TRUE(AllZero(noise));
+        EXPECT_TRUE(AllZero(engine.GetNoiseOutput(1, step.frames)));
+    }
+}
+
 TEST(KelvaneEngineVoices, KeysReuseTheirVoiceInAllocationModeOne)
 {
     KelvaneEngineRig rig(48000.0f);

@@ -144,6 +144,8 @@ public:
     }
 
     float Rate() const { return mRate; }
+    // Output 1 (the poly-mod) of the last block.
+    std::span<const float> PolyModOut(uint32_t inFrames) const { return {mOut1.data(), inFrames}; }
 
     std::unique_ptr<Vco> vco;
     bool lastResult = false;
@@ -707,6 +709,39 @@ TEST(OscKelvaneVCOTest, PolyModRaisesOscillatorOneAndFeedsTheFilterOutput)
         EXPECT_NEAR(Cents(measured, expected), 0.0, 0.3) << c.name << ": " << measured;
         // Without a poly-mod destination output 1 is never written and keeps its zeros.
         EXPECT_FLOAT_EQ(polyMod.back(), c.polyMod) << c.name;
+    }
+}
+
+// Output 1 carries each block's poly-mod (envelope 1: nine times the depth), zeros included:
+// a zero-depth block after blocks of other values, or longer than the zero blocks before it,
+// and after a reset.
+TEST(OscKelvaneVCOTest, PolyModOutputHoldsEachBlocksValuesWhateverCameBefore)
+{
+    struct Step
+    {
+        float amount;
+        uint32_t frames;
+        bool reset = false; // before the block
+    };
+    const Step steps[] = {{0.0f, 88}, {0.0f, 88}, {1.0f, 88}, {0.0f, 88}, {0.0f, 88},
+                          {0.5f, 44}, {0.0f, 44}, {0.0f, 88}, {1.0f, 88}, {0.0f, 40},
+                          {0.0f, 88}, {0.0f, 88}, {0.25f, 88}, {0.0f, 88, true}};
+    KelvaneVCOVoice voice;
+    voice.PlaySaw1(220.0f);
+    voice.On(Vco::eParamOsc1FMDestOn);
+    voice.On(Vco::eParamVCFFMDestOn);
+    voice.Input(Vco::eInputFilterEnvelope, 1.0f);
+    voice.Initialize();
+    for (size_t k = 0; k < std::size(steps); ++k)
+    {
+        const Step& step = steps[k];
+        if (step.reset)
+            voice.vco->Reset(false);
+        voice.Plain(Vco::eParamEnvFMAmount, step.amount);
+        voice.RenderOne(step.frames);
+        const std::span<const float> polyMod = voice.PolyModOut(step.frames);
+        for (uint32_t i = 0; i < step.frames; ++i)
+            ASSERT_FLOAT_EQ(polyMod[i], 9.0f * step.amount) << "block " << k << ", sample " << i;
     }
 }
 

@@ -49,7 +49,9 @@ inline bool IsOn(ModuleParam& ioParam)
 // count every step unless the increment lies exactly halfway between two multiples of u (then
 // round-to-even alternates). So while a run stays in its binade, its bit patterns are the first
 // one's plus k times that count: exact, and free of the add chain. Each binade's first step and
-// every wrap take the single-step form.
+// every wrap take the single-step form. A halfway increment, q + 1/2 ulps, rounds every sum to
+// an even pattern: from an even phase each step is the even one of q and q + 1, so a run starts
+// there too (an odd phase takes one single step first).
 float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inIncrement)
 {
     constexpr uint32_t kExponentBits = 0x7f800000u;
@@ -77,7 +79,7 @@ float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inInc
         // of the sum is a multiple of the increment's own ulp no larger than u / 2.
         const float error = inc - (next - phase);
         const float halfUlp = std::bit_cast<float>((start & kExponentBits) - (24u << 23));
-        if (step == 0 || std::fabs(error) == halfUlp)
+        if (step == 0 || (std::fabs(error) == halfUlp && (start & 1u) != 0))
             continue;
         const uint32_t run = std::min((top - 1u - start) / step, inCount - i);
         float* out = outPhase + i;
