@@ -308,6 +308,12 @@ private:
     void StageMidi(const Vst2::VstMidiEvent& inEvent);
     void StageParam(int32 inOffset, ParamID inId, ParamValue inValue);
     void Process(float** inInputs, float** outOutputs, int32 inFrames);
+    // Process for a block that does not start steady (inactive included), and the whole way
+    // of an active block once the host's transport of it is known.
+    void ProcessUnsteady(float** inInputs, float** outOutputs, int32 inFrames);
+    void ProcessWholeBlock(float** inInputs, float** outOutputs, int32 inFrames,
+                           const Vst2::VstTimeInfo* inTime);
+    void NoteAudioThread();
     void ProcessSlice(float** inInputs, float** outOutputs, int32 inStart, int32 inFrames,
                       bool inFirst);
     // The host's transport of this block (audioMasterGetTime), asked once per block.

@@ -920,8 +920,14 @@ public:
                 quiet = false;
             }
         const Steinberg::Vst::ProcessContext& context = *ioData.processContext;
-        mTransport = {static_cast<double>(context.state), context.tempo,
-                      context.projectTimeMusic};
+        mTransport = {static_cast<double>(context.state),
+                      context.tempo,
+                      context.projectTimeMusic,
+                      context.barPositionMusic,
+                      context.cycleStartMusic,
+                      context.cycleEndMusic,
+                      static_cast<double>(context.timeSigNumerator),
+                      static_cast<double>(context.timeSigDenominator)};
         Render(ioData);
         mQuietLast = quiet;
         return Steinberg::kResultOk;
@@ -966,7 +972,8 @@ public:
 
     bool mSteadyOn = true;
     uint64_t mSteadyCalls = 0;
-    // Per block: length, level, and the transport's state, tempo and musical position.
+    // Per block: length, level, and the transport's state, tempo, musical position, bar start,
+    // cycle and signature.
     std::vector<std::vector<double>> mTrace;
 
 private:
@@ -975,14 +982,16 @@ private:
         const float level = mHeld ? static_cast<float>(mGain) : 0.0f;
         for (Steinberg::int32 c = 0; c < ioData.outputs[0].numChannels; ++c)
             std::fill_n(ioData.outputs[0].channelBuffers32[c], ioData.numSamples, level);
-        mTrace.push_back({static_cast<double>(ioData.numSamples), static_cast<double>(level),
-                          mTransport[0], mTransport[1], mTransport[2]});
+        std::vector<double> entry = {static_cast<double>(ioData.numSamples),
+                                     static_cast<double>(level)};
+        entry.insert(entry.end(), mTransport.begin(), mTransport.end());
+        mTrace.push_back(std::move(entry));
     }
 
     double mGain = 0.5;
     bool mHeld = false;
     bool mQuietLast = false;
-    std::array<double, 3> mTransport{};
+    std::array<double, 8> mTransport{};
 };
 CSteadySynth* CSteadySynth::sLast = nullptr;
 
@@ -1002,6 +1011,11 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
         kGain,
         kNote,
         kTempo,
+        kSongPosition,
+        kBarStart,
+        kCycle,
+        kCycleActive,
+        kTimeSignature,
         kTransportStart,
         kTimeAppears,
         kBlockLength,
@@ -1014,6 +1028,11 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
         {"gain set between blocks", Change::kGain},
         {"note off", Change::kNote},
         {"tempo", Change::kTempo},
+        {"song position moved while stopped", Change::kSongPosition},
+        {"bar start", Change::kBarStart},
+        {"cycle end", Change::kCycle},
+        {"cycle switched on", Change::kCycleActive},
+        {"time signature denominator", Change::kTimeSignature},
         {"transport start", Change::kTransportStart},
         {"host time appears", Change::kTimeAppears},
         {"block length", Change::kBlockLength},
@@ -1048,7 +1067,14 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
     {
         VstTimeInfo time{};
         time.tempo = 120.0;
-        time.flags = kVstTempoValid | kVstPpqPosValid;
+        time.ppqPos = 8.0;
+        time.barStartPos = 8.0;
+        time.cycleStartPos = 4.0;
+        time.cycleEndPos = 12.0;
+        time.timeSigNumerator = 4;
+        time.timeSigDenominator = 4;
+        time.flags = kVstTempoValid | kVstPpqPosValid | kVstBarsValid | kVstCyclePosValid |
+                     kVstTimeSigValid;
         host.mTime = time;
         host.mGiveTime = inChange != Change::kTimeAppears;
         CSteadySynth::sLast = nullptr;
@@ -1102,9 +1128,23 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
             case Change::kTempo:
                 host.mTime.tempo = changing ? 97.0 : 120.0;
                 break;
+            case Change::kSongPosition:
+                host.mTime.ppqPos = changing ? 9.5 : 8.0;
+                break;
+            case Change::kBarStart:
+                host.mTime.barStartPos = changing ? 12.0 : 8.0;
+                break;
+            case Change::kCycle:
+                host.mTime.cycleEndPos = changing ? 16.0 : 12.0;
+                break;
+            case Change::kCycleActive:
+                host.mTime.flags = changing ? time.flags | kVstTransportCycleActive : time.flags;
+                break;
+            case Change::kTimeSignature:
+                host.mTime.timeSigDenominator = changing ? 8 : 4;
+                break;
             case Change::kTransportStart:
-                host.mTime.flags = kVstTempoValid | kVstPpqPosValid |
-                                   (changing ? kVstTransportPlaying : 0);
+                host.mTime.flags = time.flags | (changing ? kVstTransportPlaying : 0);
                 if (changing)
                     host.mTime.ppqPos += 0.125;
                 break;
