@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/ISteadyAudioCall.h"
 #include "wrapperlib/src/VST3/Vst2Adapter.h"
+#include "wrapperlib/src/VST3/Vst2AdapterInstance.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 #include "wrapperlib/src/VST3/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/sdkgap/CPluginFactory.h"
@@ -654,6 +655,84 @@ CListedIdsSynth* CListedIdsSynth::sLast = nullptr;
 Steinberg::FUnknown* CreateListedIdsSynth(void*)
 {
     return static_cast<Steinberg::Vst::IAudioProcessor*>(new CListedIdsSynth());
+}
+
+// Values set for the processor are taken once each, in index order, wherever they fall among
+// the groups of 64 (first and last of a group, on both sides of a boundary, the short last
+// group); one marked while a take runs is taken then or by the next take, never lost.
+TEST(Vst2AdapterPendingValues, EveryMarkIsTakenOnceInOrder)
+{
+    constexpr size_t kCount = 200; // three whole groups of 64 and one of 8
+    struct Case
+    {
+        const char* mName;
+        std::vector<size_t> mMarks;
+        // Marked from inside the take, when it reaches mDuringAt.
+        size_t mDuringAt = kCount;
+        std::vector<size_t> mDuring;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"first", {0}},
+        {"last of the first group", {63}},
+        {"first of the second group", {64}},
+        {"both sides of a boundary", {64, 63}},
+        {"the short last group", {192, 199}},
+        {"one per group, twice", {130, 5, 199, 70, 5, 130}},
+        {"a later group during the take", {3}, 3, {150}},
+        {"an earlier group during the take", {150}, 150, {3}},
+        {"later in the same group during the take", {65}, 65, {100, 65}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Vst2AdapterDetail::PendingValues pending;
+        pending.Resize(kCount);
+        for (const size_t i : c.mMarks)
+            pending.Mark(i);
+        EXPECT_EQ(pending.MayHoldAny(), !c.mMarks.empty());
+        std::vector<size_t> first;
+        pending.Take(
+            [&](size_t inIndex)
+            {
+                first.push_back(inIndex);
+                if (inIndex == c.mDuringAt)
+                    for (const size_t i : c.mDuring)
+                        pending.Mark(i);
+            });
+        std::vector<size_t> second;
+        pending.Take([&](size_t inIndex) { second.push_back(inIndex); });
+        std::vector<size_t> third;
+        pending.Take([&](size_t inIndex) { third.push_back(inIndex); });
+        EXPECT_FALSE(pending.MayHoldAny());
+        EXPECT_TRUE(third.empty());
+
+        std::vector<size_t> marked = c.mMarks;
+        std::sort(marked.begin(), marked.end());
+        marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+        // What the first take finds of the marks made before it: all of them, in order.
+        std::vector<size_t> before;
+        for (const size_t i : first)
+            if (std::find(marked.begin(), marked.end(), i) != marked.end() &&
+                std::find(before.begin(), before.end(), i) == before.end())
+                before.push_back(i);
+        EXPECT_EQ(before, marked);
+        EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+        EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+        // Each mark made during the take is taken exactly once more after its index was taken
+        // (a mark of the index being taken counts as a new value).
+        for (const size_t i : c.mDuring)
+        {
+            const auto taken = [&](const std::vector<size_t>& inList)
+            { return std::count(inList.begin(), inList.end(), i); };
+            const bool wasMarked = std::find(marked.begin(), marked.end(), i) != marked.end();
+            EXPECT_EQ(taken(first) + taken(second), wasMarked ? 2 : 1) << "index " << i;
+        }
+        if (c.mDuring.empty())
+        {
+            EXPECT_TRUE(second.empty());
+        }
+    }
 }
 
 // A controller's edit of an id reaches the host at the index the host knows that parameter
