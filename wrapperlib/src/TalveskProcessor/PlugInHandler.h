@@ -145,7 +145,7 @@ public:
     // engine's queues untouched since they were found empty): a record that handed out nothing
     // before hands out nothing now.
     bool KeptRecordHandOuts() const { return mKeptRecordHandOuts; }
-    static constexpr uint32_t kMaxOwedBlocks = 64;
+    static constexpr uint32_t kMaxOwedBlocks = 256;
 
     // Message thread: logs what the audio thread counted since the last call.
     void LogDeferredReports();

@@ -22,6 +22,7 @@
 #include <pluginterfaces/vst/ivstunits.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -188,38 +189,56 @@ struct ParamEntry
     int32 mInfoIndex = 0; // position in the controller's parameter list
 };
 
-// One pending value per parameter: written by any thread, taken by one consumer.
+// One pending value per parameter: written by any thread, taken by one consumer. A flag per
+// group of kGroup parameters says which groups to scan, so that taking one value after an edit
+// or an automated block looks at a few dozen flags, not at every parameter's.
 class PendingValues
 {
 public:
+    static constexpr size_t kGroup = 64;
+
     void Resize(size_t inCount)
     {
         mFlags = std::make_unique<std::atomic<bool>[]>(inCount);
+        mGroupCount = (inCount + kGroup - 1) / kGroup;
+        mGroups = std::make_unique<std::atomic<bool>[]>(mGroupCount);
         mCount = inCount;
     }
+    // The entry, then its group, then the whole: a taker that clears them in the other order
+    // either finds the entry or leaves a mark that finds it next time.
     void Mark(size_t inIndex)
     {
         mFlags[inIndex].store(true, std::memory_order_release);
+        mGroups[inIndex / kGroup].store(true, std::memory_order_release);
         mAny.store(true, std::memory_order_release);
     }
     // A plain read: whether Take may find something.
     bool MayHoldAny() const { return mAny.load(std::memory_order_relaxed); }
-    // Calls inTake(index) for every marked entry, clearing it.
+    // Calls inTake(index) for every marked entry, in ascending order, clearing it.
     template <typename F> void Take(F&& inTake)
     {
         // A plain read first: most blocks find nothing marked and write nothing shared.
         if (!mAny.load(std::memory_order_acquire) ||
             !mAny.exchange(false, std::memory_order_acq_rel))
             return;
-        for (size_t i = 0; i < mCount; ++i)
-            if (mFlags[i].load(std::memory_order_relaxed) &&
-                mFlags[i].exchange(false, std::memory_order_acq_rel))
-                inTake(i);
+        for (size_t g = 0; g < mGroupCount; ++g)
+        {
+            if (!mGroups[g].load(std::memory_order_relaxed) ||
+                !mGroups[g].exchange(false, std::memory_order_acq_rel))
+                continue;
+            const size_t end = std::min(mCount, (g + 1) * kGroup);
+            for (size_t i = g * kGroup; i < end; ++i)
+                if (mFlags[i].load(std::memory_order_relaxed) &&
+                    mFlags[i].exchange(false, std::memory_order_acq_rel))
+                    inTake(i);
+        }
     }
 
 private:
     std::unique_ptr<std::atomic<bool>[]> mFlags;
+    std::unique_ptr<std::atomic<bool>[]> mGroups;
     size_t mCount = 0;
+    size_t mGroupCount = 0;
     std::atomic<bool> mAny{false};
 };
 
@@ -308,6 +327,12 @@ private:
     void StageMidi(const Vst2::VstMidiEvent& inEvent);
     void StageParam(int32 inOffset, ParamID inId, ParamValue inValue);
     void Process(float** inInputs, float** outOutputs, int32 inFrames);
+    // Process for a block that does not start steady (inactive included), and the whole way
+    // of an active block once the host's transport of it is known.
+    void ProcessUnsteady(float** inInputs, float** outOutputs, int32 inFrames);
+    void ProcessWholeBlock(float** inInputs, float** outOutputs, int32 inFrames,
+                           const Vst2::VstTimeInfo* inTime);
+    void NoteAudioThread();
     void ProcessSlice(float** inInputs, float** outOutputs, int32 inStart, int32 inFrames,
                       bool inFirst);
     // The host's transport of this block (audioMasterGetTime), asked once per block.

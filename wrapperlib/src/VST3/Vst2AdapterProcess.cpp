@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace Talvesk::WrapperLib::Vst2AdapterDetail
 {
@@ -315,10 +317,41 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     }
 }
 
-[[gnu::hot]] void CVst2Adapter::Process(float** inInputs, float** outOutputs, int32 inFrames)
+// Inlined into the process procedures: a block that repeats the last steady one runs in their
+// frame, and only the other blocks call out to the whole way.
+[[gnu::hot, gnu::always_inline]] inline void CVst2Adapter::Process(float** inInputs,
+                                                                   float** outOutputs,
+                                                                   int32 inFrames)
 {
     if (!outOutputs || inFrames <= 0)
         return;
+    // Steady implies active: suspend and resume clear it.
+    if (!mSteady)
+    {
+        ProcessUnsteady(inInputs, outOutputs, inFrames);
+        return;
+    }
+    NoteAudioThread();
+    const Vst2::VstTimeInfo* time = AskHostTime();
+    // Decided once, here: a block that repeats the last steady one skips the slice's set-up and
+    // every layer's checks of what it repeats.
+    if (mStagedEventCount == 0 && mStagedParamCount == 0 && inFrames == mSteadyFrames &&
+        RunSteadyBlock(outOutputs, inFrames, time))
+        return;
+    ProcessWholeBlock(inInputs, outOutputs, inFrames, time);
+}
+
+[[gnu::hot]] inline void CVst2Adapter::NoteAudioThread()
+{
+    // Written when the host moves processing to another thread, not on every block.
+    if (mAudioThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        mAudioThread.store(std::this_thread::get_id());
+}
+
+[[gnu::hot, gnu::noinline]] void CVst2Adapter::ProcessUnsteady(float** inInputs,
+                                                               float** outOutputs,
+                                                               int32 inFrames)
+{
     if (!mActive)
     {
         Silence(outOutputs, mMainOutputs, inFrames);
@@ -326,24 +359,23 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
         mStagedParamCount = 0;
         return;
     }
-    // Written when the host moves processing to another thread, not on every block.
-    if (mAudioThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
-        mAudioThread.store(std::this_thread::get_id());
-    const Vst2::VstTimeInfo* time = AskHostTime();
-    const bool nothingStaged = mStagedEventCount == 0 && mStagedParamCount == 0;
-    // Decided once, here: a block that repeats the last steady one skips the slice's set-up and
-    // every layer's checks of what it repeats.
-    if (mSteady && nothingStaged && inFrames == mSteadyFrames &&
-        RunSteadyBlock(outOutputs, inFrames, time))
-        return;
+    NoteAudioThread();
+    ProcessWholeBlock(inInputs, outOutputs, inFrames, AskHostTime());
+}
+
+[[gnu::hot, gnu::noinline]] void CVst2Adapter::ProcessWholeBlock(float** inInputs,
+                                                                 float** outOutputs,
+                                                                 int32 inFrames,
+                                                                 const Vst2::VstTimeInfo* inTime)
+{
     mSteady = false;
-    FillContext(time);
+    FillContext(inTime);
     // Nothing staged and one slice: the offsets need no clamping and the block no cutting.
-    if (nothingStaged && inFrames <= mBlockSize)
+    if (mStagedEventCount == 0 && mStagedParamCount == 0 && inFrames <= mBlockSize)
     {
         ProcessSlice(inInputs, outOutputs, 0, inFrames, true);
         mSamplePosition += inFrames;
-        NoteSteadyBlock(inFrames, time);
+        NoteSteadyBlock(inFrames, inTime);
         return;
     }
     // Events past the block's end belong to its last frame.
@@ -363,21 +395,27 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
 }
 
 // The host's transport repeats the steady block's but for the sample position (which the
-// engines read only while the transport plays, and a playing block is no quiet call).
+// engines read only while the transport plays, and a playing block is no quiet call). Compared
+// as bits, from the musical position to the time signature in one run: equal bits fill the
+// same context, and a value that differs only as a number (a zero's sign) takes the whole way.
 static bool RepeatsTime(const Vst2::VstTimeInfo& inA, const Vst2::VstTimeInfo& inB)
 {
-    return inA.flags == inB.flags && inA.tempo == inB.tempo && inA.ppqPos == inB.ppqPos &&
-           inA.barStartPos == inB.barStartPos && inA.cycleStartPos == inB.cycleStartPos &&
-           inA.cycleEndPos == inB.cycleEndPos && inA.timeSigNumerator == inB.timeSigNumerator &&
-           inA.timeSigDenominator == inB.timeSigDenominator;
+    constexpr size_t kFirst = offsetof(Vst2::VstTimeInfo, ppqPos);
+    constexpr size_t kEnd = offsetof(Vst2::VstTimeInfo, timeSigDenominator) + sizeof(int32_t);
+    static_assert(offsetof(Vst2::VstTimeInfo, cycleEndPos) + sizeof(double) ==
+                      offsetof(Vst2::VstTimeInfo, timeSigNumerator),
+                  "the compared fields are one run");
+    return inA.flags == inB.flags &&
+           std::memcmp(reinterpret_cast<const char*>(&inA) + kFirst,
+                       reinterpret_cast<const char*>(&inB) + kFirst, kEnd - kFirst) == 0;
 }
 
 // What vouching for the block takes: its length and the empty lists were checked by the caller;
 // no value or program waits for the processor and the transport repeats. The slice data, the
 // lists and the context stay as the steady block left them (the lists empty); only bus 0's
 // channels are the host's of this block.
-[[gnu::hot]] bool CVst2Adapter::RunSteadyBlock(float** outOutputs, int32 inFrames,
-                                               const Vst2::VstTimeInfo* inTime)
+[[gnu::hot, gnu::always_inline]] inline bool
+CVst2Adapter::RunSteadyBlock(float** outOutputs, int32 inFrames, const Vst2::VstTimeInfo* inTime)
 {
     if ((inTime != nullptr) != mSteadyHasTime || (inTime && !RepeatsTime(*inTime, mSteadyTime)) ||
         mToProcessor.MayHoldAny() || mProgramPending.load(std::memory_order_relaxed))

@@ -883,6 +883,7 @@ struct Owing
     bool mQuietBlocks = false;
     bool mOwe = true;
     int mChangeAt = kChangeAt;
+    int mBlocks = kBlocks;
 };
 
 // How the calls reach the audio side: process alone, or as a wrapper that drives process itself
@@ -953,7 +954,7 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
     block.mContext.tempo = 120.0;
     Render out;
     Vouching vouching;
-    for (int b = 0; b < kBlocks; ++b)
+    for (int b = 0; b < inOwing.mBlocks; ++b)
     {
         const bool changing = b >= changeAt && b < changeEnds;
         ProcessData& data = block.mData;
@@ -1201,16 +1202,20 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
 
 TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWholeWay)
 {
-    // The engine's quiet runs on an idle record are owed, up to 64 engine blocks, and run
+    // The engine's quiet runs on an idle record are owed, up to 256 engine blocks, and run
     // before anything else reaches the engine. Every change comes after each debt a cycle of
     // owing goes through (one call's blocks, several calls', the bound) and must leave the
     // output and the records as the whole way does, with nothing owed and no quiet call.
-    constexpr uint32_t kBound = 64;
+    constexpr uint32_t kBound = 256;
     constexpr uint32_t kEngineBlock = 32;
     for (const int32_t hostBlock : {64, 100, 128, 512})
     {
-        // Blocks one call owes at most; a cycle of owing lasts at most kBound / 2 + 1 calls.
+        // Blocks one call owes at most; a cycle of owing lasts at most kBound / fewest + 1
+        // calls, the fewest engine blocks a call completes being hostBlock / kEngineBlock.
         const uint32_t perCall = static_cast<uint32_t>(hostBlock) / kEngineBlock + 1;
+        const int cycle = static_cast<int>(kBound / (static_cast<uint32_t>(hostBlock) / kEngineBlock)) + 2;
+        // Idle as long again after the last change, for the steady calls to return.
+        const int blocks = 40 + cycle + 40;
         for (const Case& c : kChanges)
         {
             // Blocks are owed only on an engine whose quiet runs repeat, which MIDI out and
@@ -1220,14 +1225,16 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
             bool one = false;
             bool several = false;
             bool bound = false;
-            for (int changeAt = 40; changeAt < 40 + static_cast<int>(kBound / 2) + 2; ++changeAt)
+            for (int changeAt = 40; changeAt < 40 + cycle; ++changeAt)
             {
                 SCOPED_TRACE(testing::Message() << c.mName << ", blocks of " << hostBlock
                                                 << ", change at " << changeAt);
-                const Render whole = RenderWith(c.mChange, hostBlock, false, {true, false, changeAt});
-                const Render owed = RenderWith(c.mChange, hostBlock, true, {true, true, changeAt});
-                const Render steady = RenderWith(c.mChange, hostBlock, true, {true, true, changeAt},
-                                                 Way::kSteadyFirst);
+                const Render whole =
+                    RenderWith(c.mChange, hostBlock, false, {true, false, changeAt, blocks});
+                const Render owed =
+                    RenderWith(c.mChange, hostBlock, true, {true, true, changeAt, blocks});
+                const Render steady = RenderWith(c.mChange, hostBlock, true,
+                                                 {true, true, changeAt, blocks}, Way::kSteadyFirst);
                 EXPECT_EQ(whole.mMostOwed, 0u);
                 for (const Render* other : {&owed, &steady})
                 {
@@ -1243,7 +1250,7 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
                     }
                     EXPECT_LE(other->mMostOwed, kBound);
                 }
-                EXPECT_GT(steady.mSteadyCalls, static_cast<uint64_t>(kBlocks / 2));
+                EXPECT_GT(steady.mSteadyCalls, static_cast<uint64_t>(blocks / 2));
                 one = one || (owed.mOwedAtChange > 0 && owed.mOwedAtChange <= perCall);
                 several = several || owed.mOwedAtChange > perCall;
                 bound = bound || owed.mOwedAtChange > kBound - perCall;

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/ISteadyAudioCall.h"
 #include "wrapperlib/src/VST3/Vst2Adapter.h"
+#include "wrapperlib/src/VST3/Vst2AdapterInstance.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 #include "wrapperlib/src/VST3/Vst2Wrapper.h"
 #include "wrapperlib/src/VST3/sdkgap/CPluginFactory.h"
@@ -656,6 +657,84 @@ Steinberg::FUnknown* CreateListedIdsSynth(void*)
     return static_cast<Steinberg::Vst::IAudioProcessor*>(new CListedIdsSynth());
 }
 
+// Values set for the processor are taken once each, in index order, wherever they fall among
+// the groups of 64 (first and last of a group, on both sides of a boundary, the short last
+// group); one marked while a take runs is taken then or by the next take, never lost.
+TEST(Vst2AdapterPendingValues, EveryMarkIsTakenOnceInOrder)
+{
+    constexpr size_t kCount = 200; // three whole groups of 64 and one of 8
+    struct Case
+    {
+        const char* mName;
+        std::vector<size_t> mMarks;
+        // Marked from inside the take, when it reaches mDuringAt.
+        size_t mDuringAt = kCount;
+        std::vector<size_t> mDuring;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"first", {0}},
+        {"last of the first group", {63}},
+        {"first of the second group", {64}},
+        {"both sides of a boundary", {64, 63}},
+        {"the short last group", {192, 199}},
+        {"one per group, twice", {130, 5, 199, 70, 5, 130}},
+        {"a later group during the take", {3}, 3, {150}},
+        {"an earlier group during the take", {150}, 150, {3}},
+        {"later in the same group during the take", {65}, 65, {100, 65}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Vst2AdapterDetail::PendingValues pending;
+        pending.Resize(kCount);
+        for (const size_t i : c.mMarks)
+            pending.Mark(i);
+        EXPECT_EQ(pending.MayHoldAny(), !c.mMarks.empty());
+        std::vector<size_t> first;
+        pending.Take(
+            [&](size_t inIndex)
+            {
+                first.push_back(inIndex);
+                if (inIndex == c.mDuringAt)
+                    for (const size_t i : c.mDuring)
+                        pending.Mark(i);
+            });
+        std::vector<size_t> second;
+        pending.Take([&](size_t inIndex) { second.push_back(inIndex); });
+        std::vector<size_t> third;
+        pending.Take([&](size_t inIndex) { third.push_back(inIndex); });
+        EXPECT_FALSE(pending.MayHoldAny());
+        EXPECT_TRUE(third.empty());
+
+        std::vector<size_t> marked = c.mMarks;
+        std::sort(marked.begin(), marked.end());
+        marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+        // What the first take finds of the marks made before it: all of them, in order.
+        std::vector<size_t> before;
+        for (const size_t i : first)
+            if (std::find(marked.begin(), marked.end(), i) != marked.end() &&
+                std::find(before.begin(), before.end(), i) == before.end())
+                before.push_back(i);
+        EXPECT_EQ(before, marked);
+        EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+        EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+        // Each mark made during the take is taken exactly once more after its index was taken
+        // (a mark of the index being taken counts as a new value).
+        for (const size_t i : c.mDuring)
+        {
+            const auto taken = [&](const std::vector<size_t>& inList)
+            { return std::count(inList.begin(), inList.end(), i); };
+            const bool wasMarked = std::find(marked.begin(), marked.end(), i) != marked.end();
+            EXPECT_EQ(taken(first) + taken(second), wasMarked ? 2 : 1) << "index " << i;
+        }
+        if (c.mDuring.empty())
+        {
+            EXPECT_TRUE(second.empty());
+        }
+    }
+}
+
 // A controller's edit of an id reaches the host at the index the host knows that parameter
 // by, whatever order the ids come in; a repeated id goes to its first index, an unknown id
 // nowhere.
@@ -920,8 +999,14 @@ public:
                 quiet = false;
             }
         const Steinberg::Vst::ProcessContext& context = *ioData.processContext;
-        mTransport = {static_cast<double>(context.state), context.tempo,
-                      context.projectTimeMusic};
+        mTransport = {static_cast<double>(context.state),
+                      context.tempo,
+                      context.projectTimeMusic,
+                      context.barPositionMusic,
+                      context.cycleStartMusic,
+                      context.cycleEndMusic,
+                      static_cast<double>(context.timeSigNumerator),
+                      static_cast<double>(context.timeSigDenominator)};
         Render(ioData);
         mQuietLast = quiet;
         return Steinberg::kResultOk;
@@ -966,7 +1051,8 @@ public:
 
     bool mSteadyOn = true;
     uint64_t mSteadyCalls = 0;
-    // Per block: length, level, and the transport's state, tempo and musical position.
+    // Per block: length, level, and the transport's state, tempo, musical position, bar start,
+    // cycle and signature.
     std::vector<std::vector<double>> mTrace;
 
 private:
@@ -975,14 +1061,16 @@ private:
         const float level = mHeld ? static_cast<float>(mGain) : 0.0f;
         for (Steinberg::int32 c = 0; c < ioData.outputs[0].numChannels; ++c)
             std::fill_n(ioData.outputs[0].channelBuffers32[c], ioData.numSamples, level);
-        mTrace.push_back({static_cast<double>(ioData.numSamples), static_cast<double>(level),
-                          mTransport[0], mTransport[1], mTransport[2]});
+        std::vector<double> entry = {static_cast<double>(ioData.numSamples),
+                                     static_cast<double>(level)};
+        entry.insert(entry.end(), mTransport.begin(), mTransport.end());
+        mTrace.push_back(std::move(entry));
     }
 
     double mGain = 0.5;
     bool mHeld = false;
     bool mQuietLast = false;
-    std::array<double, 3> mTransport{};
+    std::array<double, 8> mTransport{};
 };
 CSteadySynth* CSteadySynth::sLast = nullptr;
 
@@ -1002,6 +1090,11 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
         kGain,
         kNote,
         kTempo,
+        kSongPosition,
+        kBarStart,
+        kCycle,
+        kCycleActive,
+        kTimeSignature,
         kTransportStart,
         kTimeAppears,
         kBlockLength,
@@ -1014,6 +1107,11 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
         {"gain set between blocks", Change::kGain},
         {"note off", Change::kNote},
         {"tempo", Change::kTempo},
+        {"song position moved while stopped", Change::kSongPosition},
+        {"bar start", Change::kBarStart},
+        {"cycle end", Change::kCycle},
+        {"cycle switched on", Change::kCycleActive},
+        {"time signature denominator", Change::kTimeSignature},
         {"transport start", Change::kTransportStart},
         {"host time appears", Change::kTimeAppears},
         {"block length", Change::kBlockLength},
@@ -1048,7 +1146,14 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
     {
         VstTimeInfo time{};
         time.tempo = 120.0;
-        time.flags = kVstTempoValid | kVstPpqPosValid;
+        time.ppqPos = 8.0;
+        time.barStartPos = 8.0;
+        time.cycleStartPos = 4.0;
+        time.cycleEndPos = 12.0;
+        time.timeSigNumerator = 4;
+        time.timeSigDenominator = 4;
+        time.flags = kVstTempoValid | kVstPpqPosValid | kVstBarsValid | kVstCyclePosValid |
+                     kVstTimeSigValid;
         host.mTime = time;
         host.mGiveTime = inChange != Change::kTimeAppears;
         CSteadySynth::sLast = nullptr;
@@ -1102,9 +1207,23 @@ TEST(Vst2AdapterSteadyBlocks, EachChangeBetweenBlocksRendersAsTheWholeWay)
             case Change::kTempo:
                 host.mTime.tempo = changing ? 97.0 : 120.0;
                 break;
+            case Change::kSongPosition:
+                host.mTime.ppqPos = changing ? 9.5 : 8.0;
+                break;
+            case Change::kBarStart:
+                host.mTime.barStartPos = changing ? 12.0 : 8.0;
+                break;
+            case Change::kCycle:
+                host.mTime.cycleEndPos = changing ? 16.0 : 12.0;
+                break;
+            case Change::kCycleActive:
+                host.mTime.flags = changing ? time.flags | kVstTransportCycleActive : time.flags;
+                break;
+            case Change::kTimeSignature:
+                host.mTime.timeSigDenominator = changing ? 8 : 4;
+                break;
             case Change::kTransportStart:
-                host.mTime.flags = kVstTempoValid | kVstPpqPosValid |
-                                   (changing ? kVstTransportPlaying : 0);
+                host.mTime.flags = time.flags | (changing ? kVstTransportPlaying : 0);
                 if (changing)
                     host.mTime.ppqPos += 0.125;
                 break;
