@@ -78,17 +78,32 @@ void PositionsRestOf(const float* inSweep, const float* inCentre, const float* i
                                ioShortest, ioLongest, inFirst, inCount);
 }
 
+template <bool StartsSum>
+void VoiceMixRestOf(const float* inOut, const float* inX, const float* inD, const float* inDry,
+                    const float* inWet, const float* inFeedback, float inInvVoices,
+                    float inWetNorm, float* ioSum, float* outLineInput, uint32_t inFirst,
+                    uint32_t inCount)
+{
+    const uint32_t i = choruslanes::VoiceMix<simd::F4, StartsSum>(
+        inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices, inWetNorm, ioSum, outLineInput,
+        inFirst, inCount);
+    choruslanes::VoiceMix<float, StartsSum>(inOut, inX, inD, inDry, inWet, inFeedback,
+                                            inInvVoices, inWetNorm, ioSum, outLineInput, i,
+                                            inCount);
+}
+
 [[gnu::noinline]] void VoiceMixRest(const float* inOut, const float* inX, const float* inD,
                                     const float* inDry, const float* inWet,
                                     const float* inFeedback, float inInvVoices, float inWetNorm,
                                     float* ioSum, float* outLineInput, uint32_t inFirst,
-                                    uint32_t inCount)
+                                    uint32_t inCount, bool inStartsSum)
 {
-    const uint32_t i =
-        choruslanes::VoiceMix<simd::F4>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
-                                        inWetNorm, ioSum, outLineInput, inFirst, inCount);
-    choruslanes::VoiceMix<float>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
-                                 inWetNorm, ioSum, outLineInput, i, inCount);
+    if (inStartsSum)
+        VoiceMixRestOf<true>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices, inWetNorm,
+                             ioSum, outLineInput, inFirst, inCount);
+    else
+        VoiceMixRestOf<false>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices, inWetNorm,
+                              ioSum, outLineInput, inFirst, inCount);
 }
 
 [[gnu::noinline]] void RecursionBaseline(const ChorusFilters& inFilters, const float* inReads,
@@ -533,6 +548,8 @@ void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         mLines[v + kMaxVoices].Resize(size);
         mVoiceOffsets[v] = static_cast<int32_t>(v) * spread;
     }
+    // Audio is held for at most the longest line; only a set-up resizes them.
+    mSleep.SetHoldSamples(static_cast<uint64_t>(std::max(mLines[2 * kMaxVoices - 1].GetSize(), 0)));
 
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
     mFeedbackFill = {};
@@ -738,7 +755,8 @@ bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
 bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = FramesToProcess(ioContext, mBlockSize);
-    SilenceOutputsFrom(ioContext, n);
+    if (n < ioContext.numFrames) [[unlikely]]
+        SilenceOutputsFrom(ioContext, n);
     const float* inLeft = ioContext.Input(0);
     const float* inRight = ioContext.Input(1);
     const bool swapped = inLeft == nullptr;
@@ -917,9 +935,9 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // Each channel's input and dry input, once for all its voices.
     const float* xs[2] = {};
     const float* ds[2] = {};
+    // The sums are not cleared: the first voice writes them (see mixPiece and runAlone).
     for (uint32_t c = 0; c < channels; ++c)
     {
-        simd::FillLanes(sums[c], n, 0.0f);
         xs[c] = ChannelInput(c, mono, inLeft, inRight, mBuffers[kChannelInput], n, mWide);
         ds[c] = dryLeft == inLeft && dryRight == inRight
                     ? xs[c]
@@ -1014,7 +1032,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     };
     // The piece's mix into its channel's sum, and the line's input after its reads are done:
     // where its writes do not wrap, straight into the line (a fully written one), with no copy.
-    const auto mixPiece = [&](VoiceBlock& ioBlock, uint32_t inStart, uint32_t inCount)
+    const auto mixPiece = [&](VoiceBlock& ioBlock, uint32_t inStart, uint32_t inCount,
+                              bool inStartsSum)
     {
         DelayLine& line = mLines[ioBlock.k];
         const uint32_t c = ioBlock.channel;
@@ -1029,12 +1048,12 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         const uint32_t i =
             mWide ? ChorusVoiceMixAvx2(pieceOut, pieceX, pieceD, dry + inStart, wet + inStart,
                                        feedback + inStart, invVoices, wetNorm, pieceSum,
-                                       lineInput, inCount)
+                                       lineInput, inCount, inStartsSum)
                   : 0;
         if (i < inCount)
             VoiceMixRest(pieceOut, pieceX, pieceD, dry + inStart, wet + inStart,
                          feedback + inStart, invVoices, wetNorm, pieceSum, lineInput, i,
-                         inCount);
+                         inCount, inStartsSum);
         if (inPlace && line.IsFullyWritten())
             line.CommitWritten(inCount);
         else if (inPlace)
@@ -1045,12 +1064,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // A voice's block on its own: piece by piece, no longer than the shortest delay (the reads
     // first, the allpass and the filters sample by sample, then the mix and the line's input
     // over lanes, the same operations as the per-sample loop), or sample by sample.
-    const auto runAlone = [&](VoiceBlock& ioBlock)
+    const auto runAlone = [&](VoiceBlock& ioBlock, bool inStartsSum)
     {
         DelayLine& line = mLines[ioBlock.k];
         if (!ioBlock.blockReads || silent)
         {
             const uint32_t c = ioBlock.channel;
+            if (inStartsSum)
+                simd::FillLanes(sums[c], n, 0.0f);
             peak = (mWide ? RunVoiceBySample<LibraryFusedSteps>
                           : RunVoiceBySample<choruslanes::RoundedSteps>)(
                 line, xs[c], ds[c], dry, wet, feedback, ioBlock.position, ioBlock.whole,
@@ -1072,7 +1093,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             ChorusRecursion(filters, ioBlock.reads + start, ioBlock.coefficient + start,
                             ioBlock.out + start, count, start == 0, ioBlock.allpassState,
                             ioBlock.run, ioBlock.lowPassState, ioBlock.highPassState, mWide);
-            mixPiece(ioBlock, start, count);
+            mixPiece(ioBlock, start, count, inStartsSum);
         }
         line.SetAllpassState(ioBlock.allpassState);
     };
@@ -1097,14 +1118,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             ChorusRecursionPair(filters, blocks[0], blocks[1], n, mWide);
             for (VoiceBlock& block : blocks)
             {
-                mixPiece(block, 0, n);
+                mixPiece(block, 0, n, v == 0);
                 mLines[block.k].SetAllpassState(block.allpassState);
             }
         }
         else
         {
             for (uint32_t c = 0; c < channels; ++c)
-                runAlone(blocks[c]);
+                runAlone(blocks[c], v == 0);
         }
         for (uint32_t c = 0; c < channels; ++c)
             finish(blocks[c]);
@@ -1114,7 +1135,6 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const float* right = sums[channels == 2 ? 1 : 0];
     if (outRight != nullptr && right != outRight)
         std::copy(right, right + n, outRight);
-    mSleep.SetHoldSamples(static_cast<uint64_t>(std::max(mLines[2 * kMaxVoices - 1].GetSize(), 0)));
     if (mSleep.AfterBlock(silent, peak, n))
         ClearVoices();
     return true;

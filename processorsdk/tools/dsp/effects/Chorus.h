@@ -136,7 +136,7 @@ uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMe
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
                             const float* inDry, const float* inWet, const float* inFeedback,
                             float inInvVoices, float inWetNorm, float* ioSum, float* outLineInput,
-                            uint32_t inCount);
+                            uint32_t inCount, bool inStartsSum);
 
 class Chorus : public UnitModule, public DryPathInput
 {

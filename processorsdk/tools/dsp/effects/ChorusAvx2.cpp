@@ -169,8 +169,12 @@ uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMe
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,
                             const float* inDry, const float* inWet, const float* inFeedback,
                             float inInvVoices, float inWetNorm, float* ioSum, float* outLineInput,
-                            uint32_t inCount)
+                            uint32_t inCount, bool inStartsSum)
 {
+    if (inStartsSum)
+        return choruslanes::VoiceMix<simd::F8, true>(inOut, inX, inD, inDry, inWet, inFeedback,
+                                                     inInvVoices, inWetNorm, ioSum, outLineInput,
+                                                     0, inCount);
     return choruslanes::VoiceMix<simd::F8>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
                                            inWetNorm, ioSum, outLineInput, 0, inCount);
 }

@@ -63,8 +63,9 @@ uint32_t Means(const float* inLeft, const float* inRight, float* outMean, uint32
 }
 
 // A voice's share of the channel sum (its dry part and its weighted output) and its line's
-// input (the channel input less the fed-back output, into ioReads).
-template <typename T>
+// input (the channel input less the fed-back output, into ioReads). StartsSum: the channel's
+// first voice, whose sum holds nothing yet and is written without being read.
+template <typename T, bool StartsSum = false>
 uint32_t VoiceMix(const float* inOut, const float* inX, const float* inD, const float* inDry,
                   const float* inWet, const float* inFeedback, float inInvVoices, float inWetNorm,
                   float* ioSum, float* outLineInput, uint32_t inFirst, uint32_t inCount)
@@ -74,7 +75,10 @@ uint32_t VoiceMix(const float* inOut, const float* inX, const float* inD, const 
     for (; i + kWidth <= inCount; i += kWidth)
     {
         const T y = simd::Load<T>(inOut + i);
-        simd::Store(ioSum + i, simd::Load<T>(ioSum + i) +
+        // The first voice adds to a cleared sum: +0 itself, not its load (the same bits,
+        // -0 included).
+        const T sum = StartsSum ? T(0.0f) : simd::Load<T>(ioSum + i);
+        simd::Store(ioSum + i, sum +
                                    (simd::Load<T>(inD + i) * simd::Load<T>(inDry + i) *
                                         T(inInvVoices) +
                                     simd::Load<T>(inWet + i) * T(inWetNorm) * y));

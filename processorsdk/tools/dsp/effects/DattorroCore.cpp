@@ -123,7 +123,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         ap.lengthFloat = static_cast<float>(n);
         ap.sizingLength = capacity;
         ap.gain = gains[k];
-        ap.Resize(capacity);
+        ap.Resize(k < 4 ? capacity + kDiffuserRoom : capacity);
     }
     for (uint32_t k = 0; k < kNumTankDelays; ++k)
     {
@@ -192,8 +192,9 @@ uint64_t DattorroCore::GetMemoryLength() const
     uint64_t total = static_cast<uint64_t>(std::max(mPredelay.GetSize(), 0));
     for (const DelayLine& line : mTank)
         total += static_cast<uint64_t>(std::max(line.GetSize(), 0));
+    // The audio an allpass holds is bounded by its sizing length, not by any room past it.
     for (const AllpassDelay& ap : mAllpasses)
-        total += static_cast<uint64_t>(std::max(ap.GetSize(), 0));
+        total += static_cast<uint64_t>(std::max(std::min(ap.GetSize(), ap.sizingLength), 0));
     return total;
 }
 

@@ -159,6 +159,9 @@ public:
     static constexpr uint32_t kNumTankDelays = 4;
     // Samples of still-filling lines a block may set to the fill value (RunFillingTankStages).
     static constexpr uint32_t kZeroedPerBlock = 8192;
+    // Storage past an input diffuser's longest delay: the diffusers run a block in place in one
+    // piece unless a read or write run wraps, and short lines wrap in most blocks.
+    static constexpr int32_t kDiffuserRoom = 2048;
     static constexpr uint32_t kNumTaps = 14;
     static constexpr std::array<int32_t, kNumAllpasses> kAllpassLengths{142, 407,  379, 277,
                                                                         908, 2656, 672, 1800};

@@ -1,5 +1,6 @@
 #include "processorsdk/tools/dsp/effects/Chorus.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
 #include "testsupport/engine/LaneVoices.h"
@@ -710,6 +711,68 @@ TEST(EffectsChorus, SleepsThroughSilenceWithTheBitsOfAFullRun)
         EXPECT_EQ(skipped[1], 0u);
         EXPECT_EQ(tb::FirstBitDifference({renders[0], renders[1]}), "");
     }
+}
+
+// Silence must last as long as the chorus can hold audio before its lines are cleared: the
+// third voice reads up to 20 ms of delay, 10 ms of depth and its 10 ms offset back, so at least
+// 40 ms, and only a few samples of interpolation room more. Each set-up sets it again, also one
+// at a lower rate after a higher one.
+TEST(EffectsChorus, SilenceHoldCoversTheLongestVoiceAtEachSetup)
+{
+    struct Case
+    {
+        float firstRate;
+        float rate;
+    };
+    const Case cases[] = {
+        {44100.0f, 44100.0f}, {48000.0f, 48000.0f}, {96000.0f, 96000.0f},
+        {96000.0f, 44100.0f}, {44100.0f, 96000.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.firstRate << " Hz, then " << c.rate << " Hz");
+        Chorus chorus;
+        chorus.Initialize(c.firstRate, 48);
+        chorus.Initialize(c.rate, 64);
+        const double held = static_cast<double>(chorus.GetSilenceSleep().GetHoldSamples());
+        const auto rate = static_cast<double>(c.rate);
+        EXPECT_GE(held, 0.040 * rate);
+        EXPECT_LE(held, 0.040 * rate + 8.0);
+    }
+}
+
+// The first voice of a channel writes its sum without reading it: the same bits as adding to a
+// cleared sum, so a voice part of -0 still gives +0 (0 + -0), and the line's input is the same.
+TEST(EffectsChorus, FirstVoiceMixGivesTheBitsOfAClearedSum)
+{
+    if (simd::ChosenIsa() != simd::Isa::eAvx2)
+        GTEST_SKIP() << "no AVX2";
+    constexpr uint32_t kCount = 24;
+    std::vector<float> out(kCount), x(kCount), d(kCount), dry(kCount), wet(kCount), fb(kCount);
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        // Every third sample's parts are both -0: d dry = -0 and wet y = -0.
+        const bool negativeZero = i % 3 == 0;
+        out[i] = negativeZero ? -0.0f : 0.1f * static_cast<float>(i) - 1.0f;
+        d[i] = negativeZero ? -0.0f : 0.3f - 0.02f * static_cast<float>(i);
+        dry[i] = negativeZero ? 0.5f : 0.7f;
+        wet[i] = negativeZero ? 0.5f : 0.6f;
+        x[i] = 0.05f * static_cast<float>(i);
+        fb[i] = 0.4f;
+    }
+    std::vector<float> cleared(kCount, 0.0f), started(kCount, 123.0f);
+    std::vector<float> clearedLine(kCount), startedLine(kCount);
+    ChorusVoiceMixAvx2(out.data(), x.data(), d.data(), dry.data(), wet.data(), fb.data(),
+                       1.0f / 3.0f, 0.57735f, cleared.data(), clearedLine.data(), kCount, false);
+    ChorusVoiceMixAvx2(out.data(), x.data(), d.data(), dry.data(), wet.data(), fb.data(),
+                       1.0f / 3.0f, 0.57735f, started.data(), startedLine.data(), kCount, true);
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_EQ(std::bit_cast<uint32_t>(started[i]), std::bit_cast<uint32_t>(cleared[i]))
+            << "sample " << i;
+        EXPECT_EQ(std::bit_cast<uint32_t>(startedLine[i]), std::bit_cast<uint32_t>(clearedLine[i]));
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(started[0]), 0u); // +0, not -0
 }
 
 TEST(EffectsChorus, VoiceCountIsLimitedToItsThreeSlots)

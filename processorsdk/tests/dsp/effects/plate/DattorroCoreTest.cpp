@@ -136,12 +136,18 @@ TEST(EffectsPlate, LengthsScaleWithRateAndSize)
         EXPECT_TRUE(core.IsSizeSettled());
     }
     // At 48 kHz: r = 1.6128490; the lines hold the largest size plus interpolation room, the
-    // modulated allpasses twice the largest excursion more.
+    // modulated allpasses twice the largest excursion more (a diffuser's storage may be longer).
     DattorroCore core;
     core.Initialize(48000.0f, 48);
     EXPECT_NEAR(core.GetRateRatio(), 1.6128490f, 1e-6f);
-    EXPECT_EQ(core.GetAllpass(0).GetSize(), 831);
+    EXPECT_EQ(core.GetAllpass(0).sizingLength, 831);
+    EXPECT_GE(core.GetAllpass(0).GetSize(), 831);
     EXPECT_EQ(core.GetAllpass(4).GetSize(), 5386);
+    // The audio held (how long silence must last before a sleep clears it): the predelay 9605,
+    // the tank lines 12926 + 9696 + 13650 + 11403 and the allpasses up to their sizing lengths
+    // 831 + 2374 + 2210 + 1616 + 5386 + 15469 + 4013 + 10483; no room a diffuser's storage has
+    // past that.
+    EXPECT_EQ(core.GetMemoryLength(), 9605u + 47675u + 42382u);
     EXPECT_EQ(core.GetTankDelay(0).GetSize(), 12926);
     EXPECT_EQ(core.GetPredelayLine().GetSize(), 9605);
 }
