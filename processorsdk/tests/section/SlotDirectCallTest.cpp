@@ -232,6 +232,48 @@ std::vector<DirectCase> DirectCases()
              if (in.block == 160)
                  s.SetParamValue(SlotId(1, FXVariant::kRoutingMode), 0.0f);
          }},
+        // Send routing asked for while a slot holds no time-based effect: the send starts when a
+        // type change (faded, so the slot's own send state lags it) brings one in, and ends when
+        // the slot goes back; the section must see each turn of the slot's answer.
+        {"SendRoutingAcrossTypeChanges",
+         {FXVariant::kTypeChorus, FXVariant::kTypeDelay, FXVariant::kTypeReverb},
+         [](Section& s)
+         {
+             s.SetParamValue(SlotId(0, FXVariant::kFadeOnModuleChangeId), 1.0f);
+             s.SetParamValue(SlotId(0, FXVariant::kRoutingMode), 1.0f);
+         },
+         [](Section& s, B& in)
+         {
+             if (in.block == 40)
+                 SetType(s, 0, FXVariant::kTypeReverb);
+             if (in.block == 140)
+                 SetType(s, 0, FXVariant::kTypeChorus);
+             if (in.block == 220)
+                 s.SetParamValue(SlotId(2, FXVariant::kRoutingMode), 1.0f);
+         }},
+        // A modulated slot changes type, faded and at once: its modulation entries must move
+        // to the new effect's inputs on the block the type takes over.
+        {"ModulatedSlotChangesType",
+         kSpaceChain,
+         [](Section& s) { s.SetParamValue(SlotId(1, FXVariant::kFadeOnModuleChangeId), 1.0f); },
+         [](Section& s, B& in)
+         {
+             in.channels.Fill(3, 0.35f);
+             in.channels.Fill(6, -0.45f);
+             if (in.block == 10)
+             {
+                 in.channels.MarkModulated(3, true);
+                 in.channels.MarkModulated(6, true);
+             }
+             if (in.block == 60)
+                 SetType(s, 1, FXVariant::kTypeReverb);
+             if (in.block == 150)
+                 SetType(s, 1, FXVariant::kTypeDelay);
+             if (in.block == 200)
+                 s.SetParamValue(SlotId(1, FXVariant::kFadeOnModuleChangeId), 0.0f);
+             if (in.block == 230)
+                 SetType(s, 1, FXVariant::kTypeFlanger);
+         }},
         {"ModulationConnectedAndDropped",
          kSpaceChain,
          {},

@@ -381,11 +381,14 @@ void FXVariant::GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOu
         return;
     }
     if (!mGuard.Check(ioContext.outputs, inOutputs, ioContext.numFrames))
-    {
-        // An effect whose state went non-finite stays so: it starts again from silence.
-        VisitAlternative(GetActiveModuleIndex(),
-                         [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
-    }
+        RestartActiveEffect();
+}
+
+void FXVariant::RestartActiveEffect()
+{
+    // An effect whose state went non-finite stays so: it starts again from silence.
+    VisitAlternative(GetActiveModuleIndex(),
+                     [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
 }
 
 bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged,
@@ -402,12 +405,12 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
         return false;
     mMuteWhileCrossfading = false;
     bool skipped = false;
-    dsp::ModuleProcessContext sub = ioContext;
-    sub.numInputs = kVariantInputs;
     const float* silentLeft = inInputSilent ? ioContext.inputs[0] : nullptr;
     const float* silentRight = inInputSilent ? ioContext.inputs[1] : nullptr;
+    // The effect's selection takes the variant's inputs only (the send entry, 101, is the
+    // slot's); the context goes down as it is, its inputs repointed there.
     const bool result = RunSteadyBlock(
-        sub, inInputsChanged,
+        ioContext, inInputsChanged,
         [&skipped, silentLeft, silentRight](auto& ioChild,
                                             dsp::ModuleProcessContext& ioChildContext)
         {
@@ -427,7 +430,11 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
                 return dsp::RunModuleBlock(ioChild, ioChildContext);
             }
         });
-    GuardOutputs(ioContext, 2, skipped);
+    // GuardOutputs, in line: the outputs and frame count are the caller's.
+    if (skipped)
+        mGuard.PassSilentBlock(ioContext.outputs, 2, ioContext.numFrames);
+    else if (!mGuard.Check(ioContext.outputs, 2, ioContext.numFrames)) [[unlikely]]
+        RestartActiveEffect();
     mDirectBlockSlept = skipped;
     return result;
 }
