@@ -97,6 +97,7 @@ struct Rendered
     std::vector<uint32_t> bits; // left and right samples, block after block, as bit patterns
     uint64_t directBlocks = 0;
     uint64_t skippedBlocks = 0;
+    std::vector<uint64_t> directByBlock; // the section's count of straight slot blocks so far
 };
 
 Rendered Render(const DirectCase& inCase, Calls inCalls)
@@ -134,6 +135,7 @@ Rendered Render(const DirectCase& inCase, Calls inCalls)
         for (uint32_t c = 0; c < 2; ++c)
             for (uint32_t i = 0; i < frames; ++i)
                 result.bits.push_back(std::bit_cast<uint32_t>(out[c][i]));
+        result.directByBlock.push_back(section->GetDirectSlotBlocks());
     }
     result.directBlocks = section->GetDirectSlotBlocks();
     for (uint32_t s = 0; s < 3; ++s)
@@ -390,6 +392,24 @@ TEST_P(SlotDirectCall, GivesTheFullProtocolsBitsWhicheverBlocksTakeIt)
     if (c.sleeps)
     {
         EXPECT_GT(general.skippedBlocks, 0u);
+    }
+}
+
+// Once what moved has settled (a send's gain back at rest, a crossfade or a type fade done),
+// the slots run straight again: each of the last blocks takes one straight call per slot, but
+// for a slot left bypassed. (Cases that end with a slot routed as a send are left out.)
+TEST(SlotDirectCallSettles, EverySlotRunsStraightAgainAfterTheChangesSettle)
+{
+    for (const DirectCase& c : DirectCases())
+    {
+        if (c.name == "NonFiniteInputIsCaught" || c.name == "SendRoutingAcrossTypeChanges")
+            continue;
+        const uint64_t expected = c.name == "BypassWithCrossfadeOnAndOffMidFade" ? 2u : 3u;
+        SCOPED_TRACE(c.name);
+        const Rendered r = Render(c, Calls::kAlways);
+        ASSERT_EQ(r.directByBlock.size(), kBlocks);
+        for (uint32_t b = kBlocks - 10; b < kBlocks; ++b)
+            EXPECT_EQ(r.directByBlock[b] - r.directByBlock[b - 1], expected) << "block " << b;
     }
 }
 

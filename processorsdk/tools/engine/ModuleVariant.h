@@ -348,7 +348,7 @@ public:
                              mSelectionKept = true;
                              ioContext.inputs = mSubInputs.data();
                              ioContext.inputConnected = mSubConnected.data();
-                             ioContext.numInputs = mInputCounts[inIndex];
+                             ioContext.numInputs = mSelectionCount;
                              result = inRun(ioChild, ioContext);
                              if (!result)
                                  dsp::SilenceOutputs(ioContext);
@@ -453,6 +453,7 @@ private:
     {
         const uint32_t count = mInputCounts[inIndex];
         const uint32_t shared = std::min(count, N);
+        mSelectionCount = count;
         float* const* inputs = inContext.inputs;
         const bool* const* connected = inContext.inputConnected;
         const uint32_t privateFrom = mPrivateStart[inIndex];
@@ -625,6 +626,8 @@ private:
     bool mSteady = false;
     // The selection holds the active alternative's plain inputs from the last steady block.
     bool mSelectionKept = false;
+    // Entries in the selection (the input count of the alternative it was made for).
+    uint32_t mSelectionCount = 0;
     std::vector<float*> mSubInputs;
     std::vector<const bool*> mSubConnected;
     std::array<uint32_t, kNumAlternatives> mInputCounts{};

@@ -205,7 +205,7 @@ bool FX9Section::FillKeyHolds(const dsp::ModuleProcessContext& inContext)
     return true;
 }
 
-bool FX9Section::SlotSendActive(uint32_t inSlot)
+inline bool FX9Section::SlotSendActive(uint32_t inSlot)
 {
     // Asked once, the answer holds while the slot stays steady from one block to the next (no
     // set-up, no parameter of the slot changed, nothing fading).

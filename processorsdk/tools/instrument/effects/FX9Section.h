@@ -119,7 +119,7 @@ private:
     bool RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
                    uint32_t inNumInputs, float* const* inOutputs, bool inInputSilent = false);
     // FXVariant::IsSendActive of slot inSlot, kept while the slot is steady.
-    bool SlotSendActive(uint32_t inSlot);
+    [[gnu::always_inline]] bool SlotSendActive(uint32_t inSlot);
     const float* RenderRoutingRamp(uint32_t inFrames);
     void FinishRoutingFade(const dsp::ModuleProcessContext& inContext, const float* inRamp);
 

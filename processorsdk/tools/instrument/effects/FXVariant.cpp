@@ -278,6 +278,7 @@ void FXVariant::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mSendGain.UpdateCoefficients();
     mSendGain.interpSteps = inBlockSize > 0 ? inBlockSize : 1;
     mSendGain.invInterpSteps = 1.0 / static_cast<double>(mSendGain.interpSteps);
+    NoteSendGain();
     mGuard.SetSampleRate(inSampleRate);
     mGuard.Reset();
     FXVariantBase::SetProcessingSetup(inSampleRate, inBlockSize);
@@ -344,6 +345,7 @@ bool FXVariant::PrepareBlock(dsp::ModuleProcessContext& ioContext)
             mSendGain.SetTarget(g);
         SetParamValue(kDryWetInternal, mSendMode ? 1.0f : Slot(kDryWet).GetPlainValue());
     }
+    NoteSendGain();
     FXVariantBase::PrepareBlock(ioContext);
     if (becameBypassed)
         SetParamValue(kCompressorOutGainReduction, 0.0f);
@@ -396,8 +398,7 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
 {
     // What PrepareBlock and ProcessSlot would find with nothing to do (their early answers), and
     // the fits test of the protocol's start.
-    outRan = !mSendMode && !mLastFullyBypassed && IsSteady() &&
-             mSendGain.current == mSendGain.target && !mSendGain.IsRamping() &&
+    outRan = !mSendMode && !mLastFullyBypassed && mSendGainAtRest && IsSteady() &&
              ioContext.numInputs == kNumInputs && ioContext.numOutputs == 2 &&
              ioContext.numFrames <= mSlotBlockSize;
     mDirectBlockSlept = false;
@@ -433,7 +434,7 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
     // GuardOutputs, in line: the outputs and frame count are the caller's.
     if (skipped)
         mGuard.PassSilentBlock(ioContext.outputs, 2, ioContext.numFrames);
-    else if (!mGuard.Check(ioContext.outputs, 2, ioContext.numFrames)) [[unlikely]]
+    else if (!mGuard.CheckStereo(ioContext.outputs, ioContext.numFrames)) [[unlikely]]
         RestartActiveEffect();
     mDirectBlockSlept = skipped;
     return result;
@@ -474,6 +475,7 @@ bool FXVariant::ProcessSlot(dsp::ModuleProcessContext& ioContext)
             mLocalInputs[k] = ioContext.inputs[k];
         sub.inputs = mLocalInputs.data();
     }
+    NoteSendGain();
     return FXVariantBase::ProcessBlock(sub);
 }
 } // namespace Talvesk::Processor

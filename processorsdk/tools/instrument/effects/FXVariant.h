@@ -207,6 +207,11 @@ private:
     // The NaN guard over the slot's first inOutputs outputs after a block: passed without a scan
     // when the effect slept through it (inSkipped), else checked, restarting a failed effect.
     void GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOutputs, bool inSkipped);
+    // After any change of the send gain.
+    void NoteSendGain()
+    {
+        mSendGainAtRest = mSendGain.current == mSendGain.target && !mSendGain.IsRamping();
+    }
     // The active effect cleared after a non-finite block.
     [[gnu::noinline]] void RestartActiveEffect();
 
@@ -215,6 +220,8 @@ private:
     bool mSendMode = false;
     bool mLastFullyBypassed = false;
     bool mDirectBlockSlept = false;
+    // The send gain rests (current at target, no ramp), as last left by a block or set-up.
+    bool mSendGainAtRest = false;
     dsp::NonFiniteGuard mGuard;
     dsp::SmootherInterpLPF mSendGain{kSendGainTime};
     dsp::PageBlockStorage mScratchStorage;
