@@ -36,15 +36,17 @@ TEST(NonFiniteGuard, FiniteEdgesPassAndEveryNonFiniteValueSilencesTheBlock)
         {std::bit_cast<float>(0xFF800001u), false}, // negative signalling NaN
         {std::bit_cast<float>(0x7FFFFFFFu), false},
     };
-    // 128 frames take the stereo scan of whole sixteens, 130 the general pass.
+    // 128 frames take the stereo scan of whole sixteens, 130 the general pass; both through
+    // Check and through the stereo entry.
     for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
         for (const uint32_t frames : {128u, 130u})
             for (const auto& c : cases)
                 for (const uint32_t position : {0u, 37u, frames - 1})
+                    for (const bool stereoEntry : {false, true})
                 {
                     SCOPED_TRACE(::testing::Message()
                                  << c.value << " at " << position << " of " << frames << ", isa "
-                                 << static_cast<int>(isa));
+                                 << static_cast<int>(isa) << (stereoEntry ? ", CheckStereo" : ""));
                     simd::ScopedIsa forced(isa);
                     NonFiniteGuard guard;
                     guard.SetSampleRate(48000.0f);
@@ -52,7 +54,9 @@ TEST(NonFiniteGuard, FiniteEdgesPassAndEveryNonFiniteValueSilencesTheBlock)
                     std::vector<float> right(frames, -0.25f);
                     right[position] = c.value;
                     float* channels[2] = {left.data(), right.data()};
-                    EXPECT_EQ(guard.Check(channels, 2, frames), c.finite);
+                    EXPECT_EQ(stereoEntry ? guard.CheckStereo(channels, frames)
+                                          : guard.Check(channels, 2, frames),
+                              c.finite);
                     EXPECT_EQ(guard.TakeCount(), c.finite ? 0u : 1u);
                     EXPECT_EQ(left[5], c.finite ? 0.25f : 0.0f);
                     EXPECT_EQ(right[position] == c.value || std::isnan(right[position]), c.finite);
@@ -201,6 +205,38 @@ TEST(NonFiniteGuard, ASilentBlockPassedUnscannedMovesTheFadeInAsACheckedOneDoes)
     float* none[2] = {nullptr, nullptr};
     guard.PassSilentBlock(none, 2, 100);
     EXPECT_EQ(nextBlock(guard)[0], 1.0f / 25.0f);
+}
+// The stereo entry fades back in after a fault exactly as Check does, block after block, and
+// silences a faulty block as Check does, on every instruction set.
+TEST(NonFiniteGuard, TheStereoEntryFadesAndSilencesAsCheckDoes)
+{
+    constexpr uint32_t kFrames = 40;
+    for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+    {
+        SCOPED_TRACE(::testing::Message() << "isa " << static_cast<int>(isa));
+        simd::ScopedIsa forced(isa);
+        NonFiniteGuard viaCheck;
+        NonFiniteGuard viaStereo;
+        viaCheck.SetSampleRate(2000.0f); // a 50-sample fade over two blocks
+        viaStereo.SetSampleRate(2000.0f);
+        for (uint32_t b = 0; b < 4; ++b)
+        {
+            std::vector<float> l1(kFrames, 0.75f), r1(kFrames, -0.5f);
+            std::vector<float> l2(l1), r2(r1);
+            if (b == 0)
+                r1[7] = r2[7] = std::numeric_limits<float>::infinity();
+            float* a[2] = {l1.data(), r1.data()};
+            float* c[2] = {l2.data(), r2.data()};
+            EXPECT_EQ(viaStereo.CheckStereo(c, kFrames), viaCheck.Check(a, 2, kFrames));
+            for (uint32_t i = 0; i < kFrames; ++i)
+            {
+                ASSERT_EQ(std::bit_cast<uint32_t>(l1[i]), std::bit_cast<uint32_t>(l2[i])) << b;
+                ASSERT_EQ(std::bit_cast<uint32_t>(r1[i]), std::bit_cast<uint32_t>(r2[i])) << b;
+            }
+        }
+        EXPECT_EQ(viaStereo.TakeCount(), 1u);
+        EXPECT_FALSE(viaStereo.IsFadingIn());
+    }
 }
 } // namespace
 } // namespace Talvesk::dsp

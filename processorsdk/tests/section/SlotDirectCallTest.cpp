@@ -97,6 +97,7 @@ struct Rendered
     std::vector<uint32_t> bits; // left and right samples, block after block, as bit patterns
     uint64_t directBlocks = 0;
     uint64_t skippedBlocks = 0;
+    std::vector<uint64_t> directByBlock; // the section's count of straight slot blocks so far
 };
 
 Rendered Render(const DirectCase& inCase, Calls inCalls)
@@ -134,6 +135,7 @@ Rendered Render(const DirectCase& inCase, Calls inCalls)
         for (uint32_t c = 0; c < 2; ++c)
             for (uint32_t i = 0; i < frames; ++i)
                 result.bits.push_back(std::bit_cast<uint32_t>(out[c][i]));
+        result.directByBlock.push_back(section->GetDirectSlotBlocks());
     }
     result.directBlocks = section->GetDirectSlotBlocks();
     for (uint32_t s = 0; s < 3; ++s)
@@ -231,6 +233,48 @@ std::vector<DirectCase> DirectCases()
                  s.SetParamValue(SlotId(1, FXVariant::kRoutingMode), 1.0f);
              if (in.block == 160)
                  s.SetParamValue(SlotId(1, FXVariant::kRoutingMode), 0.0f);
+         }},
+        // Send routing asked for while a slot holds no time-based effect: the send starts when a
+        // type change (faded, so the slot's own send state lags it) brings one in, and ends when
+        // the slot goes back; the section must see each turn of the slot's answer.
+        {"SendRoutingAcrossTypeChanges",
+         {FXVariant::kTypeChorus, FXVariant::kTypeDelay, FXVariant::kTypeReverb},
+         [](Section& s)
+         {
+             s.SetParamValue(SlotId(0, FXVariant::kFadeOnModuleChangeId), 1.0f);
+             s.SetParamValue(SlotId(0, FXVariant::kRoutingMode), 1.0f);
+         },
+         [](Section& s, B& in)
+         {
+             if (in.block == 40)
+                 SetType(s, 0, FXVariant::kTypeReverb);
+             if (in.block == 140)
+                 SetType(s, 0, FXVariant::kTypeChorus);
+             if (in.block == 220)
+                 s.SetParamValue(SlotId(2, FXVariant::kRoutingMode), 1.0f);
+         }},
+        // A modulated slot changes type, faded and at once: its modulation entries must move
+        // to the new effect's inputs on the block the type takes over.
+        {"ModulatedSlotChangesType",
+         kSpaceChain,
+         [](Section& s) { s.SetParamValue(SlotId(1, FXVariant::kFadeOnModuleChangeId), 1.0f); },
+         [](Section& s, B& in)
+         {
+             in.channels.Fill(3, 0.35f);
+             in.channels.Fill(6, -0.45f);
+             if (in.block == 10)
+             {
+                 in.channels.MarkModulated(3, true);
+                 in.channels.MarkModulated(6, true);
+             }
+             if (in.block == 60)
+                 SetType(s, 1, FXVariant::kTypeReverb);
+             if (in.block == 150)
+                 SetType(s, 1, FXVariant::kTypeDelay);
+             if (in.block == 200)
+                 s.SetParamValue(SlotId(1, FXVariant::kFadeOnModuleChangeId), 0.0f);
+             if (in.block == 230)
+                 SetType(s, 1, FXVariant::kTypeFlanger);
          }},
         {"ModulationConnectedAndDropped",
          kSpaceChain,
@@ -348,6 +392,24 @@ TEST_P(SlotDirectCall, GivesTheFullProtocolsBitsWhicheverBlocksTakeIt)
     if (c.sleeps)
     {
         EXPECT_GT(general.skippedBlocks, 0u);
+    }
+}
+
+// Once what moved has settled (a send's gain back at rest, a crossfade or a type fade done),
+// the slots run straight again: each of the last blocks takes one straight call per slot, but
+// for a slot left bypassed. (Cases that end with a slot routed as a send are left out.)
+TEST(SlotDirectCallSettles, EverySlotRunsStraightAgainAfterTheChangesSettle)
+{
+    for (const DirectCase& c : DirectCases())
+    {
+        if (c.name == "NonFiniteInputIsCaught" || c.name == "SendRoutingAcrossTypeChanges")
+            continue;
+        const uint64_t expected = c.name == "BypassWithCrossfadeOnAndOffMidFade" ? 2u : 3u;
+        SCOPED_TRACE(c.name);
+        const Rendered r = Render(c, Calls::kAlways);
+        ASSERT_EQ(r.directByBlock.size(), kBlocks);
+        for (uint32_t b = kBlocks - 10; b < kBlocks; ++b)
+            EXPECT_EQ(r.directByBlock[b] - r.directByBlock[b - 1], expected) << "block " << b;
     }
 }
 

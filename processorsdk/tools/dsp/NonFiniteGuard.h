@@ -59,6 +59,22 @@ public:
         return true;
     }
 
+    // Check of a stereo pair, in line where the AVX2 scan serves (the same answer and effect).
+    [[gnu::always_inline]] bool CheckStereo(float* const* ioChannels, uint32_t inFrames)
+    {
+        if (!mWide || ioChannels == nullptr || ioChannels[0] == nullptr ||
+            ioChannels[1] == nullptr) [[unlikely]]
+            return Check(ioChannels, 2, inFrames);
+        if (!NonFiniteGuardStereoFiniteAvx2(ioChannels[0], ioChannels[1], inFrames)) [[unlikely]]
+        {
+            Silence(ioChannels, 2, inFrames);
+            return false;
+        }
+        if (mGain < 1.0f) [[unlikely]]
+            ApplyFadeIn(ioChannels, 2, inFrames);
+        return true;
+    }
+
     // For a block known to hold only zeros (its stage skipped its work on exactly silent input):
     // there is nothing to scan or scale, and a running fade-in moves on as Check would move it.
     void PassSilentBlock(float* const* ioChannels, uint32_t inNumChannels, uint32_t inFrames)
@@ -182,9 +198,10 @@ private:
         mGain = end;
     }
 
+    // What every check reads first; the count only on a fault.
     float mStep = 1.0f / (kFadeTime * 48000.0f);
     float mGain = 1.0f;
-    uint64_t mCount = 0;
     bool mWide = false;
+    uint64_t mCount = 0;
 };
 } // namespace Talvesk::dsp

@@ -332,7 +332,9 @@ public:
     // outputs silenced when it refuses. The selection is kept from the last such block unless
     // inInputsChanged (any entry of ioContext's tables differs) or a general block came between.
     // inRun(alternative, context) runs the block and answers its result (dsp::RunModuleBlock,
-    // or with accounting around it).
+    // or with accounting around it). ioContext itself is handed on, its input table, connection
+    // table and input count pointed at the selection (they stay so): a copy made right after
+    // those stores would wait on each of them.
     template <typename F>
     bool RunSteadyBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, F&& inRun)
     {
@@ -344,13 +346,12 @@ public:
                              if (inInputsChanged || !mSelectionKept)
                                  SelectInputs(ioContext, inIndex);
                              mSelectionKept = true;
-                             dsp::ModuleProcessContext sub = ioContext;
-                             sub.inputs = mSubInputs.data();
-                             sub.inputConnected = mSubConnected.data();
-                             sub.numInputs = mInputCounts[inIndex];
-                             result = inRun(ioChild, sub);
+                             ioContext.inputs = mSubInputs.data();
+                             ioContext.inputConnected = mSubConnected.data();
+                             ioContext.numInputs = mSelectionCount;
+                             result = inRun(ioChild, ioContext);
                              if (!result)
-                                 dsp::SilenceOutputs(sub);
+                                 dsp::SilenceOutputs(ioContext);
                          });
         return result;
     }
@@ -452,6 +453,7 @@ private:
     {
         const uint32_t count = mInputCounts[inIndex];
         const uint32_t shared = std::min(count, N);
+        mSelectionCount = count;
         float* const* inputs = inContext.inputs;
         const bool* const* connected = inContext.inputConnected;
         const uint32_t privateFrom = mPrivateStart[inIndex];
@@ -616,6 +618,20 @@ private:
         return result;
     }
 
+    // What a steady block reads comes first, together: the variant's alternatives lie before
+    // it, and the lines after it are not needed while nothing moves.
+    uint64_t mActiveIndex = 0;
+    bool mRanLastBlock = false;
+    // See IsLeftSteady; set by a block that ran the active alternative straight.
+    bool mSteady = false;
+    // The selection holds the active alternative's plain inputs from the last steady block.
+    bool mSelectionKept = false;
+    // Entries in the selection (the input count of the alternative it was made for).
+    uint32_t mSelectionCount = 0;
+    std::vector<float*> mSubInputs;
+    std::vector<const bool*> mSubConnected;
+    std::array<uint32_t, kNumAlternatives> mInputCounts{};
+
     dsp::SmootherSRL mBypassFade{kBypassFadeTime};
     dsp::SmootherSRL mModuleFade{kModuleFadeTime};
     dsp::SmootherSRL mStartFade{kModuleFadeTime};
@@ -623,21 +639,12 @@ private:
     dsp::PageBlockStorage mRampStorage; // out of memory until a block writes it
     // Bypass ramp, type-change ramp, start ramp, the started alternative's input pair.
     std::array<float*, 5> mRamps{};
-    uint64_t mActiveIndex = 0;
-    bool mRanLastBlock = false;
-    // See IsLeftSteady; set by a block that ran the active alternative straight.
-    bool mSteady = false;
-    // The selection holds the active alternative's plain inputs from the last steady block.
-    bool mSelectionKept = false;
     // Alternatives cleared for a start that have not run yet (one bit each), and the one whose
     // input ramp is rising.
     uint64_t mPendingStarts = 0;
     uint64_t mStartingIndex = kNoAlternative;
 
-    std::array<uint32_t, kNumAlternatives> mInputCounts{};
     std::array<uint32_t, kNumAlternatives> mPrivateStart{};
     uint32_t mRequiredInputs = N;
-    std::vector<float*> mSubInputs;
-    std::vector<const bool*> mSubConnected;
 };
 } // namespace Talvesk::engine

@@ -130,12 +130,14 @@ void FX9Section::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mRoutingFade.UpdateCoefficients();
     mRoutingFade.ResetTo(1.0f);
     mRoutingMode = RequestedRouting();
+    mSendActiveKept.fill(false);
     FX9Bus::SetProcessingSetup(inSampleRate, inBlockSize);
 }
 
 void FX9Section::Reset(bool inHard)
 {
     FX9Bus::Reset(inHard);
+    mSendActiveKept.fill(false);
     mRoutingFade.ResetTo(1.0f);
     mRoutingMode = RequestedRouting();
 }
@@ -164,6 +166,57 @@ bool FX9Section::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
         mInverseGain.fill(g > 0.0f ? 1.0f / g : 0.0f);
     }
     return true;
+}
+
+FX9Section::FillKey FX9Section::MakeFillKey(const dsp::ModuleProcessContext& inContext)
+{
+    FillKey fill;
+    for (uint32_t k = 0; k < 6; ++k)
+    {
+        fill.inputs[k] = inContext.Input(2 + k);
+        fill.connected[k] = inContext.InputConnected(2 + k);
+    }
+    for (uint32_t s = 0; s < kNumSlots; ++s)
+        fill.types[s] = GetSlot(s).GetActiveModuleIndex();
+    return fill;
+}
+
+bool FX9Section::FillKeyHolds(const dsp::ModuleProcessContext& inContext)
+{
+    // Compared where they lie: no key is built (its stores would be read back at once).
+    if (!mFillKeyValid || inContext.inputs == nullptr || inContext.inputConnected == nullptr ||
+        inContext.numInputs < kNumInputs)
+        return mFillKeyValid && MakeFillKey(inContext) == mFillKey;
+    bool same = true;
+    for (uint32_t k = 0; k < 6; ++k)
+        same &= inContext.inputs[2 + k] == mFillKey.inputs[k] &&
+                inContext.inputConnected[2 + k] == mFillKey.connected[k];
+    if (!same)
+        return false;
+    for (uint32_t s = 0; s < kNumSlots; ++s)
+    {
+        // A steady slot's active type is the one it had when last asked (nothing changed or
+        // faded since): its records need not be read again.
+        FXVariant& slot = GetSlot(s);
+        if (!(mDirectCallsAllowed && slot.IsSteady()) &&
+            slot.GetActiveModuleIndex() != mFillKey.types[s])
+            return false;
+    }
+    return true;
+}
+
+inline bool FX9Section::SlotSendActive(uint32_t inSlot)
+{
+    // Asked once, the answer holds while the slot stays steady from one block to the next (no
+    // set-up, no parameter of the slot changed, nothing fading).
+    FXVariant& slot = GetSlot(inSlot);
+    const bool steady = mDirectCallsAllowed && slot.IsSteady();
+    if (steady && mSendActiveKept[inSlot])
+        return mSendActive[inSlot];
+    const bool active = slot.IsSendActive();
+    mSendActive[inSlot] = active;
+    mSendActiveKept[inSlot] = steady;
+    return active;
 }
 
 void FX9Section::FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext& inContext)
@@ -290,8 +343,7 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
         }
         return;
     }
-    FXVariant& slot = GetSlot(inIndex);
-    if (slot.IsSendActive())
+    if (SlotSendActive(inIndex))
     {
         std::array<float*, 2> wet{mScratch[0], mScratch[1]};
         RunModule(inIndex, ioContext, kSlotInputs, wet.data());
@@ -403,19 +455,11 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     }
     mGained[0] = gL;
     mGained[1] = gR;
-    FillKey fill;
-    for (uint32_t k = 0; k < 6; ++k)
-    {
-        fill.inputs[k] = ioContext.Input(2 + k);
-        fill.connected[k] = ioContext.InputConnected(2 + k);
-    }
-    for (uint32_t s = 0; s < kNumSlots; ++s)
-        fill.types[s] = GetSlot(s).GetActiveModuleIndex();
-    if (!mFillKeyValid || !(fill == mFillKey)) [[unlikely]]
+    if (!FillKeyHolds(ioContext)) [[unlikely]]
     {
         for (uint32_t s = 0; s < kNumSlots; ++s)
             FillSlotTable(s, ioContext);
-        mFillKey = fill;
+        mFillKey = MakeFillKey(ioContext);
         mFillKeyValid = true;
     }
 
@@ -439,8 +483,12 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
                 outR[i] += sR[i];
             }
         }
-        FX9ScaleInto(outL, outL, inverse, n);
-        FX9ScaleInto(outR, outR, inverse, n);
+        // The usual unity inverse leaves the chain's output as it is.
+        if (inverse != 1.0f) [[unlikely]]
+        {
+            FX9ScaleInto(outL, outL, inverse, n);
+            FX9ScaleInto(outR, outR, inverse, n);
+        }
     }
     else
     {

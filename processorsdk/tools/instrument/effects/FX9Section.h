@@ -90,7 +90,8 @@ public:
     // with no send, no routing fade and a finite inverse gain (no scan is needed to know it).
     bool GaveSilence() const { return mGaveSilence; }
     // Whether a slot that rests through a block runs its effect straight (the default) or
-    // through the slot's full protocol; either way the block gives the same output and state.
+    // through the slot's full protocol, the section asking the slot's settings afresh every
+    // block; either way the block gives the same output and state.
     void SetDirectSlotCallsAllowed(bool inAllowed) { mDirectCallsAllowed = inAllowed; }
     // Slot blocks run straight so far.
     uint64_t GetDirectSlotBlocks() const { return mDirectBlocks; }
@@ -117,6 +118,8 @@ private:
     // True when the slot's effect slept through the block (its outputs are zeros).
     bool RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
                    uint32_t inNumInputs, float* const* inOutputs, bool inInputSilent = false);
+    // FXVariant::IsSendActive of slot inSlot, kept while the slot is steady.
+    [[gnu::always_inline]] bool SlotSendActive(uint32_t inSlot);
     const float* RenderRoutingRamp(uint32_t inFrames);
     void FinishRoutingFade(const dsp::ModuleProcessContext& inContext, const float* inRamp);
 
@@ -156,11 +159,17 @@ private:
         std::array<uint64_t, kNumSlots> types;
         bool operator==(const FillKey&) const = default;
     };
+    FillKey MakeFillKey(const dsp::ModuleProcessContext& inContext);
+    // The block's modulation inputs and slot types are the kept key's.
+    bool FillKeyHolds(const dsp::ModuleProcessContext& inContext);
     FillKey mFillKey{};
     bool mFillKeyValid = false;
     // A slot's tables changed since its last block (its kept input selection is stale).
     std::array<bool, kNumSlots> mTableChanged{true, true, true};
     bool mDirectCallsAllowed = true;
+    // Each slot's last IsSendActive answer, and whether it was asked while the slot was steady.
+    std::array<bool, kNumSlots> mSendActive{};
+    std::array<bool, kNumSlots> mSendActiveKept{};
     uint64_t mDirectBlocks = 0;
     bool mDelayModulationOption = true;
     dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};

@@ -278,6 +278,7 @@ void FXVariant::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mSendGain.UpdateCoefficients();
     mSendGain.interpSteps = inBlockSize > 0 ? inBlockSize : 1;
     mSendGain.invInterpSteps = 1.0 / static_cast<double>(mSendGain.interpSteps);
+    NoteSendGain();
     mGuard.SetSampleRate(inSampleRate);
     mGuard.Reset();
     FXVariantBase::SetProcessingSetup(inSampleRate, inBlockSize);
@@ -344,6 +345,7 @@ bool FXVariant::PrepareBlock(dsp::ModuleProcessContext& ioContext)
             mSendGain.SetTarget(g);
         SetParamValue(kDryWetInternal, mSendMode ? 1.0f : Slot(kDryWet).GetPlainValue());
     }
+    NoteSendGain();
     FXVariantBase::PrepareBlock(ioContext);
     if (becameBypassed)
         SetParamValue(kCompressorOutGainReduction, 0.0f);
@@ -381,11 +383,14 @@ void FXVariant::GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOu
         return;
     }
     if (!mGuard.Check(ioContext.outputs, inOutputs, ioContext.numFrames))
-    {
-        // An effect whose state went non-finite stays so: it starts again from silence.
-        VisitAlternative(GetActiveModuleIndex(),
-                         [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
-    }
+        RestartActiveEffect();
+}
+
+void FXVariant::RestartActiveEffect()
+{
+    // An effect whose state went non-finite stays so: it starts again from silence.
+    VisitAlternative(GetActiveModuleIndex(),
+                     [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
 }
 
 bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged,
@@ -393,8 +398,7 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
 {
     // What PrepareBlock and ProcessSlot would find with nothing to do (their early answers), and
     // the fits test of the protocol's start.
-    outRan = !mSendMode && !mLastFullyBypassed && IsSteady() &&
-             mSendGain.current == mSendGain.target && !mSendGain.IsRamping() &&
+    outRan = !mSendMode && !mLastFullyBypassed && mSendGainAtRest && IsSteady() &&
              ioContext.numInputs == kNumInputs && ioContext.numOutputs == 2 &&
              ioContext.numFrames <= mSlotBlockSize;
     mDirectBlockSlept = false;
@@ -402,12 +406,12 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
         return false;
     mMuteWhileCrossfading = false;
     bool skipped = false;
-    dsp::ModuleProcessContext sub = ioContext;
-    sub.numInputs = kVariantInputs;
     const float* silentLeft = inInputSilent ? ioContext.inputs[0] : nullptr;
     const float* silentRight = inInputSilent ? ioContext.inputs[1] : nullptr;
+    // The effect's selection takes the variant's inputs only (the send entry, 101, is the
+    // slot's); the context goes down as it is, its inputs repointed there.
     const bool result = RunSteadyBlock(
-        sub, inInputsChanged,
+        ioContext, inInputsChanged,
         [&skipped, silentLeft, silentRight](auto& ioChild,
                                             dsp::ModuleProcessContext& ioChildContext)
         {
@@ -427,7 +431,11 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
                 return dsp::RunModuleBlock(ioChild, ioChildContext);
             }
         });
-    GuardOutputs(ioContext, 2, skipped);
+    // GuardOutputs, in line: the outputs and frame count are the caller's.
+    if (skipped)
+        mGuard.PassSilentBlock(ioContext.outputs, 2, ioContext.numFrames);
+    else if (!mGuard.CheckStereo(ioContext.outputs, ioContext.numFrames)) [[unlikely]]
+        RestartActiveEffect();
     mDirectBlockSlept = skipped;
     return result;
 }
@@ -467,6 +475,7 @@ bool FXVariant::ProcessSlot(dsp::ModuleProcessContext& ioContext)
             mLocalInputs[k] = ioContext.inputs[k];
         sub.inputs = mLocalInputs.data();
     }
+    NoteSendGain();
     return FXVariantBase::ProcessBlock(sub);
 }
 } // namespace Talvesk::Processor

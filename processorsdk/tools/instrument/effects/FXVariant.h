@@ -162,10 +162,11 @@ public:
     // A block the slot rests through, run straight on its effect when it can be: in insert
     // mode, not bypassed, nothing fading, no change since the last block (IsSteady), the send
     // gain at rest. Gives the outputs, state and answer RunModuleBlock(*this, ioContext) would;
-    // false in outRan leaves the block to the protocol untouched. inInputsChanged: an entry of
-    // ioContext's input or connection table differs from the last block's. inInputSilent: the
-    // caller knows input entries 0 and 1 to hold zeros only (an effect that sleeps on silence
-    // is told so and need not scan them).
+    // false in outRan leaves the block to the protocol untouched (and ioContext as it was; a
+    // block that ran leaves its input fields pointed at the effect's selection). inInputsChanged:
+    // an entry of ioContext's input or connection table differs from the last block's.
+    // inInputSilent: the caller knows input entries 0 and 1 to hold zeros only (an effect that
+    // sleeps on silence is told so and need not scan them).
     bool RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, bool& outRan,
                         bool inInputSilent = false);
     // The last RunDirectBlock ran and its effect slept through the block: its outputs are zeros.
@@ -206,16 +207,26 @@ private:
     // The NaN guard over the slot's first inOutputs outputs after a block: passed without a scan
     // when the effect slept through it (inSkipped), else checked, restarting a failed effect.
     void GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOutputs, bool inSkipped);
+    // After any change of the send gain.
+    void NoteSendGain()
+    {
+        mSendGainAtRest = mSendGain.current == mSendGain.target && !mSendGain.IsRamping();
+    }
+    // The active effect cleared after a non-finite block.
+    [[gnu::noinline]] void RestartActiveEffect();
 
-    dsp::PageBlockStorage mScratchStorage;
-    std::array<float*, 3> mScratch{}; // send ramp, scaled left, scaled right
+    // A steady block's fields first, on as few lines as they fit.
     uint32_t mSlotBlockSize = 0;
     bool mSendMode = false;
-    dsp::SmootherInterpLPF mSendGain{kSendGainTime};
-    std::array<float*, kVariantInputs> mLocalInputs{};
     bool mLastFullyBypassed = false;
     bool mDirectBlockSlept = false;
+    // The send gain rests (current at target, no ramp), as last left by a block or set-up.
+    bool mSendGainAtRest = false;
     dsp::NonFiniteGuard mGuard;
+    dsp::SmootherInterpLPF mSendGain{kSendGainTime};
+    dsp::PageBlockStorage mScratchStorage;
+    std::array<float*, 3> mScratch{}; // send ramp, scaled left, scaled right
+    std::array<float*, kVariantInputs> mLocalInputs{};
 };
 
 // The slot's records after the variant's, by FXVariant::SlotIndex(identifier).
