@@ -72,6 +72,35 @@ struct TwoChannelBlock
     }
 };
 
+// Runs side by side and offers rest blocks; every call is recorded with the group's size.
+class SideBySideModule : public RecordingModule
+{
+public:
+    SideBySideModule() : RecordingModule(0, 2) {}
+
+    static void ProcessBlocks(SideBySideModule* const* inModules,
+                              ModuleProcessContext* const* inContexts, bool* outResults,
+                              uint32_t inCount)
+    {
+        for (uint32_t k = 0; k < inCount; ++k)
+        {
+            inModules[k]->mCalls.push_back("process " + std::to_string(inCount));
+            for (uint32_t c = 0; c < inContexts[k]->numOutputs; ++c)
+                std::fill_n(inContexts[k]->outputs[c], inContexts[k]->numFrames, 0.5f);
+            outResults[k] = inModules[k]->mAnswer;
+        }
+    }
+    bool RunRestBlock(ModuleProcessContext&)
+    {
+        mCalls.push_back("rest?");
+        return mRests;
+    }
+
+    bool mRests = false;
+    bool mAnswer = true;
+};
+static_assert(ProcessesSideBySide<SideBySideModule> && RunsRestBlocks<SideBySideModule>);
+
 TEST(ModuleTest, InitializeAndReconfigureRunSetupAndResetAndMarkTheSetup)
 {
     RecordingModule module(0, 2);
@@ -221,5 +250,63 @@ TEST(ModuleTest, NamesJoinPrefixAndNameDroppingEmptyParts)
     AppendPrefixedChildParamName("", child, 0, unnamed);
     EXPECT_STREQ(text, "Rec_P");
 }
+// A module alone and modules in a group go through the same protocol: a rest block taken ends
+// there, a skipped block keeps the flags and leaves silence, a processed one clears them; the
+// answer is true only when every block was processed and answered true.
+TEST(ModuleTest, ModulesRunTogetherFollowTheProtocolAloneOrInAGroup)
+{
+    struct Case
+    {
+        const char* what;
+        bool rests;
+        bool accept;
+        bool answer;
+        bool result;
+        std::vector<std::string> calls; // "process" gets the group's size appended
+        bool setupChangedAfter;
+        float outputAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a rest block", true, true, true, true, {"rest?"}, true, 0.9f},
+        {"prepare refuses", false, false, true, false, {"rest?", "prepare"}, true, 0.0f},
+        {"processed", false, true, true, true, {"rest?", "prepare", "process", "mark false"},
+         false, 0.5f},
+        {"processed, answering false", false, true, false, false,
+         {"rest?", "prepare", "process", "mark false"}, false, 0.5f},
+    };
+    for (const uint32_t count : {1u, 3u})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(count) + " modules");
+            std::vector<SideBySideModule> modules(count);
+            std::vector<TwoChannelBlock> blocks(count);
+            std::vector<SideBySideModule*> moduleTable;
+            std::vector<ModuleProcessContext*> contextTable;
+            for (uint32_t k = 0; k < count; ++k)
+            {
+                modules[k].mRests = c.rests;
+                modules[k].mAccept = c.accept;
+                modules[k].mAnswer = c.answer;
+                blocks[k].Fill(0.9f);
+                moduleTable.push_back(&modules[k]);
+                contextTable.push_back(&blocks[k].context);
+            }
+            EXPECT_EQ(RunModuleBlocks(moduleTable.data(), contextTable.data(), count), c.result);
+            std::vector<std::string> expected = c.calls;
+            for (std::string& call : expected)
+                if (call == "process")
+                    call += " " + std::to_string(count);
+            for (uint32_t k = 0; k < count; ++k)
+            {
+                EXPECT_EQ(modules[k].mCalls, expected);
+                EXPECT_EQ(modules[k].IsSetupChanged(), c.setupChangedAfter);
+                EXPECT_EQ(blocks[k].left[7], c.outputAfter);
+                EXPECT_EQ(blocks[k].right[0], c.outputAfter);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Talvesk::dsp

@@ -112,6 +112,22 @@ bool RunModuleBlocks(T* const* inModules, ModuleProcessContext* const* ioContext
     bool result = true;
     if constexpr (ProcessesSideBySide<T>)
     {
+        // A lone voice (the common case) without the batching around it.
+        if (inCount == 1)
+        {
+            T* module = inModules[0];
+            ModuleProcessContext* context = ioContexts[0];
+            if constexpr (RunsRestBlocks<T>)
+            {
+                if (module->RunRestBlock(*context))
+                    return true;
+            }
+            if (!BeginModuleBlock(*module, *context))
+                return false;
+            T::ProcessBlocks(&module, &context, &result, 1);
+            EndModuleBlock(*module);
+            return result;
+        }
         for (uint32_t first = 0; first < inCount; first += kMaxModulesSideBySide)
         {
             const uint32_t last = std::min(inCount, first + kMaxModulesSideBySide);

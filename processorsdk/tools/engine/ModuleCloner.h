@@ -39,7 +39,7 @@ struct DispersionEntry
 
 inline constexpr uint32_t kDispersionSeedCount = 100;
 
-template <typename T, uint32_t V, uint32_t P, uint32_t N> class ModuleCloner : public dsp::Module
+template <typename T, uint32_t V, uint32_t P, uint32_t N> class ModuleCloner final : public dsp::Module
 {
     static_assert(V >= 1);
     static_assert(P == 0 || P == 1, "P is 1 for a cloner with a mono mode, else 0");
@@ -214,7 +214,7 @@ public:
             result = RunMono(inContext);
         else if (CountsMatch(inContext, kNumSlices))
             result = RunVoices(inContext, inVoices);
-        dsp::EndModuleBlock(*this);
+        EndOwnBlock();
         return result;
     }
 
@@ -238,7 +238,7 @@ public:
             ran = mVoices[v].RunSteadyBlocks(slice, inBlocks);
         }
         if (ran != 0)
-            dsp::EndModuleBlock(*this);
+            EndOwnBlock();
         return ran;
     }
 
@@ -326,6 +326,24 @@ private:
     }
 
     static constexpr bool kCopiesVoices = std::is_copy_constructible_v<T>;
+
+    // EndModuleBlock on the cloner itself, without the virtual call: nothing derives from it.
+    void EndOwnBlock()
+    {
+        mSetupChanged = false;
+        ModuleCloner::MarkAllParamsChanged(false);
+    }
+
+    // The list the kept tables were made for: compared inline, the list being a voice or two.
+    bool IsKeptList(std::span<const uint32_t> inVoices) const
+    {
+        if (inVoices.size() != mListCount)
+            return false;
+        for (std::size_t i = 0; i < inVoices.size(); ++i)
+            if (inVoices[i] != mList[i])
+                return false;
+        return true;
+    }
 
     // A freshly built voice is copied into every place: a copy costs a fraction of building the
     // parameter records again, and the voice types' copies re-point what refers into themselves.
@@ -442,8 +460,7 @@ private:
                 mSliceGeneration = 1;
             }
         }
-        else if (inVoices.size() == mListCount &&
-                 std::equal(inVoices.begin(), inVoices.end(), mList.begin()))
+        else if (IsKeptList(inVoices))
         {
             if (mListRun == 0)
                 return false;
