@@ -630,17 +630,10 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     };
     const float* echoL = echoes(mLeft, inLeftDelay, mEchoes[0]);
     const float* echoR = echoes(mRight, inRightDelay, mEchoes[1]);
-    RunBlockRecursionStream(mToneBlocks, echoL, echoR, yL, yR, n, mToneStreams[0],
-                            mToneStreams[1]);
-    float peak = 0.0f;
-    if (inTracking)
-        for (uint32_t i = 0; i < n; ++i)
-            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
-    // The echoes are spent (the pass reads only their filtered copies): what goes back into a
-    // line is written in place where its run does not wrap (on a line still filling that run
-    // lies past every sample read in place above), else into the echo buffer and copied. One
-    // pass forms those and the outputs; each frame's inputs are read before its outputs are
-    // written, as with separate passes.
+    // What goes back into a line is written in place where its run does not wrap (on a line
+    // still filling that run lies past every sample read in place above), else into the echo
+    // buffer and copied. One pass forms those and the outputs; each frame's inputs are read
+    // before its outputs are written, as with separate passes.
     const auto inPlace = [n](const DelayLine& inLine)
     { return inLine.GetWritePosition() + static_cast<int32_t>(n) <= inLine.GetSize(); };
     const bool leftInPlace = inPlace(mLeft);
@@ -650,11 +643,32 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     const delaylanes::StereoPass pass{yL,         yR,       inLeft,   inRight,    inDryLeft,
                                       inDryRight, mWetGain, mDryGain, inFeedback, feedL,
                                       feedR,      outLeft,  outRight};
-    uint32_t i = mWide ? DelayStereoPassAvx2(pass, n) : 0;
-    for (; i + 4 <= n; i += 4)
-        delaylanes::RunStereoPass<simd::F4>(pass, i);
-    for (; i < n; ++i)
-        delaylanes::RunStereoPass<float>(pass, i);
+    float peak = 0.0f;
+    const BlockRecursionStream& streamL = mToneStreams[0];
+    if (mWide && !inTracking && outLeft != nullptr && outRight != nullptr && n % 4 == 0 &&
+        streamL.filled == 0 && mToneStreams[1].filled == 0 && mToneBlocks.states == 4 &&
+        !mToneBlocks.stateIsLastOutput && !mToneBlocks.fused)
+    {
+        // Whole groups aligned to the tone filters' stream: each group's pass straight from
+        // its filtered frames. A frame's feed may land where its echo was read in place (a
+        // delay of the whole line), after that read; later echoes lie past it.
+        DelayToneStereoPassAvx2(mToneBlocks, echoL, echoR, pass, n / 4, mToneStreams[0].state,
+                                mToneStreams[1].state);
+    }
+    else
+    {
+        RunBlockRecursionStream(mToneBlocks, echoL, echoR, yL, yR, n, mToneStreams[0],
+                                mToneStreams[1]);
+        if (inTracking)
+            for (uint32_t i = 0; i < n; ++i)
+                peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
+        // The echoes are spent: the pass reads only their filtered copies.
+        uint32_t i = mWide ? DelayStereoPassAvx2(pass, n) : 0;
+        for (; i + 4 <= n; i += 4)
+            delaylanes::RunStereoPass<simd::F4>(pass, i);
+        for (; i < n; ++i)
+            delaylanes::RunStereoPass<float>(pass, i);
+    }
     if (leftInPlace)
         mLeft.CommitRun(n);
     else
