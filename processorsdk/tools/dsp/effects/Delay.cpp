@@ -151,6 +151,7 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mSampleRate = inSampleRate;
     mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
+    mRestsHeld = false;
     mInvSampleRate = 1.0f / inSampleRate;
     mSamplesPerMs = inSampleRate * 0.001f;
     mBlockSize = inBlockSize;
@@ -219,6 +220,7 @@ void Delay::ClearMemory()
 
 void Delay::Reset(bool /*inHard*/)
 {
+    mRestsHeld = false;
     mLeft.Clear();
     mRight.Clear();
     mSleep.Reset();
@@ -329,13 +331,17 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     // The first block starts on the block's full target (fine offset, modulation and clamp
     // included), so a fresh start never glides.
     if (IsSetupChanged()) [[unlikely]]
+    {
         mDelaySmoother.ResetTo(DelayTarget(ioContext, ConnectedInputs(ioContext)));
+        mRestsHeld = false;
+    }
     return true;
 }
 
 void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inConnected,
                             bool inSkip, uint32_t inFrames)
 {
+    mRestsHeld = false;
     // 1-4. Delay in samples for the block, glided per sample.
     const auto isConnected = [inConnected](uint32_t inChannel)
     { return ((inConnected >> inChannel) & 1u) != 0; };
@@ -462,6 +468,8 @@ bool Delay::IsStill(uint32_t inConnected, uint32_t inFrames) const
 {
     if (!TargetsUnchanged() || inConnected != 0 || !mStereo || mToneChanged)
         return false;
+    if (mRestsHeld && mRestFrames == inFrames)
+        return true;
     // Each SetTarget then finds its own target (the ramp of the wet gain ended on it), and a
     // smoother resting there with its buffer filled writes nothing and moves nothing.
     const auto rests = [inFrames](const SmootherLPF& inSmoother, float inTarget,
@@ -509,6 +517,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         // As the set-up finds it with nothing moving the delay.
         mInterpolated = false;
         ++mStillBlocks;
+        mRestsHeld = true;
+        mRestFrames = n;
     }
     else
     {

@@ -190,6 +190,11 @@ private:
     bool mStillBlocksAllowed = true;
     float mTargetTempo = 0.0f;
     uint64_t mStillBlocks = 0;
+    // The last IsStill found every smoother and limiter resting on its target with its buffer
+    // filled for mRestFrames frames: a still block moves none of them, so the next block need
+    // not look again. Cleared by whatever sets or resets one.
+    bool mRestsHeld = false;
+    uint32_t mRestFrames = 0;
     // What the last set-up handed each smoother's SetTarget.
     struct Targets
     {
