@@ -151,6 +151,7 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mSampleRate = inSampleRate;
     mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
+    mRestsHeld = false;
     mInvSampleRate = 1.0f / inSampleRate;
     mSamplesPerMs = inSampleRate * 0.001f;
     mBlockSize = inBlockSize;
@@ -219,6 +220,7 @@ void Delay::ClearMemory()
 
 void Delay::Reset(bool /*inHard*/)
 {
+    mRestsHeld = false;
     mLeft.Clear();
     mRight.Clear();
     mSleep.Reset();
@@ -329,13 +331,17 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     // The first block starts on the block's full target (fine offset, modulation and clamp
     // included), so a fresh start never glides.
     if (IsSetupChanged()) [[unlikely]]
+    {
         mDelaySmoother.ResetTo(DelayTarget(ioContext, ConnectedInputs(ioContext)));
+        mRestsHeld = false;
+    }
     return true;
 }
 
 void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inConnected,
                             bool inSkip, uint32_t inFrames)
 {
+    mRestsHeld = false;
     // 1-4. Delay in samples for the block, glided per sample.
     const auto isConnected = [inConnected](uint32_t inChannel)
     { return ((inConnected >> inChannel) & 1u) != 0; };
@@ -462,6 +468,8 @@ bool Delay::IsStill(uint32_t inConnected, uint32_t inFrames) const
 {
     if (!TargetsUnchanged() || inConnected != 0 || !mStereo || mToneChanged)
         return false;
+    if (mRestsHeld && mRestFrames == inFrames)
+        return true;
     // Each SetTarget then finds its own target (the ramp of the wet gain ended on it), and a
     // smoother resting there with its buffer filled writes nothing and moves nothing.
     const auto rests = [inFrames](const SmootherLPF& inSmoother, float inTarget,
@@ -509,6 +517,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         // As the set-up finds it with nothing moving the delay.
         mInterpolated = false;
         ++mStillBlocks;
+        mRestsHeld = true;
+        mRestFrames = n;
     }
     else
     {
@@ -630,17 +640,10 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     };
     const float* echoL = echoes(mLeft, inLeftDelay, mEchoes[0]);
     const float* echoR = echoes(mRight, inRightDelay, mEchoes[1]);
-    RunBlockRecursionStream(mToneBlocks, echoL, echoR, yL, yR, n, mToneStreams[0],
-                            mToneStreams[1]);
-    float peak = 0.0f;
-    if (inTracking)
-        for (uint32_t i = 0; i < n; ++i)
-            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
-    // The echoes are spent (the pass reads only their filtered copies): what goes back into a
-    // line is written in place where its run does not wrap (on a line still filling that run
-    // lies past every sample read in place above), else into the echo buffer and copied. One
-    // pass forms those and the outputs; each frame's inputs are read before its outputs are
-    // written, as with separate passes.
+    // What goes back into a line is written in place where its run does not wrap (on a line
+    // still filling that run lies past every sample read in place above), else into the echo
+    // buffer and copied. One pass forms those and the outputs; each frame's inputs are read
+    // before its outputs are written, as with separate passes.
     const auto inPlace = [n](const DelayLine& inLine)
     { return inLine.GetWritePosition() + static_cast<int32_t>(n) <= inLine.GetSize(); };
     const bool leftInPlace = inPlace(mLeft);
@@ -650,11 +653,32 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     const delaylanes::StereoPass pass{yL,         yR,       inLeft,   inRight,    inDryLeft,
                                       inDryRight, mWetGain, mDryGain, inFeedback, feedL,
                                       feedR,      outLeft,  outRight};
-    uint32_t i = mWide ? DelayStereoPassAvx2(pass, n) : 0;
-    for (; i + 4 <= n; i += 4)
-        delaylanes::RunStereoPass<simd::F4>(pass, i);
-    for (; i < n; ++i)
-        delaylanes::RunStereoPass<float>(pass, i);
+    float peak = 0.0f;
+    const BlockRecursionStream& streamL = mToneStreams[0];
+    if (mWide && !inTracking && outLeft != nullptr && outRight != nullptr && n % 4 == 0 &&
+        streamL.filled == 0 && mToneStreams[1].filled == 0 && mToneBlocks.states == 4 &&
+        !mToneBlocks.stateIsLastOutput && !mToneBlocks.fused)
+    {
+        // Whole groups aligned to the tone filters' stream: each group's pass straight from
+        // its filtered frames. A frame's feed may land where its echo was read in place (a
+        // delay of the whole line), after that read; later echoes lie past it.
+        DelayToneStereoPassAvx2(mToneBlocks, echoL, echoR, pass, n / 4, mToneStreams[0].state,
+                                mToneStreams[1].state);
+    }
+    else
+    {
+        RunBlockRecursionStream(mToneBlocks, echoL, echoR, yL, yR, n, mToneStreams[0],
+                                mToneStreams[1]);
+        if (inTracking)
+            for (uint32_t i = 0; i < n; ++i)
+                peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
+        // The echoes are spent: the pass reads only their filtered copies.
+        uint32_t i = mWide ? DelayStereoPassAvx2(pass, n) : 0;
+        for (; i + 4 <= n; i += 4)
+            delaylanes::RunStereoPass<simd::F4>(pass, i);
+        for (; i < n; ++i)
+            delaylanes::RunStereoPass<float>(pass, i);
+    }
     if (leftInPlace)
         mLeft.CommitRun(n);
     else

@@ -190,6 +190,11 @@ private:
     bool mStillBlocksAllowed = true;
     float mTargetTempo = 0.0f;
     uint64_t mStillBlocks = 0;
+    // The last IsStill found every smoother and limiter resting on its target with its buffer
+    // filled for mRestFrames frames: a still block moves none of them, so the next block need
+    // not look again. Cleared by whatever sets or resets one.
+    bool mRestsHeld = false;
+    uint32_t mRestFrames = 0;
     // What the last set-up handed each smoother's SetTarget.
     struct Targets
     {
@@ -234,6 +239,13 @@ struct StereoPass;
 // AVX2 only (DelayAvx2.cpp): the stereo last pass over whole groups of eight frames; answers the
 // frames it did.
 uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCount);
+// AVX2 only: the tone filters (four states, rounded sums) over inGroups whole groups of four
+// stereo echoes with each group's last pass done while it is still in a register: the bits of
+// the filters into the pass above, without the filtered block's round trip through memory. The
+// pass's filtered inputs are not read. A frame's echo is read before its feed is written.
+void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
+                             const float* inEchoRight, const delaylanes::StereoPass& inPass,
+                             uint32_t inGroups, float* ioLeftState, float* ioRightState);
 
 inline constexpr std::array<ParamRecord, Delay::kNumParams> kDelayParams{{
     CurveParam(Delay::kDelayTimeMs, "DelayTimeMs", 4, 2.0f, 2000.0f, 3.0f),

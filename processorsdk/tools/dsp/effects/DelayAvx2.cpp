@@ -4,10 +4,13 @@
 #include "processorsdk/tools/dsp/effects/Delay.h"
 #include "processorsdk/tools/dsp/simd/LanesAvx2.h"
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 TALVESK_AVX2_BEGIN
 #include "processorsdk/tools/dsp/effects/DelayLanes.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursionLanes.h"
 
 namespace Talvesk::dsp
 {
@@ -20,6 +23,84 @@ uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCo
     for (; i + 8 <= inCount; i += 8)
         delaylanes::RunStereoPass<simd::F8>(pass, i);
     return i;
+}
+
+namespace
+{
+// The recursion's pair of channels (left group in the low half, right in the high half) whose
+// store of a group's outputs is the last pass of those four frames, with RunStereoPass's
+// operations in its order.
+struct TonePass
+{
+    using Value = __m256;
+    static __m256 Mul(__m256 inA, __m256 inB) { return _mm256_mul_ps(inA, inB); }
+    static __m256 Add(__m256 inA, __m256 inB) { return _mm256_add_ps(inA, inB); }
+    static __m256 MulAdd(__m256 inA, __m256 inB, __m256 inC)
+    {
+        return _mm256_fmadd_ps(inA, inB, inC);
+    }
+    template <int Lane> static __m256 Spread(__m256 inValues)
+    {
+        return _mm256_permute_ps(inValues, Lane * 0x55);
+    }
+    static __m256 LastAsState(__m256 inSpread)
+    {
+        return _mm256_blend_ps(_mm256_setzero_ps(), inSpread, 0x11);
+    }
+    static __m256 Weights(const float* inWeights)
+    {
+        return _mm256_broadcast_ps(reinterpret_cast<const __m128*>(inWeights));
+    }
+    static __m256 Pair(const float* inLeft, const float* inRight)
+    {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(inLeft)),
+                                    _mm_loadu_ps(inRight), 1);
+    }
+    static void Split(__m256 inValues, float* outLeft, float* outRight)
+    {
+        _mm_storeu_ps(outLeft, _mm256_castps256_ps128(inValues));
+        _mm_storeu_ps(outRight, _mm256_extractf128_ps(inValues, 1));
+    }
+    __m256 Load(uint32_t inGroup) const
+    {
+        return Pair(echoLeft + 4 * inGroup, echoRight + 4 * inGroup);
+    }
+    void Store(uint32_t inGroup, __m256 inY) const
+    {
+        const uint32_t i = 4 * inGroup;
+        // Every input of the four frames before any output: an output may be an input.
+        const __m256 in = Pair(pass.inLeft + i, pass.inRight + i);
+        const __m256 dry = Pair(pass.dryLeft + i, pass.dryRight + i);
+        const __m256 w = Pair(pass.wetGain + i, pass.wetGain + i);
+        const __m256 g = Pair(pass.dryGain + i, pass.dryGain + i);
+        Split(_mm256_add_ps(_mm256_mul_ps(inY, feedback), in), pass.feedLeft + i,
+              pass.feedRight + i);
+        Split(_mm256_add_ps(_mm256_mul_ps(inY, w), _mm256_mul_ps(dry, g)), pass.outLeft + i,
+              pass.outRight + i);
+    }
+    __m256 LoadState() const { return Pair(ioLeftState, ioRightState); }
+    void StoreState(__m256 inState) const { Split(inState, ioLeftState, ioRightState); }
+
+    const float* echoLeft;
+    const float* echoRight;
+    delaylanes::StereoPass pass;
+    __m256 feedback;
+    float* ioLeftState;
+    float* ioRightState;
+};
+} // namespace
+
+void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
+                             const float* inEchoRight, const delaylanes::StereoPass& inPass,
+                             uint32_t inGroups, float* ioLeftState, float* ioRightState)
+{
+    const TonePass ops{inEchoLeft,
+                       inEchoRight,
+                       inPass,
+                       _mm256_set1_ps(inPass.feedback),
+                       ioLeftState,
+                       ioRightState};
+    blocklanes::RunGroups<4, false, false>(inTone, ops, inGroups);
 }
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END

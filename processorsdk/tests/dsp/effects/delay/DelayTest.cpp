@@ -549,8 +549,9 @@ TEST(EffectsDelay, ToneFiltersAboveNyquistStayStable)
 }
 
 // The last pass of a steady stereo block (lines' feed, wet and dry mix) runs eight frames a
-// register on AVX2: the baseline's bits at block lengths around the register widths, with
-// several wet and feedback settings and with either output handed over as null.
+// register on AVX2, or inside the tone filters' groups of four: the baseline's bits at block
+// lengths around the register widths, with several wet and feedback settings and with either
+// output handed over as null.
 TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
 {
     struct Case
@@ -563,6 +564,9 @@ TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
     const Case cases[] = {
         {1, 0.5f, 0.3f, -1}, {7, 0.3f, 0.8f, -1},  {8, 1.0f, 0.0f, 1},
         {9, 0.7f, 0.5f, 0},  {13, 0.5f, 0.9f, -1}, {128, 0.2f, 0.6f, -1},
+        // Whole groups of four: the tone filters with the pass fused in, or not for a null
+        // output; 4 and 12 leave eight-lane groups unused.
+        {4, 0.6f, 0.7f, -1}, {12, 0.9f, 0.4f, -1}, {48, 0.4f, 0.8f, -1}, {48, 0.6f, 0.7f, 1},
     };
     const std::vector<float> left = tb::Noise(12000, 51);
     const std::vector<float> right = tb::Noise(12000, 52);
