@@ -600,29 +600,13 @@ template <typename L> struct Kernel
                     // lanes would be, row by row, before the loop overwrites it), then into
                     // registers for the transposes.
                     alignas(32) float tile[4][kWidth][kWidth];
-                    // Every voice's cutoff, then the rest: two short chains a voice, which the
-                    // processor overlaps across voices, rather than one long one.
-                    L cutoff[kWidth];
-                    for (uint32_t j = 0; j < kWidth; ++j)
-                    {
-                        const VCFLaneVoice& voice = *inVoices[o + j];
-                        if (!steady[o + j])
-                            cutoff[j] = CutoffOf(CutoffInput<L>(voice, base + i),
-                                                 [&](uint32_t inK) __attribute__((always_inline))
-                                                 { return L(voice.constants[inK]); });
-                    }
                     for (uint32_t j = 0; j < kWidth; ++j)
                     {
                         const uint32_t l = o + j;
                         const VCFLaneVoice& voice = *inVoices[l];
                         L gj(steadyG[l]), aj(steadyA[l]), kj(steadyK[l]);
                         if (!steady[l])
-                        {
-                            const auto constant = [&](uint32_t inK) __attribute__((always_inline))
-                            { return L(voice.constants[inK]); };
-                            CoefficientsOfCutoff(cutoff[j], constant,
-                                                 constant(Lane::eLimitOn) != L(0.0f), gj, aj, kj);
-                        }
+                            Coefficients<L>(voice, base + i, gj, aj, kj);
                         StoreAligned(tile[0][j], gj);
                         StoreAligned(tile[1][j], aj);
                         StoreAligned(tile[2][j], kj);
@@ -651,29 +635,14 @@ template <typename L> struct Kernel
                     }
                 }
             }
-            // Here too every cutoff first, then the rest.
-            L cutoffs[kChunk / kWidth][kWidth];
             for (uint32_t l = grouped; l < inCount; ++l)
             {
                 const VCFLaneVoice& voice = *inVoices[l];
-                for (uint32_t i = 0; i < whole; i += kWidth)
-                    if (!steady[l])
-                        cutoffs[i / kWidth][l - grouped] =
-                            CutoffOf(CutoffInput<L>(voice, base + i),
-                                     [&](uint32_t inK) __attribute__((always_inline))
-                                     { return L(voice.constants[inK]); });
-            }
-            for (uint32_t l = grouped; l < inCount; ++l)
-            {
-                const VCFLaneVoice& voice = *inVoices[l];
-                const auto constant = [&](uint32_t inK) __attribute__((always_inline))
-                { return L(voice.constants[inK]); };
                 for (uint32_t i = 0; i < whole; i += kWidth)
                 {
                     L gv(steadyG[l]), av(steadyA[l]), kv(steadyK[l]);
                     if (!steady[l])
-                        CoefficientsOfCutoff(cutoffs[i / kWidth][l - grouped], constant,
-                                             constant(Lane::eLimitOn) != L(0.0f), gv, av, kv);
+                        Coefficients<L>(voice, base + i, gv, av, kv);
                     alignas(32) float lanes[3][kWidth];
                     StoreAligned(lanes[0], gv);
                     StoreAligned(lanes[1], av);
