@@ -11,6 +11,7 @@
 TALVESK_AVX2_BEGIN
 #include "processorsdk/tools/dsp/effects/DelayLanes.h"
 #include "processorsdk/tools/dsp/primitives/BlockRecursionLanes.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursionPairAvx2.h"
 
 namespace Talvesk::dsp
 {
@@ -30,37 +31,8 @@ namespace
 // The recursion's pair of channels (left group in the low half, right in the high half) whose
 // store of a group's outputs is the last pass of those four frames, with RunStereoPass's
 // operations in its order.
-struct TonePass
+struct TonePass : blocklanes::PairOps
 {
-    using Value = __m256;
-    static __m256 Mul(__m256 inA, __m256 inB) { return _mm256_mul_ps(inA, inB); }
-    static __m256 Add(__m256 inA, __m256 inB) { return _mm256_add_ps(inA, inB); }
-    static __m256 MulAdd(__m256 inA, __m256 inB, __m256 inC)
-    {
-        return _mm256_fmadd_ps(inA, inB, inC);
-    }
-    template <int Lane> static __m256 Spread(__m256 inValues)
-    {
-        return _mm256_permute_ps(inValues, Lane * 0x55);
-    }
-    static __m256 LastAsState(__m256 inSpread)
-    {
-        return _mm256_blend_ps(_mm256_setzero_ps(), inSpread, 0x11);
-    }
-    static __m256 Weights(const float* inWeights)
-    {
-        return _mm256_broadcast_ps(reinterpret_cast<const __m128*>(inWeights));
-    }
-    static __m256 Pair(const float* inLeft, const float* inRight)
-    {
-        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(inLeft)),
-                                    _mm_loadu_ps(inRight), 1);
-    }
-    static void Split(__m256 inValues, float* outLeft, float* outRight)
-    {
-        _mm_storeu_ps(outLeft, _mm256_castps256_ps128(inValues));
-        _mm_storeu_ps(outRight, _mm256_extractf128_ps(inValues, 1));
-    }
     __m256 Load(uint32_t inGroup) const
     {
         return Pair(echoLeft + 4 * inGroup, echoRight + 4 * inGroup);
@@ -94,7 +66,8 @@ void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLe
                              const float* inEchoRight, const delaylanes::StereoPass& inPass,
                              uint32_t inGroups, float* ioLeftState, float* ioRightState)
 {
-    const TonePass ops{inEchoLeft,
+    const TonePass ops{{},
+                       inEchoLeft,
                        inEchoRight,
                        inPass,
                        _mm256_set1_ps(inPass.feedback),
