@@ -654,9 +654,8 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
                                       inDryRight, mWetGain, mDryGain, inFeedback, feedL,
                                       feedR,      outLeft,  outRight};
     float peak = 0.0f;
-    const BlockRecursionStream& streamL = mToneStreams[0];
     if (mWide && !inTracking && outLeft != nullptr && outRight != nullptr && n % 4 == 0 &&
-        streamL.filled == 0 && mToneStreams[1].filled == 0 && mToneBlocks.states == 4 &&
+        mToneStreams[0].filled == 0 && mToneStreams[1].filled == 0 && mToneBlocks.states == 4 &&
         !mToneBlocks.stateIsLastOutput && !mToneBlocks.fused)
     {
         // Whole groups aligned to the tone filters' stream: each group's pass straight from

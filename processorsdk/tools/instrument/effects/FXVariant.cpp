@@ -372,8 +372,9 @@ bool FXVariant::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     return result;
 }
 
-void FXVariant::GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOutputs,
-                             bool inSkipped)
+// In line in both callers: the straight block's is the slot's hottest path.
+[[gnu::always_inline]] inline void FXVariant::GuardOutputs(dsp::ModuleProcessContext& ioContext,
+                                                           uint32_t inOutputs, bool inSkipped)
 {
     // An effect that skipped its block was asleep on exactly silent input: the slot's outputs are
     // zeros (or gains of them), so there is nothing to scan.
@@ -382,7 +383,10 @@ void FXVariant::GuardOutputs(dsp::ModuleProcessContext& ioContext, uint32_t inOu
         mGuard.PassSilentBlock(ioContext.outputs, inOutputs, ioContext.numFrames);
         return;
     }
-    if (!mGuard.Check(ioContext.outputs, inOutputs, ioContext.numFrames))
+    const bool finite = inOutputs == 2 ? mGuard.CheckStereo(ioContext.outputs, ioContext.numFrames)
+                                       : mGuard.Check(ioContext.outputs, inOutputs,
+                                                      ioContext.numFrames);
+    if (!finite) [[unlikely]]
         RestartActiveEffect();
 }
 
@@ -431,11 +435,7 @@ bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInpu
                 return dsp::RunModuleBlock(ioChild, ioChildContext);
             }
         });
-    // GuardOutputs, in line: the outputs and frame count are the caller's.
-    if (skipped)
-        mGuard.PassSilentBlock(ioContext.outputs, 2, ioContext.numFrames);
-    else if (!mGuard.CheckStereo(ioContext.outputs, ioContext.numFrames)) [[unlikely]]
-        RestartActiveEffect();
+    GuardOutputs(ioContext, 2, skipped);
     mDirectBlockSlept = skipped;
     return result;
 }

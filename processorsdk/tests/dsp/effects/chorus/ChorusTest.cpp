@@ -947,6 +947,16 @@ TEST(EffectsChorus, PiecesShorterThanTheBlockGiveTheBitsOfSingleSamples)
     }
 }
 
+// Feedback through both of the chorus's filters, as the bit-for-bit tests below set it.
+void SetFeedbackThroughFilters(Chorus& ioChorus)
+{
+    ioChorus.SetParamValue(Chorus::kFeedback, 0.6f);
+    ioChorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
+    ioChorus.SetParamNormalized(Chorus::kHPFOn, 1.0f);
+    ioChorus.SetParamValue(Chorus::kLPFfc, 7000.0f);
+    ioChorus.SetParamValue(Chorus::kHPFfc, 120.0f);
+}
+
 // A stereo chorus's two sides run side by side but share nothing: each side's output is the
 // same, bit for bit, whatever the other side's input, with the filters and feedback on, at a
 // held and a swept delay, in blocks shorter and longer than the delay.
@@ -974,11 +984,7 @@ TEST(EffectsChorus, EachSideIgnoresTheOtherSidesInput)
             chorus.SetParamNormalized(Chorus::kStereoMode, 1.0f);
             chorus.SetParamValue(Chorus::kDelay, c.delayMs);
             chorus.SetParamValue(Chorus::kDepth, c.depthMs);
-            chorus.SetParamValue(Chorus::kFeedback, 0.6f);
-            chorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
-            chorus.SetParamNormalized(Chorus::kHPFOn, 1.0f);
-            chorus.SetParamValue(Chorus::kLPFfc, 7000.0f);
-            chorus.SetParamValue(Chorus::kHPFfc, 120.0f);
+            SetFeedbackThroughFilters(chorus);
             bench.Initialize(chorus);
             return bench.Render(chorus,
                                 {InputChannel::Audio(inLeft), InputChannel::Audio(inRight)});
@@ -1028,11 +1034,7 @@ TEST(EffectsChorus, AStereoSideGivesTheBitsOfAMonoChorus)
             chorus.SetParamValue(Chorus::kDelay, c.delayMs);
             chorus.SetParamValue(Chorus::kDepth, c.depthMs);
             chorus.SetParamValue(Chorus::kFreq, 3.0f);
-            chorus.SetParamValue(Chorus::kFeedback, 0.6f);
-            chorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
-            chorus.SetParamNormalized(Chorus::kHPFOn, 1.0f);
-            chorus.SetParamValue(Chorus::kLPFfc, 7000.0f);
-            chorus.SetParamValue(Chorus::kHPFfc, 120.0f);
+            SetFeedbackThroughFilters(chorus);
             bench.Initialize(chorus);
             return bench.Render(chorus, {InputChannel::Audio(a), InputChannel::Audio(inRight)});
         };
