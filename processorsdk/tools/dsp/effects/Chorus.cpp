@@ -974,30 +974,63 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     blocks[1].coefficient = mBuffers[kCoefficient1];
     blocks[1].reads = mBuffers[kReads1];
     blocks[1].out = mBuffers[kVoiceOut1];
-    const auto prepare = [&](VoiceBlock& ioBlock, uint32_t inChannel, uint32_t inVoice)
+    const auto sweepOf = [&](uint32_t inChannel, uint32_t inVoice)
+    { return inChannel == 0 ? mBuffers[kLfoLeft0 + inVoice] : mBuffers[kLfoRight0 + inVoice]; };
+    // The shortest and the longest whole delay of the block. Positions from 1 on truncate to
+    // their floor; below 1 (or not a number) the voice passes its input.
+    const auto startPositions = [&](VoiceBlock& ioBlock, uint32_t inChannel, uint32_t inVoice)
     {
         const uint32_t k = 3 * inChannel + inVoice;
         ioBlock.channel = inChannel;
         ioBlock.k = k;
-        const float* sweep =
-            inChannel == 0 ? mBuffers[kLfoLeft0 + inVoice] : mBuffers[kLfoRight0 + inVoice];
-        const auto offset = static_cast<float>(mVoiceOffsets[inVoice]);
-        DelayLine& line = mLines[k];
-        const auto lineSize = static_cast<float>(line.GetSize());
-        // The shortest and the longest whole delay of the block. Positions from 1 on truncate
-        // to their floor; below 1 (or not a number) the voice passes its input.
-        float shortest = lineSize;
-        float longest = 0.0f;
+        ioBlock.shortest = static_cast<float>(mLines[k].GetSize());
+        ioBlock.longest = 0.0f;
+    };
+    const auto restOfPositions = [&](VoiceBlock& ioBlock, uint32_t inVoice, uint32_t inDone)
+    {
+        if (inDone < n)
+            PositionsRest(steadyDelay, sweepOf(ioBlock.channel, inVoice), centre, depth,
+                          steadyCentre, steadyDepth, static_cast<float>(mVoiceOffsets[inVoice]),
+                          maxPosition, ioBlock.position, ioBlock.whole, ioBlock.coefficient,
+                          ioBlock.shortest, ioBlock.longest, inDone, n);
+    };
+    const auto positions = [&](VoiceBlock& ioBlock, uint32_t inVoice)
+    {
         // One call for either kind of delay: the kernel takes it as an argument.
         const uint32_t done =
-            mWide ? ChorusPositionsAvx2(steadyDelay, sweep, centre, depth, steadyCentre,
-                                        steadyDepth, offset, maxPosition, ioBlock.position,
-                                        ioBlock.whole, ioBlock.coefficient, shortest, longest, n)
+            mWide ? ChorusPositionsAvx2(steadyDelay, sweepOf(ioBlock.channel, inVoice), centre,
+                                        depth, steadyCentre, steadyDepth,
+                                        static_cast<float>(mVoiceOffsets[inVoice]), maxPosition,
+                                        ioBlock.position, ioBlock.whole, ioBlock.coefficient,
+                                        ioBlock.shortest, ioBlock.longest, n)
                   : 0;
-        if (done < n)
-            PositionsRest(steadyDelay, sweep, centre, depth, steadyCentre, steadyDepth, offset,
-                          maxPosition, ioBlock.position, ioBlock.whole, ioBlock.coefficient,
-                          shortest, longest, done, n);
+        restOfPositions(ioBlock, inVoice, done);
+    };
+    // A stereo voice's two sides in one pass.
+    const auto pairPositions = [&](uint32_t inVoice)
+    {
+        choruslanes::PositionsOut outs[2];
+        for (uint32_t c = 0; c < 2; ++c)
+            outs[c] = {blocks[c].position, blocks[c].whole, blocks[c].coefficient,
+                       blocks[c].shortest, blocks[c].longest};
+        const uint32_t done = ChorusPositionsPairAvx2(
+            steadyDelay, sweepOf(0, inVoice), sweepOf(1, inVoice), centre, depth, steadyCentre,
+            steadyDepth, static_cast<float>(mVoiceOffsets[inVoice]), maxPosition, outs[0],
+            outs[1], n);
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            blocks[c].shortest = outs[c].shortest;
+            blocks[c].longest = outs[c].longest;
+            restOfPositions(blocks[c], inVoice, done);
+        }
+    };
+    const auto finishPrepare = [&](VoiceBlock& ioBlock)
+    {
+        const uint32_t k = ioBlock.k;
+        DelayLine& line = mLines[k];
+        const auto lineSize = static_cast<float>(line.GetSize());
+        const float shortest = ioBlock.shortest;
+        const float longest = ioBlock.longest;
         // Whether every read of the block lies in the fully written line: delays from 1 on (no
         // pass-through; a position below 1 or not a number truncates below 1) with both samples
         // inside it. The shortest delay then bounds pieces whose reads all come from before
@@ -1009,8 +1042,6 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             (line.IsFullyWritten() ||
              (!silent && line.ZeroUnwrittenFrom(
                              line.GetSize() - static_cast<int32_t>(longest) - 2, zeroBudget)));
-        ioBlock.shortest = shortest;
-        ioBlock.longest = longest;
         ioBlock.lowPassState = mLowPassStates[k];
         ioBlock.highPassState = mHighPassStates[k];
         ioBlock.allpassState = line.GetAllpassState();
@@ -1029,6 +1060,17 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                               ioBlock.reads + inStart, inCount,
                               static_cast<int32_t>(ioBlock.shortest),
                               static_cast<int32_t>(ioBlock.longest), mWide);
+    };
+    // A piece's line input into its line: written in place already, or from the reads.
+    const auto commitPiece =
+        [](DelayLine& ioLine, bool inPlace, const float* inReads, uint32_t inCount)
+    {
+        if (inPlace && ioLine.IsFullyWritten())
+            ioLine.CommitWritten(inCount);
+        else if (inPlace)
+            ioLine.CommitRun(inCount);
+        else
+            ioLine.WriteRun(inReads, inCount);
     };
     // The piece's mix into its channel's sum, and the line's input after its reads are done:
     // where its writes do not wrap, straight into the line (a fully written one), with no copy.
@@ -1054,12 +1096,29 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             VoiceMixRest(pieceOut, pieceX, pieceD, dry + inStart, wet + inStart,
                          feedback + inStart, invVoices, wetNorm, pieceSum, lineInput, i,
                          inCount, inStartsSum);
-        if (inPlace && line.IsFullyWritten())
-            line.CommitWritten(inCount);
-        else if (inPlace)
-            line.CommitRun(inCount);
-        else
-            line.WriteRun(pieceReads, inCount);
+        commitPiece(line, inPlace, pieceReads, inCount);
+    };
+    // mixPiece of a stereo voice's two sides over the whole block, in one pass.
+    const auto mixPair = [&](bool inStartsSum)
+    {
+        bool inPlace[2];
+        choruslanes::VoiceMixSide sides[2];
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            const DelayLine& line = mLines[blocks[c].k];
+            inPlace[c] = line.GetWritePosition() + static_cast<int32_t>(n) <= line.GetSize();
+            sides[c] = {blocks[c].out, xs[c], ds[c], sums[c],
+                        inPlace[c] ? mLines[blocks[c].k].WritableRun() : blocks[c].reads};
+        }
+        const uint32_t i = ChorusVoiceMixPairAvx2(sides[0], sides[1], dry, wet, feedback,
+                                                  invVoices, wetNorm, n, inStartsSum);
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            if (i < n)
+                VoiceMixRest(sides[c].out, sides[c].x, sides[c].d, dry, wet, feedback, invVoices,
+                             wetNorm, sides[c].sum, sides[c].lineInput, i, n, inStartsSum);
+            commitPiece(mLines[blocks[c].k], inPlace[c], blocks[c].reads, n);
+        }
     };
     // A voice's block on its own: piece by piece, no longer than the shortest delay (the reads
     // first, the allpass and the filters sample by sample, then the mix and the line's input
@@ -1108,7 +1167,14 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     for (uint32_t v = 0; v < voices; ++v)
     {
         for (uint32_t c = 0; c < channels; ++c)
-            prepare(blocks[c], c, v);
+            startPositions(blocks[c], c, v);
+        if (channels == 2 && mWide)
+            pairPositions(v);
+        else
+            for (uint32_t c = 0; c < channels; ++c)
+                positions(blocks[c], v);
+        for (uint32_t c = 0; c < channels; ++c)
+            finishPrepare(blocks[c]);
         const auto onePiece = [&](const VoiceBlock& inBlock)
         { return inBlock.blockReads && !silent && static_cast<uint32_t>(inBlock.shortest) >= n; };
         if (channels == 2 && onePiece(blocks[0]) && onePiece(blocks[1]))
@@ -1116,11 +1182,13 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             readPiece(blocks[0], 0, n);
             readPiece(blocks[1], 0, n);
             ChorusRecursionPair(filters, blocks[0], blocks[1], n, mWide);
+            if (mWide)
+                mixPair(v == 0);
+            else
+                for (VoiceBlock& block : blocks)
+                    mixPiece(block, 0, n, v == 0);
             for (VoiceBlock& block : blocks)
-            {
-                mixPiece(block, 0, n, v == 0);
                 mLines[block.k].SetAllpassState(block.allpassState);
-            }
         }
         else
         {

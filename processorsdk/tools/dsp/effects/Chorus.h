@@ -88,6 +88,8 @@ namespace choruslanes
 struct VoiceFilters;
 struct VoiceFilterRun;
 struct PairedVoice;
+struct PositionsOut;
+struct VoiceMixSide;
 } // namespace choruslanes
 
 // inGroups groups of four sweep values from the lanes' powers and ramp values, which it leaves
@@ -108,6 +110,11 @@ uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* i
                              float inOffset, float inMaxPosition, float* outPosition,
                              float* outWhole, float* outCoefficient, float& ioShortest,
                              float& ioLongest, uint32_t inCount);
+uint32_t ChorusPositionsPairAvx2(bool inSteady, const float* inSweepA, const float* inSweepB,
+                                 const float* inCentre, const float* inDepth,
+                                 float inSteadyCentre, float inSteadyDepth, float inOffset,
+                                 float inMaxPosition, choruslanes::PositionsOut& ioA,
+                                 choruslanes::PositionsOut& ioB, uint32_t inCount);
 uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, const float* inFar,
                             float* outReads, uint32_t inCount);
 // c near + far for sample i's whole delay inWhole[i] from write position inStart + i of a line
@@ -131,6 +138,10 @@ void ChorusRecursionAvx2(const choruslanes::VoiceFilters& inFilters, const float
 void ChorusRecursionPairAvx2(const choruslanes::VoiceFilters& inFilters,
                              const choruslanes::PairedVoice& inA,
                              const choruslanes::PairedVoice& inB, uint32_t inCount, bool inFirst);
+uint32_t ChorusVoiceMixPairAvx2(const choruslanes::VoiceMixSide& inA,
+                                const choruslanes::VoiceMixSide& inB, const float* inDry,
+                                const float* inWet, const float* inFeedback, float inInvVoices,
+                                float inWetNorm, uint32_t inCount, bool inStartsSum);
 uint32_t ChorusMeansAvx2(const float* inLeft, const float* inRight, float* outMean,
                          uint32_t inCount);
 uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* inD,

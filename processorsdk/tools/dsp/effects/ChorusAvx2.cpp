@@ -107,6 +107,20 @@ uint32_t ChorusPositionsAvx2(bool inSteady, const float* inSweep, const float* i
                           ioLongest, 0, inCount);
 }
 
+uint32_t ChorusPositionsPairAvx2(bool inSteady, const float* inSweepA, const float* inSweepB,
+                                 const float* inCentre, const float* inDepth,
+                                 float inSteadyCentre, float inSteadyDepth, float inOffset,
+                                 float inMaxPosition, choruslanes::PositionsOut& ioA,
+                                 choruslanes::PositionsOut& ioB, uint32_t inCount)
+{
+    return inSteady ? choruslanes::PositionsPair<simd::F8, true>(
+                          inSweepA, inSweepB, inCentre, inDepth, inSteadyCentre, inSteadyDepth,
+                          inOffset, inMaxPosition, ioA, ioB, 0, inCount)
+                    : choruslanes::PositionsPair<simd::F8, false>(
+                          inSweepA, inSweepB, inCentre, inDepth, inSteadyCentre, inSteadyDepth,
+                          inOffset, inMaxPosition, ioA, ioB, 0, inCount);
+}
+
 uint32_t ChorusRunReadsAvx2(const float* inCoefficient, const float* inNear, const float* inFar,
                             float* outReads, uint32_t inCount)
 {
@@ -177,6 +191,18 @@ uint32_t ChorusVoiceMixAvx2(const float* inOut, const float* inX, const float* i
                                                      0, inCount);
     return choruslanes::VoiceMix<simd::F8>(inOut, inX, inD, inDry, inWet, inFeedback, inInvVoices,
                                            inWetNorm, ioSum, outLineInput, 0, inCount);
+}
+
+uint32_t ChorusVoiceMixPairAvx2(const choruslanes::VoiceMixSide& inA,
+                                const choruslanes::VoiceMixSide& inB, const float* inDry,
+                                const float* inWet, const float* inFeedback, float inInvVoices,
+                                float inWetNorm, uint32_t inCount, bool inStartsSum)
+{
+    if (inStartsSum)
+        return choruslanes::VoiceMixPair<simd::F8, true>(inA, inB, inDry, inWet, inFeedback,
+                                                         inInvVoices, inWetNorm, 0, inCount);
+    return choruslanes::VoiceMixPair<simd::F8>(inA, inB, inDry, inWet, inFeedback, inInvVoices,
+                                               inWetNorm, 0, inCount);
 }
 
 namespace
@@ -254,12 +280,20 @@ void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
             }
             return value;
         };
+        // The blocks by value: the lane stores may alias anything, so the pointers held in
+        // inA and inB would be loaded again after each group.
+        const float* const inReadsA = inA.reads;
+        const float* const inReadsB = inB.reads;
+        const float* const inCoefficientA = inA.coefficient;
+        const float* const inCoefficientB = inB.coefficient;
+        float* const outA = inA.out;
+        float* const outB = inB.out;
         for (; i + 4 <= inCount; i += 4)
         {
-            const __m128 readsA = _mm_loadu_ps(inA.reads + i);
-            const __m128 readsB = _mm_loadu_ps(inB.reads + i);
-            const __m128 coefficientsA = _mm_loadu_ps(inA.coefficient + i);
-            const __m128 coefficientsB = _mm_loadu_ps(inB.coefficient + i);
+            const __m128 readsA = _mm_loadu_ps(inReadsA + i);
+            const __m128 readsB = _mm_loadu_ps(inReadsB + i);
+            const __m128 coefficientsA = _mm_loadu_ps(inCoefficientA + i);
+            const __m128 coefficientsB = _mm_loadu_ps(inCoefficientB + i);
             const __m128 reads01 = _mm_unpacklo_ps(readsA, readsB);
             const __m128 reads23 = _mm_unpackhi_ps(readsA, readsB);
             const __m128 coefficients01 = _mm_unpacklo_ps(coefficientsA, coefficientsB);
@@ -272,8 +306,8 @@ void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
                                      _mm_movehl_ps(coefficients23, coefficients23));
             const __m128 out01 = _mm_movelh_ps(out0, out1);
             const __m128 out23 = _mm_movelh_ps(out2, out3);
-            _mm_storeu_ps(inA.out + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(2, 0, 2, 0)));
-            _mm_storeu_ps(inB.out + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(3, 1, 3, 1)));
+            _mm_storeu_ps(outA + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(outB + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(3, 1, 3, 1)));
         }
         const auto low = [](__m128 inPair) { return _mm_cvtss_f32(inPair); };
         const auto high = [](__m128 inPair)

@@ -49,6 +49,64 @@ uint32_t Positions(const float* inSweep, const float* inCentre, const float* inD
     return i;
 }
 
+// Positions for one voice of each channel of a stereo chorus (their own sweeps and outputs, the
+// voice's centre, depth and offset), the two side by side, each lane as Positions.
+struct PositionsOut
+{
+    float* position;
+    float* whole;
+    float* coefficient;
+    float shortest;
+    float longest;
+};
+template <typename T, bool Steady>
+uint32_t PositionsPair(const float* inSweepA, const float* inSweepB, const float* inCentre,
+                       const float* inDepth, float inSteadyCentre, float inSteadyDepth,
+                       float inOffset, float inMaxPosition, PositionsOut& ioA, PositionsOut& ioB,
+                       uint32_t inFirst, uint32_t inCount)
+{
+    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    T shortestA(ioA.shortest);
+    T longestA(ioA.longest);
+    T shortestB(ioB.shortest);
+    T longestB(ioB.longest);
+    // The outputs by value: the lane stores may alias anything, so the pointers held in
+    // ioA and ioB would be loaded again after each one.
+    const auto one = [&](const float* inSweep, float* outPosition, float* outWhole,
+                         float* outCoefficient, T inMid, T inSwing, uint32_t inI, T& ioShortest,
+                         T& ioLongest)
+    {
+        const T p = simd::Load<T>(inSweep + inI) * inSwing + inMid + T(inOffset);
+        const T limited = simd::Select(T(inMaxPosition) < p, T(inMaxPosition), p);
+        const T w = simd::Truncate(limited);
+        const T f = limited - w;
+        simd::Store(outPosition + inI, limited);
+        simd::Store(outWhole + inI, w);
+        simd::Store(outCoefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
+        ioShortest = simd::Min(ioShortest, w);
+        ioLongest = simd::Max(ioLongest, w);
+    };
+    float* const positionA = ioA.position;
+    float* const wholeA = ioA.whole;
+    float* const coefficientA = ioA.coefficient;
+    float* const positionB = ioB.position;
+    float* const wholeB = ioB.whole;
+    float* const coefficientB = ioB.coefficient;
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+    {
+        const T mid = Steady ? T(inSteadyCentre) : simd::Load<T>(inCentre + i);
+        const T swing = Steady ? T(inSteadyDepth) : simd::Load<T>(inDepth + i);
+        one(inSweepA, positionA, wholeA, coefficientA, mid, swing, i, shortestA, longestA);
+        one(inSweepB, positionB, wholeB, coefficientB, mid, swing, i, shortestB, longestB);
+    }
+    ioA.shortest = -simd::HorizontalMax(-shortestA);
+    ioA.longest = simd::HorizontalMax(longestA);
+    ioB.shortest = -simd::HorizontalMax(-shortestB);
+    ioB.longest = simd::HorizontalMax(longestB);
+    return i;
+}
+
 // A mono chorus's input from both sides: (left + right) x 0.5.
 template <typename T>
 uint32_t Means(const float* inLeft, const float* inRight, float* outMean, uint32_t inFirst,
@@ -83,6 +141,48 @@ uint32_t VoiceMix(const float* inOut, const float* inX, const float* inD, const 
                                         T(inInvVoices) +
                                     simd::Load<T>(inWet + i) * T(inWetNorm) * y));
         simd::Store(outLineInput + i, simd::Load<T>(inX + i) - y * simd::Load<T>(inFeedback + i));
+    }
+    return i;
+}
+
+// One voice of each channel of a stereo chorus: VoiceMix of each, side by side, on the
+// channels' common dry, wet and feedback blocks.
+struct VoiceMixSide
+{
+    const float* out;
+    const float* x;
+    const float* d;
+    float* sum;
+    float* lineInput;
+};
+template <typename T, bool StartsSum = false>
+uint32_t VoiceMixPair(const VoiceMixSide& inA, const VoiceMixSide& inB, const float* inDry,
+                      const float* inWet, const float* inFeedback, float inInvVoices,
+                      float inWetNorm, uint32_t inFirst, uint32_t inCount)
+{
+    constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    // The sides by value, as in PositionsPair.
+    const auto one = [&](const VoiceMixSide inSide, T inDryGain, T inWetGain, T inFeedbackGain,
+                         uint32_t inI)
+    {
+        const T y = simd::Load<T>(inSide.out + inI);
+        const T sum = StartsSum ? T(0.0f) : simd::Load<T>(inSide.sum + inI);
+        simd::Store(inSide.sum + inI,
+                    sum + (simd::Load<T>(inSide.d + inI) * inDryGain * T(inInvVoices) +
+                           inWetGain * y));
+        simd::Store(inSide.lineInput + inI, simd::Load<T>(inSide.x + inI) - y * inFeedbackGain);
+    };
+    const VoiceMixSide a = inA;
+    const VoiceMixSide b = inB;
+    uint32_t i = inFirst;
+    for (; i + kWidth <= inCount; i += kWidth)
+    {
+        // VoiceMix's wet x norm is the same product for both sides.
+        const T dry = simd::Load<T>(inDry + i);
+        const T wet = simd::Load<T>(inWet + i) * T(inWetNorm);
+        const T feedback = simd::Load<T>(inFeedback + i);
+        one(a, dry, wet, feedback, i);
+        one(b, dry, wet, feedback, i);
     }
     return i;
 }

@@ -1049,6 +1049,81 @@ TEST(EffectsChorus, AStereoSideGivesTheBitsOfAMonoChorus)
     }
 }
 
+// A stereo chorus runs a voice's two sides side by side (positions, recursions and mixes in one
+// pass where both read the block as one piece, else piece by piece). With its LFOs' stereo
+// spread at zero both sides sweep alike, so each side must give, bit for bit, a mono chorus fed
+// that side's input: different inputs on the two sides catch a side taking the other's buffers.
+TEST(EffectsChorus, StereoSidesOnOneSweepGiveTheBitsOfMonoChoruses)
+{
+    struct Case
+    {
+        float voices;
+        bool lowPass;
+        bool highPass;
+        float delayMs;
+        float depthMs;
+        bool glide; // the delay moves a third of the way in
+        uint32_t block;
+    };
+    // 5 ms, 2.2 ms deep: every read lies a block or more back (one piece a block); 0.75 ms, 0.4
+    // ms deep at 48 samples and 1 ms at 64: pieces shorter than the block.
+    const Case cases[] = {
+        {1.0f, true, false, 5.0f, 2.2f, false, 48},  {1.0f, false, false, 5.0f, 2.2f, true, 48},
+        {2.0f, false, true, 5.0f, 2.2f, false, 48},  {2.0f, true, true, 5.0f, 2.2f, true, 48},
+        {3.0f, true, false, 5.0f, 2.2f, true, 48},   {3.0f, false, false, 5.0f, 0.0f, false, 48},
+        {1.0f, true, true, 0.75f, 0.4f, false, 48},  {3.0f, true, false, 1.0f, 0.5f, true, 64},
+        {2.0f, false, false, 5.0f, 2.2f, false, 13},
+    };
+    const std::vector<float> a = tb::Noise(9600, 81);
+    const std::vector<float> b = tb::Noise(9600, 82);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << c.voices << " voices, low " << c.lowPass << ", high " << c.highPass
+                     << ", " << c.delayMs << " ms, depth " << c.depthMs << ", glide " << c.glide
+                     << ", block " << c.block);
+        const auto render = [&](bool inStereo, const std::vector<float>& inLeft,
+                                const std::vector<float>& inRight)
+        {
+            EffectBench bench({.sampleRate = 48000.0f, .blockSize = c.block});
+            Chorus chorus;
+            chorus.SetParamNormalized(Chorus::kStereoMode, inStereo ? 1.0f : 0.0f);
+            chorus.SetParamValue(Chorus::kVoices, c.voices);
+            chorus.SetParamValue(Chorus::kDelay, c.delayMs);
+            chorus.SetParamValue(Chorus::kDepth, c.depthMs);
+            chorus.SetParamValue(Chorus::kFreq, 2.0f);
+            chorus.SetParamValue(Chorus::kFeedback, 0.5f);
+            chorus.SetParamNormalized(Chorus::kLPFOn, c.lowPass ? 1.0f : 0.0f);
+            chorus.SetParamNormalized(Chorus::kHPFOn, c.highPass ? 1.0f : 0.0f);
+            chorus.SetParamValue(Chorus::kLPFfc, 6000.0f);
+            chorus.SetParamValue(Chorus::kHPFfc, 150.0f);
+            chorus.SetParamValue(Chorus::kDryWet, 0.7f);
+            bench.Initialize(chorus);
+            for (uint32_t v = 0; v < Chorus::kMaxVoices; ++v)
+                chorus.GetLfo(v).SetParamValue(LfoParam::kStereoSpread, 0.0f);
+            tb::RenderOptions options;
+            if (c.glide)
+                options.beforeBlock = [&](Module& ioModule, size_t inFrame)
+                {
+                    if (inFrame >= a.size() / 3 && inFrame < a.size() / 3 + c.block)
+                        static_cast<Chorus&>(ioModule).SetParamValue(Chorus::kDelay,
+                                                                    c.delayMs * 1.5f);
+                };
+            return bench.Render(chorus, {InputChannel::Audio(inLeft), InputChannel::Audio(inRight)},
+                                options);
+        };
+        const RenderResult stereo = render(true, a, b);
+        const RenderResult monoA = render(false, a, a);
+        const RenderResult monoB = render(false, b, b);
+        ASSERT_GT(tb::Rms(stereo.Channel(0)), 0.05);
+        ASSERT_GT(tb::Rms(stereo.Channel(1)), 0.05);
+        EXPECT_EQ(tb::FirstBitDifference(stereo.Channel(0), monoA.Channel(0)),
+                  monoA.Channel(0).size());
+        EXPECT_EQ(tb::FirstBitDifference(stereo.Channel(1), monoB.Channel(0)),
+                  monoB.Channel(0).size());
+    }
+}
+
 // The outputs may be buffers the chorus reads from (an owner running it in place, or with the
 // sides crossed): the same bits as separate outputs, mono and stereo, with one input or two.
 TEST(EffectsChorus, OutputsOnTheInputBuffersGiveTheBitsOfSeparateOnes)
