@@ -540,7 +540,12 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
     using namespace KelvaneParam;
     engine::ModulationsManager& matrix = GetMatrix();
 
-    mUnisonOn = EngineParam(kUnisonSwitch).GetNormalized() > 0.5f;
+    // With none of the engine's own values written since the last block (set-ups and resets
+    // mark them all), every switch and mode copied from them stands as that block left it; the
+    // unison spread still follows its modulation.
+    const bool ownChanged = IsAnyOwnParamChanged();
+    if (ownChanged)
+        mUnisonOn = EngineParam(kUnisonSwitch).GetNormalized() > 0.5f;
     if (mUnisonOn)
     {
         const auto n = std::clamp(static_cast<uint32_t>(EngineParam(kUnison).GetPlainValue()), 2u,
@@ -552,7 +557,7 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
         const float offset = detuneMod != nullptr ? detuneMod[0] : 0.0f;
         ComputeUnisonSpread(n, EngineParam(kDetune).GetModulatedValue(offset));
     }
-    else
+    else if (ownChanged)
     {
         mPlayModeIndex = std::min(static_cast<uint32_t>(EngineParam(kPlayMode).GetPlainValue()),
                                   static_cast<uint32_t>(kPlayModePolyphony.size() - 1));
@@ -562,61 +567,64 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
         SetUnison(1);
     }
 
-    if (Changed(kLegatoSwitch))
-        mLegatoOn = EngineParam(kLegatoSwitch).GetNormalized() > 0.5f;
-    if (Changed(kMasterTuneFactor))
-        mMasterTune = EngineParam(kMasterTuneFactor).GetPlainValue();
-    if (Changed(kArpRateType))
-        ApplyRateType(GetArpeggiator(), EngineParam(kArpRateType).GetPlainValue());
-    if (Changed(kFunctionMode) || Changed(kFunctionIsPoly))
-        ApplyFunctionMode();
-    if (Changed(kFunctionRateType))
-        ApplyRateType(GetFunctions(), EngineParam(kFunctionRateType).GetPlainValue());
-    if (Changed(kLfoMode) || Changed(kLfoIsPoly))
-        ApplyMatrixLfoMode();
-    if (Changed(kLfoRateType))
-        ApplyRateType(GetMatrixLfos(), EngineParam(kLfoRateType).GetPlainValue());
-    if (Changed(kLfoWaveform))
+    if (ownChanged)
     {
-        const uint32_t w =
-            std::min(static_cast<uint32_t>(EngineParam(kLfoWaveform).GetPlainValue()),
-                     static_cast<uint32_t>(kLfoWaveformMap.size() - 1));
-        GetMatrixLfos().SetParamValue(dsp::LFO::eParamWaveform, kLfoWaveformMap[w]);
-        GetMatrixLfos().SetParamValue(dsp::LFO::eParamSmooth,
-                                      w == kSmoothedSampleAndHold ? 1.0f : 0.0f);
-    }
-    if (Changed(kVoiceAllocMode))
-        allocationMode = static_cast<uint32_t>(EngineParam(kVoiceAllocMode).GetPlainValue());
-    if (Changed(kModulationsEnable))
-    {
-        mModulationsOn = EngineParam(kModulationsEnable).GetNormalized() > 0.5f;
-        if (!mModulationsOn)
+        if (Changed(kLegatoSwitch))
+            mLegatoOn = EngineParam(kLegatoSwitch).GetNormalized() > 0.5f;
+        if (Changed(kMasterTuneFactor))
+            mMasterTune = EngineParam(kMasterTuneFactor).GetPlainValue();
+        if (Changed(kArpRateType))
+            ApplyRateType(GetArpeggiator(), EngineParam(kArpRateType).GetPlainValue());
+        if (Changed(kFunctionMode) || Changed(kFunctionIsPoly))
+            ApplyFunctionMode();
+        if (Changed(kFunctionRateType))
+            ApplyRateType(GetFunctions(), EngineParam(kFunctionRateType).GetPlainValue());
+        if (Changed(kLfoMode) || Changed(kLfoIsPoly))
+            ApplyMatrixLfoMode();
+        if (Changed(kLfoRateType))
+            ApplyRateType(GetMatrixLfos(), EngineParam(kLfoRateType).GetPlainValue());
+        if (Changed(kLfoWaveform))
         {
-            for (const uint32_t v : activeVoices)
+            const uint32_t w =
+                std::min(static_cast<uint32_t>(EngineParam(kLfoWaveform).GetPlainValue()),
+                         static_cast<uint32_t>(kLfoWaveformMap.size() - 1));
+            GetMatrixLfos().SetParamValue(dsp::LFO::eParamWaveform, kLfoWaveformMap[w]);
+            GetMatrixLfos().SetParamValue(dsp::LFO::eParamSmooth,
+                                          w == kSmoothedSampleAndHold ? 1.0f : 0.0f);
+        }
+        if (Changed(kVoiceAllocMode))
+            allocationMode = static_cast<uint32_t>(EngineParam(kVoiceAllocMode).GetPlainValue());
+        if (Changed(kModulationsEnable))
+        {
+            mModulationsOn = EngineParam(kModulationsEnable).GetNormalized() > 0.5f;
+            if (!mModulationsOn)
             {
+                for (const uint32_t v : activeVoices)
+                {
+                    for (const uint32_t s : {kSourceFunction, kSourceMatrixLfo})
+                    {
+                        if (float* source = MatrixVoiceSource(v, s))
+                            source[0] = 0.0f;
+                    }
+                }
                 for (const uint32_t s : {kSourceFunction, kSourceMatrixLfo})
                 {
-                    if (float* source = MatrixVoiceSource(v, s))
+                    if (float* source = MatrixGlobalSource(s))
                         source[0] = 0.0f;
                 }
             }
-            for (const uint32_t s : {kSourceFunction, kSourceMatrixLfo})
-            {
-                if (float* source = MatrixGlobalSource(s))
-                    source[0] = 0.0f;
-            }
         }
-    }
-    if (Changed(kModWheelLinked))
-        mModWheelLinked = EngineParam(kModWheelLinked).GetNormalized() > 0.5f;
-    if (Changed(kKeyboardEnable))
-    {
-        mKeyboardOn = EngineParam(kKeyboardEnable).GetNormalized() > 0.5f;
-        constexpr uint32_t kSources = engine::ModulationsManager::kNumSources;
-        for (uint32_t d = 0; d < engine::ModulationsManager::kNumDestinations; ++d)
+        if (Changed(kModWheelLinked))
+            mModWheelLinked = EngineParam(kModWheelLinked).GetNormalized() > 0.5f;
+        if (Changed(kKeyboardEnable))
         {
-            for (uint32_t s = kSourceVelocity; s <= kSourceKeyboard; ++s)
-                matrix.SetActivated(kSources * d + s, mKeyboardOn);
+            mKeyboardOn = EngineParam(kKeyboardEnable).GetNormalized() > 0.5f;
+            constexpr uint32_t kSources = engine::ModulationsManager::kNumSources;
+            for (uint32_t d = 0; d < engine::ModulationsManager::kNumDestinations; ++d)
+            {
+                for (uint32_t s = kSourceVelocity; s <= kSourceKeyboard; ++s)
+                    matrix.SetActivated(kSources * d + s, mKeyboardOn);
+            }
         }
     }
 

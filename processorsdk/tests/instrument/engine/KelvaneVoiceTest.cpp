@@ -47,6 +47,54 @@ TEST(KelvaneEngineVoices, PlayModeSetsTheUsableVoices)
     }
 }
 
+// The engine copies its switches and modes only in blocks that wrote one of its own values:
+// one written after a long run of unchanged blocks still takes effect in the next block, and
+// so does writing it back.
+TEST(KelvaneEngineVoices, SwitchesWrittenAfterUnchangedBlocksTakeEffectAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        float on;
+        float off;
+        bool (*isOn)(KelvaneProcessor&);
+    };
+    const Case cases[] = {
+        {"PlayMode", KelvaneEngineRig::Discrete(0, 11), KelvaneEngineRig::Discrete(10, 11),
+         [](KelvaneProcessor& e) { return e.polyphonyVoices.size() == 1 && e.mono == 1; }},
+        {"UnisonSwitch", 1.0f, 0.0f, [](KelvaneProcessor& e) { return e.IsUnisonOn(); }},
+        {"LegatoSwitch", 1.0f, 0.0f, [](KelvaneProcessor& e) { return e.IsLegatoOn(); }},
+        // Normalised 0.5 is a factor of one.
+        {"MasterTuneFactor", 0.5f, 0.0f,
+         [](KelvaneProcessor& e) { return e.GetMasterTune() == 1.0f; }},
+        {"FunctionIsPoly", 1.0f, 0.0f, [](KelvaneProcessor& e) { return e.IsFunctionPoly(); }},
+        {"LFOIsPoly", 1.0f, 0.0f, [](KelvaneProcessor& e) { return e.IsLfoPoly(); }},
+        {"Modulations_Enable", 1.0f, 0.0f,
+         [](KelvaneProcessor& e) { return e.AreModulationsOn(); }},
+        {"Keyboard_Enable", 1.0f, 0.0f, [](KelvaneProcessor& e) { return e.IsKeyboardOn(); }},
+        {"ModWheelLinked", 1.0f, 0.0f, [](KelvaneProcessor& e) { return e.IsModWheelLinked(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KelvaneEngineRig rig(48000.0f);
+        rig.ApplySawPatch();
+        rig.Set(c.name, c.off);
+        rig.NoteOn(60);
+        rig.Render(0.05);
+        KelvaneProcessor& engine = rig.Engine();
+        EXPECT_FALSE(c.isOn(engine));
+        rig.Set(c.name, c.on);
+        rig.Block();
+        EXPECT_TRUE(c.isOn(engine));
+        rig.Render(0.05);
+        EXPECT_TRUE(c.isOn(engine));
+        rig.Set(c.name, c.off);
+        rig.Block();
+        EXPECT_FALSE(c.isOn(engine));
+    }
+}
+
 TEST(KelvaneEngineVoices, UnisonStacksVoicesWhateverThePlayMode)
 {
     for (const uint32_t stacked : {2u, 5u, 8u})

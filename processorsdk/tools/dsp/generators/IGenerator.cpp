@@ -493,6 +493,48 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
     mBeatPos = beat;
 }
 
+[[gnu::always_inline]] inline bool IGenerator::StepFreeInRange(double f, double k, double beat)
+{
+    // Step's free branch as every steady block of a running clock takes it, without the call
+    // and its set-up: the floors of these non-negative values far below 2^52 are truncations,
+    // and the whole numbers compare as integers as they would as doubles.
+    const FreeIncrementMemo& memo = mFreeIncrement;
+    if (mSynced || mSwingOn || (mMode == 0 && mStopped) || !memo.valid ||
+        memo.rateBits != std::bit_cast<uint32_t>(mLastRate) ||
+        memo.sampleRateBits != std::bit_cast<uint32_t>(mSampleRate) ||
+        memo.lengthBits != std::bit_cast<uint64_t>(f) ||
+        memo.trackingBits != std::bit_cast<uint64_t>(k))
+        return false;
+    const double inc = memo.increment;
+    const double a = mOneMinusStartPhase;
+    const double phase = mFreePhase;
+    if (!(inc >= 0.0 && inc < 0x1p50 && a >= 0.0 && a <= 1.0 && phase >= 0.0 && phase < 1.0))
+        return false;
+    const double before = a + phase;
+    if (static_cast<int64_t>(before) != static_cast<int64_t>(before + inc))
+    {
+        mSteps.cycleStart[0] = 1.0f;
+        mCycleCount += 1.0f;
+        if (mCycleCount > 0.0f)
+            mStopped = true;
+    }
+    if (mMode == 0 && mStopped)
+    {
+        mFreePhase = Wrap(mStartPhaseD + kAlmostOne);
+        mSteps.cycleStart[0] = 0.0f;
+    }
+    else
+    {
+        const double next = phase + 1.0 + inc;
+        mFreePhase = next - static_cast<double>(static_cast<int64_t>(next));
+    }
+    mSteps.cycleCount[0] = mCycleCount;
+    mLastRate = mSteps.rate[0];
+    mSteps.phase[0] = std::clamp(static_cast<float>(mFreePhase), 0.0f, tables::LargestBelowOne);
+    mBeatPos = beat;
+    return true;
+}
+
 bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
 {
     mStand.valid = false;
@@ -652,7 +694,8 @@ void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
                             ? static_cast<double>(mLastSongPosition) +
                                   (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample
                             : mBeatPos + f * mBeatsPerSample;
-    Step(0, f, inTracking, beat);
+    if (!StepFreeInRange(f, inTracking, beat))
+        Step(0, f, inTracking, beat);
     FinishSteps(ioContext, 1);
     // The protocol's end: a value set during the block counts as seen.
     if (!mAnyChanged)

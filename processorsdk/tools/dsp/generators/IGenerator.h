@@ -275,6 +275,10 @@ private:
     double TrackingFactor();
     // Step i of a block at beat, f frames per step and tracking factor k.
     void Step(uint32_t i, double f, double k, double beat);
+    // Step 0 of a steady block where it is the common free-running one (a looping or running
+    // one-shot cycle without swing, its increment kept, phase and offset in [0, 1)), with the
+    // same results; false, with nothing touched, leaves it to Step.
+    bool StepFreeInRange(double f, double k, double beat);
     // The step count, then the subclass's outputs for the block's steps.
     void FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps);
     bool IsSteady(const ModuleProcessContext& inContext) const;
