@@ -806,8 +806,8 @@ inline void PlateAllpassLanes(const float* inReads, const float* inInput, float*
 }
 
 // Both sides' taps summed from zero in their order, sign times sample.
-void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, uint32_t inCount,
-                  bool inWide)
+[[gnu::noinline]] void PlateTapSumsAny(const float* const* inRuns, float* outLeft, float* outRight,
+                                       uint32_t inCount, bool inWide)
 {
     constexpr uint32_t kNegative = DattorroCore::kNegativeTaps;
     uint32_t i = inWide
@@ -816,10 +816,18 @@ void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, u
     i = platelanes::TapSums<simd::F4, kNegative>(inRuns, outLeft, outRight, i, inCount);
     platelanes::TapSums<float, kNegative>(inRuns, outLeft, outRight, i, inCount);
 }
+inline void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight,
+                         uint32_t inCount, bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateTapSumsAvx2(inRuns, outLeft, outRight, inCount);
+    else
+        PlateTapSumsAny(inRuns, outLeft, outRight, inCount, inWide);
+}
 
-void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
-                        float* const* inWrites, const float* inGains, uint32_t inCount,
-                        bool inWide)
+[[gnu::noinline]] void PlateDiffuserStepsAny(const float* inInput, float* outValues,
+                                             const float* const* inReads, float* const* inWrites,
+                                             const float* inGains, uint32_t inCount, bool inWide)
 {
     uint32_t i = inWide
                      ? PlateDiffuserStepsAvx2(inInput, outValues, inReads, inWrites, inGains,
@@ -828,6 +836,15 @@ void PlateDiffuserSteps(const float* inInput, float* outValues, const float* con
     i = platelanes::DiffuserSteps<simd::F4>(inInput, outValues, inReads, inWrites, inGains, i,
                                             inCount);
     platelanes::DiffuserSteps<float>(inInput, outValues, inReads, inWrites, inGains, i, inCount);
+}
+inline void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
+                               float* const* inWrites, const float* inGains, uint32_t inCount,
+                               bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateDiffuserStepsAvx2(inInput, outValues, inReads, inWrites, inGains, inCount);
+    else
+        PlateDiffuserStepsAny(inInput, outValues, inReads, inWrites, inGains, inCount, inWide);
 }
 
 // The four diffusers of fully written lines over inCount frames in one pass, each stage on its
@@ -933,8 +950,9 @@ void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float
     platelanes::InterpolatedReads<float>(inNewest, inOffsets, inLength, outValues, i, inCount);
 }
 
-void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
-                              int32_t inWhole, float* outValues, uint32_t inCount, bool inWide)
+[[gnu::noinline]] void PlateInterpolatedReadsAtAny(const float* inNewest, const float* inOffsets,
+                                                   float inLength, int32_t inWhole,
+                                                   float* outValues, uint32_t inCount, bool inWide)
 {
     uint32_t i = inWide
                      ? PlateInterpolatedReadsAtAvx2(inNewest, inOffsets, inLength, inWhole,
@@ -944,6 +962,34 @@ void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, flo
                                                   outValues, i, inCount);
     platelanes::InterpolatedReadsAt<float>(inNewest, inOffsets, inLength, inWhole, outValues, i,
                                            inCount);
+}
+inline void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
+                                     int32_t inWhole, float* outValues, uint32_t inCount,
+                                     bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateInterpolatedReadsAtAvx2(inNewest, inOffsets, inLength, inWhole, outValues, inCount);
+    else
+        PlateInterpolatedReadsAtAny(inNewest, inOffsets, inLength, inWhole, outValues, inCount,
+                                    inWide);
+}
+
+// A tank half's input: feed times decay plus the diffused signal.
+[[gnu::noinline]] void PlateTankInputsAny(const float* inFeed, const float* inDecay,
+                                          const float* inDiffused, float* outInput,
+                                          uint32_t inCount, bool inWide)
+{
+    uint32_t i = inWide ? PlateTankInputsAvx2(inFeed, inDecay, inDiffused, outInput, inCount) : 0;
+    i = simd::ProductSums<simd::F4>(inFeed, inDecay, inDiffused, outInput, i, inCount);
+    simd::ProductSums<float>(inFeed, inDecay, inDiffused, outInput, i, inCount);
+}
+inline void PlateTankInputs(const float* inFeed, const float* inDecay, const float* inDiffused,
+                            float* outInput, uint32_t inCount, bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateTankInputsAvx2(inFeed, inDecay, inDiffused, outInput, inCount);
+    else
+        PlateTankInputsAny(inFeed, inDecay, inDiffused, outInput, inCount, inWide);
 }
 } // namespace
 
@@ -1099,9 +1145,7 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     float* z = mTankDamped;
     const float* decay = mDecayBuffer + inStart;
     const float* diffused = mDiffused + inStart;
-    uint32_t i = mWide ? PlateTankInputsAvx2(inFeed, decay, diffused, u, inCount) : 0;
-    i = simd::ProductSums<simd::F4>(inFeed, decay, diffused, u, i, inCount);
-    simd::ProductSums<float>(inFeed, decay, diffused, u, i, inCount);
+    PlateTankInputs(inFeed, decay, diffused, u, inCount, mWide);
     const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
     // On written lines whose runs of the piece neither wrap nor meet, the stages work on the
     // lines in place: the allpass writes into D1, the damping reads D1's delayed run, and the
@@ -1192,11 +1236,8 @@ void DattorroCore::RunDampedTankPair(uint32_t inStart, uint32_t inCount, bool in
     const float* diffused = mDiffused + inStart;
     for (uint32_t h = 0; h < 2; ++h)
     {
-        const float* feed = feeds[h];
         float* u = inputs[h];
-        uint32_t i = mWide ? PlateTankInputsAvx2(feed, decay, diffused, u, inCount) : 0;
-        i = simd::ProductSums<simd::F4>(feed, decay, diffused, u, i, inCount);
-        simd::ProductSums<float>(feed, decay, diffused, u, i, inCount);
+        PlateTankInputs(feeds[h], decay, diffused, u, inCount, mWide);
         DelayLine& delay = mTank[2 * h];
         written[h] = delay.WritableRun();
         ModulatedAllpassRun<WrittenLineAccess>(
