@@ -16,6 +16,7 @@
 #include <limits>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -805,8 +806,8 @@ inline void PlateAllpassLanes(const float* inReads, const float* inInput, float*
 }
 
 // Both sides' taps summed from zero in their order, sign times sample.
-void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, uint32_t inCount,
-                  bool inWide)
+[[gnu::noinline]] void PlateTapSumsAny(const float* const* inRuns, float* outLeft, float* outRight,
+                                       uint32_t inCount, bool inWide)
 {
     constexpr uint32_t kNegative = DattorroCore::kNegativeTaps;
     uint32_t i = inWide
@@ -815,10 +816,18 @@ void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight, u
     i = platelanes::TapSums<simd::F4, kNegative>(inRuns, outLeft, outRight, i, inCount);
     platelanes::TapSums<float, kNegative>(inRuns, outLeft, outRight, i, inCount);
 }
+inline void PlateTapSums(const float* const* inRuns, float* outLeft, float* outRight,
+                         uint32_t inCount, bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateTapSumsAvx2(inRuns, outLeft, outRight, inCount);
+    else
+        PlateTapSumsAny(inRuns, outLeft, outRight, inCount, inWide);
+}
 
-void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
-                        float* const* inWrites, const float* inGains, uint32_t inCount,
-                        bool inWide)
+[[gnu::noinline]] void PlateDiffuserStepsAny(const float* inInput, float* outValues,
+                                             const float* const* inReads, float* const* inWrites,
+                                             const float* inGains, uint32_t inCount, bool inWide)
 {
     uint32_t i = inWide
                      ? PlateDiffuserStepsAvx2(inInput, outValues, inReads, inWrites, inGains,
@@ -827,6 +836,15 @@ void PlateDiffuserSteps(const float* inInput, float* outValues, const float* con
     i = platelanes::DiffuserSteps<simd::F4>(inInput, outValues, inReads, inWrites, inGains, i,
                                             inCount);
     platelanes::DiffuserSteps<float>(inInput, outValues, inReads, inWrites, inGains, i, inCount);
+}
+inline void PlateDiffuserSteps(const float* inInput, float* outValues, const float* const* inReads,
+                               float* const* inWrites, const float* inGains, uint32_t inCount,
+                               bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateDiffuserStepsAvx2(inInput, outValues, inReads, inWrites, inGains, inCount);
+    else
+        PlateDiffuserStepsAny(inInput, outValues, inReads, inWrites, inGains, inCount, inWide);
 }
 
 // The four diffusers of fully written lines over inCount frames in one pass, each stage on its
@@ -932,8 +950,9 @@ void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float
     platelanes::InterpolatedReads<float>(inNewest, inOffsets, inLength, outValues, i, inCount);
 }
 
-void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
-                              int32_t inWhole, float* outValues, uint32_t inCount, bool inWide)
+[[gnu::noinline]] void PlateInterpolatedReadsAtAny(const float* inNewest, const float* inOffsets,
+                                                   float inLength, int32_t inWhole,
+                                                   float* outValues, uint32_t inCount, bool inWide)
 {
     uint32_t i = inWide
                      ? PlateInterpolatedReadsAtAvx2(inNewest, inOffsets, inLength, inWhole,
@@ -943,6 +962,34 @@ void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, flo
                                                   outValues, i, inCount);
     platelanes::InterpolatedReadsAt<float>(inNewest, inOffsets, inLength, inWhole, outValues, i,
                                            inCount);
+}
+inline void PlateInterpolatedReadsAt(const float* inNewest, const float* inOffsets, float inLength,
+                                     int32_t inWhole, float* outValues, uint32_t inCount,
+                                     bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateInterpolatedReadsAtAvx2(inNewest, inOffsets, inLength, inWhole, outValues, inCount);
+    else
+        PlateInterpolatedReadsAtAny(inNewest, inOffsets, inLength, inWhole, outValues, inCount,
+                                    inWide);
+}
+
+// A tank half's input: feed times decay plus the diffused signal.
+[[gnu::noinline]] void PlateTankInputsAny(const float* inFeed, const float* inDecay,
+                                          const float* inDiffused, float* outInput,
+                                          uint32_t inCount, bool inWide)
+{
+    uint32_t i = inWide ? PlateTankInputsAvx2(inFeed, inDecay, inDiffused, outInput, inCount) : 0;
+    i = simd::ProductSums<simd::F4>(inFeed, inDecay, inDiffused, outInput, i, inCount);
+    simd::ProductSums<float>(inFeed, inDecay, inDiffused, outInput, i, inCount);
+}
+inline void PlateTankInputs(const float* inFeed, const float* inDecay, const float* inDiffused,
+                            float* outInput, uint32_t inCount, bool inWide)
+{
+    if ((inCount & 7u) == 0 && inWide)
+        PlateTankInputsAvx2(inFeed, inDecay, inDiffused, outInput, inCount);
+    else
+        PlateTankInputsAny(inFeed, inDecay, inDiffused, outInput, inCount, inWide);
 }
 } // namespace
 
@@ -1098,9 +1145,7 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     float* z = mTankDamped;
     const float* decay = mDecayBuffer + inStart;
     const float* diffused = mDiffused + inStart;
-    uint32_t i = mWide ? PlateTankInputsAvx2(inFeed, decay, diffused, u, inCount) : 0;
-    i = simd::ProductSums<simd::F4>(inFeed, decay, diffused, u, i, inCount);
-    simd::ProductSums<float>(inFeed, decay, diffused, u, i, inCount);
+    PlateTankInputs(inFeed, decay, diffused, u, inCount, mWide);
     const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
     // On written lines whose runs of the piece neither wrap nor meet, the stages work on the
     // lines in place: the allpass writes into D1, the damping reads D1's delayed run, and the
@@ -1145,8 +1190,7 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     return peak;
 }
 
-bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
-                               std::array<float, 2>& outPeaks)
+bool DattorroCore::DampTankPair(uint32_t inCount)
 {
     const auto count = static_cast<int32_t>(inCount);
     // The first half writes D2 in this piece: the second half's feed, which the frame loop reads
@@ -1172,32 +1216,38 @@ bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracki
             return false;
         delayed[h] = delay.GetData() + readAt;
     }
+    mPairFeed = feedLine.GetData() + feedAt;
+    // The delayed runs lie apart from the piece's writes: what earlier pieces wrote.
+    RunBlockRecursionStream(mDampBlocks, delayed[0], delayed[1], mTankDamped, mTapRuns[0],
+                            inCount, mDampStreams[0], mDampStreams[1]);
+    return true;
+}
+
+void DattorroCore::RunDampedTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
+                                     std::array<float, 2>& outPeaks)
+{
+    const auto count = static_cast<int32_t>(inCount);
     const float* feeds[2] = {TankFeed<WrittenLineAccess>(mTank[3], mTankLengths[3] - 1, inCount),
-                             feedLine.GetData() + feedAt};
+                             mPairFeed};
     float* inputs[2] = {mTankInput, mDiffuserScratch};
-    float* damped[2] = {mTankDamped, mTapRuns[0]};
+    const float* damped[2] = {mTankDamped, mTapRuns[0]};
     std::array<float*, 2> written{};
     const float* decay = mDecayBuffer + inStart;
     const float* diffused = mDiffused + inStart;
     for (uint32_t h = 0; h < 2; ++h)
     {
-        const float* feed = feeds[h];
         float* u = inputs[h];
-        uint32_t i = mWide ? PlateTankInputsAvx2(feed, decay, diffused, u, inCount) : 0;
-        i = simd::ProductSums<simd::F4>(feed, decay, diffused, u, i, inCount);
-        simd::ProductSums<float>(feed, decay, diffused, u, i, inCount);
+        PlateTankInputs(feeds[h], decay, diffused, u, inCount, mWide);
         DelayLine& delay = mTank[2 * h];
         written[h] = delay.WritableRun();
         ModulatedAllpassRun<WrittenLineAccess>(
             mAllpasses[h == 0 ? 4 : 6], (h == 0 ? mOffset1 : mOffset2) + inStart,
             mOffsetRangeKnown ? mOffsetRanges[h].data() : nullptr, u, written[h], inCount,
             mTankReads);
+        delay.CommitWritten(inCount);
     }
-    RunBlockRecursionStream(mDampBlocks, delayed[0], delayed[1], damped[0], damped[1], inCount,
-                            mDampStreams[0], mDampStreams[1]);
     for (uint32_t h = 0; h < 2; ++h)
     {
-        mTank[2 * h].CommitWritten(inCount);
         AllpassDelay& fixedAp = mAllpasses[h == 0 ? 5 : 7];
         DelayLine& end = mTank[2 * h + 1];
         float* endRun = end.GetWritePosition() + count <= end.GetSize() ? end.WritableRun()
@@ -1215,7 +1265,6 @@ bool DattorroCore::RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracki
                                                   out, inCount)
                                  : 0.0f;
     }
-    return true;
 }
 
 template <typename Access>
@@ -1234,30 +1283,41 @@ const float* DattorroCore::TankFeed(const DelayLine& inLine, int32_t inDelay, ui
 
 void DattorroCore::ResolveTapRuns(uint32_t inFrames, const float** outRuns)
 {
-    // Two taps an iteration: fully unrolled, the fourteen took about sixteen cache lines of code
-    // that every block runs once; the loop takes a few, for a few instructions more. The lines
-    // by their number in the tap table, so that a tap finds its line with one load.
-    const DelayLine* lines[kNumTankDelays + kNumAllpasses];
-    for (uint32_t k = 0; k < kNumTankDelays; ++k)
-        lines[k] = &mTank[k];
-    for (uint32_t k = 0; k < kNumAllpasses; ++k)
-        lines[kNumTankDelays + k] = &mAllpasses[k];
-    const auto resolve = [&](uint32_t inTap)
+    // Line by line: a line's write position, size and samples are loaded once for all of its
+    // taps (three lines carry two or three), and the table is walked when compiling.
+    const auto line = [&]<uint32_t Line>(const DelayLine& inLine) [[gnu::always_inline]]
     {
-        const DelayLine& line = *lines[kTaps[inTap].line];
-        const int32_t oldest = mTapPositions[inTap] + static_cast<int32_t>(inFrames - 1);
-        int32_t first = line.GetWritePosition() - oldest;
-        first += first < 0 ? line.GetSize() : 0;
-        outRuns[inTap] = static_cast<int64_t>(first) + inFrames <= line.GetSize()
-                             ? line.GetData() + first
-                             : CopyTapRun(inTap, oldest, inFrames);
+        const int32_t newest = inLine.GetWritePosition() - static_cast<int32_t>(inFrames - 1);
+        const int32_t size = inLine.GetSize();
+        const float* data = inLine.GetData();
+        [&]<uint32_t... Taps>(std::integer_sequence<uint32_t, Taps...>) [[gnu::always_inline]]
+        {
+            const auto tap = [&](uint32_t inTap) [[gnu::always_inline]]
+            {
+                int32_t first = newest - mTapPositions[inTap];
+                first += first < 0 ? size : 0;
+                outRuns[inTap] =
+                    static_cast<int64_t>(first) + inFrames <= size
+                        ? data + first
+                        : CopyTapRun(inTap, mTapPositions[inTap] + static_cast<int32_t>(inFrames - 1),
+                                     inFrames);
+            };
+            ((kTaps[Taps].line == Line ? tap(Taps) : void()), ...);
+        }(std::make_integer_sequence<uint32_t, kNumTaps>{});
     };
-    static_assert(kNumTaps % 2 == 0);
-    for (uint32_t t = 0; t < kNumTaps; t += 2)
-    {
-        resolve(t);
-        resolve(t + 1);
-    }
+    using TappedLines =
+        std::integer_sequence<uint32_t, 0, 1, 2, 3, kNumTankDelays + 5, kNumTankDelays + 7>;
+    static_assert(
+        []<uint32_t... Lines>(std::integer_sequence<uint32_t, Lines...>)
+        {
+            for (const TapSpec& spec : kTaps)
+                if (((spec.line != Lines) && ...))
+                    return false;
+            return true;
+        }(TappedLines{}),
+        "every tapped line is walked");
+    [&]<uint32_t... Lines>(std::integer_sequence<uint32_t, Lines...>) [[gnu::always_inline]]
+    { ((line.template operator()<Lines>(TapLineAt<Lines>())), ...); }(TappedLines{});
 }
 
 const float* DattorroCore::CopyTapRun(uint32_t inTap, int32_t inOldest, uint32_t inFrames)
@@ -1270,9 +1330,17 @@ template <typename Access>
 float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTracking,
                                   float* outLeft, float* outRight)
 {
-    DiffuseRun<Access>(inFrom, inCount);
     const int32_t len2 = mTankLengths[1] - 1;
     const int32_t len4 = mTankLengths[3] - 1;
+    // A block of one piece whose halves run as a pair damps first: the damping reads only what
+    // earlier blocks wrote, and its serial chain then runs alongside the diffusers.
+    bool dampedAhead = false;
+    if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+    {
+        if (inCount - inFrom <= static_cast<uint32_t>(len4))
+            dampedAhead = DampTankPair(inCount - inFrom);
+    }
+    DiffuseRun<Access>(inFrom, inCount);
     float peak = 0.0f;
     // The first half reads D4 before the second half writes it: pieces no longer than that
     // delay read only samples from before the piece. The second half reads D2 after the first
@@ -1284,8 +1352,9 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
         if constexpr (std::is_same_v<Access, WrittenLineAccess>)
         {
             std::array<float, 2> halves{};
-            if (RunTankPair(start, count, inTracking, halves))
+            if (dampedAhead || (count < inCount - inFrom && DampTankPair(count)))
             {
+                RunDampedTankPair(start, count, inTracking, halves);
                 peak = PeakOf(PeakOf(peak, halves[0]), halves[1]);
                 continue;
             }

@@ -287,9 +287,17 @@ private:
         return param.GetPlainValue();
     }
     const DelayLine& TapLine(uint32_t inTap) const;
+    // Line inLine of the tap table's numbering.
+    template <uint32_t Line> const DelayLine& TapLineAt() const
+    {
+        if constexpr (Line < kNumTankDelays)
+            return mTank[Line];
+        else
+            return mAllpasses[Line - kNumTankDelays];
+    }
     // The taps' runs for a settled block of written lines: in the line where a run does not
     // wrap, else copied into mTapRuns.
-    void ResolveTapRuns(uint32_t inFrames, const float** outRuns);
+    [[gnu::noinline]] void ResolveTapRuns(uint32_t inFrames, const float** outRuns);
     // One tap's run that wraps, copied into mTapRuns (rare: kept off the straight path).
     [[gnu::noinline, gnu::cold]] const float* CopyTapRun(uint32_t inTap, int32_t inOldest,
                                                          uint32_t inFrames);
@@ -329,11 +337,15 @@ private:
     float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, const float* inFeed,
                       bool inTracking);
     // Both halves of the tank over a piece of written lines, their damping filters side by
-    // side: false, and nothing done, unless each half's damping can read its delay line in
-    // place and the second half's feed (the end of the first, before the piece) lies in its
-    // line. outPeaks: what each half wrote, when inTracking.
-    bool RunTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
-                     std::array<float, 2>& outPeaks);
+    // side, in two steps. DampTankPair: false, and nothing done, unless each half's damping can
+    // read its delay line in place and the second half's feed (the end of the first, before the
+    // piece) lies in its line; else both dampings of the piece into mTankDamped and mTapRuns[0].
+    // They read only what earlier pieces wrote, so may run before anything else of the block.
+    // RunDampedTankPair: the rest of that piece. outPeaks: what each half wrote, when
+    // inTracking.
+    bool DampTankPair(uint32_t inCount);
+    void RunDampedTankPair(uint32_t inStart, uint32_t inCount, bool inTracking,
+                           std::array<float, 2>& outPeaks);
     // The run of inCount samples inLine holds at delay inDelay for the piece: in the line when
     // it does not wrap there, else copied into mTankInput.
     template <typename Access>
@@ -419,6 +431,8 @@ private:
     float* mTankReads = nullptr;
     float* mTankOutput = nullptr;
     float* mTankDamped = nullptr;
+    // The second half's feed in D2 for the piece DampTankPair took.
+    const float* mPairFeed = nullptr;
     // Runs of taps whose block wraps around their line.
     std::array<float*, kNumTaps> mTapRuns{};
     // Whether every fixed delay lies inside its line (and is at least 1), and how many frames
