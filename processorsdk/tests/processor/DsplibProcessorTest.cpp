@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <xmmintrin.h>
+
 namespace Talvesk::Processor::Test
 {
 namespace
@@ -326,6 +328,49 @@ TEST_F(DsplibProcessorTest, ProcessFlushesDenormalsAndRestoresTheCallersMode)
         EXPECT_TRUE(ScopedFlushDenormals::IsActive());
     }
     EXPECT_FALSE(ScopedFlushDenormals::IsActive());
+}
+
+// Whatever mode the caller runs in, the block flushes, and the caller's control bits (flush,
+// denormals-are-zero, rounding, exception masks) are what they were after it; the status flags
+// the block's arithmetic raises are no part of the mode.
+TEST_F(DsplibProcessorTest, ProcessRunsFlushedInEveryCallerModeAndLeavesItsControlBits)
+{
+    ASSERT_TRUE(Prepare());
+    constexpr uint32_t kDefault = 0x1F80u;     // all exceptions masked, round to nearest
+    constexpr uint32_t kFlushToZero = 0x8000u; // bit 15
+    constexpr uint32_t kDenormalsZero = 0x0040u; // bit 6
+    constexpr uint32_t kTowardZero = 0x6000u;  // rounding control 11
+    constexpr uint32_t kStatusFlags = 0x003Fu;
+    const struct
+    {
+        const char* name;
+        uint32_t mode;
+    } cases[] = {
+        {"neither", kDefault},
+        {"flush to zero only", kDefault | kFlushToZero},
+        {"denormals are zero only", kDefault | kDenormalsZero},
+        {"both", kDefault | kFlushToZero | kDenormalsZero},
+        {"neither, rounding toward zero", kDefault | kTowardZero},
+        {"both, rounding toward zero", kDefault | kTowardZero | kFlushToZero | kDenormalsZero},
+    };
+    const uint32_t saved = _mm_getcsr();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Twice: the second block finds the state the first one left.
+        for (int run = 0; run < 2; ++run)
+        {
+            Block block(44);
+            Engine().denormalsFlushed = false;
+            _mm_setcsr(c.mode);
+            const bool processed = processor->Process(&block.data);
+            const uint32_t after = _mm_getcsr();
+            _mm_setcsr(saved);
+            EXPECT_TRUE(processed);
+            EXPECT_TRUE(Engine().denormalsFlushed);
+            EXPECT_EQ(after & ~kStatusFlags, c.mode) << std::hex << after;
+        }
+    }
 }
 
 TEST_F(DsplibProcessorTest, NonFiniteOutputIsSilencedClearedAndFadedBackIn)

@@ -35,6 +35,38 @@ namespace Talvesk::Processor
 inline constexpr const char* kToolTipUpdateName = "ToolTipUpdate";
 inline constexpr const char* kToolTipTextName = "ToolTipText";
 
+// ScopedFlushDenormals for one engine block, reading the control register once: the caller's
+// mode is written back at the end unasked. The read that would decide the write stalls more
+// than the write, and the block nearly always raises a status flag that the write clears;
+// blocks that find the last one's flags still raised run slower.
+class BlockFlushScope
+{
+public:
+    BlockFlushScope() noexcept
+    {
+#if TALVESK_HAS_MXCSR
+        mSavedMode = _mm_getcsr();
+        if ((mSavedMode & kFlushMask) != kFlushMask)
+            _mm_setcsr(mSavedMode | kFlushMask);
+#endif
+    }
+    ~BlockFlushScope() noexcept
+    {
+#if TALVESK_HAS_MXCSR
+        _mm_setcsr(mSavedMode);
+#endif
+    }
+    BlockFlushScope(const BlockFlushScope&) = delete;
+    BlockFlushScope& operator=(const BlockFlushScope&) = delete;
+
+private:
+#if TALVESK_HAS_MXCSR
+    // MXCSR bit 15 (flush to zero) and bit 6 (denormals are zero).
+    static constexpr uint32_t kFlushMask = 0x8040u;
+    uint32_t mSavedMode = 0;
+#endif
+};
+
 // An engine that runs further idle blocks without the module protocol, several at a time.
 template <typename TEngine>
 concept RunsIdleBlocks = requires(TEngine& ioEngine, const dsp::ModuleProcessContext& inRecord,
@@ -427,7 +459,7 @@ public:
         {
             if (CanRender(*ioData))
             {
-                const ScopedFlushDenormals flushDenormals;
+                const BlockFlushScope flushDenormals;
                 const dsp::ModuleProcessContext record = MakeContext(*ioData);
                 SilenceOutputs(*ioData);
                 silenced = true;
@@ -520,7 +552,7 @@ private:
     // them as they are).
     bool ProcessRecord(TalveskProcessData* ioData, bool inOutputsZero)
     {
-        const ScopedFlushDenormals flushDenormals;
+        const BlockFlushScope flushDenormals;
         try
         {
             if (ioData == nullptr)
