@@ -1285,14 +1285,15 @@ void DattorroCore::ResolveTapRuns(uint32_t inFrames, const float** outRuns)
 {
     // Line by line: a line's write position, size and samples are loaded once for all of its
     // taps (three lines carry two or three), and the table is walked when compiling.
-    const auto line = [&]<uint32_t Line>(const DelayLine& inLine) [[gnu::always_inline]]
+    const auto line = [&]<uint32_t Line>(const DelayLine& inLine) __attribute__((always_inline))
     {
         const int32_t newest = inLine.GetWritePosition() - static_cast<int32_t>(inFrames - 1);
         const int32_t size = inLine.GetSize();
         const float* data = inLine.GetData();
-        [&]<uint32_t... Taps>(std::integer_sequence<uint32_t, Taps...>) [[gnu::always_inline]]
+        [&]<uint32_t... Taps>(std::integer_sequence<uint32_t, Taps...>)
+            __attribute__((always_inline))
         {
-            const auto tap = [&](uint32_t inTap) [[gnu::always_inline]]
+            const auto tap = [&](uint32_t inTap) __attribute__((always_inline))
             {
                 int32_t first = newest - mTapPositions[inTap];
                 first += first < 0 ? size : 0;
@@ -1316,7 +1317,7 @@ void DattorroCore::ResolveTapRuns(uint32_t inFrames, const float** outRuns)
             return true;
         }(TappedLines{}),
         "every tapped line is walked");
-    [&]<uint32_t... Lines>(std::integer_sequence<uint32_t, Lines...>) [[gnu::always_inline]]
+    [&]<uint32_t... Lines>(std::integer_sequence<uint32_t, Lines...>) __attribute__((always_inline))
     { ((line.template operator()<Lines>(TapLineAt<Lines>())), ...); }(TappedLines{});
 }
 
