@@ -448,6 +448,80 @@ TEST(SectionModulationRoutes, EveryTypeGetsItsEntries)
         (std::vector<uint8_t>{14, 15, 16, 17, 18, 19}));
 }
 
+// A section input that changes between two blocks, its buffer or its connection flag, reaches
+// the slot's entries on the block it changes, whichever of the six it is, also after many blocks
+// in which nothing changed.
+TEST(SectionModulationRoutes, ChangedInputReachesItsSlotOnThatBlock)
+{
+    using Chain = FX9Container<0, 0>;
+    constexpr uint32_t kFrames = 48;
+    struct Row
+    {
+        uint32_t input; // section input
+        uint32_t slot;
+        uint32_t entry; // the slot's entry it feeds for the slot's type
+        bool sendToo;   // modulation A also feeds the send level (slot entry 101)
+    };
+    // The bench's chain: reverb (A 3, B 6), delay (A 12, B 19 with the modulation option),
+    // chorus (A 37, B 39).
+    const Row rows[] = {{2, 0, 3, true},  {3, 1, 12, true},  {4, 2, 37, true},
+                        {5, 0, 6, false}, {6, 1, 19, false}, {7, 2, 39, false}};
+    for (const Row& row : rows)
+    {
+        auto section = std::make_unique<Chain>();
+        section->SetParamNormalized(Chain::kEnable, 1.0f);
+        const float types[] = {1.0f, 2.0f, 5.0f};
+        for (uint32_t s = 0; s < 3; ++s)
+            section->SetParamValue(Chain::SlotFirstId(s) + FXVariant::kModuleTypeId, types[s]);
+        section->Initialize(48000.0f, kFrames);
+        std::vector<std::vector<float>> storage(9, std::vector<float>(kFrames, 0.1f));
+        std::vector<float*> inputs(8);
+        std::vector<const bool*> connected(8, nullptr);
+        for (uint32_t c = 0; c < 8; ++c)
+            inputs[c] = storage[c].data();
+        Channels out(2, kFrames);
+        dsp::ModuleProcessContext context = MakeBlockContext(out, out, kFrames);
+        context.inputs = inputs.data();
+        context.inputConnected = connected.data();
+        context.numInputs = 8;
+        const auto run = [&](uint32_t inBlocks)
+        {
+            for (uint32_t b = 0; b < inBlocks; ++b)
+            {
+                dsp::ModuleProcessContext block = context;
+                dsp::RunModuleBlock(*section, block);
+            }
+        };
+        const auto expectEntry = [&](const char* inWhen)
+        {
+            const auto& table = section->GetSlotInputTable(row.slot);
+            const auto& flags = section->GetSlotConnectedTable(row.slot);
+            EXPECT_EQ(table[row.entry], inputs[row.input]) << inWhen << ", input " << row.input;
+            EXPECT_EQ(flags[row.entry], connected[row.input]) << inWhen << ", input " << row.input;
+            if (row.sendToo)
+            {
+                EXPECT_EQ(table[FXVariant::kSendModulationInput], inputs[row.input])
+                    << inWhen << ", input " << row.input;
+                EXPECT_EQ(flags[FXVariant::kSendModulationInput], connected[row.input])
+                    << inWhen << ", input " << row.input;
+            }
+        };
+        run(20);
+        expectEntry("settled");
+        connected[row.input] = &dsp::kAlwaysConnected;
+        run(1);
+        expectEntry("connected");
+        run(20);
+        inputs[row.input] = storage[8].data();
+        run(1);
+        expectEntry("another buffer");
+        inputs[row.input] = nullptr;
+        connected[row.input] = nullptr;
+        run(1);
+        expectEntry("dropped");
+    }
+}
+
 TEST(SectionDistortionLayout, IdentifiersAndForwardingOfTheStage)
 {
     Processor::DistoVariant stage("", true);

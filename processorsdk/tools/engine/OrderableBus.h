@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -62,12 +63,23 @@ public:
 protected:
     // The chain: the bus input enters position 0, each position feeds the next, the last writes
     // the context's outputs.
-    void RunChain(dsp::ModuleProcessContext& ioContext)
+    void RunChain(dsp::ModuleProcessContext& ioContext) { RunChainOf(*this, ioContext); }
+    // The same walk with inSelf's own ProcessModuleAt and PassesThrough bound at compile time
+    // (a final derived class lets them go in line instead of two indirect calls a position).
+    template <typename Self>
+    static void RunChainOf(Self& inSelf, dsp::ModuleProcessContext& ioContext)
     {
         std::array<float*, 2> current{ioContext.Input(0), ioContext.Input(1)};
         const std::array<float*, 2> outputs{ioContext.Output(0), ioContext.Output(1)};
+        const std::array<uint8_t, kNumPositions>& order = inSelf.mOrder;
         uint32_t positions = kNumPositions;
-        if (positions > 1 && PassesThrough(mOrder[positions - 1]))
+        constexpr bool kBound = !std::is_same_v<Self, OrderableBus>;
+        bool lastPasses = false;
+        if constexpr (kBound)
+            lastPasses = inSelf.Self::PassesThrough(order[positions - 1]);
+        else
+            lastPasses = inSelf.PassesThrough(order[positions - 1]);
+        if (positions > 1 && lastPasses)
             --positions;
         for (uint32_t p = 0; p < positions; ++p)
         {
@@ -75,9 +87,12 @@ protected:
             if (p + 1 < positions)
             {
                 const uint32_t pair = p % 2;
-                next = {mPairChannels[2 * pair], mPairChannels[2 * pair + 1]};
+                next = {inSelf.mPairChannels[2 * pair], inSelf.mPairChannels[2 * pair + 1]};
             }
-            ProcessModuleAt(ioContext, mOrder[p], current.data(), next.data());
+            if constexpr (kBound)
+                inSelf.Self::ProcessModuleAt(ioContext, order[p], current.data(), next.data());
+            else
+                inSelf.ProcessModuleAt(ioContext, order[p], current.data(), next.data());
             current = next;
         }
     }

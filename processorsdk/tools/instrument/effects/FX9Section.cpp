@@ -103,19 +103,6 @@ FX9Section::FX9Section(bool inDelayModulationOption)
     mRoutingFade.ResetTo(1.0f);
 }
 
-FXVariant& FX9Section::GetSlot(uint32_t inSlot)
-{
-    switch (inSlot)
-    {
-    case 0:
-        return GetChild<0>();
-    case 1:
-        return GetChild<1>();
-    default:
-        return GetChild<2>();
-    }
-}
-
 int32_t FX9Section::RequestedRouting()
 {
     return static_cast<int32_t>(Own(kRouting).GetPlainValue()) == kParallel ? kParallel : kSerial;
@@ -181,25 +168,27 @@ FX9Section::FillKey FX9Section::MakeFillKey(const dsp::ModuleProcessContext& inC
     return fill;
 }
 
-bool FX9Section::FillKeyHolds(const dsp::ModuleProcessContext& inContext)
+bool FX9Section::FillKeyHoldsGeneral(const dsp::ModuleProcessContext& inContext)
 {
-    // Compared where they lie: no key is built (its stores would be read back at once).
+    return mFillKeyValid && MakeFillKey(inContext) == mFillKey;
+}
+
+inline bool FX9Section::FillKeyHolds(const dsp::ModuleProcessContext& inContext)
+{
+    // Compared where they lie, six entries of each table as one run of bytes: no key is built
+    // (its stores would be read back at once).
     if (!mFillKeyValid || inContext.inputs == nullptr || inContext.inputConnected == nullptr ||
-        inContext.numInputs < kNumInputs)
-        return mFillKeyValid && MakeFillKey(inContext) == mFillKey;
-    bool same = true;
-    for (uint32_t k = 0; k < 6; ++k)
-        same &= inContext.inputs[2 + k] == mFillKey.inputs[k] &&
-                inContext.inputConnected[2 + k] == mFillKey.connected[k];
-    if (!same)
+        inContext.numInputs < kNumInputs) [[unlikely]]
+        return FillKeyHoldsGeneral(inContext);
+    if (std::memcmp(inContext.inputs + 2, mFillKey.inputs.data(), sizeof(mFillKey.inputs)) != 0 ||
+        std::memcmp(inContext.inputConnected + 2, mFillKey.connected.data(),
+                    sizeof(mFillKey.connected)) != 0)
         return false;
     for (uint32_t s = 0; s < kNumSlots; ++s)
     {
         // A steady slot's active type is the one it had when last asked (nothing changed or
         // faded since): its records need not be read again.
-        FXVariant& slot = GetSlot(s);
-        if (!(mDirectCallsAllowed && slot.IsSteady()) &&
-            slot.GetActiveModuleIndex() != mFillKey.types[s])
+        if (!mSteadyNow[s] && GetSlot(s).GetActiveModuleIndex() != mFillKey.types[s])
             return false;
     }
     return true;
@@ -209,11 +198,10 @@ inline bool FX9Section::SlotSendActive(uint32_t inSlot)
 {
     // Asked once, the answer holds while the slot stays steady from one block to the next (no
     // set-up, no parameter of the slot changed, nothing fading).
-    FXVariant& slot = GetSlot(inSlot);
-    const bool steady = mDirectCallsAllowed && slot.IsSteady();
+    const bool steady = mSteadyNow[inSlot];
     if (steady && mSendActiveKept[inSlot])
         return mSendActive[inSlot];
-    const bool active = slot.IsSendActive();
+    const bool active = GetSlot(inSlot).IsSendActive();
     mSendActive[inSlot] = active;
     mSendActiveKept[inSlot] = steady;
     return active;
@@ -455,6 +443,8 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     }
     mGained[0] = gL;
     mGained[1] = gR;
+    for (uint32_t s = 0; s < kNumSlots; ++s)
+        mSteadyNow[s] = mDirectCallsAllowed && GetSlot(s).IsSteady();
     if (!FillKeyHolds(ioContext)) [[unlikely]]
     {
         for (uint32_t s = 0; s < kNumSlots; ++s)
@@ -472,7 +462,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
         mFirstPositionPending = true;
         mSendFed = false;
         mSilentPair[0] = mSilentPair[1] = nullptr;
-        RunChain(ioContext);
+        RunChainOf(*this, ioContext);
         // The return is added once, when any slot fed it in this block (a slot that leaves
         // send routing during the block still hands over its last, fading, return).
         if (mSendFed) [[unlikely]]

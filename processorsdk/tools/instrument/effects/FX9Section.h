@@ -65,11 +65,22 @@ public:
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
     // The fourth position's placeholder only copies its input.
-    bool PassesThrough(uint32_t inIndex) const override { return inIndex == kNumSlots; }
+    bool PassesThrough(uint32_t inIndex) const final { return inIndex == kNumSlots; }
     void ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t inIndex,
-                         float* const* inInputPair, float* const* inOutputPair) override;
+                         float* const* inInputPair, float* const* inOutputPair) final;
 
-    FXVariant& GetSlot(uint32_t inSlot);
+    FXVariant& GetSlot(uint32_t inSlot)
+    {
+        switch (inSlot)
+        {
+        case 0:
+            return GetChild<0>();
+        case 1:
+            return GetChild<1>();
+        default:
+            return GetChild<2>();
+        }
+    }
     engine::BypassedModule& GetFx4() { return GetChild<3>(); }
     int32_t GetRoutingMode() const { return mRoutingMode; }
     float GetInputGain() const { return mGain[0]; }
@@ -123,6 +134,8 @@ private:
     const float* RenderRoutingRamp(uint32_t inFrames);
     void FinishRoutingFade(const dsp::ModuleProcessContext& inContext, const float* inRamp);
 
+    // Per slot, read once at the block's start: direct calls allowed and the slot steady.
+    std::array<bool, kNumSlots> mSteadyNow{};
     dsp::AlignedFloatVector mScratchStorage;
     std::array<float*, 7> mScratch{}; // W left/right, S left/right, G left/right, fade ramp
     uint32_t mBlockSize = 0;
@@ -161,7 +174,9 @@ private:
     };
     FillKey MakeFillKey(const dsp::ModuleProcessContext& inContext);
     // The block's modulation inputs and slot types are the kept key's.
-    bool FillKeyHolds(const dsp::ModuleProcessContext& inContext);
+    [[gnu::always_inline]] bool FillKeyHolds(const dsp::ModuleProcessContext& inContext);
+    // The same for tables that may be short or missing.
+    [[gnu::noinline]] bool FillKeyHoldsGeneral(const dsp::ModuleProcessContext& inContext);
     FillKey mFillKey{};
     bool mFillKeyValid = false;
     // A slot's tables changed since its last block (its kept input selection is stale).
