@@ -661,8 +661,10 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
         // Whole groups aligned to the tone filters' stream: each group's pass straight from
         // its filtered frames. A frame's feed may land where its echo was read in place (a
         // delay of the whole line), after that read; later echoes lie past it.
-        DelayToneStereoPassAvx2(mToneBlocks, echoL, echoR, pass, n / 4, mToneStreams[0].state,
-                                mToneStreams[1].state);
+        // A settled wet gain filled both gain blocks with one value each.
+        const bool steadyGains = mGainFill.frames >= n && mGainFill.frames != 0;
+        DelayToneStereoPassAvx2(mToneBlocks, echoL, echoR, pass, n / 4, steadyGains,
+                                mToneStreams[0].state, mToneStreams[1].state);
     }
     else
     {

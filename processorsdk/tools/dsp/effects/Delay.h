@@ -243,9 +243,11 @@ uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCo
 // stereo echoes with each group's last pass done while it is still in a register: the bits of
 // the filters into the pass above, without the filtered block's round trip through memory. The
 // pass's filtered inputs are not read. A frame's echo is read before its feed is written.
+// inSteadyGains: the pass's gain blocks hold their first values throughout.
 void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
                              const float* inEchoRight, const delaylanes::StereoPass& inPass,
-                             uint32_t inGroups, float* ioLeftState, float* ioRightState);
+                             uint32_t inGroups, bool inSteadyGains, float* ioLeftState,
+                             float* ioRightState);
 
 inline constexpr std::array<ParamRecord, Delay::kNumParams> kDelayParams{{
     CurveParam(Delay::kDelayTimeMs, "DelayTimeMs", 4, 2.0f, 2000.0f, 3.0f),

@@ -30,8 +30,9 @@ namespace
 {
 // The recursion's pair of channels (left group in the low half, right in the high half) whose
 // store of a group's outputs is the last pass of those four frames, with RunStereoPass's
-// operations in its order.
-struct TonePass : blocklanes::PairOps
+// operations in its order. SteadyGains: every frame's gains are the first frame's, held in
+// registers instead of loaded per group (the same products).
+template <bool SteadyGains> struct TonePass : blocklanes::PairOps
 {
     __m256 Load(uint32_t inGroup) const
     {
@@ -43,8 +44,13 @@ struct TonePass : blocklanes::PairOps
         // Every input of the four frames before any output: an output may be an input.
         const __m256 in = Pair(pass.inLeft + i, pass.inRight + i);
         const __m256 dry = Pair(pass.dryLeft + i, pass.dryRight + i);
-        const __m256 w = Pair(pass.wetGain + i, pass.wetGain + i);
-        const __m256 g = Pair(pass.dryGain + i, pass.dryGain + i);
+        __m256 w = wet;
+        __m256 g = dryGain;
+        if constexpr (!SteadyGains)
+        {
+            w = Pair(pass.wetGain + i, pass.wetGain + i);
+            g = Pair(pass.dryGain + i, pass.dryGain + i);
+        }
         Split(_mm256_add_ps(_mm256_mul_ps(inY, feedback), in), pass.feedLeft + i,
               pass.feedRight + i);
         Split(_mm256_add_ps(_mm256_mul_ps(inY, w), _mm256_mul_ps(dry, g)), pass.outLeft + i,
@@ -57,6 +63,8 @@ struct TonePass : blocklanes::PairOps
     const float* echoRight;
     delaylanes::StereoPass pass;
     __m256 feedback;
+    __m256 wet;
+    __m256 dryGain;
     float* ioLeftState;
     float* ioRightState;
 };
@@ -64,16 +72,26 @@ struct TonePass : blocklanes::PairOps
 
 void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
                              const float* inEchoRight, const delaylanes::StereoPass& inPass,
-                             uint32_t inGroups, float* ioLeftState, float* ioRightState)
+                             uint32_t inGroups, bool inSteadyGains, float* ioLeftState,
+                             float* ioRightState)
 {
-    const TonePass ops{{},
-                       inEchoLeft,
-                       inEchoRight,
-                       inPass,
-                       _mm256_set1_ps(inPass.feedback),
-                       ioLeftState,
-                       ioRightState};
-    blocklanes::RunGroups<4, false, false>(inTone, ops, inGroups);
+    const auto run = [&]<bool SteadyGains>()
+    {
+        const TonePass<SteadyGains> ops{{},
+                                        inEchoLeft,
+                                        inEchoRight,
+                                        inPass,
+                                        _mm256_set1_ps(inPass.feedback),
+                                        _mm256_set1_ps(inPass.wetGain[0]),
+                                        _mm256_set1_ps(inPass.dryGain[0]),
+                                        ioLeftState,
+                                        ioRightState};
+        blocklanes::RunGroups<4, false, false>(inTone, ops, inGroups);
+    };
+    if (inSteadyGains)
+        run.template operator()<true>();
+    else
+        run.template operator()<false>();
 }
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END

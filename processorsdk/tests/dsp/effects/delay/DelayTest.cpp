@@ -560,6 +560,7 @@ TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
         float wet;
         float feedback;
         int32_t nullOutput; // -1: none
+        float laterWet = -1.0f; // set at frame 6000 unless negative: the gains ramp, then settle
     };
     const Case cases[] = {
         {1, 0.5f, 0.3f, -1}, {7, 0.3f, 0.8f, -1},  {8, 1.0f, 0.0f, 1},
@@ -567,6 +568,8 @@ TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
         // Whole groups of four: the tone filters with the pass fused in, or not for a null
         // output; 4 and 12 leave eight-lane groups unused.
         {4, 0.6f, 0.7f, -1}, {12, 0.9f, 0.4f, -1}, {48, 0.4f, 0.8f, -1}, {48, 0.6f, 0.7f, 1},
+        // Settled gains held in registers, then a ramp that must read its gains per frame.
+        {48, 0.4f, 0.6f, -1, 0.9f}, {16, 0.8f, 0.5f, -1, 0.1f}, {48, 0.5f, 0.5f, -1, 0.0f},
     };
     const std::vector<float> left = tb::Noise(12000, 51);
     const std::vector<float> right = tb::Noise(12000, 52);
@@ -585,10 +588,17 @@ TEST(EffectsDelay, EightLaneLastPassGivesTheBaselineBits)
                 tb::RenderOptions options;
                 if (c.nullOutput >= 0)
                     options.nullOutputs = {static_cast<uint32_t>(c.nullOutput)};
+                if (c.laterWet >= 0.0f)
+                    options.beforeBlock = [&](dsp::Module&, size_t inFrame)
+                    {
+                        if (inFrame <= 6000 && 6000 < inFrame + c.blockSize)
+                            delay.SetParamValue(Delay::kWet, c.laterWet);
+                    };
                 return bench.Render(
                     delay, {InputChannel::Audio(left), InputChannel::Audio(right)}, options);
             });
-        const std::string label = "block " + std::to_string(c.blockSize);
+        const std::string label =
+            "block " + std::to_string(c.blockSize) + " wet later " + std::to_string(c.laterWet);
         for (uint32_t ch = 0; ch < 2; ++ch)
         {
             if (static_cast<int32_t>(ch) != c.nullOutput)
