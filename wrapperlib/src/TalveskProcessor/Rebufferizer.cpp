@@ -414,6 +414,34 @@ inline void Rebufferizer::GatherInputs(const TalveskProcessData& inHost, int64_t
         CopySamples(mAuxPointers[ch], inFill, inHost.auxInputs[ch], inHostPosition, inPiece);
 }
 
+// The usual hand-over, a stereo pair with no feedback channel and no packet to move, is done
+// in line: the general one's set-up and loops cost more than its two copies.
+[[gnu::hot, gnu::always_inline]] inline void
+Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource, TalveskProcessData& ioHost,
+                       uint32_t inSamples, int64_t inHostPosition, bool inTakeOut)
+{
+    // The pending record shares the engine block's channels: its silence is the one the
+    // engine reported for the block it holds.
+    const bool silent = &ioSource == &mPending ? mPendingSilent : ioSource.outputSilent != 0;
+    if (inSamples > 0 && !silent)
+        mHostSilent = false;
+    float* const* host = ioHost.outputs;
+    const bool bare =
+        host != nullptr && ioHost.numOutputs == 2 && ioHost.numFeedbackBuffers == 0 &&
+        (ioHost.midiOutputPackets == nullptr || LoadCount(ioSource.numMidiOutputPackets) == 0) &&
+        (ioHost.midiOutputSlots == nullptr ||
+         std::min(ioHost.numMidiOutputSlots, ioSource.numMidiOutputSlots) == 0) &&
+        (ioHost.outputParamPackets == nullptr || LoadCount(ioSource.numOutputParamPackets) == 0);
+    if (!bare) [[unlikely]]
+    {
+        HandOverAll(ioSource, ioHost, inSamples, inHostPosition, inTakeOut);
+        return;
+    }
+    const int64_t from = mFill;
+    CopySamples(host[0], inHostPosition, ioSource.outputs[0], from, inSamples);
+    CopySamples(host[1], inHostPosition, ioSource.outputs[1], from, inSamples);
+}
+
 inline void Rebufferizer::KeepPartialEngineBlock(TalveskProcessData& ioHost, int64_t inFill,
                                                  int64_t inPiece, Progress& ioProgress)
 {
@@ -445,7 +473,7 @@ inline uint32_t Rebufferizer::CountQuietBlocks(const TalveskProcessData& inHost,
     return static_cast<uint32_t>(1 + (inProgress.remaining - missing) / inBlock.engineLength);
 }
 
-[[gnu::hot]] inline void
+[[gnu::hot, gnu::always_inline]] inline void
 Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBlock& inBlock,
                                       int64_t inFill, int64_t inMissing, uint32_t inQuietBlocks,
                                       Progress& ioProgress, IEngine& inEngine)
@@ -485,10 +513,9 @@ Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBloc
     return ran;
 }
 
-[[gnu::hot]] inline void Rebufferizer::PlaceEngineBlocks(TalveskProcessData& ioHost,
-                                                         const HostBlock& inBlock,
-                                                         int64_t inMissing, uint32_t inRan,
-                                                         Progress& ioProgress)
+[[gnu::hot, gnu::always_inline]] inline void
+Rebufferizer::PlaceEngineBlocks(TalveskProcessData& ioHost, const HostBlock& inBlock,
+                                int64_t inMissing, uint32_t inRan, Progress& ioProgress)
 {
     // The blocks before the last one came out silent: the host gets their zeros where their
     // hand-overs would have put them (in the same host block, or one engine block later).
@@ -938,16 +965,11 @@ void Rebufferizer::CollectMidi(const TalveskProcessData& inHost, int64_t inG, in
     }
 }
 
-[[gnu::hot]] void Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource,
-                                         TalveskProcessData& ioHost, uint32_t inSamples,
-                                         int64_t inHostPosition, bool inTakeOut)
+[[gnu::hot]] void Rebufferizer::HandOverAll(ProcessDataWithBuffers& ioSource,
+                                            TalveskProcessData& ioHost, uint32_t inSamples,
+                                            int64_t inHostPosition, bool inTakeOut)
 {
     const int64_t from = mFill;
-    // The pending record shares the engine block's channels: its silence is the one the
-    // engine reported for the block it holds.
-    const bool silent = &ioSource == &mPending ? mPendingSilent : ioSource.outputSilent != 0;
-    if (inSamples > 0 && !silent)
-        mHostSilent = false;
     for (uint32_t ch = 0; ch < ioHost.numOutputs && ioHost.outputs; ++ch)
         CopySamples(ioHost.outputs[ch], inHostPosition, ioSource.outputs[ch], from, inSamples);
     for (uint32_t ch = 0; ch < ioHost.numFeedbackBuffers && ioHost.feedbackBuffers; ++ch)

@@ -237,8 +237,11 @@ private:
     void IndexHistory(size_t inIndex);
     void RebuildHistoryIndex();
     static size_t HistorySlot(uint32_t inId);
+    // HandOver copies a bare stereo pair in line and leaves every other case to HandOverAll.
     void HandOver(ProcessDataWithBuffers& ioSource, Processor::TalveskProcessData& ioHost,
                   uint32_t inSamples, int64_t inHostPosition, bool inTakeOut);
+    void HandOverAll(ProcessDataWithBuffers& ioSource, Processor::TalveskProcessData& ioHost,
+                     uint32_t inSamples, int64_t inHostPosition, bool inTakeOut);
     void CollectMidi(const Processor::TalveskProcessData& inHost, int64_t inG, int64_t inP,
                      int64_t inU);
     void MoveToPending();

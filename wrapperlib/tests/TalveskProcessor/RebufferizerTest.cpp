@@ -906,5 +906,141 @@ TEST(RebufferizerTest, EngineBlocksCarryTheHostTransportOfTheirInterfaceVersion)
         }
     }
 }
+
+// Engine block k writes sample i of its block as (left, right, feedback) =
+// (n, -n, n / 2) with n = 1000 k + i + 1, and, where asked, one MIDI event (data byte k) at its
+// sample 5 and one parameter packet (value k) at its sample 3.
+class StereoEngine : public Rebufferizer::IEngine
+{
+public:
+    float ReadParameterValue(uint32_t) override { return 0.0f; }
+    bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override
+    {
+        for (uint32_t i = 0; i < ioBlock.numFrames; ++i)
+        {
+            const auto n = static_cast<float>(1000 * mBlock + i + 1);
+            ioBlock.outputs[0][i] = n;
+            ioBlock.outputs[1][i] = -n;
+            for (uint32_t f = 0; f < ioBlock.numFeedbackBuffers; ++f)
+                ioBlock.feedbackBuffers[f][i] = n / 2;
+        }
+        if (mMidiOut)
+        {
+            mMidi.status = 0xB0;
+            mMidi.data1 = static_cast<uint8_t>(mBlock);
+            mMidi.sampleOffset = 5;
+            ioBlock.midiOutputPackets = &mMidi;
+            ioBlock.numMidiOutputPackets = 1;
+        }
+        if (mParamsOut)
+        {
+            ioBlock.outputParamPackets[0] = {9, 3, static_cast<float>(mBlock)};
+            ioBlock.numOutputParamPackets = 1;
+        }
+        ++mBlock;
+        return true;
+    }
+    bool mMidiOut = false;
+    bool mParamsOut = false;
+    uint32_t mBlock = 0;
+    TalveskMIDIPacket mMidi;
+};
+
+// A stereo host gets both channels (and a feedback channel, and the engine's packets) exactly
+// one engine block late, whatever else the hand-over has to carry along.
+TEST(RebufferizerTest, StereoHandOversKeepEachChannelAndPacketInPlace)
+{
+    struct Case
+    {
+        const char* name;
+        bool feedback;
+        bool midiOut;
+        bool paramsOut;
+    };
+    const Case cases[] = {
+        {"stereo only", false, false, false},     {"with a feedback channel", true, false, false},
+        {"with MIDI output", false, true, false}, {"with output parameters", false, false, true},
+        {"with everything", true, true, true},
+    };
+    constexpr uint32_t kEngineBlock = 44;
+    for (const Case& c : cases)
+        for (const uint32_t hostBlock : {100u, 30u, 44u})
+        {
+            SCOPED_TRACE(std::string(c.name) + ", host block " + std::to_string(hostBlock));
+            Info_V6 info = EngineInfo(kEngineBlock, 0, 2);
+            info.mNumFeedbackChannels = c.feedback ? 1 : 0;
+            Rebufferizer rebufferizer;
+            rebufferizer.Setup(info, 0);
+            StereoEngine engine;
+            engine.mMidiOut = c.midiOut;
+            engine.mParamsOut = c.paramsOut;
+
+            std::vector<float> left(4096), right(4096), feedback(4096);
+            float* outputs[2] = {left.data(), right.data()};
+            float* feedbacks[1] = {feedback.data()};
+            std::vector<ParameterPacket> parameters(64);
+            std::vector<TalveskMIDIPacket> midi(64);
+            TalveskProcessData host;
+            host.outputs = outputs;
+            host.numOutputs = 2;
+            host.feedbackBuffers = c.feedback ? feedbacks : nullptr;
+            host.numFeedbackBuffers = c.feedback ? 1 : 0;
+            host.numFrames = hostBlock;
+
+            std::vector<float> gotLeft, gotRight, gotFeedback;
+            std::vector<std::pair<int64_t, int>> gotMidi;
+            std::vector<std::pair<int64_t, float>> gotParameters;
+            constexpr int kBlocks = 12;
+            for (int b = 0; b < kBlocks; ++b)
+            {
+                host.midiOutputPackets = midi.data();
+                host.numMidiOutputPackets = 0;
+                host.outputParamPackets = parameters.data();
+                host.numOutputParamPackets = 0;
+                ASSERT_TRUE(rebufferizer.ProcessBlock(host, engine));
+                gotLeft.insert(gotLeft.end(), left.begin(), left.begin() + hostBlock);
+                gotRight.insert(gotRight.end(), right.begin(), right.begin() + hostBlock);
+                gotFeedback.insert(gotFeedback.end(), feedback.begin(),
+                                   feedback.begin() + hostBlock);
+                const int64_t start = static_cast<int64_t>(b) * hostBlock;
+                for (uint32_t i = 0; i < host.numMidiOutputPackets; ++i)
+                    gotMidi.emplace_back(start + midi[i].sampleOffset, midi[i].data1);
+                for (uint32_t i = 0; i < host.numOutputParamPackets; ++i)
+                    gotParameters.emplace_back(start + parameters[i].offset, parameters[i].value);
+            }
+
+            for (size_t t = 0; t < gotLeft.size(); ++t)
+            {
+                float expected = 0.0f;
+                if (t >= kEngineBlock)
+                {
+                    const size_t k = (t - kEngineBlock) / kEngineBlock;
+                    const size_t i = (t - kEngineBlock) % kEngineBlock;
+                    expected = static_cast<float>(1000 * k + i + 1);
+                }
+                ASSERT_EQ(gotLeft[t], expected) << "left sample " << t;
+                ASSERT_EQ(gotRight[t], -expected) << "right sample " << t;
+                ASSERT_EQ(gotFeedback[t], c.feedback ? expected / 2 : 0.0f)
+                    << "feedback sample " << t;
+            }
+
+            // Every engine block whose packet position the host has passed delivered it.
+            const size_t total = gotLeft.size();
+            const size_t midiDue = (total - kEngineBlock - 5 - 1) / kEngineBlock + 1;
+            const size_t parametersDue = (total - kEngineBlock - 3 - 1) / kEngineBlock + 1;
+            ASSERT_EQ(gotMidi.size(), c.midiOut ? midiDue : 0u);
+            for (size_t k = 0; k < gotMidi.size(); ++k)
+            {
+                EXPECT_EQ(gotMidi[k].first, static_cast<int64_t>(kEngineBlock * (k + 1) + 5));
+                EXPECT_EQ(gotMidi[k].second, static_cast<int>(k));
+            }
+            ASSERT_EQ(gotParameters.size(), c.paramsOut ? parametersDue : 0u);
+            for (size_t k = 0; k < gotParameters.size(); ++k)
+            {
+                EXPECT_EQ(gotParameters[k].first, static_cast<int64_t>(kEngineBlock * (k + 1) + 3));
+                EXPECT_EQ(gotParameters[k].second, static_cast<float>(k));
+            }
+        }
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
