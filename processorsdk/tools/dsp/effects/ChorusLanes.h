@@ -14,6 +14,26 @@ namespace Talvesk::dsp::choruslanes
 // Each kernel runs the samples from inFirst in whole registers of T and answers where it
 // stopped.
 
+// One register of a voice's read positions at inI from its centre inMid and depth inSwing (see
+// Positions), stored, with the block's shortest and longest whole parts taken in.
+template <typename T>
+[[gnu::always_inline]] inline void
+PositionsAt(const float* inSweep, T inMid, T inSwing, float inOffset, float inMaxPosition,
+            float* outPosition, float* outWhole, float* outCoefficient, uint32_t inI, T& ioShortest,
+            T& ioLongest)
+{
+    const T p = simd::Load<T>(inSweep + inI) * inSwing + inMid + T(inOffset);
+    // std::min's choice: the limit only when below (a NaN stays).
+    const T limited = simd::Select(T(inMaxPosition) < p, T(inMaxPosition), p);
+    const T w = simd::Truncate(limited);
+    const T f = limited - w;
+    simd::Store(outPosition + inI, limited);
+    simd::Store(outWhole + inI, w);
+    simd::Store(outCoefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
+    ioShortest = simd::Min(ioShortest, w);
+    ioLongest = simd::Max(ioLongest, w);
+}
+
 // A voice's read positions: sweep x depth + centre + offset, limited to inMaxPosition (a NaN
 // stays), split into whole part and allpass coefficient (1 - f) / (1 + f). ioShortest and
 // ioLongest take the smallest and largest whole part (whole parts are never NaN, so the order
@@ -33,16 +53,8 @@ uint32_t Positions(const float* inSweep, const float* inCentre, const float* inD
     {
         const T mid = Steady ? T(inSteadyCentre) : simd::Load<T>(inCentre + i);
         const T swing = Steady ? T(inSteadyDepth) : simd::Load<T>(inDepth + i);
-        const T p = simd::Load<T>(inSweep + i) * swing + mid + T(inOffset);
-        // std::min's choice: the limit only when below (a NaN stays).
-        const T limited = simd::Select(T(inMaxPosition) < p, T(inMaxPosition), p);
-        const T w = simd::Truncate(limited);
-        const T f = limited - w;
-        simd::Store(outPosition + i, limited);
-        simd::Store(outWhole + i, w);
-        simd::Store(outCoefficient + i, (T(1.0f) - f) / (T(1.0f) + f));
-        shortest = simd::Min(shortest, w);
-        longest = simd::Max(longest, w);
+        PositionsAt(inSweep, mid, swing, inOffset, inMaxPosition, outPosition, outWhole,
+                    outCoefficient, i, shortest, longest);
     }
     ioShortest = -simd::HorizontalMax(-shortest);
     ioLongest = simd::HorizontalMax(longest);
@@ -72,20 +84,6 @@ uint32_t PositionsPair(const float* inSweepA, const float* inSweepB, const float
     T longestB(ioB.longest);
     // The outputs by value: the lane stores may alias anything, so the pointers held in
     // ioA and ioB would be loaded again after each one.
-    const auto one = [&](const float* inSweep, float* outPosition, float* outWhole,
-                         float* outCoefficient, T inMid, T inSwing, uint32_t inI, T& ioShortest,
-                         T& ioLongest)
-    {
-        const T p = simd::Load<T>(inSweep + inI) * inSwing + inMid + T(inOffset);
-        const T limited = simd::Select(T(inMaxPosition) < p, T(inMaxPosition), p);
-        const T w = simd::Truncate(limited);
-        const T f = limited - w;
-        simd::Store(outPosition + inI, limited);
-        simd::Store(outWhole + inI, w);
-        simd::Store(outCoefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
-        ioShortest = simd::Min(ioShortest, w);
-        ioLongest = simd::Max(ioLongest, w);
-    };
     float* const positionA = ioA.position;
     float* const wholeA = ioA.whole;
     float* const coefficientA = ioA.coefficient;
@@ -97,8 +95,10 @@ uint32_t PositionsPair(const float* inSweepA, const float* inSweepB, const float
     {
         const T mid = Steady ? T(inSteadyCentre) : simd::Load<T>(inCentre + i);
         const T swing = Steady ? T(inSteadyDepth) : simd::Load<T>(inDepth + i);
-        one(inSweepA, positionA, wholeA, coefficientA, mid, swing, i, shortestA, longestA);
-        one(inSweepB, positionB, wholeB, coefficientB, mid, swing, i, shortestB, longestB);
+        PositionsAt(inSweepA, mid, swing, inOffset, inMaxPosition, positionA, wholeA, coefficientA,
+                    i, shortestA, longestA);
+        PositionsAt(inSweepB, mid, swing, inOffset, inMaxPosition, positionB, wholeB, coefficientB,
+                    i, shortestB, longestB);
     }
     ioA.shortest = -simd::HorizontalMax(-shortestA);
     ioA.longest = simd::HorizontalMax(longestA);
