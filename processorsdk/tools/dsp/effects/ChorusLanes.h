@@ -120,6 +120,33 @@ uint32_t Means(const float* inLeft, const float* inRight, float* outMean, uint32
     return i;
 }
 
+// A voice's blocks for its share of the channel sum: its output, the channel's input and dry
+// input, the sum and the line's input.
+struct VoiceMixSide
+{
+    const float* out;
+    const float* x;
+    const float* d;
+    float* sum;
+    float* lineInput;
+};
+
+// One register of VoiceMix at inI, on the block's dry gain, wet gain times its norm and
+// feedback there.
+template <typename T, bool StartsSum>
+[[gnu::always_inline]] inline void VoiceMixAt(const VoiceMixSide& inSide, T inDryGain,
+                                              T inWetGain, T inFeedbackGain, float inInvVoices,
+                                              uint32_t inI)
+{
+    const T y = simd::Load<T>(inSide.out + inI);
+    // The first voice adds to a cleared sum: +0 itself, not its load (the same bits, -0
+    // included).
+    const T sum = StartsSum ? T(0.0f) : simd::Load<T>(inSide.sum + inI);
+    simd::Store(inSide.sum + inI,
+                sum + (simd::Load<T>(inSide.d + inI) * inDryGain * T(inInvVoices) + inWetGain * y));
+    simd::Store(inSide.lineInput + inI, simd::Load<T>(inSide.x + inI) - y * inFeedbackGain);
+}
+
 // A voice's share of the channel sum (its dry part and its weighted output) and its line's
 // input (the channel input less the fed-back output, into ioReads). StartsSum: the channel's
 // first voice, whose sum holds nothing yet and is written without being read.
@@ -129,32 +156,17 @@ uint32_t VoiceMix(const float* inOut, const float* inX, const float* inD, const 
                   float* ioSum, float* outLineInput, uint32_t inFirst, uint32_t inCount)
 {
     constexpr uint32_t kWidth = simd::kLaneWidth<T>;
+    const VoiceMixSide side{inOut, inX, inD, ioSum, outLineInput};
     uint32_t i = inFirst;
     for (; i + kWidth <= inCount; i += kWidth)
-    {
-        const T y = simd::Load<T>(inOut + i);
-        // The first voice adds to a cleared sum: +0 itself, not its load (the same bits,
-        // -0 included).
-        const T sum = StartsSum ? T(0.0f) : simd::Load<T>(ioSum + i);
-        simd::Store(ioSum + i, sum +
-                                   (simd::Load<T>(inD + i) * simd::Load<T>(inDry + i) *
-                                        T(inInvVoices) +
-                                    simd::Load<T>(inWet + i) * T(inWetNorm) * y));
-        simd::Store(outLineInput + i, simd::Load<T>(inX + i) - y * simd::Load<T>(inFeedback + i));
-    }
+        VoiceMixAt<T, StartsSum>(side, simd::Load<T>(inDry + i),
+                                 simd::Load<T>(inWet + i) * T(inWetNorm),
+                                 simd::Load<T>(inFeedback + i), inInvVoices, i);
     return i;
 }
 
 // One voice of each channel of a stereo chorus: VoiceMix of each, side by side, on the
 // channels' common dry, wet and feedback blocks.
-struct VoiceMixSide
-{
-    const float* out;
-    const float* x;
-    const float* d;
-    float* sum;
-    float* lineInput;
-};
 template <typename T, bool StartsSum = false>
 uint32_t VoiceMixPair(const VoiceMixSide& inA, const VoiceMixSide& inB, const float* inDry,
                       const float* inWet, const float* inFeedback, float inInvVoices,
@@ -162,16 +174,6 @@ uint32_t VoiceMixPair(const VoiceMixSide& inA, const VoiceMixSide& inB, const fl
 {
     constexpr uint32_t kWidth = simd::kLaneWidth<T>;
     // The sides by value, as in PositionsPair.
-    const auto one = [&](const VoiceMixSide inSide, T inDryGain, T inWetGain, T inFeedbackGain,
-                         uint32_t inI)
-    {
-        const T y = simd::Load<T>(inSide.out + inI);
-        const T sum = StartsSum ? T(0.0f) : simd::Load<T>(inSide.sum + inI);
-        simd::Store(inSide.sum + inI,
-                    sum + (simd::Load<T>(inSide.d + inI) * inDryGain * T(inInvVoices) +
-                           inWetGain * y));
-        simd::Store(inSide.lineInput + inI, simd::Load<T>(inSide.x + inI) - y * inFeedbackGain);
-    };
     const VoiceMixSide a = inA;
     const VoiceMixSide b = inB;
     uint32_t i = inFirst;
@@ -181,8 +183,8 @@ uint32_t VoiceMixPair(const VoiceMixSide& inA, const VoiceMixSide& inB, const fl
         const T dry = simd::Load<T>(inDry + i);
         const T wet = simd::Load<T>(inWet + i) * T(inWetNorm);
         const T feedback = simd::Load<T>(inFeedback + i);
-        one(a, dry, wet, feedback, i);
-        one(b, dry, wet, feedback, i);
+        VoiceMixAt<T, StartsSum>(a, dry, wet, feedback, inInvVoices, i);
+        VoiceMixAt<T, StartsSum>(b, dry, wet, feedback, inInvVoices, i);
     }
     return i;
 }

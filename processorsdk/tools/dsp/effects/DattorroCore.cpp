@@ -1311,8 +1311,8 @@ void DattorroCore::ResolveTapRuns(uint32_t inFrames, const float** outRuns)
     static_assert(
         []<uint32_t... Lines>(std::integer_sequence<uint32_t, Lines...>)
         {
-            for (const TapSpec& spec : kTaps)
-                if (((spec.line != Lines) && ...))
+            for (const OutputTap& entry : kTaps)
+                if (((entry.line != Lines) && ...))
                     return false;
             return true;
         }(TappedLines{}),

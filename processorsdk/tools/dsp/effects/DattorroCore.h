@@ -169,14 +169,14 @@ public:
 
     // One output tap: the line it reads (0..3 the tank delays D1..D4, 4 + k allpass k), its
     // reference position and its sign.
-    struct TapSpec
+    struct OutputTap
     {
         uint32_t line;
         int32_t position;
         float sign;
     };
     // Left taps first (7), then right (7).
-    static constexpr std::array<TapSpec, kNumTaps> kTaps{{
+    static constexpr std::array<OutputTap, kNumTaps> kTaps{{
         // left: D1, D1, AP6, D2, D3, AP8, D4
         {0, 266, 1.0f},
         {0, 2974, 1.0f},
