@@ -104,12 +104,14 @@ void PlugInsMixer::SetUpProcessing(float inSampleRate, int32_t inBlockSizeHint, 
     mSlotCheckCounter = 0;
     mQuietRecordKept = false;
     mQuietCallOpen = false;
+    mSteadyCallOpen = false;
 }
 
 void PlugInsMixer::SetProcessing(bool inOn)
 {
     mQuietRecordKept = false;
     mQuietCallOpen = false;
+    mSteadyCallOpen = false;
     // An engine made before any setupProcessing still waits for its set-up: a host that
     // activates without one gets the default rate.
     if (inOn)
@@ -338,6 +340,7 @@ void PlugInsMixer::CollectLateWorker()
 {
     mOutputKnownSilent = false;
     mQuietCallOpen = false;
+    mSteadyCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(std::max<int32_t>(ioData.numSamples, 0));
     BlockStartTiming(n);
     if (n > kMaxBlock)
@@ -376,6 +379,7 @@ void PlugInsMixer::CollectLateWorker()
         return -1;
     mOutputKnownSilent = false;
     mQuietCallOpen = false;
+    mSteadyCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
     BlockStartTiming(n);
     return RunSlots(ioData, ioState, n, kQuietBlock) ? 1 : 0;
@@ -390,11 +394,12 @@ void PlugInsMixer::CollectLateWorker()
     const bool still = ioData.processMode != kOffline &&
                        (ioData.processContext == nullptr ||
                         (ioData.processContext->state & ProcessContext::kPlaying) == 0);
-    if (!mQuietCallOpen || !still || mMidiHelperTablesReset || SlotCount() != 1 ||
+    if (!mSteadyCallOpen || !still || mMidiHelperTablesReset || SlotCount() != 1 ||
         !IdleStateOpen(ioState) || !mProcessDataManager.AreSlotQueuesQuiet(0))
         return -1;
     mOutputKnownSilent = false;
     mQuietCallOpen = false;
+    mSteadyCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
     BlockStartTiming(n);
     return RunSlots(ioData, ioState, n, kSteadyBlock) ? 1 : 0;
@@ -1030,10 +1035,11 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
         RenderRecordInline(0);
     if (kept && inSteady)
     {
-        // The host's layout is the one the record was kept on and that last wrote silence to
-        // the host, so of the tear-down's, the silence's and the kept record's checks only what
-        // the engine handed out this block is left, and it is asked once for all three; not at
-        // all when the handler wrote none of it (the kept record handed out nothing).
+        // The host's layout is the one the record was kept on, rendered straight into the
+        // host's channels, so of the tear-down's, the silence's and the kept record's checks
+        // only what the engine handed out this block is left, and it is asked once for all
+        // three; not at all when the handler wrote none of it (the kept record handed out
+        // nothing).
         const ProcessDataWithBuffers& data = main.mData;
         const bool nothing =
             main.mHandler->KeptRecordHandOuts() || HandsOutNothing(data, main.mHandler->GetInfo());
@@ -1057,8 +1063,10 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
     }
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
-    // The next call may skip the deciding when it brings the same block.
+    // The next call may skip the deciding when it brings the same block; a vouched one need not
+    // find silence, which none of the steps it skips depends on.
     mQuietCallOpen = mQuietRecordKept && mOutputKnownSilent;
+    mSteadyCallOpen = mQuietRecordKept;
     return 1;
 }
 
@@ -1336,6 +1344,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
 {
     mQuietRecordKept = false;
     mQuietCallOpen = false;
+    mSteadyCallOpen = false;
     ProcessDataWithBuffers& holder = inSlot == 0 ? mRecords[0].mData : mScratch;
     if (inSlot != 0)
     {

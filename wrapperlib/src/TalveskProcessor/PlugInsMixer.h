@@ -58,6 +58,9 @@ public:
     // The last Process (or quiet call) took the idle way of the lone main engine, kept its
     // record and wrote silence: a next block of the same layout may be a quiet call.
     bool IsQuietCallOpen() const { return mQuietCallOpen; }
+    // As IsQuietCallOpen, whatever the output: a next block its caller vouches for may be a
+    // steady call (ProcessSteadyCall).
+    bool IsSteadyCallOpen() const { return mSteadyCallOpen; }
     // Process for a block after one that left the quiet call open, without the steps that
     // would find nothing to do: 1 rendered, 0 failed as Process would, -1 not such a block
     // (nothing touched; the caller takes Process).
@@ -80,6 +83,7 @@ public:
     {
         mIdleBlocks = inOn;
         mQuietCallOpen = false;
+        mSteadyCallOpen = false;
     }
     // How long the audio thread waits for record 2's worker; a late worker's block is silent.
     void SetWorkerTimeoutNanoseconds(int64_t inTimeout) { mWorkerTimeoutNs = inTimeout; }
@@ -243,6 +247,7 @@ private:
     bool mQuietRecordKept = false;
     const PlugInHandler* mQuietRecordHandler = nullptr;
     bool mQuietCallOpen = false;
+    bool mSteadyCallOpen = false;
     IMixerStatisticsSink* mStatisticsSink = nullptr;
     // Reads taken around the process call for the load figure, the probe and the statistics.
     LoadClock mLoadClock = LoadClock::Calibrated();

@@ -281,6 +281,8 @@ uint32_t ControllerAudio::GetLatencySamples()
         mAudioStarted.store(true);
     // Read first: a change made during this call leaves the next one on the whole way.
     const uint32_t changes = mChangeCount.load(std::memory_order_acquire);
+    // Reopened only by a call that ends as it should: a refused block leaves it shut.
+    mSteadyCallOpen = false;
     try
     {
         if (mQuietCallOpen)
@@ -307,7 +309,7 @@ uint32_t ControllerAudio::GetLatencySamples()
 // since, the preview and the mixer's own gate are still asked, as they move apart from the host.
 [[gnu::hot]] tresult ControllerAudio::ProcessSteady(ProcessData& ioData) noexcept
 {
-    if (!mQuietCallOpen)
+    if (!mSteadyCallOpen)
         return kNotImplemented;
     ScopedFlushDenormals flush;
     const uint32_t changes = mChangeCount.load(std::memory_order_acquire);
@@ -320,6 +322,7 @@ uint32_t ControllerAudio::GetLatencySamples()
     catch (...)
     {
         mQuietCallOpen = false;
+        mSteadyCallOpen = false;
         mProcessExceptions.Record(0);
         return kResultFalse;
     }
@@ -335,6 +338,7 @@ ControllerAudio::EndQuietCall(ProcessData& ioData, int32_t inQuiet, uint32_t inC
         SoftClipOutputs(ioData);
     // The quiet call leaves the transitions, mutes and fades as they were.
     mQuietCallOpen = !failed && mBlockKnownSilent && mMixer->IsQuietCallOpen();
+    mSteadyCallOpen = !failed && mMixer->IsSteadyCallOpen() && RendersOwnOutput();
     mQuietChanges = inChanges;
     return failed ? kResultFalse : kResultOk;
 }
@@ -443,13 +447,15 @@ void ControllerAudio::NoteProcessException(const std::exception* inError)
 [[gnu::hot]] void ControllerAudio::NoteQuietCall(const ProcessData& inData, bool inFailed,
                                                  uint32_t inChanges)
 {
-    mQuietCallOpen = mQuietCalls && !inFailed && mBlockKnownSilent && mMixer &&
-                     mMixer->IsQuietCallOpen() && IsQuietCallShape(inData) &&
-                     ManagerSlotCount() == 1 && mMixerState.mTransitionMode == 0 &&
-                     mMixerState.mSlotPhase[0] == 0 && mMixerState.mFadeKind[0] == kFadeNone &&
-                     mSlots[0].mMute.load(std::memory_order_relaxed) == kMuteIdle &&
-                     !mTransitionActive.load(std::memory_order_relaxed) &&
-                     mSampleRateSupported.load(std::memory_order_relaxed);
+    const bool open = mQuietCalls && !inFailed && mMixer && mMixer->IsSteadyCallOpen() &&
+                      IsQuietCallShape(inData) && ManagerSlotCount() == 1 &&
+                      mMixerState.mTransitionMode == 0 && mMixerState.mSlotPhase[0] == 0 &&
+                      mMixerState.mFadeKind[0] == kFadeNone &&
+                      mSlots[0].mMute.load(std::memory_order_relaxed) == kMuteIdle &&
+                      !mTransitionActive.load(std::memory_order_relaxed) &&
+                      mSampleRateSupported.load(std::memory_order_relaxed);
+    mQuietCallOpen = open && mBlockKnownSilent && mMixer->IsQuietCallOpen();
+    mSteadyCallOpen = open && RendersOwnOutput();
     mQuietChanges = inChanges;
 }
 

@@ -98,9 +98,10 @@ public:
     Steinberg::tresult SetProcessing(bool inState);
     // Audio thread.
     Steinberg::tresult Process(Steinberg::Vst::ProcessData& ioData) noexcept;
-    // ISteadyAudioCall: Process's quiet call without the checks the caller's vouching settles.
+    // ISteadyAudioCall: Process's quiet call without the checks the caller's vouching settles;
+    // open after a sounding call too, as nothing it skips depends on the output's silence.
     Steinberg::tresult ProcessSteady(Steinberg::Vst::ProcessData& ioData) noexcept override;
-    bool IsSteady() const override { return mQuietCallOpen; }
+    bool IsSteady() const override { return mSteadyCallOpen; }
     uint32_t GetLatencySamples();
 
     // --- Processing objects (message thread) ---------------------------------------------------
@@ -198,6 +199,7 @@ public:
     {
         mQuietCalls = inOn;
         mQuietCallOpen = false;
+        mSteadyCallOpen = false;
     }
     // Counts every change made outside the audio thread that can make the next call differ
     // from the last quiet one: set-up, activity, slot mutes and swaps, the multi-core choice.
@@ -314,6 +316,16 @@ private:
     // its start.
     bool mQuietCalls = true;
     bool mQuietCallOpen = false;
+    // The last call ended as a quiet one would but for its output's silence: a next block the
+    // caller vouches for may take the steady call (see ISteadyAudioCall).
+    bool mSteadyCallOpen = false;
+    // What else silences a rendered block (RunBlock, RunQuietCall): a sounding call opens the
+    // steady one only while neither does.
+    bool RendersOwnOutput() const
+    {
+        return mHost.IsControllerInitialized() &&
+               mSampleRateSupported.load(std::memory_order_relaxed);
+    }
     uint32_t mQuietChanges = 0;
     uint64_t mQuietCallCount = 0;
     std::atomic<uint32_t> mChangeCount{0};

@@ -10,14 +10,14 @@ namespace Talvesk::WrapperLib
 class ISteadyAudioCall
 {
 public:
-    // Audio thread, between two blocks: the last call ended fully quiet, so the next may be a
-    // steady one.
+    // Audio thread, between two blocks: the last call ended with nothing changing (sounding or
+    // silent), so the next may be a steady one.
     virtual bool IsSteady() const = 0;
     // Audio thread: process for a block, made while IsSteady held, that repeats the last call
     // but for the host's channel pointers and the transport's sample positions (the same
     // process data record, length, channels and transport shape; no event, parameter change or
     // other input). Answers as process would, or kNotImplemented, with nothing touched, when the
-    // block is not a quiet call after all (the caller then calls process).
+    // block is not a steady one after all (the caller then calls process).
     virtual Steinberg::tresult ProcessSteady(Steinberg::Vst::ProcessData& ioData) noexcept = 0;
 
 protected:

@@ -927,8 +927,10 @@ struct Vouching
     }
 };
 
+// inGain, when not 0, is written by the host in the first block: the engine then sounds
+// until a change takes the gain back.
 Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inOwing = {},
-                  Way inWay = Way::kProcess)
+                  Way inWay = Way::kProcess, double inGain = 0.0)
 {
     HostingFakes::FakeEngineConfig engine;
     engine.mReportSilence = true;
@@ -973,6 +975,8 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
         const bool ends = b == changeEnds;
         if (starts)
             out.mOwedAtChange = handler.GetOwedBlocks();
+        if (b == 0 && inGain != 0.0)
+            changes.Add(GlobalParamId(0, 0), {{0, inGain}});
         switch (inChange)
         {
         case Change::kNote:
@@ -1196,6 +1200,47 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
                 {
                     ASSERT_EQ(other->mRecords[b], whole.mRecords[b]) << "block " << b;
                 }
+            }
+        }
+}
+
+TEST(ControllerAudioQuietCallTest, SoundingStretchesTakeTheSteadyCallUntilEachChange)
+{
+    // An engine that sounds from the first block on opens no quiet call, but a wrapper that
+    // vouches for its blocks repeating the last one takes the steady call; every change must
+    // shut it, so that the output and the records stay those of the whole way.
+    for (const int32_t hostBlock : {1, 64, 100, 128, 512})
+        for (const Case& c : kChanges)
+        {
+            SCOPED_TRACE(testing::Message() << c.mName << ", blocks of " << hostBlock);
+            const Render whole = RenderWith(c.mChange, hostBlock, false, {}, Way::kProcess, 0.5);
+            const Render steady =
+                RenderWith(c.mChange, hostBlock, true, {}, Way::kSteadyFirst, 0.5);
+            EXPECT_EQ(whole.mSteadyCalls, 0u);
+            // Sounding just before the change (past the engine block's delay), every sample.
+            const size_t frames = static_cast<size_t>(hostBlock) * 2;
+            ASSERT_GT(whole.mAudio.size(), kChangeAt * frames);
+            EXPECT_TRUE(std::all_of(whole.mAudio.begin() + (kChangeAt - 8) * frames,
+                                    whole.mAudio.begin() + kChangeAt * frames,
+                                    [](float inSample) { return inSample != 0.0f; }))
+                << "the engine sounds";
+            const bool speaks = c.mChange == Change::kEngineMidiOut ||
+                                c.mChange == Change::kEngineParameterOut;
+            const uint64_t mostSteady = !speaks ? kBlocks / 2
+                                        : hostBlock <= 128 ? kBlocks / 8
+                                                           : 0;
+            if (mostSteady > 0)
+            {
+                EXPECT_GT(steady.mSteadyCalls, mostSteady);
+            }
+            ASSERT_EQ(steady.mAudio.size(), whole.mAudio.size());
+            EXPECT_TRUE(
+                std::equal(steady.mAudio.begin(), steady.mAudio.end(), whole.mAudio.begin()))
+                << "output differs";
+            ASSERT_EQ(steady.mRecords.size(), whole.mRecords.size());
+            for (size_t b = 0; b < whole.mRecords.size(); ++b)
+            {
+                ASSERT_EQ(steady.mRecords[b], whole.mRecords[b]) << "block " << b;
             }
         }
 }
