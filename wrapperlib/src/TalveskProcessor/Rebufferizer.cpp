@@ -532,8 +532,13 @@ Rebufferizer::PlaceEngineBlocks(TalveskProcessData& ioHost, const HostBlock& inB
     if (inBlock.direct)
         HandOver(mBlock, ioHost, static_cast<uint32_t>(inMissing),
                  ioProgress.hostPosition + quietFrames, false);
-    else
+    else if (mBlock.numMidiOutputPackets != 0 || mBlock.numOutputParamPackets != 0 ||
+             mBlock.numMidiOutputSlots != 0) [[unlikely]]
         MoveToPending();
+    else
+        // What MoveToPending leaves for a block without packets or slots: its call and frame
+        // cost more than the check.
+        mPending.numOutputParamPackets = 0;
 
     ioProgress.hostPosition += inMissing + quietFrames;
     ioProgress.remaining -= inMissing + quietFrames;
