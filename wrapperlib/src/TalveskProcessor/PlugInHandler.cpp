@@ -646,7 +646,9 @@ void PlugInHandler::SettleOwedBlocks()
 {
     mCanOwe.store(false, std::memory_order_relaxed);
     mEngineUntouched.store(false, std::memory_order_relaxed);
-    RunOwedBlocks();
+    // Asked here first: every sounding engine block settles, and almost never owes any.
+    if (mOwedBlocks.load(std::memory_order_relaxed) != 0)
+        RunOwedBlocks();
 }
 
 void PlugInHandler::RunOwedBlocks()

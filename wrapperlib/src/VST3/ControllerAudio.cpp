@@ -338,7 +338,7 @@ ControllerAudio::EndQuietCall(ProcessData& ioData, int32_t inQuiet, uint32_t inC
         SoftClipOutputs(ioData);
     // The quiet call leaves the transitions, mutes and fades as they were.
     mQuietCallOpen = !failed && mBlockKnownSilent && mMixer->IsQuietCallOpen();
-    mSteadyCallOpen = !failed && mMixer->IsSteadyCallOpen() && RendersOwnOutput();
+    mSteadyCallOpen = inQuiet == 1 && mMixer->IsSteadyCallOpen();
     mQuietChanges = inChanges;
     return failed ? kResultFalse : kResultOk;
 }
@@ -468,6 +468,7 @@ template <bool inSteady>
     if (mMixerState.mHostKind != mHost.GetHostKind())
         return -1;
     bool failed = false;
+    bool silenced = false;
     try
     {
         const int32_t rendered = inSteady ? mMixer->ProcessSteadyCall(ioData, mMixerState)
@@ -480,6 +481,7 @@ template <bool inSteady>
         {
             SilenceOutputs(ioData);
             mBlockKnownSilent = false;
+            silenced = true;
         }
         mBlockKnownSilent = mBlockKnownSilent && mMixer->IsOutputKnownSilent();
     }
@@ -493,7 +495,7 @@ template <bool inSteady>
         failed = true;
         NoteProcessException(nullptr);
     }
-    return failed ? 0 : 1;
+    return failed ? 0 : silenced ? 2 : 1;
 }
 
 [[gnu::hot]] bool ControllerAudio::RenderSlice(ProcessData& ioData)
@@ -651,20 +653,38 @@ void ControllerAudio::SilenceOutputs(ProcessData& ioData) const
     }
 }
 
-void ControllerAudio::SoftClipOutputs(ProcessData& ioData) const
+[[gnu::hot]] inline bool ControllerAudio::IsBusWithinKnee(const AudioBusBuffers& inBus,
+                                                          int32_t inSamples) const
+{
+    float** channels = inBus.channelBuffers32;
+    return channels != nullptr && inBus.numChannels == 2 && channels[0] != nullptr &&
+           channels[1] != nullptr &&
+           IsStereoWithinSoftClipKnee(channels[0], channels[1], inSamples, mWideKneeScan);
+}
+
+[[gnu::hot]] void ControllerAudio::SoftClipOutputs(ProcessData& ioData) const
 {
     if (ioData.outputs == nullptr || ioData.numSamples <= 0)
         return;
+    // The usual block, one stereo bus within the knee, is settled by its scan alone: the
+    // clipping loop's set-up stays out of its way.
+    const bool single = ioData.numOutputs == 1;
+    if (single && IsBusWithinKnee(ioData.outputs[0], ioData.numSamples))
+        return;
+    SoftClipBuses(ioData, single);
+}
+
+[[gnu::noinline]] void ControllerAudio::SoftClipBuses(ProcessData& ioData,
+                                                      bool inFirstScanned) const
+{
     for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
     {
         float** channels = ioData.outputs[bus].channelBuffers32;
         if (channels == nullptr)
             continue;
         // The usual stereo bus within the knee: one scan of both channels, nothing to clip.
-        if (ioData.outputs[bus].numChannels == 2 && channels[0] != nullptr &&
-            channels[1] != nullptr &&
-            IsStereoWithinSoftClipKnee(channels[0], channels[1], ioData.numSamples,
-                                       mWideKneeScan))
+        if (!(bus == 0 && inFirstScanned) &&
+            IsBusWithinKnee(ioData.outputs[bus], ioData.numSamples))
             continue;
         for (int32 c = 0; c < ioData.outputs[bus].numChannels; ++c)
             SoftClipBlock(channels[c], ioData.numSamples);

@@ -258,7 +258,8 @@ private:
     // when it failed.
     bool RenderSlice(Steinberg::Vst::ProcessData& ioData);
     // The quiet call: -1 when the mixer finds the block is none (nothing touched), else as
-    // RenderSlice answers (1 rendered, 0 failed).
+    // RenderSlice answers (1 rendered, 0 failed), or 2 when rendered but silenced for want of
+    // an initialised controller or a supported rate.
     // inSteady: the caller vouched for the layout and transport (ProcessSteady).
     template <bool inSteady> inline int32_t RunQuietCall(Steinberg::Vst::ProcessData& ioData);
     // What a quiet call that rendered (inQuiet as RunQuietCall answered) leaves and answers.
@@ -281,6 +282,11 @@ private:
     void StartFastFade(uint32_t inSlot);
     void SilenceOutputs(Steinberg::Vst::ProcessData& ioData) const;
     void SoftClipOutputs(Steinberg::Vst::ProcessData& ioData) const;
+    // SoftClipOutputs past its usual call; inFirstScanned: bus 0 is the lone one and was found
+    // outside the knee already.
+    void SoftClipBuses(Steinberg::Vst::ProcessData& ioData, bool inFirstScanned) const;
+    // A stereo bus with both channels, all of whose samples are within the clipper's knee.
+    bool IsBusWithinKnee(const Steinberg::Vst::AudioBusBuffers& inBus, int32_t inSamples) const;
     void SignalNoteActivity(const Steinberg::Vst::ProcessData& ioData);
     bool SlotRenders(uint32_t inSlot) const;
     uint32_t ManagerSlotCount() const;
