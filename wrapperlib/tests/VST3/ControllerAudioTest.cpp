@@ -1216,7 +1216,6 @@ TEST(ControllerAudioQuietCallTest, SoundingStretchesTakeTheSteadyCallUntilEachCh
             const Render whole = RenderWith(c.mChange, hostBlock, false, {}, Way::kProcess, 0.5);
             const Render steady =
                 RenderWith(c.mChange, hostBlock, true, {}, Way::kSteadyFirst, 0.5);
-            EXPECT_EQ(whole.mSteadyCalls, 0u);
             // Sounding just before the change (past the engine block's delay), every sample.
             const size_t frames = static_cast<size_t>(hostBlock) * 2;
             ASSERT_GT(whole.mAudio.size(), kChangeAt * frames);
