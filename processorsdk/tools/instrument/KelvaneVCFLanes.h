@@ -963,20 +963,26 @@ template <typename L> struct Kernel
         if (steady)
             held = HeldStep(ioVoice);
         // A moving cutoff's coefficients go through a ring of two groups of kWidth samples:
-        // each group's are computed while the ladder runs over the group before, in two parts
-        // (the cutoff, then the rest), so their work sits between the ladder's samples and
-        // fills the gaps of its chain. Computed all at once before a run of the ladder, they
-        // queued behind its waiting steps and added their time to the chain's.
+        // each group's are computed while the ladder runs over the group before, in three parts
+        // (the cutoff's law, the cutoff, then the rest), so their work sits between the
+        // ladder's samples and fills the gaps of its chain. Computed all at once before a run of
+        // the ladder, they queued behind its waiting steps and added their time to the chain's.
         L cutoff;
         const auto constant = [&](uint32_t inK) __attribute__((always_inline))
         { return L(ioVoice.constants[inK]); };
         const auto begin = [&](uint32_t inFirst) __attribute__((always_inline))
         {
             if (inFirst + kWidth <= inFrames)
-                cutoff = CutoffOf(CutoffInput<L>(ioVoice, inFirst), constant);
+                cutoff =
+                    SpanOf(CutoffInput<L>(ioVoice, inFirst), constant(VCFLaneVoice::eSpanHz));
             else
                 for (uint32_t i = inFirst; i < inFrames; ++i)
                     Coefficients<float>(ioVoice, i, g[i % kChunk], a[i % kChunk], k[i % kChunk]);
+        };
+        const auto middle = [&](uint32_t inFirst) __attribute__((always_inline))
+        {
+            if (inFirst + kWidth <= inFrames)
+                cutoff = CutoffOfSpan(cutoff, constant);
         };
         const auto finish = [&](uint32_t inFirst) __attribute__((always_inline))
         {
@@ -991,13 +997,19 @@ template <typename L> struct Kernel
             StoreAligned(k + o, kv);
         };
         static_assert(kChunk % kWidth == 0 && kChunk >= 2 * kWidth);
-        // The next group's cutoff with a group's first sample, the rest three (wide) or two
-        // samples later: the rows are ready well before the ladder reaches them.
+        // The next group's law with a group's first sample, its cutoff three and the rest six
+        // samples later (wide; the cutoff at once and the rest two later on four lanes): the
+        // rows are still ready before the ladder reaches them. Each part waits for the one
+        // before; begun sooner, its waiting steps held places in the window that the ladder's
+        // next samples need (the cutoff at once and the rest three later cost a voice alone
+        // 5 % more a sample, with its tail 9 %).
         constexpr uint32_t kBegin = 0;
-        constexpr uint32_t kFinish = kWidth == 8 ? 3 : 2;
+        constexpr uint32_t kMiddle = kWidth == 8 ? 3 : 0;
+        constexpr uint32_t kFinish = kWidth == 8 ? 6 : 2;
         if (!steady)
         {
             begin(0);
+            middle(0);
             finish(0);
         }
         // Sample inI's step of a moving cutoff, first working on the next group where due.
@@ -1006,6 +1018,8 @@ template <typename L> struct Kernel
             const uint32_t next = inI - inI % kWidth + kWidth;
             if (inI % kWidth == kBegin && next < inFrames)
                 begin(next);
+            if (inI % kWidth == kMiddle && next < inFrames)
+                middle(next);
             if (inI % kWidth == kFinish && next < inFrames)
                 finish(next);
             const uint32_t r = inI % kChunk;
