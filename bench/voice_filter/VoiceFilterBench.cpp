@@ -7,12 +7,16 @@
 //   Arguments: voices, path (0 SSE2, 1 AVX2), side by side (1) or one at a time (0), cutoff
 //   moving (1) or held (0).
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Downsampler.h"
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/instrument/KelvaneVCF.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -114,6 +118,75 @@ void Cases(benchmark::internal::Benchmark* ioBench)
     }
 }
 BENCHMARK(BM_VoiceFilter)->Apply(Cases)->ArgNames({"voices", "avx2", "sideBySide", "moving"});
+
+// A voice alone at the engine's voice rate (twice 48 kHz, 96-sample blocks) as the engine hands
+// it over: the oscillator's DC blocker owed on its audio, the voice mix and the decimation by
+// two run inside the filter's loop. Held (the cutoff at rest: the ladder's loop with its tail)
+// or moving. Items are the voice's samples.
+void BM_LoneVoiceTail(benchmark::State& ioState)
+{
+    namespace vcflanes = Processor::vcflanes;
+    namespace vcolanes = Processor::vcolanes;
+    constexpr uint32_t kFrames = 96;
+    const bool moving = ioState.range(0) == 1;
+    dsp::simd::ScopedIsa force(dsp::simd::Isa::eAvx2);
+    if (!force.Applied())
+    {
+        ioState.SkipWithError("path not supported by this processor");
+        return;
+    }
+    std::vector<float> audio(kFrames), envelope(kFrames), polyMod(kFrames), cutoff(kFrames),
+        amount(kFrames, 0.3f), out(kFrames), amp(kFrames, 0.8f), mix(kFrames),
+        decimated(kFrames / 2), source(kFrames);
+    for (uint32_t i = 0; i < kFrames; ++i)
+    {
+        const auto t = static_cast<float>(i);
+        source[i] = 0.6f * std::sin(0.05f * t);
+        envelope[i] = moving ? 0.5f + 0.4f * std::sin(0.01f * t) : 0.4f;
+        polyMod[i] = moving ? 0.2f * std::sin(0.11f * t) : 0.25f;
+        cutoff[i] = 0.1f;
+    }
+    vcflanes::VCFLaneVoice lane;
+    lane.inputs = {audio.data(), envelope.data(), polyMod.data(), cutoff.data(), amount.data()};
+    lane.out = out.data();
+    lane.constants = {0.2f, 1.0f,    0.5f, 1.0f / 96000.0f, 1e-4f,     0.45f,
+                      3.6f, 2800.0f, 1.0f, 0.99984f,        -0.99984f, -0.99967f};
+    vcolanes::OscLaneFilter blocker;
+    blocker.coefficients[vcolanes::OscLaneFilter::eDcB0] = 0.99974f;
+    blocker.coefficients[vcolanes::OscLaneFilter::eDcB1] = -0.99974f;
+    blocker.coefficients[vcolanes::OscLaneFilter::eDcA1] = -0.99948f;
+    blocker.samples = audio.data();
+    dsp::Downsampler decimator(2);
+    dsp::wavefront::Sections sections;
+    vcflanes::VoiceTail tail;
+    tail.envelope = amp.data();
+    tail.gain = 0.13f;
+    tail.mix = mix.data();
+    tail.sections = &sections;
+    tail.decimatorGain = decimator.GetGain();
+    tail.factor = 2;
+    tail.decimated = decimated.data();
+    vcflanes::VCFLaneVoice* lanes[] = {&lane};
+    // The cutoff's slow drift moves every block, as the filter's own drift does.
+    std::array<float, 64> drift{};
+    for (uint32_t b = 0; b < drift.size(); ++b)
+        drift[b] = 0.5f + 0.104f * std::sin(0.1f * static_cast<float>(b));
+    uint32_t block = 0;
+    for (auto _ : ioState)
+    {
+        lane.constants[vcflanes::VCFLaneVoice::eWobble] = drift[block++ % drift.size()];
+        // The blocker writes its output over the audio: the same input every block.
+        std::copy(source.begin(), source.end(), audio.begin());
+        lane.inputDc = &blocker;
+        lane.tail = &tail;
+        decimator.BeginSteps(sections);
+        vcflanes::RunLanes(dsp::simd::Isa::eAvx2, lanes, 1, kFrames);
+        decimator.EndSteps(sections, mix.data(), decimated.data(), kFrames / 2);
+        benchmark::DoNotOptimize(decimated[0]);
+    }
+    ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kFrames);
+}
+BENCHMARK(BM_LoneVoiceTail)->Arg(0)->Arg(1)->ArgName("moving");
 } // namespace
 
 BENCHMARK_MAIN();

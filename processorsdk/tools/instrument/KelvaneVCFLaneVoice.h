@@ -93,6 +93,17 @@ struct VCFLaneVoice
     vcolanes::OscLaneFilter* inputDc = nullptr;
     // Set: the mix and decimation a voice alone may run beside its ladder, or null.
     VoiceTail* tail = nullptr;
+    // A voice alone with its cutoff standing still: the cutoff law's value it last took, with
+    // the position and span it came from, so a held note at rest takes it again instead of
+    // working out its exponential each block. The kernel keeps it.
+    struct HeldSpan
+    {
+        bool valid = false;
+        float position = 0.0f;
+        float spanHz = 0.0f;
+        float f = 0.0f;
+    };
+    HeldSpan held;
 };
 
 // Voices ProcessBlocks gathers into one kernel call.

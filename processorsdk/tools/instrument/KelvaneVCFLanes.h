@@ -17,6 +17,8 @@
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
 
+#include <cstring>
+
 namespace Talvesk::Processor::vcflanes
 {
 template <typename L> struct Kernel
@@ -111,11 +113,26 @@ template <typename L> struct Kernel
     template <typename T, typename Constant>
     [[gnu::always_inline]] static inline T CutoffOf(T inX, const Constant& constant)
     {
+        return CutoffOfSpan(SpanOf(inX, constant(VCFLaneVoice::eSpanHz)), constant);
+    }
+
+    // CutoffOf's law of the cutoff position inX over the span inSpanHz (in Hz, before the
+    // dispersion and the drift).
+    template <typename T> [[gnu::always_inline]] static inline T SpanOf(T inX, T inSpanHz)
+    {
         using namespace dsp::simd;
-        using Lane = VCFLaneVoice;
         T x = Clamp(inX, T(-0.66f), T(1.2f));
         // 6.8 x stays within -4.49 .. 8.16, far inside the exponential's safe range.
-        T f = T(6.9f) + constant(Lane::eSpanHz) * (ExpWithinRange(T(6.8f) * x) - T(1.0f));
+        return T(6.9f) + inSpanHz * (ExpWithinRange(T(6.8f) * x) - T(1.0f));
+    }
+
+    // The rest of CutoffOf, from the law's value inF that SpanOf gives.
+    template <typename T, typename Constant>
+    [[gnu::always_inline]] static inline T CutoffOfSpan(T inF, const Constant& constant)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        T f = inF;
         f = (f * constant(Lane::eDispersion) + constant(Lane::eWobble)) *
             constant(Lane::eInvSampleRate);
         // Pre-warp for the one-sample delay in the feedback path.
@@ -944,26 +961,28 @@ template <typename L> struct Kernel
         const bool steady = IsSteady(ioVoice, inFrames);
         Step<float> held{};
         if (steady)
-        {
-            float g0 = 0.0f, a0 = 0.0f, k0 = 0.0f;
-            Coefficients<float>(ioVoice, 0, g0, a0, k0);
-            held = Step<float>::From(g0, a0, k0);
-        }
+            held = HeldStep(ioVoice);
         // A moving cutoff's coefficients go through a ring of two groups of kWidth samples:
-        // each group's are computed while the ladder runs over the group before, in two parts
-        // (the cutoff, then the rest), so their work sits between the ladder's samples and
-        // fills the gaps of its chain. Computed all at once before a run of the ladder, they
-        // queued behind its waiting steps and added their time to the chain's.
+        // each group's are computed while the ladder runs over the group before, in three parts
+        // (the cutoff's law, the cutoff, then the rest), so their work sits between the
+        // ladder's samples and fills the gaps of its chain. Computed all at once before a run of
+        // the ladder, they queued behind its waiting steps and added their time to the chain's.
         L cutoff;
         const auto constant = [&](uint32_t inK) __attribute__((always_inline))
         { return L(ioVoice.constants[inK]); };
         const auto begin = [&](uint32_t inFirst) __attribute__((always_inline))
         {
             if (inFirst + kWidth <= inFrames)
-                cutoff = CutoffOf(CutoffInput<L>(ioVoice, inFirst), constant);
+                cutoff =
+                    SpanOf(CutoffInput<L>(ioVoice, inFirst), constant(VCFLaneVoice::eSpanHz));
             else
                 for (uint32_t i = inFirst; i < inFrames; ++i)
                     Coefficients<float>(ioVoice, i, g[i % kChunk], a[i % kChunk], k[i % kChunk]);
+        };
+        const auto middle = [&](uint32_t inFirst) __attribute__((always_inline))
+        {
+            if (inFirst + kWidth <= inFrames)
+                cutoff = CutoffOfSpan(cutoff, constant);
         };
         const auto finish = [&](uint32_t inFirst) __attribute__((always_inline))
         {
@@ -978,13 +997,19 @@ template <typename L> struct Kernel
             StoreAligned(k + o, kv);
         };
         static_assert(kChunk % kWidth == 0 && kChunk >= 2 * kWidth);
-        // The next group's cutoff with a group's first sample, the rest three (wide) or two
-        // samples later: the rows are ready well before the ladder reaches them.
+        // The next group's law with a group's first sample, its cutoff three and the rest six
+        // samples later (wide; the cutoff at once and the rest two later on four lanes): the
+        // rows are still ready before the ladder reaches them. Each part waits for the one
+        // before; begun sooner, its waiting steps held places in the window that the ladder's
+        // next samples need (the cutoff at once and the rest three later cost a voice alone
+        // 5 % more a sample, with its tail 9 %).
         constexpr uint32_t kBegin = 0;
-        constexpr uint32_t kFinish = kWidth == 8 ? 3 : 2;
+        constexpr uint32_t kMiddle = kWidth == 8 ? 3 : 0;
+        constexpr uint32_t kFinish = kWidth == 8 ? 6 : 2;
         if (!steady)
         {
             begin(0);
+            middle(0);
             finish(0);
         }
         // Sample inI's step of a moving cutoff, first working on the next group where due.
@@ -993,6 +1018,8 @@ template <typename L> struct Kernel
             const uint32_t next = inI - inI % kWidth + kWidth;
             if (inI % kWidth == kBegin && next < inFrames)
                 begin(next);
+            if (inI % kWidth == kMiddle && next < inFrames)
+                middle(next);
             if (inI % kWidth == kFinish && next < inFrames)
                 finish(next);
             const uint32_t r = inI % kChunk;
@@ -1045,6 +1072,33 @@ template <typename L> struct Kernel
             input->state[0] = FlushTiny(oscState, kInputDcFloor);
             ioVoice.inputDc = nullptr;
         }
+    }
+
+    // The step of a voice alone whose cutoff stands still through the block. The law's value
+    // (the exponential of the position) is taken from the voice's record where the position
+    // and the span are the same as last time (bit for bit): the drift moves every block, the
+    // held note's position does not, and the exponential's chain would otherwise stand before
+    // the ladder's first sample every block. Out of line: inlined, it cost the ladder's loop a
+    // register.
+    [[gnu::noinline]] static Step<float> HeldStep(VCFLaneVoice& ioVoice)
+    {
+        using Lane = VCFLaneVoice;
+        Lane::HeldSpan& held = ioVoice.held;
+        const float x = CutoffInput<float>(ioVoice, 0);
+        const float spanHz = ioVoice.constants[Lane::eSpanHz];
+        if (!held.valid || std::memcmp(&x, &held.position, sizeof x) != 0 ||
+            std::memcmp(&spanHz, &held.spanHz, sizeof spanHz) != 0)
+        {
+            held.f = SpanOf(x, spanHz);
+            held.position = x;
+            held.spanHz = spanHz;
+            held.valid = true;
+        }
+        const auto constant = [&](uint32_t inK) { return ioVoice.constants[inK]; };
+        float g = 0.0f, a = 0.0f, k = 0.0f;
+        CoefficientsOfCutoff(CutoffOfSpan(held.f, constant), constant,
+                             constant(Lane::eLimitOn) != 0.0f, g, a, k);
+        return Step<float>::From(g, a, k);
     }
 
     // The oscillator's DC blocker a voice still owes its audio input (see VCFLaneVoice), or

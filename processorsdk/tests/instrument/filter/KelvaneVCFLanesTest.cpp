@@ -314,6 +314,54 @@ TEST(KelvaneFilterLanesTest, AHeldCutoffGivesTheSampleBySampleOutputInEveryLane)
     }
 }
 
+// A voice alone with its cutoff held keeps what the cutoff's law gave from one held block to
+// the next. A change between held blocks of anything that law takes (the position's signals,
+// the poly-mod depth, the span) or of what follows it (the drift, the dispersion, the rate,
+// the bounds, the resonance) gives the output and states of a voice working it all out anew.
+TEST(KelvaneFilterLanesTest, AHeldVoiceFollowsEveryChangeBetweenBlocks)
+{
+    using Lane = vcflanes::VCFLaneVoice;
+    struct Case
+    {
+        const char* name;
+        void (*change)(KernelVoice&);
+    };
+    const Case cases[] = {
+        {"nothing", [](KernelVoice&) {}},
+        {"position", [](KernelVoice& v) { v.cutoff.assign(v.cutoff.size(), 0.13f); }},
+        {"envelope", [](KernelVoice& v) { v.envelope.assign(v.envelope.size(), 0.45f); }},
+        {"poly-mod", [](KernelVoice& v) { v.polyMod.assign(v.polyMod.size(), 0.2f); }},
+        {"envelope amount", [](KernelVoice& v) { v.amount.assign(v.amount.size(), 0.35f); }},
+        {"poly-mod depth", [](KernelVoice& v) { v.lane.constants[Lane::ePolyModDepth] = 0.3f; }},
+        {"span", [](KernelVoice& v) { v.lane.constants[Lane::eSpanHz] = 2900.0f; }},
+        {"drift", [](KernelVoice& v) { v.lane.constants[Lane::eWobble] = 0.6f; }},
+        {"dispersion", [](KernelVoice& v) { v.lane.constants[Lane::eDispersion] = 1.02f; }},
+        {"rate", [](KernelVoice& v) { v.lane.constants[Lane::eInvSampleRate] = 1.0f / 88200.0f; }},
+        {"upper bound", [](KernelVoice& v) { v.lane.constants[Lane::eMaxCutoff] = 0.01f; }},
+        {"resonance", [](KernelVoice& v) { v.lane.constants[Lane::eResonance] = 2.0f; }},
+    };
+    for (const Isa path : SupportedPaths())
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << Name(path) << ", " << c.name << " changed");
+            KernelVoice kept(88, 0, false);
+            KernelVoice fresh(88, 0, false);
+            vcflanes::VCFLaneVoice* lane = &kept.lane;
+            vcflanes::RunLanes(path, &lane, 1, 88);
+            c.change(kept);
+            c.change(fresh);
+            fresh.lane.state = kept.lane.state;
+            vcflanes::RunLanes(path, &lane, 1, 88);
+            lane = &fresh.lane;
+            vcflanes::RunLanes(path, &lane, 1, 88);
+            ASSERT_GT(kt::Peak(fresh.out), 1e-3);
+            EXPECT_EQ(kept.out, fresh.out);
+            EXPECT_EQ(kept.lane.state, fresh.lane.state);
+        }
+    }
+}
+
 // A voice alone runs its own scalar loop; beside a neighbour it runs in a lane. Block after
 // block, both give the same output and states bit for bit: short and odd blocks (a moving
 // cutoff's last, partial group of samples landing on either half of the loop's two-group ring of
