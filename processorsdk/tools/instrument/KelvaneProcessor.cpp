@@ -639,7 +639,10 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
         if (mModWheelLinked)
             lfoWheel = curved;
     }
-    GetLfo().SetParamValue(KelvaneLfoParam::kModWheel, lfoWheel);
+    // A wheel that stands still is asked again every block: the record already holds it.
+    KelvaneLfo& lfo = GetLfo();
+    if (!lfo.HoldsPlainValue(KelvaneLfoParam::kModWheel, lfoWheel))
+        lfo.SetParamValue(KelvaneLfoParam::kModWheel, lfoWheel);
 
     const float bendRange = EngineParam(kPitchBendRange).GetPlainValue();
     engine::ApplyExpressionInput(*this, *this,

@@ -181,6 +181,7 @@ public:
     void OnReset(bool inHard) override;
     bool Render(dsp::ModuleProcessContext& ioContext) override;
     bool IsRenderSilent() const override { return mRenderSilent; }
+    bool IsRenderChecked() const override { return mRenderChecked; }
     bool ApplyParameters(dsp::ModuleProcessContext& ioContext) override;
     bool CanRenderIdle(const dsp::ModuleProcessContext& inContext) override;
     bool RenderIdle(dsp::ModuleProcessContext& ioContext) override;
@@ -396,6 +397,8 @@ private:
     uint32_t mOscillatorRestMask = 0;
     // No voice into a settled decimator, through the effect section switched off.
     bool mRenderSilent = false;
+    // The effect section's outputs, as its last slot's guard passed them, are the block's.
+    bool mRenderChecked = false;
     uint64_t mOscillatorRestWrites = 0;
     // IsLfoRoutedToVoices' answer at mLfoRoutedWrites parameter writes (none yet: no write count
     // reaches the maximum).

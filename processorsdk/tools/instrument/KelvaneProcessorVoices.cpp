@@ -88,6 +88,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t frames = ioContext.numFrames;
     mRenderSilent = false;
+    mRenderChecked = false;
     if (mHostMix == nullptr || frames > mHostBlockSize)
     {
         dsp::SilenceOutputs(ioContext);
@@ -213,6 +214,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     const bool silentMix = MixVoices(voiceFrames, frames, tailRan);
     const bool effectsRan = RunEffects(ioContext, frames);
     mRenderSilent = silentMix && effectsRan && EffectsGaveSilence(ioContext);
+    mRenderChecked = effectsRan && GetEffects().GaveCheckedOutput();
     CountModuleFaults();
     return true;
 }
@@ -295,6 +297,7 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
     const uint32_t frames = ioContext.numFrames;
     if (mHostMix == nullptr || frames > mHostBlockSize)
         return Render(ioContext);
+    mRenderChecked = false;
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
     RunNoteChain(ioContext, frames, true);
     if (mModulationsOn && !(Global(eGlobalPanic).GetPlainValue() > 0.0f))
