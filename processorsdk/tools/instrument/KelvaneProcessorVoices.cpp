@@ -117,7 +117,8 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 
     KelvaneGlider& glider = GetGlider();
     glider.ApplyContinuousTuning(GetTuningClient(), activeVoices);
-    Run(glider, ModuleContext(ioContext, mGliderInputs, 1, nullptr, 0, frames));
+    if (!glider.TakeRestBlock())
+        Run(glider, ModuleContext(ioContext, mGliderInputs, 1, nullptr, 0, frames));
     GetFilterEnvelopes().ProcessVoices(ModuleContext(ioContext, mFilterEnvInputs, 4 * kVoices,
                                                      mFilterEnvOutputs.data(), kVoices,
                                                      voiceFrames),
