@@ -227,6 +227,7 @@ void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSiz
 {
     mOscillatorRestMask = 0;
     mIdleReady = false;
+    mTailSectionsKept = false;
     mMixIsa = dsp::simd::ChosenIsa();
     SetupSmoothers(inSampleRate, inBlockSize);
 
@@ -396,6 +397,7 @@ void KelvaneProcessor::OnReset(bool /*inHard*/)
     KelvaneExpressionManager::Reset();
     KelvaneVoiceManager::Reset();
     mDecimator.Reset();
+    mTailSectionsKept = false;
     mSideDecimator.Reset();
     mStereoMix = false;
     GetOscillators().SetParamNormalized(KelvaneVCO::eParamGenerateOutput, 0.0f);

@@ -256,6 +256,14 @@ public:
     // The keyboard-position input of voice inVoice's filter (element 4 of its record).
     float GetKeyboardPosition(uint32_t inVoice) const { return mVoiceKeyInfo[inVoice * 8 + 4]; }
     const dsp::Downsampler& GetDecimator() const { return mDecimator; }
+    // Whether a lone voice's tail keeps the decimator's cascade in its sections from one block
+    // to the next (the default) or copies it out afresh every block; either way the same
+    // samples. Kept for comparing the two.
+    void SetTailSectionsKeeping(bool inKeeping)
+    {
+        mTailSectionsKeeping = inKeeping;
+        mTailSectionsKept = false;
+    }
 
 private:
     // Voice-rate work buffers, by role.
@@ -373,6 +381,11 @@ private:
     vcflanes::VoiceTail mTail;
     std::array<std::byte, sizeof(dsp::wavefront::Sections) + alignof(dsp::wavefront::Sections)>
         mTailSpace{};
+    // TailSections() hold the decimator's cascade as the last block left it: a tail block ended
+    // it by copying its states back, unsettled, and nothing ran or reset the decimator since.
+    // The next tail block then only clears the pipe instead of copying the cascade out again.
+    bool mTailSectionsKept = false;
+    bool mTailSectionsKeeping = true;
     std::array<float, kVoices> mVoiceSideGain{};
     dsp::Downsampler mDecimator{2};
     dsp::Downsampler mSideDecimator{2};

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace Talvesk::Processor
@@ -227,7 +228,12 @@ KelvaneVCF* KelvaneProcessor::OfferVoiceTail(uint32_t inFrames, uint32_t inVoice
         return nullptr;
     const uint32_t v = *activeVoices.begin();
     dsp::wavefront::Sections& sections = TailSections();
-    mDecimator.BeginSteps(sections);
+    // The steps write only the states and the pipe: the coefficients stay as copied.
+    if (mTailSectionsKept)
+        std::fill(std::begin(sections.pipe), std::end(sections.pipe), 0.0f);
+    else
+        mDecimator.BeginSteps(sections);
+    mTailSectionsKept = false;
     mTail.envelope = mVoiceBuffers[eBufAmpEnv + v];
     mTail.gain = kVoiceMixGain * mVoiceMidGain[v];
     mTail.mix = mVoiceBuffers[eBufVoiceMix];
@@ -689,10 +695,14 @@ bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames, 
     if (inTailRan)
     {
         mDecimator.EndSteps(*mTail.sections, voiceMix, mHostMix, inHostFrames);
+        // Unsettled after it, the decimator took the sections' states as they are (a settling
+        // or a silent block left settled may change or skip them).
+        mTailSectionsKept = mTailSectionsKeeping && !mDecimator.IsDecimationSettled();
         panned = mVoiceSideGain[*activeVoices.begin()] != 0.0f;
     }
     else
     {
+        mTailSectionsKept = false;
         float* mix = mOversampling ? voiceMix : mHostMix;
         if (activeVoices.empty())
             std::memset(mix, 0, sizeof(float) * inVoiceFrames);
