@@ -17,13 +17,10 @@
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/engine/TableDisperser.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <bitset>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -424,33 +421,22 @@ private:
         return slice;
     }
 
-    // Every field of the two records, floats by their bits (a slice carries the very values):
-    // their bytes but the padding, sixteen at a time, branch-free (asked at every block).
+    // Every field of the two records, floats by their bits (a slice carries the very values).
     static bool SameRecord(const dsp::ModuleProcessContext& inA,
                            const dsp::ModuleProcessContext& inB)
     {
-        using Record = dsp::ModuleProcessContext;
-        static_assert(sizeof(Record) == 104 && offsetof(Record, isPlaying) == 76 &&
-                          offsetof(Record, offline) == 80 && offsetof(Record, reserved1) == 88 &&
-                          offsetof(Record, inputConnected) == 96,
-                      "the padding masks below follow the record's layout");
-        const auto* a = reinterpret_cast<const unsigned char*>(&inA);
-        const auto* b = reinterpret_cast<const unsigned char*>(&inB);
-        const auto equal = [&](std::size_t inAt)
-        {
-            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + inAt)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + inAt)));
-        };
-        const __m128i whole =
-            _mm_and_si128(_mm_and_si128(equal(0), equal(16)), _mm_and_si128(equal(32), equal(48)));
-        const __m128i last =
-            _mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + 96)),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 96)));
-        // Bytes 77 to 79 and 92 to 95 are padding; the last load's upper half holds zeros.
-        return _mm_movemask_epi8(whole) == 0xffff &&
-               (_mm_movemask_epi8(equal(64)) | 0xe000) == 0xffff &&
-               (_mm_movemask_epi8(equal(80)) | 0xf000) == 0xffff &&
-               _mm_movemask_epi8(last) == 0xffff;
+        return inA.inputs == inB.inputs && inA.outputs == inB.outputs &&
+               inA.inputConnected == inB.inputConnected && inA.numFrames == inB.numFrames &&
+               inA.numInputs == inB.numInputs && inA.numOutputs == inB.numOutputs &&
+               inA.auxInputs == inB.auxInputs && inA.feedbacks == inB.feedbacks &&
+               inA.midiIn == inB.midiIn && inA.midiOut == inB.midiOut &&
+               inA.numAuxInputs == inB.numAuxInputs && inA.numFeedbacks == inB.numFeedbacks &&
+               std::bit_cast<uint32_t>(inA.tempo) == std::bit_cast<uint32_t>(inB.tempo) &&
+               std::bit_cast<uint32_t>(inA.songPosition) ==
+                   std::bit_cast<uint32_t>(inB.songPosition) &&
+               inA.isPlaying == inB.isPlaying && inA.offline == inB.offline &&
+               inA.reserved0 == inB.reserved0 &&
+               std::bit_cast<uint32_t>(inA.reserved1) == std::bit_cast<uint32_t>(inB.reserved1);
     }
 
     // The listed voices, each on its own slice, by the module protocol (side by side where T
