@@ -409,6 +409,48 @@ TEST_F(DsplibProcessorTest, NonFiniteOutputIsSilencedClearedAndFadedBackIn)
     EXPECT_EQ(processor->GetNonFiniteOutputCount(), 0u);
 }
 
+// A probe engine that says when its own guard has passed its outputs (finite for certain).
+class CheckedProbeEngine : public ProbeEngine
+{
+public:
+    bool IsOutputChecked() const { return claimsChecked; }
+    bool claimsChecked = false;
+};
+
+// The adapter takes the engine's word that a block is finite instead of scanning it again; a
+// fade-in after a fault still runs its course on the blocks so claimed, sample for sample as on
+// blocks it scans.
+TEST_F(DsplibProcessorTest, ClaimedFiniteBlocksStillTakeTheFadeIn)
+{
+    std::vector<float> left[2];
+    for (const bool claims : {false, true})
+    {
+        auto checked = std::make_unique<DsplibProcessor<CheckedProbeEngine, 1>>();
+        ASSERT_TRUE(checked->InitializeProcessor(&handler));
+        float rate = 48000.0f;
+        ASSERT_TRUE(checked->SetSampleRate(&rate));
+        Block block(48);
+        checked->GetEngine().outputLevel = std::numeric_limits<float>::quiet_NaN();
+        checked->Process(&block.data);
+        EXPECT_TRUE(block.IsSilent());
+        checked->GetEngine().outputLevel = 0.0f;
+        checked->Process(&block.data);
+        checked->GetEngine().outputLevel = 0.5f;
+        checked->GetEngine().claimsChecked = claims;
+        for (int b = 0; b < 30; ++b)
+        {
+            checked->Process(&block.data);
+            left[claims].insert(left[claims].end(), block.channels[0], block.channels[0] + 48);
+        }
+        EXPECT_EQ(checked->GetNonFiniteOutputCount(), 1u);
+    }
+    // 25 ms (1200 samples) from the block after the fault.
+    for (const size_t k : {252u, 552u, 852u})
+        EXPECT_NEAR(left[1][k], 0.5f * (48.0f + k + 1.0f) / 1200.0f, 1e-3f) << k;
+    EXPECT_FLOAT_EQ(left[1].back(), 0.5f);
+    EXPECT_EQ(left[0], left[1]);
+}
+
 // A probe engine that also runs idle blocks in runs, each rendering silence.
 class IdleProbeEngine : public ProbeEngine
 {

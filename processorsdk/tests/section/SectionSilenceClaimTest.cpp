@@ -2,7 +2,9 @@
 // claim would put an engine to sleep while a tail or an echo still sounds. Sound, then silence
 // long enough for every effect to sleep, then sound again, block after block: a block the
 // section calls silent is all zeros, the claim comes once everything sleeps where it can, and
-// never while a slot cannot sleep.
+// never while a slot cannot sleep. The same for the claim that the output is what the last
+// slot's guard passed (GaveCheckedOutput), which lets the engine's caller skip its own scan: made
+// only where nothing is added or scaled after that guard.
 #include "processorsdk/tests/section/SectionTestSupport.h"
 #include "processorsdk/tools/instrument/effects/FX9Container.h"
 #include "testsupport/src/dsp/Signals.h"
@@ -152,6 +154,125 @@ TEST_P(SectionSilenceClaim, ClaimsOnlyBlocksOfZerosAndOnceEverySlotSleeps)
     {
         EXPECT_EQ(claimed, 0u);
     }
+}
+
+struct CheckedCase
+{
+    std::string name;
+    std::array<uint32_t, 3> types;
+    std::function<void(Section&)> setUp;
+    bool claims;
+};
+
+void PrintTo(const CheckedCase& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.name;
+}
+
+std::unique_ptr<Section> MakeSection(const std::array<uint32_t, 3>& inTypes,
+                                     const std::function<void(Section&)>& inSetUp)
+{
+    auto section = std::make_unique<Section>();
+    section->SetParamNormalized(Section::kEnable, 1.0f);
+    for (uint32_t s = 0; s < 3; ++s)
+    {
+        section->SetParamValue(SlotId(s, FXVariant::kModuleTypeId), static_cast<float>(inTypes[s]));
+        section->SetParamValue(SlotId(s, FXVariant::kDryWet), 0.5f);
+    }
+    if (inSetUp)
+        inSetUp(*section);
+    section->Initialize(kRate, kBlock);
+    return section;
+}
+
+// One block of noise through the section; answers its claim.
+bool RunNoiseBlock(Section& ioSection, uint32_t inBlock)
+{
+    Channels in(8, kBlock);
+    Channels out(2, kBlock);
+    const std::vector<float> left = tb::WhiteNoise(kBlock, 5u + inBlock, 0.5);
+    const std::vector<float> right = tb::WhiteNoise(kBlock, 9u + inBlock, 0.5);
+    for (uint32_t i = 0; i < kBlock; ++i)
+    {
+        in[0][i] = left[i];
+        in[1][i] = right[i];
+    }
+    dsp::ModuleProcessContext context = MakeBlockContext(in, out, kBlock);
+    EXPECT_TRUE(dsp::RunModuleBlock(ioSection, context));
+    return ioSection.GaveCheckedOutput();
+}
+
+std::vector<CheckedCase> CheckedCases()
+{
+    const std::array<uint32_t, 3> space{FXVariant::kTypeReverb, FXVariant::kTypeDelay,
+                                        FXVariant::kTypeChorus};
+    return {
+        {"SerialReverbDelayChorus", space, {}, true},
+        {"EmptyLastSlotIsGuardedToo",
+         {FXVariant::kTypeReverb, FXVariant::kTypeDelay, FXVariant::kTypeBypassed},
+         {},
+         true},
+        // The three outputs are summed after their guards.
+        {"Parallel", space, [](Section& s) { s.SetParamValue(Section::kRouting, 1.0f); }, false},
+        // A send's return is added to the chain's output.
+        {"MiddleSlotAsASend", space,
+         [](Section& s) { s.SetParamValue(SlotId(1, FXVariant::kRoutingMode), 1.0f); }, false},
+        // The last slot sending copies its (unguarded) input to the output.
+        {"LastSlotAsASend",
+         {FXVariant::kTypeReverb, FXVariant::kTypeChorus, FXVariant::kTypeDelay},
+         [](Section& s) { s.SetParamValue(SlotId(2, FXVariant::kRoutingMode), 1.0f); }, false},
+        // The inverse of the input gain scales the output after the guards (here by -12 dB;
+        // one above 1 could make finite samples infinite).
+        {"InputGainCompensated", space,
+         [](Section& s) { s.SetParamValue(Section::kInGainCompensated, 12.0f); }, false},
+        {"InputAttenuated", space,
+         [](Section& s) { s.SetParamValue(Section::kInGainCompensated, -12.0f); }, false},
+        {"SectionOff", space, [](Section& s) { s.SetParamNormalized(Section::kEnable, 0.0f); },
+         false},
+    };
+}
+
+class SectionCheckedClaim : public ::testing::TestWithParam<CheckedCase>
+{
+};
+
+TEST_P(SectionCheckedClaim, ClaimsOnlyWhatTheLastGuardPassed)
+{
+    const CheckedCase& c = GetParam();
+    auto section = MakeSection(c.types, c.setUp);
+    for (uint32_t b = 0; b < 20; ++b)
+        EXPECT_EQ(RunNoiseBlock(*section, b), c.claims) << "block " << b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectionCheckedClaim, ::testing::ValuesIn(CheckedCases()),
+                         [](const ::testing::TestParamInfo<CheckedCase>& inInfo)
+                         { return inInfo.param.name; });
+
+// The claim follows every change of the routing between one block and the next, and none is
+// made while the routing fades from one chain to the other.
+TEST(SectionCheckedClaimSwitching, FollowsSendAndRoutingChanges)
+{
+    auto section = MakeSection(
+        {FXVariant::kTypeReverb, FXVariant::kTypeChorus, FXVariant::kTypeDelay}, {});
+    uint32_t b = 0;
+    EXPECT_TRUE(RunNoiseBlock(*section, b++));
+    section->SetParamValue(SlotId(2, FXVariant::kRoutingMode), 1.0f);
+    EXPECT_FALSE(RunNoiseBlock(*section, b++));
+    EXPECT_FALSE(RunNoiseBlock(*section, b++));
+    section->SetParamValue(SlotId(2, FXVariant::kRoutingMode), 0.0f);
+    EXPECT_TRUE(RunNoiseBlock(*section, b++));
+    // Out to parallel and back: 25 ms each way (about 9 blocks of 128 at 48 kHz).
+    section->SetParamValue(Section::kRouting, 1.0f);
+    for (uint32_t k = 0; k < 30; ++k)
+        EXPECT_FALSE(RunNoiseBlock(*section, b++)) << k;
+    section->SetParamValue(Section::kRouting, 0.0f);
+    uint32_t faded = 0;
+    while (!RunNoiseBlock(*section, b++) && faded < 40)
+        ++faded;
+    EXPECT_GT(faded, 4u);
+    EXPECT_LT(faded, 40u);
+    for (uint32_t k = 0; k < 5; ++k)
+        EXPECT_TRUE(RunNoiseBlock(*section, b++)) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SectionSilenceClaim, ::testing::ValuesIn(ClaimCases()),

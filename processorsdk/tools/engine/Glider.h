@@ -138,6 +138,22 @@ public:
         return true;
     }
 
+    // The block ProcessBlock would run with nothing to move (no set-up, no value changed, every
+    // glide on its target or the glider off), without the module protocol around it: only the
+    // glide origin is written again, as ProcessBlock writes it. False: the block is left to the
+    // protocol, untouched.
+    bool TakeRestBlock()
+    {
+        if (mSetupChanged || IsAnyParamChanged())
+            return false;
+        const bool on = IsOn();
+        if (on && !mResting)
+            return false;
+        if (on && noteSeen)
+            lastPitch.fill(GetVoicePitch(static_cast<uint32_t>(lastVoice)));
+        return true;
+    }
+
     // A voice starts a note: its glide runs from the previous note's pitch (or, with
     // "StartFromLastTarget", from the previous note's target) to this note's target.
     void StartGlide(uint32_t inVoice, float inNote, const TuningClient* inClient, uint8_t inChannel)

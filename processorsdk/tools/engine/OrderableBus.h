@@ -69,8 +69,16 @@ protected:
     template <typename Self>
     static void RunChainOf(Self& inSelf, dsp::ModuleProcessContext& ioContext)
     {
-        std::array<float*, 2> current{ioContext.Input(0), ioContext.Input(1)};
-        const std::array<float*, 2> outputs{ioContext.Output(0), ioContext.Output(1)};
+        RunChainOf(inSelf, ioContext, {ioContext.Input(0), ioContext.Input(1)},
+                   {ioContext.Output(0), ioContext.Output(1)});
+    }
+    // The same with the context's input and output pairs as the caller has already read them.
+    template <typename Self>
+    static void RunChainOf(Self& inSelf, dsp::ModuleProcessContext& ioContext,
+                           std::array<float*, 2> inInputs, const std::array<float*, 2>& inOutputs)
+    {
+        std::array<float*, 2> current = inInputs;
+        const std::array<float*, 2> outputs = inOutputs;
         const std::array<uint8_t, kNumPositions>& order = inSelf.mOrder;
         uint32_t positions = kNumPositions;
         constexpr bool kBound = !std::is_same_v<Self, OrderableBus>;

@@ -227,6 +227,7 @@ void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSiz
 {
     mOscillatorRestMask = 0;
     mIdleReady = false;
+    mTailSectionsKept = false;
     mMixIsa = dsp::simd::ChosenIsa();
     SetupSmoothers(inSampleRate, inBlockSize);
 
@@ -396,6 +397,7 @@ void KelvaneProcessor::OnReset(bool /*inHard*/)
     KelvaneExpressionManager::Reset();
     KelvaneVoiceManager::Reset();
     mDecimator.Reset();
+    mTailSectionsKept = false;
     mSideDecimator.Reset();
     mStereoMix = false;
     GetOscillators().SetParamNormalized(KelvaneVCO::eParamGenerateOutput, 0.0f);
@@ -639,7 +641,10 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
         if (mModWheelLinked)
             lfoWheel = curved;
     }
-    GetLfo().SetParamValue(KelvaneLfoParam::kModWheel, lfoWheel);
+    // A wheel that stands still is asked again every block: the record already holds it.
+    KelvaneLfo& lfo = GetLfo();
+    if (!lfo.HoldsPlainValue(KelvaneLfoParam::kModWheel, lfoWheel))
+        lfo.SetParamValue(KelvaneLfoParam::kModWheel, lfoWheel);
 
     const float bendRange = EngineParam(kPitchBendRange).GetPlainValue();
     engine::ApplyExpressionInput(*this, *this,

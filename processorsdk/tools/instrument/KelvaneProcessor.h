@@ -181,6 +181,7 @@ public:
     void OnReset(bool inHard) override;
     bool Render(dsp::ModuleProcessContext& ioContext) override;
     bool IsRenderSilent() const override { return mRenderSilent; }
+    bool IsRenderChecked() const override { return mRenderChecked; }
     bool ApplyParameters(dsp::ModuleProcessContext& ioContext) override;
     bool CanRenderIdle(const dsp::ModuleProcessContext& inContext) override;
     bool RenderIdle(dsp::ModuleProcessContext& ioContext) override;
@@ -255,6 +256,14 @@ public:
     // The keyboard-position input of voice inVoice's filter (element 4 of its record).
     float GetKeyboardPosition(uint32_t inVoice) const { return mVoiceKeyInfo[inVoice * 8 + 4]; }
     const dsp::Downsampler& GetDecimator() const { return mDecimator; }
+    // Whether a lone voice's tail keeps the decimator's cascade in its sections from one block
+    // to the next (the default) or copies it out afresh every block; either way the same
+    // samples. Kept for comparing the two.
+    void SetTailSectionsKeeping(bool inKeeping)
+    {
+        mTailSectionsKeeping = inKeeping;
+        mTailSectionsKept = false;
+    }
 
 private:
     // Voice-rate work buffers, by role.
@@ -372,6 +381,11 @@ private:
     vcflanes::VoiceTail mTail;
     std::array<std::byte, sizeof(dsp::wavefront::Sections) + alignof(dsp::wavefront::Sections)>
         mTailSpace{};
+    // TailSections() hold the decimator's cascade as the last block left it: a tail block ended
+    // it by copying its states back, unsettled, and nothing ran or reset the decimator since.
+    // The next tail block then only clears the pipe instead of copying the cascade out again.
+    bool mTailSectionsKept = false;
+    bool mTailSectionsKeeping = true;
     std::array<float, kVoices> mVoiceSideGain{};
     dsp::Downsampler mDecimator{2};
     dsp::Downsampler mSideDecimator{2};
@@ -396,6 +410,8 @@ private:
     uint32_t mOscillatorRestMask = 0;
     // No voice into a settled decimator, through the effect section switched off.
     bool mRenderSilent = false;
+    // The effect section's outputs, as its last slot's guard passed them, are the block's.
+    bool mRenderChecked = false;
     uint64_t mOscillatorRestWrites = 0;
     // IsLfoRoutedToVoices' answer at mLfoRoutedWrites parameter writes (none yet: no write count
     // reaches the maximum).

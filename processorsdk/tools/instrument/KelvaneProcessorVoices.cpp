@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace Talvesk::Processor
@@ -88,6 +89,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t frames = ioContext.numFrames;
     mRenderSilent = false;
+    mRenderChecked = false;
     if (mHostMix == nullptr || frames > mHostBlockSize)
     {
         dsp::SilenceOutputs(ioContext);
@@ -116,7 +118,8 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 
     KelvaneGlider& glider = GetGlider();
     glider.ApplyContinuousTuning(GetTuningClient(), activeVoices);
-    Run(glider, ModuleContext(ioContext, mGliderInputs, 1, nullptr, 0, frames));
+    if (!glider.TakeRestBlock())
+        Run(glider, ModuleContext(ioContext, mGliderInputs, 1, nullptr, 0, frames));
     GetFilterEnvelopes().ProcessVoices(ModuleContext(ioContext, mFilterEnvInputs, 4 * kVoices,
                                                      mFilterEnvOutputs.data(), kVoices,
                                                      voiceFrames),
@@ -213,6 +216,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     const bool silentMix = MixVoices(voiceFrames, frames, tailRan);
     const bool effectsRan = RunEffects(ioContext, frames);
     mRenderSilent = silentMix && effectsRan && EffectsGaveSilence(ioContext);
+    mRenderChecked = effectsRan && GetEffects().GaveCheckedOutput();
     CountModuleFaults();
     return true;
 }
@@ -224,7 +228,12 @@ KelvaneVCF* KelvaneProcessor::OfferVoiceTail(uint32_t inFrames, uint32_t inVoice
         return nullptr;
     const uint32_t v = *activeVoices.begin();
     dsp::wavefront::Sections& sections = TailSections();
-    mDecimator.BeginSteps(sections);
+    // The steps write only the states and the pipe: the coefficients stay as copied.
+    if (mTailSectionsKept)
+        std::fill(std::begin(sections.pipe), std::end(sections.pipe), 0.0f);
+    else
+        mDecimator.BeginSteps(sections);
+    mTailSectionsKept = false;
     mTail.envelope = mVoiceBuffers[eBufAmpEnv + v];
     mTail.gain = kVoiceMixGain * mVoiceMidGain[v];
     mTail.mix = mVoiceBuffers[eBufVoiceMix];
@@ -295,6 +304,7 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
     const uint32_t frames = ioContext.numFrames;
     if (mHostMix == nullptr || frames > mHostBlockSize)
         return Render(ioContext);
+    mRenderChecked = false;
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
     RunNoteChain(ioContext, frames, true);
     if (mModulationsOn && !(Global(eGlobalPanic).GetPlainValue() > 0.0f))
@@ -685,10 +695,14 @@ bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames, 
     if (inTailRan)
     {
         mDecimator.EndSteps(*mTail.sections, voiceMix, mHostMix, inHostFrames);
+        // Unsettled after it, the decimator took the sections' states as they are (a settling
+        // or a silent block left settled may change or skip them).
+        mTailSectionsKept = mTailSectionsKeeping && !mDecimator.IsDecimationSettled();
         panned = mVoiceSideGain[*activeVoices.begin()] != 0.0f;
     }
     else
     {
+        mTailSectionsKept = false;
         float* mix = mOversampling ? voiceMix : mHostMix;
         if (activeVoices.empty())
             std::memset(mix, 0, sizeof(float) * inVoiceFrames);

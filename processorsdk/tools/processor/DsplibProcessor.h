@@ -548,6 +548,15 @@ private:
             return false;
     }
 
+    // The engine's own guard passed every sample of its last block's outputs.
+    bool IsEngineOutputChecked() const
+    {
+        if constexpr (requires(const TEngine& inEngine) { inEngine.IsOutputChecked(); })
+            return mEngine.IsOutputChecked();
+        else
+            return false;
+    }
+
     // One block; inOutputsZero: the record's outputs hold zeros already (the engine may leave
     // them as they are).
     bool ProcessRecord(TalveskProcessData* ioData, bool inOutputsZero)
@@ -627,6 +636,10 @@ private:
         }
         // The guard may fade the sound back in: only a known-silent block is reported as one.
         ioData.outputSilent = 0;
+        // A block the engine's guard passed needs no second scan (a fade-in still takes the
+        // whole check, which then only scales).
+        if (inRendered && IsEngineOutputChecked() && !mOutputGuard.IsFadingIn())
+            return;
         if (!mOutputGuard.Check(ioData.outputs, ioData.numOutputs, ioData.numFrames))
         {
             mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);

@@ -42,6 +42,8 @@ namespace Talvesk::Processor
 // One channel times one gain on AVX2 (SynthProcessorAvx2.cpp), any frame count: each product is
 // the one a float loop gives. Runs only where the processor has AVX2 (Dispatch.h).
 void ScaleChannelAvx2(float* ioChannel, float inGain, uint32_t inFrames);
+// Both channels of a stereo pair the same way, in one call.
+void ScaleStereoAvx2(float* ioLeft, float* ioRight, float inGain, uint32_t inFrames);
 
 // Global parameters of the frame, by index after the modules' identifiers.
 enum ESynthGlobal : uint32_t
@@ -243,6 +245,9 @@ public:
     virtual bool Render(dsp::ModuleProcessContext& ioContext) = 0;
     // True when the block Render just filled holds only zeros (known, not scanned for).
     virtual bool IsRenderSilent() const { return false; }
+    // True when every sample of the block Render just filled passed a non-finite guard of the
+    // engine's and nothing wrote there since (known, not scanned for).
+    virtual bool IsRenderChecked() const { return false; }
     // Applies the engine's parameters once per block, at the end of PrepareBlock.
     virtual bool ApplyParameters(dsp::ModuleProcessContext& ioContext) = 0;
     // Whether this block may run as an idle block: the engine knows that a whole block would
@@ -357,6 +362,10 @@ public:
         const bool rendered = mIdleBlock ? RenderIdle(ioContext) : Render(ioContext);
         // Zeros stay zeros under a gain that stands still.
         mOutputSilent = rendered && IsRenderSilent() && mMasterGain.current == mMasterGain.target;
+        // A settled gain of at most 1 keeps finite samples finite.
+        mOutputChecked = rendered && IsRenderChecked() &&
+                         mMasterGain.current == mMasterGain.target &&
+                         std::fabs(mMasterGain.current) <= 1.0;
         if (!mOutputSilent)
             ApplyMasterGain(ioContext);
         if (ShouldMeter(ioContext))
@@ -382,6 +391,7 @@ public:
             const uint32_t ran = RenderIdleBlocks(context, inBlocks);
             if (ran != 0)
             {
+                mOutputChecked = false;
                 PollTuningMaster();
                 dsp::EndModuleBlock(*this);
                 outRendered = true;
@@ -488,6 +498,9 @@ public:
     uint64_t GetParamWriteCount() const { return mParamWrites; }
     // The last processed block left only zeros in the outputs (the meter reads, never writes).
     bool IsOutputSilent() const { return mOutputSilent; }
+    // The last processed block's outputs are finite for certain: the engine's own guard passed
+    // them, and only the master gain (settled, at most 1) and the meter's reading came after.
+    bool IsOutputChecked() const { return mOutputChecked; }
     // Idle blocks on (the default) or off: off, every block runs whole, which renders the same
     // samples and leaves the same state; kept for comparing the two.
     void SetIdleRendering(bool inOn) { mIdleRendering = inOn; }
@@ -569,6 +582,11 @@ private:
             const auto gain = static_cast<float>(mMasterGain.current);
             if (gain == 1.0f)
                 return;
+            if (mWideGain && gain != 0.0f && channels[0] != nullptr && channels[1] != nullptr)
+            {
+                ScaleStereoAvx2(channels[0], channels[1], gain, frames);
+                return;
+            }
             for (float* channel : channels)
             {
                 if (channel == nullptr)
@@ -655,6 +673,7 @@ private:
 
     uint64_t mParamWrites = 0;
     bool mOutputSilent = false;
+    bool mOutputChecked = false;
     bool mIdleRendering = true;
     bool mIdleBlock = false;
     bool mOutputsHoldZeros = false;

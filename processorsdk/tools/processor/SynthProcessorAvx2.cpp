@@ -10,7 +10,9 @@
 TALVESK_AVX2_BEGIN
 namespace Talvesk::Processor
 {
-void ScaleChannelAvx2(float* ioChannel, float inGain, uint32_t inFrames)
+namespace
+{
+[[gnu::always_inline]] inline void ScaleAvx2(float* ioChannel, float inGain, uint32_t inFrames)
 {
     const __m256 gain = _mm256_set1_ps(inGain);
     float* p = ioChannel;
@@ -33,6 +35,18 @@ void ScaleChannelAvx2(float* ioChannel, float inGain, uint32_t inFrames)
     }
     for (; p != end; ++p)
         *p *= inGain;
+}
+} // namespace
+
+void ScaleChannelAvx2(float* ioChannel, float inGain, uint32_t inFrames)
+{
+    ScaleAvx2(ioChannel, inGain, inFrames);
+}
+
+void ScaleStereoAvx2(float* ioLeft, float* ioRight, float inGain, uint32_t inFrames)
+{
+    ScaleAvx2(ioLeft, inGain, inFrames);
+    ScaleAvx2(ioRight, inGain, inFrames);
 }
 } // namespace Talvesk::Processor
 TALVESK_AVX2_END

@@ -199,6 +199,72 @@ TEST(GlideTiming, AnythingThatMovesASmootherWakesARestingGlider)
     }
 }
 
+// A block taken as a rest block (no protocol) only where the protocol's block would move
+// nothing: after whatever happened since the last block, a glider that takes rest blocks where
+// it can plays the same pitches and glide origins as one run by the protocol alone.
+TEST(GlideTiming, RestBlocksOnlyWhileNothingMoves)
+{
+    struct Case
+    {
+        const char* what;
+        void (*act)(Glider16&);
+        bool rests; // the first block after it is a rest block
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Glider16&) {}, true},
+        {"a new note", [](Glider16& g) { g.StartGlide(1, 72.0f, nullptr, 0); }, false},
+        {"a pitch written through the accessor",
+         [](Glider16& g)
+         {
+             dsp::SmootherSRL& s = g.EditSmoother(0);
+             s.current = 66.0f;
+             s.range = 12.0f;
+         },
+         false},
+        {"a value written", [](Glider16& g) { g.SetParamValue(Glider16::eTime, 0.2f); }, false},
+        {"a new set-up", [](Glider16& g) { g.Initialize(kRate, kBlock); }, false},
+        {"the glider switched off, then a block",
+         [](Glider16& g)
+         {
+             g.SetParamNormalized(Glider16::eOn, 0.0f);
+             g.StartGlide(1, 72.0f, nullptr, 0);
+             dsp::ModuleProcessContext context;
+             dsp::RunModuleBlock(g, context);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GlideFixture resting(0.1f);
+        GlideFixture protocol(0.1f);
+        for (GlideFixture* f : {&resting, &protocol})
+        {
+            f->glider.StartGlide(0, 60.0f, nullptr, 0);
+            for (int i = 0; i < 3; ++i)
+                f->Block();
+            c.act(f->glider);
+        }
+        for (int b = 0; b < 120; ++b)
+        {
+            const bool rested = resting.glider.TakeRestBlock();
+            if (b == 0)
+            {
+                EXPECT_EQ(rested, c.rests);
+            }
+            if (!rested)
+                dsp::RunModuleBlock(resting.glider, resting.context);
+            dsp::RunModuleBlock(protocol.glider, protocol.context);
+            for (uint32_t v : {0u, 1u})
+                ASSERT_EQ(resting.glider.GetVoicePitch(v), protocol.glider.GetVoicePitch(v))
+                    << "block " << b << " voice " << v;
+            ASSERT_EQ(resting.glider.lastPitch, protocol.glider.lastPitch) << "block " << b;
+        }
+        // Settled again, the glider rests.
+        EXPECT_TRUE(resting.glider.TakeRestBlock());
+    }
+}
+
 TEST(GlideQuantize, StepsThroughTheSemitonesAsTheGlideReachesThem)
 {
     struct Case

@@ -1,12 +1,15 @@
 // Voices of the instrument engine as a player meets them: how many sound in each play mode,
 // retrigger and legato in mono, exact silence once every release is over, what panic, a preset
-// load and a polyphony change do to sounding voices, and the voice lights.
+// load and a polyphony change do to sounding voices, and the voice lights; a lone voice's mix
+// and decimation, kept from block to block, give what a fresh copy every block gives.
 #include "processorsdk/tests/instrument/engine/KelvaneEngineRig.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -399,5 +402,114 @@ TEST(KelvaneEngineVoices, OversamplingBelow88kHz)
     ASSERT_TRUE(rig.Adapter().SetSampleRate(&rate));
     EXPECT_TRUE(rig.Engine().IsOversampling());
 }
+// A lone voice decimates through its filter's loop, the cascade kept between its blocks; every
+// other way the decimator runs (two voices, the settling after the last voice, a reset, a new
+// rate) must make the next lone block copy the cascade afresh. Each script plays the same bits
+// whether the cascade is kept or copied out every block.
+TEST(KelvaneEngineVoices, ALoneVoiceTailKeepsTheDecimatorAsAFreshCopyWould)
+{
+    struct Step
+    {
+        enum Kind
+        {
+            eOn,
+            eOff,
+            ePanic,
+            eRate,
+            eBlocks
+        } kind;
+        uint32_t value; // the note, the rate or the block count
+    };
+    struct Script
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Script> scripts = {
+        {"one voice held", {{Step::eOn, 48}, {Step::eBlocks, 200}}},
+        {"a second voice joins and ends",
+         {{Step::eOn, 48},
+          {Step::eBlocks, 40},
+          {Step::eOn, 55},
+          {Step::eBlocks, 30},
+          {Step::eOff, 55},
+          {Step::eBlocks, 300}}},
+        {"the last voice ends and the decimator settles before the next",
+         {{Step::eOn, 48},
+          {Step::eBlocks, 40},
+          {Step::eOff, 48},
+          {Step::eBlocks, 600},
+          {Step::eOn, 50},
+          {Step::eBlocks, 100}}},
+        {"a panic between",
+         {{Step::eOn, 48},
+          {Step::eBlocks, 40},
+          {Step::ePanic, 0},
+          {Step::eBlocks, 2},
+          {Step::eOn, 48},
+          {Step::eBlocks, 100}}},
+        {"a new rate between",
+         {{Step::eOn, 48},
+          {Step::eBlocks, 40},
+          {Step::eRate, 44100},
+          {Step::eOn, 52},
+          {Step::eBlocks, 100}}},
+    };
+    for (const Script& script : scripts)
+    {
+        SCOPED_TRACE(script.name);
+        std::vector<float> out[2];
+        uint32_t lone = 0;
+        for (const bool keeping : {false, true})
+        {
+            const ScopedSeedVariable seed("11");
+            KelvaneEngineRig rig(48000.0f);
+            rig.Engine().SetTailSectionsKeeping(keeping);
+            rig.ApplySawPatch();
+            rig.Set("KelvaneVCF_Freq", 0.7f);
+            rig.Set("KelvaneVCF_Res", 0.5f);
+            rig.Block();
+            for (const Step& step : script.steps)
+            {
+                switch (step.kind)
+                {
+                case Step::eOn:
+                    rig.NoteOn(static_cast<uint8_t>(step.value));
+                    break;
+                case Step::eOff:
+                    rig.NoteOff(static_cast<uint8_t>(step.value));
+                    break;
+                case Step::ePanic:
+                    rig.Set("Panic", 1.0f);
+                    rig.Block();
+                    rig.Set("Panic", 0.0f);
+                    break;
+                case Step::eRate:
+                {
+                    auto rate = static_cast<float>(step.value);
+                    ASSERT_TRUE(rig.Adapter().SetSampleRate(&rate));
+                    break;
+                }
+                case Step::eBlocks:
+                    for (uint32_t b = 0; b < step.value; ++b)
+                    {
+                        rig.Block();
+                        out[keeping].insert(out[keeping].end(), rig.LastLeft().begin(),
+                                            rig.LastLeft().end());
+                        lone += keeping && rig.Engine().GetNumActiveVoices() == 1 ? 1u : 0u;
+                    }
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(lone, 30u);
+        ASSERT_EQ(out[0].size(), out[1].size());
+        EXPECT_GT(Peak(out[1]), 0.01f);
+        for (size_t i = 0; i < out[0].size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(out[0][i]), std::bit_cast<uint32_t>(out[1][i]))
+                << "sample " << i;
+    }
+}
+
 } // namespace
 } // namespace Talvesk::Processor::Test

@@ -395,6 +395,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     float* outR = ioContext.Output(1);
     mPassedThrough = false;
     mGaveSilence = false;
+    mGaveChecked = false;
     mSleptSlots = 0;
     if (outL == nullptr || outR == nullptr || n == 0) [[unlikely]]
         return true;
@@ -462,7 +463,13 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
         mFirstPositionPending = true;
         mSendFed = false;
         mSilentPair[0] = mSilentPair[1] = nullptr;
-        RunChainOf(*this, ioContext);
+        RunChainOf(*this, ioContext, {sourceL, sourceR}, {outL, outR});
+        // The chain's last position writes the outputs (the placeholder's is left out); a slot
+        // there in insert mode had its guard pass them. Its send answer is this block's.
+        const uint32_t last = mOrder[kNumSlots] == kNumSlots ? mOrder[kNumSlots - 1]
+                                                             : mOrder[kNumSlots];
+        mGaveChecked = last < kNumSlots && !mSendActive[last] && !mSendFed &&
+                       inverse == 1.0f && mRoutingRamp == nullptr;
         // The return is added once, when any slot fed it in this block (a slot that leaves
         // send routing during the block still hands over its last, fading, return).
         if (mSendFed) [[unlikely]]

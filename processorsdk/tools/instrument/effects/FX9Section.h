@@ -100,6 +100,9 @@ public:
     // The last block's output is zeros for certain: all three slots slept through it, straight,
     // with no send, no routing fade and a finite inverse gain (no scan is needed to know it).
     bool GaveSilence() const { return mGaveSilence; }
+    // The last block's outputs are what the last slot's guard passed (finite), nothing added or
+    // scaled after it: serial, that slot in insert mode, no send's return, no fade, unity inverse.
+    bool GaveCheckedOutput() const { return mGaveChecked; }
     // Whether a slot that rests through a block runs its effect straight (the default) or
     // through the slot's full protocol, the section asking the slot's settings afresh every
     // block; either way the block gives the same output and state.
@@ -141,6 +144,7 @@ private:
     uint32_t mBlockSize = 0;
     bool mPassedThrough = false;
     bool mGaveSilence = false;
+    bool mGaveChecked = false;
     // Slots that slept through this block, run straight.
     uint32_t mSleptSlots = 0;
     bool mFirstPositionPending = false;
