@@ -267,6 +267,9 @@ private:
         float songPosition = 0.0f;
         uint32_t rateOffsetBits = 0;
         double tracking = 1.0;
+        // The last steady block's step was the in-range free one, its increment kept for the
+        // rate it left: while the stand holds, the next one's is too.
+        bool freeStep = false;
     };
     SteadyStand mStand;
 
@@ -279,6 +282,10 @@ private:
     // one-shot cycle without swing, its increment kept, phase and offset in [0, 1)), with the
     // same results; false, with nothing touched, leaves it to Step.
     bool StepFreeInRange(double f, double k, double beat);
+    // StepFreeInRange for a stood block after one that took it (SteadyStand::freeStep).
+    bool StepFreeKept(double beat);
+    // The free step itself, its checks passed.
+    void StepFree(double inc, double a, double phase, double beat);
     // The step count, then the subclass's outputs for the block's steps.
     void FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps);
     bool IsSteady(const ModuleProcessContext& inContext) const;
@@ -287,7 +294,9 @@ private:
     void KeepStand(const ModuleProcessContext& inContext, double inTracking);
     // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
     // answers whether it set a value.
-    bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
+    // inFreeKept: the stand holds with its free step (SteadyStand::freeStep).
+    bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate,
+                       bool inFreeKept);
     // The subclass's share of inBlocks blocks of a steady run taken at once, if it has one:
     // answers whether the last step's GenerateBlock is to follow the clock's steps.
     bool RepeatsSteadyShare(uint32_t inBlocks, bool& outFromLastStep);

@@ -207,17 +207,22 @@ bool LFO::GenerateBlock(ModuleProcessContext& ioContext)
 
     // A control-rate block of a periodic shape with no fade running: the loop's one step
     // without the branches for sample and hold and the fade (the same operations in order).
+    // Both outputs' shape values come first, so the second one's sine does not wait on the
+    // first one's level and store.
     if (steps == 1 && !fading && mWaveform != eWaveSampleAndHold)
     {
         const float stepPhase = mSteps.phase[0];
-        for (int32_t o = 0; o < outputCount; ++o)
+        const float firstShape = WaveValue(FractionOf(stepPhase + offsets[0] + phaseOffset));
+        const float secondShape =
+            outputCount > 1 ? WaveValue(FractionOf(stepPhase + offsets[1] + phaseOffset)) : 0.0f;
+        firstValue = LevelOutput(0, firstShape, amplitude);
+        if (outputs[0] != nullptr)
+            outputs[0][0] = firstValue;
+        if (outputCount > 1)
         {
-            const float value = LevelOutput(
-                o, WaveValue(FractionOf(stepPhase + offsets[o] + phaseOffset)), amplitude);
-            if (outputs[o] != nullptr)
-                outputs[o][0] = value;
-            if (o == 0)
-                firstValue = value;
+            const float second = LevelOutput(1, secondShape, amplitude);
+            if (outputs[1] != nullptr)
+                outputs[1][0] = second;
         }
         mParams[eParamCurrentPhaseFeedback].SetPlain(FractionOf(phaseOffset + stepPhase));
         mParams[eParamCurrentValueLFeedback].SetPlain(firstValue);
