@@ -59,7 +59,7 @@ constexpr double kMiddleCInverse = 0.003822256; // 1 / 261.6256 Hz
 } // namespace
 
 GeneratorStepBuffers::GeneratorStepBuffers(const GeneratorStepBuffers& inOther)
-    : storage(inOther.storage), capacity(inOther.capacity)
+    : capacity(inOther.capacity), storage(inOther.storage)
 {
     Bind();
 }
