@@ -511,6 +511,7 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
     if (!(inc >= 0.0 && inc < 0x1p50 && a >= 0.0 && a <= 1.0 && phase >= 0.0 && phase < 1.0))
         return false;
     StepFree(inc, a, phase, beat);
+    mLastRate = mSteps.rate[0];
     return true;
 }
 
@@ -521,6 +522,8 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
     const double phase = mFreePhase;
     if (mSynced || mSwingOn || (mMode == 0 && mStopped) || !(phase >= 0.0 && phase < 1.0))
         return false;
+    // The rate buffer stands with the stand, and the kept step's rate was the last one: the
+    // last rate stays as it is.
     StepFree(mFreeIncrement.increment, mOneMinusStartPhase, phase, beat);
     return true;
 }
@@ -543,11 +546,15 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
     }
     else
     {
+        // Below 2 the truncation is 1: the common block keeps the conversions off the phase's
+        // chain.
         const double next = phase + 1.0 + inc;
-        mFreePhase = next - static_cast<double>(static_cast<int64_t>(next));
+        if (__builtin_expect(next < 2.0, 1))
+            mFreePhase = next - 1.0;
+        else
+            mFreePhase = next - static_cast<double>(static_cast<int64_t>(next));
     }
     mSteps.cycleCount[0] = mCycleCount;
-    mLastRate = mSteps.rate[0];
     mSteps.phase[0] = std::clamp(static_cast<float>(mFreePhase), 0.0f, tables::LargestBelowOne);
     mBeatPos = beat;
 }

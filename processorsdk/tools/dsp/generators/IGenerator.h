@@ -276,7 +276,6 @@ protected:
     float mSwingAmount = 0.5f;
 
 private:
-
     void BuildGeneratorParams();
     // Keyboard tracking's factor on the rate.
     double TrackingFactor();
@@ -288,7 +287,7 @@ private:
     bool StepFreeInRange(double f, double k, double beat);
     // StepFreeInRange for a stood block after one that took it (SteadyStand::freeStep).
     bool StepFreeKept(double beat);
-    // The free step itself, its checks passed.
+    // The free step itself, its checks passed (the last rate is left to the caller).
     void StepFree(double inc, double a, double phase, double beat);
     // The step count, then the subclass's outputs for the block's steps.
     void FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps);
