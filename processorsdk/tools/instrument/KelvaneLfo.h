@@ -96,10 +96,11 @@ private:
     uint8_t mRampOn = 0;
     uint8_t mTriangleOn = 0;
     uint8_t mSquareOn = 0;
+    // Beside the crossfade: an unread block writes both.
+    bool mLowPassStale = false;
     MixGains mGains{0.0f, 0.0f, 0.0f, 0.0f};
     dsp::SmootherLPF mSourceMixSmoother{0.005};
     FirstOrderSection mLowPass;
-    bool mLowPassStale = false;
     // Ramp, triangle and square of one block, at offsets of one storage so copies own theirs.
     dsp::PageBlockStorage mWorkStorage; // out of memory until a block writes it
     uint32_t mWorkStride = 0;

@@ -157,7 +157,7 @@ const std::vector<SteadyCase>& SteadyCases()
 }
 
 // The same script for both; after every stretch the clocks must agree. Answers the blocks the
-// steady one took the steady way.
+// steady one took the steady way. Runs of 0: one RunSteadyBlock at a time.
 size_t RunSteadyScript(IGenerator& ioProtocol, GeneratorHost& ioProtocolHost, IGenerator& ioSteady,
                        GeneratorHost& ioSteadyHost, uint32_t inRun)
 {
@@ -170,7 +170,11 @@ size_t RunSteadyScript(IGenerator& ioProtocol, GeneratorHost& ioProtocolHost, IG
     const auto play = [&](size_t inBlocks, const char* inStage)
     {
         ioProtocolHost.Run(ioProtocol, inBlocks);
-        steady += ioSteadyHost.RunSteady(ioSteady, inBlocks, inRun);
+        if (inRun == 0)
+            for (size_t b = 0; b < inBlocks; ++b)
+                steady += ioSteadyHost.RunSteadyBlock(ioSteady) ? 1u : 0u;
+        else
+            steady += ioSteadyHost.RunSteady(ioSteady, inBlocks, inRun);
         EXPECT_EQ(ClockDifference(ioProtocol, ioSteady), "") << inStage;
     };
     play(45, "start");
@@ -203,7 +207,7 @@ TEST(GeneratorSteadyBlocks, OneOrSeveralAtATimeLeaveTheClockWhereTheProtocolLeav
 {
     for (const SteadyCase& c : SteadyCases())
     {
-        for (const uint32_t run : {1u, 3u, 8u, 13u, 64u})
+        for (const uint32_t run : {0u, 1u, 3u, 8u, 13u, 64u})
         {
             SCOPED_TRACE(testing::Message() << c.name << ", runs of " << run);
             SteadyTraceGenerator protocol;
@@ -227,7 +231,7 @@ TEST(GeneratorSteadyBlocks, OneOrSeveralAtATimeLeaveTheClockWhereTheProtocolLeav
             EXPECT_EQ(steady.phases, protocol.phases);
             EXPECT_EQ(steady.cycleStarts, protocol.cycleStarts);
             EXPECT_EQ(steady.cycleCounts, protocol.cycleCounts);
-            if (run == 1)
+            if (run <= 1)
             {
                 EXPECT_EQ(steadyHost.Output(0), protocolHost.Output(0));
             }

@@ -59,7 +59,7 @@ constexpr double kMiddleCInverse = 0.003822256; // 1 / 261.6256 Hz
 } // namespace
 
 GeneratorStepBuffers::GeneratorStepBuffers(const GeneratorStepBuffers& inOther)
-    : storage(inOther.storage), capacity(inOther.capacity)
+    : capacity(inOther.capacity), storage(inOther.storage)
 {
     Bind();
 }
@@ -510,6 +510,27 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
     const double phase = mFreePhase;
     if (!(inc >= 0.0 && inc < 0x1p50 && a >= 0.0 && a <= 1.0 && phase >= 0.0 && phase < 1.0))
         return false;
+    StepFree(inc, a, phase, beat);
+    mLastRate = mSteps.rate[0];
+    return true;
+}
+
+[[gnu::always_inline]] inline bool IGenerator::StepFreeKept(double beat)
+{
+    // What the kept free step leaves standing (the increment's inputs and range, the start
+    // offset) is not asked again; what a block's own step or subclass may move is.
+    const double phase = mFreePhase;
+    if (mSynced || mSwingOn || (mMode == 0 && mStopped) || !(phase >= 0.0 && phase < 1.0))
+        return false;
+    // The rate buffer stands with the stand, and the kept step's rate was the last one: the
+    // last rate stays as it is.
+    StepFree(mFreeIncrement.increment, mOneMinusStartPhase, phase, beat);
+    return true;
+}
+
+[[gnu::always_inline]] inline void IGenerator::StepFree(double inc, double a, double phase,
+                                                       double beat)
+{
     const double before = a + phase;
     if (static_cast<int64_t>(before) != static_cast<int64_t>(before + inc))
     {
@@ -525,14 +546,17 @@ void IGenerator::Step(uint32_t i, double f, double k, double beat)
     }
     else
     {
+        // Below 2 the truncation is 1: the common block keeps the conversions off the phase's
+        // chain.
         const double next = phase + 1.0 + inc;
-        mFreePhase = next - static_cast<double>(static_cast<int64_t>(next));
+        if (__builtin_expect(next < 2.0, 1))
+            mFreePhase = next - 1.0;
+        else
+            mFreePhase = next - static_cast<double>(static_cast<int64_t>(next));
     }
     mSteps.cycleCount[0] = mCycleCount;
-    mLastRate = mSteps.rate[0];
     mSteps.phase[0] = std::clamp(static_cast<float>(mFreePhase), 0.0f, tables::LargestBelowOne);
     mBeatPos = beat;
-    return true;
 }
 
 bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
@@ -680,7 +704,7 @@ void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
 }
 
 [[gnu::always_inline]] inline bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTracking,
-                                                        bool inRate)
+                                                        bool inRate, bool inFreeKept)
 {
     uint32_t n = ioContext.numFrames;
     if (!mControlRate && n > mSteps.capacity)
@@ -694,8 +718,16 @@ void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
                             ? static_cast<double>(mLastSongPosition) +
                                   (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample
                             : mBeatPos + f * mBeatsPerSample;
-    if (!StepFreeInRange(f, inTracking, beat))
-        Step(0, f, inTracking, beat);
+    if (!inFreeKept || !StepFreeKept(beat))
+    {
+        const bool free = StepFreeInRange(f, inTracking, beat);
+        if (!free)
+            Step(0, f, inTracking, beat);
+        // The next stood block may take the same step unasked while its increment is kept for
+        // the rate the step leaves.
+        mStand.freeStep =
+            free && mFreeIncrement.rateBits == std::bit_cast<uint32_t>(mLastRate);
+    }
     FinishSteps(ioContext, 1);
     // The protocol's end: a value set during the block counts as seen.
     if (!mAnyChanged)
@@ -724,7 +756,7 @@ void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
     // (RunSteadyStep drops the stand then).
     if (!stood)
         KeepStand(ioContext, tracking);
-    RunSteadyStep(ioContext, tracking, !stood);
+    RunSteadyStep(ioContext, tracking, !stood, stood && mStand.freeStep);
     return true;
 }
 
@@ -771,7 +803,7 @@ void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
         // (the rate and the factor read them; RunSteadyStep drops the stand then).
         if (inBlocks == 1 && rated)
             KeepStand(ioContext, tracking);
-        standing = !RunSteadyStep(ioContext, tracking, rated);
+        standing = !RunSteadyStep(ioContext, tracking, rated, false);
         // The rest of the run at once where the subclass's share of it reads no step.
         const uint32_t rest = inBlocks - ran - 1;
         bool fromLastStep = false;
@@ -827,6 +859,7 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
     mStand.tempo = inContext.tempo;
     mStand.songPosition = inContext.songPosition;
     mStand.tracking = inTracking;
+    mStand.freeStep = false;
     mStand.rateConnected =
         mRateInputMode != eRateInputOff && IsModulationConnected(inContext, mRateInputChannel);
     mStand.rateOffsetBits =
@@ -839,6 +872,7 @@ void IGenerator::KeepStand(const ModuleProcessContext& inContext, double inTrack
 {
     // RunSteadyStep's clock part, block after block: the same steps in the same order, so the
     // clock ends bit for bit where single blocks leave it.
+    mStand.freeStep = false;
     uint32_t n = inContext.numFrames;
     if (!mControlRate && n > mSteps.capacity)
         n = mSteps.capacity;

@@ -33,12 +33,13 @@ struct GeneratorStepBuffers
     // Not while processing: RoundedBlockSize(inBlockSize) zeroed floats per buffer.
     void Allocate(uint32_t inBlockSize);
 
-    PageBlockStorage storage; // out of memory until a block writes it (idle voices never do)
+    // The pointers first: a steady block reads them and not the storage.
     float* rate = nullptr;
     float* phase = nullptr;
     float* cycleStart = nullptr;
     float* cycleCount = nullptr;
     uint32_t capacity = 0; // floats per buffer
+    PageBlockStorage storage; // out of memory until a block writes it (idle voices never do)
 
 private:
     void Bind();
@@ -192,17 +193,17 @@ protected:
     // The synced-rate entry for a "RateSynced" value, its integer part limited to the table.
     float SyncedRateAt(float inIndexValue) const;
 
+    // Members in the order a steady block reads them, so that its clock state, step buffers,
+    // kept increment, switches and stand fill four cache lines; the rest come after.
     uint32_t mBlockSize = 0;
     float mSampleRate = 0.0f;
     float mTempo = 1.0f;
-    double mBeatsPerSampleFactor = 0.0;
     double mBeatsPerSample = 0.0;
+    double mFreePhase = 0.0;
+    double mBeatPos = 0.0;
 
     GeneratorStepBuffers mSteps;
-    uint32_t mNumSteps = 0;
 
-    float mCurrentRate = 1.0f;
-    float mLastRate = 1.0f;
     // The free step's increment for the rate, sample rate, step length and tracking it was last
     // worked out for: a steady block asks again with the same ones, and the division would sit
     // on the step's chain.
@@ -216,26 +217,12 @@ protected:
         bool valid = false;
     };
     FreeIncrementMemo mFreeIncrement;
-    // Shared and never written in place: a voice's copy of a generator takes no table of its own.
-    std::shared_ptr<const std::vector<float>> mSyncedRates;
-    std::shared_ptr<const std::vector<float>> mAllSyncedRates;
-    // The synced table's entries as the block reads them (owned by mSyncedRates).
-    const float* mSyncedData = nullptr;
-    uint32_t mSyncedCount = 0;
-    float mSyncFactor = 1.0f;
-
-    double mFreePhase = 0.0;
-    double mSyncedPhase = 0.0;
-    double mBeatPos = 0.0;
-    double mAnchorBeat = 0.0;
-    float mLastSongPosition = 0.0f;
+    float mLastRate = 1.0f;
     float mCycleCount = -1.0f;
-
-    float mStartPhase = 0.0f;
-    double mStartPhaseD = 0.0;
     double mOneMinusStartPhase = 1.0;
-
     int32_t mMode = 0;
+    ERateInput mRateInputMode = eRateInputOff;
+
     bool mSynced = false;
     bool mSwingOn = false;
     bool mRestartPending = true;
@@ -244,9 +231,7 @@ protected:
     bool mControlRate = false;
     bool mHardFollow = false;
     bool mOutputsInUse = true;
-    float mSwingAmount = 0.5f;
-
-    ERateInput mRateInputMode = eRateInputOff;
+    float mLastSongPosition = 0.0f;
     uint32_t mRateInputChannel = 0;
 
 private:
@@ -266,10 +251,31 @@ private:
         float tempo = 0.0f;
         float songPosition = 0.0f;
         uint32_t rateOffsetBits = 0;
+        // The last steady block's step was the in-range free one, its increment kept for the
+        // rate it left: while the stand holds, the next one's is too.
+        bool freeStep = false;
         double tracking = 1.0;
     };
     SteadyStand mStand;
 
+protected:
+    uint32_t mNumSteps = 0;
+    double mStartPhaseD = 0.0;
+    double mBeatsPerSampleFactor = 0.0;
+    float mCurrentRate = 1.0f;
+    // Shared and never written in place: a voice's copy of a generator takes no table of its own.
+    std::shared_ptr<const std::vector<float>> mSyncedRates;
+    std::shared_ptr<const std::vector<float>> mAllSyncedRates;
+    // The synced table's entries as the block reads them (owned by mSyncedRates).
+    const float* mSyncedData = nullptr;
+    uint32_t mSyncedCount = 0;
+    float mSyncFactor = 1.0f;
+    double mSyncedPhase = 0.0;
+    double mAnchorBeat = 0.0;
+    float mStartPhase = 0.0f;
+    float mSwingAmount = 0.5f;
+
+private:
     void BuildGeneratorParams();
     // Keyboard tracking's factor on the rate.
     double TrackingFactor();
@@ -279,15 +285,21 @@ private:
     // one-shot cycle without swing, its increment kept, phase and offset in [0, 1)), with the
     // same results; false, with nothing touched, leaves it to Step.
     bool StepFreeInRange(double f, double k, double beat);
+    // StepFreeInRange for a stood block after one that took it (SteadyStand::freeStep).
+    bool StepFreeKept(double beat);
+    // The free step itself, its checks passed (the last rate is left to the caller).
+    void StepFree(double inc, double a, double phase, double beat);
     // The step count, then the subclass's outputs for the block's steps.
     void FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps);
     bool IsSteady(const ModuleProcessContext& inContext) const;
     // The last steady block still stands for this one (see SteadyStand).
     bool StandHolds(const ModuleProcessContext& inContext) const;
     void KeepStand(const ModuleProcessContext& inContext, double inTracking);
-    // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
-    // answers whether it set a value.
-    bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
+    // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew;
+    // inFreeKept: the stand holds with its free step, SteadyStand::freeStep); answers whether
+    // it set a value.
+    bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate,
+                       bool inFreeKept);
     // The subclass's share of inBlocks blocks of a steady run taken at once, if it has one:
     // answers whether the last step's GenerateBlock is to follow the clock's steps.
     bool RepeatsSteadyShare(uint32_t inBlocks, bool& outFromLastStep);

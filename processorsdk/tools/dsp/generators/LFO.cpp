@@ -29,6 +29,17 @@ inline float FractionOf(float inValue)
     return inValue - std::trunc(inValue);
 }
 
+// FractionOf for a phase sum, which mostly lies in (0, 2): there the truncation is 0 or 1, and
+// a branch keeps the conversions off the sine's chain (0 and -0 go the long way: -0 gives +0).
+inline float PhaseFractionOf(float inValue)
+{
+    if (__builtin_expect(inValue > 0.0f && inValue < 1.0f, 1))
+        return inValue;
+    if (inValue >= 1.0f && inValue < 2.0f)
+        return inValue - 1.0f;
+    return FractionOf(inValue);
+}
+
 constexpr float kFadeExponentScale = 14.42695f; // 10 / ln 2
 
 // The generated name list of the LFO stays in step with its table.
@@ -207,19 +218,25 @@ bool LFO::GenerateBlock(ModuleProcessContext& ioContext)
 
     // A control-rate block of a periodic shape with no fade running: the loop's one step
     // without the branches for sample and hold and the fade (the same operations in order).
+    // Both outputs' shape values come first, so the second one's sine does not wait on the
+    // first one's level and store.
     if (steps == 1 && !fading && mWaveform != eWaveSampleAndHold)
     {
         const float stepPhase = mSteps.phase[0];
-        for (int32_t o = 0; o < outputCount; ++o)
+        const float firstShape = WaveValue(PhaseFractionOf(stepPhase + offsets[0] + phaseOffset));
+        const float secondShape =
+            outputCount > 1 ? WaveValue(PhaseFractionOf(stepPhase + offsets[1] + phaseOffset))
+                            : 0.0f;
+        firstValue = LevelOutput(0, firstShape, amplitude);
+        if (outputs[0] != nullptr)
+            outputs[0][0] = firstValue;
+        if (outputCount > 1)
         {
-            const float value = LevelOutput(
-                o, WaveValue(FractionOf(stepPhase + offsets[o] + phaseOffset)), amplitude);
-            if (outputs[o] != nullptr)
-                outputs[o][0] = value;
-            if (o == 0)
-                firstValue = value;
+            const float second = LevelOutput(1, secondShape, amplitude);
+            if (outputs[1] != nullptr)
+                outputs[1][0] = second;
         }
-        mParams[eParamCurrentPhaseFeedback].SetPlain(FractionOf(phaseOffset + stepPhase));
+        mParams[eParamCurrentPhaseFeedback].SetPlain(PhaseFractionOf(phaseOffset + stepPhase));
         mParams[eParamCurrentValueLFeedback].SetPlain(firstValue);
         return true;
     }

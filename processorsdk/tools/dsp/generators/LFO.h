@@ -85,19 +85,20 @@ private:
 
     SmootherLPF mSmoothers[2];
     XorShift32 mRandom;
+    // What every block reads, side by side (one cache line).
     float mFadeLevel = 0.0f;
+    int32_t mOutputCount = 1;
+    int32_t mWaveform = eWaveSine;
+    bool mSmoothLinked = false;
+    bool mSmoothingOn = false;
+    bool mUnipolar = false;
     float mFadeIncrement = 0.0f;
     float mHeldValues[2] = {0.0f, 0.0f};
     float mPreviousRandom = 0.0f;
     float mSecondLastPhase = 0.0f;
     bool mSecondPending = false;
     float mSamplesPerStep = 1.0f;
-    int32_t mOutputCount = 1;
-    int32_t mWaveform = eWaveSine;
     int32_t mSnHMode = 0;
-    bool mSmoothLinked = false;
-    bool mSmoothingOn = false;
-    bool mUnipolar = false;
 
     static constexpr float kFadeNormaliser = 22025.5f; // e^10 - 1
 };
