@@ -229,6 +229,29 @@ void BM_SteadyFmPhaseBlock(benchmark::State& ioState)
     ioState.SetItemsProcessed(ioState.iterations() * kFrames);
 }
 BENCHMARK(BM_SteadyFmPhaseBlock)->ArgName("decihertz")->Arg(654)->Arg(1308)->Arg(2616)->Arg(10465);
+// The free rising saw's share with its phases in one pass (a held note's oscillator 2), 96
+// samples at 96 kHz, the phase carried from block to block.
+void BM_FreeRisingSawShareBlock(benchmark::State& ioState)
+{
+    if (!dsp::simd::IsSupported(dsp::simd::Isa::eAvx2))
+    {
+        ioState.SkipWithError("no AVX2 on this processor");
+        return;
+    }
+    constexpr uint32_t kFrames = 96;
+    const float increment = static_cast<float>(ioState.range(0)) / 10.0f / 96000.0f;
+    std::vector<float> gain(kFrames, 0.35f), share(kFrames);
+    float phase = 0.3f;
+    for (auto _ : ioState)
+    {
+        phase = dsp::polyblep::RenderFreeRisingSawShareAvx2(gain.data(), share.data(), nullptr,
+                                                            nullptr, kFrames, phase, increment);
+        benchmark::DoNotOptimize(share.data());
+        benchmark::ClobberMemory();
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * kFrames);
+}
+BENCHMARK(BM_FreeRisingSawShareBlock)->ArgName("decihertz")->Arg(1308)->Arg(10465);
 } // namespace
 
 BENCHMARK_MAIN();
