@@ -52,91 +52,17 @@ inline bool IsOn(ModuleParam& ioParam)
 // every wrap take the single-step form. A halfway increment, q + 1/2 ulps, rounds every sum to
 // an even pattern: from an even phase each step is the even one of q and q + 1, so a run starts
 // there too (an odd phase takes one single step first).
-// Writes the inRun patterns after inStart, inStep apart, from outPhase on; returns the last.
-[[gnu::always_inline]] inline float WriteRun(float* outPhase, uint32_t inStart, uint32_t inStep,
-                                             uint32_t inRun)
-{
-    float* out = outPhase;
-    uint32_t k = 0;
-    if (inRun >= 4)
-    {
-        // Added up rather than multiplied: SSE2 has no 32-bit lane product.
-        __m128i bits = _mm_setr_epi32(
-            static_cast<int>(inStart + inStep), static_cast<int>(inStart + 2u * inStep),
-            static_cast<int>(inStart + 3u * inStep), static_cast<int>(inStart + 4u * inStep));
-        const __m128i stride = _mm_set1_epi32(static_cast<int>(4u * inStep));
-        const __m128i doubleStride = _mm_add_epi32(stride, stride);
-        __m128i later = _mm_add_epi32(bits, stride);
-        for (; k + 8 <= inRun; k += 8)
-        {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), later);
-            bits = _mm_add_epi32(bits, doubleStride);
-            later = _mm_add_epi32(later, doubleStride);
-        }
-        if (k + 4 <= inRun)
-        {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
-            k += 4;
-        }
-    }
-    for (; k < inRun; ++k)
-        out[k] = std::bit_cast<float>(inStart + (k + 1u) * inStep);
-    return std::bit_cast<float>(inStart + inRun * inStep);
-}
-
-// min((inTop - 1 - inStart) / inStep, inLeft): the steps from inStart that stay below inTop,
-// at most inLeft. A run that reaches the block's end needs no division.
-inline uint32_t RunLength(uint32_t inStart, uint32_t inStep, uint32_t inTop, uint32_t inLeft)
-{
-    if (static_cast<uint64_t>(inStart) + static_cast<uint64_t>(inLeft) * inStep < inTop)
-        return inLeft;
-    return (inTop - 1u - inStart) / inStep;
-}
-
-// inCount phases following inPhase (in [0, 1]), each the last plus inIncrement (in (0, 1)),
-// wrapped by the compare: x >= 1 ? x - 1 : x. Returns the last phase.
-//
-// Within one binade [2^e, 2^(e+1)) every phase is a multiple of its ulp u, and a sum that stays
-// below 2^(e+1) is rounded to that grid: the phase moves by round(inIncrement / u) ulps, the same
-// count every step unless the increment lies exactly halfway between two multiples of u (then
-// round-to-even alternates). So while a run stays in its binade, its bit patterns are the first
-// one's plus k times that count: exact, and free of the add chain. Each binade's first step and
-// every wrap take the single-step form. A halfway increment, q + 1/2 ulps, rounds every sum to
-// an even pattern: from an even phase each step is the even one of q and q + 1, so a run starts
-// there too (an odd phase takes one single step first).
-//
-// The count depends on the increment and the binade alone: ioStep keeps the last one found (not
-// a halfway one), and a phase that starts in that binade with that increment runs at once, its
-// single step being the run's first.
-float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inIncrement,
-                   polyblep::SteadyStep& ioStep)
+float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inIncrement)
 {
     constexpr uint32_t kExponentBits = 0x7f800000u;
     constexpr uint32_t kBinade = 0x00800000u;
     // Small enough to start a run soon after a wrap, large enough that half an ulp is normal.
     constexpr float kRunFloor = 0x1p-100f;
     const float inc = inIncrement;
-    const uint32_t incBits = std::bit_cast<uint32_t>(inc);
-    // In registers through the block: the loop's stores cannot reach it.
-    polyblep::SteadyStep known = ioStep;
     float phase = inPhase;
     uint32_t i = 0;
     while (i < inCount)
     {
-        {
-            // Only a phase of at least kRunFloor and below 1 ever left its binade here.
-            const uint32_t bits = std::bit_cast<uint32_t>(phase);
-            const uint32_t top = known.exponent + kBinade;
-            if ((bits & kExponentBits) == known.exponent && incBits == known.incrementBits &&
-                bits + known.step < top)
-            {
-                const uint32_t run = RunLength(bits, known.step, top, inCount - i);
-                phase = WriteRun(outPhase + i, bits, known.step, run);
-                i += run;
-                continue;
-            }
-        }
         const float x = phase + inc;
         phase = x >= 1.0f ? x - 1.0f : x;
         outPhase[i++] = phase;
@@ -153,16 +79,38 @@ float RiseSteadily(float* outPhase, uint32_t inCount, float inPhase, float inInc
         // of the sum is a multiple of the increment's own ulp no larger than u / 2.
         const float error = inc - (next - phase);
         const float halfUlp = std::bit_cast<float>((start & kExponentBits) - (24u << 23));
-        const bool halfway = std::fabs(error) == halfUlp;
-        if (step == 0 || (halfway && (start & 1u) != 0))
+        if (step == 0 || (std::fabs(error) == halfUlp && (start & 1u) != 0))
             continue;
-        if (!halfway)
-            known = {incBits, start & kExponentBits, step};
-        const uint32_t run = RunLength(start, step, top, inCount - i);
-        phase = WriteRun(outPhase + i, start, step, run);
+        const uint32_t run = std::min((top - 1u - start) / step, inCount - i);
+        float* out = outPhase + i;
+        uint32_t k = 0;
+        if (run >= 4)
+        {
+            // Added up rather than multiplied: SSE2 has no 32-bit lane product.
+            __m128i bits = _mm_setr_epi32(
+                static_cast<int>(start + step), static_cast<int>(start + 2u * step),
+                static_cast<int>(start + 3u * step), static_cast<int>(start + 4u * step));
+            const __m128i stride = _mm_set1_epi32(static_cast<int>(4u * step));
+            const __m128i doubleStride = _mm_add_epi32(stride, stride);
+            __m128i later = _mm_add_epi32(bits, stride);
+            for (; k + 8 <= run; k += 8)
+            {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), later);
+                bits = _mm_add_epi32(bits, doubleStride);
+                later = _mm_add_epi32(later, doubleStride);
+            }
+            if (k + 4 <= run)
+            {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bits);
+                k += 4;
+            }
+        }
+        for (; k < run; ++k)
+            out[k] = std::bit_cast<float>(start + (k + 1u) * step);
+        phase = std::bit_cast<float>(start + run * step);
         i += run;
     }
-    ioStep = known;
     return phase;
 }
 } // namespace
@@ -266,7 +214,7 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float
         const float inc = SteadyFmIncrement(fm[0]);
         if (mPhase >= 0.0f && mPhase <= 1.0f && inc > 0.0f && inc < 1.0f)
         {
-            mPhase = RiseSteadily(phaseOut, n, mPhase, inc, mSteadyStep);
+            mPhase = RiseSteadily(phaseOut, n, mPhase, inc);
             Fill(incOut, n, inc);
             return;
         }

@@ -18,18 +18,6 @@ namespace Talvesk::dsp
 {
 class PolyBlepShaper;
 
-namespace polyblep
-{
-// How many ulps a steady increment moves a phase within one binade, for that increment and
-// binade (exponent bits; none matches the initial value).
-struct SteadyStep
-{
-    uint32_t incrementBits = 0;
-    uint32_t exponent = ~0u;
-    uint32_t step = 0;
-};
-} // namespace polyblep
-
 template <uint32_t NumChannels> class PolyBlepPhaseGenBase : public UnitModule
 {
     static_assert(NumChannels == 1, "the phase generator is mono");
@@ -119,7 +107,6 @@ private:
     float mIncrement = 0.0f;
     float mInvIncrement = 0.0f; // 1 / |increment|, kept while the frequency is 0
     float mPhase = 0.0f;
-    polyblep::SteadyStep mSteadyStep; // RenderFreeBlock's steady modulation, kept between blocks
     simd::Isa mIsa = simd::Isa::eSse2; // the free-running kernel's, chosen at set-up
     bool mOn = false;
     bool mMaster = false;
