@@ -3,6 +3,7 @@
 // oversampled block of 88 samples at 88.2 kHz.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseGen.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepWaveKernels.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/instrument/KelvaneVCO.h"
@@ -194,6 +195,63 @@ void BM_OscillatorPairSixteenVoices(benchmark::State& ioState)
     ioState.SetItemsProcessed(ioState.iterations() * kBlock * 16);
 }
 BENCHMARK(BM_OscillatorPairSixteenVoices)->ArgName("config")->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+// A free generator's block under a modulation standing still (the zero-depth poly-mod of the
+// start-up sound), at the engine's 96 kHz voice rate and block of 96 samples: a held note's
+// phase over block after block, from 65.4 Hz to 1046.5 Hz.
+void BM_SteadyFmPhaseBlock(benchmark::State& ioState)
+{
+    constexpr uint32_t kFrames = 96;
+    dsp::PolyBlepPhaseGenBase<1> gen("PolyBlepPhaseGen");
+    gen.SetParamNormalized(dsp::PolyBlepPhaseGenBase<1>::eParamOn, 1.0f);
+    gen.SetParamValue(dsp::PolyBlepPhaseGenBase<1>::eParamFrequency,
+                      static_cast<float>(ioState.range(0)) / 10.0f);
+    gen.SetParamValue(dsp::PolyBlepPhaseGenBase<1>::eParamFMOn, 1.0f);
+    gen.Initialize(96000.0f, kFrames);
+    std::vector<float> fm(kFrames, 0.0f), phase(kFrames), increment(kFrames);
+    std::vector<float> inputs(4 * kFrames, 0.0f), outputs(5 * kFrames);
+    float* in[4] = {inputs.data(), inputs.data() + kFrames, inputs.data() + 2 * kFrames,
+                    fm.data()};
+    float* out[5] = {phase.data(), increment.data(), outputs.data() + 2 * kFrames,
+                     outputs.data() + 3 * kFrames, outputs.data() + 4 * kFrames};
+    dsp::ModuleProcessContext context;
+    context.inputs = in;
+    context.numInputs = 4;
+    context.outputs = out;
+    context.numOutputs = 5;
+    context.numFrames = kFrames;
+    dsp::RunModuleBlock(gen, context); // takes the parameters
+    for (auto _ : ioState)
+    {
+        gen.RenderFreeBlock(fm.data(), phase.data(), nullptr, kFrames, true);
+        benchmark::DoNotOptimize(phase.data());
+        benchmark::ClobberMemory();
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * kFrames);
+}
+BENCHMARK(BM_SteadyFmPhaseBlock)->ArgName("decihertz")->Arg(654)->Arg(1308)->Arg(2616)->Arg(10465);
+// The free rising saw's share with its phases in one pass (a held note's oscillator 2), 96
+// samples at 96 kHz, the phase carried from block to block.
+void BM_FreeRisingSawShareBlock(benchmark::State& ioState)
+{
+    if (!dsp::simd::IsSupported(dsp::simd::Isa::eAvx2))
+    {
+        ioState.SkipWithError("no AVX2 on this processor");
+        return;
+    }
+    constexpr uint32_t kFrames = 96;
+    const float increment = static_cast<float>(ioState.range(0)) / 10.0f / 96000.0f;
+    std::vector<float> gain(kFrames, 0.35f), share(kFrames);
+    float phase = 0.3f;
+    for (auto _ : ioState)
+    {
+        phase = dsp::polyblep::RenderFreeRisingSawShareAvx2(gain.data(), share.data(), nullptr,
+                                                            nullptr, kFrames, phase, increment);
+        benchmark::DoNotOptimize(share.data());
+        benchmark::ClobberMemory();
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * kFrames);
+}
+BENCHMARK(BM_FreeRisingSawShareBlock)->ArgName("decihertz")->Arg(1308)->Arg(10465);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -596,10 +596,12 @@ bool KelvaneVCO::RunPhaseGenWithSawMix(PhaseGen& ioGen, dsp::PolyBlepShaper& ioS
         !marked && run.frames == n && run.block + 1 == mVoiceBlocks && mFusedRepeatAllowed;
     if (!again)
     {
-        // RunPhaseGen's free branch and RenderSawMix's tests.
+        // RunPhaseGen's free branch and RenderSawMix's tests. A modulated generator never
+        // takes the one-pass kernel: it is refused before the rest is owed and the fill is
+        // read, which RunPhaseGen does next anyway.
         run.frames = 0;
-        if (marked || !ioGen.IsFree() || ioSaw.GetParam(kShaperOn).GetPlainValue() < 0.5f ||
-            ioSaw.GetSettings().sync)
+        if (marked || !ioGen.IsFree() || !ioGen.WritesBlockIncrement() ||
+            ioSaw.GetParam(kShaperOn).GetPlainValue() < 0.5f || ioSaw.GetSettings().sync)
             return false;
     }
     ApplyDeferredRest();
@@ -705,11 +707,21 @@ void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount, bool inPolyMo
     const float scale = 0.33898306f * mPolyPitchDepth;
     if (inPolyModZero)
     {
-        // One value for the block (the curve's fit leaves a small offset even at 0 octaves),
-        // written only when the buffer does not hold it already.
-        const float octaves = 0.0f * scale;
-        const float rise = inFrequency * (dsp::simd::FastExp2(octaves) - 1.0f);
-        const float value = dsp::polyblep::Min(rise, kMaxOscFrequency);
+        // One value for the block, written only when the buffer does not hold it already. Its
+        // inputs are the frequency and the depth alone: a held note asks again each block,
+        // and the curve's chain (a division among it) is paid only when they move.
+        const uint32_t frequencyBits = std::bit_cast<uint32_t>(inFrequency);
+        const uint32_t scaleBits = std::bit_cast<uint32_t>(scale);
+        if (!mZeroFmMemo.valid || mZeroFmMemo.frequencyBits != frequencyBits ||
+            mZeroFmMemo.scaleBits != scaleBits)
+        {
+            const float octaves = 0.0f * scale;
+            const float rise = inFrequency * (dsp::simd::FastExp2(octaves) - 1.0f);
+            mZeroFmMemo = {frequencyBits, scaleBits,
+                           std::bit_cast<uint32_t>(dsp::polyblep::Min(rise, kMaxOscFrequency)),
+                           true};
+        }
+        const float value = std::bit_cast<float>(mZeroFmMemo.valueBits);
         if (!mFmFill.Holds(value, inCount))
         {
             dsp::simd::FillLanes(fm, inCount, value);
@@ -909,8 +921,6 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
     const ModuleProcessContext& context = ioContext;
     // Inputs 0 to 3 are always wired by the engine; a missing one reads as zeros.
     const float* lfoPulseWidth = context.Input(eInputLfoPulseWidth);
-    const float* lfoPitchInput = context.Input(eInputLfoPitch);
-    const float lfoPitch = (lfoPitchInput != nullptr && n > 0) ? lfoPitchInput[0] : 0.0f;
 
     // Both pitches once per block (a rest block whose pitches stand still has them already).
     if (!mRestBlock || !IsPitchStill(context))
@@ -927,6 +937,9 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
                                 !dsp::IsModulationConnected(context, eInputPitch2) &&
                                 !dsp::IsModulationConnected(context, eInputPitchBoth) &&
                                 !dsp::IsModulationConnected(context, eInputFineTune);
+        // The LFO's sample is read only where a pitch takes it.
+        const float* lfoPitchInput = plainPitch ? nullptr : context.Input(eInputLfoPitch);
+        const float lfoPitch = (lfoPitchInput != nullptr && n > 0) ? lfoPitchInput[0] : 0.0f;
         const float f2 = plainPitch ? Tracked(mTracking2, mOsc2FreqFine, 0.0f)
                                     : Osc2Frequency(context, lfoPitch);
         mOsc2FreqModulated = f2;

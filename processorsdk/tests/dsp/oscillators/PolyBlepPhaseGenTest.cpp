@@ -146,6 +146,62 @@ TEST(OscPhaseGenTest, FreeRunningPhaseIsTheSameOnEitherInstructionSet)
     }
 }
 
+// A block's first four phases are x - floor(x) of the phase advanced by one to four increments,
+// bit for bit on either instruction set, at the edges of the rising wrap: sums just under 2 and
+// just at 1, a phase of 0 and of a whole cycle (with sums past 2), and four increments just under
+// a cycle and at one.
+TEST(OscPhaseGenTest, FirstPhasesOfABlockAreTheWrappedSumsBitForBit)
+{
+    struct Case
+    {
+        const char* what;
+        float phase0;
+        float increment;
+    };
+    const float belowOne = std::nextafter(1.0f, 0.0f);
+    const Case cases[] = {
+        {"sums just under 2", belowOne, std::nextafter(0.25f, 0.0f)},
+        {"a sum exactly at 1", 0.75f, 0.0625f},
+        {"a phase of 0", 0.0f, 0.001f},
+        {"a whole cycle", 1.0f, 0.01f},
+        {"four increments of a whole cycle", 0.5f, 0.25f},
+        {"a whole cycle and sums past 2", 1.0f, 0.3f},
+        {"a slow note late in its cycle", 0.9990001f, 0.0013625f},
+    };
+    constexpr float kPowerOfTwoRate = 65536.0f;
+    for (const Case& c : cases)
+    {
+        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+        {
+            if (!simd::IsSupported(isa))
+                continue;
+            const simd::ScopedIsa forced(isa);
+            PhaseGen gen("PolyBlepPhaseGen");
+            // At a power-of-two rate the frequency gives the increment exactly.
+            SetupGen(gen, kPowerOfTwoRate, c.increment * kPowerOfTwoRate);
+            gen.SetParamNormalized(PhaseGen::eParamPhase0, c.phase0);
+            RunGen(gen, 8); // takes the parameters
+            gen.SetParamNormalized(PhaseGen::eParamOn, 0.0f);
+            RunGen(gen, 8);
+            gen.SetParamNormalized(PhaseGen::eParamOn, 1.0f); // on again, it starts at Phase0
+            const PhaseBlock block = RunGen(gen, 8);
+            ASSERT_EQ(std::bit_cast<uint32_t>(block.increment[0]),
+                      std::bit_cast<uint32_t>(c.increment))
+                << c.what;
+            for (int k = 0; k < 4; ++k)
+            {
+                const float product = c.increment * static_cast<float>(k + 1);
+                const float sum = c.phase0 + product;
+                const float expected = sum - std::floor(sum);
+                EXPECT_EQ(std::bit_cast<uint32_t>(block.phase[static_cast<size_t>(k)]),
+                          std::bit_cast<uint32_t>(expected))
+                    << c.what << ", isa " << static_cast<int>(isa) << ", phase " << k << ": "
+                    << block.phase[static_cast<size_t>(k)] << " against " << expected;
+            }
+        }
+    }
+}
+
 TEST(OscPhaseGenTest, MasterFlagsEachWrapWithTheTimeAroundIt)
 {
     for (float frequency : {1000.0f, 3001.7f, -777.0f})
@@ -400,6 +456,57 @@ TEST(OscPhaseGenTest, SteadyModulationPhasesAreTheRecursionBitForBit)
         EXPECT_EQ(std::bit_cast<uint32_t>(gen.GetPhase()),
                   std::bit_cast<uint32_t>(expected.phase.back()))
             << c.what;
+    }
+}
+
+// The ulps a steady increment moves a phase within a binade are found once and kept for the
+// blocks after: a modulation that stands still within each block but takes another value from
+// one block to the next (a step of its own, the same step or none) still gives the recursion's
+// phases bit for bit, the phase staying in one binade across the changes.
+TEST(OscPhaseGenTest, SteadyModulationChangingBetweenBlocksIsTheRecursionBitForBit)
+{
+    struct Case
+    {
+        const char* what;
+        float frequency;
+        std::vector<float> fms; // Hz, one value per block in turn
+        size_t blockSize;
+    };
+    const Case cases[] = {
+        {"a new depth every block", 130.8f, {0.0f, 0.05f, -0.05f, 0.0f, 0.3f}, 16},
+        {"a change within one ulp of the phase", 130.8f, {0.0f, 0.0001f, 0.0f, 0.0002f}, 24},
+        {"back and forth between two notes", 261.6f, {0.0f, 130.8f}, 32},
+        {"stopping and starting", 130.8f, {0.0f, -130.8f, 0.0f}, 16},
+    };
+    for (const Case& c : cases)
+    {
+        const float rate = 96000.0f;
+        PhaseGen gen("PolyBlepPhaseGen");
+        SetupGen(gen, rate, c.frequency, false, false, true);
+        gen.SetParamNormalized(PhaseGen::eParamPhase0, 0.55f);
+        RefPhaseGen ref;
+        ref.sampleRate = rate;
+        ref.frequency = c.frequency;
+        ref.phase = 0.55f;
+        ref.fm = true;
+        const size_t n = c.blockSize;
+        std::vector<float> fm(n, c.fms[0]);
+        PhaseBlock actual = RunGen(gen, n, nullptr, &fm);
+        PhaseBlock expected = ref.Process(n, nullptr, &fm);
+        for (size_t b = 1; b < 600; ++b)
+        {
+            std::fill(fm.begin(), fm.end(), c.fms[b % c.fms.size()]);
+            PhaseBlock block(n);
+            gen.RenderFreeBlock(fm.data(), block.phase.data(), block.increment.data(),
+                                static_cast<uint32_t>(n), true);
+            actual.Append(block);
+            expected.Append(ref.Process(n, nullptr, &fm));
+        }
+        for (size_t i = 0; i < actual.phase.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(actual.phase[i]),
+                      std::bit_cast<uint32_t>(expected.phase[i]))
+                << c.what << ", sample " << i << ": " << actual.phase[i] << " against "
+                << expected.phase[i];
     }
 }
 

@@ -514,6 +514,74 @@ TEST(OscShaperTest, AFreeGeneratorAndItsSawShareInOnePassGiveWhatTheyGiveApart)
     }
 }
 
+// Block after block of a held note the one pass gives the phases and the share of the two
+// calls apart bit for bit, through every binade the phase passes, at wraps wherever they fall,
+// with a step halfway between two counts of ulps, and with blocks long and short.
+TEST(OscShaperTest, AHeldNotesOnePassGivesWhatTheCallsApartGiveThroughEveryBinade)
+{
+    if (!simd::IsSupported(simd::Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr float kPowerOfTwoRate = 65536.0f;
+    // Four increments of an odd number of 2^-25: halfway between two counts of [0.5, 1)'s ulps.
+    const float halfway = std::ldexp(268435.0f, -27) * kPowerOfTwoRate;
+    struct Case
+    {
+        const char* what;
+        float rate;
+        float frequency;
+        uint32_t frames;
+    };
+    const Case cases[] = {
+        {"a low note", 96000.0f, 130.8f, 96},         {"a middle note", 96000.0f, 523.25f, 96},
+        {"a high note", 96000.0f, 4186.0f, 96},       {"long blocks", 96000.0f, 65.4f, 1024},
+        {"short blocks", 96000.0f, 261.6f, 8},        {"halfway steps", kPowerOfTwoRate, halfway, 96},
+        {"very long blocks", 96000.0f, 20.0f, 2048},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const uint32_t n = c.frames;
+        const std::vector<float> gain(n, 0.8f);
+        PhaseGen apartGen("PolyBlepPhaseGen"), togetherGen("PolyBlepPhaseGen");
+        PolyBlepSawBase<1> apartSaw("PolyBlepSaw"), togetherSaw("PolyBlepSaw");
+        for (PhaseGen* gen : {&apartGen, &togetherGen})
+        {
+            SetupGen(*gen, c.rate, c.frequency);
+            gen->Initialize(c.rate, 2048);
+            gen->SetParamNormalized(PhaseGen::eParamPhase0, 0.37f);
+            RunGen(*gen, n);
+        }
+        const PhaseBlock first = RunGenBlocks(apartGen, 1, n);
+        RunGen(togetherGen, n);
+        for (PolyBlepSawBase<1>* saw : {&apartSaw, &togetherSaw})
+        {
+            ConfigureShaper(*saw, PolyBlepSawBase<1>::eParamFMOn, ShaperConfig{}, c.rate, 2048);
+            RunShaper(*saw, first, n);
+        }
+        const uint32_t blocks = std::max(8u, 200000u / n);
+        for (uint32_t block = 0; block < blocks; ++block)
+        {
+            std::vector<float> apartPhase(n), apartIncrement(n), apartShare(n);
+            apartGen.RenderFreeBlock(nullptr, apartPhase.data(), apartIncrement.data(), n);
+            ASSERT_TRUE(apartSaw.RenderShareWithoutSync(apartPhase.data(), apartIncrement.data(),
+                                                        gain.data(), apartShare.data(), n));
+            std::vector<float> phase(n), share(n);
+            ASSERT_TRUE(togetherGen.RenderFreeBlockWithSawShare(togetherSaw, phase.data(), nullptr,
+                                                                gain.data(), share.data(), n));
+            ASSERT_EQ(std::bit_cast<uint32_t>(togetherGen.GetPhase()),
+                      std::bit_cast<uint32_t>(apartGen.GetPhase()))
+                << "block " << block;
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                ASSERT_EQ(std::bit_cast<uint32_t>(phase[i]), std::bit_cast<uint32_t>(apartPhase[i]))
+                    << "block " << block << " sample " << i;
+                ASSERT_EQ(std::bit_cast<uint32_t>(share[i]), std::bit_cast<uint32_t>(apartShare[i]))
+                    << "block " << block << " sample " << i;
+            }
+        }
+    }
+}
+
 TEST(OscShaperTest, BlockLengthDoesNotChangeTheOutput)
 {
     // The sync tracks and the shaper state carry over block edges exactly, and a block split

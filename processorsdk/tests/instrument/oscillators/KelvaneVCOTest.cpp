@@ -835,6 +835,56 @@ TEST(OscKelvaneVCOTest, PolyModStandingStillRendersAsTheModulationSampleBySample
     ExpectSoundingAndSameBits(outputs[0], outputs[1]);
 }
 
+// At zero depth the poly-mod is one offset for the block: oscillator 1's frequency times the
+// curve's value at 0 octaves less 1. A held pitch reuses it; a pitch that steps, or a depth
+// dispersion that moves, takes the offset of the new values: each block's phase is the
+// recursion from the last one with that block's own increment.
+TEST(OscKelvaneVCOTest, PolyModAtZeroDepthTakesEachPitchsOwnOffset)
+{
+    using Step = std::function<void(KelvaneVCOVoice&)>;
+    const auto pitch = [](float inHz)
+    { return [inHz](KelvaneVCOVoice& ioVoice) { ioVoice.Plain(Vco::eParamBaseFreq, inHz); }; };
+    const Step dispersion = [](KelvaneVCOVoice& ioVoice)
+    {
+        ioVoice.Plain(Vco::eParamPolyPitchModDisp, 1.0f);
+        ioVoice.Plain(Vco::eParamModDispAmt, 1.0f);
+    };
+    const std::pair<uint32_t, Step> steps[] = {
+        {4, pitch(261.62558f)}, {3, pitch(1975.5f)}, {3, pitch(261.62558f)},
+        {3, dispersion},        {3, pitch(55.0f)},
+    };
+    const float offsetPerHz = Vco::FastExp2(0.0f) - 1.0f;
+    KelvaneVCOVoice voice;
+    voice.PlaySaw1(261.62558f);
+    voice.On(Vco::eParamOsc1FMDestOn);
+    voice.Input(Vco::eInputFilterEnvelope, 0.5f);
+    voice.Initialize();
+    voice.RenderOne();
+    int block = 0;
+    for (const auto& [count, before] : steps)
+    {
+        before(voice);
+        for (uint32_t k = 0; k < count; ++k, ++block)
+        {
+            float phase = voice.vco->GetPhaseGen1().GetPhase();
+            const std::vector<float> out = voice.RenderOne();
+            auto& gen = const_cast<dsp::PolyBlepPhaseGenBase<1>&>(voice.vco->GetPhaseGen1());
+            // The frequency the voice set this block (reading a plain value may refresh it).
+            const float hz =
+                gen.GetParam(dsp::PolyBlepPhaseGenBase<1>::eParamFrequency).GetPlainValue();
+            const float increment = gen.SteadyFmIncrement(hz * offsetPerHz);
+            for (size_t i = 0; i < out.size(); ++i)
+            {
+                const float x = phase + increment;
+                phase = x >= 1.0f ? x - 1.0f : x;
+            }
+            ASSERT_EQ(std::bit_cast<uint32_t>(gen.GetPhase()), std::bit_cast<uint32_t>(phase))
+                << "block " << block << " at " << hz << " Hz: " << gen.GetPhase() << " against "
+                << phase;
+        }
+    }
+}
+
 TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
 {
     KelvaneVCOVoice voice;

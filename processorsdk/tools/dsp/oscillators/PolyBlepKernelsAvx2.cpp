@@ -49,8 +49,7 @@ float FreeRisingSawShare(const float* inGain, float* outShare, float* outPhase,
     io.shareGain = inGain;
     io.out = outShare;
     const float m = inIncrement;
-    alignas(16) static constexpr float kOffsets[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-    F4 group = Frac(F4(inPhase) + F4(m) * LoadAligned<F4>(kOffsets));
+    F4 group = FirstGroup<F8>(inPhase, m);
     const F4 step = 4.0f * m;
     F4 last = group;
     for (size_t i = 0; i + 8 <= inCount; i += 8)

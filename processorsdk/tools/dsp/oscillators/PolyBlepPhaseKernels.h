@@ -26,6 +26,19 @@ template <typename L> inline F4 WrapRising(F4 inX)
         return inX - Keep(inX >= F4(1.0f), F4(1.0f));
 }
 
+// The first group of a block: inPhase advanced by one to four increments, wrapped. A phase in
+// [0, 1) and four increments under a cycle give sums in [0, 2) (at most 2 - 2^-23), where
+// x - floor(x) is the rising wrap's x - 1 or x: the same values, and a shorter chain ahead of
+// the block's own.
+template <typename L> inline F4 FirstGroup(float inPhase, float inIncrement)
+{
+    alignas(16) static constexpr float kOffsets[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    const F4 sums = F4(inPhase) + F4(inIncrement) * LoadAligned<F4>(kOffsets);
+    if (inPhase >= 0.0f && inPhase < 1.0f && inIncrement > 0.0f && 4.0f * inIncrement < 1.0f)
+        return WrapRising<L>(sums);
+    return Frac(sums);
+}
+
 // Writes inCount phases (outPhase may be null) following inPhase, advanced by inIncrement (not
 // 0) per sample, and inIncrement into each of inCount samples of outIncrement (may be null);
 // returns the last phase.
@@ -36,8 +49,7 @@ inline float RenderFreePhases(float* outPhase, float* outIncrement, uint32_t inC
     constexpr uint32_t kGroups = kLaneWidth<L> / 4;
     constexpr uint32_t kSpan = 4 * kGroups;
     const float m = inIncrement;
-    alignas(16) static constexpr float kOffsets[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-    F4 group = Frac(F4(inPhase) + F4(m) * LoadAligned<F4>(kOffsets));
+    F4 group = FirstGroup<L>(inPhase, m);
     const F4 step = 4.0f * m;
     F4 last = group;
     // A full-width index: a 32-bit one is widened again for every store's address.
