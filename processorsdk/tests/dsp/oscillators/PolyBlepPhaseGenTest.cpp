@@ -47,6 +47,45 @@ void ExpectSameStream(const PhaseBlock& inActual, const PhaseBlock& inExpected,
     }
 }
 
+// Blocks 1 .. inBlocks - 1 run straight, as an owner with nothing pending runs them, beside the
+// recursion: inFill(b, fm) sets block b's modulation first.
+template <typename Fill>
+void AppendStraightBlocks(PhaseGen& ioGen, RefPhaseGen& ioRef, std::vector<float>& ioFm,
+                          size_t inBlocks, Fill&& inFill, PhaseBlock& ioActual,
+                          PhaseBlock& ioExpected)
+{
+    const size_t n = ioFm.size();
+    for (size_t b = 1; b < inBlocks; ++b)
+    {
+        inFill(b, ioFm);
+        PhaseBlock block(n);
+        ioGen.RenderFreeBlock(ioFm.data(), block.phase.data(), block.increment.data(),
+                              static_cast<uint32_t>(n), true);
+        ioActual.Append(block);
+        ioExpected.Append(ioRef.Process(n, nullptr, &ioFm));
+    }
+}
+
+// The phases (and with inIncrements the increments) bit for bit.
+void ExpectSameBlocks(const PhaseBlock& inActual, const PhaseBlock& inExpected,
+                      const char* inWhat, bool inIncrements)
+{
+    ASSERT_EQ(inActual.phase.size(), inExpected.phase.size()) << inWhat;
+    for (size_t i = 0; i < inActual.phase.size(); ++i)
+    {
+        ASSERT_EQ(std::bit_cast<uint32_t>(inActual.phase[i]),
+                  std::bit_cast<uint32_t>(inExpected.phase[i]))
+            << inWhat << ", sample " << i << ": " << inActual.phase[i] << " against "
+            << inExpected.phase[i];
+        if (inIncrements)
+        {
+            ASSERT_EQ(std::bit_cast<uint32_t>(inActual.increment[i]),
+                      std::bit_cast<uint32_t>(inExpected.increment[i]))
+                << inWhat << ", sample " << i;
+        }
+    }
+}
+
 struct FreeCase
 {
     float frequency;
@@ -420,7 +459,7 @@ TEST(OscPhaseGenTest, SteadyModulationPhasesAreTheRecursionBitForBit)
     for (const Case& c : cases)
     {
         const size_t n = c.blockSize;
-        const std::vector<float> fm(n, c.fm);
+        std::vector<float> fm(n, c.fm);
         PhaseGen gen("PolyBlepPhaseGen");
         SetupGen(gen, c.rate, c.frequency, false, false, true);
         gen.SetParamNormalized(PhaseGen::eParamPhase0, c.phase0);
@@ -435,34 +474,19 @@ TEST(OscPhaseGenTest, SteadyModulationPhasesAreTheRecursionBitForBit)
         PhaseBlock actual = first;
         PhaseBlock expected = ref.Process(n, nullptr, &fm);
         const size_t blocks = std::max<size_t>(8, 4096 / n);
-        for (size_t b = 1; b < blocks; ++b)
-        {
-            PhaseBlock block(n);
-            gen.RenderFreeBlock(fm.data(), block.phase.data(), block.increment.data(),
-                                static_cast<uint32_t>(n), true);
-            actual.Append(block);
-            expected.Append(ref.Process(n, nullptr, &fm));
-        }
-        for (size_t i = 0; i < actual.phase.size(); ++i)
-        {
-            ASSERT_EQ(std::bit_cast<uint32_t>(actual.phase[i]),
-                      std::bit_cast<uint32_t>(expected.phase[i]))
-                << c.what << ", sample " << i << ": " << actual.phase[i] << " against "
-                << expected.phase[i];
-            ASSERT_EQ(std::bit_cast<uint32_t>(actual.increment[i]),
-                      std::bit_cast<uint32_t>(expected.increment[i]))
-                << c.what << ", sample " << i;
-        }
+        AppendStraightBlocks(gen, ref, fm, blocks, [](size_t, std::vector<float>&) {}, actual,
+                             expected);
+        ExpectSameBlocks(actual, expected, c.what, true);
         EXPECT_EQ(std::bit_cast<uint32_t>(gen.GetPhase()),
                   std::bit_cast<uint32_t>(expected.phase.back()))
             << c.what;
     }
 }
 
-// The ulps a steady increment moves a phase within a binade are found once and kept for the
-// blocks after: a modulation that stands still within each block but takes another value from
-// one block to the next (a step of its own, the same step or none) still gives the recursion's
-// phases bit for bit, the phase staying in one binade across the changes.
+// A modulation that stands still within each block but takes another value from one block to
+// the next (a step of its own, the same step or none) still gives the recursion's phases bit for
+// bit, the phase staying in one binade across the changes: nothing found for one block's steady
+// increment may stand for the next one's.
 TEST(OscPhaseGenTest, SteadyModulationChangingBetweenBlocksIsTheRecursionBitForBit)
 {
     struct Case
@@ -493,20 +517,10 @@ TEST(OscPhaseGenTest, SteadyModulationChangingBetweenBlocksIsTheRecursionBitForB
         std::vector<float> fm(n, c.fms[0]);
         PhaseBlock actual = RunGen(gen, n, nullptr, &fm);
         PhaseBlock expected = ref.Process(n, nullptr, &fm);
-        for (size_t b = 1; b < 600; ++b)
-        {
-            std::fill(fm.begin(), fm.end(), c.fms[b % c.fms.size()]);
-            PhaseBlock block(n);
-            gen.RenderFreeBlock(fm.data(), block.phase.data(), block.increment.data(),
-                                static_cast<uint32_t>(n), true);
-            actual.Append(block);
-            expected.Append(ref.Process(n, nullptr, &fm));
-        }
-        for (size_t i = 0; i < actual.phase.size(); ++i)
-            ASSERT_EQ(std::bit_cast<uint32_t>(actual.phase[i]),
-                      std::bit_cast<uint32_t>(expected.phase[i]))
-                << c.what << ", sample " << i << ": " << actual.phase[i] << " against "
-                << expected.phase[i];
+        const auto fill = [&c](size_t inBlock, std::vector<float>& ioFm)
+        { std::fill(ioFm.begin(), ioFm.end(), c.fms[inBlock % c.fms.size()]); };
+        AppendStraightBlocks(gen, ref, fm, 600, fill, actual, expected);
+        ExpectSameBlocks(actual, expected, c.what, false);
     }
 }
 
