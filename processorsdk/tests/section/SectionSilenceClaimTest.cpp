@@ -45,7 +45,8 @@ struct ClaimCase
     std::string name;
     std::array<uint32_t, 3> types;
     std::function<void(Section&)> setUp;
-    // Whether the silent stretch must end in claimed blocks.
+    // Whether the section must make the claim under test (for silence: the silent stretch
+    // ends in claimed blocks).
     bool claims;
 };
 
@@ -90,6 +91,23 @@ std::vector<ClaimCase> ClaimCases()
     };
 }
 
+// The section on, the slots of inTypes half wet (their tails reach the output), then inSetUp.
+std::unique_ptr<Section> MakeSection(const std::array<uint32_t, 3>& inTypes,
+                                     const std::function<void(Section&)>& inSetUp)
+{
+    auto section = std::make_unique<Section>();
+    section->SetParamNormalized(Section::kEnable, 1.0f);
+    for (uint32_t s = 0; s < 3; ++s)
+    {
+        section->SetParamValue(SlotId(s, FXVariant::kModuleTypeId), static_cast<float>(inTypes[s]));
+        section->SetParamValue(SlotId(s, FXVariant::kDryWet), 0.5f);
+    }
+    if (inSetUp)
+        inSetUp(*section);
+    section->Initialize(kRate, kBlock);
+    return section;
+}
+
 class SectionSilenceClaim : public ::testing::TestWithParam<ClaimCase>
 {
 };
@@ -97,17 +115,7 @@ class SectionSilenceClaim : public ::testing::TestWithParam<ClaimCase>
 TEST_P(SectionSilenceClaim, ClaimsOnlyBlocksOfZerosAndOnceEverySlotSleeps)
 {
     const ClaimCase& c = GetParam();
-    auto section = std::make_unique<Section>();
-    section->SetParamNormalized(Section::kEnable, 1.0f);
-    for (uint32_t s = 0; s < 3; ++s)
-    {
-        section->SetParamValue(SlotId(s, FXVariant::kModuleTypeId), static_cast<float>(c.types[s]));
-        // Half wet: the tails reach the output.
-        section->SetParamValue(SlotId(s, FXVariant::kDryWet), 0.5f);
-    }
-    if (c.setUp)
-        c.setUp(*section);
-    section->Initialize(kRate, kBlock);
+    auto section = MakeSection(c.types, c.setUp);
 
     const std::vector<float> left = tb::WhiteNoise(kBlocks * kBlock, 5u, 0.5);
     const std::vector<float> right = tb::WhiteNoise(kBlocks * kBlock, 9u, 0.5);
@@ -156,35 +164,6 @@ TEST_P(SectionSilenceClaim, ClaimsOnlyBlocksOfZerosAndOnceEverySlotSleeps)
     }
 }
 
-struct CheckedCase
-{
-    std::string name;
-    std::array<uint32_t, 3> types;
-    std::function<void(Section&)> setUp;
-    bool claims;
-};
-
-void PrintTo(const CheckedCase& inCase, std::ostream* outStream)
-{
-    *outStream << inCase.name;
-}
-
-std::unique_ptr<Section> MakeSection(const std::array<uint32_t, 3>& inTypes,
-                                     const std::function<void(Section&)>& inSetUp)
-{
-    auto section = std::make_unique<Section>();
-    section->SetParamNormalized(Section::kEnable, 1.0f);
-    for (uint32_t s = 0; s < 3; ++s)
-    {
-        section->SetParamValue(SlotId(s, FXVariant::kModuleTypeId), static_cast<float>(inTypes[s]));
-        section->SetParamValue(SlotId(s, FXVariant::kDryWet), 0.5f);
-    }
-    if (inSetUp)
-        inSetUp(*section);
-    section->Initialize(kRate, kBlock);
-    return section;
-}
-
 // One block of noise through the section; answers its claim.
 bool RunNoiseBlock(Section& ioSection, uint32_t inBlock)
 {
@@ -202,7 +181,7 @@ bool RunNoiseBlock(Section& ioSection, uint32_t inBlock)
     return ioSection.GaveCheckedOutput();
 }
 
-std::vector<CheckedCase> CheckedCases()
+std::vector<ClaimCase> CheckedCases()
 {
     const std::array<uint32_t, 3> space{FXVariant::kTypeReverb, FXVariant::kTypeDelay,
                                         FXVariant::kTypeChorus};
@@ -232,20 +211,20 @@ std::vector<CheckedCase> CheckedCases()
     };
 }
 
-class SectionCheckedClaim : public ::testing::TestWithParam<CheckedCase>
+class SectionCheckedClaim : public ::testing::TestWithParam<ClaimCase>
 {
 };
 
 TEST_P(SectionCheckedClaim, ClaimsOnlyWhatTheLastGuardPassed)
 {
-    const CheckedCase& c = GetParam();
+    const ClaimCase& c = GetParam();
     auto section = MakeSection(c.types, c.setUp);
     for (uint32_t b = 0; b < 20; ++b)
         EXPECT_EQ(RunNoiseBlock(*section, b), c.claims) << "block " << b;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SectionCheckedClaim, ::testing::ValuesIn(CheckedCases()),
-                         [](const ::testing::TestParamInfo<CheckedCase>& inInfo)
+                         [](const ::testing::TestParamInfo<ClaimCase>& inInfo)
                          { return inInfo.param.name; });
 
 // The claim follows every change of the routing between one block and the next, and none is

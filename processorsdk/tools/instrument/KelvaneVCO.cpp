@@ -707,21 +707,13 @@ void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount, bool inPolyMo
     const float scale = 0.33898306f * mPolyPitchDepth;
     if (inPolyModZero)
     {
-        // One value for the block, written only when the buffer does not hold it already. Its
-        // inputs are the frequency and the depth alone: a held note asks again each block,
-        // and the curve's chain (a division among it) is paid only when they move.
-        const uint32_t frequencyBits = std::bit_cast<uint32_t>(inFrequency);
-        const uint32_t scaleBits = std::bit_cast<uint32_t>(scale);
-        if (!mZeroFmMemo.valid || mZeroFmMemo.frequencyBits != frequencyBits ||
-            mZeroFmMemo.scaleBits != scaleBits)
-        {
-            const float octaves = 0.0f * scale;
-            const float rise = inFrequency * (dsp::simd::FastExp2(octaves) - 1.0f);
-            mZeroFmMemo = {frequencyBits, scaleBits,
-                           std::bit_cast<uint32_t>(dsp::polyblep::Min(rise, kMaxOscFrequency)),
-                           true};
-        }
-        const float value = std::bit_cast<float>(mZeroFmMemo.valueBits);
+        // One value for the block, written only when the buffer does not hold it already. The
+        // curve's fit gives exactly 1 at 0 and -0 octaves (1.0f's bit pattern), so its chain (a
+        // division among it) runs only for a depth that is not finite.
+        const float octaves = 0.0f * scale;
+        const float curve = octaves == 0.0f ? 1.0f : dsp::simd::FastExp2(octaves);
+        const float rise = inFrequency * (curve - 1.0f);
+        const float value = dsp::polyblep::Min(rise, kMaxOscFrequency);
         if (!mFmFill.Holds(value, inCount))
         {
             dsp::simd::FillLanes(fm, inCount, value);

@@ -451,15 +451,6 @@ private:
     uint32_t mZeroedPolyOutFrames = 0;
     // What the frequency-modulation buffer holds from the last block of zero poly-mod.
     dsp::SettledFill mFmFill;
-    // FillFmOffset's value at zero poly-mod, with the frequency and depth it was found for.
-    struct ZeroFmMemo
-    {
-        uint32_t frequencyBits = 0;
-        uint32_t scaleBits = 0;
-        uint32_t valueBits = 0;
-        bool valid = false;
-    };
-    ZeroFmMemo mZeroFmMemo;
     // What each oscillator's increment buffer holds from its generator's last block (only
     // that generator writes it).
     std::array<dsp::SettledFill, 2> mIncrementFills{};

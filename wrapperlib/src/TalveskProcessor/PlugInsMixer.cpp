@@ -103,14 +103,12 @@ void PlugInsMixer::SetUpProcessing(float inSampleRate, int32_t inBlockSizeHint, 
     mSlotCheckPeriod = static_cast<int32_t>(inSampleRate * 0.03f);
     mSlotCheckCounter = 0;
     mQuietRecordKept = false;
-    mQuietCallOpen = false;
     mSteadyCallOpen = false;
 }
 
 void PlugInsMixer::SetProcessing(bool inOn)
 {
     mQuietRecordKept = false;
-    mQuietCallOpen = false;
     mSteadyCallOpen = false;
     // An engine made before any setupProcessing still waits for its set-up: a host that
     // activates without one gets the default rate.
@@ -339,7 +337,6 @@ void PlugInsMixer::CollectLateWorker()
 [[gnu::hot]] bool PlugInsMixer::Process(ProcessData& ioData, MixerState& ioState)
 {
     mOutputKnownSilent = false;
-    mQuietCallOpen = false;
     mSteadyCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(std::max<int32_t>(ioData.numSamples, 0));
     BlockStartTiming(n);
@@ -374,11 +371,10 @@ void PlugInsMixer::CollectLateWorker()
     const bool still = ioData.processMode != kOffline &&
                        (ioData.processContext == nullptr ||
                         (ioData.processContext->state & ProcessContext::kPlaying) == 0);
-    if (!mQuietCallOpen || !still || mMidiHelperTablesReset || SlotCount() != 1 ||
+    if (!IsQuietCallOpen() || !still || mMidiHelperTablesReset || SlotCount() != 1 ||
         !IdleWayOpen(ioData, ioState) || !KeepsQuietRecord(ioData))
         return -1;
     mOutputKnownSilent = false;
-    mQuietCallOpen = false;
     mSteadyCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
     BlockStartTiming(n);
@@ -398,7 +394,6 @@ void PlugInsMixer::CollectLateWorker()
         !IdleStateOpen(ioState) || !mProcessDataManager.AreSlotQueuesQuiet(0))
         return -1;
     mOutputKnownSilent = false;
-    mQuietCallOpen = false;
     mSteadyCallOpen = false;
     const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
     BlockStartTiming(n);
@@ -1064,8 +1059,7 @@ PlugInsMixer::RenderIdleMainRecord(ProcessData& ioData, MixerState& ioState, boo
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
     // The next call may skip the deciding when it brings the same block; a vouched one need not
-    // find silence, which none of the steps it skips depends on.
-    mQuietCallOpen = mQuietRecordKept && mOutputKnownSilent;
+    // find silence, which none of the steps it skips depends on (IsQuietCallOpen).
     mSteadyCallOpen = mQuietRecordKept;
     return 1;
 }
@@ -1343,7 +1337,6 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
                                             PlugInHandler& inHandler)
 {
     mQuietRecordKept = false;
-    mQuietCallOpen = false;
     mSteadyCallOpen = false;
     ProcessDataWithBuffers& holder = inSlot == 0 ? mRecords[0].mData : mScratch;
     if (inSlot != 0)

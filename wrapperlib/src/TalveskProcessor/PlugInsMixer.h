@@ -57,7 +57,7 @@ public:
     bool IsOutputKnownSilent() const { return mOutputKnownSilent; }
     // The last Process (or quiet call) took the idle way of the lone main engine, kept its
     // record and wrote silence: a next block of the same layout may be a quiet call.
-    bool IsQuietCallOpen() const { return mQuietCallOpen; }
+    bool IsQuietCallOpen() const { return mSteadyCallOpen && mOutputKnownSilent; }
     // As IsQuietCallOpen, whatever the output: a next block its caller vouches for may be a
     // steady call (ProcessSteadyCall).
     bool IsSteadyCallOpen() const { return mSteadyCallOpen; }
@@ -82,7 +82,6 @@ public:
     void SetIdleBlocks(bool inOn)
     {
         mIdleBlocks = inOn;
-        mQuietCallOpen = false;
         mSteadyCallOpen = false;
     }
     // How long the audio thread waits for record 2's worker; a late worker's block is silent.
@@ -246,7 +245,6 @@ private:
     // See KeepsQuietRecord; cleared wherever the main record is written another way.
     bool mQuietRecordKept = false;
     const PlugInHandler* mQuietRecordHandler = nullptr;
-    bool mQuietCallOpen = false;
     bool mSteadyCallOpen = false;
     IMixerStatisticsSink* mStatisticsSink = nullptr;
     // Reads taken around the process call for the load figure, the probe and the statistics.

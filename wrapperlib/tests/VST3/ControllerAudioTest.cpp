@@ -927,6 +927,19 @@ struct Vouching
     }
 };
 
+// inOther's output and every block's record are the whole way's (inWhole's).
+void ExpectSameAsWholeWay(const Render& inOther, const Render& inWhole)
+{
+    ASSERT_EQ(inOther.mAudio.size(), inWhole.mAudio.size());
+    EXPECT_TRUE(std::equal(inOther.mAudio.begin(), inOther.mAudio.end(), inWhole.mAudio.begin()))
+        << "output differs";
+    ASSERT_EQ(inOther.mRecords.size(), inWhole.mRecords.size());
+    for (size_t b = 0; b < inWhole.mRecords.size(); ++b)
+    {
+        ASSERT_EQ(inOther.mRecords[b], inWhole.mRecords[b]) << "block " << b;
+    }
+}
+
 // inGain, when not 0, is written by the host in the first block: the engine then sounds
 // until a change takes the gain back.
 Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inOwing = {},
@@ -1191,15 +1204,7 @@ TEST(ControllerAudioQuietCallTest, IdleStretchesBrokenByEachChangeRenderAsTheWho
             for (const Render* other : {&quiet, &steady})
             {
                 SCOPED_TRACE(other == &quiet ? "quiet calls" : "steady calls");
-                ASSERT_EQ(other->mAudio.size(), whole.mAudio.size());
-                EXPECT_TRUE(
-                    std::equal(other->mAudio.begin(), other->mAudio.end(), whole.mAudio.begin()))
-                    << "output differs";
-                ASSERT_EQ(other->mRecords.size(), whole.mRecords.size());
-                for (size_t b = 0; b < whole.mRecords.size(); ++b)
-                {
-                    ASSERT_EQ(other->mRecords[b], whole.mRecords[b]) << "block " << b;
-                }
+                ASSERT_NO_FATAL_FAILURE(ExpectSameAsWholeWay(*other, whole));
             }
         }
 }
@@ -1232,15 +1237,7 @@ TEST(ControllerAudioQuietCallTest, SoundingStretchesTakeTheSteadyCallUntilEachCh
             {
                 EXPECT_GT(steady.mSteadyCalls, mostSteady);
             }
-            ASSERT_EQ(steady.mAudio.size(), whole.mAudio.size());
-            EXPECT_TRUE(
-                std::equal(steady.mAudio.begin(), steady.mAudio.end(), whole.mAudio.begin()))
-                << "output differs";
-            ASSERT_EQ(steady.mRecords.size(), whole.mRecords.size());
-            for (size_t b = 0; b < whole.mRecords.size(); ++b)
-            {
-                ASSERT_EQ(steady.mRecords[b], whole.mRecords[b]) << "block " << b;
-            }
+            ASSERT_NO_FATAL_FAILURE(ExpectSameAsWholeWay(steady, whole));
         }
 }
 
