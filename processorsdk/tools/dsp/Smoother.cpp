@@ -7,14 +7,6 @@
 
 namespace Talvesk::dsp
 {
-namespace
-{
-double SnapThreshold(float inTarget)
-{
-    return std::max(std::fabs(static_cast<double>(inTarget)) * 1e-12, 1e-20);
-}
-} // namespace
-
 // ---- SmootherSRL ----
 
 void SmootherSRL::UpdateCoefficients()
@@ -22,20 +14,6 @@ void SmootherSRL::UpdateCoefficients()
     const float span = sampleRate * time; // single precision on purpose
     step = static_cast<float>(static_cast<double>(range) * static_cast<double>(samplesPerTick) /
                               static_cast<double>(span));
-}
-
-float SmootherSRL::NextValue()
-{
-    if (current == target)
-        return current;
-    const float d = target - current;
-    if (d > step)
-        current += step;
-    else if (d > -step)
-        current = target;
-    else
-        current -= step;
-    return current;
 }
 
 namespace
@@ -107,24 +85,6 @@ void SmootherLPF::UpdateCoefficients()
     pole4 = pole2 * pole2;
 }
 
-float SmootherLPF::NextValue()
-{
-    const double delta = (target - current) * coeff;
-    if (std::fabs(delta) >= threshold)
-        current += delta;
-    else
-        current = target;
-    return static_cast<float>(current);
-}
-
-void SmootherLPF::SetTarget(float inTarget)
-{
-    if (static_cast<double>(inTarget) == target)
-        return;
-    target = inTarget;
-    threshold = SnapThreshold(inTarget);
-}
-
 void SmootherLPF::ProcessTowards(double inTarget, float* outValues, unsigned inCount)
 {
     const double dev0 = current - inTarget;
@@ -179,17 +139,6 @@ float SmootherInterpLPF::NextValue()
     return static_cast<float>(current);
 }
 
-void SmootherInterpLPF::SetTarget(float inTarget)
-{
-    const double x = inTarget;
-    if (x == interpTarget)
-        return;
-    target = x;
-    interpCounter = 0;
-    interpIncrement = (x - interpTarget) * invInterpSteps;
-    threshold = SnapThreshold(inTarget);
-}
-
 void SmootherInterpLPF::SetCurrentAndTarget(float inCurrent, float inTarget)
 {
     current = inCurrent;
@@ -215,24 +164,6 @@ void SmootherInterpLPF::ResetTo(float inValue)
     interpTarget = inValue;
     target = inValue;
     current = inValue;
-}
-
-SmootherInterpLPF::RampLanes SmootherInterpLPF::GetRampLanes() const
-{
-    const double r = interpTarget;
-    const double o = interpIncrement;
-    RampLanes lanes{};
-    lanes.lag = mPole * o * invCoeff;
-    lanes.start = current - r + lanes.lag;
-    lanes.snap = mPole * threshold * invCoeff;
-    const double pole2 = mPole * mPole;
-    lanes.powers[0] = mPole;
-    lanes.powers[1] = pole2;
-    lanes.powers[2] = pole2 * mPole;
-    lanes.powers[3] = pole2 * pole2;
-    for (int j = 0; j < 4; ++j)
-        lanes.ramp[j] = r + static_cast<double>(j + 1) * o;
-    return lanes;
 }
 
 void SmootherInterpLPF::ProcessBlock(float* outValues, unsigned inCount)

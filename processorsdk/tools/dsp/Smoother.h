@@ -3,7 +3,9 @@
 // changes and control signals do not step. Owners hold them by value (often one per voice),
 // configure the public fields, call UpdateCoefficients, and tick them per sample / per block
 // (NextValue) or render a whole block (ProcessBlock). Nothing here allocates.
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace Talvesk::dsp
@@ -38,7 +40,20 @@ class SmootherSRL : public Smoother<float>
 public:
     explicit SmootherSRL(float inTime = 0.0f) : time(inTime) {}
 
-    float NextValue() override;
+    // Inline: owners tick it once a block, nearly always settled.
+    float NextValue() override
+    {
+        if (current == target)
+            return current;
+        const float d = target - current;
+        if (d > step)
+            current += step;
+        else if (d > -step)
+            current = target;
+        else
+            current -= step;
+        return current;
+    }
     void UpdateCoefficients() override;
     // One value per sample, whatever samplesPerTick is; inCount a positive multiple of 4.
     void ProcessBlock(float* outValues, unsigned inCount);
@@ -50,14 +65,36 @@ public:
     float step = 0.0f; // change per tick
 };
 
+// The distance from inTarget below which a one-pole stops on it.
+inline double SnapThreshold(float inTarget)
+{
+    return std::max(std::fabs(static_cast<double>(inTarget)) * 1e-12, 1e-20);
+}
+
 // One-pole exponential approach that snaps to the target once the remaining step is tiny.
 class SmootherLPF : public Smoother<double>
 {
 public:
     explicit SmootherLPF(double inTime = 0.01) : time(inTime) {}
 
-    float NextValue() override;
-    void SetTarget(float inTarget) override;
+    // Inline, as SetTarget.
+    float NextValue() override
+    {
+        const double delta = (target - current) * coeff;
+        if (std::fabs(delta) >= threshold)
+            current += delta;
+        else
+            current = target;
+        return static_cast<float>(current);
+    }
+    // Inline: most owners set the same target every block, and the test is all that runs.
+    void SetTarget(float inTarget) override
+    {
+        if (static_cast<double>(inTarget) == target)
+            return;
+        target = inTarget;
+        threshold = SnapThreshold(inTarget);
+    }
     void UpdateCoefficients() override;
     // Closed form of NextValue over inCount samples; inCount a positive multiple of 4.
     void ProcessBlock(float* outValues, unsigned inCount);
@@ -115,7 +152,17 @@ public:
     explicit SmootherInterpLPF(double inTime = 0.01) : SmootherLPF(inTime) {}
 
     float NextValue() override;
-    void SetTarget(float inTarget) override;
+    // Inline, as the one-pole's: an owner retargets it every block.
+    void SetTarget(float inTarget) override
+    {
+        const double x = inTarget;
+        if (x == interpTarget)
+            return;
+        target = x;
+        interpCounter = 0;
+        interpIncrement = (x - interpTarget) * invInterpSteps;
+        threshold = SnapThreshold(inTarget);
+    }
     void SetCurrentAndTarget(float inCurrent, float inTarget) override;
     void ResetTo(float inValue) override;
     // inCount a positive multiple of 4 and equal to interpSteps.
@@ -137,7 +184,24 @@ public:
         double powers[4];
         double ramp[4];
     };
-    RampLanes GetRampLanes() const;
+    // Inline: the block loops read the lanes from registers, not from a returned copy.
+    RampLanes GetRampLanes() const
+    {
+        const double r = interpTarget;
+        const double o = interpIncrement;
+        RampLanes lanes{};
+        lanes.lag = mPole * o * invCoeff;
+        lanes.start = current - r + lanes.lag;
+        lanes.snap = mPole * threshold * invCoeff;
+        const double pole2 = mPole * mPole;
+        lanes.powers[0] = mPole;
+        lanes.powers[1] = pole2;
+        lanes.powers[2] = pole2 * mPole;
+        lanes.powers[3] = pole2 * pole2;
+        for (int j = 0; j < 4; ++j)
+            lanes.ramp[j] = r + static_cast<double>(j + 1) * o;
+        return lanes;
+    }
 
     uint32_t interpSteps = 1;
     double invInterpSteps = 1.0;
