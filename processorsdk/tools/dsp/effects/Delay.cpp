@@ -138,6 +138,16 @@ void ToneFilter::DesignCascade(BlockRecursion& outRecursion, const BiquadCoeffic
                         });
 }
 
+void DelayToneWeights::Take(const BlockRecursion& inRecursion)
+{
+    for (uint32_t t = 0; t < 8; ++t)
+        for (uint32_t k = 0; k < 8; ++k)
+        {
+            output[t][k] = inRecursion.output[t][k % BlockRecursion::kGroup];
+            state[t][k] = inRecursion.state[t][k % BlockRecursion::kGroup];
+        }
+}
+
 // ---- Delay ----
 
 Delay::Delay(std::string inName)
@@ -151,7 +161,7 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mSampleRate = inSampleRate;
     mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
-    mRestsHeld = false;
+    DropRests();
     mInvSampleRate = 1.0f / inSampleRate;
     mSamplesPerMs = inSampleRate * 0.001f;
     mBlockSize = inBlockSize;
@@ -220,7 +230,7 @@ void Delay::ClearMemory()
 
 void Delay::Reset(bool /*inHard*/)
 {
-    mRestsHeld = false;
+    DropRests();
     mLeft.Clear();
     mRight.Clear();
     mSleep.Reset();
@@ -333,7 +343,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     if (IsSetupChanged()) [[unlikely]]
     {
         mDelaySmoother.ResetTo(DelayTarget(ioContext, ConnectedInputs(ioContext)));
-        mRestsHeld = false;
+        DropRests();
     }
     return true;
 }
@@ -341,7 +351,7 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
 void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inConnected,
                             bool inSkip, uint32_t inFrames)
 {
-    mRestsHeld = false;
+    DropRests();
     // 1-4. Delay in samples for the block, glided per sample.
     const auto isConnected = [inConnected](uint32_t inChannel)
     { return ((inConnected >> inChannel) & 1u) != 0; };
@@ -455,6 +465,7 @@ void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inCo
     if (mToneChanged && !inSkip) [[unlikely]]
     {
         ToneFilter::DesignCascade(mToneBlocks, mHighPass, mLowPass);
+        mToneWeights.Take(mToneBlocks);
         mToneChanged = false;
     }
 
@@ -464,12 +475,8 @@ void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inCo
     mTargetTempo = mTempo;
 }
 
-bool Delay::IsStill(uint32_t inConnected, uint32_t inFrames) const
+bool Delay::RestsOnTargets(uint32_t inFrames) const
 {
-    if (!TargetsUnchanged() || inConnected != 0 || !mStereo || mToneChanged)
-        return false;
-    if (mRestsHeld && mRestFrames == inFrames)
-        return true;
     // Each SetTarget then finds its own target (the ramp of the wet gain ended on it), and a
     // smoother resting there with its buffer filled writes nothing and moves nothing.
     const auto rests = [inFrames](const SmootherLPF& inSmoother, float inTarget,
@@ -512,7 +519,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     const uint32_t connected = ConnectedInputs(ioContext);
-    if (!skip && mStillBlocksAllowed && IsStill(connected, n))
+    const bool still = !skip && mStillBlocksAllowed && IsStill(connected, n);
+    if (still)
     {
         // As the set-up finds it with nothing moving the delay.
         mInterpolated = false;
@@ -537,28 +545,45 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     if (!interpolated && mStereo && hasRight && inL != nullptr && dryL != nullptr &&
         dryR != nullptr)
     {
-        // Settled smoothers fill their blocks with one value.
-        const float d = mDelayBuffer[0];
-        const auto dn = static_cast<int32_t>(d);
-        const float dR = (1.0f + mWidthBuffer[0]) * d;
-        const auto nR = static_cast<int32_t>(dR);
-        // Over lanes without an early exit. Frame 0 compares with itself: it matters only for
-        // a NaN, which fails the delay checks below anyway. Blocks that hold one settled value
-        // each need no scan.
-        bool steady = true;
-        const float* delays = mDelayBuffer;
-        const float* widths = mWidthBuffer;
-        const float width = mWidthBuffer[0];
-        if (!mDelayFill.Holds(d, n) || !mWidthFill.Holds(width, n))
-            simd::ForEachLane(n,
-                              [&]<typename T>(uint32_t inI)
-                              {
-                                  steady = steady && simd::AllLanes(simd::And(
-                                                         simd::Load<T>(delays + inI) == T(d),
-                                                         simd::Load<T>(widths + inI) == T(width)));
-                              });
-        const auto count = static_cast<int32_t>(n);
-        if (steady && dn >= count && nR >= count && dn <= mLeft.GetSize() && nR <= mRight.GetSize())
+        int32_t dn = mReadLeft;
+        int32_t nR = mReadRight;
+        bool fits = mReadsFit;
+        if (!still || !mReadsHeld || mReadFrames != n)
+        {
+            // Settled smoothers fill their blocks with one value.
+            const float d = mDelayBuffer[0];
+            dn = static_cast<int32_t>(d);
+            const float dR = (1.0f + mWidthBuffer[0]) * d;
+            nR = static_cast<int32_t>(dR);
+            // Over lanes without an early exit. Frame 0 compares with itself: it matters only
+            // for a NaN, which fails the delay checks below anyway. Blocks that hold one settled
+            // value each need no scan.
+            bool steady = true;
+            const float* delays = mDelayBuffer;
+            const float* widths = mWidthBuffer;
+            const float width = mWidthBuffer[0];
+            if (!mDelayFill.Holds(d, n) || !mWidthFill.Holds(width, n))
+                simd::ForEachLane(n,
+                                  [&]<typename T>(uint32_t inI)
+                                  {
+                                      steady = steady &&
+                                               simd::AllLanes(simd::And(
+                                                   simd::Load<T>(delays + inI) == T(d),
+                                                   simd::Load<T>(widths + inI) == T(width)));
+                                  });
+            const auto count = static_cast<int32_t>(n);
+            fits = steady && dn >= count && nR >= count && dn <= mLeft.GetSize() &&
+                   nR <= mRight.GetSize();
+            if (still)
+            {
+                mReadsHeld = true;
+                mReadsFit = fits;
+                mReadFrames = n;
+                mReadLeft = dn;
+                mReadRight = nR;
+            }
+        }
+        if (fits)
         {
             const float peak =
                 RunStereoBlock(n, dn, nR, feedback, silent, inL, inR, dryL, dryR, outL, outR);
@@ -618,10 +643,10 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
-float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRightDelay,
-                            float inFeedback, bool inTracking, const float* inLeft,
-                            const float* inRight, const float* inDryLeft, const float* inDryRight,
-                            float* outLeft, float* outRight)
+inline float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRightDelay,
+                                   float inFeedback, bool inTracking, const float* inLeft,
+                                   const float* inRight, const float* inDryLeft,
+                                   const float* inDryRight, float* outLeft, float* outRight)
 {
     const uint32_t n = inCount;
     float* yL = mFiltered[0];
@@ -663,7 +688,7 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
         // delay of the whole line), after that read; later echoes lie past it.
         // A settled wet gain filled both gain blocks with one value each.
         const bool steadyGains = mGainFill.frames >= n && mGainFill.frames != 0;
-        DelayToneStereoPassAvx2(mToneBlocks, echoL, echoR, pass, n / 4, steadyGains,
+        DelayToneStereoPassAvx2(mToneWeights, echoL, echoR, pass, n / 4, steadyGains,
                                 mToneStreams[0].state, mToneStreams[1].state);
     }
     else

@@ -53,6 +53,15 @@ void DesignCascade(BlockRecursion& outRecursion, const BiquadCoefficients& inHig
                    const BiquadCoefficients& inLowPass);
 } // namespace ToneFilter
 
+// A four-state block recursion's weights (BlockRecursion::output and ::state, terms 0 to 7), each
+// group of four twice over: one register's worth for the pair of channels, read as it lies.
+struct alignas(32) DelayToneWeights
+{
+    float output[8][8];
+    float state[8][8];
+    void Take(const BlockRecursion& inRecursion);
+};
+
 class Delay : public UnitModule, public DryPathInput
 {
 public:
@@ -136,7 +145,23 @@ private:
     // A stereo block that the set-up above would leave exactly as it is: the targets it would
     // set are the ones it set last (unchanged parameters, tempo and setup, no modulation
     // input), every smoother stands on its target and its buffer holds it.
-    bool IsStill(uint32_t inConnected, uint32_t inFrames) const;
+    // In line: nearly every block of a held note is still and found so by the kept rests alone.
+    bool IsStill(uint32_t inConnected, uint32_t inFrames) const
+    {
+        if (!TargetsUnchanged() || inConnected != 0 || !mStereo || mToneChanged)
+            return false;
+        return (mRestsHeld && mRestFrames == inFrames) || RestsOnTargets(inFrames);
+    }
+    // The rests IsStill looks for when none are kept: every smoother on the target it was last
+    // handed, its buffer filled with it.
+    bool RestsOnTargets(uint32_t inFrames) const;
+    // Whatever sets or resets a smoother or limiter, or refills a buffer, drops the kept rests
+    // and the integer delays found on them.
+    void DropRests()
+    {
+        mRestsHeld = false;
+        mReadsHeld = false;
+    }
     // The last set-up's targets still stand: taken from the parameters, none of which changed
     // since, nor the setup or the tempo.
     bool TargetsUnchanged() const
@@ -155,10 +180,13 @@ private:
     // The stereo frames at integer delays of at least the block: every echo of the block was
     // written before it, so the lines are read, filtered and written a block at a time.
     // Returns the block's peak when inTracking.
-    float RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRightDelay,
-                         float inFeedback, bool inTracking, const float* inLeft,
-                         const float* inRight, const float* inDryLeft, const float* inDryRight,
-                         float* outLeft, float* outRight);
+    // In line in its one caller: the settled stereo block's path.
+    [[gnu::always_inline]] float RunStereoBlock(uint32_t inCount, int32_t inLeftDelay,
+                                                int32_t inRightDelay, float inFeedback,
+                                                bool inTracking, const float* inLeft,
+                                                const float* inRight, const float* inDryLeft,
+                                                const float* inDryRight, float* outLeft,
+                                                float* outRight);
 
     float mMaxStereoWidth = 0.2f;
     BiquadCoefficients mLowPass;
@@ -166,6 +194,7 @@ private:
     // Both tone filters per channel, aligned to the stream so that how blocks cut it changes no
     // bit; designed from the coefficients above unless mToneChanged.
     BlockRecursion mToneBlocks;
+    DelayToneWeights mToneWeights{};
     std::array<BlockRecursionStream, 2> mToneStreams{};
     bool mToneChanged = true;
     DelayLine mLeft;
@@ -195,6 +224,14 @@ private:
     // not look again. Cleared by whatever sets or resets one.
     bool mRestsHeld = false;
     uint32_t mRestFrames = 0;
+    // What a still block of mReadFrames frames found its settled delay and width blocks to give:
+    // both lines' integer delays and whether the block-at-a-time pass takes them. The buffers
+    // and line sizes stay while the rests are held, so the next still block finds the same.
+    bool mReadsHeld = false;
+    bool mReadsFit = false;
+    uint32_t mReadFrames = 0;
+    int32_t mReadLeft = 0;
+    int32_t mReadRight = 0;
     // What the last set-up handed each smoother's SetTarget.
     struct Targets
     {
@@ -239,12 +276,13 @@ struct StereoPass;
 // AVX2 only (DelayAvx2.cpp): the stereo last pass over whole groups of eight frames; answers the
 // frames it did.
 uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCount);
-// AVX2 only: the tone filters (four states, rounded sums) over inGroups whole groups of four
-// stereo echoes with each group's last pass done while it is still in a register: the bits of
-// the filters into the pass above, without the filtered block's round trip through memory. The
-// pass's filtered inputs are not read. A frame's echo is read before its feed is written.
-// inSteadyGains: the pass's gain blocks hold their first values throughout.
-void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
+// AVX2 only: the tone filters (four states, rounded sums, weights as DelayToneWeights keeps
+// them) over inGroups whole groups of four stereo echoes with each group's last pass done while
+// it is still in a register: the bits of the filters into the pass above, without the filtered
+// block's round trip through memory. The pass's filtered inputs are not read. A frame's echo is
+// read before its feed is written. inSteadyGains: the pass's gain blocks hold their first values
+// throughout.
+void DelayToneStereoPassAvx2(const DelayToneWeights& inWeights, const float* inEchoLeft,
                              const float* inEchoRight, const delaylanes::StereoPass& inPass,
                              uint32_t inGroups, bool inSteadyGains, float* ioLeftState,
                              float* ioRightState);

@@ -10,8 +10,6 @@
 
 TALVESK_AVX2_BEGIN
 #include "processorsdk/tools/dsp/effects/DelayLanes.h"
-#include "processorsdk/tools/dsp/primitives/BlockRecursionLanes.h"
-#include "processorsdk/tools/dsp/primitives/BlockRecursionPairAvx2.h"
 
 namespace Talvesk::dsp
 {
@@ -28,70 +26,97 @@ uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCo
 
 namespace
 {
-// The recursion's pair of channels (left group in the low half, right in the high half) whose
-// store of a group's outputs is the last pass of those four frames, with RunStereoPass's
-// operations in its order. SteadyGains: every frame's gains are the first frame's, held in
-// registers instead of loaded per group (the same products).
-template <bool SteadyGains> struct TonePass : blocklanes::PairOps
+__m256 Pair(const float* inLeft, const float* inRight)
 {
-    __m256 Load(uint32_t inGroup) const
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(inLeft)),
+                                _mm_loadu_ps(inRight), 1);
+}
+
+void Split(__m256 inValues, float* outLeft, float* outRight)
+{
+    _mm_storeu_ps(outLeft, _mm256_castps256_ps128(inValues));
+    _mm_storeu_ps(outRight, _mm256_extractf128_ps(inValues, 1));
+}
+
+// Lane inLane of each half in all four lanes of that half.
+template <int Lane> __m256 Spread(__m256 inValues)
+{
+    return _mm256_permute_ps(inValues, Lane * 0x55);
+}
+
+// One output or state of a group, rounded: every product rounded, then added in the terms'
+// order (the group's four inputs, then the four states), as the block recursion sums them.
+__m256 Sum(const float (*inW)[8], const __m256 (&inX)[4], const __m256 (&inS)[4])
+{
+    __m256 y = _mm256_mul_ps(_mm256_load_ps(inW[0]), inX[0]);
+    for (uint32_t t = 1; t < 4; ++t)
+        y = _mm256_add_ps(y, _mm256_mul_ps(_mm256_load_ps(inW[t]), inX[t]));
+    for (uint32_t m = 0; m < 4; ++m)
+        y = _mm256_add_ps(y, _mm256_mul_ps(_mm256_load_ps(inW[4 + m]), inS[m]));
+    return y;
+}
+
+// The tone filters' recursion on the pair of channels (left group in the low half, right in the
+// high half) with each group's last pass, RunStereoPass's operations in its order, done from the
+// register. SteadyGains: every frame's gains are the first frame's, held in registers instead of
+// loaded per group (the same products). The weights are read where they are kept: sixteen of
+// them do not fit in registers next to the group's values.
+template <bool SteadyGains>
+void RunTonePass(const DelayToneWeights& inWeights, const float* inEchoLeft,
+                 const float* inEchoRight, const delaylanes::StereoPass& inPass, uint32_t inGroups,
+                 float* ioLeftState, float* ioRightState)
+{
+    const float* inLeft = inPass.inLeft;
+    const float* inRight = inPass.inRight;
+    const float* dryLeft = inPass.dryLeft;
+    const float* dryRight = inPass.dryRight;
+    const float* wetGain = inPass.wetGain;
+    const float* dryGain = inPass.dryGain;
+    float* feedLeft = inPass.feedLeft;
+    float* feedRight = inPass.feedRight;
+    float* outLeft = inPass.outLeft;
+    float* outRight = inPass.outRight;
+    const __m256 feedback = _mm256_set1_ps(inPass.feedback);
+    const __m256 steadyWet = _mm256_set1_ps(wetGain[0]);
+    const __m256 steadyDry = _mm256_set1_ps(dryGain[0]);
+    __m256 s = Pair(ioLeftState, ioRightState);
+    for (uint32_t g = 0; g < inGroups; ++g)
     {
-        return Pair(echoLeft + 4 * inGroup, echoRight + 4 * inGroup);
-    }
-    void Store(uint32_t inGroup, __m256 inY) const
-    {
-        const uint32_t i = 4 * inGroup;
+        const uint32_t i = 4 * g;
+        const __m256 x = Pair(inEchoLeft + i, inEchoRight + i);
+        const __m256 xs[4] = {Spread<0>(x), Spread<1>(x), Spread<2>(x), Spread<3>(x)};
+        const __m256 ss[4] = {Spread<0>(s), Spread<1>(s), Spread<2>(s), Spread<3>(s)};
+        const __m256 y = Sum(inWeights.output, xs, ss);
         // Every input of the four frames before any output: an output may be an input.
-        const __m256 in = Pair(pass.inLeft + i, pass.inRight + i);
-        const __m256 dry = Pair(pass.dryLeft + i, pass.dryRight + i);
-        __m256 w = wet;
-        __m256 g = dryGain;
+        const __m256 in = Pair(inLeft + i, inRight + i);
+        const __m256 dry = Pair(dryLeft + i, dryRight + i);
+        __m256 w = steadyWet;
+        __m256 d = steadyDry;
         if constexpr (!SteadyGains)
         {
-            w = Pair(pass.wetGain + i, pass.wetGain + i);
-            g = Pair(pass.dryGain + i, pass.dryGain + i);
+            w = Pair(wetGain + i, wetGain + i);
+            d = Pair(dryGain + i, dryGain + i);
         }
-        Split(_mm256_add_ps(_mm256_mul_ps(inY, feedback), in), pass.feedLeft + i,
-              pass.feedRight + i);
-        Split(_mm256_add_ps(_mm256_mul_ps(inY, w), _mm256_mul_ps(dry, g)), pass.outLeft + i,
-              pass.outRight + i);
+        Split(_mm256_add_ps(_mm256_mul_ps(y, feedback), in), feedLeft + i, feedRight + i);
+        Split(_mm256_add_ps(_mm256_mul_ps(y, w), _mm256_mul_ps(dry, d)), outLeft + i,
+              outRight + i);
+        s = Sum(inWeights.state, xs, ss);
     }
-    __m256 LoadState() const { return Pair(ioLeftState, ioRightState); }
-    void StoreState(__m256 inState) const { Split(inState, ioLeftState, ioRightState); }
-
-    const float* echoLeft;
-    const float* echoRight;
-    delaylanes::StereoPass pass;
-    __m256 feedback;
-    __m256 wet;
-    __m256 dryGain;
-    float* ioLeftState;
-    float* ioRightState;
-};
+    Split(s, ioLeftState, ioRightState);
+}
 } // namespace
 
-void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
+void DelayToneStereoPassAvx2(const DelayToneWeights& inWeights, const float* inEchoLeft,
                              const float* inEchoRight, const delaylanes::StereoPass& inPass,
                              uint32_t inGroups, bool inSteadyGains, float* ioLeftState,
                              float* ioRightState)
 {
-    const auto run = [&]<bool SteadyGains>()
-    {
-        const TonePass<SteadyGains> ops{{},
-                                        inEchoLeft,
-                                        inEchoRight,
-                                        inPass,
-                                        _mm256_set1_ps(inPass.feedback),
-                                        _mm256_set1_ps(inPass.wetGain[0]),
-                                        _mm256_set1_ps(inPass.dryGain[0]),
-                                        ioLeftState,
-                                        ioRightState};
-        blocklanes::RunGroups<4, false, false>(inTone, ops, inGroups);
-    };
     if (inSteadyGains)
-        run.template operator()<true>();
+        RunTonePass<true>(inWeights, inEchoLeft, inEchoRight, inPass, inGroups, ioLeftState,
+                          ioRightState);
     else
-        run.template operator()<false>();
+        RunTonePass<false>(inWeights, inEchoLeft, inEchoRight, inPass, inGroups, ioLeftState,
+                           ioRightState);
 }
 } // namespace Talvesk::dsp
 TALVESK_AVX2_END

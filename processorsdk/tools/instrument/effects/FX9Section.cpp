@@ -260,7 +260,8 @@ bool FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& in
         if (mDirectCallsAllowed)
         {
             bool ran = false;
-            const bool result = slot.RunDirectBlock(sub, changed, ran, inInputSilent);
+            const bool result =
+                slot.RunDirectBlock(sub, changed, ran, inInputSilent, mSteadyNow[inIndex]);
             if (ran)
             {
                 ++mDirectBlocks;
@@ -506,7 +507,8 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
             outR[i] = (wR[i] + outR[i] + sR[i]) * kParallelScale * inverse;
         }
     }
-    FinishRoutingFade(ioContext, mRoutingRamp);
+    if (mRoutingRamp != nullptr) [[unlikely]]
+        FinishRoutingFade(ioContext, mRoutingRamp);
     // Sleeping slots wrote zeros, and zeros stay zeros through the chain's copies, sums and a
     // finite gain; a send's return or a fade is left to the caller's scan.
     mGaveSilence =

@@ -398,11 +398,12 @@ void FXVariant::RestartActiveEffect()
 }
 
 bool FXVariant::RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged,
-                               bool& outRan, bool inInputSilent)
+                               bool& outRan, bool inInputSilent, bool inKnownSteady)
 {
     // What PrepareBlock and ProcessSlot would find with nothing to do (their early answers), and
     // the fits test of the protocol's start.
-    outRan = !mSendMode && !mLastFullyBypassed && mSendGainAtRest && IsSteady() &&
+    outRan = !mSendMode && !mLastFullyBypassed && mSendGainAtRest &&
+             (inKnownSteady || IsSteady()) &&
              ioContext.numInputs == kNumInputs && ioContext.numOutputs == 2 &&
              ioContext.numFrames <= mSlotBlockSize;
     mDirectBlockSlept = false;

@@ -166,9 +166,10 @@ public:
     // block that ran leaves its input fields pointed at the effect's selection). inInputsChanged:
     // an entry of ioContext's input or connection table differs from the last block's.
     // inInputSilent: the caller knows input entries 0 and 1 to hold zeros only (an effect that
-    // sleeps on silence is told so and need not scan them).
+    // sleeps on silence is told so and need not scan them). inKnownSteady: the caller found
+    // IsSteady() true since the slot's last block (it is not asked again).
     bool RunDirectBlock(dsp::ModuleProcessContext& ioContext, bool inInputsChanged, bool& outRan,
-                        bool inInputSilent = false);
+                        bool inInputSilent = false, bool inKnownSteady = false);
     // The last RunDirectBlock ran and its effect slept through the block: its outputs are zeros.
     bool DirectBlockSlept() const { return mDirectBlockSlept; }
 
