@@ -230,22 +230,20 @@ namespace
 {
 // Two voices' recursions in the low two lanes of one register (the upper two copy them), so
 // that each step of the chain is one instruction for both: lane by lane the operations of
-// RecursionChain with FusedSteps, so the same bits. Groups of four samples are moved between
-// each voice's run and the lane pairs by unpacks; the tail runs the scalar chains.
+// RecursionChain with FusedSteps, so the same bits. Groups of four samples from the piece's
+// start are moved between each voice's run and the lane pairs by unpacks, the block's first
+// sample among them, so the chains never leave the register for a scalar head; a tail of fewer
+// than four runs the scalar chains.
 template <bool LowPass, bool HighPass>
 void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
                         const choruslanes::PairedVoice& inA, const choruslanes::PairedVoice& inB,
                         uint32_t inCount, bool inFirst)
 {
     using Chain = choruslanes::RecursionChain<FusedSteps, LowPass, HighPass>;
-    if (inCount == 0)
-        return;
     Chain a(inFilters, *inA.allpass, *inA.run);
     Chain b(inFilters, *inB.allpass, *inB.run);
-    inA.out[0] = a.First(inA.reads[0], inA.coefficient[0], inFirst, inA.lowState, inA.highState);
-    inB.out[0] = b.First(inB.reads[0], inB.coefficient[0], inFirst, inB.lowState, inB.highState);
-    uint32_t i = 1;
-    if (inCount >= 5)
+    uint32_t i = 0;
+    if (inCount >= 4)
     {
         const auto pair = [](float inLow, float inHigh)
         { return _mm_setr_ps(inLow, inHigh, inLow, inHigh); };
@@ -280,6 +278,25 @@ void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
             }
             return value;
         };
+        // RecursionChain::First for the block's first sample: each filter from its stored state.
+        const auto firstStep = [&](__m128 inRead, __m128 inCoefficient)
+        {
+            y = _mm_fnmadd_ps(inCoefficient, y, inRead);
+            __m128 value = y;
+            if constexpr (LowPass)
+            {
+                lowIn = value;
+                value = _mm_add_ps(_mm_mul_ps(lb0, value), pair(inA.lowState, inB.lowState));
+                lowOut = value;
+            }
+            if constexpr (HighPass)
+            {
+                highIn = value;
+                value = _mm_add_ps(_mm_mul_ps(hb0, value), pair(inA.highState, inB.highState));
+                highOut = value;
+            }
+            return value;
+        };
         // The blocks by value: the lane stores may alias anything, so the pointers held in
         // inA and inB would be loaded again after each group.
         const float* const inReadsA = inA.reads;
@@ -288,17 +305,18 @@ void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
         const float* const inCoefficientB = inB.coefficient;
         float* const outA = inA.out;
         float* const outB = inB.out;
-        for (; i + 4 <= inCount; i += 4)
+        const auto group = [&]<bool First>(uint32_t inI)
         {
-            const __m128 readsA = _mm_loadu_ps(inReadsA + i);
-            const __m128 readsB = _mm_loadu_ps(inReadsB + i);
-            const __m128 coefficientsA = _mm_loadu_ps(inCoefficientA + i);
-            const __m128 coefficientsB = _mm_loadu_ps(inCoefficientB + i);
+            const __m128 readsA = _mm_loadu_ps(inReadsA + inI);
+            const __m128 readsB = _mm_loadu_ps(inReadsB + inI);
+            const __m128 coefficientsA = _mm_loadu_ps(inCoefficientA + inI);
+            const __m128 coefficientsB = _mm_loadu_ps(inCoefficientB + inI);
             const __m128 reads01 = _mm_unpacklo_ps(readsA, readsB);
             const __m128 reads23 = _mm_unpackhi_ps(readsA, readsB);
             const __m128 coefficients01 = _mm_unpacklo_ps(coefficientsA, coefficientsB);
             const __m128 coefficients23 = _mm_unpackhi_ps(coefficientsA, coefficientsB);
-            const __m128 out0 = step(reads01, coefficients01);
+            const __m128 out0 =
+                First ? firstStep(reads01, coefficients01) : step(reads01, coefficients01);
             const __m128 out1 = step(_mm_movehl_ps(reads01, reads01),
                                      _mm_movehl_ps(coefficients01, coefficients01));
             const __m128 out2 = step(reads23, coefficients23);
@@ -306,9 +324,15 @@ void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
                                      _mm_movehl_ps(coefficients23, coefficients23));
             const __m128 out01 = _mm_movelh_ps(out0, out1);
             const __m128 out23 = _mm_movelh_ps(out2, out3);
-            _mm_storeu_ps(outA + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(2, 0, 2, 0)));
-            _mm_storeu_ps(outB + i, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(3, 1, 3, 1)));
-        }
+            _mm_storeu_ps(outA + inI, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(outB + inI, _mm_shuffle_ps(out01, out23, _MM_SHUFFLE(3, 1, 3, 1)));
+        };
+        if (inFirst)
+            group.template operator()<true>(0);
+        else
+            group.template operator()<false>(0);
+        for (i = 4; i + 4 <= inCount; i += 4)
+            group.template operator()<false>(i);
         const auto low = [](__m128 inPair) { return _mm_cvtss_f32(inPair); };
         const auto high = [](__m128 inPair)
         { return _mm_cvtss_f32(_mm_shuffle_ps(inPair, inPair, _MM_SHUFFLE(1, 1, 1, 1))); };
@@ -316,6 +340,14 @@ void RecursionPairLanes(const choruslanes::VoiceFilters& inFilters,
         b.y = high(y);
         a.run = {low(lowIn), low(lowOut), low(highIn), low(highOut)};
         b.run = {high(lowIn), high(lowOut), high(highIn), high(highOut)};
+    }
+    else if (inCount != 0)
+    {
+        inA.out[0] =
+            a.First(inA.reads[0], inA.coefficient[0], inFirst, inA.lowState, inA.highState);
+        inB.out[0] =
+            b.First(inB.reads[0], inB.coefficient[0], inFirst, inB.lowState, inB.highState);
+        i = 1;
     }
     for (; i < inCount; ++i)
     {

@@ -1066,13 +1066,15 @@ TEST(EffectsChorus, StereoSidesOnOneSweepGiveTheBitsOfMonoChoruses)
         uint32_t block;
     };
     // 5 ms, 2.2 ms deep: every read lies a block or more back (one piece a block); 0.75 ms, 0.4
-    // ms deep at 48 samples and 1 ms at 64: pieces shorter than the block.
+    // ms deep at 48 samples and 1 ms at 64: pieces shorter than the block. Blocks of 3, 6 and
+    // 13: the side-by-side recursion with fewer than four samples, and with a tail past them.
     const Case cases[] = {
         {1.0f, true, false, 5.0f, 2.2f, false, 48},  {1.0f, false, false, 5.0f, 2.2f, true, 48},
         {2.0f, false, true, 5.0f, 2.2f, false, 48},  {2.0f, true, true, 5.0f, 2.2f, true, 48},
         {3.0f, true, false, 5.0f, 2.2f, true, 48},   {3.0f, false, false, 5.0f, 0.0f, false, 48},
         {1.0f, true, true, 0.75f, 0.4f, false, 48},  {3.0f, true, false, 1.0f, 0.5f, true, 64},
-        {2.0f, false, false, 5.0f, 2.2f, false, 13},
+        {2.0f, false, false, 5.0f, 2.2f, false, 13}, {1.0f, true, true, 5.0f, 2.2f, false, 3},
+        {2.0f, true, false, 5.0f, 2.2f, true, 6},
     };
     const std::vector<float> a = tb::Noise(9600, 81);
     const std::vector<float> b = tb::Noise(9600, 82);
