@@ -255,10 +255,12 @@ public:
     bool ProcessVoices(const dsp::ModuleProcessContext& inContext,
                        std::span<const uint32_t> inVoices, uint64_t inRecordKey = 0)
     {
+        // A kept key's record passed the count check when it was taken.
         bool result = false;
         if (P == 1 && !polyphonic)
             result = RunMono(inContext, inRecordKey);
-        else if (CountsMatch(inContext, kNumSlices))
+        else if ((inRecordKey != 0 && inRecordKey == mSourceKey) ||
+                 CountsMatch(inContext, kNumSlices))
             result = RunVoices(inContext, inVoices, inRecordKey);
         EndOwnBlock();
         return result;
@@ -441,10 +443,10 @@ private:
     // cuts it afresh and forgets the key).
     bool RunMono(const dsp::ModuleProcessContext& inContext, uint64_t inRecordKey = 0)
     {
-        if (!CountsMatch(inContext, kNumSlices))
-            return false;
         if (inRecordKey == 0 || inRecordKey != mMonoKey)
         {
+            if (!CountsMatch(inContext, kNumSlices))
+                return false;
             mMonoSlice = Slice(0, V, inContext);
             mMonoKey = inRecordKey;
         }
