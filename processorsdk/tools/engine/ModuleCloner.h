@@ -21,6 +21,7 @@
 #include <array>
 #include <bit>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,6 +29,10 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Talvesk::engine
 {
@@ -38,6 +43,44 @@ struct DispersionEntry
 };
 
 inline constexpr uint32_t kDispersionSeedCount = 100;
+
+// Every field of the two records, floats by their bits (a slice carries the very values).
+inline bool SameRecordFields(const dsp::ModuleProcessContext& inA,
+                             const dsp::ModuleProcessContext& inB)
+{
+#if defined(__SSE2__)
+    // The record's bytes as seven loads a side, without a branch per field: its two padding
+    // runs (after the transport flag, after the last spare field) are masked off.
+    using Record = dsp::ModuleProcessContext;
+    static_assert(sizeof(Record) == 104 && offsetof(Record, isPlaying) == 76 &&
+                  offsetof(Record, offline) == 80 && offsetof(Record, reserved1) == 88 &&
+                  offsetof(Record, inputConnected) == 96);
+    const auto* a = reinterpret_cast<const __m128i*>(&inA);
+    const auto* b = reinterpret_cast<const __m128i*>(&inB);
+    const auto differ = [&](int inChunk)
+    { return _mm_xor_si128(_mm_loadu_si128(a + inChunk), _mm_loadu_si128(b + inChunk)); };
+    const __m128i flagMask = _mm_set_epi32(0x000000ff, -1, -1, -1);
+    const __m128i spareMask = _mm_set_epi32(0, -1, -1, -1);
+    __m128i any =
+        _mm_or_si128(_mm_or_si128(differ(0), differ(1)), _mm_or_si128(differ(2), differ(3)));
+    any = _mm_or_si128(any, _mm_and_si128(differ(4), flagMask));
+    any = _mm_or_si128(any, _mm_and_si128(differ(5), spareMask));
+    any = _mm_or_si128(any, _mm_xor_si128(_mm_loadl_epi64(a + 6), _mm_loadl_epi64(b + 6)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+#else
+    return inA.inputs == inB.inputs && inA.outputs == inB.outputs &&
+           inA.inputConnected == inB.inputConnected && inA.numFrames == inB.numFrames &&
+           inA.numInputs == inB.numInputs && inA.numOutputs == inB.numOutputs &&
+           inA.auxInputs == inB.auxInputs && inA.feedbacks == inB.feedbacks &&
+           inA.midiIn == inB.midiIn && inA.midiOut == inB.midiOut &&
+           inA.numAuxInputs == inB.numAuxInputs && inA.numFeedbacks == inB.numFeedbacks &&
+           std::bit_cast<uint32_t>(inA.tempo) == std::bit_cast<uint32_t>(inB.tempo) &&
+           std::bit_cast<uint32_t>(inA.songPosition) == std::bit_cast<uint32_t>(inB.songPosition) &&
+           inA.isPlaying == inB.isPlaying && inA.offline == inB.offline &&
+           inA.reserved0 == inB.reserved0 &&
+           std::bit_cast<uint32_t>(inA.reserved1) == std::bit_cast<uint32_t>(inB.reserved1);
+#endif
+}
 
 template <typename T, uint32_t V, uint32_t P, uint32_t N> class ModuleCloner final : public dsp::Module
 {
@@ -206,14 +249,19 @@ public:
     // as ProcessBlock runs it, then the cloner's own flags are cleared as the protocol clears
     // them after a block (the caller runs no PrepareBlock or EndModuleBlock of its own). A list
     // entry outside the pool runs nothing and fails the block.
+    // inRecordKey, when not 0, names inContext's exact fields for the caller: a caller that hands
+    // the same key again vouches for the same record, which then is not compared again. A caller
+    // makes a new key for every other record; an unkeyed call forgets the key.
     bool ProcessVoices(const dsp::ModuleProcessContext& inContext,
-                       std::span<const uint32_t> inVoices)
+                       std::span<const uint32_t> inVoices, uint64_t inRecordKey = 0)
     {
+        // A kept key's record passed the count check when it was taken.
         bool result = false;
         if (P == 1 && !polyphonic)
-            result = RunMono(inContext);
-        else if (CountsMatch(inContext, kNumSlices))
-            result = RunVoices(inContext, inVoices);
+            result = RunMono(inContext, inRecordKey);
+        else if ((inRecordKey != 0 && inRecordKey == mSourceKey) ||
+                 CountsMatch(inContext, kNumSlices))
+            result = RunVoices(inContext, inVoices, inRecordKey);
         EndOwnBlock();
         return result;
     }
@@ -391,11 +439,18 @@ private:
                inContext.numOutputs == inSlices * static_cast<uint32_t>(first.GetNumOutputs());
     }
 
-    bool RunMono(const dsp::ModuleProcessContext& inContext)
+    // The mono slice is kept under the caller's key as the voices' slices are (an unkeyed block
+    // cuts it afresh and forgets the key).
+    bool RunMono(const dsp::ModuleProcessContext& inContext, uint64_t inRecordKey = 0)
     {
-        if (!CountsMatch(inContext, kNumSlices))
-            return false;
-        dsp::ModuleProcessContext slice = Slice(0, V, inContext);
+        if (inRecordKey == 0 || inRecordKey != mMonoKey)
+        {
+            if (!CountsMatch(inContext, kNumSlices))
+                return false;
+            mMonoSlice = Slice(0, V, inContext);
+            mMonoKey = inRecordKey;
+        }
+        dsp::ModuleProcessContext& slice = mMonoSlice;
         if constexpr (dsp::RunsSteadyBlocks<T>)
         {
             if (mVoices[0].RunSteadyBlock(slice))
@@ -421,24 +476,6 @@ private:
         return slice;
     }
 
-    // Every field of the two records, floats by their bits (a slice carries the very values).
-    static bool SameRecord(const dsp::ModuleProcessContext& inA,
-                           const dsp::ModuleProcessContext& inB)
-    {
-        return inA.inputs == inB.inputs && inA.outputs == inB.outputs &&
-               inA.inputConnected == inB.inputConnected && inA.numFrames == inB.numFrames &&
-               inA.numInputs == inB.numInputs && inA.numOutputs == inB.numOutputs &&
-               inA.auxInputs == inB.auxInputs && inA.feedbacks == inB.feedbacks &&
-               inA.midiIn == inB.midiIn && inA.midiOut == inB.midiOut &&
-               inA.numAuxInputs == inB.numAuxInputs && inA.numFeedbacks == inB.numFeedbacks &&
-               std::bit_cast<uint32_t>(inA.tempo) == std::bit_cast<uint32_t>(inB.tempo) &&
-               std::bit_cast<uint32_t>(inA.songPosition) ==
-                   std::bit_cast<uint32_t>(inB.songPosition) &&
-               inA.isPlaying == inB.isPlaying && inA.offline == inB.offline &&
-               inA.reserved0 == inB.reserved0 &&
-               std::bit_cast<uint32_t>(inA.reserved1) == std::bit_cast<uint32_t>(inB.reserved1);
-    }
-
     // The listed voices, each on its own slice, by the module protocol (side by side where T
     // supports it). Entries outside the pool, or repeated, run nothing and fail the block.
     // The engine hands the same record and mostly the same list block after block, so the
@@ -446,21 +483,29 @@ private:
     // voice's slice is cut again only when the record differs from the one it was cut from
     // (a voice's channel counts are fixed when it is built, as the cloner's own are), and the
     // tables are made again only for another list.
-    bool RunVoices(const dsp::ModuleProcessContext& inContext, std::span<const uint32_t> inVoices)
+    bool RunVoices(const dsp::ModuleProcessContext& inContext, std::span<const uint32_t> inVoices,
+                   uint64_t inRecordKey = 0)
     {
         if (inVoices.empty())
             return true;
-        // A new record makes every kept slice stale at once (a generation of 0 is never cut).
-        if (mSliceGeneration == 0 || !SameRecord(inContext, mSliceSource))
+        bool sameRecord = inRecordKey != 0 && inRecordKey == mSourceKey;
+        if (!sameRecord)
         {
-            mSliceSource = inContext;
-            if (++mSliceGeneration == 0)
+            sameRecord = mSliceGeneration != 0 && SameRecordFields(inContext, mSliceSource);
+            // A new record makes every kept slice stale at once (a generation of 0 is never
+            // cut).
+            if (!sameRecord)
             {
-                mSliceCut.fill(0);
-                mSliceGeneration = 1;
+                mSliceSource = inContext;
+                if (++mSliceGeneration == 0)
+                {
+                    mSliceCut.fill(0);
+                    mSliceGeneration = 1;
+                }
             }
+            mSourceKey = inRecordKey;
         }
-        else if (IsKeptList(inVoices))
+        if (sameRecord && IsKeptList(inVoices))
         {
             if (mListRun == 0)
                 return false;
@@ -510,6 +555,11 @@ private:
     dsp::ModuleProcessContext mSliceSource{};
     std::array<uint32_t, V> mSliceCut{};
     uint32_t mSliceGeneration = 0;
+    // The caller's key for mSliceSource (0: none).
+    uint64_t mSourceKey = 0;
+    // The mono voice's slice and the key of the record it was cut from (0: none).
+    dsp::ModuleProcessContext mMonoSlice{};
+    uint64_t mMonoKey = 0;
     // The last list, its voices and slices in list order (the first mListRun entries), and
     // whether it was free of strays and repeats.
     static constexpr std::size_t kNoList = ~std::size_t{0};

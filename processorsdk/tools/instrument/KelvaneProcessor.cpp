@@ -228,6 +228,7 @@ void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSiz
     mOscillatorRestMask = 0;
     mIdleReady = false;
     mTailSectionsKept = false;
+    mRecordKey = 0;
     mMixIsa = dsp::simd::ChosenIsa();
     SetupSmoothers(inSampleRate, inBlockSize);
 

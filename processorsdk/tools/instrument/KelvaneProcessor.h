@@ -290,8 +290,8 @@ private:
     void ApplyMatrixLfoMode();
     void ComputeUnisonSpread(uint32_t inVoicesPerNote, float inDetune);
     void UpdatePitches();
-    void RunGenerators(const dsp::ModuleProcessContext& inContext,
-                       std::span<const uint32_t> inVoices);
+    // The matrix's generators of the listed voices on the kept records (KeepModuleRecords).
+    void RunGenerators(std::span<const uint32_t> inVoices);
     void RunIdleGenerators(const dsp::ModuleProcessContext& inContext, uint32_t inBlocks);
     // Answers true when the host mix is silence for certain.
     // inTailRan: the lone voice's filter has already mixed and decimated the block (mTail).
@@ -320,7 +320,21 @@ private:
     void SetVoicePan(uint32_t inVoice, float inPan);
     // The oscillators' block: every voice by the module protocol, but those resting with
     // nothing changed since they were last seen to, which only take the phase frames they owe.
-    void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
+    // On the kept records of inBlock (KeepModuleRecords, made first unless inRecordsKept).
+    void RunOscillators(const dsp::ModuleProcessContext& inBlock, uint32_t inVoiceFrames,
+                        bool inRecordsKept);
+    // Makes the voice cloners' records of the block from inBlock at inVoiceFrames voice frames,
+    // under a new key, unless the kept ones were made from the same fields (floats by their
+    // bits) and frames: the host hands the same record block after block.
+    void KeepModuleRecords(const dsp::ModuleProcessContext& inBlock, uint32_t inVoiceFrames)
+    {
+        if (mRecordKey != 0 && inVoiceFrames == mKeptVoiceFrames &&
+            engine::SameRecordFields(inBlock, mKeptBlock)) [[likely]]
+            return;
+        MakeModuleRecords(inBlock, inVoiceFrames);
+    }
+    [[gnu::noinline]] void MakeModuleRecords(const dsp::ModuleProcessContext& inBlock,
+                                             uint32_t inVoiceFrames);
     void RunNoteChain(const dsp::ModuleProcessContext& inBlock, uint32_t inFrames,
                       bool inSkipRestingChords);
     // The main LFO's block; one that only moves its clock on skips the module protocol.
@@ -491,5 +505,20 @@ private:
     dsp::InputTable<1> mGliderInputs;
     dsp::InputTable<8> mArpInputs;
     dsp::InputTable<8> mEffectInputs;
+
+    // The voice cloners' records as KeepModuleRecords made them from mKeptBlock (at
+    // mKeptVoiceFrames), and the key the cloners know them by (0: none made; set-ups clear it,
+    // as they rewrite the tables).
+    uint64_t mRecordKey = 0;
+    // The last key made: a key is never made twice, so a cloner's kept one stays unique.
+    uint64_t mLastRecordKey = 0;
+    uint32_t mKeptVoiceFrames = 0;
+    dsp::ModuleProcessContext mKeptBlock;
+    dsp::ModuleProcessContext mFilterEnvRecord;
+    dsp::ModuleProcessContext mAmpEnvRecord;
+    dsp::ModuleProcessContext mFilterRecord;
+    dsp::ModuleProcessContext mOscRecord;
+    dsp::ModuleProcessContext mFunctionRecord;
+    dsp::ModuleProcessContext mMatrixLfoRecord;
 };
 } // namespace Talvesk::Processor

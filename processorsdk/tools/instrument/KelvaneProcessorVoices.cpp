@@ -99,6 +99,8 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     // time the decimator turns into output.
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
 
+    KeepModuleRecords(ioContext, voiceFrames);
+
     // A curve's block only rebuilds its points after a change: unchanged, it would do nothing.
     for (KelvaneCurve* curve : {&GetVelocityCurve(), &GetAftertouchCurve(), &GetModWheelCurve(),
                                 &GetKeyboardCurve()})
@@ -120,13 +122,8 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     glider.ApplyContinuousTuning(GetTuningClient(), activeVoices);
     if (!glider.TakeRestBlock())
         Run(glider, ModuleContext(ioContext, mGliderInputs, 1, nullptr, 0, frames));
-    GetFilterEnvelopes().ProcessVoices(ModuleContext(ioContext, mFilterEnvInputs, 4 * kVoices,
-                                                     mFilterEnvOutputs.data(), kVoices,
-                                                     voiceFrames),
-                                       activeVoices);
-    GetAmpEnvelopes().ProcessVoices(ModuleContext(ioContext, mAmpEnvInputs, 4 * kVoices,
-                                                  mAmpEnvOutputs.data(), kVoices, voiceFrames),
-                                    activeVoices);
+    GetFilterEnvelopes().ProcessVoices(mFilterEnvRecord, activeVoices, mRecordKey);
+    GetAmpEnvelopes().ProcessVoices(mAmpEnvRecord, activeVoices, mRecordKey);
 
     if (Global(eGlobalPanic).GetPlainValue() > 0.0f)
     {
@@ -145,7 +142,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
         const int32_t reference = matrix.GetReferenceVoice();
         if (reference >= 0 && !activeVoices.Contains(static_cast<uint32_t>(reference)))
             shown[count++] = static_cast<uint32_t>(reference);
-        RunGenerators(ioContext, std::span<const uint32_t>(shown.data(), count));
+        RunGenerators(std::span<const uint32_t>(shown.data(), count));
     }
 
     Run(matrix, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
@@ -182,7 +179,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     std::array<KelvaneVCF*, kVoices> owingFilters;
     for (const uint32_t v : activeVoices)
         GetOscillators().GetVoice(v).DeferDcBlocker();
-    RunOscillators(ioContext, voiceFrames);
+    RunOscillators(ioContext, voiceFrames, true);
     for (const uint32_t v : activeVoices)
     {
         owingFilters[v] = nullptr;
@@ -195,9 +192,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     // A voice alone takes the mix and the decimation into its filter's loop.
     KelvaneVCF* const tailFilter =
         activeVoices.size() == 1 ? OfferVoiceTail(frames, voiceFrames) : nullptr;
-    GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
-                                             mFilterOutputs.data(), kVoices, voiceFrames),
-                               activeVoices);
+    GetFilters().ProcessVoices(mFilterRecord, activeVoices, mRecordKey);
     bool tailRan = false;
     if (tailFilter != nullptr)
     {
@@ -307,6 +302,8 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
     mRenderChecked = false;
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
     RunNoteChain(ioContext, frames, true);
+    // The records are only made where a cloner runs: an idle block mostly runs none.
+    bool recordsKept = false;
     if (mModulationsOn && !(Global(eGlobalPanic).GetPlainValue() > 0.0f))
     {
         // The matrix routes nothing (or the block would not be idle), but its sources keep
@@ -317,7 +314,9 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
         matrix.UpdateSourceNow(kSourceAftertouch);
         const int32_t reference = matrix.GetReferenceVoice();
         const auto shown = static_cast<uint32_t>(std::max(reference, 0));
-        RunGenerators(ioContext, std::span<const uint32_t>(&shown, reference >= 0 ? 1u : 0u));
+        KeepModuleRecords(ioContext, voiceFrames);
+        recordsKept = true;
+        RunGenerators(std::span<const uint32_t>(&shown, reference >= 0 ? 1u : 0u));
         Run(matrix, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
     }
 
@@ -325,7 +324,7 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
     KelvaneLfo& lfo = GetLfo();
     lfo.SetOutputsInUse(false);
     RunLfo(ioContext, voiceFrames);
-    RunOscillators(ioContext, voiceFrames);
+    RunOscillators(ioContext, voiceFrames, recordsKept);
 
     // Effects that were on run as a whole block runs them, on the mix's zeros (a silent mix
     // leaves them in its buffers, and nothing writes them until the next whole block): their
@@ -479,8 +478,29 @@ void KelvaneProcessor::RunDeferredClocks()
         Run(lfo, mClockLfoContext);
 }
 
-void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext,
-                                      uint32_t inVoiceFrames)
+void KelvaneProcessor::MakeModuleRecords(const dsp::ModuleProcessContext& inBlock,
+                                         uint32_t inVoiceFrames)
+{
+    mKeptBlock = inBlock;
+    mKeptVoiceFrames = inVoiceFrames;
+    mRecordKey = ++mLastRecordKey;
+    const uint32_t frames = inBlock.numFrames;
+    mFilterEnvRecord = ModuleContext(inBlock, mFilterEnvInputs, 4 * kVoices,
+                                     mFilterEnvOutputs.data(), kVoices, inVoiceFrames);
+    mAmpEnvRecord = ModuleContext(inBlock, mAmpEnvInputs, 4 * kVoices, mAmpEnvOutputs.data(),
+                                  kVoices, inVoiceFrames);
+    mFilterRecord = ModuleContext(inBlock, mFilterInputs, 8 * kVoices, mFilterOutputs.data(),
+                                  kVoices, inVoiceFrames);
+    mOscRecord = ModuleContext(inBlock, mOscInputs, 16 * kVoices, mOscOutputs.data(), 2 * kVoices,
+                               inVoiceFrames);
+    mFunctionRecord = ModuleContext(inBlock, mFunctionInputs, 2 * kGeneratorSlices,
+                                    mFunctionOutputs.data(), kGeneratorSlices, frames);
+    mMatrixLfoRecord = ModuleContext(inBlock, mMatrixLfoInputs, 3 * kGeneratorSlices,
+                                     mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames);
+}
+
+void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inBlock,
+                                      uint32_t inVoiceFrames, bool inRecordsKept)
 {
     KelvaneOscillatorCloner& oscillators = GetOscillators();
     const uint64_t writes = GetParamWriteCount();
@@ -530,9 +550,9 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         ++mPartialRestHold.blocks;
     if (count == 0)
         return;
-    oscillators.ProcessVoices(ModuleContext(inContext, mOscInputs, 16 * kVoices,
-                                            mOscOutputs.data(), 2 * kVoices, inVoiceFrames),
-                              std::span<const uint32_t>(run.data(), count));
+    if (!inRecordsKept)
+        KeepModuleRecords(inBlock, inVoiceFrames);
+    oscillators.ProcessVoices(mOscRecord, std::span<const uint32_t>(run.data(), count), mRecordKey);
     uint32_t sounding = 0;
     for (const uint32_t v : activeVoices)
         sounding |= 1u << v;
@@ -621,10 +641,8 @@ void KelvaneProcessor::UpdatePitches()
     }
 }
 
-void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
-                                     std::span<const uint32_t> inVoices)
+void KelvaneProcessor::RunGenerators(std::span<const uint32_t> inVoices)
 {
-    const uint32_t frames = inContext.numFrames;
     // A voice's generator whose source no route reads runs only when it is the displayed one.
     engine::ModulationsManager& matrix = GetMatrix();
     const int32_t reference = matrix.GetReferenceVoice();
@@ -640,13 +658,10 @@ void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
         matrix.GetRoutedMask(kSourceMatrixLfo) != 0 ? inVoices : displayedOnly;
 
     KelvaneFunctionCloner& functions = GetFunctions();
-    functions.ProcessVoices(ModuleContext(inContext, mFunctionInputs, 2 * kGeneratorSlices,
-                                          mFunctionOutputs.data(), kGeneratorSlices, frames),
-                            mFunctionPoly ? functionVoices : polyphonyVoices.View());
+    functions.ProcessVoices(mFunctionRecord,
+                            mFunctionPoly ? functionVoices : polyphonyVoices.View(), mRecordKey);
     KelvaneMatrixLfoCloner& lfos = GetMatrixLfos();
-    lfos.ProcessVoices(ModuleContext(inContext, mMatrixLfoInputs, 3 * kGeneratorSlices,
-                                     mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames),
-                       mLfoPoly ? lfoVoices : polyphonyVoices.View());
+    lfos.ProcessVoices(mMatrixLfoRecord, mLfoPoly ? lfoVoices : polyphonyVoices.View(), mRecordKey);
 
     // The generators run at control rate: their first value is the block's source value.
     if (functions.polyphonic)

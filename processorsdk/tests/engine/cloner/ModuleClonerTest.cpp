@@ -550,6 +550,66 @@ TEST(ClonerProcessing, EveryBlockGivesEachListedVoiceItsSliceOfThatBlocksRecord)
     }
 }
 
+// A caller's record key stands for the record it came with: a key seen again runs the record it
+// named, a new key takes its new record, and an unkeyed block (on any record) makes the cloner
+// forget the key, so that the key's next block is compared with what ran last.
+TEST(ClonerProcessing, ARecordKeyRunsTheRecordItNamedUntilAnUnkeyedBlockComesBetween)
+{
+    ModuleCloner<RecordProbe, 16, 0, 0> cloner("Osc");
+    cloner.Initialize(48000.0f, 16);
+    Channels first(32, 16);
+    Channels second(32, 16);
+    dsp::ModuleProcessContext longer = first.context;
+    longer.numFrames = 4;
+    dsp::ModuleProcessContext miscounted = first.context;
+    miscounted.numInputs = 31;
+    const std::array<const dsp::ModuleProcessContext*, 4> records = {&first.context, &longer,
+                                                                     &second.context, &miscounted};
+    struct Step
+    {
+        const char* what;
+        uint32_t record;
+        uint64_t key;
+        bool ok;
+    };
+    const std::vector<Step> steps = {
+        {"first keyed block", 0, 1, true},
+        {"the same key", 0, 1, true},
+        {"more frames under a new key", 1, 2, true},
+        {"the same key again", 1, 2, true},
+        {"unkeyed, on other tables", 2, 0, true},
+        {"the key before the unkeyed block, on its own record", 1, 2, true},
+        {"the same key once more", 1, 2, true},
+        {"unkeyed, on the first record", 0, 0, true},
+        {"a new key on other tables", 2, 3, true},
+        {"unkeyed, on the same tables", 2, 0, true},
+        {"the key of the longer record", 1, 2, true},
+        {"a new key on a record of the wrong channel count", 3, 4, false},
+        {"the same key on it again", 3, 4, false},
+        {"the key before it", 1, 2, true},
+    };
+    const std::vector<uint32_t> list = {5, 2};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const dsp::ModuleProcessContext& record = *records[step.record];
+        std::array<int, 2> runs = {cloner.GetVoice(5).runs, cloner.GetVoice(2).runs};
+        EXPECT_EQ(cloner.ProcessVoices(record, list, step.key), step.ok);
+        EXPECT_EQ(cloner.GetVoice(5).runs, runs[0] + (step.ok ? 1 : 0));
+        EXPECT_EQ(cloner.GetVoice(2).runs, runs[1] + (step.ok ? 1 : 0));
+        if (!step.ok)
+            continue;
+        for (const uint32_t v : list)
+        {
+            SCOPED_TRACE(testing::Message() << "voice " << v);
+            const dsp::ModuleProcessContext& seen = cloner.GetVoice(v).seen;
+            EXPECT_EQ(seen.inputs, record.inputs + 2 * v);
+            EXPECT_EQ(seen.outputs, record.outputs + v);
+            EXPECT_EQ(seen.numFrames, record.numFrames);
+        }
+    }
+}
+
 TEST(ClonerProcessing, BlockPathDoesNotAllocate)
 {
     if (!Talvesk::Test::AllocationCountingAvailable())
