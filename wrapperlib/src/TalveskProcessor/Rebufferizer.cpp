@@ -201,6 +201,11 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
     if (!AcceptHostBlock(ioHost))
         return false;
     mHostSilent = true;
+    mHostHandOver = {ioHost.outputs != nullptr && ioHost.numOutputs == 2 &&
+                         ioHost.numFeedbackBuffers == 0,
+                     ioHost.midiOutputPackets == nullptr,
+                     ioHost.midiOutputSlots == nullptr || ioHost.numMidiOutputSlots == 0,
+                     ioHost.outputParamPackets == nullptr};
     const HostBlock host = DescribeHostBlock(ioHost);
     mShortBlocks = host.shortBlocks;
     CopyHostLayoutToRecords(ioHost);
@@ -296,7 +301,8 @@ Rebufferizer::DescribeHostBlock(const TalveskProcessData& inHost) const
     host.playing = transport.playing != 0;
     host.tempo = transport.tempo;
     host.position = host.version >= 3 ? inHost.songPosition : 0.0f;
-    host.quartersPerSample = (host.version >= 3 && transport.sampleRate > 0.0f)
+    // Read only while the transport plays: a standing one skips the division.
+    host.quartersPerSample = (host.playing && host.version >= 3 && transport.sampleRate > 0.0f)
                                  ? (1.0f / 60.0f) / transport.sampleRate * host.tempo
                                  : 0.0f;
     return host;
@@ -425,18 +431,18 @@ Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource, TalveskProcessData& ioH
     const bool silent = &ioSource == &mPending ? mPendingSilent : ioSource.outputSilent != 0;
     if (inSamples > 0 && !silent)
         mHostSilent = false;
-    float* const* host = ioHost.outputs;
+    // The host's side was asked once for the whole walk (mHostHandOver).
+    const HostHandOver& side = mHostHandOver;
     const bool bare =
-        host != nullptr && ioHost.numOutputs == 2 && ioHost.numFeedbackBuffers == 0 &&
-        (ioHost.midiOutputPackets == nullptr || LoadCount(ioSource.numMidiOutputPackets) == 0) &&
-        (ioHost.midiOutputSlots == nullptr ||
-         std::min(ioHost.numMidiOutputSlots, ioSource.numMidiOutputSlots) == 0) &&
-        (ioHost.outputParamPackets == nullptr || LoadCount(ioSource.numOutputParamPackets) == 0);
+        side.pair && (side.noMidiOut || LoadCount(ioSource.numMidiOutputPackets) == 0) &&
+        (side.noSlots || ioSource.numMidiOutputSlots == 0) &&
+        (side.noParamsOut || LoadCount(ioSource.numOutputParamPackets) == 0);
     if (!bare) [[unlikely]]
     {
         HandOverAll(ioSource, ioHost, inSamples, inHostPosition, inTakeOut);
         return;
     }
+    float* const* host = ioHost.outputs;
     const int64_t from = mFill;
     CopySamples(host[0], inHostPosition, ioSource.outputs[0], from, inSamples);
     CopySamples(host[1], inHostPosition, ioSource.outputs[1], from, inSamples);

@@ -160,6 +160,15 @@ private:
         float position = 0.0f;
         float quartersPerSample = 0.0f;
     };
+    // What HandOver asks of the host's record, the same for every piece of a walk (the walk
+    // writes none of it): a bare stereo pair without feedback, and which output lists it lacks.
+    struct HostHandOver
+    {
+        bool pair = false;
+        bool noMidiOut = false;
+        bool noSlots = false;
+        bool noParamsOut = false;
+    };
     // How far the walk over one host block has come.
     struct Progress
     {
@@ -275,6 +284,7 @@ private:
     uint32_t mBlockCounter = 1;
     uint32_t mHistoryFloor = 0;
     bool mShortBlocks = false; // the current host block is shorter than the engine block
+    HostHandOver mHostHandOver; // set by each walk before its first hand-over
     bool mQuietBlocks = true;
     bool mQuietCalls = true;
     // The last block ended a quiet call of whole engine blocks (see RunSteadyQuietCall), on a

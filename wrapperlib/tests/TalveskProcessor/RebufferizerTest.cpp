@@ -1042,5 +1042,88 @@ TEST(RebufferizerTest, StereoHandOversKeepEachChannelAndPacketInPlace)
             }
         }
 }
+
+// The host may change what its record offers from one block to the next (output lists, a
+// second channel): each block's hand-overs follow that block's record, not an earlier one's.
+TEST(RebufferizerTest, HandOversFollowTheLayoutOfEachHostBlock)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstWithoutLists; // the first block, before any packet falls due, offers no lists
+        bool firstMono;         // the first block offers the left channel only
+        bool monoOnOdd;         // odd blocks offer the left channel only
+    };
+    const Case cases[] = {
+        {"lists offered after a first block without them", true, false, false},
+        {"mono blocks between stereo ones", false, false, true},
+        {"stereo after a mono first block", false, true, false},
+        {"lists and channels changing together", true, false, true},
+    };
+    constexpr uint32_t kEngineBlock = 44;
+    constexpr uint32_t kFirstBlock = 30; // ends before the first packet falls due (at 47)
+    constexpr uint32_t kHostBlock = 100;
+    constexpr int kBlocks = 12;
+    constexpr float kUntouched = 7.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(EngineInfo(kEngineBlock, 0, 2), 0);
+        StereoEngine engine;
+        engine.mMidiOut = true;
+        engine.mParamsOut = true;
+
+        std::vector<float> left(4096), right(4096);
+        float* outputs[2] = {left.data(), right.data()};
+        std::vector<ParameterPacket> parameters(64);
+        std::vector<TalveskMIDIPacket> midi(64);
+        TalveskProcessData host;
+        host.outputs = outputs;
+
+        std::vector<int64_t> gotMidi, gotParameters;
+        int64_t start = 0;
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            const bool lists = !(b == 0 && c.firstWithoutLists);
+            const bool mono = (b == 0 && c.firstMono) || (c.monoOnOdd && b % 2 == 1);
+            host.numFrames = b == 0 ? kFirstBlock : kHostBlock;
+            host.numOutputs = mono ? 1 : 2;
+            host.midiOutputPackets = lists ? midi.data() : nullptr;
+            host.numMidiOutputPackets = 0;
+            host.outputParamPackets = lists ? parameters.data() : nullptr;
+            host.numOutputParamPackets = 0;
+            std::fill(right.begin(), right.end(), kUntouched);
+            ASSERT_TRUE(rebufferizer.ProcessBlock(host, engine));
+            for (uint32_t i = 0; i < host.numFrames; ++i)
+            {
+                const int64_t t = start + i;
+                float expected = 0.0f;
+                if (t >= kEngineBlock)
+                    expected = static_cast<float>(1000 * ((t - kEngineBlock) / kEngineBlock) +
+                                                  (t - kEngineBlock) % kEngineBlock + 1);
+                ASSERT_EQ(left[i], expected) << "left sample " << t;
+                ASSERT_EQ(right[i], mono ? kUntouched : -expected) << "right sample " << t;
+            }
+            for (uint32_t i = 0; i < host.numMidiOutputPackets; ++i)
+                gotMidi.push_back(start + midi[i].sampleOffset);
+            for (uint32_t i = 0; i < host.numOutputParamPackets; ++i)
+                gotParameters.push_back(start + parameters[i].offset);
+            start += host.numFrames;
+        }
+
+        // Engine block k's packets fall due one engine block late, 5 (MIDI) and 3 (parameters)
+        // samples into it, and each reaches the host there.
+        std::vector<int64_t> expectedMidi, expectedParameters;
+        for (int64_t k = 0; kEngineBlock * (k + 1) + 3 < start; ++k)
+        {
+            expectedParameters.push_back(kEngineBlock * (k + 1) + 3);
+            if (kEngineBlock * (k + 1) + 5 < start)
+                expectedMidi.push_back(kEngineBlock * (k + 1) + 5);
+        }
+        EXPECT_EQ(gotMidi, expectedMidi);
+        EXPECT_EQ(gotParameters, expectedParameters);
+    }
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
