@@ -63,7 +63,7 @@ void KnottedSine::MakeKnots(KnottedSine* const (&ioSines)[N], uint64_t inKnot)
 }
 
 template <uint32_t N>
-void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
+void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], std::array<float*, N> outValues,
                             uint64_t inFrame, uint32_t inCount, float inScale)
 {
     static_assert(N == 1 || N == 2);
@@ -89,7 +89,11 @@ void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&out
             const float* held = sine.mCache + (knot - sine.mCacheFirst);
             start[s] = held[0];
             rise[s] = held[1] - start[s];
-            out[s] = outValues[s] + i;
+            // In a register: paired with its neighbour in one vector it was spilled and
+            // loaded back wide over two narrow stores.
+            float* base = outValues[s];
+            asm("" : "+r"(base));
+            out[s] = base + i;
         }
         const float* along = kAlong.data() + from;
         uint32_t j = wide ? KnottedSpanLinesAvx2(N, start, rise, out, along, inScale, count) : 0;
@@ -105,15 +109,13 @@ void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&out
 void KnottedSine::Fill(uint64_t inFrame, float* outValues, uint32_t inCount, float inScale)
 {
     KnottedSine* const sines[1] = {this};
-    float* const outs[1] = {outValues};
-    FillSpans<1>(sines, outs, inFrame, inCount, inScale);
+    FillSpans<1>(sines, {outValues}, inFrame, inCount, inScale);
 }
 
 void KnottedSine::FillPair(KnottedSine& ioFirst, KnottedSine& ioSecond, uint64_t inFrame,
                            float* outFirst, float* outSecond, uint32_t inCount, float inScale)
 {
     KnottedSine* const sines[2] = {&ioFirst, &ioSecond};
-    float* const outs[2] = {outFirst, outSecond};
-    FillSpans<2>(sines, outs, inFrame, inCount, inScale);
+    FillSpans<2>(sines, {outFirst, outSecond}, inFrame, inCount, inScale);
 }
 } // namespace Talvesk::dsp

@@ -7,6 +7,7 @@
 //
 // Between knots the line lies below the sine's arc by at most (kSpacing * increment)^2 / 8 of
 // its amplitude: 2.2e-6 for 1 Hz at 48 kHz, 5.6e-7 at 96 kHz.
+#include <array>
 #include <cstdint>
 
 namespace Talvesk::dsp
@@ -54,8 +55,10 @@ private:
     }
     // Every clock's knots inKnot.. inKnot + kCachedKnots - 1, their sines taken together.
     template <uint32_t N> static void MakeKnots(KnottedSine* const (&ioSines)[N], uint64_t inKnot);
+    // The outputs by value, in registers: a table the caller has just stored would be loaded
+    // as one vector, which waits for the stores to leave instead of taking them.
     template <uint32_t N>
-    static void FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
+    static void FillSpans(KnottedSine* const (&ioSines)[N], std::array<float*, N> outValues,
                           uint64_t inFrame, uint32_t inCount, float inScale);
 
     double mPhase = 0.0;

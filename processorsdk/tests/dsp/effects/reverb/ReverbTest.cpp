@@ -404,6 +404,41 @@ TEST(EffectsReverb, OnlyABlockOfZerosLetsItSleepOn)
     }
 }
 
+// A hard reset forgets what came before: what the effect renders after it does not depend on what
+// it heard (nothing of the band filters' or the tank's past leaks in), bit for bit.
+TEST(EffectsReverb, AfterAResetThePastIsNotHeard)
+{
+    const float sr = 48000.0f;
+    const std::vector<float> left = tb::Noise(4800, 32);
+    const std::vector<float> right = tb::Noise(4800, 33);
+    std::vector<float> quiet = tb::Noise(4800, 34);
+    for (float& value : quiet)
+        value *= 0.125f;
+    const std::vector<std::vector<float>> pasts{tb::Noise(4800, 31), quiet};
+    std::vector<RenderResult> renders;
+    for (const std::vector<float>& past : pasts)
+    {
+        EffectBench bench({.sampleRate = sr});
+        Reverb reverb;
+        bench.Initialize(reverb);
+        bench.Render(reverb, {InputChannel::Audio(past), InputChannel::Audio(past)});
+        reverb.Reconfigure(true);
+        renders.push_back(
+            bench.Render(reverb, {InputChannel::Audio(left), InputChannel::Audio(right)}));
+    }
+    ASSERT_GT(tb::Peak(renders[0].Channel(0)), 0.0);
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const auto a = renders[0].Channel(c);
+        const auto b = renders[1].Channel(c);
+        ASSERT_EQ(a.size(), b.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]) ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "channel " << c;
+    }
+}
+
 // Band limits above Nyquist (a 20 kHz low-pass at 32 kHz) are held below it.
 TEST(EffectsReverb, LowPassAboveNyquistStaysStable)
 {
