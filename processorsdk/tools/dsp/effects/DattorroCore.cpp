@@ -154,6 +154,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     float* slices[15 + kNumTaps] = {};
     AllocateBlockBuffers<15 + kNumTaps>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
+    mDecayFill = {};
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
     mOffset1 = slices[3];
@@ -495,9 +496,16 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
     // A skipped block reads neither block: its smoothers only move on.
     if (skipping) [[unlikely]]
+    {
+        if (mDecaySmoother.current != mDecaySmoother.target)
+            mDecayFill = {};
         mDecaySmoother.Advance(mDecayBuffer, n);
+    }
     else
-        mDecaySmoother.ProcessBlock(mDecayBuffer, n);
+    {
+        // Only this smoother writes the buffer: at rest it already holds the block.
+        ProcessBlockOnce(mDecaySmoother, mDecayBuffer, n, mDecayFill);
+    }
 
     // 3. Predelay (read before write in every frame).
     mPredelaySmoother.SetTarget(

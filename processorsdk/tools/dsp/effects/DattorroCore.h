@@ -415,6 +415,7 @@ private:
 
     PageBlockStorage mBufferStorage;
     float* mDecayBuffer = nullptr;
+    SettledFill mDecayFill; // what mDecayBuffer holds while the decay rests
     float* mPredelayBuffer = nullptr;
     float* mPredelayedInput = nullptr;
     // The block's predelayed input: mPredelayedInput, or where the same samples already lie (the

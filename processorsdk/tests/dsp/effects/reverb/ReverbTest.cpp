@@ -439,6 +439,62 @@ TEST(EffectsReverb, AfterAResetThePastIsNotHeard)
     }
 }
 
+// A decay that glides while the effect sleeps (its blocks skipped) and is then restarted at its
+// first value ends where one that never moved stands: once sound returns, both render the same
+// bits.
+TEST(EffectsReverb, ADecayGlidedWhileAsleepEndsAsOneThatNeverMoved)
+{
+    const float sr = 48000.0f;
+    const size_t block = tb::EngineBlockSize(sr);
+    const size_t total = 8000 * block;
+    const size_t soundAgain = 7000 * block;
+    std::vector<float> input = tb::Noise(total, 41);
+    std::fill(input.begin() + 20 * block, input.begin() + soundAgain, 0.0f);
+    const auto render = [&](bool inGlide, size_t& outAsleepAt)
+    {
+        Reverb reverb;
+        reverb.SetParamValue(DattorroCore::kDecay, 0.2f);
+        reverb.SetParamValue(Reverb::Id(Reverb::kWet), 1.0f);
+        outAsleepAt = 0;
+        tb::RenderOptions options;
+        options.beforeBlock = [&](Module& ioModule, size_t inFrame)
+        {
+            auto& r = static_cast<Reverb&>(ioModule);
+            if (outAsleepAt == 0 && inFrame > 20 * block && r.GetSilenceSleep().IsAsleep())
+                outAsleepAt = inFrame;
+            // Ten blocks towards 0.9 (still under way), then a restart at 0.2 for both.
+            if (inGlide && outAsleepAt != 0 && inFrame == outAsleepAt)
+                r.SetParamValue(DattorroCore::kDecay, 0.9f);
+            if (outAsleepAt != 0 && inFrame == outAsleepAt + 10 * block)
+            {
+                r.SetParamValue(DattorroCore::kDecay, 0.2f);
+                r.Reconfigure(false);
+            }
+        };
+        return RenderReverb(reverb, sr, {InputChannel::Audio(input), InputChannel::Audio(input)},
+                            options);
+    };
+    size_t steadyAsleep = 0;
+    size_t glidedAsleep = 0;
+    const RenderResult steady = render(false, steadyAsleep);
+    const RenderResult glided = render(true, glidedAsleep);
+    // Asleep early enough for the glide to settle (50 ms) before the sound comes back.
+    ASSERT_NE(glidedAsleep, 0u);
+    ASSERT_EQ(glidedAsleep, steadyAsleep);
+    ASSERT_LT(glidedAsleep + 150 * block, soundAgain);
+    ASSERT_GT(tb::Peak(steady.Tail(0, soundAgain)), 0.0);
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const auto a = steady.Tail(c, soundAgain);
+        const auto b = glided.Tail(c, soundAgain);
+        ASSERT_EQ(a.size(), b.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]) ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "channel " << c;
+    }
+}
+
 // Band limits above Nyquist (a 20 kHz low-pass at 32 kHz) are held below it.
 TEST(EffectsReverb, LowPassAboveNyquistStaysStable)
 {
