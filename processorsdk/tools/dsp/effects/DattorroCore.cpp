@@ -751,6 +751,12 @@ void DattorroCore::RefreshLengthFit()
     }
     mLengthsFit = fit;
     mSpanRoom = room;
+    // The modulated allpasses read at length + offset and one further.
+    for (uint32_t h = 0; h < 2; ++h)
+    {
+        const AllpassDelay& ap = mAllpasses[h == 0 ? 4 : 6];
+        mModulatedRooms[h] = static_cast<float>(ap.GetSize()) - 2.0f - ap.lengthFloat;
+    }
 }
 
 bool DattorroCore::IntegerDelaysFit(uint32_t inFrom, uint32_t inCount)
@@ -760,23 +766,21 @@ bool DattorroCore::IntegerDelaysFit(uint32_t inFrom, uint32_t inCount)
     const auto span = static_cast<int32_t>(inCount - inFrom) - 1;
     if (!mLengthsFit || span > mSpanRoom)
         return false;
-    // The modulated allpasses read at length + offset and one further (NaN fails too).
-    const std::pair<const AllpassDelay*, const float*> modulated[2] = {{&mAllpasses[4], mOffset1},
-                                                                       {&mAllpasses[6], mOffset2}};
-    for (const auto& [ap, offsets] : modulated)
+    // A settled excursion bounds every offset (a sine within a hair of 1): no need to look.
+    const float reach = std::fabs(mExcursionAmplitude) * 1.001f;
+    if (mExcursionSettled && reach < mModulatedRooms[0] && reach < mModulatedRooms[1])
+        return true;
+    // Else every offset is looked at (NaN fails too), with no early exit so the loop vectorises.
+    const auto fits = [&](const float* inOffsets, float inRoom)
     {
-        const float room = static_cast<float>(ap->GetSize()) - 2.0f - ap->lengthFloat;
-        // A settled excursion bounds every offset (a sine within a hair of 1): no need to look.
-        if (mExcursionSettled && std::fabs(mExcursionAmplitude) * 1.001f < room)
-            continue;
-        // No early exit, so the loop vectorises.
-        bool fits = true;
+        bool all = true;
         for (uint32_t i = inFrom; i < inCount; ++i)
-            fits &= std::fabs(offsets[i]) <= room;
-        if (!fits)
-            return false;
-    }
-    return true;
+            all &= std::fabs(inOffsets[i]) <= inRoom;
+        return all;
+    };
+    const bool settled = mExcursionSettled;
+    return ((settled && reach < mModulatedRooms[0]) || fits(mOffset1, mModulatedRooms[0])) &&
+           ((settled && reach < mModulatedRooms[1]) || fits(mOffset2, mModulatedRooms[1]));
 }
 
 namespace

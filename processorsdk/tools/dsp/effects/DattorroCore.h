@@ -443,6 +443,8 @@ private:
     bool mLinesWritten = false;
     bool mLengthsFit = false;
     int32_t mSpanRoom = 0;
+    // How far the two modulated allpasses' offsets may reach past their lengths.
+    std::array<float, 2> mModulatedRooms{};
     // Tap sums of a block whose owner gave no output channel.
     std::array<float*, 2> mTapScratch{};
 };
