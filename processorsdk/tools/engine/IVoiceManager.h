@@ -265,18 +265,23 @@ public:
     }
 
     // Once per block after dispatch: voices whose sound has ended leave the active list.
-    virtual void UpdateVoices()
+    virtual void UpdateVoices() { UpdateVoicesOf(*this); }
+
+    // UpdateVoices' work on ioManager as its own type: an owner whose IsVoiceFinished is final
+    // asks it without a virtual call (its table and pointer are cold lines in a block).
+    template <typename TOwner> static void UpdateVoicesOf(TOwner& ioManager)
     {
+        auto& active = ioManager.activeVoices;
         uint32_t i = 0;
-        while (i < activeVoices.size())
+        while (i < active.size())
         {
-            const uint32_t v = activeVoices[i];
-            if (IsVoiceFinished(v))
+            const uint32_t v = active[i];
+            if (ioManager.IsVoiceFinished(v))
             {
-                voices[v].active = false;
-                voices[v].killed = false;
-                OnVoiceEnded(v);
-                activeVoices.EraseAt(i);
+                ioManager.voices[v].active = false;
+                ioManager.voices[v].killed = false;
+                ioManager.OnVoiceEnded(v);
+                active.EraseAt(i);
             }
             else
             {

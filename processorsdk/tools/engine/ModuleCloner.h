@@ -546,6 +546,18 @@ private:
     std::vector<dsp::ModuleParam> mParams;
     std::vector<uint8_t> mChanged;
     bool mAnyChanged = false; // false: no entry of mChanged is set
+    // What a keyed block on the kept list reads, beside the flags every block reads anyway
+    // (behind the voices they were lines of their own, out of the first-level cache by then).
+    // The caller's key for mSliceSource (0: none).
+    uint64_t mSourceKey = 0;
+    // The last list, its voices and slices in list order (the first mListRun entries; the
+    // slices' table is mListContexts), and whether it was free of strays and repeats.
+    static constexpr std::size_t kNoList = ~std::size_t{0};
+    std::size_t mListCount = kNoList;
+    uint32_t mListRun = 0;
+    bool mListValid = true;
+    std::array<uint32_t, V> mList{};
+    std::array<T*, V> mListVoices{};
     std::array<T, V> mVoices;
     DispersionEntries mDispersions;
     uint32_t mNumModuleParams = 0;
@@ -555,19 +567,9 @@ private:
     dsp::ModuleProcessContext mSliceSource{};
     std::array<uint32_t, V> mSliceCut{};
     uint32_t mSliceGeneration = 0;
-    // The caller's key for mSliceSource (0: none).
-    uint64_t mSourceKey = 0;
     // The mono voice's slice and the key of the record it was cut from (0: none).
     dsp::ModuleProcessContext mMonoSlice{};
     uint64_t mMonoKey = 0;
-    // The last list, its voices and slices in list order (the first mListRun entries), and
-    // whether it was free of strays and repeats.
-    static constexpr std::size_t kNoList = ~std::size_t{0};
-    std::array<uint32_t, V> mList{};
-    std::size_t mListCount = kNoList;
-    std::array<T*, V> mListVoices{};
     std::array<dsp::ModuleProcessContext*, V> mListContexts{};
-    uint32_t mListRun = 0;
-    bool mListValid = true;
 };
 } // namespace Talvesk::engine

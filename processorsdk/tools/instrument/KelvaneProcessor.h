@@ -195,7 +195,9 @@ public:
 
     // --- voice manager ---------------------------------------------------------------------
     void OnStartVoice(uint32_t inVoice, const engine::NoteInfo& inNote, bool inLegato) override;
-    bool IsVoiceFinished(uint32_t inVoice) override;
+    // Final, so the block's UpdateVoices asks it without a virtual call.
+    bool IsVoiceFinished(uint32_t inVoice) final;
+    void UpdateVoices() final { UpdateVoicesOf(*this); }
     void OnReleaseVoice(uint32_t inVoice) override;
     engine::TuningClient* GetTuningClient() override;
     void OnKillVoice(uint32_t inVoice) override;
@@ -422,10 +424,6 @@ private:
     // since was of at most mOscillatorRestFrames frames. Note starts and ends and resets clear
     // it.
     uint32_t mOscillatorRestMask = 0;
-    // No voice into a settled decimator, through the effect section switched off.
-    bool mRenderSilent = false;
-    // The effect section's outputs, as its last slot's guard passed them, are the block's.
-    bool mRenderChecked = false;
     uint64_t mOscillatorRestWrites = 0;
     // IsLfoRoutedToVoices' answer at mLfoRoutedWrites parameter writes (none yet: no write count
     // reaches the maximum).
@@ -465,10 +463,6 @@ private:
     uint64_t mIdleWrites = 0;
     uint32_t mIdleFrames = 0;
 
-    // Set by the processing set-up.
-    bool mOversampling = false;
-    uint32_t mVoiceBlockSize = 0;
-    uint32_t mHostBlockSize = 0;
     // Zero at every set-up without a write (see PageBlockStorage): a block writes only the
     // buffers of what sounds in it, and an instance that plays nothing yet leaves them out of
     // memory.
@@ -476,7 +470,6 @@ private:
     dsp::PageBlockStorage mHostStorage;
     dsp::PageBlockStorage mGeneratorStorage;
     std::array<float*, eNumVoiceBuffers> mVoiceBuffers{};
-    float* mHostMix = nullptr;
     float* mHostSide = nullptr;
     float* mHostRight = nullptr;
     // One output channel per generator slice (function generators, then matrix LFOs): the
@@ -506,14 +499,25 @@ private:
     dsp::InputTable<8> mArpInputs;
     dsp::InputTable<8> mEffectInputs;
 
+    // Render's first reads, side by side with the record KeepModuleRecords compares: apart,
+    // they were six lines that the block's own work had pushed out of the first-level cache.
+    float* mHostMix = nullptr;
     // The voice cloners' records as KeepModuleRecords made them from mKeptBlock (at
     // mKeptVoiceFrames), and the key the cloners know them by (0: none made; set-ups clear it,
     // as they rewrite the tables).
     uint64_t mRecordKey = 0;
+    // Set by the processing set-up.
+    uint32_t mVoiceBlockSize = 0;
+    uint32_t mHostBlockSize = 0;
+    uint32_t mKeptVoiceFrames = 0;
+    bool mOversampling = false;
+    // No voice into a settled decimator, through the effect section switched off.
+    bool mRenderSilent = false;
+    // The effect section's outputs, as its last slot's guard passed them, are the block's.
+    bool mRenderChecked = false;
+    dsp::ModuleProcessContext mKeptBlock;
     // The last key made: a key is never made twice, so a cloner's kept one stays unique.
     uint64_t mLastRecordKey = 0;
-    uint32_t mKeptVoiceFrames = 0;
-    dsp::ModuleProcessContext mKeptBlock;
     dsp::ModuleProcessContext mFilterEnvRecord;
     dsp::ModuleProcessContext mAmpEnvRecord;
     dsp::ModuleProcessContext mFilterRecord;
