@@ -189,10 +189,7 @@ public:
     {
         const double r = interpTarget;
         const double o = interpIncrement;
-        RampLanes lanes{};
-        lanes.lag = mPole * o * invCoeff;
-        lanes.start = current - r + lanes.lag;
-        lanes.snap = mPole * threshold * invCoeff;
+        RampLanes lanes = GetRampHead();
         const double pole2 = mPole * mPole;
         lanes.powers[0] = mPole;
         lanes.powers[1] = pole2;
@@ -200,6 +197,18 @@ public:
         lanes.powers[3] = pole2 * pole2;
         for (int j = 0; j < 4; ++j)
             lanes.ramp[j] = r + static_cast<double>(j + 1) * o;
+        return lanes;
+    }
+    // GetRampLanes's lag, start and snap alone, for a kernel that forms the powers and the ramp
+    // values in its registers (their arrays are left unset).
+    RampLanes GetRampHead() const
+    {
+        const double r = interpTarget;
+        const double o = interpIncrement;
+        RampLanes lanes;
+        lanes.lag = mPole * o * invCoeff;
+        lanes.start = current - r + lanes.lag;
+        lanes.snap = mPole * threshold * invCoeff;
         return lanes;
     }
 

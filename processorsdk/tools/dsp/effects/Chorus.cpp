@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -18,6 +19,15 @@ namespace Talvesk::dsp
 {
 namespace
 {
+// A double constant from an immediate instead of the read-only data: read once a block, the
+// constant's line is usually evicted by then, and its load stood at the head of the sweeps'
+// set-up.
+double ImmediateDouble(double inValue)
+{
+    uint64_t bits = std::bit_cast<uint64_t>(inValue);
+    asm("" : "+r"(bits));
+    return std::bit_cast<double>(bits);
+}
 
 // Target only when it moved, so a ramp in progress is not restarted.
 void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
@@ -353,23 +363,36 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
     }
     // Lane j of a group of four is sample 4g + j: its power of the pole and its ramp value are
     // stepped once per group, as in the framework's loop.
-    RampLanes lanes = GetRampLanes();
     if (simd::ChosenIsa() == simd::Isa::eAvx2)
     {
         const unsigned whole = inCount & ~3u;
-        double last = current;
-        if (whole != 0)
-            last = ChorusSweepGroupsAvx2(WideLanes(lanes), lanes.powers, lanes.ramp, outValues,
-                                         whole / 4);
+        if (whole == 0)
+        {
+            RampLanes lanes = GetRampLanes();
+            FinishWide(lanes, outValues, inCount, current);
+            return;
+        }
+        // The kernel forms the powers and the ramp values and leaves them for the tail.
+        RampLanes lanes = GetRampHead();
+        const double last =
+            ChorusSweepGroupsAvx2(WideLanes(lanes), lanes.powers, lanes.ramp, outValues, whole / 4);
         FinishWide(lanes, outValues, inCount, last);
         return;
     }
+    RampLanes lanes = GetRampLanes();
     ProcessSweepPairs(lanes, outValues, inCount);
 }
 
 ChorusSweepLanes ChorusSweepSmoother::WideLanes(const RampLanes& inLanes) const
 {
-    return {4.0 * interpIncrement, pole4, inLanes.start, inLanes.lag, inLanes.snap};
+    return {ImmediateDouble(4.0) * interpIncrement,
+            pole4,
+            inLanes.start,
+            inLanes.lag,
+            inLanes.snap,
+            mPole,
+            interpTarget,
+            interpIncrement};
 }
 
 void ChorusSweepSmoother::FinishWide(const RampLanes& inLanes, float* outValues,
@@ -399,8 +422,9 @@ void ChorusSweepSmoother::ProcessSweeps(ChorusSweepSmoother& ioA, float* outA,
         ioB.ProcessSweep(outB, inCount);
         return;
     }
-    RampLanes lanesA = ioA.GetRampLanes();
-    RampLanes lanesB = ioB.GetRampLanes();
+    // The kernel forms the powers and the ramp values and leaves them for the tails.
+    RampLanes lanesA = ioA.GetRampHead();
+    RampLanes lanesB = ioB.GetRampHead();
     double lastA = 0.0;
     double lastB = 0.0;
     ChorusSweepGroupsPairAvx2(ioA.WideLanes(lanesA), lanesA.powers, lanesA.ramp, outA,

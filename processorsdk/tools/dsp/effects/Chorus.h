@@ -48,6 +48,11 @@ struct ChorusSweepLanes
     double start;
     double lag;
     double snap;
+    // The first group's powers and ramp values are formed from these inside the kernel: built
+    // here by narrow stores, a 32-byte load of them would wait for the stores to drain.
+    double pole;
+    double base;      // the ramp's value before the block
+    double increment; // the ramp's advance per sample
 };
 
 // A voice sweep: the framework's ramped one-pole, retargeted every block by the LFO, so it
@@ -92,16 +97,17 @@ struct PositionsOut;
 struct VoiceMixSide;
 } // namespace choruslanes
 
-// inGroups groups of four sweep values from the lanes' powers and ramp values, which it leaves
-// advanced past them; answers the last value. AVX2 only (ChorusAvx2.cpp).
-double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, double* ioRamp,
+// inGroups groups of four sweep values from the lanes' first powers and ramp values (those of
+// SmootherInterpLPF::GetRampLanes); writes them advanced past the groups to outPowers and
+// outRamp and answers the last value. AVX2 only (ChorusAvx2.cpp).
+double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* outPowers, double* outRamp,
                              float* outValues, uint32_t inGroups);
 // Two sweeps' groups side by side (inGroups of four each), answering each one's last value.
 // AVX2 only (ChorusAvx2.cpp).
-void ChorusSweepGroupsPairAvx2(const ChorusSweepLanes& inLanesA, double* ioPowersA,
-                               double* ioRampA, float* outValuesA,
-                               const ChorusSweepLanes& inLanesB, double* ioPowersB,
-                               double* ioRampB, float* outValuesB, uint32_t inGroups,
+void ChorusSweepGroupsPairAvx2(const ChorusSweepLanes& inLanesA, double* outPowersA,
+                               double* outRampA, float* outValuesA,
+                               const ChorusSweepLanes& inLanesB, double* outPowersB,
+                               double* outRampB, float* outValuesB, uint32_t inGroups,
                                double& outLastA, double& outLastB);
 // The lane kernels of ChorusLanes.h at eight lanes, from sample 0; each answers where it stopped.
 // AVX2 only (ChorusAvx2.cpp).

@@ -15,11 +15,32 @@ TALVESK_AVX2_BEGIN
 
 namespace Talvesk::dsp
 {
-double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, double* ioRamp,
+namespace
+{
+// GetRampLanes's powers {p, p^2, p^2 p, p^2 p^2} and ramp values base + (j + 1) increment, by
+// its operations.
+__m256d FirstPowers(const ChorusSweepLanes& inLanes)
+{
+    const double pole = inLanes.pole;
+    const double pole2 = pole * pole;
+    const __m128d low = _mm_set_pd(pole2, pole);
+    const __m128d high = _mm_mul_pd(_mm_set1_pd(pole2), low);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
+}
+
+__m256d FirstRamp(const ChorusSweepLanes& inLanes)
+{
+    return _mm256_add_pd(
+        _mm256_set1_pd(inLanes.base),
+        _mm256_mul_pd(_mm256_set_pd(4.0, 3.0, 2.0, 1.0), _mm256_set1_pd(inLanes.increment)));
+}
+} // namespace
+
+double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* outPowers, double* outRamp,
                              float* outValues, uint32_t inGroups)
 {
-    __m256d power = _mm256_loadu_pd(ioPowers);
-    __m256d ramp = _mm256_loadu_pd(ioRamp);
+    __m256d power = FirstPowers(inLanes);
+    __m256d ramp = FirstRamp(inLanes);
     const __m256d step = _mm256_set1_pd(inLanes.step);
     const __m256d pole4 = _mm256_set1_pd(inLanes.pole4);
     const __m256d start = _mm256_set1_pd(inLanes.start);
@@ -37,24 +58,24 @@ double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, 
         power = _mm256_mul_pd(power, pole4);
         ramp = _mm256_add_pd(ramp, step);
     }
-    _mm256_storeu_pd(ioPowers, power);
-    _mm256_storeu_pd(ioRamp, ramp);
+    _mm256_storeu_pd(outPowers, power);
+    _mm256_storeu_pd(outRamp, ramp);
     const __m128d high = _mm256_extractf128_pd(value, 1);
     return _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
 }
 
-void ChorusSweepGroupsPairAvx2(const ChorusSweepLanes& inLanesA, double* ioPowersA,
-                               double* ioRampA, float* outValuesA,
-                               const ChorusSweepLanes& inLanesB, double* ioPowersB,
-                               double* ioRampB, float* outValuesB, uint32_t inGroups,
+void ChorusSweepGroupsPairAvx2(const ChorusSweepLanes& inLanesA, double* outPowersA,
+                               double* outRampA, float* outValuesA,
+                               const ChorusSweepLanes& inLanesB, double* outPowersB,
+                               double* outRampB, float* outValuesB, uint32_t inGroups,
                                double& outLastA, double& outLastB)
 {
     // ChorusSweepGroupsAvx2's steps for each sweep, interleaved.
     struct Sweep
     {
         __m256d power, ramp, step, pole4, start, lag, snap, value;
-        Sweep(const ChorusSweepLanes& inLanes, const double* inPowers, const double* inRamp)
-            : power(_mm256_loadu_pd(inPowers)), ramp(_mm256_loadu_pd(inRamp)),
+        explicit Sweep(const ChorusSweepLanes& inLanes)
+            : power(FirstPowers(inLanes)), ramp(FirstRamp(inLanes)),
               step(_mm256_set1_pd(inLanes.step)), pole4(_mm256_set1_pd(inLanes.pole4)),
               start(_mm256_set1_pd(inLanes.start)), lag(_mm256_set1_pd(inLanes.lag)),
               snap(_mm256_set1_pd(inLanes.snap)), value(ramp)
@@ -76,17 +97,17 @@ void ChorusSweepGroupsPairAvx2(const ChorusSweepLanes& inLanesA, double* ioPower
         }
     };
     const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
-    Sweep a(inLanesA, ioPowersA, ioRampA);
-    Sweep b(inLanesB, ioPowersB, ioRampB);
+    Sweep a(inLanesA);
+    Sweep b(inLanesB);
     for (uint32_t g = 0; g < inGroups; ++g)
     {
         a.Group(outValuesA + 4 * g, absMask);
         b.Group(outValuesB + 4 * g, absMask);
     }
-    _mm256_storeu_pd(ioPowersA, a.power);
-    _mm256_storeu_pd(ioRampA, a.ramp);
-    _mm256_storeu_pd(ioPowersB, b.power);
-    _mm256_storeu_pd(ioRampB, b.ramp);
+    _mm256_storeu_pd(outPowersA, a.power);
+    _mm256_storeu_pd(outRampA, a.ramp);
+    _mm256_storeu_pd(outPowersB, b.power);
+    _mm256_storeu_pd(outRampB, b.ramp);
     outLastA = a.Last();
     outLastB = b.Last();
 }
