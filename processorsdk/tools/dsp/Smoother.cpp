@@ -131,12 +131,7 @@ float SmootherInterpLPF::NextValue()
     {
         interpTarget = target;
     }
-    const double delta = (interpTarget - current) * coeff;
-    if (std::fabs(delta) >= threshold)
-        current += delta;
-    else
-        current = interpTarget;
-    return static_cast<float>(current);
+    return StepTowards(interpTarget);
 }
 
 void SmootherInterpLPF::SetCurrentAndTarget(float inCurrent, float inTarget)

@@ -78,15 +78,7 @@ public:
     explicit SmootherLPF(double inTime = 0.01) : time(inTime) {}
 
     // Inline, as SetTarget.
-    float NextValue() override
-    {
-        const double delta = (target - current) * coeff;
-        if (std::fabs(delta) >= threshold)
-            current += delta;
-        else
-            current = target;
-        return static_cast<float>(current);
-    }
+    float NextValue() override { return StepTowards(target); }
     // Inline: most owners set the same target every block, and the test is all that runs.
     void SetTarget(float inTarget) override
     {
@@ -117,6 +109,16 @@ public:
 protected:
     // Output of a block approaching inTarget from current (no ramp); updates current.
     void ProcessTowards(double inTarget, float* outValues, unsigned inCount);
+    // One tick towards inTarget, onto it once the step falls below the threshold.
+    float StepTowards(double inTarget)
+    {
+        const double delta = (inTarget - current) * coeff;
+        if (std::fabs(delta) >= threshold)
+            current += delta;
+        else
+            current = inTarget;
+        return static_cast<float>(current);
+    }
 
     double mPole = 0.0;
 };

@@ -58,19 +58,6 @@ bool Run(dsp::Module& ioModule, dsp::ModuleProcessContext inContext)
 // blocks at 48 kHz).
 constexpr uint32_t kMaxDeferredClockBlocks = 128;
 
-// Every field of a block's record, tempo and transport included.
-bool SameClockContext(const dsp::ModuleProcessContext& inA, const dsp::ModuleProcessContext& inB)
-{
-    return inA.inputs == inB.inputs && inA.auxInputs == inB.auxInputs &&
-           inA.outputs == inB.outputs && inA.feedbacks == inB.feedbacks &&
-           inA.midiIn == inB.midiIn && inA.midiOut == inB.midiOut &&
-           inA.numInputs == inB.numInputs && inA.numAuxInputs == inB.numAuxInputs &&
-           inA.numOutputs == inB.numOutputs && inA.numFeedbacks == inB.numFeedbacks &&
-           inA.numFrames == inB.numFrames && inA.tempo == inB.tempo &&
-           inA.songPosition == inB.songPosition && inA.isPlaying == inB.isPlaying &&
-           inA.offline == inB.offline && inA.reserved0 == inB.reserved0 &&
-           inA.reserved1 == inB.reserved1 && inA.inputConnected == inB.inputConnected;
-}
 } // namespace
 
 void KelvaneProcessor::CountModuleFaults()
@@ -371,7 +358,7 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
     // contexts are this record with tables at fixed addresses and the two frame counts, so the
     // same record and counts give the same contexts.
     if (mClocksStand && mDeferredClockBlocks <= kMaxDeferredClockBlocks - inBlocks &&
-        voiceFrames == mClockVoiceFrames && SameClockContext(ioContext, mClockRecord))
+        voiceFrames == mClockVoiceFrames && engine::SameRecordFields(ioContext, mClockRecord))
         mDeferredClockBlocks += inBlocks;
     else
     {

@@ -38,6 +38,16 @@ RenderResult RenderReverb(Reverb& ioReverb, float inSampleRate,
     return bench.Render(ioReverb, inInputs, inOptions);
 }
 
+// The frames whose bits differ between two renders of a channel.
+size_t DifferingFrames(std::span<const float> inA, std::span<const float> inB)
+{
+    EXPECT_EQ(inA.size(), inB.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < std::min(inA.size(), inB.size()); ++i)
+        differing += std::bit_cast<uint32_t>(inA[i]) != std::bit_cast<uint32_t>(inB[i]) ? 1 : 0;
+    return differing;
+}
+
 TEST(EffectsReverb, IdentifiersRouteToTheCoreThenToTheOwnParameters)
 {
     Reverb reverb;
@@ -428,15 +438,8 @@ TEST(EffectsReverb, AfterAResetThePastIsNotHeard)
     }
     ASSERT_GT(tb::Peak(renders[0].Channel(0)), 0.0);
     for (uint32_t c = 0; c < 2; ++c)
-    {
-        const auto a = renders[0].Channel(c);
-        const auto b = renders[1].Channel(c);
-        ASSERT_EQ(a.size(), b.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            differing += std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]) ? 1 : 0;
-        EXPECT_EQ(differing, 0u) << "channel " << c;
-    }
+        EXPECT_EQ(DifferingFrames(renders[0].Channel(c), renders[1].Channel(c)), 0u)
+            << "channel " << c;
 }
 
 // A decay that glides while the effect sleeps (its blocks skipped) and is then restarted at its
@@ -484,15 +487,8 @@ TEST(EffectsReverb, ADecayGlidedWhileAsleepEndsAsOneThatNeverMoved)
     ASSERT_LT(glidedAsleep + 150 * block, soundAgain);
     ASSERT_GT(tb::Peak(steady.Tail(0, soundAgain)), 0.0);
     for (uint32_t c = 0; c < 2; ++c)
-    {
-        const auto a = steady.Tail(c, soundAgain);
-        const auto b = glided.Tail(c, soundAgain);
-        ASSERT_EQ(a.size(), b.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            differing += std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]) ? 1 : 0;
-        EXPECT_EQ(differing, 0u) << "channel " << c;
-    }
+        EXPECT_EQ(DifferingFrames(steady.Tail(c, soundAgain), glided.Tail(c, soundAgain)), 0u)
+            << "channel " << c;
 }
 
 // Band limits above Nyquist (a 20 kHz low-pass at 32 kHz) are held below it.
