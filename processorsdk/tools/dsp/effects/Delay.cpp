@@ -138,16 +138,6 @@ void ToneFilter::DesignCascade(BlockRecursion& outRecursion, const BiquadCoeffic
                         });
 }
 
-void DelayToneWeights::Take(const BlockRecursion& inRecursion)
-{
-    for (uint32_t t = 0; t < 8; ++t)
-        for (uint32_t k = 0; k < 8; ++k)
-        {
-            output[t][k] = inRecursion.output[t][k % BlockRecursion::kGroup];
-            state[t][k] = inRecursion.state[t][k % BlockRecursion::kGroup];
-        }
-}
-
 // ---- Delay ----
 
 Delay::Delay(std::string inName)
@@ -465,7 +455,6 @@ void Delay::SetBlockTargets(const ModuleProcessContext& inContext, uint32_t inCo
     if (mToneChanged && !inSkip) [[unlikely]]
     {
         ToneFilter::DesignCascade(mToneBlocks, mHighPass, mLowPass);
-        mToneWeights.Take(mToneBlocks);
         mToneChanged = false;
     }
 
@@ -688,7 +677,7 @@ inline float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_
         // delay of the whole line), after that read; later echoes lie past it.
         // A settled wet gain filled both gain blocks with one value each.
         const bool steadyGains = mGainFill.frames >= n && mGainFill.frames != 0;
-        DelayToneStereoPassAvx2(mToneWeights, echoL, echoR, pass, n / 4, steadyGains,
+        DelayToneStereoPassAvx2(mToneBlocks, echoL, echoR, pass, n / 4, steadyGains,
                                 mToneStreams[0].state, mToneStreams[1].state);
     }
     else

@@ -53,15 +53,6 @@ void DesignCascade(BlockRecursion& outRecursion, const BiquadCoefficients& inHig
                    const BiquadCoefficients& inLowPass);
 } // namespace ToneFilter
 
-// A four-state block recursion's weights (BlockRecursion::output and ::state, terms 0 to 7), each
-// group of four twice over: one register's worth for the pair of channels, read as it lies.
-struct alignas(32) DelayToneWeights
-{
-    float output[8][8];
-    float state[8][8];
-    void Take(const BlockRecursion& inRecursion);
-};
-
 class Delay : public UnitModule, public DryPathInput
 {
 public:
@@ -194,7 +185,6 @@ private:
     // Both tone filters per channel, aligned to the stream so that how blocks cut it changes no
     // bit; designed from the coefficients above unless mToneChanged.
     BlockRecursion mToneBlocks;
-    DelayToneWeights mToneWeights{};
     std::array<BlockRecursionStream, 2> mToneStreams{};
     bool mToneChanged = true;
     DelayLine mLeft;
@@ -276,13 +266,13 @@ struct StereoPass;
 // AVX2 only (DelayAvx2.cpp): the stereo last pass over whole groups of eight frames; answers the
 // frames it did.
 uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCount);
-// AVX2 only: the tone filters (four states, rounded sums, weights as DelayToneWeights keeps
-// them) over inGroups whole groups of four stereo echoes with each group's last pass done while
+// AVX2 only: the tone filters (four states, rounded sums, inTone's weights read where they lie)
+// over inGroups whole groups of four stereo echoes with each group's last pass done while
 // it is still in a register: the bits of the filters into the pass above, without the filtered
 // block's round trip through memory. The pass's filtered inputs are not read. A frame's echo is
 // read before its feed is written. inSteadyGains: the pass's gain blocks hold their first values
 // throughout.
-void DelayToneStereoPassAvx2(const DelayToneWeights& inWeights, const float* inEchoLeft,
+void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
                              const float* inEchoRight, const delaylanes::StereoPass& inPass,
                              uint32_t inGroups, bool inSteadyGains, float* ioLeftState,
                              float* ioRightState);

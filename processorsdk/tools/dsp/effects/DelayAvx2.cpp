@@ -46,13 +46,17 @@ template <int Lane> __m256 Spread(__m256 inValues)
 
 // One output or state of a group, rounded: every product rounded, then added in the terms'
 // order (the group's four inputs, then the four states), as the block recursion sums them.
-__m256 Sum(const float (*inW)[8], const __m256 (&inX)[4], const __m256 (&inS)[4])
+// A term's four weights (one per frame of the group) come in both halves, for both channels.
+__m256 Sum(const float (*inW)[BlockRecursion::kGroup], const __m256 (&inX)[4],
+           const __m256 (&inS)[4])
 {
-    __m256 y = _mm256_mul_ps(_mm256_load_ps(inW[0]), inX[0]);
+    const auto weights = [inW](uint32_t inTerm)
+    { return _mm256_broadcast_ps(reinterpret_cast<const __m128*>(inW[inTerm])); };
+    __m256 y = _mm256_mul_ps(weights(0), inX[0]);
     for (uint32_t t = 1; t < 4; ++t)
-        y = _mm256_add_ps(y, _mm256_mul_ps(_mm256_load_ps(inW[t]), inX[t]));
+        y = _mm256_add_ps(y, _mm256_mul_ps(weights(t), inX[t]));
     for (uint32_t m = 0; m < 4; ++m)
-        y = _mm256_add_ps(y, _mm256_mul_ps(_mm256_load_ps(inW[4 + m]), inS[m]));
+        y = _mm256_add_ps(y, _mm256_mul_ps(weights(4 + m), inS[m]));
     return y;
 }
 
@@ -62,7 +66,7 @@ __m256 Sum(const float (*inW)[8], const __m256 (&inX)[4], const __m256 (&inS)[4]
 // loaded per group (the same products). The weights are read where they are kept: sixteen of
 // them do not fit in registers next to the group's values.
 template <bool SteadyGains>
-void RunTonePass(const DelayToneWeights& inWeights, const float* inEchoLeft,
+void RunTonePass(const BlockRecursion& inTone, const float* inEchoLeft,
                  const float* inEchoRight, const delaylanes::StereoPass& inPass, uint32_t inGroups,
                  float* ioLeftState, float* ioRightState)
 {
@@ -86,7 +90,7 @@ void RunTonePass(const DelayToneWeights& inWeights, const float* inEchoLeft,
         const __m256 x = Pair(inEchoLeft + i, inEchoRight + i);
         const __m256 xs[4] = {Spread<0>(x), Spread<1>(x), Spread<2>(x), Spread<3>(x)};
         const __m256 ss[4] = {Spread<0>(s), Spread<1>(s), Spread<2>(s), Spread<3>(s)};
-        const __m256 y = Sum(inWeights.output, xs, ss);
+        const __m256 y = Sum(inTone.output, xs, ss);
         // Every input of the four frames before any output: an output may be an input.
         const __m256 in = Pair(inLeft + i, inRight + i);
         const __m256 dry = Pair(dryLeft + i, dryRight + i);
@@ -100,22 +104,22 @@ void RunTonePass(const DelayToneWeights& inWeights, const float* inEchoLeft,
         Split(_mm256_add_ps(_mm256_mul_ps(y, feedback), in), feedLeft + i, feedRight + i);
         Split(_mm256_add_ps(_mm256_mul_ps(y, w), _mm256_mul_ps(dry, d)), outLeft + i,
               outRight + i);
-        s = Sum(inWeights.state, xs, ss);
+        s = Sum(inTone.state, xs, ss);
     }
     Split(s, ioLeftState, ioRightState);
 }
 } // namespace
 
-void DelayToneStereoPassAvx2(const DelayToneWeights& inWeights, const float* inEchoLeft,
+void DelayToneStereoPassAvx2(const BlockRecursion& inTone, const float* inEchoLeft,
                              const float* inEchoRight, const delaylanes::StereoPass& inPass,
                              uint32_t inGroups, bool inSteadyGains, float* ioLeftState,
                              float* ioRightState)
 {
     if (inSteadyGains)
-        RunTonePass<true>(inWeights, inEchoLeft, inEchoRight, inPass, inGroups, ioLeftState,
+        RunTonePass<true>(inTone, inEchoLeft, inEchoRight, inPass, inGroups, ioLeftState,
                           ioRightState);
     else
-        RunTonePass<false>(inWeights, inEchoLeft, inEchoRight, inPass, inGroups, ioLeftState,
+        RunTonePass<false>(inTone, inEchoLeft, inEchoRight, inPass, inGroups, ioLeftState,
                            ioRightState);
 }
 } // namespace Talvesk::dsp
