@@ -10,6 +10,7 @@
 
 TALVESK_AVX2_BEGIN
 #include "processorsdk/tools/dsp/effects/DelayLanes.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursionPairAvx2.h"
 
 namespace Talvesk::dsp
 {
@@ -26,23 +27,8 @@ uint32_t DelayStereoPassAvx2(const delaylanes::StereoPass& inPass, uint32_t inCo
 
 namespace
 {
-__m256 Pair(const float* inLeft, const float* inRight)
-{
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(inLeft)),
-                                _mm_loadu_ps(inRight), 1);
-}
-
-void Split(__m256 inValues, float* outLeft, float* outRight)
-{
-    _mm_storeu_ps(outLeft, _mm256_castps256_ps128(inValues));
-    _mm_storeu_ps(outRight, _mm256_extractf128_ps(inValues, 1));
-}
-
-// Lane inLane of each half in all four lanes of that half.
-template <int Lane> __m256 Spread(__m256 inValues)
-{
-    return _mm256_permute_ps(inValues, Lane * 0x55);
-}
+// The block recursion's pair operations, both channels in one register.
+using Ops = blocklanes::PairOps;
 
 // One output or state of a group, rounded: every product rounded, then added in the terms'
 // order (the group's four inputs, then the four states), as the block recursion sums them.
@@ -50,8 +36,7 @@ template <int Lane> __m256 Spread(__m256 inValues)
 __m256 Sum(const float (*inW)[BlockRecursion::kGroup], const __m256 (&inX)[4],
            const __m256 (&inS)[4])
 {
-    const auto weights = [inW](uint32_t inTerm)
-    { return _mm256_broadcast_ps(reinterpret_cast<const __m128*>(inW[inTerm])); };
+    const auto weights = [inW](uint32_t inTerm) { return Ops::Weights(inW[inTerm]); };
     __m256 y = _mm256_mul_ps(weights(0), inX[0]);
     for (uint32_t t = 1; t < 4; ++t)
         y = _mm256_add_ps(y, _mm256_mul_ps(weights(t), inX[t]));
@@ -83,30 +68,32 @@ void RunTonePass(const BlockRecursion& inTone, const float* inEchoLeft,
     const __m256 feedback = _mm256_set1_ps(inPass.feedback);
     const __m256 steadyWet = _mm256_set1_ps(wetGain[0]);
     const __m256 steadyDry = _mm256_set1_ps(dryGain[0]);
-    __m256 s = Pair(ioLeftState, ioRightState);
+    __m256 s = Ops::Pair(ioLeftState, ioRightState);
     for (uint32_t g = 0; g < inGroups; ++g)
     {
         const uint32_t i = 4 * g;
-        const __m256 x = Pair(inEchoLeft + i, inEchoRight + i);
-        const __m256 xs[4] = {Spread<0>(x), Spread<1>(x), Spread<2>(x), Spread<3>(x)};
-        const __m256 ss[4] = {Spread<0>(s), Spread<1>(s), Spread<2>(s), Spread<3>(s)};
+        const __m256 x = Ops::Pair(inEchoLeft + i, inEchoRight + i);
+        const __m256 xs[4] = {Ops::Spread<0>(x), Ops::Spread<1>(x), Ops::Spread<2>(x),
+                              Ops::Spread<3>(x)};
+        const __m256 ss[4] = {Ops::Spread<0>(s), Ops::Spread<1>(s), Ops::Spread<2>(s),
+                              Ops::Spread<3>(s)};
         const __m256 y = Sum(inTone.output, xs, ss);
         // Every input of the four frames before any output: an output may be an input.
-        const __m256 in = Pair(inLeft + i, inRight + i);
-        const __m256 dry = Pair(dryLeft + i, dryRight + i);
+        const __m256 in = Ops::Pair(inLeft + i, inRight + i);
+        const __m256 dry = Ops::Pair(dryLeft + i, dryRight + i);
         __m256 w = steadyWet;
         __m256 d = steadyDry;
         if constexpr (!SteadyGains)
         {
-            w = Pair(wetGain + i, wetGain + i);
-            d = Pair(dryGain + i, dryGain + i);
+            w = Ops::Pair(wetGain + i, wetGain + i);
+            d = Ops::Pair(dryGain + i, dryGain + i);
         }
-        Split(_mm256_add_ps(_mm256_mul_ps(y, feedback), in), feedLeft + i, feedRight + i);
-        Split(_mm256_add_ps(_mm256_mul_ps(y, w), _mm256_mul_ps(dry, d)), outLeft + i,
-              outRight + i);
+        Ops::Split(_mm256_add_ps(_mm256_mul_ps(y, feedback), in), feedLeft + i, feedRight + i);
+        Ops::Split(_mm256_add_ps(_mm256_mul_ps(y, w), _mm256_mul_ps(dry, d)), outLeft + i,
+                   outRight + i);
         s = Sum(inTone.state, xs, ss);
     }
-    Split(s, ioLeftState, ioRightState);
+    Ops::Split(s, ioLeftState, ioRightState);
 }
 } // namespace
 
