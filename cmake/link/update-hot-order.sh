@@ -55,7 +55,9 @@ for path in glob.glob(sys.argv[1] + '/cg.*'):
                 if len(parts) >= 2:
                     cost[fn] = cost.get(fn, 0) + int(parts[1])
             after_call = False
-ranked = sorted(((c, f) for f, c in cost.items() if c > 0), reverse=True)
+# A rare part split off a function compiled with counts stays with the other rare code.
+ranked = sorted(((c, f) for f, c in cost.items() if c > 0 and not f.endswith('.cold')),
+                reverse=True)
 with open(sys.argv[2], 'w') as f:
     f.write("# Functions of the processor library that process calls run, most instructions first "
             "(cmake/link/update-hot-order.sh).\n")
