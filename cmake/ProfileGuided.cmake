@@ -30,44 +30,64 @@ function(kv_profile_guided library shared trainer)
     set(KV_PROFILE_LIBRARY ${library})
     set(KV_PROFILE_SHARED ${shared})
     set(KV_PROFILE_EXPORTS ${ARG_EXPORTS})
-    set(KV_PROFILE_COUNTS ${CMAKE_BINARY_DIR}/profile/counts)
+    # The copy's counters write a run's counts here; the library is compiled with those in counts.
+    set(KV_PROFILE_RUN ${CMAKE_BINARY_DIR}/profile/run)
+    set(_counts ${CMAKE_BINARY_DIR}/profile/counts)
     # The copy lives in a folder of its own, whose source properties are its own: the library's
     # objects depend on the counts, the copy's make them.
     add_subdirectory(${PROJECT_SOURCE_DIR}/cmake/profiling ${CMAKE_CURRENT_BINARY_DIR}/profiling)
 
-    set(_stamp ${CMAKE_BINARY_DIR}/profile/counts.stamp)
-    # The counters add to what they find, so each run starts from none.
-    add_custom_command(OUTPUT ${_stamp}
-        COMMAND ${CMAKE_COMMAND} -E rm -rf ${KV_PROFILE_COUNTS}
-        COMMAND $<TARGET_FILE:${trainer}> --processor $<TARGET_FILE:${shared}_profiling>
-        COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
-        DEPENDS ${trainer} ${shared}_profiling
-        COMMENT "Training ${library} on the speed workloads"
-        VERBATIM)
-    add_custom_target(${library}_counts DEPENDS ${_stamp})
-    add_dependencies(${library} ${library}_counts)
-
-    set(_use -fprofile-use=${KV_PROFILE_COUNTS} -fprofile-partial-training
+    # Each source's counts have a stamp that a run touches only when they changed, so that only
+    # those objects compile again (most counts come out the same from run to run).
+    set(_use -fprofile-use=${_counts} -fprofile-partial-training
         -Wno-missing-profile -Wno-coverage-mismatch)
     get_target_property(_sources ${library} SOURCES)
+    set(_files "")
+    set(_stamps "")
     foreach(_source ${_sources})
         if(NOT _source IN_LIST ARG_UNPROFILED)
-            kv_profile_name(_name ${CMAKE_CURRENT_SOURCE_DIR} ${_source})
+            kv_profile_name(_name _file ${CMAKE_CURRENT_SOURCE_DIR} ${_source})
+            set(_stamp ${_counts}/${_file}.stamp)
+            list(APPEND _files ${_file})
+            list(APPEND _stamps ${_stamp})
             set_property(SOURCE ${_source} APPEND PROPERTY COMPILE_OPTIONS ${_use} ${_name})
             set_property(SOURCE ${_source} APPEND PROPERTY OBJECT_DEPENDS ${_stamp})
         endif()
     endforeach()
+    set(_list ${CMAKE_BINARY_DIR}/profile/counts.list)
+    string(REPLACE ";" "\n" _lines "${_files}")
+    file(CONFIGURE OUTPUT ${_list} CONTENT "${_lines}\n" @ONLY)
+
+    set(_done ${CMAKE_BINARY_DIR}/profile/counts.done)
+    # The counters add to what they find, so each run starts from none.
+    add_custom_command(OUTPUT ${_done}
+        BYPRODUCTS ${_stamps}
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${KV_PROFILE_RUN}
+        COMMAND $<TARGET_FILE:${trainer}> --processor $<TARGET_FILE:${shared}_profiling>
+        COMMAND ${CMAKE_COMMAND} -DRUN=${KV_PROFILE_RUN} -DCOUNTS=${_counts} -DLIST=${_list}
+                -P ${PROJECT_SOURCE_DIR}/cmake/ProfileCounts.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${_done}
+        DEPENDS ${trainer} ${shared}_profiling ${_list}
+            ${PROJECT_SOURCE_DIR}/cmake/ProfileCounts.cmake
+        COMMENT "Training ${library} on the speed workloads"
+        VERBATIM)
+    add_custom_target(${library}_counts DEPENDS ${_done})
+    add_dependencies(${library} ${library}_counts)
     # The compiler cache takes no -dumpdir, and would not see the counts an object was compiled
     # with.
     set_target_properties(${library} PROPERTIES CXX_COMPILER_LAUNCHER "" C_COMPILER_LAUNCHER "")
 endfunction()
 
 # A compile names its counts file, and the functions local to its file, after its object's path.
-# Both compiles of a source name them after the source's path below the library's folder instead.
-function(kv_profile_name out base source)
+# Both compiles of a source name them after the source's path below the library's folder instead:
+# <options> get the options, <file> the counts file's path below a counts folder.
+function(kv_profile_name options file base source)
     file(RELATIVE_PATH _relative ${base} ${source})
     get_filename_component(_folder ${_relative} DIRECTORY)
-    set(${out} -dumpdir ${CMAKE_BINARY_DIR}/profile/names/${_folder}/ PARENT_SCOPE)
+    set(_names ${CMAKE_BINARY_DIR}/profile/names)
+    set(${options} -dumpdir ${_names}/${_folder}/ PARENT_SCOPE)
+    string(REGEX REPLACE "^/" "" _names "${_names}")
+    set(${file} ${_names}/${_relative}.gcda PARENT_SCOPE)
 endfunction()
 
 # The body of cmake/profiling/CMakeLists.txt: the instrumented copies, with the sources' options
@@ -84,7 +104,7 @@ function(kv_profile_guided_copies)
         if(NOT _own)
             set(_own "")
         endif()
-        kv_profile_name(_name ${_library_dir} ${_source})
+        kv_profile_name(_name _file ${_library_dir} ${_source})
         set_source_files_properties(${_source} PROPERTIES COMPILE_OPTIONS "${_own};${_name}")
     endforeach()
     set(_copy ${library}_profiling)
@@ -92,9 +112,9 @@ function(kv_profile_guided_copies)
     target_include_directories(${_copy} PUBLIC ${_includes})
     target_link_libraries(${_copy} PUBLIC ${_links})
     set_target_properties(${_copy} PROPERTIES CXX_COMPILER_LAUNCHER "" C_COMPILER_LAUNCHER "")
-    # The trainer plays one engine at a time: one thread writes the counters.
+    # The trainer plays one engine at a time, on one thread: plain counters lose no count.
     target_compile_options(${_copy} PRIVATE ${_options}
-        -fprofile-generate=${KV_PROFILE_COUNTS} -fprofile-update=single)
+        -fprofile-generate=${KV_PROFILE_RUN} -fprofile-update=single)
 
     set(_module ${KV_PROFILE_SHARED}_profiling)
     add_library(${_module} SHARED EXCLUDE_FROM_ALL ${KV_PROFILE_EXPORTS})

@@ -3,7 +3,11 @@
 // 48 kHz, the case the plug-in's cost is judged by, runs longest; every other rate, voice count
 // and effect case runs briefly, so that none of their paths counts as never taken.
 //   kv-profile-train --processor PATH
+#include "basictools/platform/Platform.h"
 #include "bench/voice_speed/KelvaneWorkload.h"
+
+#include <sys/personality.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -36,6 +40,15 @@ int main(int argc, char** argv)
         {44100.0f, 1, true, true, 2.0, 1.0},    {44100.0f, 16, false, false, 1.0, 0.0},
         {96000.0f, 1, true, true, 2.0, 1.0},    {96000.0f, 16, false, false, 1.0, 0.0},
     };
+    // Some counters keep pointer values (for their alignment): the run starts again once without
+    // address randomisation where the system allows it, so that they come out the same too.
+    const int persona = personality(0xffffffff);
+    if (persona != -1 && (persona & ADDR_NO_RANDOMIZE) == 0 &&
+        personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) != -1)
+        execv("/proc/self/exe", argv);
+    // One seed for every engine's random sources: the same counts from every run, so that only
+    // the objects whose code changed compile again.
+    const Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", "7");
     try
     {
         const ProcessorHarness::ProcessorLibrary library(
