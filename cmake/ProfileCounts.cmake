@@ -2,6 +2,7 @@
 # run's counts files into COUNTS, each only where it changed, and then touches its stamp
 # ("<file>.stamp"); LIST names the files, one a line, below both folders. A file the run did not
 # write (its source never ran) is removed.
+cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${LIST} _files)
 foreach(_file IN LISTS _files)
     set(_new ${RUN}/${_file})
