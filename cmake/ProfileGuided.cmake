@@ -21,7 +21,7 @@ option(KV_PROFILE_GUIDED "Compile the engine library with counts from a training
 # PATH) gathers from <library>_profiling, a copy with the same sources and options and counters,
 # linked into a copy of <shared> (a module made of the EXPORTS sources over <library>). The
 # UNPROFILED sources are compiled without the counts. Call it from <library>'s folder after its
-# sources' own options are set.
+# sources' own options and <shared>'s link options are set.
 function(kv_profile_guided library shared trainer)
     cmake_parse_arguments(ARG "" "" "EXPORTS;UNPROFILED" ${ARGN})
     if(NOT KV_PROFILE_GUIDED)
@@ -116,10 +116,13 @@ function(kv_profile_guided_copies)
     target_compile_options(${_copy} PRIVATE ${_options}
         -fprofile-generate=${KV_PROFILE_RUN} -fprofile-update=single)
 
+    # Linked as the module is (its exports and code order), over the copy.
     set(_module ${KV_PROFILE_SHARED}_profiling)
+    get_target_property(_link_options ${KV_PROFILE_SHARED} LINK_OPTIONS)
+    get_target_property(_link_depends ${KV_PROFILE_SHARED} LINK_DEPENDS)
     add_library(${_module} SHARED EXCLUDE_FROM_ALL ${KV_PROFILE_EXPORTS})
     target_link_libraries(${_module} PRIVATE ${_copy} kv_warnings)
-    target_link_options(${_module} PRIVATE -fprofile-generate)
-    set_target_properties(${_module} PROPERTIES OUTPUT_NAME ${KV_PROFILE_SHARED}Profiling)
-    kv_export_only(${_module} GetProcessorFactory)
+    target_link_options(${_module} PRIVATE ${_link_options} -fprofile-generate)
+    set_target_properties(${_module} PROPERTIES OUTPUT_NAME ${KV_PROFILE_SHARED}Profiling
+        LINK_DEPENDS "${_link_depends}")
 endfunction()
