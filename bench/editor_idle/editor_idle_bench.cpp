@@ -16,7 +16,10 @@
 //   with KV_EDITOR_IDLE_MAPS set in the environment, the largest mappings at each of those
 //   points as well; with KV_EDITOR_IDLE_EXIT_AT=<point> (first_open, first_closed, ...) the
 //   program ends there at once, for a heap profiler's view of what is live at that point;
-//   KV_EDITOR_IDLE_BUNDLE=<path of a .vst3 bundle> measures another build's bundle.
+//   KV_EDITOR_IDLE_BUNDLE=<path of a .vst3 bundle> measures another build's bundle;
+// - the same memory points for a bare OpenGL window of the editor's size in place of the editor
+//   (BM_OpenGlFloor, run alone): what the driver and the window system cost before any of the
+//   editor's own memory.
 //
 // Frames are counted at the OpenGL buffer swap: this program exports glXSwapBuffers, so the
 // plug-in's calls reach it first; it notes the time and may read the frame about to be shown.
@@ -689,6 +692,210 @@ void BM_EditorMemory(benchmark::State& ioState)
     ioState.counters["anon_before_first_open_mib"] = gAnonymousBeforeOpenMiB;
 }
 BENCHMARK(BM_EditorMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The least any OpenGL view of the editor's size costs this process here, with nothing of the
+// editor: a window of that size and a context on a thread of its own (as the editor's render
+// thread), drawing a textured quad through a shader program, the plug-in's instance loaded and
+// its audio running as in BM_EditorMemory. The points follow BM_EditorMemory's first open
+// (floor_open 4 s after the first frame, floor_closed 1 s after the context and window went;
+// the connection stays open, as the toolkit's does). Run it alone
+// (--benchmark_filter=BM_OpenGlFloor): the driver loads once per process, and what it maps
+// stays.
+class GlFloorView
+{
+public:
+    GlFloorView(int inWidth, int inHeight) : mWidth(inWidth), mHeight(inHeight)
+    {
+        mThread = std::thread([this] { Run(); });
+    }
+    ~GlFloorView()
+    {
+        mClose = true;
+        if (mThread.joinable())
+            mThread.join();
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    GlFloorView(const GlFloorView&) = delete;
+    GlFloorView& operator=(const GlFloorView&) = delete;
+
+    // Until the first frame was swapped, or the view failed.
+    bool WaitForFirstFrame() const
+    {
+        return KvTest::PumpUntil([this] { return mFrames.load() > 0 || mFailed.load(); }) &&
+               !mFailed.load();
+    }
+    // The context and window go; the connection stays.
+    void Close()
+    {
+        mClose = true;
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+private:
+    void Run()
+    {
+        mDisplay = XOpenDisplay(nullptr);
+        if (mDisplay == nullptr || !Draw())
+            mFailed = true;
+    }
+
+    bool Draw()
+    {
+        // The editor's pixel format: 8 bits a channel, 16 of depth, 1 of stencil, two buffers.
+        const int attributes[] = {GLX_X_RENDERABLE,
+                                  1,
+                                  GLX_DRAWABLE_TYPE,
+                                  GLX_WINDOW_BIT,
+                                  GLX_RENDER_TYPE,
+                                  GLX_RGBA_BIT,
+                                  GLX_DOUBLEBUFFER,
+                                  1,
+                                  GLX_RED_SIZE,
+                                  8,
+                                  GLX_GREEN_SIZE,
+                                  8,
+                                  GLX_BLUE_SIZE,
+                                  8,
+                                  GLX_ALPHA_SIZE,
+                                  8,
+                                  GLX_DEPTH_SIZE,
+                                  16,
+                                  GLX_STENCIL_SIZE,
+                                  1,
+                                  0};
+        int count = 0;
+        GLXFBConfig* configs =
+            glXChooseFBConfig(mDisplay, DefaultScreen(mDisplay), attributes, &count);
+        if (configs == nullptr || count == 0)
+            return false;
+        const GLXFBConfig config = configs[0];
+        XFree(configs);
+        XVisualInfo* visual = glXGetVisualFromFBConfig(mDisplay, config);
+        if (visual == nullptr)
+            return false;
+        const Window root = RootWindow(mDisplay, visual->screen);
+        XSetWindowAttributes windowAttributes{};
+        windowAttributes.colormap = XCreateColormap(mDisplay, root, visual->visual, AllocNone);
+        windowAttributes.border_pixel = 0;
+        const Window window =
+            XCreateWindow(mDisplay, root, 0, 0, static_cast<unsigned>(mWidth),
+                          static_cast<unsigned>(mHeight), 0, visual->depth, InputOutput,
+                          visual->visual, CWBorderPixel | CWColormap, &windowAttributes);
+        XFree(visual);
+        XMapWindow(mDisplay, window);
+        XSync(mDisplay, 0);
+        GLXContext context = glXCreateNewContext(mDisplay, config, GLX_RGBA_TYPE, nullptr, 1);
+        const bool drawn =
+            context != nullptr && glXMakeCurrent(mDisplay, window, context) && DrawFrames(window);
+        if (context != nullptr)
+        {
+            glXMakeCurrent(mDisplay, 0, nullptr);
+            glXDestroyContext(mDisplay, context);
+        }
+        XDestroyWindow(mDisplay, window);
+        XFreeColormap(mDisplay, windowAttributes.colormap);
+        XSync(mDisplay, 0);
+        return drawn;
+    }
+
+    // A few frames, then nothing until closed (the editor draws only what changed).
+    bool DrawFrames(Window inWindow)
+    {
+        const char* vertexText = "attribute vec2 position;\n"
+                                 "varying vec2 place;\n"
+                                 "void main() { place = position * 0.5 + 0.5;\n"
+                                 "  gl_Position = vec4(position, 0.0, 1.0); }\n";
+        const char* fragmentText = "uniform sampler2D image;\n"
+                                   "varying vec2 place;\n"
+                                   "void main() { gl_FragColor = texture2D(image, place); }\n";
+        const GLuint program = glCreateProgram();
+        for (const auto& [kind, text] : {std::pair{GLenum{GL_VERTEX_SHADER}, vertexText},
+                                         std::pair{GLenum{GL_FRAGMENT_SHADER}, fragmentText}})
+        {
+            const GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(program, 0, "position");
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked == 0)
+            return false;
+        std::vector<uint32_t> texels(256 * 256);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        const float quad[] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
+        glUseProgram(program);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+        glEnableVertexAttribArray(0);
+        for (int frame = 0; frame < 10 && !mClose; ++frame)
+        {
+            glViewport(0, 0, mWidth, mHeight);
+            glClearColor(0.1f, 0.12f, 0.14f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            glXSwapBuffers(mDisplay, inWindow);
+            ++mFrames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        while (!mClose)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        glDeleteTextures(1, &texture);
+        glDeleteProgram(program);
+        return true;
+    }
+
+    const int mWidth;
+    const int mHeight;
+    ::Display* mDisplay = nullptr;
+    std::thread mThread;
+    std::atomic<bool> mClose{false};
+    std::atomic<bool> mFailed{false};
+    std::atomic<int> mFrames{0};
+};
+
+void BM_OpenGlFloor(benchmark::State& ioState)
+{
+    Rig& rig = TheRig();
+    if (rig.mInstance == nullptr)
+    {
+        ioState.SkipWithError("the bundle did not load");
+        return;
+    }
+    // The editor's default size.
+    constexpr int kWidth = 1200;
+    constexpr int kHeight = 768;
+    for (auto _ : ioState)
+    {
+        GlFloorView view(kWidth, kHeight);
+        if (!view.WaitForFirstFrame())
+        {
+            ioState.SkipWithError("no frame");
+            return;
+        }
+        PumpIdle(4000);
+        ReportMemory(ioState, "floor_open");
+        view.Close();
+        PumpIdle(1000);
+        ReportMemory(ioState, "floor_closed");
+    }
+    ioState.counters["rss_before_first_open_mib"] = gResidentBeforeOpenMiB;
+    ioState.counters["anon_before_first_open_mib"] = gAnonymousBeforeOpenMiB;
+}
+BENCHMARK(BM_OpenGlFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One phase of the open editor; inArgument: 0 idle, 1 a chord, 2 unmapped with the chord, 3
 // covered by another window with the chord, 4 the host sweeping the cutoff every 20 ms.
