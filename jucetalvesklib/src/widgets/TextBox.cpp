@@ -260,6 +260,9 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     mEditor.addListener(this);
     mEditor.setInterceptsMouseClicks(false, false);
     mEditor.setWantsKeyboardFocus(false);
+    // The caret exists only while the editor has the keyboard focus: a caret's blink timer runs
+    // whether it shows or not, for every box of a kept editor, open or closed.
+    mEditor.setCaretVisible(false);
     mEditor.setEnabled(mAttributes.mEditable);
 
     const int maxLength = mAttributes.mMaxLength;
@@ -507,6 +510,7 @@ void TextBox::GrabFocusAndSelectAll()
 {
     if (!isShowing())
         return;
+    mEditor.setCaretVisible(true);
     mEditor.setWantsKeyboardFocus(true);
     mEditor.grabKeyboardFocus();
     mEditor.setWantsKeyboardFocus(false);
@@ -605,6 +609,7 @@ void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 
 void TextBox::textEditorFocusLost(juce::TextEditor&)
 {
+    mEditor.setCaretVisible(false);
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused != this && focused != &mEditor)
     {

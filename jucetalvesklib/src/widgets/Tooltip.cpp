@@ -66,6 +66,9 @@ void Tooltip::timerCallback()
                     stopTimer();
                     mFadeStart = 0;
                     setVisible(false);
+                    // A hidden window's peer would go on ticking at the display's rate for as
+                    // long as the kept editor lives, open or closed; the next show makes one.
+                    removeFromDesktop();
                     setAlpha(1.0f);
                     return;
                 }

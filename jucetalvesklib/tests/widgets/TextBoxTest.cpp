@@ -285,6 +285,7 @@ protected:
         mouse.Click(mouse.Centre());
         ASSERT_TRUE(mBox->IsEditing());
         ASSERT_TRUE(mBox->GetEditor().hasKeyboardFocus(true));
+        ASSERT_TRUE(mBox->GetEditor().isCaretVisible());
         mBox->GetEditor().insertTextAtCaret(inText);
         ::Talvesk::Test::PumpMessages(30);
     }
@@ -322,6 +323,8 @@ protected:
 TEST_F(TextBoxFocusTest, ReturnEscapeTabAndAClickElsewhere)
 {
     Open();
+    // No caret (its blink timer would run for every box of a kept editor) until typing starts.
+    EXPECT_FALSE(mBox->GetEditor().isCaretVisible());
     StartTyping("007");
     Key(juce::KeyPress::returnKey);
     EXPECT_EQ(mBox->GetText(), "7");
@@ -336,6 +339,7 @@ TEST_F(TextBoxFocusTest, ReturnEscapeTabAndAClickElsewhere)
     EXPECT_FALSE(mBox->IsEditing());
     EXPECT_EQ(mBox->GetText(), "12");
     EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(0)", "TextEditorFocusLost"}));
+    EXPECT_FALSE(mBox->GetEditor().isCaretVisible());
 
     // A release elsewhere, then the neighbour takes the focus: the focus loss validates.
     StartTyping("3");
@@ -347,6 +351,7 @@ TEST_F(TextBoxFocusTest, ReturnEscapeTabAndAClickElsewhere)
     EXPECT_FALSE(mBox->IsEditing());
     EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(0)", "TextValidatedSuccessfully(3)",
                                     "TextEditorFocusLost"}));
+    EXPECT_FALSE(mBox->GetEditor().isCaretVisible());
 
     // Escape restores the last committed text and does not validate.
     Open(R"(<textbox data-type="dec" editable="1" immediate-text-update="0"/>)");

@@ -72,6 +72,9 @@ TEST_F(TooltipBubbleTest, HoverShowsTheTextAndLeavingFadesItOut)
     EXPECT_TRUE(T::PumpUntil([&] { return !bubble.isVisible(); }));
     EXPECT_FALSE(bubble.IsFading());
     EXPECT_FLOAT_EQ(bubble.getAlpha(), 1.0f);
+    // Faded out, it keeps no window: a hidden one's peer ticks on at the display's rate.
+    EXPECT_FALSE(bubble.isOnDesktop());
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), windows - 1);
 
     // Shown again while fading, it is whole again.
     bubble.ShowAt(mLamp, "Turns the lamp on");
@@ -105,6 +108,13 @@ TEST_F(TooltipBubbleTest, TextTooltipModeShowsTheHoveredComponentsTextInTheBubbl
     manager.OnMouseExit(lamp, event);
     EXPECT_NE(bubble.GetExpiry(), 0u);
     EXPECT_TRUE(T::PumpUntil([&] { return !bubble.isVisible(); }));
+    EXPECT_FALSE(bubble.isOnDesktop());
+    // Hovered again, the bubble shows again.
+    manager.OnMouseEnter(lamp, event);
+    EXPECT_TRUE(bubble.isOnDesktop());
+    EXPECT_TRUE(bubble.isVisible());
+    manager.OnMouseExit(lamp, event);
+    EXPECT_TRUE(T::PumpUntil([&] { return !bubble.isOnDesktop(); }));
     rig.mRoot.removeFromDesktop();
 }
 } // namespace

@@ -285,6 +285,8 @@ void Slider::Init(const SSliderAttribute& inAttributes)
         mEditor->setColour(juce::TextEditor::highlightColourId,
                            juce::Colour(0xFFFF9900u).withAlpha(static_cast<juce::uint8>(102)));
         mEditor->setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+        // No caret (and no blink timer) until typed entry shows the editor.
+        mEditor->setCaretVisible(false);
         addChildComponent(mEditor.get());
     }
     else

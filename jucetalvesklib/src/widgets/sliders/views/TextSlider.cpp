@@ -139,6 +139,8 @@ TextSlider::TextSlider(const std::string& inName, const ISliderAttribute& inAttr
     SetClickOnPress(false);
     setWantsKeyboardFocus(true);
     mEditor->addListener(this);
+    // No caret (and no blink timer) until typed entry shows the editor.
+    mEditor->setCaretVisible(false);
     addChildComponent(*mEditor);
     UI::ResetRows(TextSliderRows(), *this);
 }

@@ -205,15 +205,19 @@ TEST_F(TextSliderEntryTest, PressArmsTypingOpensReturnApplies)
 {
     PlainText& slider = Open("<textslider mapping-min='0' mapping-max='10'/>");
     EXPECT_EQ(slider.GetEntryState(), TextEntryState::Idle);
+    // The hidden editor has no caret, whose blink timer would run all the while.
+    EXPECT_FALSE(slider.GetEditor().isCaretVisible());
     Arm();
     EXPECT_EQ(slider.GetEntryState(), TextEntryState::Armed);
     Type('5');
     ASSERT_EQ(slider.GetEntryState(), TextEntryState::Editing);
     EXPECT_EQ(slider.GetEditor().getText(), "5");
     EXPECT_TRUE(slider.GetEditor().isVisible());
+    EXPECT_TRUE(slider.GetEditor().isCaretVisible());
     slider.textEditorReturnKeyPressed(slider.GetEditor());
     EXPECT_EQ(slider.GetEntryState(), TextEntryState::Idle);
     EXPECT_FALSE(slider.GetEditor().isVisible());
+    EXPECT_FALSE(slider.GetEditor().isCaretVisible());
     EXPECT_NEAR(mGenerator.Param().mValue, 0.5f, 1e-6f);
 
     // A refused text keeps the editor open and the value.
