@@ -9,7 +9,9 @@
 // - ten seconds each: idle, a chord playing (the envelope and LFO displays move), the window
 //   unmapped with the chord playing (a host hiding its plug-in window), the window covered by
 //   another one, and a host sweeping the cutoff: frames swapped per second, the process's CPU
-//   and, apart, the audio thread's (the editor's share is the difference), in % of one core;
+//   and, apart, the audio thread's in its process calls (editor_cpu_pct is the difference) and
+//   as a whole, its waits and wake-ups included (besides_audio_thread_pct is the difference), in
+//   % of one core;
 // - the process's resident memory before the first open, with the editor open and after
 //   closing it (rss_, anon_ and heap_ counters), for the first open, the reopen and each phase,
 //   and without any of this program's frame and screen reading (BM_EditorMemory, run alone);
@@ -373,6 +375,9 @@ public:
             mThread.join();
     }
     double CpuMs() const { return mCpuMs.load(); }
+    // All of the thread's CPU: its waits and wake-ups too, which are the host's and not the
+    // editor's (as of the end of the last block).
+    double ThreadCpuMs() const { return mThreadCpuMs.load(); }
 
 private:
     void Run(bool inChord)
@@ -397,7 +402,9 @@ private:
                 }
             buffer.clear();
             mInstance.processBlock(buffer, midi);
-            mCpuMs = mCpuMs.load() + NowMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+            const double cpuEnd = NowMs(CLOCK_THREAD_CPUTIME_ID);
+            mCpuMs = mCpuMs.load() + cpuEnd - cpuStart;
+            mThreadCpuMs = cpuEnd;
             due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime);
             std::this_thread::sleep_until(due);
         }
@@ -412,6 +419,7 @@ private:
     std::thread mThread;
     std::atomic<bool> mRun{false};
     std::atomic<double> mCpuMs{0.0};
+    std::atomic<double> mThreadCpuMs{0.0};
 };
 
 // Frames and CPU over one phase.
@@ -420,12 +428,14 @@ struct PhaseFigures
     double mSwapsPerS = 0.0;
     double mProcessPct = 0.0;
     double mAudioPct = 0.0;
+    double mAudioThreadPct = 0.0;
 };
 
 template <typename During> PhaseFigures MeasurePhase(AudioThread& ioAudio, During&& inDuring)
 {
     ClearSwaps();
     const double audioStart = ioAudio.CpuMs();
+    const double audioThreadStart = ioAudio.ThreadCpuMs();
     const double cpuStart = NowMs(CLOCK_PROCESS_CPUTIME_ID);
     const double wallStart = NowMs(CLOCK_MONOTONIC);
     inDuring();
@@ -434,6 +444,7 @@ template <typename During> PhaseFigures MeasurePhase(AudioThread& ioAudio, Durin
     figures.mSwapsPerS = static_cast<double>(SwapCount()) / seconds;
     figures.mProcessPct = (NowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / (10.0 * seconds);
     figures.mAudioPct = (ioAudio.CpuMs() - audioStart) / (10.0 * seconds);
+    figures.mAudioThreadPct = (ioAudio.ThreadCpuMs() - audioThreadStart) / (10.0 * seconds);
     return figures;
 }
 
@@ -443,6 +454,10 @@ void Report(benchmark::State& ioState, const PhaseFigures& inFigures)
     ioState.counters["process_cpu_pct"] = inFigures.mProcessPct;
     ioState.counters["audio_cpu_pct"] = inFigures.mAudioPct;
     ioState.counters["editor_cpu_pct"] = inFigures.mProcessPct - inFigures.mAudioPct;
+    // Less the host's audio thread as a whole: what every other thread of the process costs.
+    ioState.counters["audio_thread_cpu_pct"] = inFigures.mAudioThreadPct;
+    ioState.counters["besides_audio_thread_pct"] =
+        inFigures.mProcessPct - inFigures.mAudioThreadPct;
 }
 
 // The window's look as it is on the screen (the root window's pixels where it lies: no
