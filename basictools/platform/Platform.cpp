@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -229,6 +230,15 @@ void SetCurrentThreadName(const std::string& inName)
         while (length > 0 && (static_cast<unsigned char>(inName[length]) & 0xC0) == 0x80)
             --length;
     pthread_setname_np(pthread_self(), inName.substr(0, length).c_str());
+}
+
+void SetCurrentThreadTimerSlack(uint64_t inNanoseconds)
+{
+#if defined(PR_SET_TIMERSLACK)
+    prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(inNanoseconds), 0UL, 0UL, 0UL);
+#else
+    (void)inNanoseconds;
+#endif
 }
 
 // Taking the space once and giving it back leaves it writable (its pages are returned), so

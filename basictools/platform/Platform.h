@@ -43,6 +43,9 @@ void SetCurrentThreadName(const std::string& inName);
 std::string GetCurrentThreadName();
 // Numeric id of the calling thread, as shown in log lines.
 uint64_t GetCurrentThreadNumber();
+// Lets the calling thread's timed sleeps end up to inNanoseconds late, so that the system can fold
+// their wake-ups into others'. Does nothing where the system has no such setting.
+void SetCurrentThreadTimerSlack(uint64_t inNanoseconds);
 
 // Makes room in the calling thread's heap ahead of a burst of small allocations (building an
 // editor's tree), once per thread: glibc grows a thread's own heap one page per mprotect call.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -134,6 +136,20 @@ TEST(PlatformTest, ThreadNamesAreCutToWhatTheSystemKeeps)
     EXPECT_EQ(utf8Name, "abcdefghijklmn");
     EXPECT_NE(workerId, 0u);
     EXPECT_NE(workerId, GetCurrentThreadNumber());
+}
+
+// The slack is the calling thread's own: another thread keeps the system's default.
+TEST(PlatformTest, TimerSlackIsTheCallingThreadsOwn)
+{
+    const int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    int worker = 0;
+    std::thread thread([&] {
+        SetCurrentThreadTimerSlack(1000000);
+        worker = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    });
+    thread.join();
+    EXPECT_EQ(worker, 1000000);
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
 
 TEST(PlatformTest, Clocks)

@@ -1,13 +1,10 @@
 #include "jucetalvesklib/src/debug/PerformanceManagersThread.h"
 
+#include "basictools/platform/Platform.h"
 #include "constants/DeveloperToolStatics.h"
 #include "jucetalvesklib/src/debug/PerformanceManagerImpl.h"
 
 #include <algorithm>
-
-#if defined(__linux__)
-#include <sys/prctl.h>
-#endif
 
 namespace Talvesk::JuceTalveskLib::Performance
 {
@@ -23,12 +20,10 @@ PerformanceManagersThread::~PerformanceManagersThread()
 void PerformanceManagersThread::run()
 {
     mRunning.store(true, std::memory_order_release);
-#if defined(__linux__)
     // The pass's 1 ms sleep may end up to 1 ms late, so the kernel can fold the wake-up into
     // others': in every instance's process, all the time, it halves this thread's wake-ups. The
     // recorders' rings hold seconds of records.
-    prctl(PR_SET_TIMERSLACK, 1000000UL, 0UL, 0UL, 0UL);
-#endif
+    Platform::SetCurrentThreadTimerSlack(1000000);
     while (!threadShouldExit())
     {
         {

@@ -3,7 +3,8 @@
 // laid out in a bubble on the desktop next to it. After the pointer leaves it fades out once its
 // hide time has passed; a press on the bubble cancels a pending hide. The bubble fades itself:
 // the desktop animator's fade leaves a window of its own behind, which outlives the editor and
-// is torn down after the display connection is gone.
+// is torn down after the display connection is gone. Faded out, it leaves the desktop until it
+// shows again.
 #include <cstdint>
 #include <string>
 
