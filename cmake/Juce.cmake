@@ -19,6 +19,7 @@ set(_juce_common_defs
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_STANDALONE_APPLICATION=0
     JUCE_WEB_BROWSER=0
+    # On in juce_core's own compile (below), where alone it counts.
     JUCE_USE_CURL=0
     JUCE_USE_XRANDR=1
     JUCE_USE_XINERAMA=1
@@ -61,6 +62,15 @@ function(_kv_juce_library name)
 endfunction()
 
 _kv_juce_library(juce_base MODULES ${KV_JUCE_BASE_MODULES})
+
+# The toolkit's web streams (the preview player's) speak https through libcurl. Only
+# juce_core.cpp reads JUCE_USE_CURL, no header does: its compile alone turns curl on over the
+# common setting, so no other compile of the tree changes. Only the link takes libcurl; its
+# header lies in the compiler's own search path.
+pkg_check_modules(KV_CURL REQUIRED IMPORTED_TARGET libcurl)
+set_property(SOURCE ${JUCE_MODULES_DIR}/juce_core/juce_core.cpp APPEND PROPERTY COMPILE_OPTIONS
+    -UJUCE_USE_CURL -DJUCE_USE_CURL=1)
+target_link_libraries(juce_base PRIVATE $<LINK_ONLY:PkgConfig::KV_CURL>)
 
 # juce_audio_processors must see the base modules' availability macros too, so it is its own
 # library compiled against the same headers.

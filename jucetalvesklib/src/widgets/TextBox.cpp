@@ -565,13 +565,14 @@ void TextBox::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     mEditor.setBounds(GetTextDrawable().GetBounds().toNearestInt());
+    const auto font = GetTextDrawable().GetFont();
     if (!mAttributes.mMultiline)
     {
         mEditor.setBorder(juce::BorderSize<int>(0));
-        const auto font = GetTextDrawable().GetFont();
         mEditor.setIndents(4, static_cast<int>((static_cast<float>(mEditor.getHeight()) - font.getHeight()) / 2.0f));
-        mEditor.applyFontToAllText(font);
     }
+    // A wrapped text follows the editor's size too.
+    mEditor.applyFontToAllText(font);
 }
 
 // ---- editor listener -------------------------------------------------------------------------

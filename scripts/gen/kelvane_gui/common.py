@@ -20,6 +20,8 @@ DEFAULT_DESCRIPTION = ROOT / "kelvane/resources/kelvane_vst3.xml"
 DEFAULT_CLASSES = ROOT / "scripts/gen/kelvane_param_classes.tsv"
 
 GRID_W, GRID_H = 1500, 960
+# The preset bar spans the grid's top; the sections and the browser's layer start under it.
+PRESET_BAR_H = 70
 SIZES = [("60%", 900, 576), ("80%", 1200, 768), ("100%", 1500, 960)]
 
 CLASSES = ("control", "display", "midi", "placeholder")

@@ -65,12 +65,63 @@ class BrowserSectionTest(unittest.TestCase):
             self.assertIn(by_title["%s Filter Result" % zone], list(frame), zone)
         connects = [(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
                     for c in popups.findall("actions/connect")]
-        self.assertEqual(connects, [("MouseDownVoid", browser.OPEN_BUTTON, "OpenComponentVoid", browser.PANEL),
-                                    ("SearchChanged", "searchbar", "UpdateSearchBar", browser.VIEW)])
+        self.assertIn(("SearchChanged", "searchbar", "UpdateSearchBar", browser.VIEW), connects)
         # The header's toggles fit beside the name column's title: icons, not words.
         for title in ("PRL Header Favorites Button", "PRL Header Featured Button"):
             self.assertEqual(by_title[title].get("is-icon"), "1", title)
             self.assertLessEqual(float(by_title[title].get("w")), 20, title)
+
+    def test_the_panel_closes_with_the_mouse_and_leaves_the_preset_bar_usable(self):
+        with mock.patch.object(browser, "available", return_value=True):
+            popups = ET.fromstring(browser.build(common.load_params()).popups_xml())
+        by_title = {e.get("title"): e for e in popups.iter() if e.get("title")}
+        connects = {(c.get("signal"), c.get("src"), c.get("slot"), c.get("dest"))
+                    for c in popups.findall("actions/connect")}
+        panel = by_title[browser.PANEL]
+        # Browse opens and closes it; its close button and the bar's background close it; a
+        # click beside it closes it, and so does Escape where the host passes the key on.
+        self.assertLessEqual({("MouseDownVoid", "Preset Bar Browser Button", "OpenOrCloseVoid", "Browser Panel"),
+                              ("MouseDownVoid", "Browser Close Button", "CloseComponentVoid", "Browser Panel"),
+                              ("MouseDownVoid", "Preset Bar", "CloseComponentVoid", "Browser Panel")},
+                             connects)
+        self.assertEqual((panel.get("close-on-click"), panel.get("close-on-escape")), ("1", "1"))
+        self.assertNotIn(("MouseDownVoid", "Preset Bar Browser Button", "OpenComponentVoid", "Browser Panel"),
+                         connects)
+        # Its catcher of clicks covers only the layer it stands in: the editor under the 70-pixel
+        # preset bar. The layer takes no click itself, only its children do.
+        layer = popups.find("components")[0]
+        self.assertEqual([c.get("title") for c in popups.find("components")], [layer.get("title")])
+        self.assertIn(panel, list(layer))
+        self.assertEqual(layer.tag, "smartcomponent")
+        self.assertEqual((layer.get("intercept-mouse"), layer.get("allow-click-on-children")), ("0", "1"))
+        self.assertEqual([float(layer.get(a)) for a in ("x", "y", "w", "h")], [0, 70, 1500, 960 - 70])
+        # It opens where it opened before: centred in the 1500 x 960 editor.
+        self.assertEqual(panel.get("center-on-opening"), "0")
+        x, y, w, h = (float(panel.get(a)) for a in ("x", "y", "w", "h"))
+        self.assertEqual((x + w / 2, 70 + y + h / 2), (750, 480))
+        # The close button stands in the title strip over the view, at the right.
+        close, view = by_title["Browser Close Button"], by_title[browser.VIEW]
+        self.assertIn(close, list(panel))
+        self.assertLessEqual(float(close.get("y")) + float(close.get("h")), float(view.get("y")))
+        self.assertGreater(float(close.get("x")), w / 2)
+        self.assertEqual(close.get("text"), "Close")
+        self.assertEqual(float(view.get("y")) + float(view.get("h")), h)
+
+    def test_the_description_wraps(self):
+        with mock.patch.object(browser, "available", return_value=True), \
+                mock.patch.object(browser, "viewer_available", return_value=True):
+            popups = ET.fromstring(browser.build(common.load_params()).popups_xml())
+        by_title = {e.get("title"): e for e in popups.iter() if e.get("title")}
+        box = by_title["Preset Comments Editor"]
+        self.assertEqual((box.get("multiline"), box.get("show-scrollbar")), ("1", "1"))
+        # Return saves the description, as in the other fields.
+        self.assertIsNone(box.get("return-starts-new-line"))
+        # Four lines of the 12-pixel text under the editor's 5-pixel top inset and 3-pixel
+        # bottom border.
+        self.assertGreaterEqual(float(box.get("h")), 5 + 4 * 12 + 3)
+        # The characteristic sets under it keep the two rows of 24-pixel items they showed.
+        for kind in browser.CHARACTERISTIC_SETS:
+            self.assertGreaterEqual(float(by_title["Characteristics Set " + kind].get("h")), 42, kind)
 
     def test_the_viewer_widens_the_panel_and_holds_what_it_looks_up(self):
         self.assertFalse(browser.viewer_available({"preset-viewer"}))
@@ -169,20 +220,38 @@ class BrowserSectionTest(unittest.TestCase):
                                      child.get("title"))
                 self.assertLessEqual(float(child.get("y")) + float(child.get("h")), float(parent.get("h")),
                                      child.get("title"))
-        for title in (browser.PANEL, browser.PLAYLIST_PANEL):
-            self.assertLessEqual(float(by_title[title].get("x")) + float(by_title[title].get("w")), common.GRID_W)
-        # The browser opens centred; the playlist, which stays where it is put, covers all of it
-        # right of the column of playlists (no filter button half hidden) and leaves the column.
+        self.assertLessEqual(float(by_title[browser.PANEL].get("x")) + float(by_title[browser.PANEL].get("w")),
+                             common.GRID_W)
+        # The playlist stands in the browser panel, where it stays: over all of the view right of
+        # the column of playlists (no filter button half hidden), leaving the column.
         shown = by_title[browser.PANEL]
-        self.assertNotEqual(shown.get("center-on-opening"), "0")
-        bx, bw, bh = (float(shown.get(a)) for a in ("x", "w", "h"))
-        by = (common.GRID_H - bh) / 2
+        self.assertIn(panel, list(shown))
         self.assertEqual(panel.get("center-on-opening"), "0")
+        vy, vh = float(view.get("y")), float(view.get("h"))
         px, py, pw, ph = (float(panel.get(a)) for a in ("x", "y", "w", "h"))
-        self.assertEqual((py, py + ph, px + pw), (by, by + bh, bx + bw))
-        self.assertGreaterEqual(px, bx + float(column.get("x")) + float(column.get("w")))
+        self.assertEqual((py, py + ph, px + pw), (vy, vy + vh, float(shown.get("w"))))
+        self.assertGreaterEqual(px, float(column.get("x")) + float(column.get("w")))
         for title in ("Types Filter Button", "Packs Filter Button", "Grid Filter Panel"):
-            self.assertGreaterEqual(bx + float(by_title[title].get("x")), px, title)
+            self.assertGreaterEqual(float(by_title[title].get("x")), px, title)
+        # No catcher of clicks beside it: the column takes them and opens another playlist. Its
+        # "Back" button closes it, and it closes with the browser, which opens again on its lists.
+        self.assertEqual(panel.get("disable-transparent-overlay"), "1")
+        self.assertEqual(panel.get("close-on-escape"), "1")
+        close = by_title["Browser Playlist Back Button"]
+        self.assertEqual(close.get("text"), "Back")
+        self.assertIn(close, list(panel))
+        self.assertIn(("MouseDownVoid", "Browser Playlist Back Button", "CloseComponentVoid",
+                       browser.PLAYLIST_PANEL), connects)
+        self.assertIn(("SwitchToNotVisible", browser.PANEL, "CloseComponentVoid", browser.PLAYLIST_PANEL),
+                      connects)
+        # The button overlaps none of the panel's other children.
+        cx, cy, cw, ch = (float(close.get(a)) for a in ("x", "y", "w", "h"))
+        for other in panel:
+            if other is close:
+                continue
+            ox, oy, ow, oh = (float(other.get(a)) for a in ("x", "y", "w", "h"))
+            self.assertFalse(cx < ox + ow and ox < cx + cw and cy < oy + oh and oy < cy + ch,
+                             other.get("title"))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,15 @@ pop-up with the playlist editor and the live view of its songs.
 The browser view binds the browser controller to the type and bank columns, which it requires:
 while no widget creator builds them, the panel is left out (a browser that cannot bind would
 fail the whole editor) and the preset bar keeps its entry disabled. The section holds nothing
-in the editor's grid: its box is empty and its panel a pop-up."""
+in the editor's grid: its box is empty and its panel a pop-up.
+
+The panel closes with the mouse wherever the host keeps Escape to itself: "Browse" opens and
+closes it, a close button stands in its title strip, and a click anywhere in the editor beside
+it closes it. It stands in a layer under the preset bar, so that the panel's catcher of those
+clicks covers only that layer: the bar's steps, menus and "Browse" itself stay usable while the
+browser is open. The playlist panel lies inside the browser panel without a catcher of its own:
+the column of playlists beside it opens another playlist, its "Back" button or a click beside
+the browser closes it, and it closes with the browser."""
 
 import re
 
@@ -24,7 +32,17 @@ BOX = (0, 0, 0, 0)
 PANEL = "Browser Panel"
 VIEW = "Preset Browser"
 OPEN_BUTTON = "Preset Bar Browser Button"
+# The preset bar's own component: a click on its background is a click beside the browser.
+PRESET_BAR = "Preset Bar"
 W, H = 900, 560
+# The layer under the preset bar that holds the panel: it takes no click itself.
+LAYER = TITLE + " Layer"
+LAYER_Y = common.PRESET_BAR_H
+# The panel's title strip over the view, with its close button at the right.
+STRIP_H = 32
+CLOSE_BUTTON = TITLE + " Close Button"
+PLAYLIST_BACK_BUTTON = TITLE + " Playlist Back Button"
+CLOSE_W, CLOSE_H = 64, 24
 
 # The element names of the columns: the browser binds the first two, which it requires.
 TYPES_COLUMN = "smartfilledtypes"
@@ -35,6 +53,10 @@ REQUIRED_COLUMNS = (TYPES_COLUMN, PACKS_COLUMN)
 INFO_VIEWER = TITLE + " Info Viewer"
 VIEWER_ELEMENTS = ("preset-viewer", "browsercombobox")
 VIEWER_W = 260
+# The description's box: four lines of its 12-pixel text; the fields above it stand closer
+# together to make the room, and the characteristic sets under it keep theirs.
+COMMENTS_H = 62
+FIELD_PITCH = 32
 # The shared lists the viewer edits a preset's styles, genres and characteristics in.
 CHARACTERISTIC_SETS = ("Styles", "Genres", "Characteristics")
 
@@ -160,12 +182,20 @@ def viewport(title, content, x, y, w, h):
     return zoomable
 
 
+def close_button(title, panel_w, y, text="Close", tooltip="Close"):
+    """The button at a panel's top right that closes it."""
+    return el("button", title, predefined_style="popup-button", text=text, monostable="1",
+              tooltip=tooltip, x=panel_w - 16 - CLOSE_W, y=y, w=CLOSE_W, h=CLOSE_H)
+
+
 def playlist_panel(x, y, w, h):
     """The opened playlist: its editor on the left, its songs and their presets for playing on
     the right. Each list scrolls inside a viewport that holds it. It stays where it is put: over
-    the browser beside the column of playlists."""
+    the browser beside the column of playlists. It has no catcher of clicks beside it (the
+    column of playlists takes them); its button, under the browser's own close button, leads
+    back to the browser's lists."""
     panel = el("toplevel", PLAYLIST_PANEL, predefined_style="popup", close_on_escape="1",
-               center_on_opening="0", x=x, y=y, w=w, h=h)
+               center_on_opening="0", disable_transparent_overlay="1", x=x, y=y, w=w, h=h)
     half = (w - 48) // 2
     list_h = h - 32
     editor = viewport(PLAYLIST_ZOOMABLE, PLAYLIST_VIEW, 16, 16, half, list_h)
@@ -186,6 +216,7 @@ def playlist_panel(x, y, w, h):
     presets.append(el("liveplaylistcomponent", LIVE_COLUMN, x=0, y=0, w=live_w - songs_w,
                       h=list_h - 32, **live_item_style()))
     panel.append(presets)
+    panel.append(close_button(PLAYLIST_BACK_BUTTON, w, 16, "Back", "Back to the presets"))
     return panel
 
 
@@ -268,10 +299,12 @@ def info_viewer(x, y, w, h):
                              y=row_y, w=inner, h=26))
         else:
             viewer.append(selector(field[1], field[2], 8, row_y, inner))
-        row_y += 34
+        row_y += FIELD_PITCH
+    # The description wraps onto as many lines as the box holds, then scrolls; Return still
+    # saves it.
     viewer.append(el("textbox", "Preset Comments Editor", predefined_style="combo", editable="1",
-                     x=8, y=row_y, w=inner, h=52))
-    row_y += 60
+                     multiline="1", show_scrollbar="1", x=8, y=row_y, w=inner, h=COMMENTS_H))
+    row_y += COMMENTS_H + 8
     viewer.append(column("smartfilledcomponent", "preset_viewer_characteristics", 8, row_y, inner, 56))
     row_y += 64
     set_h = (h - row_y - 8 - 8 * (len(CHARACTERISTIC_SETS) - 1)) // len(CHARACTERISTIC_SETS)
@@ -282,8 +315,8 @@ def info_viewer(x, y, w, h):
     return viewer
 
 
-def browser_view(w, h, with_viewer=False, with_user_presets=False):
-    view = el("presetbrowser", VIEW, x=0, y=0, w=w, h=h)
+def browser_view(w, h, with_viewer=False, with_user_presets=False, y=0):
+    view = el("presetbrowser", VIEW, x=0, y=y, w=w, h=h)
     # The user-preset column stands left of the filters: everything else moves right by it.
     left = SIDEBAR_W + 16 if with_user_presets else 0
     if with_user_presets:
@@ -329,13 +362,26 @@ def build(params):
     with_viewer = viewer_available()
     with_user_presets = user_presets_available()
     w = W + (VIEWER_W + 16 if with_viewer else 0) + (SIDEBAR_W + 16 if with_user_presets else 0)
-    x = (common.GRID_W - w) / 2
-    panel = section.popup(el("toplevel", PANEL, predefined_style="popup", close_on_escape="1",
-                             x=x, y=72, w=w, h=H))
-    panel.append(browser_view(w, H, with_viewer, with_user_presets))
+    panel_h = STRIP_H + H
+    layer = section.popup(el("smartcomponent", LAYER, intercept_mouse="0",
+                             allow_click_on_children="1", x=0, y=LAYER_Y, w=common.GRID_W,
+                             h=common.GRID_H - LAYER_Y))
+    # Centred in the editor, where it opened before it had a layer.
+    x, y = (common.GRID_W - w) / 2, (common.GRID_H - panel_h) / 2 - LAYER_Y
+    panel = el("toplevel", PANEL, predefined_style="popup", close_on_click="1",
+               close_on_escape="1", center_on_opening="0", x=x, y=y, w=w, h=panel_h)
+    layer.append(panel)
+    panel.append(browser_view(w, H, with_viewer, with_user_presets, y=STRIP_H))
     panel.append(search_dialog(320))
+    panel.append(el("label", TITLE + " Title", predefined_style="heading", text="Presets", x=16,
+                    y=STRIP_H - 22, w=200, h=20))
+    panel.append(close_button(CLOSE_BUTTON, w, STRIP_H - CLOSE_H))
     section.action(el("connect", signal="MouseDownVoid", src=OPEN_BUTTON,
-                      slot="OpenComponentVoid", dest=PANEL))
+                      slot="OpenOrCloseVoid", dest=PANEL))
+    section.action(el("connect", signal="MouseDownVoid", src=CLOSE_BUTTON,
+                      slot="CloseComponentVoid", dest=PANEL))
+    section.action(el("connect", signal="MouseDownVoid", src=PRESET_BAR,
+                      slot="CloseComponentVoid", dest=PANEL))
     # The typed text filters the list once typing pauses.
     section.action(el("connect", signal="SearchChanged", src=SEARCH_BAR, slot="UpdateSearchBar",
                       dest=VIEW))
@@ -345,11 +391,16 @@ def build(params):
         section.action(el("connect", signal="NewPresetToDisplay", src=VIEW, slot="component-event",
                           dest=INFO_VIEWER))
     if with_user_presets:
-        # The browser opens centred in the editor; the playlist covers all of it right of the
-        # column of tags and playlists, which stays in view to open another playlist.
+        # The playlist covers all of the view right of the column of tags and playlists, which
+        # stays in view to open another playlist.
         left = SIDEBAR_W + 24
-        section.popup(playlist_panel(x + left, (common.GRID_H - H) / 2, w - left, H))
+        panel.append(playlist_panel(left, STRIP_H, w - left, H))
         # A playlist opened from the menu shows in the playlist panel.
         section.action(el("connect", signal="OpenPlaylistsView", src=PLAYLISTS_MENU,
                           slot="OpenComponentVoid", dest=PLAYLIST_PANEL))
+        section.action(el("connect", signal="MouseDownVoid", src=PLAYLIST_BACK_BUTTON,
+                          slot="CloseComponentVoid", dest=PLAYLIST_PANEL))
+        # Opened again, the browser shows its lists, not the playlist of last time.
+        section.action(el("connect", signal="SwitchToNotVisible", src=PANEL,
+                          slot="CloseComponentVoid", dest=PLAYLIST_PANEL))
     return section

@@ -11,7 +11,7 @@ from kelvane_gui.sections import browser
 ORDER = 10
 STEM = "presetbar"
 TITLE = "Preset Bar"
-BOX = (0, 0, 1500, 70)
+BOX = (0, 0, common.GRID_W, common.PRESET_BAR_H)
 
 MACROS = 4
 # The destinations a macro drives, as the description declares them per macro.
@@ -122,18 +122,22 @@ def has_image(relative):
     return (common.ROOT / "kelvane/resources" / relative.replace("__SIZE__", "100%")).exists()
 
 
+# The logo and the hardware line take no clicks: a click there is one on the bar's background.
+PASSIVE = dict(intercept_mouse="0")
+
+
 def logo(section):
     if has_image(LOGO):
-        return section.add(el("smartcomponent", TITLE + " Logo", bg_image=LOGO, x=16, y=15,
-                              w=LOGO_W, h=LOGO_H))
+        return section.add(el("smartcomponent", TITLE + " Logo", bg_image=LOGO, **PASSIVE, x=16,
+                              y=15, w=LOGO_W, h=LOGO_H))
     return section.add(el("label", TITLE + " Logo", predefined_style="heading", text="KELVANE V",
-                          fontsize=24, x=16, y=15, w=LOGO_W, h=LOGO_H))
+                          fontsize=24, **PASSIVE, x=16, y=15, w=LOGO_W, h=LOGO_H))
 
 
 def hardware_info(section):
     w = TOOLBAR_X + TOOLBAR_W - LOADER_X
     return section.add(el("label", HARDWARE_INFO, predefined_style="caption", text_justify="l",
-                          x=LOADER_X, y=54, w=w, h=14))
+                          **PASSIVE, x=LOADER_X, y=54, w=w, h=14))
 
 
 def step_button(title, text, x):
