@@ -861,8 +861,12 @@ bool SoundStoreController::IsPackStaged(const std::string& inName) const
 {
     if (mStagingFolder.empty() || !IsPlainPathElement(inName))
         return false;
+    // Through a linked pack folder the store would list, install and then delete another
+    // folder's presets.
     std::error_code error;
-    return fs::is_regular_file(StagedSideFile(inName), error);
+    return IsPlainFolder(StagedPackFolder(inName)) &&
+           IsPlainFolder(StagedPackFolder(inName) / "Presets") &&
+           fs::is_regular_file(fs::symlink_status(StagedSideFile(inName), error));
 }
 
 bool SoundStoreController::CheckStagedPackPreviewFlag(const std::string& inName,
@@ -1058,7 +1062,8 @@ bool SoundStoreController::InstallPackFolder(const std::string& inName)
         return false;
     const fs::path root = PresetsRootFolder();
     PackDestinations destinations{root, (root / ".." / "Shared").lexically_normal(),
-                                  mSamplesFolder};
+                                  mSamplesFolder,
+                                  (root / ".." / "Installed Packs").lexically_normal()};
     if (destinations.mSamplesFolder.empty())
     {
         TLOG("soundstore", eLogError, "Error when installing preset pack: no samples folder");
@@ -1075,8 +1080,6 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
         return;
     // The page may show another record once the store refreshed.
     const bool onPage = inProductId == mCurrentPack.product_id;
-    std::error_code sideError;
-    const bool hadSideFile = fs::exists(InstalledSideFile(inName), sideError);
     SetPackActionState(inProductId, PackActionState::Installing);
     bool ok = false;
     try
@@ -1112,13 +1115,8 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     }
     if (!ok)
     {
-        // Offered again; the page shows why. A side file this attempt copied would make the
-        // half-copied pack count as installed, and the next attempt would copy nothing.
-        if (!hadSideFile)
-        {
-            std::error_code error;
-            fs::remove(InstalledSideFile(inName), error);
-        }
+        // Offered again; the page shows why. The refused install left nothing behind, its side
+        // file included, so the pack does not count as installed.
         SetPackActionState(inProductId, PackActionState::Install);
         mInstallError = "The pack " + inName + " could not be installed.";
     }
@@ -1144,7 +1142,7 @@ void SoundStoreController::AddPackPresetsToDB(int32_t inProductId, bool inStaged
         if (!mStagingFolder.empty() && IsPlainPathElement(name))
         {
             const fs::path staged = fs::weakly_canonical(StagedPackFolder(name) / "Presets");
-            if (fs::is_directory(staged))
+            if (IsPackStaged(name))
                 source = staged;
         }
         CTiming processing("[SoundStore] Processing Files " + std::to_string(inProductId), eLogInfo,
@@ -1217,6 +1215,7 @@ void SoundStoreController::AdvanceCurrentPack()
                 return;
             if (IsPackInstalled(mCurrentPack.name))
             {
+                // A staged copy only (IsPackStaged): never through a linked pack folder.
                 if (CheckStagedPackPreviewFlag(mCurrentPack.name, false))
                 {
                     const fs::path pack = StagedPackFolder(mCurrentPack.name);
