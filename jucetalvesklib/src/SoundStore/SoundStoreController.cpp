@@ -731,9 +731,8 @@ SoundStoreController::FindPackById(const char* inCaller, int32_t inProductId) co
              inCaller << " called during update for productid " << inProductId);
         return nullptr;
     }
-    for (const auto& entry : mCatalogue.GetShortInfos())
-        if (entry.second.product_id == inProductId)
-            return &entry;
+    if (const auto* entry = mCatalogue.FindShortInfoById(inProductId))
+        return entry;
     TLOG("soundstore", eLogError, "[" << inCaller << "] Cannot find pack " << inProductId);
     return nullptr;
 }
@@ -924,12 +923,8 @@ void SoundStoreController::SetPackInProgress(int32_t inProductId, bool inInProgr
 
 std::string SoundStoreController::FindPackName(int32_t inProductId) const
 {
-    if (mCatalogue.IsReloading())
-        return {};
-    for (const auto& [name, info] : mCatalogue.GetShortInfos())
-        if (info.product_id == inProductId)
-            return name;
-    return {};
+    const auto* entry = mCatalogue.FindShortInfoById(inProductId);
+    return entry != nullptr ? entry->first : std::string();
 }
 
 void SoundStoreController::SetPackProgress(int32_t inProductId, double inFraction)
