@@ -892,17 +892,21 @@ void SoundStoreController::SetPackActionState(int32_t inProductId, PackActionSta
 {
     const auto previous = GetPackActionState(inProductId);
     mActionStates[inProductId] = inState;
-    const std::string name = FindPackName(inProductId);
-    if (!name.empty())
-        for (StorePackList* list : GetPackLists())
-            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
-                view->SetPackState(name, inState);
     if (inProductId == mCurrentPack.product_id && previous != inState)
     {
         mCurrentPack.state = static_cast<int32_t>(inState);
         if (mPackInfoViewer != nullptr)
+        {
             mPackInfoViewer->SetActionState(inState);
+            mPackInfoViewer->UpdatePriceAndCount(mPageState);
+        }
     }
+    // The cart's rows keep their own buttons.
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : {&mPromos, &mSoundBanks, &mFree})
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->SetPackState(name, inState);
 }
 
 PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) const
@@ -914,9 +918,10 @@ PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) co
 void SoundStoreController::SetPackInProgress(int32_t inProductId, bool inInProgress)
 {
     mInProgress[inProductId] = inInProgress;
+    SetPackProgress(inProductId, 0.0);
     const std::string name = FindPackName(inProductId);
     if (!name.empty())
-        for (StorePackList* list : GetPackLists())
+        for (StorePackList* list : {&mPromos, &mSoundBanks, &mFree})
             for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
                 view->RefreshDownloadButtons(name);
 }
