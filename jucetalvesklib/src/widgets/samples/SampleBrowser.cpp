@@ -72,14 +72,14 @@ SampleBrowser::SampleBrowser(const std::string& inName, DeclarativeUI::IParamete
     hooks.mShowError = [this](const std::string& inText) { ShowLoadingFailed(inText); };
     mModel = std::make_unique<JuceTalveskLib::SampleBrowser::SampleBrowserModel>(settings, std::move(hooks));
 
-    RegisterSignal("FileNameChanged", &mFileNameChanged);
-    RegisterSignal("FileNameChangedOnIdx", &mFileNameChangedOnIdx);
-    RegisterSignal("OpenFolderNavigator", &mOpenFolderNavigator);
-    RegisterSignal("OpenFileNavigator", &mOpenFileNavigator);
-    RegisterSignal("RemovedSample", &mRemovedSample);
-    RegisterSignal("RemovedFolder", &mRemovedFolder);
-    RegisterSignal("SwitchedToFactoryBankList", &mSwitchedToFactoryBankList);
-    RegisterSignal("AdditionalDisplaySelected", &mAdditionalDisplaySelected);
+    RegisterSignal(Vocabulary::kFileNameChangedSignalName, &mFileNameChanged);
+    RegisterSignal(Vocabulary::kFileNameChangedOnIdxSignalName, &mFileNameChangedOnIdx);
+    RegisterSignal(Vocabulary::kOpenFolderNavigatorSignalName, &mOpenFolderNavigator);
+    RegisterSignal(Vocabulary::kOpenFileNavigatorSignalName, &mOpenFileNavigator);
+    RegisterSignal(Vocabulary::kRemovedSampleSignalName, &mRemovedSample);
+    RegisterSignal(Vocabulary::kRemovedFolderSignalName, &mRemovedFolder);
+    RegisterSignal(Vocabulary::kSwitchedToFactoryBankListSignalName, &mSwitchedToFactoryBankList);
+    RegisterSignal(Vocabulary::kAdditionalDisplaySelectedSignalName, &mAdditionalDisplaySelected);
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddFolderSlotName,
                                            [this](const std::string& inPath) { mModel->AddFolder(inPath, true); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddSampleSlotName,
