@@ -13,7 +13,7 @@ namespace Talvesk::Test
 {
 struct FloodResult
 {
-    size_t mWritten = 0;  // whole requests written
+    size_t mWritten = 0;   // whole requests written
     bool mDropped = false; // a write failed: the server closed the connection
 };
 
@@ -21,8 +21,7 @@ struct FloodResult
 inline FloodResult FloodWithRequests(Platform::LocalSocket& ioSocket, const std::string& inLine,
                                      size_t inCount, int inGuardMs = 60000)
 {
-    const std::string frame =
-        IPC::FrameMessage(IPC::BuildClientMessage("flood", true, inLine));
+    const std::string frame = IPC::FrameMessage(IPC::BuildClientMessage("flood", true, inLine));
     // Requests go out in batches of one socket write each.
     constexpr size_t kBatch = 256;
     std::string batch;

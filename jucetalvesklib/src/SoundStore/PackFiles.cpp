@@ -443,8 +443,7 @@ bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPac
             if (!fs::is_directory(destination))
                 Refuse(plan, inPackName, destination, "is not a folder");
             else
-                PlanFolder(source, destination, source.filename().string(), inPackName, own,
-                           plan);
+                PlanFolder(source, destination, source.filename().string(), inPackName, own, plan);
         }
         if (plan.mRefused || !CarryOut(plan, record, own, hadRecord))
         {

@@ -1061,8 +1061,7 @@ bool SoundStoreController::InstallPackFolder(const std::string& inName)
     if (mStagingFolder.empty() || !IsPlainPathElement(inName))
         return false;
     const fs::path root = PresetsRootFolder();
-    PackDestinations destinations{root, (root / ".." / "Shared").lexically_normal(),
-                                  mSamplesFolder,
+    PackDestinations destinations{root, (root / ".." / "Shared").lexically_normal(), mSamplesFolder,
                                   (root / ".." / "Installed Packs").lexically_normal()};
     if (destinations.mSamplesFolder.empty())
     {

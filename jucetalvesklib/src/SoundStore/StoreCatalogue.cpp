@@ -529,7 +529,7 @@ StoreCatalogue::FindShortInfoById(int32_t inProductId) const
         return nullptr;
     const auto found = mShortInfos.find(name->second);
     return found != mShortInfos.end() && found->second.product_id == inProductId ? &*found
-                                                                                : nullptr;
+                                                                                 : nullptr;
 }
 
 PresetPackShortInfo StoreCatalogue::GetPresetPackShortInfo(const std::string& inName) const

@@ -160,8 +160,7 @@ TEST_F(SoundStoreInstallTest, PackNeverReplacesWhatItDidNotInstall)
              userFile(Root() / "Kelvane V" / "User" / "Lead", "my lead");
              userFile(inStaged / "Presets" / "Kelvane V" / "User" / "Lead", "staged lead");
          }},
-        {"file over the database",
-         [&](const fs::path& inStaged)
+        {"file over the database", [&](const fs::path& inStaged)
          { userFile(inStaged / "Presets" / "db.db3", "not a database"); }},
         {"file over another pack's side file",
          [&](const fs::path& inStaged)
@@ -277,7 +276,9 @@ TEST_F(SoundStoreInstallTest, FailedCopyRemovesWhatTheInstallMade)
     const auto before = Snapshot(Data(), {});
     {
         ::Talvesk::Test::LogCapture log("soundstore error\n");
-        struct rlimit old {};
+        struct rlimit old
+        {
+        };
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = old;

@@ -379,9 +379,8 @@ TEST_F(ConsoleOverSocket, AClientThatNeverReadsIsDroppedAndAnotherIsAnswered)
     constexpr size_t kLimit = 8192;
     mConsole->GetServer().SetOutputLimit(kLimit);
     std::string error;
-    Platform::LocalSocket flood =
-        Platform::ConnectLocal((mRuntime.Path() / (std::string("Talvesk.") + kConsole)).string(),
-                               error);
+    Platform::LocalSocket flood = Platform::ConnectLocal(
+        (mRuntime.Path() / (std::string("Talvesk.") + kConsole)).string(), error);
     ASSERT_TRUE(flood.IsOpen()) << error;
     ::Talvesk::Test::FloodResult result;
     std::atomic<bool> flooded{false};

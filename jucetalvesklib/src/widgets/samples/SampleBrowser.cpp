@@ -8,13 +8,13 @@
 #include "basictools/log/CLog.h"
 #include "basictools/text/TextHelpers.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SampleBrowserStoreVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/SampleBrowser/SampleBrowserSlots.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ParamDataText.h"
-#include "constants/SampleBrowserStoreVocabulary.h"
 #include "wrapperlib/src/actions/ISamplesManager.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -81,29 +81,45 @@ SampleBrowser::SampleBrowser(const std::string& inName, DeclarativeUI::IParamete
     RegisterSignal(Vocabulary::kSwitchedToFactoryBankListSignalName, &mSwitchedToFactoryBankList);
     RegisterSignal(Vocabulary::kAdditionalDisplaySelectedSignalName, &mAdditionalDisplaySelected);
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddFolderSlotName,
-                                           [this](const std::string& inPath) { mModel->AddFolder(inPath, true); });
+                                           [this](const std::string& inPath)
+                                           { mModel->AddFolder(inPath, true); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddSampleSlotName,
-                                           [this](const std::string& inPath) { mModel->AddSample(inPath, true, true); });
+                                           [this](const std::string& inPath)
+                                           { mModel->AddSample(inPath, true, true); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddSamplesSlotName,
-                                           [this](const std::string& inList) { mModel->AddSamples(inList); });
+                                           [this](const std::string& inList)
+                                           { mModel->AddSamples(inList); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kAddMultipleSamplesSlotName,
-                                           [this](const std::string& inList) { mModel->AddMultipleSamples(inList); });
+                                           [this](const std::string& inList)
+                                           { mModel->AddMultipleSamples(inList); });
     RegisterSlot<void()>(Vocabulary::kLoadPreviousSlotName, [this] { StepSample(-1); });
     RegisterSlot<void()>(Vocabulary::kLoadNextSlotName, [this] { StepSample(1); });
     RegisterSlot<void()>(Vocabulary::kLoadingFailedSlotName, [this] { ShowLoadingFailed({}); });
     RegisterSlot<void(const std::string&)>(Vocabulary::kLoadInSampleRootSlotName,
-                                           [this](const std::string& inText) { LoadInSampleRoot(inText); });
-    RegisterSlot<void(int)>(Vocabulary::kViewFactoryBankListSlotName, [this](int inValue) { SwitchBankList(inValue > 0); });
+                                           [this](const std::string& inText)
+                                           { LoadInSampleRoot(inText); });
+    RegisterSlot<void(int)>(Vocabulary::kViewFactoryBankListSlotName,
+                            [this](int inValue) { SwitchBankList(inValue > 0); });
     // The additional parameter is written without notifying back: the value's listeners show it.
-    RegisterSlot<void(int)>(Vocabulary::kAdditionalParamTriggerSlotName, [this](int inTrigger) {
-        if (mSettings.mAdditionalParameters)
-            SetParamValue(GetAdditionalParamId(), SlotRules::AdditionalTriggerValue(inTrigger, mFactoryListShown), false);
-    });
-    RegisterSlot<void()>(Vocabulary::kFactoryButtonClickedSlotName, [this] {
-        if (mSettings.mAdditionalParameters && mFactoryBankList != nullptr)
-            SetParamValue(GetAdditionalParamId(),
-                          SlotRules::FactoryButtonValue(mFactoryBankList->GetSelectedName(), mSettings.mDefaultBank), false);
-    });
+    RegisterSlot<void(int)>(
+        Vocabulary::kAdditionalParamTriggerSlotName,
+        [this](int inTrigger)
+        {
+            if (mSettings.mAdditionalParameters)
+                SetParamValue(GetAdditionalParamId(),
+                              SlotRules::AdditionalTriggerValue(inTrigger, mFactoryListShown),
+                              false);
+        });
+    RegisterSlot<void()>(
+        Vocabulary::kFactoryButtonClickedSlotName,
+        [this]
+        {
+            if (mSettings.mAdditionalParameters && mFactoryBankList != nullptr)
+                SetParamValue(GetAdditionalParamId(),
+                              SlotRules::FactoryButtonValue(mFactoryBankList->GetSelectedName(),
+                                                            mSettings.mDefaultBank),
+                              false);
+        });
 }
 
 void SampleBrowser::LoadInSampleRoot(const std::string& inText)
@@ -127,10 +143,12 @@ void ShowSampleLoadingFailed(IMessagePopup& ioPopup, const std::string& inReason
     ioPopup.SetType(IMessagePopup::kError);
     ioPopup.SetTitleText("Loading failed");
     ioPopup.SetMessageTextVisible(true);
-    ioPopup.SetMessageText("Failed to load sample" + (inReason.empty() ? std::string(".") : ": " + inReason));
+    ioPopup.SetMessageText("Failed to load sample" +
+                           (inReason.empty() ? std::string(".") : ": " + inReason));
     ioPopup.SetRowText(0, "Ok");
     ioPopup.SetRowVisible(0, true);
-    ioPopup.SetRowCallback(0, [] { return true; }, true);
+    ioPopup.SetRowCallback(
+        0, [] { return true; }, true);
     ioPopup.Show();
 }
 

@@ -158,9 +158,10 @@ TEST_F(SampleBrowserTest, EveryNamedSlotIsThereAndLoadsInTheSampleRoot)
     ASSERT_TRUE(Build(Children(false, false))) << mRig.mBuilder->GetLastError();
     SampleBrowser& browser = Browser();
     DeclarativeUI::SignalSlotEntry entry;
-    for (const char* name : {"AddFolder", "AddSample", "AddSamples", "AddMultipleSamples", "LoadPrevious",
-                             "LoadNext", "LoadingFailed", "LoadInSampleRoot", "ViewFactoryBankList",
-                             "AdditionalParamTrigger", "FactoryButtonClicked"})
+    for (const char* name :
+         {"AddFolder", "AddSample", "AddSamples", "AddMultipleSamples", "LoadPrevious", "LoadNext",
+          "LoadingFailed", "LoadInSampleRoot", "ViewFactoryBankList", "AdditionalParamTrigger",
+          "FactoryButtonClicked"})
         EXPECT_TRUE(browser.GetSlot(name, entry)) << name;
     EXPECT_FALSE(browser.GetSlot("addsamples", entry)) << "names are case-sensitive";
 
@@ -174,7 +175,8 @@ TEST_F(SampleBrowserTest, EveryNamedSlotIsThereAndLoadsInTheSampleRoot)
     EXPECT_FALSE(mPopup.mShown);
 
     ASSERT_TRUE(browser.GetSlot("LoadInSampleRoot", entry));
-    const auto load = boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue);
+    const auto load =
+        boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue);
     const size_t written = mRig.mGenerator.mGuiData.size();
     for (const char* text : {"Keys", "Keys/Rhodes.wav/x", "", "/"})
         load(text);

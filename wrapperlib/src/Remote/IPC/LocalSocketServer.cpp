@@ -250,8 +250,8 @@ void LocalSocketServer::AcceptClients()
         }
         if (!client.IsOpen())
             return;
-        auto session = std::make_shared<LocalSocketSession>(
-            ++mSessionCounter, GetServerName(), std::move(client), mOutputLimit.load());
+        auto session = std::make_shared<LocalSocketSession>(++mSessionCounter, GetServerName(),
+                                                            std::move(client), mOutputLimit.load());
         std::lock_guard<std::mutex> lock(mSessionsMutex);
         mSessions.push_back(std::move(session));
     }
@@ -318,8 +318,8 @@ void LocalSocketServer::CheckOutput(LocalSocketSession& ioSession)
     const uint64_t dropped = ++mDroppedClients;
     TLOG(kLogCategory, eLogWarning,
          "Message server " << GetServerName() << ": client " << ioSession.mId << " reads no "
-                           << (ioSession.mOverflowed ? "replies" : "notifications")
-                           << ", dropped (" << dropped << " so far)");
+                           << (ioSession.mOverflowed ? "replies" : "notifications") << ", dropped ("
+                           << dropped << " so far)");
     ioSession.Close();
 }
 

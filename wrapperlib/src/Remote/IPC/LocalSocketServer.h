@@ -60,7 +60,7 @@ private:
     bool mReplyRequested = false;
     std::string mOutput; // framed bytes not yet written
     const size_t mOutputLimit;
-    bool mOverflowed = false;     // worker thread
+    bool mOverflowed = false; // worker thread
     // Set by SendNotification when the backlog was full, examined by the worker.
     std::atomic<bool> mBacklogFull{false};
     std::atomic<SessionState> mState{kReading};
