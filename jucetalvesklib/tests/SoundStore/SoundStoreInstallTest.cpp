@@ -256,7 +256,8 @@ TEST_F(SoundStoreInstallTest, PackNeverReplacesWhatItDidNotInstall)
     }
 }
 
-// A copy that fails half-way (here: a file size limit) leaves the destinations as they were:
+// A copy that fails half-way (here: a file size limit of the process, far above what anything
+// else writes meanwhile) leaves the destinations as they were:
 // the folders and files it made are gone, and the pack's own file that a staged folder was to
 // replace is back.
 TEST_F(SoundStoreInstallTest, FailedCopyRemovesWhatTheInstallMade)
@@ -272,17 +273,15 @@ TEST_F(SoundStoreInstallTest, FailedCopyRemovesWhatTheInstallMade)
     Stage("Pack", false, {"B"});
     fs::create_directories(Staged("Pack") / "Shared" / "Pack" / "notes" / "deep");
     std::ofstream(Staged("Pack") / "Shared" / "Pack" / "notes" / "deep" / "big")
-        << std::string(1 << 20, 'x');
+        << std::string(8 << 20, 'x');
     const auto before = Snapshot(Data(), {});
     {
         ::Talvesk::Test::LogCapture log("soundstore error\n");
-        struct rlimit old
-        {
-        };
+        rlimit old{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 256 * 1024;
+        rlimit small = old;
+        small.rlim_cur = 4 << 20;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         const bool installed = mStore->InstallPackFolder("Pack");
         setrlimit(RLIMIT_FSIZE, &old);
