@@ -1,7 +1,8 @@
 // The sound store's catalogue synchronisation of 500 packs of 50 presets each into a real
 // preset database: a first load (every row and link written) and an unchanged reload (equal
 // hashes: no statement beyond the transaction's). And the Sound Banks list filled with a search
-// over that catalogue.
+// over that catalogue. Over a catalogue of 100,000 packs: the short-info reload and the store's
+// lookup of every pack by its product id, as a refresh of the store makes it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -131,6 +132,64 @@ void BM_SoundBanksSearch(benchmark::State& ioState)
     ioState.counters["items"] = static_cast<double>(list.GetItems().size());
 }
 BENCHMARK(BM_SoundBanksSearch)->Unit(benchmark::kMillisecond);
+
+// Packs with nothing but their row: what the lookups read.
+std::vector<StoreProduct> MakeLargeCatalogue(int32_t inPacks)
+{
+    std::vector<StoreProduct> products;
+    products.reserve(static_cast<size_t>(inPacks));
+    for (int32_t id = 1; id <= inPacks; ++id)
+    {
+        StoreProduct product;
+        product.product_id = id;
+        product.name = "Pack " + std::to_string(id);
+        product.icons_folder = "pack_" + std::to_string(id);
+        product.price = "9,99 €";
+        product.is_free = id % 10 == 0;
+        product.hash = id;
+        products.push_back(std::move(product));
+    }
+    return products;
+}
+
+struct LargeCatalogue
+{
+    explicit LargeCatalogue(int32_t inPacks)
+    {
+        mWork.Reopen();
+        mCatalogue = std::make_unique<StoreCatalogue>(mWork.Db(), 68);
+        mCatalogue->SyncPurchasablePacks(MakeLargeCatalogue(inPacks));
+        mCatalogue->ReloadPresetPackShortInfos();
+    }
+    Work mWork;
+    std::unique_ptr<StoreCatalogue> mCatalogue;
+};
+
+void BM_ReloadShortInfos(benchmark::State& ioState)
+{
+    LargeCatalogue large(static_cast<int32_t>(ioState.range(0)));
+    for (auto _ : ioState)
+        large.mCatalogue->ReloadPresetPackShortInfos();
+    ioState.counters["packs"] = static_cast<double>(large.mCatalogue->GetShortInfos().size());
+}
+BENCHMARK(BM_ReloadShortInfos)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every pack once by its product id: the refresh of the store's action states.
+void BM_LookUpEveryPackById(benchmark::State& ioState)
+{
+    const auto packs = static_cast<int32_t>(ioState.range(0));
+    LargeCatalogue large(packs);
+    size_t free = 0;
+    for (auto _ : ioState)
+        for (int32_t id = 1; id <= packs; ++id)
+        {
+            const auto* entry = large.mCatalogue->FindShortInfoById(id);
+            free += entry != nullptr && entry->second.is_free ? 1 : 0;
+        }
+    benchmark::DoNotOptimize(free);
+    ioState.SetItemsProcessed(ioState.iterations() * packs);
+}
+BENCHMARK(BM_LookUpEveryPackById)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

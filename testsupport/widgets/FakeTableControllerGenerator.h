@@ -82,10 +82,11 @@ public:
         bool BeginGesture() override { return true; }
         bool EndGesture() override { return true; }
         bool SelectForAssignment(bool, bool) override { return false; }
-        void SetValueFromGui(float inValue, bool) override
+        void SetValueFromGui(float inValue, bool inNotify) override
         {
             mOwner.mParams[mId].mNormalized = inValue;
             mOwner.mGuiChanges.push_back({mId, inValue});
+            mOwner.mGuiChangeNotified.push_back(inNotify);
         }
         void SetDataFromGui(const uint8_t* inData, uint32_t inSize, bool) override
         {
@@ -115,6 +116,8 @@ public:
     std::map<int32_t, FakeParam> mParams;
     std::vector<int32_t> mRequestedIds;
     std::vector<std::pair<int32_t, float>> mGuiChanges;
+    // The notify flag of each of mGuiChanges.
+    std::vector<bool> mGuiChangeNotified;
     // Every data block the widgets wrote, with the parameter's id.
     std::vector<std::pair<int32_t, std::vector<uint8_t>>> mGuiData;
     int32_t mCreated = 0;

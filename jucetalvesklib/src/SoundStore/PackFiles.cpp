@@ -1,5 +1,8 @@
 #include "jucetalvesklib/src/SoundStore/PackFiles.h"
 
+#include <set>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "basictools/files/ReplaceFile.h"
@@ -157,6 +160,227 @@ bool RemoveFolder(const fs::path& inFolder)
     return true;
 }
 
+bool IsPlainFolder(const fs::path& inPath)
+{
+    std::error_code error;
+    return fs::symlink_status(inPath, error).type() == fs::file_type::directory;
+}
+
+namespace
+{
+// The files a pack installed, as "Presets/...", "Shared/..." or "Samples/..." relative to
+// their destination. Only these may be replaced by a later install of the same pack.
+using InstalledFiles = std::set<std::string>;
+
+fs::path InstalledFilesRecord(const fs::path& inFolder, const std::string& inPackName)
+{
+    return inFolder / (inPackName + ".json");
+}
+
+// A record that cannot be read counts as empty: the install then replaces nothing.
+InstalledFiles ReadInstalledFiles(const fs::path& inRecord)
+{
+    std::string bytes;
+    const Platform::FileReadStatus status =
+        Platform::ReadRegularFile(inRecord.string(), Platform::kMaxSettingsFileBytes, bytes);
+    if (status == Platform::FileReadStatus::eMissing)
+        return {};
+    try
+    {
+        if (status != Platform::FileReadStatus::eRead)
+            throw std::runtime_error("unreadable");
+        return nlohmann::json::parse(bytes).at("files").get<InstalledFiles>();
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("soundstore", eLogError,
+             "The record of installed pack files " << Quoted(inRecord) << " is not valid ("
+                                                   << inError.what() << ")");
+        return {};
+    }
+}
+
+bool WriteInstalledFiles(const fs::path& inRecord, const InstalledFiles& inFiles)
+{
+    std::error_code error;
+    fs::create_directories(inRecord.parent_path(), error);
+    const nlohmann::json document = {{"files", inFiles}};
+    return Files::ReplaceFile(inRecord, document.dump(1)) == Files::ReplaceResult::eReplaced;
+}
+
+// What installing a staged pack does to its destinations, worked out before anything is
+// touched: folders to make, files to copy, and files of the same pack that a folder replaces.
+struct InstallPlan
+{
+    struct Copy
+    {
+        fs::path mSource;
+        fs::path mTarget;
+        bool mReplaces = false;
+    };
+    std::vector<fs::path> mFolders; // parents first
+    std::vector<Copy> mCopies;
+    std::vector<fs::path> mSetAside;
+    InstalledFiles mAdded;
+    InstalledFiles mGone;
+    bool mRefused = false;
+};
+
+void Refuse(InstallPlan& ioPlan, const std::string& inPackName, const fs::path& inWhere,
+            const char* inWhy)
+{
+    TLOG("soundstore", eLogError,
+         "Refused to install pack " << inPackName << ": " << Quoted(inWhere) << " " << inWhy);
+    ioPlan.mRefused = true;
+}
+
+// Any staged entry that is not a plain file or folder refuses the pack: a link is never
+// followed, neither to copy its target nor to remove the staged copy afterwards.
+void RefuseLinks(const fs::path& inPack, const std::string& inPackName, InstallPlan& ioPlan)
+{
+    if (!IsPlainFolder(inPack))
+    {
+        Refuse(ioPlan, inPackName, inPack, "is not a folder");
+        return;
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(inPack))
+    {
+        const fs::file_status status = entry.symlink_status();
+        if (!fs::is_directory(status) && !fs::is_regular_file(status))
+            Refuse(ioPlan, inPackName, entry.path(), "is a link or a special file");
+    }
+}
+
+void PlanFolder(const fs::path& inSource, const fs::path& inTarget, const std::string& inKey,
+                const std::string& inPackName, const InstalledFiles& inOwn, InstallPlan& ioPlan)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(inSource))
+    {
+        const std::string name = entry.path().filename().string();
+        const fs::path target = inTarget / name;
+        const std::string key = inKey + "/" + name;
+        std::error_code error;
+        const fs::file_status existing = fs::symlink_status(target, error);
+        const bool missing = existing.type() == fs::file_type::not_found;
+        const bool own = fs::is_regular_file(existing) && inOwn.count(key) != 0;
+        if (error && !missing)
+            Refuse(ioPlan, inPackName, target, "cannot be examined");
+        else if (fs::is_directory(entry.symlink_status()))
+        {
+            if (fs::is_directory(existing))
+            {
+                PlanFolder(entry.path(), target, key, inPackName, inOwn, ioPlan);
+                continue;
+            }
+            if (!missing && !own)
+            {
+                Refuse(ioPlan, inPackName, target, "exists and is not a folder");
+                continue;
+            }
+            if (own)
+            {
+                ioPlan.mSetAside.push_back(target);
+                ioPlan.mGone.insert(key);
+            }
+            ioPlan.mFolders.push_back(target);
+            PlanFolder(entry.path(), target, key, inPackName, inOwn, ioPlan);
+        }
+        else if (missing || own)
+        {
+            ioPlan.mCopies.push_back({entry.path(), target, own});
+            ioPlan.mAdded.insert(key);
+        }
+        else
+            Refuse(ioPlan, inPackName, target, "exists and was not installed by this pack");
+    }
+}
+
+// The plan carried out; on any failure everything it made is removed again and the files it
+// set aside come back, so the destinations are as they were (files of this pack that were
+// already replaced keep the staged version).
+bool CarryOut(const InstallPlan& inPlan, const fs::path& inRecord, const InstalledFiles& inOwn,
+              bool inHadRecord)
+{
+    std::vector<std::pair<fs::path, fs::path>> setAside;
+    std::vector<fs::path> madeFolders;
+    std::vector<std::pair<fs::path, fs::path>> temporaries; // temporary, target
+    std::vector<fs::path> madeFiles;
+    bool recordWritten = false;
+    try
+    {
+        for (const fs::path& target : inPlan.mSetAside)
+        {
+            const fs::path aside = Files::TemporaryPathFor(target);
+            fs::rename(target, aside);
+            setAside.emplace_back(target, aside);
+        }
+        for (const fs::path& folder : inPlan.mFolders)
+            if (fs::create_directory(folder))
+                madeFolders.push_back(folder);
+        for (const InstallPlan::Copy& copy : inPlan.mCopies)
+        {
+            const fs::path temporary = Files::TemporaryPathFor(copy.mTarget);
+            temporaries.emplace_back(temporary, copy.mTarget);
+            fs::copy_file(copy.mSource, temporary);
+        }
+        InstalledFiles record = inOwn;
+        for (const std::string& gone : inPlan.mGone)
+            record.erase(gone);
+        record.insert(inPlan.mAdded.begin(), inPlan.mAdded.end());
+        recordWritten = true;
+        if (!WriteInstalledFiles(inRecord, record))
+            throw std::runtime_error("the record of installed files " + Quoted(inRecord) +
+                                     " could not be written");
+        for (size_t index = 0; index < inPlan.mCopies.size(); ++index)
+        {
+            const auto& [temporary, target] = temporaries[index];
+            if (inPlan.mCopies[index].mReplaces)
+            {
+                fs::rename(temporary, target);
+                continue;
+            }
+            // A link of the copy, not a rename: a file that appeared meanwhile stays.
+            std::error_code error;
+            fs::create_hard_link(temporary, target, error);
+            if (error == std::errc::file_exists)
+                throw std::runtime_error(Quoted(target) + " appeared during the install");
+            if (error)
+            {
+                if (fs::symlink_status(target).type() != fs::file_type::not_found)
+                    throw std::runtime_error(Quoted(target) + " appeared during the install");
+                fs::rename(temporary, target);
+            }
+            madeFiles.push_back(target);
+            fs::remove(temporary);
+        }
+        for (const auto& aside : setAside)
+            fs::remove(aside.second);
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("soundstore", eLogError, "Error when copying file:" << inError.what());
+    }
+    std::error_code ignored;
+    for (const fs::path& file : madeFiles)
+        fs::remove(file, ignored);
+    for (const auto& temporary : temporaries)
+        fs::remove(temporary.first, ignored);
+    for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder)
+        fs::remove(*folder, ignored);
+    for (const auto& [target, aside] : setAside)
+        fs::rename(aside, target, ignored);
+    if (recordWritten)
+    {
+        if (inHadRecord)
+            WriteInstalledFiles(inRecord, inOwn);
+        else
+            fs::remove(inRecord, ignored);
+    }
+    return false;
+}
+} // namespace
+
 bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPackName,
                        const PackDestinations& inDestinations, const InstrumentRenames& inRenames)
 {
@@ -166,13 +390,22 @@ bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPac
         const fs::path presets = pack / "Presets";
         const fs::path samples = pack / "Samples";
         const fs::path shared = pack / "Shared";
-        if (!fs::is_directory(fs::symlink_status(presets)))
+        InstallPlan plan;
+        if (fs::is_symlink(fs::symlink_status(pack)))
+            Refuse(plan, inPackName, pack, "is a link");
+        else if (!fs::is_directory(fs::symlink_status(presets)) &&
+                 !fs::is_symlink(fs::symlink_status(presets)))
         {
             TLOG("soundstore", eLogError,
                  "Error when installing preset pack: folder \"" << Quoted(presets)
                                                                 << "\" not found.");
             return false;
         }
+        else
+            RefuseLinks(pack, inPackName, plan);
+        if (plan.mRefused)
+            return false;
+
         std::vector<std::string> instruments;
         for (const fs::directory_entry& entry : fs::directory_iterator(presets))
             if (fs::is_directory(entry.symlink_status()))
@@ -189,20 +422,30 @@ bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPac
             if (CopyFolderContents(presets / rename->first, presets / rename->second))
                 fs::remove_all(presets / rename->first);
         }
-        const bool hasShared = fs::is_directory(fs::symlink_status(shared));
-        const bool hasSamples = fs::is_directory(fs::symlink_status(samples));
-        bool ok = CopyFolderContents(presets, inDestinations.mPresetsRoot);
-        if (hasShared)
+
+        const fs::path record = InstalledFilesRecord(inDestinations.mRecordsFolder, inPackName);
+        const bool hadRecord = fs::symlink_status(record).type() != fs::file_type::not_found;
+        const InstalledFiles own = ReadInstalledFiles(record);
+        const bool hasShared = IsPlainFolder(shared);
+        const bool hasSamples = IsPlainFolder(samples);
+        const std::pair<fs::path, fs::path> roots[] = {
+            {presets, inDestinations.mPresetsRoot},
+            {shared, hasShared ? inDestinations.mSharedFolder : fs::path()},
+            {samples, hasSamples ? inDestinations.mSamplesFolder : fs::path()}};
+        for (const auto& [source, destination] : roots)
         {
-            fs::create_directories(inDestinations.mSharedFolder);
-            ok = CopyFolderContents(shared, inDestinations.mSharedFolder) && ok;
+            if (destination.empty())
+                continue;
+            // The destinations themselves may be links the user made; only what is below them
+            // is checked.
+            if (source != presets)
+                fs::create_directories(destination);
+            if (!fs::is_directory(destination))
+                Refuse(plan, inPackName, destination, "is not a folder");
+            else
+                PlanFolder(source, destination, source.filename().string(), inPackName, own, plan);
         }
-        if (hasSamples)
-        {
-            fs::create_directories(inDestinations.mSamplesFolder);
-            ok = CopyFolderContents(samples, inDestinations.mSamplesFolder) && ok;
-        }
-        if (!ok)
+        if (plan.mRefused || !CarryOut(plan, record, own, hadRecord))
         {
             TLOG("soundstore", eLogError, "Error when installing downloaded preset pack.");
             return false;

@@ -2,9 +2,11 @@
 // The files of the sound store's packs: the staging folder, the pack side files, and the copies
 // that install a staged pack into the presets root, the shared folder and the samples folder.
 //
-// A staged tree is copied as it stands and only as files and folders: a link or a special file
-// is refused, never followed, and every target stays below its destination. A staged file never
-// replaces a folder of the destination (the user's presets would go with it).
+// An install never overwrites or removes a file it did not install: a staged entry whose target
+// exists and is not a file of the same pack (as its record of installed files says) refuses
+// the whole pack, a link or special file anywhere in the staged tree (the pack folder
+// included) refuses it too, and a refused or failed install leaves the destinations as they
+// were.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,7 +26,8 @@ std::string MakeStagingFolderPath();
 void CreateStagingFolder(const std::string& inPath);
 void RemoveStagingFolder(const std::string& inPath);
 
-// One file or folder into inDestination (folders merged, files replaced).
+// One file or folder into inDestination (folders merged, files replaced): for moving folders
+// within the staging folder, never for the user's folders.
 bool CopyEntry(const fs::path& inEntry, const fs::path& inDestination);
 // Every entry of inSource into inDestination, which must exist for files.
 bool CopyFolderContents(const fs::path& inSource, const fs::path& inDestination);
@@ -36,9 +39,14 @@ struct PackDestinations
     fs::path mPresetsRoot;
     fs::path mSharedFolder;
     fs::path mSamplesFolder;
+    // Holds each installed pack's record of the files it installed.
+    fs::path mRecordsFolder;
 };
+// A folder and not a link to one.
+bool IsPlainFolder(const fs::path& inPath);
 // "Presets", "Shared" and "Samples" of inStagingFolder / inPackName into their destinations,
 // renamed instrument folders merged first; the staged folders are removed when all succeeded.
+// False, logged with the pack's name, when the pack was refused or a copy failed.
 bool InstallPackFolder(const fs::path& inStagingFolder, const std::string& inPackName,
                        const PackDestinations& inDestinations, const InstrumentRenames& inRenames);
 

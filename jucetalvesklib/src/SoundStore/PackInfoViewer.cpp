@@ -1,4 +1,5 @@
 #include "jucetalvesklib/src/SoundStore/PackInfoViewer.h"
+#include "constants/PlaylistStoreVocabulary.h"
 
 #include <cmath>
 
@@ -14,6 +15,7 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace Vocabulary = ::Talvesk::PlaylistStoreVocabulary;
 namespace UI = DeclarativeUI;
 
 std::unique_ptr<UI::SmartComponent> PackInfoViewer::Create(UI::WidgetRequest& ioRequest)
@@ -39,10 +41,10 @@ PackInfoViewer::PackInfoViewer(const std::string& inName, SoundStoreController& 
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mStore(ioStore),
       mFonts(std::move(inFonts)), mColours(std::move(inColours))
 {
-    RegisterSlot<void(int)>("UpdatePackInfo",
+    RegisterSlot<void(int)>(Vocabulary::kUpdatePackInfoSlotName,
                             UI::SlotFunction<void(int)>([this](int) { ShowCurrentPack(); }));
     RegisterSlot<void()>(
-        "PackStateChanged",
+        Vocabulary::kPackStateChangedSlotName,
         UI::SlotFunction<void()>([this] { UpdatePriceAndCount(mStore.GetPackPageState()); }));
 }
 

@@ -1,4 +1,5 @@
 #include "jucetalvesklib/src/SoundStore/PurchasablePacksFilter.h"
+#include "constants/PlaylistStoreVocabulary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace Vocabulary = ::Talvesk::PlaylistStoreVocabulary;
 namespace UI = DeclarativeUI;
 namespace
 {
@@ -91,12 +93,13 @@ std::unique_ptr<UI::SmartComponent> PurchasablePacksFilter::Create(UI::WidgetReq
     const auto* node = &ioRequest.mNode;
     const auto* style = shared.GetStyleNode(node);
     juce::Colour notification{0u};
-    if (const auto* colour = XMLUtils::FindAttribute("notification-color", node, style))
+    if (const auto* colour =
+            XMLUtils::FindAttribute(Vocabulary::kNotificationColorAttributeName, node, style))
         notification = AColour::GetColourFromAttribute(colour, shared);
     const bool countAsBaseline =
-        XMLUtils::GetIntAttributeWithVariables("preset-count-color-as-baseline", node, style, 0,
-                                               ExpressionVariables(shared.mDoubleConstants),
-                                               std::numeric_limits<int32_t>::max()) != 0;
+        XMLUtils::GetIntAttributeWithVariables(
+            Vocabulary::kPresetCountColorAsBaselineAttributeName, node, style, 0,
+            ExpressionVariables(shared.mDoubleConstants), std::numeric_limits<int32_t>::max()) != 0;
     return std::make_unique<PurchasablePacksFilter>(ioRequest.mTitle, attributes, store,
                                                     notification, countAsBaseline);
 }
@@ -110,18 +113,19 @@ PurchasablePacksFilter::PurchasablePacksFilter(const std::string& inName,
       mNotificationColour(inNotificationColour), mCountUsesBaseline(inCountUsesBaselineColour)
 {
     RegisterSlot<void(const std::string&)>(
-        "FilterBanks", UI::SlotFunction<void(const std::string&)>(
-                           [this](const std::string& inText)
-                           {
-                               Widgets::GuardUi("PurchasablePacksFilter FilterBanks",
-                                                [&]
-                                                {
-                                                    if (mPackList == nullptr)
-                                                        return;
-                                                    mStore.FilterPackListByName(*mPackList, inText);
-                                                    repaint();
-                                                });
-                           }));
+        Vocabulary::kPurchasablePacksFilterFilterBanksSlotName,
+        UI::SlotFunction<void(const std::string&)>(
+            [this](const std::string& inText)
+            {
+                Widgets::GuardUi("PurchasablePacksFilter FilterBanks",
+                                 [&]
+                                 {
+                                     if (mPackList == nullptr)
+                                         return;
+                                     mStore.FilterPackListByName(*mPackList, inText);
+                                     repaint();
+                                 });
+            }));
 }
 
 PurchasablePacksFilter::~PurchasablePacksFilter()

@@ -1,4 +1,5 @@
 #include "jucetalvesklib/src/SoundStore/SoundStore.h"
+#include "constants/PlaylistStoreVocabulary.h"
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
@@ -15,6 +16,7 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace Vocabulary = ::Talvesk::PlaylistStoreVocabulary;
 namespace UI = DeclarativeUI;
 
 std::unique_ptr<UI::SmartComponent> SoundStore::Create(UI::WidgetRequest& ioRequest)
@@ -30,21 +32,21 @@ SoundStore::SoundStore(const std::string& inName, SoundStoreController& ioStore)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mStore(ioStore)
 {
     RegisterSignal("PackDownloading", &mPackDownloading);
-    RegisterSignal("StoreInitializing", &mStoreInitializing);
-    RegisterSignal("ShowPackPage", &mShowPackPage);
-    RegisterSignal("ClosePackPage", &mClosePackPage);
-    RegisterSignal("ShowPromos", &mShowPromos);
-    RegisterSignal("ShowCollection", &mShowCollection);
-    RegisterSignal("CollectionTitle", &mCollectionTitle);
-    RegisterSignal("CartCount", &mCartCountSignal);
-    RegisterSignal("OpenStore", &mOpenStore);
-    RegisterSignal("CloseStore", &mCloseStore);
-    RegisterSignal("ShowNoResults", &mShowNoResults);
-    RegisterSignal("NoResultsMessage", &mNoResultsMessage);
+    RegisterSignal(Vocabulary::kStoreInitializingSignalName, &mStoreInitializing);
+    RegisterSignal(Vocabulary::kShowPackPageSignalName, &mShowPackPage);
+    RegisterSignal(Vocabulary::kClosePackPageSignalName, &mClosePackPage);
+    RegisterSignal(Vocabulary::kShowPromosSignalName, &mShowPromos);
+    RegisterSignal(Vocabulary::kShowCollectionSignalName, &mShowCollection);
+    RegisterSignal(Vocabulary::kCollectionTitleSignalName, &mCollectionTitle);
+    RegisterSignal(Vocabulary::kCartCountSignalName, &mCartCountSignal);
+    RegisterSignal(Vocabulary::kOpenStoreSignalName, &mOpenStore);
+    RegisterSignal(Vocabulary::kCloseStoreSignalName, &mCloseStore);
+    RegisterSignal(Vocabulary::kShowNoResultsSignalName, &mShowNoResults);
+    RegisterSignal(Vocabulary::kNoResultsMessageSignalName, &mNoResultsMessage);
     using Int = UI::SlotFunction<void(int)>;
     using Text = UI::SlotFunction<void(const std::string&)>;
     using None = UI::SlotFunction<void()>;
-    RegisterSlot<void(int)>("SoundStoreOpened",
+    RegisterSlot<void(int)>(Vocabulary::kSoundStoreOpenedSlotName,
                             Int(
                                 [this](int inOpen)
                                 {
@@ -59,20 +61,23 @@ SoundStore::SoundStore(const std::string& inName, SoundStoreController& ioStore)
                                                          mStore.SetStoreOpen(inOpen != 0);
                                                      });
                                 }));
-    RegisterSlot<void()>("SoundStoreFreeTabOpened", None([this] { HideIfVisible(mFreeBadge); }));
-    RegisterSlot<void(const std::string&)>(
-        "FilterBanks", Text(
-                           [this](const std::string& inText) {
-                               Widgets::GuardUi("SoundStore FilterBanks",
-                                                [&] { mStore.SetStoreSearchText(inText); });
-                           }));
-    RegisterSlot<void(const std::string&)>(
-        "OpenPackPage", Text(
-                            [this](const std::string& inPack) {
-                                Widgets::GuardUi("SoundStore OpenPackPage",
-                                                 [&] { mStore.ShowOnlyFilterItem(inPack); });
-                            }));
-    RegisterSlot<void()>("StopPlayingAudioDemo",
+    RegisterSlot<void()>(Vocabulary::kSoundStoreFreeTabOpenedSlotName,
+                         None([this] { HideIfVisible(mFreeBadge); }));
+    RegisterSlot<void(const std::string&)>(Vocabulary::kSoundStoreFilterBanksSlotName,
+                                           Text(
+                                               [this](const std::string& inText) {
+                                                   Widgets::GuardUi(
+                                                       "SoundStore FilterBanks",
+                                                       [&] { mStore.SetStoreSearchText(inText); });
+                                               }));
+    RegisterSlot<void(const std::string&)>(Vocabulary::kOpenPackPageSlotName,
+                                           Text(
+                                               [this](const std::string& inPack) {
+                                                   Widgets::GuardUi(
+                                                       "SoundStore OpenPackPage",
+                                                       [&] { mStore.ShowOnlyFilterItem(inPack); });
+                                               }));
+    RegisterSlot<void()>(Vocabulary::kStopPlayingAudioDemoSlotName,
                          None([this] { mStore.GetPresetManager().StopAudioStreamer(); }));
 }
 

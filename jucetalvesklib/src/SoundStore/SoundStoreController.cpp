@@ -731,9 +731,8 @@ SoundStoreController::FindPackById(const char* inCaller, int32_t inProductId) co
              inCaller << " called during update for productid " << inProductId);
         return nullptr;
     }
-    for (const auto& entry : mCatalogue.GetShortInfos())
-        if (entry.second.product_id == inProductId)
-            return &entry;
+    if (const auto* entry = mCatalogue.FindShortInfoById(inProductId))
+        return entry;
     TLOG("soundstore", eLogError, "[" << inCaller << "] Cannot find pack " << inProductId);
     return nullptr;
 }
@@ -861,8 +860,12 @@ bool SoundStoreController::IsPackStaged(const std::string& inName) const
 {
     if (mStagingFolder.empty() || !IsPlainPathElement(inName))
         return false;
+    // Through a linked pack folder the store would list, install and then delete another
+    // folder's presets.
     std::error_code error;
-    return fs::is_regular_file(StagedSideFile(inName), error);
+    return IsPlainFolder(StagedPackFolder(inName)) &&
+           IsPlainFolder(StagedPackFolder(inName) / "Presets") &&
+           fs::is_regular_file(fs::symlink_status(StagedSideFile(inName), error));
 }
 
 bool SoundStoreController::CheckStagedPackPreviewFlag(const std::string& inName,
@@ -889,17 +892,21 @@ void SoundStoreController::SetPackActionState(int32_t inProductId, PackActionSta
 {
     const auto previous = GetPackActionState(inProductId);
     mActionStates[inProductId] = inState;
-    const std::string name = FindPackName(inProductId);
-    if (!name.empty())
-        for (StorePackList* list : GetPackLists())
-            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
-                view->SetPackState(name, inState);
     if (inProductId == mCurrentPack.product_id && previous != inState)
     {
         mCurrentPack.state = static_cast<int32_t>(inState);
         if (mPackInfoViewer != nullptr)
+        {
             mPackInfoViewer->SetActionState(inState);
+            mPackInfoViewer->UpdatePriceAndCount(mPageState);
+        }
     }
+    // The cart's rows keep their own buttons.
+    const std::string name = FindPackName(inProductId);
+    if (!name.empty())
+        for (StorePackList* list : {&mPromos, &mSoundBanks, &mFree})
+            for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
+                view->SetPackState(name, inState);
 }
 
 PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) const
@@ -911,21 +918,18 @@ PackActionState SoundStoreController::GetPackActionState(int32_t inProductId) co
 void SoundStoreController::SetPackInProgress(int32_t inProductId, bool inInProgress)
 {
     mInProgress[inProductId] = inInProgress;
+    SetPackProgress(inProductId, 0.0);
     const std::string name = FindPackName(inProductId);
     if (!name.empty())
-        for (StorePackList* list : GetPackLists())
+        for (StorePackList* list : {&mPromos, &mSoundBanks, &mFree})
             for (IStorePackListView* view : std::vector<IStorePackListView*>(list->GetViews()))
                 view->RefreshDownloadButtons(name);
 }
 
 std::string SoundStoreController::FindPackName(int32_t inProductId) const
 {
-    if (mCatalogue.IsReloading())
-        return {};
-    for (const auto& [name, info] : mCatalogue.GetShortInfos())
-        if (info.product_id == inProductId)
-            return name;
-    return {};
+    const auto* entry = mCatalogue.FindShortInfoById(inProductId);
+    return entry != nullptr ? entry->first : std::string();
 }
 
 void SoundStoreController::SetPackProgress(int32_t inProductId, double inFraction)
@@ -1057,8 +1061,8 @@ bool SoundStoreController::InstallPackFolder(const std::string& inName)
     if (mStagingFolder.empty() || !IsPlainPathElement(inName))
         return false;
     const fs::path root = PresetsRootFolder();
-    PackDestinations destinations{root, (root / ".." / "Shared").lexically_normal(),
-                                  mSamplesFolder};
+    PackDestinations destinations{root, (root / ".." / "Shared").lexically_normal(), mSamplesFolder,
+                                  (root / ".." / "Installed Packs").lexically_normal()};
     if (destinations.mSamplesFolder.empty())
     {
         TLOG("soundstore", eLogError, "Error when installing preset pack: no samples folder");
@@ -1075,8 +1079,6 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
         return;
     // The page may show another record once the store refreshed.
     const bool onPage = inProductId == mCurrentPack.product_id;
-    std::error_code sideError;
-    const bool hadSideFile = fs::exists(InstalledSideFile(inName), sideError);
     SetPackActionState(inProductId, PackActionState::Installing);
     bool ok = false;
     try
@@ -1112,13 +1114,8 @@ void SoundStoreController::InstallPack(int32_t inProductId, const std::string& i
     }
     if (!ok)
     {
-        // Offered again; the page shows why. A side file this attempt copied would make the
-        // half-copied pack count as installed, and the next attempt would copy nothing.
-        if (!hadSideFile)
-        {
-            std::error_code error;
-            fs::remove(InstalledSideFile(inName), error);
-        }
+        // Offered again; the page shows why. The refused install left nothing behind, its side
+        // file included, so the pack does not count as installed.
         SetPackActionState(inProductId, PackActionState::Install);
         mInstallError = "The pack " + inName + " could not be installed.";
     }
@@ -1144,7 +1141,7 @@ void SoundStoreController::AddPackPresetsToDB(int32_t inProductId, bool inStaged
         if (!mStagingFolder.empty() && IsPlainPathElement(name))
         {
             const fs::path staged = fs::weakly_canonical(StagedPackFolder(name) / "Presets");
-            if (fs::is_directory(staged))
+            if (IsPackStaged(name))
                 source = staged;
         }
         CTiming processing("[SoundStore] Processing Files " + std::to_string(inProductId), eLogInfo,
@@ -1217,6 +1214,7 @@ void SoundStoreController::AdvanceCurrentPack()
                 return;
             if (IsPackInstalled(mCurrentPack.name))
             {
+                // A staged copy only (IsPackStaged): never through a linked pack folder.
                 if (CheckStagedPackPreviewFlag(mCurrentPack.name, false))
                 {
                     const fs::path pack = StagedPackFolder(mCurrentPack.name);

@@ -464,9 +464,12 @@ void StoreCatalogue::ReloadPresetPackShortInfos()
 {
     mReloading = true;
     mShortInfos.clear();
+    mNamesById.clear();
     SqlStatement count("SELECT COUNT(*) FROM Purchasable_Packs WHERE instrument_id = ");
     count.Bind(int64_t{mInstrumentId});
-    mShortInfos.reserve(static_cast<size_t>(std::max(0, mDatabase.queryInt(count))));
+    const auto rows = static_cast<size_t>(std::max(0, mDatabase.queryInt(count)));
+    mShortInfos.reserve(rows);
+    mNamesById.reserve(rows);
 
     SqlStatement select("SELECT name, price, base_price, is_free, is_currently_free, "
                         "preset_count, icons_folder, product_id, baseline, discount, is_new, "
@@ -490,7 +493,10 @@ void StoreCatalogue::ReloadPresetPackShortInfos()
                           info.discount = ToText(inValues[9]);
                           info.is_new = ToFlag(inValues[10]);
                           info.in_cart = ToFlag(inValues[11]);
-                          mShortInfos.emplace(info.name, std::move(info));
+                          // A second row of the same name is not listed (the first one is).
+                          const int32_t id = info.product_id;
+                          if (mShortInfos.emplace(info.name, std::move(info)).second)
+                              mNamesById.emplace(id, inValues[0]);
                           return 0;
                       });
 
@@ -511,6 +517,19 @@ void StoreCatalogue::ReloadPresetPackShortInfos()
                           return 0;
                       });
     mReloading = false;
+}
+
+const StoreCatalogue::ShortInfos::value_type*
+StoreCatalogue::FindShortInfoById(int32_t inProductId) const
+{
+    if (mReloading)
+        return nullptr;
+    const auto name = mNamesById.find(inProductId);
+    if (name == mNamesById.end())
+        return nullptr;
+    const auto found = mShortInfos.find(name->second);
+    return found != mShortInfos.end() && found->second.product_id == inProductId ? &*found
+                                                                                 : nullptr;
 }
 
 PresetPackShortInfo StoreCatalogue::GetPresetPackShortInfo(const std::string& inName) const

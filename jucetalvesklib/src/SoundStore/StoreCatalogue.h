@@ -44,7 +44,10 @@ public:
     // Tests: a reload in progress.
     void SetReloading(bool inReloading) { mReloading = inReloading; }
     const ShortInfos& GetShortInfos() const { return mShortInfos; }
+    // For changing entries' values; names and product ids stay as loaded.
     ShortInfos& GetShortInfos() { return mShortInfos; }
+    // The entry of that product id, found by key; null when there is none (or while reloading).
+    const ShortInfos::value_type* FindShortInfoById(int32_t inProductId) const;
 
     // The record of the row of that name (an empty one when there is none).
     StoreProduct ReadStoreProduct(const std::string& inName);
@@ -61,6 +64,8 @@ private:
     Database& mDatabase;
     uint32_t mInstrumentId;
     ShortInfos mShortInfos;
+    // Product id to its entry's name, made with the entries.
+    std::unordered_map<int32_t, std::string> mNamesById;
     bool mReloading = false;
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basictools/log/CLog.h"
+#include "constants/PlaylistDebugExportVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 #include "jucetalvesklib/src/debug/DebugSelection.h"
@@ -15,7 +16,8 @@ DebugController::DebugController(IPresetManager* inPresetManager, bool inOpenWid
       mPresetManager(inPresetManager),
       mMakeWidgetEditorSetup([inPresetManager] { return MakeWidgetEditorSetup(inPresetManager); })
 {
-    mRebuildButton = MakeToolButton(*this, *this, "Rebuild_Button", "Rebuild");
+    mRebuildButton = MakeToolButton(
+        *this, *this, std::string(PlaylistDebugExportVocabulary::kRebuildButtonName), "Rebuild");
     mRepaintButton = MakeToolButton(*this, *this, "Debug Repaint", "Show Repaint Zones", true);
     mWidgetEditorButton = MakeToolButton(*this, *this, "Widget Editor", "Widget Editor");
     mMover = std::make_unique<SmartComponentMover>("Component Mover");

@@ -61,6 +61,42 @@ protected:
     }
 };
 
+// What the controller pushes to one pack list's view.
+struct RecordingPackListView : IStorePackListView
+{
+    void ShowPackItems(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+    void ShowPackSelection(const std::vector<std::string>&) override {}
+    void SetPackState(const std::string& inPack, PackActionState inState) override
+    {
+        mCalls.push_back("state " + inPack + " " + std::to_string(static_cast<int>(inState)));
+    }
+    void SetPackProgress(const std::string& inPack, double inValue) override
+    {
+        mCalls.push_back("progress " + inPack + " " + std::to_string(inValue));
+    }
+    void RefreshDownloadButtons(const std::string& inPack) override
+    {
+        mCalls.push_back("buttons " + inPack);
+    }
+    std::vector<std::string> mCalls;
+};
+
+// A pack's action state and its in-progress mark reach the Promos, Sound Banks and Free lists,
+// never the cart's rows; marking a pack in progress resets its shown progress first.
+TEST_F(SoundStoreControllerTest, PackStatesReachTheThreePackListsAndNotTheCart)
+{
+    RecordingPackListView banks;
+    RecordingPackListView cart;
+    mStore->GetSoundBanksList().AddView(&banks);
+    mStore->GetCartList().AddView(&cart);
+    mStore->SetPackActionState(3, PackActionState::Installed);
+    mStore->SetPackInProgress(3, true);
+    EXPECT_EQ(banks.mCalls, (Names{"state Keys 3", "progress Keys 0.000000", "buttons Keys"}));
+    EXPECT_TRUE(cart.mCalls.empty()) << ::testing::PrintToString(cart.mCalls);
+    mStore->GetSoundBanksList().RemoveView(&banks);
+    mStore->GetCartList().RemoveView(&cart);
+}
+
 TEST_F(SoundStoreControllerTest, ListsOrderByReleaseDateAndSearchRanks)
 {
     EXPECT_EQ(mStore->GetSoundBanksList().GetItems(),

@@ -2,7 +2,12 @@
 // page's state machine, and the side-file lookups.
 #include "jucetalvesklib/tests/SoundStore/StoreFixture.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "jucetalvesklib/src/PresetBrowser/PresetPaths.h"
 #include "testsupport/src/LogCapture.h"
@@ -73,48 +78,220 @@ TEST_F(SoundStoreInstallTest, StagedPackInstallsIntoEveryDestination)
     EXPECT_EQ(log.Matching("[SoundStore] Install pack PackOK").size(), 1u);
 }
 
-TEST_F(SoundStoreInstallTest, InstallingOverAnInstalledPackMergesIt)
+TEST_F(SoundStoreInstallTest, InstallingOverItsOwnInstallationMergesIt)
 {
     const fs::path bank = Root() / "Kelvane V" / "Factory" / "Pack";
-    WritePackPreset(Root(), "Pack", "A");
+    Stage("Pack", false, {"A", "B"});
+    fs::create_directories(Staged("Pack") / "Shared" / "Pack");
+    std::ofstream(Staged("Pack") / "Shared" / "Pack" / "notes") << "a file";
+    ASSERT_TRUE(mStore->InstallPackFolder("Pack"));
     std::ofstream(bank / "Mine") << "user file";
-    // A file of the destination where the pack brings a folder: the folder replaces it.
-    std::ofstream(Root() / "Kelvane V" / "Factory" / "Other") << "file";
-    Stage("Pack", false, {"A", "C"});
-    WritePackPreset(Staged("Pack") / "Presets", "Other", "X");
-    const std::string stagedA =
-        ReadAll(Staged("Pack") / "Presets" / "Kelvane V" / "Factory" / "Pack" / "A");
+
+    // The new version: A changed, C new, and the pack's own file "notes" now a folder.
+    Stage("Pack", false, {"C"});
+    std::ofstream(Staged("Pack") / "Presets" / "Kelvane V" / "Factory" / "Pack" / "A") << "new A";
+    fs::create_directories(Staged("Pack") / "Shared" / "Pack" / "notes");
+    std::ofstream(Staged("Pack") / "Shared" / "Pack" / "notes" / "one") << "1";
     ASSERT_TRUE(mStore->InstallPackFolder("Pack"));
     EXPECT_EQ(ReadAll(bank / "Mine"), "user file");
-    EXPECT_EQ(ReadAll(bank / "A"), stagedA);
+    EXPECT_EQ(ReadAll(bank / "A"), "new A");
+    EXPECT_TRUE(fs::is_regular_file(bank / "B"));
     EXPECT_TRUE(fs::is_regular_file(bank / "C"));
-    EXPECT_TRUE(fs::is_regular_file(Root() / "Kelvane V" / "Factory" / "Other" / "X"));
+    EXPECT_EQ(ReadAll(Root().parent_path() / "Shared" / "Pack" / "notes" / "one"), "1");
+
+    // A third install still knows every file of the pack as its own.
+    Stage("Pack", false, {"A", "B", "C"});
+    EXPECT_TRUE(mStore->InstallPackFolder("Pack"));
 }
 
-TEST_F(SoundStoreInstallTest, StagedFileNeverReplacesAFolderAndLinksAreRefused)
+// Every file and folder below the data root and inOutside, with file contents and link targets;
+// the database and the staging folder left out.
+std::map<std::string, std::string> Snapshot(const fs::path& inDataRoot, const fs::path& inOutside)
 {
-    ::Talvesk::Test::LogCapture log("soundstore error\ntiming notice\n");
-    // The user's bank folder, named like a staged file.
-    const fs::path userBank = Root() / "Kelvane V" / "Factory" / "Pack";
-    WritePackPreset(Root(), "Pack", "Precious");
-    const fs::path stagedPresets = Staged("Pack") / "Presets";
-    Stage("Pack", false, {});
-    fs::create_directories(stagedPresets / "Kelvane V" / "Factory");
-    std::ofstream(stagedPresets / "Kelvane V" / "Factory" / "Pack") << "a file";
-    const fs::path outside = mFolder.Path() / "outside";
-    fs::create_directories(outside);
-    fs::create_directory_symlink(outside, stagedPresets / "Linked");
-    fs::create_symlink("/etc/hostname", stagedPresets / "Kelvane V" / "hostname");
+    std::map<std::string, std::string> entries;
+    for (const fs::path& root : {inDataRoot, inOutside})
+    {
+        if (!fs::exists(root))
+            continue;
+        for (auto it = fs::recursive_directory_iterator(root);
+             it != fs::recursive_directory_iterator(); ++it)
+        {
+            const std::string name = it->path().filename().string();
+            if (name == "tmp" || name.rfind("db.db3", 0) == 0)
+            {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const fs::file_status status = it->symlink_status();
+            std::string& entry = entries[it->path().string()];
+            if (fs::is_symlink(status))
+                entry = "link to " + fs::read_symlink(it->path()).string();
+            else if (fs::is_directory(status))
+                entry = "folder";
+            else
+                entry = "file " + ReadAll(it->path());
+        }
+    }
+    return entries;
+}
 
-    mStore->InstallPack(1, "Pack");
-    EXPECT_TRUE(fs::is_regular_file(userBank / "Precious"));
-    EXPECT_FALSE(fs::exists(Root() / "Linked"));
-    EXPECT_FALSE(fs::exists(Root() / "Kelvane V" / "hostname"));
-    EXPECT_TRUE(fs::is_directory(stagedPresets)) << "a failed install keeps the staged copy";
-    EXPECT_EQ(mStore->GetPackActionState(1), PackActionState::Install);
-    EXPECT_FALSE(mStore->GetInstallError().empty());
-    EXPECT_FALSE(log.Matching("Refused to copy").empty());
-    EXPECT_EQ(log.Matching("[SoundStore] Install pack PackNOK").size(), 1u);
+// A staged pack that brings a new preset "A" and one entry that collides with something of
+// the user's, or a link: the pack is refused and nothing of the user's, nor anything new,
+// changes. Each case sets up the user's files and the colliding staged entry.
+TEST_F(SoundStoreInstallTest, PackNeverReplacesWhatItDidNotInstall)
+{
+    const fs::path outside = mFolder.Path() / "outside";
+    struct Case
+    {
+        const char* mName;
+        std::function<void(const fs::path& inStaged)> mArrange;
+        // False where the store does not take the pack as staged at all.
+        bool mStaged = true;
+    };
+    const auto userFile = [](const fs::path& inPath, const std::string& inText)
+    {
+        fs::create_directories(inPath.parent_path());
+        std::ofstream(inPath) << inText;
+    };
+    const Case cases[] = {
+        {"file over a User-bank preset",
+         [&](const fs::path& inStaged)
+         {
+             userFile(Root() / "Kelvane V" / "User" / "Lead", "my lead");
+             userFile(inStaged / "Presets" / "Kelvane V" / "User" / "Lead", "staged lead");
+         }},
+        {"file over the database", [&](const fs::path& inStaged)
+         { userFile(inStaged / "Presets" / "db.db3", "not a database"); }},
+        {"file over another pack's side file",
+         [&](const fs::path& inStaged)
+         {
+             Stage("Other", false, {"X"});
+             ASSERT_TRUE(mStore->InstallPackFolder("Other"));
+             userFile(inStaged / "Presets" / "Other.json", R"({"version":"9"})");
+         }},
+        {"file over a user sample",
+         [&](const fs::path& inStaged)
+         {
+             userFile(Samples() / "Mine" / "kick.wav", "my kick");
+             userFile(inStaged / "Samples" / "Mine" / "kick.wav", "RIFF");
+         }},
+        {"folder over a file",
+         [&](const fs::path& inStaged)
+         {
+             userFile(Root() / "Kelvane V" / "Factory" / "Other", "my file");
+             userFile(inStaged / "Presets" / "Kelvane V" / "Factory" / "Other" / "X", "x");
+         }},
+        {"file over a folder",
+         [&](const fs::path& inStaged)
+         {
+             userFile(Root() / "Kelvane V" / "User" / "Bank" / "Precious", "precious");
+             userFile(inStaged / "Presets" / "Kelvane V" / "User" / "Bank", "a file");
+         }},
+        {"file over a link of the user's",
+         [&](const fs::path& inStaged)
+         {
+             userFile(outside / "target", "linked");
+             fs::create_directories(Root() / "Kelvane V");
+             fs::create_symlink(outside / "target", Root() / "Kelvane V" / "Linked");
+             userFile(inStaged / "Presets" / "Kelvane V" / "Linked", "staged");
+         }},
+        {"a link to a file in the staged tree",
+         [&](const fs::path& inStaged)
+         {
+             userFile(outside / "secret", "secret");
+             fs::create_symlink(outside / "secret", inStaged / "Presets" / "Kelvane V" / "s");
+         }},
+        {"a link to a folder in the staged tree",
+         [&](const fs::path& inStaged)
+         {
+             userFile(outside / "folder" / "file", "outside");
+             fs::create_directory_symlink(outside / "folder", inStaged / "Shared");
+         }},
+        {"the staged Presets folder a link",
+         [&](const fs::path& inStaged)
+         {
+             fs::rename(inStaged / "Presets", outside / "Presets");
+             fs::create_directory_symlink(outside / "Presets", inStaged / "Presets");
+         },
+         false},
+        {"the staged pack folder a link",
+         [&](const fs::path& inStaged)
+         {
+             fs::rename(inStaged, outside / "Pack");
+             fs::create_directory_symlink(outside / "Pack", inStaged);
+         },
+         false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mName);
+        mStore.reset();
+        fs::remove_all(mFolder.Path());
+        fs::create_directories(Root());
+        fs::create_directories(outside);
+        SetUp();
+        Stage("Pack", false, {"A"});
+        test.mArrange(Staged("Pack"));
+        const auto before = Snapshot(Data(), outside);
+        const std::string database = ReadAll(Root() / "db.db3");
+        {
+            ::Talvesk::Test::LogCapture log("soundstore error\ntiming notice\n");
+            mStore->InstallPack(1, "Pack");
+            EXPECT_EQ(log.Matching("[SoundStore] Install pack PackNOK").size(),
+                      test.mStaged ? 1u : 0u);
+            // The installer itself refuses it, however it is reached.
+            EXPECT_FALSE(mStore->InstallPackFolder("Pack"));
+            EXPECT_FALSE(log.Matching("Refused to install pack Pack: ").empty());
+        }
+        EXPECT_EQ(Snapshot(Data(), outside), before);
+        EXPECT_EQ(ReadAll(Root() / "db.db3"), database);
+        EXPECT_FALSE(mStore->IsPackInstalled("Pack"));
+        EXPECT_FALSE(fs::exists(Data() / "Talvesk" / "Installed Packs" / "Pack.json"));
+        if (test.mStaged)
+        {
+            EXPECT_EQ(mStore->GetPackActionState(1), PackActionState::Install);
+            EXPECT_EQ(mStore->GetInstallError(), "The pack Pack could not be installed.");
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(Staged("Pack"))));
+        }
+    }
+}
+
+// A copy that fails half-way (here: a file size limit of the process, far above what anything
+// else writes meanwhile) leaves the destinations as they were:
+// the folders and files it made are gone, and the pack's own file that a staged folder was to
+// replace is back.
+TEST_F(SoundStoreInstallTest, FailedCopyRemovesWhatTheInstallMade)
+{
+    Stage("Pack", false, {"A"});
+    fs::create_directories(Staged("Pack") / "Shared" / "Pack");
+    std::ofstream(Staged("Pack") / "Shared" / "Pack" / "notes") << "first";
+    ASSERT_TRUE(mStore->InstallPackFolder("Pack"));
+    const fs::path record = Data() / "Talvesk" / "Installed Packs" / "Pack.json";
+    const std::string recorded = ReadAll(record);
+    ASSERT_FALSE(recorded.empty());
+
+    Stage("Pack", false, {"B"});
+    fs::create_directories(Staged("Pack") / "Shared" / "Pack" / "notes" / "deep");
+    std::ofstream(Staged("Pack") / "Shared" / "Pack" / "notes" / "deep" / "big")
+        << std::string(8 << 20, 'x');
+    const auto before = Snapshot(Data(), {});
+    {
+        ::Talvesk::Test::LogCapture log("soundstore error\n");
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 4 << 20;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool installed = mStore->InstallPackFolder("Pack");
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+        EXPECT_FALSE(installed);
+        EXPECT_FALSE(log.Matching("Error when copying file:").empty());
+    }
+    EXPECT_EQ(Snapshot(Data(), {}), before);
+    EXPECT_EQ(ReadAll(Root().parent_path() / "Shared" / "Pack" / "notes"), "first");
+    EXPECT_EQ(ReadAll(record), recorded);
 }
 
 TEST_F(SoundStoreInstallTest, FailedCopyIntoReadOnlyDestinationOffersInstallAgain)

@@ -166,6 +166,36 @@ TEST_F(StoreCatalogueTest, RecordsReadBackAsWritten)
     mStore->GetCatalogue().SetReloading(false);
 }
 
+// The lookups by product id go through the id's key: the pack of that id, or none; a second
+// row of a name already listed is not taken for it.
+TEST_F(StoreCatalogueTest, ShortInfosAreFoundByProductId)
+{
+    Sync({Product(3, "A", 1), Product(9, "B", 2), Product(12, "A", 3)});
+    StoreCatalogue& catalogue = mStore->GetCatalogue();
+    catalogue.ReloadPresetPackShortInfos();
+    ASSERT_NE(catalogue.FindShortInfoById(9), nullptr);
+    EXPECT_EQ(catalogue.FindShortInfoById(9)->first, "B");
+    EXPECT_EQ(catalogue.FindShortInfoById(9)->second.product_id, 9);
+    EXPECT_EQ(catalogue.FindShortInfoById(4), nullptr);
+    // One of the two rows named "A" is listed, and only its id finds it.
+    const auto* first = catalogue.FindShortInfoById(3);
+    const auto* second = catalogue.FindShortInfoById(12);
+    ASSERT_TRUE((first == nullptr) != (second == nullptr));
+    const auto* listed = first != nullptr ? first : second;
+    EXPECT_EQ(listed->first, "A");
+    EXPECT_EQ(listed->second.product_id, catalogue.GetShortInfos().at("A").product_id);
+    EXPECT_EQ(mStore->GetPackName(9), "B");
+
+    // Gone after a reload without it; none while reloading.
+    Sync({Product(3, "A", 1)});
+    catalogue.ReloadPresetPackShortInfos();
+    EXPECT_EQ(catalogue.FindShortInfoById(9), nullptr);
+    catalogue.SetReloading(true);
+    EXPECT_EQ(catalogue.FindShortInfoById(3), nullptr);
+    catalogue.SetReloading(false);
+    EXPECT_NE(catalogue.FindShortInfoById(3), nullptr);
+}
+
 TEST(StoreTextForms, DatesAndParents)
 {
     EXPECT_EQ(ParseIssuedOn("2023-Mar-05"), boost::gregorian::date(2023, 3, 5));

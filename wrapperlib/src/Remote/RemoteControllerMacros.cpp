@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 
@@ -14,8 +16,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr const char* kSlotPrefix = "_Slot";
-constexpr uint32_t kSlotStride = 1000000;
 // No mapping drives more parameters than this; a guard against a manager that never says no.
 constexpr uint64_t kMaxChildren = 4096;
 
@@ -31,7 +31,7 @@ std::string RemoteController::GetParamName(uint32_t inId)
 {
     IParamManager* params = mHost->GetParamManager();
     const std::string name = params ? params->GetDescriptor(inId).mName : std::string();
-    return AddSlotPrefixToParamName((inId & 0x7FFFFFFFu) / kSlotStride, name);
+    return AddSlotPrefixToParamName(SlotOfParamId(inId), name);
 }
 
 std::vector<std::string> RemoteController::GetMacroParamNames()
@@ -100,11 +100,12 @@ std::string RemoteController::CmdShowMacro(const Tokens& inTokens)
     {
         std::pair<uint32_t, bool> found{0, false};
         int slot = 0;
-        if (name.rfind(kSlotPrefix, 0) == 0)
+        if (name.rfind(::Talvesk::kSlotPrefix, 0) == 0)
         {
-            const size_t digits = name.find_first_not_of("0123456789", 5);
-            const std::string number = name.substr(5, digits == std::string::npos ? std::string::npos
-                                                                                   : digits - 5);
+            const size_t start = ::Talvesk::kSlotPrefix.size();
+            const size_t digits = name.find_first_not_of("0123456789", start);
+            const std::string number = name.substr(
+                start, digits == std::string::npos ? std::string::npos : digits - start);
             try
             {
                 slot = number.empty() ? 0 : std::stoi(number);

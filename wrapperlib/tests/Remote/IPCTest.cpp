@@ -16,6 +16,7 @@
 #include "basictools/platform/Platform.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/wrapper/LocalFlood.h"
 #include "wrapperlib/src/Remote/IPC/IPCClient.h"
 #include "wrapperlib/src/Remote/IPC/IPCMessage.h"
 #include "wrapperlib/src/Remote/IPC/IPCServer.h"
@@ -498,6 +499,56 @@ TEST_F(LocalIPC, SixtyFourClientsThenOneMoreWhenOneLeaves)
     ASSERT_TRUE(WaitFor([&] { return recorder.Count() == 1; }));
     EXPECT_EQ(recorder.At(0).mBody, "queued");
     EXPECT_EQ(server.GetConnectedCount(), 64u);
+}
+
+// A client that sends and never reads holds at most the output limit of replies, is dropped,
+// and never keeps another client waiting.
+TEST_F(LocalIPC, AClientThatNeverReadsIsDroppedAndTheOthersAreServed)
+{
+    ::Talvesk::Test::LogCapture log("ipc warning\n");
+    Recorder recorder;
+    IPCServer server("flood");
+    constexpr size_t kLimit = 4096;
+    server.SetOutputLimit(kLimit);
+    ASSERT_TRUE(server.Start(recorder.Callback()));
+    Platform::LocalSocket flood = RawConnect("flood");
+    ASSERT_TRUE(flood.IsOpen());
+    ::Talvesk::Test::FloodResult result;
+    std::thread flooder([&] { result = ::Talvesk::Test::FloodWithRequests(flood, "x", 100000); });
+    // Served while the flood goes on.
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= 100; }));
+    IPCClient other("tool", "flood", nullptr);
+    std::string reply;
+    ASSERT_EQ(other.SendRequest("other", true).code, IPCErrorCode::kSuccess);
+    EXPECT_EQ(other.GetReply(reply).code, IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "re:other");
+    flooder.join();
+    EXPECT_TRUE(result.mDropped);
+    EXPECT_LT(result.mWritten, 100000u);
+    EXPECT_EQ(server.GetDroppedClientCount(), 1u);
+    EXPECT_LE(server.GetPeakQueuedOutputBytes(), kLimit);
+    EXPECT_EQ(log.Matching("reads no replies, dropped").size(), 1u);
+    ASSERT_EQ(other.SendRequest("still", true).code, IPCErrorCode::kSuccess);
+    EXPECT_EQ(other.GetReply(reply).code, IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "re:still");
+
+    // Notifications: one larger than any socket buffer stays half-written; 256 more wait
+    // behind it, and one beyond drops the client.
+    Platform::LocalSocket silent = RawConnect("flood");
+    ASSERT_TRUE(silent.IsOpen());
+    const size_t before = recorder.Count();
+    WriteAll(silent, FrameMessage(BuildClientMessage("silent", true, "hello")));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() == before + 1; }));
+    const std::weak_ptr<Session> target = recorder.At(before).mSession;
+    server.SendNotification(target, std::string(2 << 20, 'n'));
+    ASSERT_TRUE(WaitFor([&] { return !server.HasPendingNotifications(); }));
+    for (int i = 0; i < 256; ++i)
+        server.SendNotification(target, "waits");
+    EXPECT_EQ(server.GetDroppedClientCount(), 1u);
+    server.SendNotification(target, "one too many");
+    ASSERT_TRUE(WaitFor([&] { return server.GetDroppedClientCount() == 2; }));
+    EXPECT_EQ(log.Matching("reads no notifications, dropped").size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return !server.HasPendingNotifications(); }));
 }
 
 TEST_F(LocalIPC, RestartCountsSessionsAnewAndClientsReconnect)

@@ -13,6 +13,7 @@
 #include "basictools/platform/Platform.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/wrapper/LocalFlood.h"
 #include "wrapperlib/src/Remote/IPC/IPCClient.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 
@@ -368,6 +369,46 @@ TEST_F(ConsoleOverSocket, RepliesOverTheSocketIncludingThrownErrors)
         collector.join();
         EXPECT_EQ(reply, expected) << line;
     }
+}
+
+// A console client that sends 100,000 lines and never reads their replies: it is dropped once
+// the replies it left unread reach the bound, and another client is answered meanwhile. The
+// line's long reply fills the socket after a few dozen lines.
+TEST_F(ConsoleOverSocket, AClientThatNeverReadsIsDroppedAndAnotherIsAnswered)
+{
+    constexpr size_t kLimit = 8192;
+    mConsole->GetServer().SetOutputLimit(kLimit);
+    std::string error;
+    Platform::LocalSocket flood = Platform::ConnectLocal(
+        (mRuntime.Path() / (std::string("Talvesk.") + kConsole)).string(), error);
+    ASSERT_TRUE(flood.IsOpen()) << error;
+    ::Talvesk::Test::FloodResult result;
+    std::atomic<bool> flooded{false};
+    std::thread flooder(
+        [&]
+        {
+            result = ::Talvesk::Test::FloodWithRequests(flood, "help", 100000);
+            flooded = true;
+        });
+    ::Talvesk::Test::PumpMessages(20);
+    IPC::IPCClient other("tool", kConsole, nullptr);
+    ASSERT_EQ(other.SendRequest("help next", true).code, IPC::IPCErrorCode::kSuccess);
+    std::string reply;
+    std::atomic<bool> replied{false};
+    std::thread collector(
+        [&]
+        {
+            other.GetReply(reply);
+            replied = true;
+        });
+    ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return replied.load() && flooded.load(); }));
+    collector.join();
+    flooder.join();
+    EXPECT_EQ(reply, "next :\n    load the next preset in the main slot.");
+    EXPECT_TRUE(result.mDropped);
+    EXPECT_LT(result.mWritten, 100000u);
+    EXPECT_EQ(mConsole->GetServer().GetDroppedClientCount(), 1u);
+    EXPECT_LE(mConsole->GetServer().GetPeakQueuedOutputBytes(), kLimit);
 }
 
 TEST_F(ConsoleOverSocket, DestroyedWhileALineWaitsTheWaitGivesUp)

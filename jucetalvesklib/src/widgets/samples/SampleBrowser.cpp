@@ -6,7 +6,9 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/text/TextHelpers.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/SampleBrowserStoreVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -21,6 +23,7 @@ namespace
 {
 namespace fs = std::filesystem;
 namespace SlotRules = JuceTalveskLib::SampleBrowser::SampleBrowserSlots;
+namespace Vocabulary = ::Talvesk::SampleBrowserStoreVocabulary;
 constexpr const char* kOlderBrowserSource = "jucetalvesklib/src/SampleBrowser/SampleBrowser";
 
 std::string StemOrEmpty(const std::string& inPath)
@@ -66,43 +69,87 @@ SampleBrowser::SampleBrowser(const std::string& inName, DeclarativeUI::IParamete
         ShowBank(inFactory != 0, mModel->GetShownBank());
     };
     hooks.mRefreshViews = [this](bool inBanks, bool inSamples, bool, bool) { Refresh(inBanks, inSamples); };
-    hooks.mShowError = [this](const std::string& inText) {
-        if (mMessagePopup == nullptr)
-            return;
-        mMessagePopup->SetType(IMessagePopup::kError);
-        mMessagePopup->SetTitleText("Loading failed");
-        mMessagePopup->SetMessageTextVisible(true);
-        mMessagePopup->SetMessageText("Failed to load sample: " + inText);
-        mMessagePopup->Show();
-    };
+    hooks.mShowError = [this](const std::string& inText) { ShowLoadingFailed(inText); };
     mModel = std::make_unique<JuceTalveskLib::SampleBrowser::SampleBrowserModel>(settings, std::move(hooks));
 
-    RegisterSignal("FileNameChanged", &mFileNameChanged);
-    RegisterSignal("FileNameChangedOnIdx", &mFileNameChangedOnIdx);
-    RegisterSignal("OpenFolderNavigator", &mOpenFolderNavigator);
-    RegisterSignal("OpenFileNavigator", &mOpenFileNavigator);
-    RegisterSignal("RemovedSample", &mRemovedSample);
-    RegisterSignal("RemovedFolder", &mRemovedFolder);
-    RegisterSignal("SwitchedToFactoryBankList", &mSwitchedToFactoryBankList);
-    RegisterSignal("AdditionalDisplaySelected", &mAdditionalDisplaySelected);
-    RegisterSlot<void(const std::string&)>("AddFolder", [this](const std::string& inPath) { mModel->AddFolder(inPath, true); });
-    RegisterSlot<void(const std::string&)>("AddSample",
-                                           [this](const std::string& inPath) { mModel->AddSample(inPath, true, true); });
-    RegisterSlot<void(const std::string&)>("AddSamples", [this](const std::string& inList) { mModel->AddSamples(inList); });
-    RegisterSlot<void(const std::string&)>("AddMultipleSamples",
-                                           [this](const std::string& inList) { mModel->AddMultipleSamples(inList); });
-    RegisterSlot<void()>("LoadPrevious", [this] { StepSample(-1); });
-    RegisterSlot<void()>("LoadNext", [this] { StepSample(1); });
-    RegisterSlot<void(int)>("ViewFactoryBankList", [this](int inValue) { SwitchBankList(inValue > 0); });
-    RegisterSlot<void(int)>("AdditionalParamTrigger", [this](int inTrigger) {
-        if (mSettings.mAdditionalParameters)
-            SetParamValue(GetAdditionalParamId(), SlotRules::AdditionalTriggerValue(inTrigger, mFactoryListShown), true);
-    });
-    RegisterSlot<void()>("FactoryButtonClicked", [this] {
-        if (mSettings.mAdditionalParameters && mFactoryBankList != nullptr)
-            SetParamValue(GetAdditionalParamId(),
-                          SlotRules::FactoryButtonValue(mFactoryBankList->GetSelectedName(), mSettings.mDefaultBank), true);
-    });
+    RegisterSignal(Vocabulary::kFileNameChangedSignalName, &mFileNameChanged);
+    RegisterSignal(Vocabulary::kFileNameChangedOnIdxSignalName, &mFileNameChangedOnIdx);
+    RegisterSignal(Vocabulary::kOpenFolderNavigatorSignalName, &mOpenFolderNavigator);
+    RegisterSignal(Vocabulary::kOpenFileNavigatorSignalName, &mOpenFileNavigator);
+    RegisterSignal(Vocabulary::kRemovedSampleSignalName, &mRemovedSample);
+    RegisterSignal(Vocabulary::kRemovedFolderSignalName, &mRemovedFolder);
+    RegisterSignal(Vocabulary::kSwitchedToFactoryBankListSignalName, &mSwitchedToFactoryBankList);
+    RegisterSignal(Vocabulary::kAdditionalDisplaySelectedSignalName, &mAdditionalDisplaySelected);
+    RegisterSlot<void(const std::string&)>(Vocabulary::kAddFolderSlotName,
+                                           [this](const std::string& inPath)
+                                           { mModel->AddFolder(inPath, true); });
+    RegisterSlot<void(const std::string&)>(Vocabulary::kAddSampleSlotName,
+                                           [this](const std::string& inPath)
+                                           { mModel->AddSample(inPath, true, true); });
+    RegisterSlot<void(const std::string&)>(Vocabulary::kAddSamplesSlotName,
+                                           [this](const std::string& inList)
+                                           { mModel->AddSamples(inList); });
+    RegisterSlot<void(const std::string&)>(Vocabulary::kAddMultipleSamplesSlotName,
+                                           [this](const std::string& inList)
+                                           { mModel->AddMultipleSamples(inList); });
+    RegisterSlot<void()>(Vocabulary::kLoadPreviousSlotName, [this] { StepSample(-1); });
+    RegisterSlot<void()>(Vocabulary::kLoadNextSlotName, [this] { StepSample(1); });
+    RegisterSlot<void()>(Vocabulary::kLoadingFailedSlotName, [this] { ShowLoadingFailed({}); });
+    RegisterSlot<void(const std::string&)>(Vocabulary::kLoadInSampleRootSlotName,
+                                           [this](const std::string& inText)
+                                           { LoadInSampleRoot(inText); });
+    RegisterSlot<void(int)>(Vocabulary::kViewFactoryBankListSlotName,
+                            [this](int inValue) { SwitchBankList(inValue > 0); });
+    // The additional parameter is written without notifying back: the value's listeners show it.
+    RegisterSlot<void(int)>(
+        Vocabulary::kAdditionalParamTriggerSlotName,
+        [this](int inTrigger)
+        {
+            if (mSettings.mAdditionalParameters)
+                SetParamValue(GetAdditionalParamId(),
+                              SlotRules::AdditionalTriggerValue(inTrigger, mFactoryListShown),
+                              false);
+        });
+    RegisterSlot<void()>(
+        Vocabulary::kFactoryButtonClickedSlotName,
+        [this]
+        {
+            if (mSettings.mAdditionalParameters && mFactoryBankList != nullptr)
+                SetParamValue(GetAdditionalParamId(),
+                              SlotRules::FactoryButtonValue(mFactoryBankList->GetSelectedName(),
+                                                            mSettings.mDefaultBank),
+                              false);
+        });
+}
+
+void SampleBrowser::LoadInSampleRoot(const std::string& inText)
+{
+    const std::vector<std::string> pieces = SplitString(inText, "/", false);
+    if (pieces.size() != 2)
+        return;
+    mShownBank = pieces[0];
+    Refresh(false, false);
+    mModel->SampleSelected(pieces[1], pieces[1] == mSettings.mDefaultSample);
+}
+
+void SampleBrowser::ShowLoadingFailed(const std::string& inReason)
+{
+    if (mMessagePopup != nullptr)
+        ShowSampleLoadingFailed(*mMessagePopup, inReason);
+}
+
+void ShowSampleLoadingFailed(IMessagePopup& ioPopup, const std::string& inReason)
+{
+    ioPopup.SetType(IMessagePopup::kError);
+    ioPopup.SetTitleText("Loading failed");
+    ioPopup.SetMessageTextVisible(true);
+    ioPopup.SetMessageText("Failed to load sample" +
+                           (inReason.empty() ? std::string(".") : ": " + inReason));
+    ioPopup.SetRowText(0, "Ok");
+    ioPopup.SetRowVisible(0, true);
+    ioPopup.SetRowCallback(
+        0, [] { return true; }, true);
+    ioPopup.Show();
 }
 
 SampleBrowser::~SampleBrowser()

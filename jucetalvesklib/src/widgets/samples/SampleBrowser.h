@@ -67,6 +67,11 @@ public:
     void ShowBankOf(const std::string& inRoot, const std::string& inBank);
     void SwitchBankList(bool inFactory);
     void StepSample(int32_t inStep);
+    // "Bank/Sample": shows the bank and stores the sample (empty for the default sample); any
+    // other number of pieces does nothing.
+    void LoadInSampleRoot(const std::string& inText);
+    // The shared popup: "Failed to load sample." or "Failed to load sample: " + inReason.
+    void ShowLoadingFailed(const std::string& inReason);
 
     int32_t GetSampleCount() const { return mSampleCount; }
     int32_t GetCurrentSlot() const;
@@ -109,6 +114,9 @@ private:
     bool mUpdatingFromModel = false;
     bool mSwitchingBankList = false;
 };
+
+// The "Loading failed" popup of the sample browsers, with its "Ok" button.
+void ShowSampleLoadingFailed(IMessagePopup& ioPopup, const std::string& inReason);
 
 bool RegisterSampleBrowserCreator();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -148,6 +148,42 @@ TEST_F(SampleBrowserTest, TheCurrentSampleIsShownAndStepsCrossIntoTheNextBankWit
     boost::any_cast<DeclarativeUI::SlotFunction<void()>>(entry.mValue)();
     ASSERT_FALSE(mRig.mGenerator.mGuiChanges.empty());
     EXPECT_EQ(mRig.mGenerator.mGuiChanges.back(), (std::pair<int32_t, float>{4, 0.0f}));
+    EXPECT_FALSE(mRig.mGenerator.mGuiChangeNotified.back()) << "written without notifying back";
+}
+
+// The slots a description connects by name, all eleven of them, and two that carry their own
+// behaviour: the loading-failed popup and a "bank/sample" text.
+TEST_F(SampleBrowserTest, EveryNamedSlotIsThereAndLoadsInTheSampleRoot)
+{
+    ASSERT_TRUE(Build(Children(false, false))) << mRig.mBuilder->GetLastError();
+    SampleBrowser& browser = Browser();
+    DeclarativeUI::SignalSlotEntry entry;
+    for (const char* name :
+         {"AddFolder", "AddSample", "AddSamples", "AddMultipleSamples", "LoadPrevious", "LoadNext",
+          "LoadingFailed", "LoadInSampleRoot", "ViewFactoryBankList", "AdditionalParamTrigger",
+          "FactoryButtonClicked"})
+        EXPECT_TRUE(browser.GetSlot(name, entry)) << name;
+    EXPECT_FALSE(browser.GetSlot("addsamples", entry)) << "names are case-sensitive";
+
+    ASSERT_TRUE(browser.GetSlot("LoadingFailed", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void()>>(entry.mValue)();
+    EXPECT_TRUE(mPopup.mShown);
+    EXPECT_EQ(mPopup.mTitle, "Loading failed");
+    EXPECT_EQ(mPopup.mMessage, "Failed to load sample.");
+    EXPECT_EQ(mPopup.mRows[0].mText, "Ok");
+    mPopup.Press(0);
+    EXPECT_FALSE(mPopup.mShown);
+
+    ASSERT_TRUE(browser.GetSlot("LoadInSampleRoot", entry));
+    const auto load =
+        boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue);
+    const size_t written = mRig.mGenerator.mGuiData.size();
+    for (const char* text : {"Keys", "Keys/Rhodes.wav/x", "", "/"})
+        load(text);
+    EXPECT_EQ(mRig.mGenerator.mGuiData.size(), written) << "not two pieces: nothing";
+    load("/Keys//Rhodes.wav");
+    EXPECT_EQ(browser.GetShownBank(), "Keys");
+    EXPECT_EQ(LastWrittenBlock(false), "2 Rhodes.wav");
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

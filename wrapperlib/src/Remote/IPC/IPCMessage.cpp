@@ -133,6 +133,11 @@ bool FrameReader::Append(const char* inData, size_t inSize)
     return CheckPrefix();
 }
 
+bool FrameReader::HasComplete() const
+{
+    return !mFailed && mBuffer.size() >= kPrefixBytes && mBuffer.size() - kPrefixBytes >= mSize;
+}
+
 std::optional<std::string> FrameReader::Next()
 {
     if (!CheckPrefix() || mBuffer.size() < kPrefixBytes || mBuffer.size() - kPrefixBytes < mSize)

@@ -54,6 +54,8 @@ public:
     bool Failed() const { return mFailed; }
     // Bytes of a message begun but not complete.
     bool HasPartial() const { return !mBuffer.empty(); }
+    // A whole message waits to be taken with Next.
+    bool HasComplete() const;
 
 private:
     bool CheckPrefix();

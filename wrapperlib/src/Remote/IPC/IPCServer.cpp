@@ -30,8 +30,16 @@ void IPCServer::PostLocalMessage(const std::string& inName, const std::string& i
 {
     mServer->PostLocalMessage(inName, inText);
 }
-uint64_t IPCServer::GetDroppedNotificationCount() const
+uint64_t IPCServer::GetDroppedClientCount() const
 {
-    return mServer->GetDroppedNotificationCount();
+    return mServer->GetDroppedClientCount();
+}
+void IPCServer::SetOutputLimit(size_t inBytes)
+{
+    mServer->SetOutputLimit(inBytes);
+}
+size_t IPCServer::GetPeakQueuedOutputBytes() const
+{
+    return mServer->GetPeakQueuedOutputBytes();
 }
 } // namespace Talvesk::IPC

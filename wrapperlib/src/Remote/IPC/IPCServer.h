@@ -24,8 +24,12 @@ public:
     bool IsListening() const override;
     size_t GetConnectedCount() const override;
     void PostLocalMessage(const std::string& inName, const std::string& inText) override;
-    // Notifications dropped because a client let too many wait.
-    uint64_t GetDroppedNotificationCount() const;
+    // Clients dropped because they did not read what they were sent.
+    uint64_t GetDroppedClientCount() const;
+    // The unwritten bytes a client may hold (clients accepted from now on); tests set it small.
+    void SetOutputLimit(size_t inBytes);
+    // The most unwritten bytes any client held since the start.
+    size_t GetPeakQueuedOutputBytes() const;
 
 private:
     std::unique_ptr<LocalSocketServer> mServer;

@@ -14,8 +14,9 @@ constexpr int kWaitMs = 50;
 } // namespace
 
 LocalSocketSession::LocalSocketSession(uint64_t inId, std::string inServerName,
-                                       Platform::LocalSocket inSocket)
-    : mId(inId), mServerName(std::move(inServerName)), mSocket(std::move(inSocket))
+                                       Platform::LocalSocket inSocket, size_t inOutputLimit)
+    : mId(inId), mServerName(std::move(inServerName)), mSocket(std::move(inSocket)),
+      mOutputLimit(inOutputLimit)
 {
 }
 
@@ -36,6 +37,12 @@ std::string LocalSocketSession::GetName() const
 
 void LocalSocketSession::QueueOutput(const std::string& inText)
 {
+    // One message always goes to a client that has read what it was sent before.
+    if (!mOutput.empty() && mOutput.size() + inText.size() > mOutputLimit)
+    {
+        mOverflowed = true;
+        return;
+    }
     mOutput += FrameMessage(inText);
     mState = kWriting;
 }
@@ -126,21 +133,20 @@ void LocalSocketServer::SendNotification(std::weak_ptr<Session> inSession,
     {
         std::lock_guard<std::mutex> lock(mNotificationsMutex);
         size_t waiting = 0;
-        auto oldest = mNotifications.end();
-        for (auto it = mNotifications.begin(); it != mNotifications.end(); ++it)
-            if (!it->first.owner_before(inSession) && !inSession.owner_before(it->first))
-            {
-                if (waiting++ == 0)
-                    oldest = it;
-            }
+        for (const auto& entry : mNotifications)
+            if (!entry.first.owner_before(inSession) && !inSession.owner_before(entry.first))
+                ++waiting;
         if (waiting >= kMaxWaitingNotifications)
         {
-            mNotifications.erase(oldest);
-            const uint64_t dropped = ++mDroppedNotifications;
-            TLOG(kLogCategory, eLogWarning,
-                 "Message server " << GetServerName()
-                                   << ": a client reads no notifications, oldest dropped ("
-                                   << dropped << " so far)");
+            // The oldest goes; the worker drops the client when it is not reading either.
+            for (auto it = mNotifications.begin(); it != mNotifications.end(); ++it)
+                if (!it->first.owner_before(inSession) && !inSession.owner_before(it->first))
+                {
+                    mNotifications.erase(it);
+                    break;
+                }
+            if (auto session = std::dynamic_pointer_cast<LocalSocketSession>(inSession.lock()))
+                session->mBacklogFull = true;
         }
         mNotifications.emplace_back(std::move(inSession), inText);
     }
@@ -187,6 +193,8 @@ void LocalSocketServer::Run()
 
         entries.clear();
         polled.clear();
+        // Messages left buffered by a busy client are served without waiting.
+        bool buffered = false;
         entries.push_back({mWake.Fd(), true, false});
         // With every slot taken the listening socket is left alone until a client goes.
         const bool accepting = mSessions.size() < kMaxSessions;
@@ -196,8 +204,9 @@ void LocalSocketServer::Run()
         {
             entries.push_back({session->mSocket.Fd(), true, !session->mOutput.empty()});
             polled.push_back(session);
+            buffered = buffered || session->mInput.HasComplete();
         }
-        if (!Platform::PollLocal(entries, kWaitMs))
+        if (!Platform::PollLocal(entries, buffered ? 0 : kWaitMs))
             continue;
         if (mStop)
             break;
@@ -210,7 +219,8 @@ void LocalSocketServer::Run()
             const auto& entry = entries[first + i];
             if (entry.mWritable && session->GetState() != kClosed)
                 WriteTo(*session);
-            if (entry.mReadable && session->GetState() != kClosed)
+            if ((entry.mReadable || session->mInput.HasComplete()) &&
+                session->GetState() != kClosed)
                 ReadFrom(session);
             // A reply placed by the callback goes out at once when the socket takes it.
             if (!session->mOutput.empty() && session->GetState() != kClosed)
@@ -240,8 +250,8 @@ void LocalSocketServer::AcceptClients()
         }
         if (!client.IsOpen())
             return;
-        auto session =
-            std::make_shared<LocalSocketSession>(++mSessionCounter, GetServerName(), std::move(client));
+        auto session = std::make_shared<LocalSocketSession>(++mSessionCounter, GetServerName(),
+                                                            std::move(client), mOutputLimit.load());
         std::lock_guard<std::mutex> lock(mSessionsMutex);
         mSessions.push_back(std::move(session));
     }
@@ -250,9 +260,24 @@ void LocalSocketServer::AcceptClients()
 void LocalSocketServer::ReadFrom(const std::shared_ptr<LocalSocketSession>& inSession)
 {
     char chunk[kReadChunkBytes];
-    // Bounded: a client that keeps sending cannot hold the worker past one message's worth.
+    int handled = 0;
+    // Bounded: a client that keeps sending cannot hold the worker past one message's worth of
+    // bytes or kMaxMessagesPerRound messages; a new chunk is read only once none is buffered.
     for (size_t total = 0; total <= kMaxMessageBytes + kReadChunkBytes;)
     {
+        while (inSession->GetState() != kClosed)
+        {
+            if (handled == kMaxMessagesPerRound)
+                return;
+            std::optional<std::string> text = inSession->mInput.Next();
+            if (!text)
+                break;
+            HandleMessage(inSession, *text);
+            ++handled;
+            CheckOutput(*inSession);
+        }
+        if (inSession->GetState() == kClosed)
+            return;
         const int64_t count = inSession->mSocket.Read(chunk, sizeof(chunk));
         if (count == Platform::LocalSocket::kWouldBlock)
             break;
@@ -274,16 +299,28 @@ void LocalSocketServer::ReadFrom(const std::shared_ptr<LocalSocketSession>& inSe
             inSession->Close();
             return;
         }
-        while (inSession->GetState() != kClosed)
-        {
-            std::optional<std::string> text = inSession->mInput.Next();
-            if (!text)
-                break;
-            HandleMessage(inSession, *text);
-        }
-        if (inSession->GetState() == kClosed)
-            return;
     }
+}
+
+void LocalSocketServer::CheckOutput(LocalSocketSession& ioSession)
+{
+    size_t peak = mPeakQueuedOutput.load();
+    const size_t queued = ioSession.mOutput.size();
+    while (queued > peak && !mPeakQueuedOutput.compare_exchange_weak(peak, queued))
+    {
+    }
+    if (!ioSession.mOverflowed && !ioSession.mBacklogFull.exchange(false))
+        return;
+    // A full backlog while the client is between requests (notifications wait for its next
+    // reply) only cost it the oldest; while it leaves what it was sent unread, it goes.
+    if (!ioSession.mOverflowed && ioSession.mOutput.empty())
+        return;
+    const uint64_t dropped = ++mDroppedClients;
+    TLOG(kLogCategory, eLogWarning,
+         "Message server " << GetServerName() << ": client " << ioSession.mId << " reads no "
+                           << (ioSession.mOverflowed ? "replies" : "notifications") << ", dropped ("
+                           << dropped << " so far)");
+    ioSession.Close();
 }
 
 void LocalSocketServer::HandleMessage(const std::shared_ptr<LocalSocketSession>& inSession,
@@ -365,6 +402,7 @@ void LocalSocketServer::FlushNotifications()
         }
         session->QueueOutput(BuildServerMessage(GetServerName(), true, it->second));
         WriteTo(*session);
+        CheckOutput(*session);
         it = mNotifications.erase(it);
     }
 }
@@ -394,6 +432,9 @@ void LocalSocketServer::DeliverPosted()
 
 void LocalSocketServer::RemoveClosed()
 {
+    for (const auto& session : mSessions)
+        if (session->mBacklogFull && session->GetState() != kClosed)
+            CheckOutput(*session);
     std::lock_guard<std::mutex> lock(mSessionsMutex);
     mSessions.erase(std::remove_if(mSessions.begin(), mSessions.end(),
                                    [](auto& s) { return s->GetState() == kClosed; }),

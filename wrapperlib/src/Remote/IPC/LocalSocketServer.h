@@ -3,6 +3,11 @@
 // kMaxSessions), reads length-framed messages, calls the callback, writes replies and pending
 // notifications. Every read is bounded (kMaxMessageBytes per message); a malformed, oversized
 // or truncated message closes that client with a logged error and never reaches the callback.
+//
+// Nothing one client does grows without bound: it is served at most kMaxMessagesPerRound
+// messages before the others get their turn, and a client that does not read what it is sent
+// (replies beyond the output limit unwritten, or a full notification backlog while its output
+// waits unwritten) is dropped with a logged warning.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -30,8 +35,10 @@ class LocalSocketSession : public IMessageServer::Session,
                            public std::enable_shared_from_this<LocalSocketSession>
 {
 public:
-    LocalSocketSession(uint64_t inId, std::string inServerName, Platform::LocalSocket inSocket);
+    LocalSocketSession(uint64_t inId, std::string inServerName, Platform::LocalSocket inSocket,
+                       size_t inOutputLimit);
 
+    // A reply while more than the output limit waits unwritten drops the client instead.
     bool Reply(const std::string& inText) override;
     bool IsRemote() const override { return true; }
     std::string GetName() const override;
@@ -52,6 +59,10 @@ private:
     FrameReader mInput;
     bool mReplyRequested = false;
     std::string mOutput; // framed bytes not yet written
+    const size_t mOutputLimit;
+    bool mOverflowed = false; // worker thread
+    // Set by SendNotification when the backlog was full, examined by the worker.
+    std::atomic<bool> mBacklogFull{false};
     std::atomic<SessionState> mState{kReading};
 };
 
@@ -59,8 +70,13 @@ class LocalSocketServer : public IMessageServer
 {
 public:
     static constexpr size_t kMaxSessions = 64;
-    // Notifications one session may have waiting; beyond, the oldest are dropped.
+    // Notifications one session may have waiting; one more drops the oldest, and the client
+    // too when it is not reading what it was sent.
     static constexpr size_t kMaxWaitingNotifications = 256;
+    // Unwritten bytes a session may hold before a further reply or notification drops it.
+    static constexpr size_t kMaxQueuedOutputBytes = 256 * 1024;
+    // Messages of one client handled before the worker turns to the others.
+    static constexpr int kMaxMessagesPerRound = 32;
 
     explicit LocalSocketServer(std::string inName);
     ~LocalSocketServer() override;
@@ -74,12 +90,19 @@ public:
     bool IsListening() const override { return mListeningOpen.load(); }
     size_t GetConnectedCount() const override;
     void PostLocalMessage(const std::string& inName, const std::string& inText) override;
-    uint64_t GetDroppedNotificationCount() const { return mDroppedNotifications.load(); }
+    // Clients dropped because they did not read.
+    uint64_t GetDroppedClientCount() const { return mDroppedClients.load(); }
+    // For clients accepted from now on.
+    void SetOutputLimit(size_t inBytes) { mOutputLimit = inBytes; }
+    // The most unwritten bytes any session held since the start.
+    size_t GetPeakQueuedOutputBytes() const { return mPeakQueuedOutput.load(); }
 
 private:
     void Run();
     void AcceptClients();
+    // Messages beyond the round's share stay buffered for the next round.
     void ReadFrom(const std::shared_ptr<LocalSocketSession>& inSession);
+    void CheckOutput(LocalSocketSession& ioSession);
     void HandleMessage(const std::shared_ptr<LocalSocketSession>& inSession,
                        const std::string& inText);
     void WriteTo(LocalSocketSession& inSession);
@@ -99,7 +122,9 @@ private:
 
     mutable std::mutex mNotificationsMutex;
     std::list<std::pair<std::weak_ptr<Session>, std::string>> mNotifications;
-    std::atomic<uint64_t> mDroppedNotifications{0};
+    std::atomic<uint64_t> mDroppedClients{0};
+    std::atomic<size_t> mOutputLimit{kMaxQueuedOutputBytes};
+    std::atomic<size_t> mPeakQueuedOutput{0};
 
     std::mutex mPostedMutex;
     std::deque<std::pair<std::string, std::string>> mPosted;
