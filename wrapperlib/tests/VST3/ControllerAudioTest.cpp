@@ -684,19 +684,17 @@ TEST(ControllerAudioProgramChangeTest, ProgramChangesGoToTheControllerWithoutLog
     auto& received = rig.mHost.mModifier.mFromEngine;
     auto drain = [&] { rig.mAudio.GetProcessDataManager()->timerCallback(); };
 
-    // Warm-up: first blocks may size lazily grown host-side structures.
+    // The first block (it also sizes lazily grown host-side structures): slot 0 is polled
+    // before its record renders, and the change reaches the controller once all the same.
     HostingFakes::FakeParameterChanges first;
     first.Add(programId, {{0, 5.0 / 127.0}});
     HostBlock block;
     block.mData.inputParameterChanges = &first;
     ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
     drain();
-    ASSERT_FALSE(received.empty());
-    for (const auto& [id, value] : received)
-    {
-        EXPECT_EQ(id, programId);
-        EXPECT_FLOAT_EQ(value, 5.0f / 127.0f);
-    }
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, programId);
+    EXPECT_FLOAT_EQ(received[0].second, 5.0f / 127.0f);
     received.clear();
 
     HostingFakes::FakeParameterChanges second;
