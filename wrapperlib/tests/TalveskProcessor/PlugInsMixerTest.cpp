@@ -705,6 +705,48 @@ TEST_F(PlugInsMixerTest, TheFirstNoteSwitchesOnlyWhenEverySlotIsReady)
     }
 }
 
+// Switch at the first note (transition mode 1) with part slot 1's outgoing engine sounding
+// alone: its record gets gate 1 only while neither slot 0 nor slot 1 has a fade running, else
+// gate 2. Gate 1 counts the first note-on as held and holds it back; gate 2 holds everything
+// back without looking at it.
+TEST_F(PlugInsMixerTest, AnOutgoingPartRecordHoldsEverythingBackOnceEitherSlotFades)
+{
+    const struct
+    {
+        int32_t mSlot0Fade;
+        int32_t mSlot1Fade;
+        int32_t mGate;
+    } cases[] = {
+        {0, 0, 1},
+        {1, 0, 2},
+        {0, 1, 2},
+        {2, 0, 2},
+        {0, 2, 2},
+        {1, 1, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "fades " << c.mSlot0Fade << ", " << c.mSlot1Fade);
+        TearDown();
+        mState = MixerState{};
+        Build(3, 64);
+        ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[1], 1,
+                                                 kPlugInsMixerInstrument, false));
+        mState.mTransitionMode = 1;
+        mState.mSlotPhase[1] = 1;
+        mState.mFadeKind[0] = c.mSlot0Fade;
+        mState.mFadeKind[1] = c.mSlot1Fade;
+        mState.mFadeGain[0] = mState.mFadeGain[1] = 1.0f;
+        HostingFakes::FakeEventList events;
+        events.mEvents = {HostingFakes::FakeEventList::Note(true, 60, 0.5f)};
+        mHost.inputEvents = &events;
+        ASSERT_TRUE(Block());
+        mHost.inputEvents = nullptr;
+        EXPECT_EQ(mPdm->GetHeldNoteCount(1), c.mGate == 1 ? 1 : 0);
+        EXPECT_EQ(mPdm->GetQueues(1).mPendingMidiQueue.Count(), 1u) << "the note waits";
+    }
+}
+
 // A block's host changes reach slot 0's engine, and a program change the controller, once,
 // whatever way they take there (slot 0's poll, its record, or both in one block): the
 // controller selects one program, a relative controller moves its parameter by one step, and
