@@ -108,6 +108,24 @@ class Laws(unittest.TestCase):
         with self.assertRaises(gen.SourceError):
             Fixture([row]).description()
 
+    def test_a_discrete_law_whose_minimum_is_above_its_maximum_fails(self):
+        # A single value at equal ends is a range; one above the other is not, whatever the step.
+        cases = [("1", "1", "1", "0", None), ("-24", "36", "61", "1", None),
+                 ("36", "-24", "61", "1", "reversed discrete range"),
+                 ("36", "-24", "61", "-1", "reversed discrete range"),
+                 ("2", "1", "1", "0", "reversed discrete range")]
+        for low, high, count, step, refused in cases:
+            row = "0\tKelvaneVCO_Freq1\t1\t0\t0\t18\t1\t%s\t%s\t0\t0\t0\t%s\t%s\t" % (
+                low, high, count, step)
+            with self.subTest(low=low, high=high, step=step):
+                if refused is None:
+                    _, xml = Fixture([row]).description()
+                    self.assertIn('<param name="KelvaneVCO_Freq1"', xml)
+                    continue
+                with self.assertRaises(gen.SourceError) as caught:
+                    Fixture([row]).description()
+                self.assertIn(refused, str(caught.exception))
+
 
 class DisplayNames(unittest.TestCase):
     def test_words_said_twice_and_a_unit_word_go(self):

@@ -8,9 +8,11 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "testsupport/BuildPaths.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 
@@ -18,12 +20,14 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -127,6 +131,17 @@ TEST(EditorTreeDumpTest, TheBundlesEditorTreeIsTheKeptOne)
     {
         ControllerTestRig rig;
         Steinberg::IPtr<KelvaneController> controller = rig.MakeInitializedController();
+        // The preset database fills on a worker from initialize on, its tags one by one, and an
+        // editor built meanwhile lists the tags there so far (the browser rebuilds the list when
+        // the filling is over, on a later tick of its timer). The tree kept is the one over a
+        // filled database; the bound is far beyond any filling of the library.
+        ASSERT_TRUE(controller->GetPresetManagerObject()->HasPresetBrowserController());
+        auto& browser = dynamic_cast<JuceTalveskLib::PresetBrowserController&>(
+            controller->GetPresetManagerObject()->GetPresetBrowserController());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (browser.IsPopulating() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(browser.IsPopulating()) << "the preset database was still filling after 120 s";
         Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError(), "");

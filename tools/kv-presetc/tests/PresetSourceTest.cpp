@@ -87,6 +87,8 @@ TEST(PresetSource, VocabularyIsChecked)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"name: A\nbank: B\ntype: Noise Toy\n", "f.txt:3: type \"Noise Toy\""},
+        // The line of the type, not the file's last one.
+        {"name: A\ntype: Noise Toy\nbank: B\n\n", "f.txt:2: type \"Noise Toy\""},
         {"name: A\nbank: B\n", "type \"\" is not in the vocabulary"},
         {"name: A\nbank: B\ntype: Bass\nsubtype: Solo Lead\n", "f.txt:4: subtype \"Solo Lead\""},
         {"name: A\nbank: B\ntype: Bass\ncharacteristics: Warm, Squelchy\n",

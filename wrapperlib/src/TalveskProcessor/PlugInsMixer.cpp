@@ -533,6 +533,8 @@ void PlugInsMixer::PollSlot(uint32_t inSlot, ProcessData& ioData, MixerState& io
         {
             const int32_t r = ApplyParameterChanges(ioData.inputParameterChanges, inSlot, *handler);
             ioState.mFadeRequest = ioState.mFadeRequest == 1 ? 1 : r;
+            if (inSlot < 3)
+                mPolledChanges[inSlot] = handler;
         }
         loading = handler->PollAsyncLoad();
         if (loading && handler->GetInfo().mInterfaceVersion >= 7)
@@ -634,6 +636,16 @@ int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, Mixe
     }
     else if (inQuietInput)
         mProcessDataManager.SetUpQuietProcessData(ioData, data, *record.mHandler);
+    else if (!record.mOutgoing && record.mSlot < 3 &&
+             mPolledChanges[record.mSlot] == record.mHandler)
+    {
+        // The poll gave this engine the block's host changes already: a second pass would send
+        // a program change to the controller twice and step a relative controller twice.
+        Steinberg::Vst::ProcessData host = ioData;
+        host.inputParameterChanges = nullptr;
+        mProcessDataManager.SetUpTalveskProcessData(host, data, record.mSlot, *record.mHandler,
+                                                    true);
+    }
     else
         mProcessDataManager.SetUpTalveskProcessData(ioData, data, record.mSlot, *record.mHandler,
                                                     !record.mOutgoing);
@@ -928,6 +940,7 @@ int32_t PlugInsMixer::AcquirePartRecord(uint32_t inRecord, ProcessData& ioData, 
     mQuietRecordKept = false;
     CollectLateWorker();
     mSlot0HasHandler = false;
+    mPolledChanges[0] = mPolledChanges[1] = mPolledChanges[2] = nullptr;
     ClearPartRenderBuffers(slots, inCount);
     PollSlots(slots, ioData, ioState);
     if (!AcquireMainRecords(ioData, ioState))

@@ -264,6 +264,9 @@ private:
     bool mMidiHelperTablesReset = false;
     // Slot 0's active handler exists (seen under its lock word in this block).
     bool mSlot0HasHandler = false;
+    // The handler of each slot that the slot poll of this block gave the host's parameter
+    // changes to: its record then takes none of them again (ProcessSlots clears them).
+    const PlugInHandler* mPolledChanges[3] = {};
     bool mOutputKnownSilent = false;
     std::atomic<bool> mStopWorker{false};
     std::thread mWorker;

@@ -705,6 +705,156 @@ TEST_F(PlugInsMixerTest, TheFirstNoteSwitchesOnlyWhenEverySlotIsReady)
     }
 }
 
+// Switch at the first note (transition mode 1) with part slot 1's outgoing engine sounding
+// alone: its record gets gate 1 only while neither slot 0 nor slot 1 has a fade running, else
+// gate 2. Gate 1 counts the first note-on as held and holds it back; gate 2 holds everything
+// back without looking at it.
+TEST_F(PlugInsMixerTest, AnOutgoingPartRecordHoldsEverythingBackOnceEitherSlotFades)
+{
+    const struct
+    {
+        int32_t mSlot0Fade;
+        int32_t mSlot1Fade;
+        int32_t mGate;
+    } cases[] = {
+        {0, 0, 1},
+        {1, 0, 2},
+        {0, 1, 2},
+        {2, 0, 2},
+        {0, 2, 2},
+        {1, 1, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "fades " << c.mSlot0Fade << ", " << c.mSlot1Fade);
+        TearDown();
+        mState = MixerState{};
+        Build(3, 64);
+        ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[1], 1,
+                                                 kPlugInsMixerInstrument, false));
+        mState.mTransitionMode = 1;
+        mState.mSlotPhase[1] = 1;
+        mState.mFadeKind[0] = c.mSlot0Fade;
+        mState.mFadeKind[1] = c.mSlot1Fade;
+        mState.mFadeGain[0] = mState.mFadeGain[1] = 1.0f;
+        HostingFakes::FakeEventList events;
+        events.mEvents = {HostingFakes::FakeEventList::Note(true, 60, 0.5f)};
+        mHost.inputEvents = &events;
+        ASSERT_TRUE(Block());
+        mHost.inputEvents = nullptr;
+        EXPECT_EQ(mPdm->GetHeldNoteCount(1), c.mGate == 1 ? 1 : 0);
+        EXPECT_EQ(mPdm->GetQueues(1).mPendingMidiQueue.Count(), 1u) << "the note waits";
+    }
+}
+
+// A block's host changes reach slot 0's engine, and a program change the controller, once,
+// whatever way they take there (slot 0's poll, its record, or both in one block): the
+// controller selects one program, a relative controller moves its parameter by one step, and
+// the engine plays the block's values from the block's start.
+class PlugInsMixerHostChangesTest : public PlugInsMixerTest
+{
+protected:
+    static constexpr uint32_t kFirstHelper = 100;
+
+    void SetUp() override
+    {
+        ParameterDescriptor program;
+        program.mName = "VST_ProgramChange_0";
+        program.mHostFlags = kHostProgramChange;
+        program.mTarget = kTargetNotTransmitted;
+        // Built before the fixture asks for its own table, so that its engines have it too.
+        HostingFakes::SharedTable(kPlugInsMixerInstrument,
+                                  {HostingFakes::BoundParameter("Gain", 0), program}, {})
+            .SetFirstMIDICCHelperVstIndex(kFirstHelper);
+        // Controller 1 on channel 1 moves "Gain" relative to its value.
+        MidiAssignment relative;
+        relative.mFound = true;
+        relative.mTarget = 0;
+        relative.mRelative = true;
+        mController.mAssignments[{1, 0}] = relative;
+    }
+    // The program changes the controller's ring holds for slot 0, emptied.
+    std::vector<float> TakeProgramChanges()
+    {
+        std::vector<float> values;
+        Processor::ParameterPacket packet;
+        while (mPdm->GetQueues(0).mParamOutputQueue.Pop(packet))
+            if (packet.id == GlobalParamId(0, 1))
+                values.push_back(packet.value);
+        return values;
+    }
+};
+
+TEST_F(PlugInsMixerHostChangesTest, AProgramChangeAndARelativeStepArriveOnceInEveryBlock)
+{
+    enum class Before
+    {
+        kNothing,        // the first block
+        kRenderedBlock,  // a block that rendered slot 0
+        kHeldBlock,      // a block the message thread held slot 0 in
+        kOldEngineAlone, // a transition block where slot 0's outgoing engine plays alone
+    };
+    const struct
+    {
+        const char* mName;
+        Before mBefore;
+        // Transition mode and slot 0's phase in the block with the changes.
+        int32_t mMode;
+        int32_t mPhase;
+    } cases[] = {
+        {"first block", Before::kNothing, 0, 0},
+        {"after a rendered block", Before::kRenderedBlock, 0, 0},
+        {"after a held block", Before::kHeldBlock, 0, 0},
+        {"old engine alone, switch at the first note", Before::kOldEngineAlone, 1, 1},
+        {"both engines, after the old one alone (switch at the first note)",
+         Before::kOldEngineAlone, 1, 2},
+        {"both engines, after the old one alone (overlap)", Before::kOldEngineAlone, 2, 2},
+    };
+    // 70/127 is 6/127 above the controller's resting position.
+    const float stepped = 0.5f + 6.0f / 127.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        TearDown();
+        mState = MixerState{};
+        Build(1, 64);
+        // The controller's "Gain" is 0.5.
+        mController.mFloats[GlobalParamId(0, 0)] = 0.5f;
+        mPdm->RefreshSlot(0);
+        ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[0], 0,
+                                                 kPlugInsMixerInstrument, false));
+        if (c.mBefore != Before::kNothing)
+        {
+            mState.mTransitionMode = c.mBefore == Before::kOldEngineAlone ? c.mMode : 0;
+            mState.mSlotPhase[0] = c.mBefore == Before::kOldEngineAlone ? 1 : 0;
+            if (c.mBefore == Before::kHeldBlock)
+                mManager->SetSlotLock(true, 0);
+            Block();
+            mManager->SetSlotLock(false, 0);
+            TakeProgramChanges();
+        }
+        mState.mTransitionMode = c.mMode;
+        mState.mSlotPhase[0] = c.mPhase;
+        HostingFakes::FakeParameterChanges changes;
+        changes.Add(GlobalParamId(0, 1), {{0, 5.0 / 127.0}});
+        changes.Add(kFirstHelper + 1, {{0, 70.0 / 127.0}});
+        mHost.inputParameterChanges = &changes;
+        ASSERT_TRUE(Block());
+        mHost.inputParameterChanges = nullptr;
+        const std::vector<float> heard = TakeProgramChanges();
+        EXPECT_EQ(heard.size(), 1u);
+        for (const float value : heard)
+            EXPECT_FLOAT_EQ(value, 5.0f / 127.0f);
+        float gain = 0.0f;
+        ASSERT_TRUE(mManager->mActiveSlots[0].mHandler->GetParameterValue(0, gain));
+        EXPECT_NEAR(gain, stepped, 1e-5f);
+        if (c.mPhase == 0)
+        {
+            EXPECT_NEAR(mLeft[0], stepped, 1e-5f) << "the block plays the new gain from its start";
+        }
+    }
+}
+
 TEST_F(PlugInsMixerTest, ProcessAllocatesNothingOnTheNormalPath)
 {
     if (!::Talvesk::Test::AllocationCountingAvailable())

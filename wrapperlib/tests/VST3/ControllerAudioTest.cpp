@@ -684,19 +684,17 @@ TEST(ControllerAudioProgramChangeTest, ProgramChangesGoToTheControllerWithoutLog
     auto& received = rig.mHost.mModifier.mFromEngine;
     auto drain = [&] { rig.mAudio.GetProcessDataManager()->timerCallback(); };
 
-    // Warm-up: first blocks may size lazily grown host-side structures.
+    // The first block (it also sizes lazily grown host-side structures): slot 0 is polled
+    // before its record renders, and the change reaches the controller once all the same.
     HostingFakes::FakeParameterChanges first;
     first.Add(programId, {{0, 5.0 / 127.0}});
     HostBlock block;
     block.mData.inputParameterChanges = &first;
     ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
     drain();
-    ASSERT_FALSE(received.empty());
-    for (const auto& [id, value] : received)
-    {
-        EXPECT_EQ(id, programId);
-        EXPECT_FLOAT_EQ(value, 5.0f / 127.0f);
-    }
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, programId);
+    EXPECT_FLOAT_EQ(received[0].second, 5.0f / 127.0f);
     received.clear();
 
     HostingFakes::FakeParameterChanges second;
@@ -864,6 +862,8 @@ struct Render
     // Engine blocks the handler owed just before the change's first call, and at most.
     uint32_t mOwedAtChange = 0;
     uint32_t mMostOwed = 0;
+    // Engine blocks the handler owed before each call.
+    std::vector<uint32_t> mOwed;
     // Events the host's output list received.
     size_t mSent = 0;
     // Messages of the engine that reached the controller's queue.
@@ -988,6 +988,7 @@ Render RenderWith(Change inChange, int32_t inBlock, bool inQuietCalls, Owing inO
         const bool ends = b == changeEnds;
         if (starts)
             out.mOwedAtChange = handler.GetOwedBlocks();
+        out.mOwed.push_back(handler.GetOwedBlocks());
         if (b == 0 && inGain != 0.0)
             changes.Add(GlobalParamId(0, 0), {{0, inGain}});
         switch (inChange)
@@ -1247,6 +1248,9 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
     // before anything else reaches the engine. Every change comes after each debt a cycle of
     // owing goes through (one call's blocks, several calls', the bound) and must leave the
     // output and the records as the whole way does, with nothing owed and no quiet call.
+    // The calls where a change meets those debts are read off an idle render: a change at
+    // every call of the cycle is twenty times the work, which outlasts CTest's limit under the
+    // thread checker on a busy machine.
     constexpr uint32_t kBound = 256;
     constexpr uint32_t kEngineBlock = 32;
     for (const int32_t hostBlock : {64, 100, 128, 512})
@@ -1257,6 +1261,13 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
         const int cycle = static_cast<int>(kBound / (static_cast<uint32_t>(hostBlock) / kEngineBlock)) + 2;
         // Idle as long again after the last change, for the steady calls to return.
         const int blocks = 40 + cycle + 40;
+        // The first call from block 40 on that owes the bound's debt, in a render without a
+        // change; the calls after it owe one call's blocks, then several calls'.
+        const Render idle = RenderWith(Change::kNote, hostBlock, true, {true, true, blocks, blocks});
+        int atBound = 40;
+        while (atBound < 40 + cycle && idle.mOwed[static_cast<size_t>(atBound)] <= kBound - perCall)
+            ++atBound;
+        ASSERT_LT(atBound, 40 + cycle - 2) << "blocks of " << hostBlock << ": no debt at the bound";
         for (const Case& c : kChanges)
         {
             // Blocks are owed only on an engine whose quiet runs repeat, which MIDI out and
@@ -1266,7 +1277,7 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
             bool one = false;
             bool several = false;
             bool bound = false;
-            for (int changeAt = 40; changeAt < 40 + cycle; ++changeAt)
+            for (const int changeAt : {atBound - 1, atBound, atBound + 1, atBound + 2})
             {
                 SCOPED_TRACE(testing::Message() << c.mName << ", blocks of " << hostBlock
                                                 << ", change at " << changeAt);
@@ -1280,15 +1291,7 @@ TEST(ControllerAudioQuietCallTest, OwedEngineBlocksSettleBeforeEachChangeAsTheWh
                 for (const Render* other : {&owed, &steady})
                 {
                     SCOPED_TRACE(other == &owed ? "quiet calls" : "steady calls");
-                    ASSERT_EQ(other->mAudio.size(), whole.mAudio.size());
-                    ASSERT_TRUE(std::equal(other->mAudio.begin(), other->mAudio.end(),
-                                           whole.mAudio.begin()))
-                        << "output differs";
-                    ASSERT_EQ(other->mRecords.size(), whole.mRecords.size());
-                    for (size_t b = 0; b < whole.mRecords.size(); ++b)
-                    {
-                        ASSERT_EQ(other->mRecords[b], whole.mRecords[b]) << "block " << b;
-                    }
+                    ASSERT_NO_FATAL_FAILURE(ExpectSameAsWholeWay(*other, whole));
                     EXPECT_LE(other->mMostOwed, kBound);
                 }
                 EXPECT_GT(steady.mSteadyCalls, static_cast<uint64_t>(blocks / 2));

@@ -371,9 +371,11 @@ TEST_F(ISliderTest, WheelSteps)
         // Continuous: 0.1 in the mapped unit (0..10) per notch.
         {{}, true, 1, {0.5f}, false, false, 0.26f},
         {{}, true, 1, {0.5f, 0.5f}, false, false, 0.27f},
-        // Smooth deltas add up to 0.1 before one step.
+        // Smooth deltas add up to 0.1 before one step: 0.09 is short of it, exactly 0.1 steps.
         {{}, true, 1, {0.05f, 0.04f}, true, false, 0.25f},
         {{}, true, 1, {0.05f, 0.04f, 0.02f}, true, false, 0.26f},
+        {{}, true, 1, {0.05f, 0.05f}, true, false, 0.26f},
+        {{}, true, 1, {-0.05f, -0.05f}, true, false, 0.24f},
         // An emulated drag: 20 pixels per unit of delta.
         {{}, false, 1, {0.5f}, false, false, 0.25f + 10.0f * 0.004f},
         {{}, false, 1, {0.5f, 0.5f}, false, false, 0.25f + 20.0f * 0.004f},
@@ -631,8 +633,10 @@ TEST_F(ISliderTest, ReleasePutsThePointerWhereTheSettingSays)
     const Case cases[] = {
         {DragReleasePosition::Click, 30.0f, true, juce::Point<int>(20, 50)},
         {DragReleasePosition::Middle, 30.0f, true, juce::Point<int>(20, 50)},
-        // After 3 pixels the press point; after 30 the handle centre of 0.32: y = 92 x 0.68 + 4.
+        // Within the click tolerance of 4 pixels the press point; at 4 pixels already the handle
+        // centre of 0.216 (y = 92 x 0.784 + 4), after 30 that of 0.32 (y = 92 x 0.68 + 4).
         {DragReleasePosition::Value, 3.0f, true, juce::Point<int>(20, 50)},
+        {DragReleasePosition::Value, 4.0f, true, juce::Point<int>(20, 76)},
         {DragReleasePosition::Value, 30.0f, true, juce::Point<int>(20, 67)},
         {DragReleasePosition::ClipToBounds, 30.0f, true, std::nullopt},
         // A release without a drag puts nothing anywhere.
