@@ -63,31 +63,36 @@ TEST(NKSGroups, GroupsSectionsInOrderOfFirstUseAndLeavesOutWhatIsNotAutomatable)
         NKSGroupsHost("Effect 2 Delay Time", "Effect 2", "Delay"),
         NKSGroupsHost("Volume", "", ""),
         NKSGroupsHost("MIDI CC helper 7 [1]", "", "", 0x400),
+        NKSGroupsHost("Effect 2 Bypass", "Effect 2", ""),
     };
     const std::vector<NKSGroup> groups = BuildNKSGroups(host);
     ASSERT_EQ(groups.size(), 4u);
-    EXPECT_EQ(groups[0].mName, "Oscillators");
-    EXPECT_EQ(groups[1].mName, "Filter");
-    EXPECT_EQ(groups[2].mName, "Effect 2");
-    EXPECT_EQ(groups[3].mName, "Master");
-    ASSERT_EQ(groups[0].mSections.size(), 1u);
-    const auto& osc = groups[0].mSections[0].mEntries;
+    // "Master" goes first, the others in the order they are first met.
+    EXPECT_EQ(groups[0].mName, "Master");
+    EXPECT_EQ(groups[1].mName, "Oscillators");
+    EXPECT_EQ(groups[2].mName, "Filter");
+    EXPECT_EQ(groups[3].mName, "Effect 2");
+    ASSERT_EQ(groups[1].mSections.size(), 1u);
+    const auto& osc = groups[1].mSections[0].mEntries;
     ASSERT_EQ(osc.size(), 2u);
     EXPECT_EQ(osc[0].first, 0u);
     EXPECT_EQ(osc[1].first, 3u);
     EXPECT_EQ(osc[0].second, "Osc 1 Level");
     // The group name and the group's prefix before the section come off the names.
-    EXPECT_EQ(groups[1].mSections[0].mEntries[0].second, "Cutoff");
-    ASSERT_EQ(groups[2].mSections.size(), 2u);
-    EXPECT_EQ(groups[2].mSections[0].mName, "Reverb");
-    EXPECT_EQ(groups[2].mSections[0].mEntries[0].second, "Mix");
-    EXPECT_EQ(groups[2].mSections[1].mEntries[0].second, "Time");
+    EXPECT_EQ(groups[2].mSections[0].mEntries[0].second, "Cutoff");
+    // "Main" goes first in its group, met last as it is.
+    ASSERT_EQ(groups[3].mSections.size(), 3u);
     EXPECT_EQ(groups[3].mSections[0].mName, "Main");
-    EXPECT_EQ(groups[3].mSections[0].mEntries[0].first, 6u);
+    EXPECT_EQ(groups[3].mSections[0].mEntries[0].second, "Bypass");
+    EXPECT_EQ(groups[3].mSections[1].mName, "Reverb");
+    EXPECT_EQ(groups[3].mSections[1].mEntries[0].second, "Mix");
+    EXPECT_EQ(groups[3].mSections[2].mEntries[0].second, "Time");
+    EXPECT_EQ(groups[0].mSections[0].mName, "Main");
+    EXPECT_EQ(groups[0].mSections[0].mEntries[0].first, 6u);
 
     const std::vector<UnitGroup> units = ToUnitGroups(groups);
     ASSERT_EQ(units.size(), 4u);
-    EXPECT_EQ(units[2].mSections[1].mParams, std::vector<Steinberg::Vst::ParamID>{5});
+    EXPECT_EQ(units[3].mSections[2].mParams, std::vector<Steinberg::Vst::ParamID>{5});
 }
 
 TEST(NKSGroups, TheGroupOrItsPrefixComesOffWithTheSectionOnlyWhenOneBlankJoinsThem)
