@@ -1,9 +1,12 @@
+// The NKS pages: groups, sections and cleaned names, and the developer's view of them.
 #include "wrapperlib/src/VST3/NKSGroups.h"
+#include "wrapperlib/src/VST3/NKSPages.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <memory>
@@ -200,5 +203,64 @@ TEST(VstParamFlags, ProgramChangesAndNamedItemListsAreLists)
     for (const Case& c : cases)
         EXPECT_EQ(VstParam::HostInfoFlags(c.mHostFlags, c.mDiscrete, c.mItems), c.mExpected)
             << c.mHostFlags << " " << c.mItems;
+}
+
+// --- The developer's view of the pages: its text file and its menu ---------------------------
+
+namespace
+{
+const std::vector<NKSParamEntry> kPagesPerformance = {{12, "Cutoff"}, {3, "Drive"}};
+const std::vector<NKSGroup> kPagesGroups = {
+    {"Master", {{"Main", {{0, "Volume"}}}}},
+    {"Filter", {{"Main", {{12, "Cutoff"}, {13, "Reso"}}}, {"Envelope", {{20, "Attack"}}}}},
+};
+
+// Each item of a menu as "<id> <text>", a submenu as "[<text>" ... "]".
+void FlattenPagesMenu(const juce::PopupMenu& inMenu, std::vector<std::string>& ioOut)
+{
+    for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.subMenu != nullptr)
+        {
+            ioOut.push_back("[" + item.text.toStdString());
+            FlattenPagesMenu(*item.subMenu, ioOut);
+            ioOut.push_back("]");
+        }
+        else
+            ioOut.push_back(std::to_string(item.itemID) + " " + item.text.toStdString());
+    }
+}
+} // namespace
+
+TEST(NKSPages, TheFileListsThePerformancePageThenEachGroupsSections)
+{
+    EXPECT_EQ(FormatNKSPages(kPagesPerformance, kPagesGroups), "# PERFORMANCE\n"
+                                                     "--- 12 Cutoff\n"
+                                                     "--- 3 Drive\n"
+                                                     "# GROUPS\n"
+                                                     "# Master\n"
+                                                     "=== Main\n"
+                                                     "----- 0 Volume\n"
+                                                     "# Filter\n"
+                                                     "=== Main\n"
+                                                     "----- 12 Cutoff\n"
+                                                     "----- 13 Reso\n"
+                                                     "=== Envelope\n"
+                                                     "----- 20 Attack\n");
+    EXPECT_EQ(FormatNKSPages({}, {}), "# PERFORMANCE\n# GROUPS\n");
+    EXPECT_EQ(NKSPagesFilePath("/home/me/Desktop", 68), "/home/me/Desktop/Kelvane_NKS2.txt");
+    EXPECT_EQ(NKSPagesFilePath("/home/me/Desktop", 105), "/home/me/Desktop/_NKS2.txt");
+}
+
+TEST(NKSPages, TheMenuNumbersItsItemsInTheFilesOrderAndNestsSectionsOfBigGroups)
+{
+    std::vector<std::string> items;
+    FlattenPagesMenu(BuildNKSPagesMenu(kPagesPerformance, kPagesGroups), items);
+    const std::vector<std::string> expected = {
+        "[Performance", "1 Cutoff", "2 Drive",  "]",           "[Master", "3 Volume",
+        "]",            "[Filter",  "[Main",    "4 Cutoff",    "5 Reso",  "]",
+        "[Envelope",    "6 Attack", "]",        "]"};
+    EXPECT_EQ(items, expected);
 }
 } // namespace Talvesk::WrapperLib
