@@ -231,8 +231,11 @@ TEST_F(ControllerLifecycleTest, TheHostReadsEveryUnitAlikeAfterATerminateAndANew
         EXPECT_EQ(std::get<0>(units[index]), static_cast<Vst::UnitID>(index));
         EXPECT_EQ(std::get<2>(units[index]), -1);
     }
-    EXPECT_EQ(units[17], Unit(17, 0, -1, "Oscillators"));
-    EXPECT_EQ(units[20], Unit(20, 19, -1, "Filter Envelope"));
+    // "Master" comes first, its "Main" section first in it.
+    EXPECT_EQ(units[17], Unit(17, 0, -1, "Master"));
+    EXPECT_EQ(units[18], Unit(18, 17, -1, "Main"));
+    EXPECT_EQ(units[20], Unit(20, 0, -1, "Oscillators"));
+    EXPECT_EQ(units[23], Unit(23, 22, -1, "Filter Envelope"));
     EXPECT_EQ(units[36], Unit(36, 0, -1, "Effect 1"));
     EXPECT_EQ(units[41], Unit(41, 36, -1, "Octaver Delay"));
     EXPECT_EQ(units[73], Unit(73, 55, -1, "Trance Gate"));

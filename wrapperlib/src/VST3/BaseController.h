@@ -766,6 +766,9 @@ public:
     void PreparePartEditor(int32_t inPart) override;
     // The NKS host's key colours after inParamId changed (-1: all of them).
     void UpdateNKSKeyColours(int32_t inParamId);
+    // Developer mode "nks2": the NKS pages written to the Desktop and shown as a menu at the
+    // mouse.
+    virtual void ShowNKSPages();
     // At a host rate outside the engine's range: the GUI's message popup says which range
     // works, and the host is asked to re-read the latency. Nothing at a supported rate.
     void ShowUnsupportedSampleRate();

@@ -760,11 +760,13 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return editor;
         return mButtons.HandleRowGuarded(inParamId, inValue, inChangeSource);
     }
+    void SetPreviewPlaying(bool inPlay) override { mController.SetPreviewPlaying(inPlay); }
     bool HandleLateRow(uint32_t inParamId, const ParamValue& inValue,
                        uint32_t inChangeSource) override
     {
         return mButtons.HandleSoftConnectRowGuarded(inParamId, inValue, inChangeSource);
     }
+    void FlashBrowserMidiIndicator() override { NotifyBrowserMidiInput(); }
     void OnIdsResolved() override { mButtons.ResolveIds(); }
     // An edit while a part is selected marks the edited parameter for that part's transfer;
     // true when a part was selected.

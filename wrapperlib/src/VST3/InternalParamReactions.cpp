@@ -26,6 +26,8 @@ void InternalParamReactions::ResolveIds()
     mIds.mTakeoverMode = find("MIDITakeOverMode");
     mIds.mMultiCore = find("MultiCore");
     mIds.mLatencyUpdated = find("LatencyUpdated");
+    mIds.mUrlAudioStreamerPlay = find("UrlAudioStreamerPlay");
+    mIds.mMidiEvent = find("MidiEvent");
     mIds.mMidiControllerLock = find("MIDI Controller Lock");
     mIds.mMono = find("Mono");
     mIds.mMonoInput = find("MonoInput");
@@ -158,8 +160,18 @@ void InternalParamReactions::RunTail(uint32_t inParamId, const ParamValue& inVal
         mLatencyFlag = flag;
         return;
     }
+    if (Is(mIds.mUrlAudioStreamerPlay, inParamId))
+    {
+        mHost.SetPreviewPlaying(mHost.GetParams().GetParamFloatValue(inParamId) > 0.5f);
+        return;
+    }
     if (mHost.HandleLateRow(inParamId, inValue, inChangeSource))
         return;
+    if (Is(mIds.mMidiEvent, inParamId))
+    {
+        mHost.FlashBrowserMidiIndicator();
+        return;
+    }
     mHost.UpdateNksKeyColours(inParamId);
 }
 

@@ -69,13 +69,16 @@ public:
     }
     // The MPE settings the host's MIDI mapping reads; true when a stored setting changed.
     virtual bool UpdateMpeSettings(uint32_t /*inParamId*/) { return false; }
-    // The tail rows after latency (preview player, soft connect, MIDI activity); true when
-    // one matched.
+    // The streamed preview plays or stops (nothing without a preview player).
+    virtual void SetPreviewPlaying(bool /*inPlay*/) {}
+    // The tail row after the preview (the hardware's soft connect); true when it matched.
     virtual bool HandleLateRow(uint32_t /*inParamId*/, const ParamValue& /*inValue*/,
                                uint32_t /*inChangeSource*/)
     {
         return false;
     }
+    // Note activity: the preset browser flashes its MIDI indicator (nothing without one).
+    virtual void FlashBrowserMidiIndicator() {}
     // The NKS key colours for a parameter that no row took.
     virtual void UpdateNksKeyColours(uint32_t /*inParamId*/) {}
     // The sides look their own names up again with the reactions.
@@ -118,7 +121,8 @@ private:
     {
         std::optional<uint32_t> mMidiAssign, mMidiController, mKeyboardNote1, mBrowseFilter,
             mBrowsePreset, mValidateFilter, mValidatePreset, mMidiChannel, mTakeoverMode,
-            mMultiCore, mLatencyUpdated, mMidiControllerLock, mMono, mMonoInput, mMonoOutput;
+            mMultiCore, mLatencyUpdated, mUrlAudioStreamerPlay, mMidiEvent, mMidiControllerLock,
+            mMono, mMonoInput, mMonoOutput;
     };
 
     static bool Is(const std::optional<uint32_t>& inId, uint32_t inParamId)

@@ -17,14 +17,19 @@ bool IsBlank(char inCharacter)
            inCharacter == '\v' || inCharacter == '\f' || inCharacter == '\r';
 }
 
-template <typename T> T& FindOrAdd(std::vector<T>& ioList, std::string_view inName)
+constexpr std::string_view kDefaultGroup = "Master";
+constexpr std::string_view kDefaultSection = "Main";
+
+// The item named inName; a new one goes at the end, or at the front when it is named inFirst.
+template <typename T>
+T& FindOrAdd(std::vector<T>& ioList, std::string_view inName, std::string_view inFirst)
 {
     auto found = std::find_if(ioList.begin(), ioList.end(),
                               [&](const T& inItem) { return inItem.mName == inName; });
     if (found != ioList.end())
         return *found;
-    ioList.push_back(T{std::string(inName), {}});
-    return ioList.back();
+    return *ioList.insert(inName == inFirst ? ioList.begin() : ioList.end(),
+                          T{std::string(inName), {}});
 }
 
 // The affix of inLength characters already matched: strips it and the blanks around the rest,
@@ -71,9 +76,10 @@ std::vector<NKSGroup> BuildNKSGroups(const std::vector<ParameterDescriptor>& inH
         if ((descriptor.mHostFlags & kHostAutomatable) == 0)
             continue;
         const std::string_view group = descriptor.mParentGroupName.empty()
-                                           ? std::string_view("Master")
+                                           ? kDefaultGroup
                                            : std::string_view(descriptor.mParentGroupName);
-        std::string section = descriptor.mGroupName.empty() ? "Main" : descriptor.mGroupName;
+        std::string section =
+            descriptor.mGroupName.empty() ? std::string(kDefaultSection) : descriptor.mGroupName;
         std::string name = descriptor.mDisplayName;
 
         // "Osc 2 Mod" gives the prefix "Osc 2": the group up to its last digit.
@@ -90,7 +96,7 @@ std::vector<NKSGroup> BuildNKSGroups(const std::vector<ParameterDescriptor>& inH
             StripJoinedAffix(name, prefix);
         StripJoinedAffix(section, group);
 
-        FindOrAdd(FindOrAdd(groups, group).mSections, section)
+        FindOrAdd(FindOrAdd(groups, group, kDefaultGroup).mSections, section, kDefaultSection)
             .mEntries.emplace_back(static_cast<uint32_t>(i), std::move(name));
     }
     return groups;

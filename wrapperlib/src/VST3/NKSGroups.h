@@ -1,7 +1,8 @@
 #pragma once
 // The parameter groups of an instrument as a host and a hardware controller page them: groups
 // of sections of host parameters, from each descriptor's group ("Master" when it has none) and
-// section ("Main"), in the order the parameters come. The VST3 units after the program units
+// section ("Main"), in the order the parameters come, except that "Master" is the first group
+// and "Main" the first section of its group. The VST3 units after the program units
 // are built from them, so a host shows a tree rather than every parameter in the root unit.
 #include <cstdint>
 #include <memory>

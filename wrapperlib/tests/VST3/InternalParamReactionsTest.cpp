@@ -31,7 +31,7 @@ public:
         for (const char* name :
              {"MIDI Assign", "MIDI Controller", "Browse Filter", "Browse Preset", "Validate Filter",
               "Validate Preset", "MultiCore", "LatencyUpdated", "Oct Minus", "MIDI Controller Lock",
-              "Mono", "MonoInput", "MonoOutput"})
+              "Mono", "MonoInput", "MonoOutput", "UrlAudioStreamerPlay", "MidiEvent"})
             Add(name, kInternal | next++, 0);
         Add("MIDI Channel", kInternal | next++, 16);
         Add("MIDITakeOverMode", kInternal | next++, 3);
@@ -90,11 +90,16 @@ public:
         mLog.push_back("mpe " + Name(inId));
         return inId == mMpeChanges;
     }
+    void SetPreviewPlaying(bool inPlay) override
+    {
+        mLog.push_back(inPlay ? "preview plays" : "preview stops");
+    }
     bool HandleLateRow(uint32_t inId, const ParamValue&, uint32_t) override
     {
         mLog.push_back("late " + Name(inId));
         return inId == mLateRow;
     }
+    void FlashBrowserMidiIndicator() override { mLog.push_back("midi indicator"); }
     void UpdateNksKeyColours(uint32_t inId) override { mLog.push_back("colours " + Name(inId)); }
 
     std::string Name(uint32_t inId) const
@@ -174,6 +179,28 @@ TEST_F(InternalParamReactionsTest, RowsInTheirOrder)
         Change(c.mParam, c.mValue, c.mSource);
         EXPECT_EQ(TakeLog(), c.mLog) << c.mParam << " source " << c.mSource;
     }
+}
+
+TEST_F(InternalParamReactionsTest, ThePreviewSwitchAndNoteActivityEndTheTail)
+{
+    using Log = std::vector<std::string>;
+    // The preview follows the parameter's own value, before the soft-connect row.
+    const uint32_t preview = mHost.Id("UrlAudioStreamerPlay");
+    for (const auto& [value, reaction] :
+         {std::pair{1.f, "preview plays"}, std::pair{0.5f, "preview stops"},
+          std::pair{0.f, "preview stops"}})
+    {
+        mHost.mParams.SetParamValue(2, preview, ParamValue(value));
+        mReactions.ParamChangedNotification(preview, ParamValue(value), 0);
+        EXPECT_EQ(TakeLog(),
+                  (Log{"side UrlAudioStreamerPlay", "mpe UrlAudioStreamerPlay", reaction}))
+            << value;
+    }
+    // Note activity flashes the browser's MIDI indicator after the soft-connect row and colours
+    // no keys.
+    Change("MidiEvent", 1.f, 4);
+    EXPECT_EQ(TakeLog(), (Log{"side MidiEvent", "mpe MidiEvent", "late MidiEvent",
+                              "midi indicator"}));
 }
 
 TEST_F(InternalParamReactionsTest, OtherSidesDecideWhetherTheTailRuns)

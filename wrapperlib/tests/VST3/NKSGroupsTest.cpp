@@ -1,9 +1,12 @@
+// The NKS pages: groups, sections and cleaned names, and the developer's view of them.
 #include "wrapperlib/src/VST3/NKSGroups.h"
+#include "wrapperlib/src/VST3/NKSPages.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <memory>
@@ -63,31 +66,36 @@ TEST(NKSGroups, GroupsSectionsInOrderOfFirstUseAndLeavesOutWhatIsNotAutomatable)
         NKSGroupsHost("Effect 2 Delay Time", "Effect 2", "Delay"),
         NKSGroupsHost("Volume", "", ""),
         NKSGroupsHost("MIDI CC helper 7 [1]", "", "", 0x400),
+        NKSGroupsHost("Effect 2 Bypass", "Effect 2", ""),
     };
     const std::vector<NKSGroup> groups = BuildNKSGroups(host);
     ASSERT_EQ(groups.size(), 4u);
-    EXPECT_EQ(groups[0].mName, "Oscillators");
-    EXPECT_EQ(groups[1].mName, "Filter");
-    EXPECT_EQ(groups[2].mName, "Effect 2");
-    EXPECT_EQ(groups[3].mName, "Master");
-    ASSERT_EQ(groups[0].mSections.size(), 1u);
-    const auto& osc = groups[0].mSections[0].mEntries;
+    // "Master" goes first, the others in the order they are first met.
+    EXPECT_EQ(groups[0].mName, "Master");
+    EXPECT_EQ(groups[1].mName, "Oscillators");
+    EXPECT_EQ(groups[2].mName, "Filter");
+    EXPECT_EQ(groups[3].mName, "Effect 2");
+    ASSERT_EQ(groups[1].mSections.size(), 1u);
+    const auto& osc = groups[1].mSections[0].mEntries;
     ASSERT_EQ(osc.size(), 2u);
     EXPECT_EQ(osc[0].first, 0u);
     EXPECT_EQ(osc[1].first, 3u);
     EXPECT_EQ(osc[0].second, "Osc 1 Level");
     // The group name and the group's prefix before the section come off the names.
-    EXPECT_EQ(groups[1].mSections[0].mEntries[0].second, "Cutoff");
-    ASSERT_EQ(groups[2].mSections.size(), 2u);
-    EXPECT_EQ(groups[2].mSections[0].mName, "Reverb");
-    EXPECT_EQ(groups[2].mSections[0].mEntries[0].second, "Mix");
-    EXPECT_EQ(groups[2].mSections[1].mEntries[0].second, "Time");
+    EXPECT_EQ(groups[2].mSections[0].mEntries[0].second, "Cutoff");
+    // "Main" goes first in its group, met last as it is.
+    ASSERT_EQ(groups[3].mSections.size(), 3u);
     EXPECT_EQ(groups[3].mSections[0].mName, "Main");
-    EXPECT_EQ(groups[3].mSections[0].mEntries[0].first, 6u);
+    EXPECT_EQ(groups[3].mSections[0].mEntries[0].second, "Bypass");
+    EXPECT_EQ(groups[3].mSections[1].mName, "Reverb");
+    EXPECT_EQ(groups[3].mSections[1].mEntries[0].second, "Mix");
+    EXPECT_EQ(groups[3].mSections[2].mEntries[0].second, "Time");
+    EXPECT_EQ(groups[0].mSections[0].mName, "Main");
+    EXPECT_EQ(groups[0].mSections[0].mEntries[0].first, 6u);
 
     const std::vector<UnitGroup> units = ToUnitGroups(groups);
     ASSERT_EQ(units.size(), 4u);
-    EXPECT_EQ(units[2].mSections[1].mParams, std::vector<Steinberg::Vst::ParamID>{5});
+    EXPECT_EQ(units[3].mSections[2].mParams, std::vector<Steinberg::Vst::ParamID>{5});
 }
 
 TEST(NKSGroups, TheGroupOrItsPrefixComesOffWithTheSectionOnlyWhenOneBlankJoinsThem)
@@ -195,5 +203,64 @@ TEST(VstParamFlags, ProgramChangesAndNamedItemListsAreLists)
     for (const Case& c : cases)
         EXPECT_EQ(VstParam::HostInfoFlags(c.mHostFlags, c.mDiscrete, c.mItems), c.mExpected)
             << c.mHostFlags << " " << c.mItems;
+}
+
+// --- The developer's view of the pages: its text file and its menu ---------------------------
+
+namespace
+{
+const std::vector<NKSParamEntry> kPagesPerformance = {{12, "Cutoff"}, {3, "Drive"}};
+const std::vector<NKSGroup> kPagesGroups = {
+    {"Master", {{"Main", {{0, "Volume"}}}}},
+    {"Filter", {{"Main", {{12, "Cutoff"}, {13, "Reso"}}}, {"Envelope", {{20, "Attack"}}}}},
+};
+
+// Each item of a menu as "<id> <text>", a submenu as "[<text>" ... "]".
+void FlattenPagesMenu(const juce::PopupMenu& inMenu, std::vector<std::string>& ioOut)
+{
+    for (juce::PopupMenu::MenuItemIterator it(inMenu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.subMenu != nullptr)
+        {
+            ioOut.push_back("[" + item.text.toStdString());
+            FlattenPagesMenu(*item.subMenu, ioOut);
+            ioOut.push_back("]");
+        }
+        else
+            ioOut.push_back(std::to_string(item.itemID) + " " + item.text.toStdString());
+    }
+}
+} // namespace
+
+TEST(NKSPages, TheFileListsThePerformancePageThenEachGroupsSections)
+{
+    EXPECT_EQ(FormatNKSPages(kPagesPerformance, kPagesGroups), "# PERFORMANCE\n"
+                                                     "--- 12 Cutoff\n"
+                                                     "--- 3 Drive\n"
+                                                     "# GROUPS\n"
+                                                     "# Master\n"
+                                                     "=== Main\n"
+                                                     "----- 0 Volume\n"
+                                                     "# Filter\n"
+                                                     "=== Main\n"
+                                                     "----- 12 Cutoff\n"
+                                                     "----- 13 Reso\n"
+                                                     "=== Envelope\n"
+                                                     "----- 20 Attack\n");
+    EXPECT_EQ(FormatNKSPages({}, {}), "# PERFORMANCE\n# GROUPS\n");
+    EXPECT_EQ(NKSPagesFilePath("/home/me/Desktop", 68), "/home/me/Desktop/Kelvane_NKS2.txt");
+    EXPECT_EQ(NKSPagesFilePath("/home/me/Desktop", 105), "/home/me/Desktop/_NKS2.txt");
+}
+
+TEST(NKSPages, TheMenuNumbersItsItemsInTheFilesOrderAndNestsSectionsOfBigGroups)
+{
+    std::vector<std::string> items;
+    FlattenPagesMenu(BuildNKSPagesMenu(kPagesPerformance, kPagesGroups), items);
+    const std::vector<std::string> expected = {
+        "[Performance", "1 Cutoff", "2 Drive",  "]",           "[Master", "3 Volume",
+        "]",            "[Filter",  "[Main",    "4 Cutoff",    "5 Reso",  "]",
+        "[Envelope",    "6 Attack", "]",        "]"};
+    EXPECT_EQ(items, expected);
 }
 } // namespace Talvesk::WrapperLib

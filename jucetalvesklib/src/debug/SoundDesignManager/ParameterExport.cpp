@@ -18,11 +18,18 @@ namespace Talvesk::JuceTalveskLib::SoundDesignManager
 {
 namespace
 {
-constexpr const char* kSlotPrefixes[] = {"", "_Slot1_", "_Slot2_"};
-
 bool IsHostPreset(const PresetDataId& inId)
 {
-    return inId.mInstrumentId == 60 || inId.mInstrumentId == 1;
+    return inId.mInstrumentId == kPresetPlayerCatalogueId || inId.mInstrumentId == 1;
+}
+
+// The parameter-name prefix of part inPart of a host preset ("" for the host preset itself).
+const std::string& PartPrefix(uint32_t inPart)
+{
+    static const std::string kPrefixes[] = {
+        "", GetSlotPrefixAndPartName(1, kPresetPlayerCatalogueId).first,
+        GetSlotPrefixAndPartName(2, kPresetPlayerCatalogueId).first};
+    return kPrefixes[inPart < 3 ? inPart : 0];
 }
 
 std::string JoinNames(const std::vector<std::string>& inNames)
@@ -46,8 +53,8 @@ std::string VariationName(const PresetDataId& inId)
 // the parameter is not the part's.
 std::optional<std::string> PartParameter(const std::string& inName, uint32_t inPart, bool inHost)
 {
-    const bool slot1 = inName.rfind(kSlotPrefixes[1], 0) == 0;
-    const bool slot2 = inName.rfind(kSlotPrefixes[2], 0) == 0;
+    const bool slot1 = inName.starts_with(PartPrefix(1));
+    const bool slot2 = inName.starts_with(PartPrefix(2));
     if (inPart == 0)
     {
         if (inHost && (slot1 || slot2))
@@ -55,7 +62,7 @@ std::optional<std::string> PartParameter(const std::string& inName, uint32_t inP
         return inName;
     }
     if ((inPart == 1 && slot1) || (inPart == 2 && slot2))
-        return inName.substr(std::strlen(kSlotPrefixes[inPart]));
+        return inName.substr(PartPrefix(inPart).size());
     return std::nullopt;
 }
 
@@ -214,7 +221,7 @@ void PresetParameterTable::AddPreset(const PresetDataId& inId, uint32_t inPart,
     const std::pair<const char*, std::string> info[] = {
         {"Bank", inId.mPack},
         {"Instrument", inId.mInstrumentId < static_cast<uint32_t>(kInstrumentCount)
-                           ? GetCatalogueName(static_cast<int32_t>(inId.mInstrumentId))
+                           ? GetInstrumentName(static_cast<int32_t>(inId.mInstrumentId))
                            : std::string()},
         {"Version", inId.mInstrumentVersion},
         {"Variation", VariationName(inId)},
@@ -260,11 +267,14 @@ void PresetParameterTable::AddPreset(const PresetDataId& inId, uint32_t inPart,
                 inManager.GetParamDisplayTexts(inId.mInstrumentId, *cut, value, version);
             AddTableCell(mParameterRows[{display, *cut}], inColumn, text);
         }
+    // A mapping names its parameter by id: the preset parameter's name.
+    const auto mappedName = [&inManager](int32_t inParamId)
+    { return inManager.GetParamSecondText(static_cast<uint32_t>(inParamId)); };
     for (const auto& [name, value] : inRecord.mTextValues)
         if (const std::optional<std::string> cut = PartParameter(name, inPart, host))
             AddTableCell(
                 mDataParameterRows[{inManager.GetParamDisplayName(inId.mInstrumentId, *cut), name}],
-                inColumn, GetDataValueText(*cut, value, {}));
+                inColumn, GetDataValueText(*cut, value, mappedName));
 }
 
 void SoundDesignerModeController::ExportParameters(const std::string& inFilePath, bool inDiff)

@@ -152,7 +152,9 @@ void SoundDesignerModeController::FilterByParameterValue(const std::string& inNa
 {
     SetStatus(kStatusNotice, "Filtering all the presets for the parameter " + inName);
     // Host presets carry the parameters of their first part under its prefix.
-    const std::string key = mAllHostPresets ? "_Slot1_" + inName : inName;
+    const std::string key =
+        mAllHostPresets ? GetSlotPrefixAndPartName(1, kPresetPlayerCatalogueId).first + inName
+                        : inName;
     std::vector<PresetRow> rows;
     std::vector<float> values;
     for (const PresetDataId& id : GetTargetPresets())

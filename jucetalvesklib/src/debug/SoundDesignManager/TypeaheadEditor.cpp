@@ -109,8 +109,10 @@ void TypeaheadEditor::FetchNames()
         mController.SetStatus(kStatusNotice, "Retrieving parameters");
         mNames.clear();
         IPresetManager& manager = mController.GetPresetManager();
+        // The names presets store their values under, which the batch tools look up; the
+        // display names are the editor's.
         for (uint32_t id : manager.GetParamIdsOfPart(static_cast<uint32_t>(mPart)))
-            mNames.push_back(manager.GetParamText(id));
+            mNames.push_back(manager.GetParamSecondText(id));
         Filter();
         return;
     }

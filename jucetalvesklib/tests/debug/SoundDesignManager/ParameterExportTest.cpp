@@ -70,6 +70,19 @@ TEST_F(ParameterExportTest, APlainExportOfOnePresetWritesItsFourSections)
         << text;
 }
 
+TEST_F(ParameterExportTest, InstrumentsTakeTheirShownNameAndMappingsTheirParameterName)
+{
+    PresetData preset = CleanPreset("Combo Organ", "Night Pack");
+    preset.mId.mInstrumentId = 11; // its catalogue row reads "Orvelle Combo"
+    const char id[4] = {2, 0, 0, 0};
+    preset.mTextValues["__Mapped1"] = std::string(id, 4);
+    mManager.mParamNames = {"Cutoff", "Resonance", "Drive"};
+    PresetParameterTable table;
+    table.AddPreset(preset.mId, 0, preset, 0, mManager);
+    EXPECT_EQ(table.mInfoRows.at("Instrument"), TableRow{"Orvelle"});
+    EXPECT_EQ(table.mDataParameterRows.at({"__Mapped1", "__Mapped1"}), TableRow{"Drive"});
+}
+
 TEST_F(ParameterExportTest, ADiffOfTwoSplitsModifiedAndAddedParameters)
 {
     PresetData first = CleanPreset("Alpha Lead", "Night Pack");

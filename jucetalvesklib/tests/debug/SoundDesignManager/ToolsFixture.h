@@ -67,7 +67,7 @@ struct ToolsManager : DatabaseTest::WithMessageManager, ::Talvesk::Test::Recordi
     {
         mTexts[inKey] = inValue;
     }
-    // The instrument's parameters: ids 0 to n - 1 named by mParamNames.
+    // The instrument's parameters: ids 0 to n - 1 stored under the names of mParamNames.
     std::vector<uint32_t> GetParamIdsOfPart(uint32_t inPart) override
     {
         mPartsAsked.push_back(inPart);
@@ -76,9 +76,15 @@ struct ToolsManager : DatabaseTest::WithMessageManager, ::Talvesk::Test::Recordi
             ids.push_back(i);
         return ids;
     }
-    std::string GetParamText(uint32_t inId) override
+    // As the product's parameter wrapper: the name presets store a value under, and a display
+    // name that differs from it.
+    std::string GetParamSecondText(uint32_t inId) override
     {
         return inId < mParamNames.size() ? mParamNames[inId] : std::string();
+    }
+    std::string GetParamText(uint32_t inId) override
+    {
+        return inId < mParamNames.size() ? mParamNames[inId] + " (shown)" : std::string();
     }
 
     std::map<std::string, std::string> mTexts;
