@@ -157,8 +157,7 @@ bool IPlaylistController::SetCurrentPlaylistName(const std::string& inName)
     {
         mCurrentPlaylist = inName;
         mCurrentItem = -1;
-        // The uuid belonged to the playlist that was current.
-        mCurrentItemUuid.clear();
+        // The current entry's uuid stays: back on its playlist, the entry is marked again.
         mSongs.clear();
         mItems.clear();
     }
