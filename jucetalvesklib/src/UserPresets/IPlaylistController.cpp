@@ -11,6 +11,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
+#include "constants/PlaylistDebugExportVocabulary.h"
 #include "jucetalvesklib/src/Json/PlaylistFile.h"
 #include "jucetalvesklib/src/Json/PlaylistShared.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
@@ -66,7 +67,7 @@ std::string IPlaylistController::GetSongWord(bool inPlural) const
 
 std::string IPlaylistController::GetPlaylistFileExtension() const
 {
-    return ".tplst";
+    return std::string(PlaylistDebugExportVocabulary::kPlaylistControllerFileExtension);
 }
 
 std::string IPlaylistController::ExistenceKeyText() const

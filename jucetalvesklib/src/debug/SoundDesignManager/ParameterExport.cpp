@@ -2,7 +2,6 @@
 // per preset; in diff mode only the rows in which they differ.
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +17,11 @@ namespace Talvesk::JuceTalveskLib::SoundDesignManager
 {
 namespace
 {
-constexpr const char* kSlotPrefixes[] = {"", "_Slot1_", "_Slot2_"};
+// "", then "_Slot1_" and "_Slot2_": the parameter names of a host preset's parts.
+std::string SlotPrefix(uint32_t inPart)
+{
+    return inPart == 0 ? std::string() : std::string(kSlotPrefix) + std::to_string(inPart) + "_";
+}
 
 bool IsHostPreset(const PresetDataId& inId)
 {
@@ -46,8 +49,8 @@ std::string VariationName(const PresetDataId& inId)
 // the parameter is not the part's.
 std::optional<std::string> PartParameter(const std::string& inName, uint32_t inPart, bool inHost)
 {
-    const bool slot1 = inName.rfind(kSlotPrefixes[1], 0) == 0;
-    const bool slot2 = inName.rfind(kSlotPrefixes[2], 0) == 0;
+    const bool slot1 = inName.rfind(SlotPrefix(1), 0) == 0;
+    const bool slot2 = inName.rfind(SlotPrefix(2), 0) == 0;
     if (inPart == 0)
     {
         if (inHost && (slot1 || slot2))
@@ -55,7 +58,7 @@ std::optional<std::string> PartParameter(const std::string& inName, uint32_t inP
         return inName;
     }
     if ((inPart == 1 && slot1) || (inPart == 2 && slot2))
-        return inName.substr(std::strlen(kSlotPrefixes[inPart]));
+        return inName.substr(SlotPrefix(inPart).size());
     return std::nullopt;
 }
 
