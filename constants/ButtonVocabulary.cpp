@@ -52,8 +52,6 @@ constexpr std::string_view kChangeToggleStateSlotName = "ChangeToggleState";
 constexpr std::string_view kChangeToggleStateReversedSlotName = "ChangeToggleStateReversed";
 constexpr std::string_view kChangeToggleStateBasedOnMiddleSlotName =
     "ChangeToggleStateBasedOnMiddle";
-constexpr std::string_view kSwitchOnSlotName = "SwitchOn";
-constexpr std::string_view kSwitchOffSlotName = "SwitchOff";
 constexpr std::string_view kSetSwitchColorSlotName = "SetSwitchColor";
 constexpr std::string_view kInverseToggleStateSlotName = "InverseToggleState";
 constexpr std::string_view kSetTextInactiveSlotName = "SetTextInactive";

@@ -3,8 +3,6 @@
 namespace Talvesk::PlaylistDebugExportVocabulary
 {
 constexpr std::string_view kDragPlaylistsInMenuName = "DRAG_PLAYLISTS_IN_MENU";
-constexpr std::string_view kPlaylistControllerFileExtension = ".tplst";
-constexpr std::string_view kViewportScrolledSlotName = "ViewportScrolled";
 constexpr std::string_view kRebuildButtonName = "Rebuild_Button";
 constexpr std::string_view kCsvFieldSeparator = ";";
 

@@ -5,14 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "constants/PlaylistLegacyNames.h"
+#include "constants/TutorialVocabulary.h"
+
 namespace Talvesk::PlaylistDebugExportVocabulary
 {
 // PlaylistsMenu
 extern const std::string_view kDragPlaylistsInMenuName;
 // IPlaylistController
-extern const std::string_view kPlaylistControllerFileExtension;
+inline constexpr const std::string_view& kPlaylistControllerFileExtension =
+    PlaylistLegacyNames::kPlaylistFileExtension;
 // TutoZoneSelection
-extern const std::string_view kViewportScrolledSlotName; // (int)
+// (int)
+inline constexpr const std::string_view& kViewportScrolledSlotName =
+    TutorialVocabulary::kViewportScrolledSlot;
 // DebugController
 extern const std::string_view kRebuildButtonName;
 // SoundDesignManager

@@ -3,7 +3,6 @@
 namespace Talvesk::PlaylistLegacyNames
 {
 constexpr std::string_view kPlaylistFolderName = "Playlist";
-constexpr std::string_view kPlaylistsFolderName = "Playlists";
 constexpr std::string_view kPluginConcertXmlFileName = "plugin.concert.xml";
 constexpr std::string_view kProjectsBackupZipFileName = "ProjectsBackup.zip";
 constexpr std::string_view kPlaylistElementName = "playlist";
@@ -12,7 +11,6 @@ constexpr std::string_view kPathAttributeName = "path";
 constexpr std::string_view kNotesAttributeName = "notes";
 constexpr std::string_view kNameAttributeName = "name";
 constexpr std::string_view kProjectsFolderName = "projects";
-constexpr std::string_view kPlaylistFileExtension = ".tplst";
 constexpr std::string_view kLegacyConcertFileExtension = ".svconcert";
 constexpr std::string_view kProjectInfoXmlFileName = "project_info.xml";
 constexpr std::string_view kDemoPlaylistName = "Demo Playlist";

@@ -7,7 +7,8 @@ namespace Talvesk::PlaylistLegacyNames
 {
 // Folders and files.
 extern const std::string_view kPlaylistFolderName;
-extern const std::string_view kPlaylistsFolderName;
+// Also the folder of an instrument's playlists below the preset database's folder.
+inline constexpr std::string_view kPlaylistsFolderName = "Playlists";
 extern const std::string_view kPluginConcertXmlFileName;
 extern const std::string_view kProjectsBackupZipFileName;
 
@@ -20,7 +21,8 @@ extern const std::string_view kNameAttributeName;
 
 // Projects folder.
 extern const std::string_view kProjectsFolderName;
-extern const std::string_view kPlaylistFileExtension;
+// Also the extension of exported playlists.
+inline constexpr std::string_view kPlaylistFileExtension = ".tplst";
 extern const std::string_view kLegacyConcertFileExtension;
 extern const std::string_view kProjectInfoXmlFileName;
 extern const std::string_view kDemoPlaylistName;

@@ -40,9 +40,6 @@ constexpr std::string_view kDualInnerShadowAllowApproximationKey =
     Constants::JoinedText<kDualInnerShadowFx, kAllowApproximationPart>::kValue;
 constexpr std::string_view kEffectAttributePrefix = "fx";
 
-constexpr std::string_view kLikedTagName = "Liked";
-
-constexpr std::string_view kNoWidgetMessage = "No widget to show";
 constexpr std::string_view kFallbackGuiOpen =
     "<components title=\"GUI\" x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">";
 constexpr std::string_view kFallbackGuiMessageElement =

@@ -34,7 +34,7 @@ extern const std::string_view kDualPrefix;
 extern const std::string_view kEffectAttributePrefix;
 
 // The entry of liked presets among the tags; it has no tag record of its own.
-extern const std::string_view kLikedTagName;
+inline constexpr std::string_view kLikedTagName = "Liked";
 
 // The widget editor's description when it has no widget to show: the five pieces joined in
 // this order make one line, a root of the plug-in's size with a centred grey message and a
@@ -44,7 +44,7 @@ extern const std::string_view kFallbackGuiMessageElement;
 extern const std::string_view kFallbackGuiMessageText;
 extern const std::string_view kFallbackGuiElementEnd;
 extern const std::string_view kFallbackGuiClose;
-extern const std::string_view kNoWidgetMessage;
+inline constexpr std::string_view kNoWidgetMessage = "No widget to show";
 // The five pieces joined.
 extern const std::string_view kFallbackGuiDescription;
 } // namespace Talvesk::PluginMainConstants

@@ -13,7 +13,6 @@ constexpr std::string_view kUserName = "User";
 constexpr std::string_view kFactoryEditName = "FactoryEdit";
 constexpr std::string_view kSharedName = "Shared";
 constexpr std::string_view kTagsName = "Tags";
-constexpr std::string_view kPlaylistsName = "Playlists";
 constexpr std::string_view kTmpName = "tmp";
 constexpr std::string_view kInfoFileExtension = ".info";
 constexpr std::string_view kSampleDurationKey = "SampleDuration";

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "constants/PlaylistLegacyNames.h"
+
 namespace Talvesk::PresetIdentityNames
 {
 // Folder names and markers.
@@ -18,7 +20,7 @@ extern const std::string_view kUserName;
 extern const std::string_view kFactoryEditName;
 extern const std::string_view kSharedName;
 extern const std::string_view kTagsName;
-extern const std::string_view kPlaylistsName;
+inline constexpr const std::string_view& kPlaylistsName = PlaylistLegacyNames::kPlaylistsFolderName;
 extern const std::string_view kTmpName;
 extern const std::string_view kInfoFileExtension;
 

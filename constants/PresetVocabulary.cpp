@@ -8,7 +8,7 @@
 namespace Talvesk::PresetVocabulary
 {
 const char* const kInstrument23Subtype = "Digital Piano";
-const char* const kLegacyCollectionMarker = "Senvale Factory";
+const char* const kLegacyCollectionMarker = kLegacyFactoryBankName.data();
 
 namespace
 {

@@ -7,7 +7,6 @@ namespace Talvesk::SharedNameConstants
 constexpr std::string_view kNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 constexpr std::string_view kTextPunctuation = "+,;:!?=<>#/\\\"";
-constexpr std::string_view kBankImageKey = "__Bank_Image";
 
 std::size_t FindFirstInvalidCharacter(std::string_view inName, std::string_view inCharacterSet)
 {

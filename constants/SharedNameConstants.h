@@ -16,7 +16,7 @@ extern const std::string_view kNameCharacters;
 extern const std::string_view kTextPunctuation;
 
 // Name of a bank's image in the pack images folder after a bundle import.
-extern const std::string_view kBankImageKey;
+inline constexpr std::string_view kBankImageKey = "__Bank_Image";
 
 // Position of the first byte of inName that is not in inCharacterSet; std::string::npos when
 // every byte is (an empty name included).

@@ -13,8 +13,6 @@ constexpr std::string_view kTipsName = "tips";
 constexpr std::string_view kImageName = "image";
 constexpr std::string_view kMaintitleName = "maintitle";
 constexpr std::string_view kAboveHeaderName = "above-header";
-constexpr std::string_view kSwitchOnSlotName = "SwitchOn";
-constexpr std::string_view kSwitchOffSlotName = "SwitchOff";
 
 constexpr std::array<std::string_view, 11> kTutorialTextKindNames = {
     kTitleName, kHeaderName, kBodyName,  kHeader2Name,   kBody2Name,       kHeader3Name,
@@ -71,7 +69,6 @@ constexpr std::string_view kStartTutoOnLaunchKey = "StartTutoOnLaunch";
 constexpr std::string_view kStartNewsTutoKey = "StartNewsTuto";
 constexpr std::string_view kFocusColorAttribute = "focus-color";
 constexpr std::string_view kViewportAttribute = "viewport";
-constexpr std::string_view kViewportScrolledSlot = "ViewportScrolled";
 constexpr std::string_view kIsScrollingSignal = "IsScrolling";
 constexpr std::string_view kRoutingHelpTutorial = "Routing Help";
 constexpr std::array<std::string_view, 3> kRoutingHelpHosts = {"Ableton Live", "Cakewalk",

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "constants/ButtonVocabulary.h"
 #include "constants/FixedTable.h"
 
 namespace Talvesk::TutorialVocabulary
@@ -23,8 +24,8 @@ extern const std::string_view kMaintitleName;
 extern const std::string_view kAboveHeaderName;
 
 // Switch slots (1 and 2).
-extern const std::string_view kSwitchOnSlotName;
-extern const std::string_view kSwitchOffSlotName;
+inline constexpr const std::string_view& kSwitchOnSlotName = ButtonVocabulary::kSwitchOnSlotName;
+inline constexpr const std::string_view& kSwitchOffSlotName = ButtonVocabulary::kSwitchOffSlotName;
 
 // Index = kind number.
 extern const std::array<std::string_view, 11> kTutorialTextKindNames;
@@ -62,7 +63,7 @@ extern const std::string_view kStartNewsTutoKey;
 // reaches the overlay's slot.
 extern const std::string_view kFocusColorAttribute;
 extern const std::string_view kViewportAttribute;
-extern const std::string_view kViewportScrolledSlot;
+inline constexpr std::string_view kViewportScrolledSlot = "ViewportScrolled";
 extern const std::string_view kIsScrollingSignal;
 
 // The tutorial whose screens depend on the host, the hosts it knows (tested in this order)

@@ -42,6 +42,10 @@ struct VariationInfo
     bool mCountsEachVariation = false;
 };
 
+// The parameter that selects the variation of the effects' channel forms; the controller
+// follows every parameter of this name.
+inline constexpr std::string_view kVariationsParameterName = "Variations";
+
 struct InstrumentVariationsEntry
 {
     int32_t mId;
@@ -74,6 +78,9 @@ const VariationInfo* FindInstrumentVariations(int32_t inId);
 
 // The factory bank of every product, and the factory bank lists of the two product kinds.
 inline constexpr std::string_view FactoryBankName = "Factory";
+// The bank of the factory presets carried over from the instrument's earlier edition; those
+// presets also carry it as a characteristic value.
+inline constexpr std::string_view kLegacyFactoryBankName = "Senvale Factory";
 extern const std::array<std::string_view, 2> InstrumentFactoryBanks;
 extern const std::array<std::string_view, 4> EffectFactoryBanks;
 // The list of the kind of inProductId (effect or instrument).

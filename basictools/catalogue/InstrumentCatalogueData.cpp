@@ -133,7 +133,7 @@ constexpr std::array<std::string_view, 1> kUndefined = {"Undefined"};
 
 constexpr VariationInfo Channels(std::span<const std::string_view> inNames)
 {
-    return {"Variations", inNames, false};
+    return {kVariationsParameterName, inNames, false};
 }
 
 // The sampler's edit modes, the piano line's models and the effects' channel forms. Instrument
@@ -234,7 +234,7 @@ constexpr std::array<std::pair<int32_t, int32_t>, 11> InstrumentSuccessors = {{
 constexpr std::array<InstrumentVariationsEntry, 26> InstrumentVariations = kVariations;
 
 constexpr std::array<std::string_view, 2> InstrumentFactoryBanks = {FactoryBankName,
-                                                                    "Senvale Factory"};
+                                                                    kLegacyFactoryBankName};
 constexpr std::array<std::string_view, 4> EffectFactoryBanks = {FactoryBankName, "Mono", "Stereo",
                                                                 "MonoToStereo"};
 

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "basictools/strings/ConstantSubstitution.h"
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/IBuilderPreferences.h"
 #include "jucetalvesklib/src/Preset/IPresetBrowserController.h"
 #include "jucetalvesklib/src/Preset/IPresetParamWrapper.h"
@@ -394,7 +395,7 @@ protected:
     std::unique_ptr<PresetLoader> mPresetLoader;
     std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
 
-    std::string mBankImageName = "__Bank_Image";
+    std::string mBankImageName{SharedNameConstants::kBankImageKey};
     std::set<IListener*> mListeners;
     IPresetManagerMessageListener mMessageListener{*this};
     std::string mPresetsRootFolder;

@@ -5,6 +5,7 @@
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
 #include "ziptool/src/ZipFile.h"
@@ -16,7 +17,7 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-const char* const kImportedBankImageName = "__Bank_Image";
+const char* const kImportedBankImageName = SharedNameConstants::kBankImageKey.data();
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/platform/CheckedFileRead.h"
 #include "constants/PresetVocabulary.h"
+#include "constants/SharedNameConstants.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 
 #include <cmath>
@@ -21,12 +22,9 @@ constexpr size_t kComparedHeadLength = 31;
 // Enough for the head, a tracking level and a class version of several digits.
 constexpr size_t kHeadReadLength = 48;
 
-constexpr std::string_view kAllowedNameChars =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
-
 bool HasOnlyAllowedChars(const std::string& inText)
 {
-    return inText.find_first_not_of(kAllowedNameChars) == std::string::npos;
+    return SharedNameConstants::HasOnlyCharacters(inText, SharedNameConstants::kNameCharacters);
 }
 
 // The instrument a CheckVariationIdx selector designates, and its parameter prefix.

@@ -12,6 +12,7 @@
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/xml/XMLParse.h"
+#include "constants/ParameterActionKeys.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -73,8 +74,9 @@ bool ReadSampleHelper(const std::string& inXmlText, uint32_t inInstrumentId,
                                  ? GetCatalogueName(id)
                                  : std::string();
     bool matched = false;
-    for (const rapidxml::xml_node<char>* node = root->first_node("samplesmanager"); node != nullptr;
-         node = node->next_sibling("samplesmanager"))
+    const char* const action = ParameterActionKeys::kSamplesManagerAction.data();
+    for (const rapidxml::xml_node<char>* node = root->first_node(action); node != nullptr;
+         node = node->next_sibling(action))
     {
         if (Attribute(*node, "value") != name)
             continue;

@@ -99,19 +99,19 @@ TutorialAction::TutorialAction(const std::string& inName, IPresetManager* inPres
     RegisterSignal<void()>(std::string(TV::kTutoClosedVoidSignal), &mClosedVoid);
     RegisterSignal<void()>(std::string(TV::kTutoHelpLaunchedSignal), &mHelpLaunched);
     RegisterSlot<void()>(std::string(TV::kLoadTutoHelpSlot), [this] {
-        Guarded("LoadTutoHelp", [this] {
+        Guarded(TV::kLoadTutoHelpSlot.data(), [this] {
             LoadTutoHelp();
             return true;
         });
     });
     RegisterSlot<void()>(std::string(TV::kCloseTutoHelpSlot), [this] {
-        Guarded("CloseTutoHelp", [this] {
+        Guarded(TV::kCloseTutoHelpSlot.data(), [this] {
             CloseTutoHelp();
             return true;
         });
     });
     RegisterSlot<void()>(std::string(TV::kCloseTutoSlot), [this] {
-        Guarded("CloseTuto", [this] { return mCurrentTutorial == nullptr || CloseTuto(); });
+        Guarded(TV::kCloseTutoSlot.data(), [this] { return mCurrentTutorial == nullptr || CloseTuto(); });
     });
 }
 

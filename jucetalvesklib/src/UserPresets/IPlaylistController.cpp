@@ -11,6 +11,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
+#include "constants/PlaylistDebugExportVocabulary.h"
 #include "jucetalvesklib/src/Json/PlaylistFile.h"
 #include "jucetalvesklib/src/Json/PlaylistShared.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
@@ -66,7 +67,7 @@ std::string IPlaylistController::GetSongWord(bool inPlural) const
 
 std::string IPlaylistController::GetPlaylistFileExtension() const
 {
-    return ".tplst";
+    return std::string(PlaylistDebugExportVocabulary::kPlaylistControllerFileExtension);
 }
 
 std::string IPlaylistController::ExistenceKeyText() const
@@ -157,8 +158,7 @@ bool IPlaylistController::SetCurrentPlaylistName(const std::string& inName)
     {
         mCurrentPlaylist = inName;
         mCurrentItem = -1;
-        // The uuid belonged to the playlist that was current.
-        mCurrentItemUuid.clear();
+        // The current entry's uuid stays: back on its playlist, the entry is marked again.
         mSongs.clear();
         mItems.clear();
     }

@@ -13,6 +13,7 @@
 #include "basictools/platform/CheckedFileRead.h"
 #include "constants/PlaylistLegacyNames.h"
 #include "constants/PresetIdentityNames.h"
+#include "constants/UserPresetJsonKeys.h"
 #include "jucetalvesklib/src/Json/PlaylistFile.h"
 #include "jucetalvesklib/src/Json/PlaylistShared.h"
 #include "jucetalvesklib/src/Json/StoredPaths.h"
@@ -361,7 +362,8 @@ bool PlaylistController::ImportUnpacked(const std::string& inArchivePath,
         RemoveFolder(target.string());
         return false;
     }
-    if (!document.is_object() || !document.contains("instrument"))
+    const std::string instrumentMember(UserPresetJsonKeys::kInstrumentKey);
+    if (!document.is_object() || !document.contains(instrumentMember))
     {
         TLOG(kPlaylistsLogCategory, eLogError,
              "[PlaylistController::Import] Invalid Json file : "
@@ -369,7 +371,7 @@ bool PlaylistController::ImportUnpacked(const std::string& inArchivePath,
         RemoveFolder(target.string());
         return false;
     }
-    const nlohmann::json& instrument = document["instrument"];
+    const nlohmann::json& instrument = document[instrumentMember];
     if (!instrument.is_string() || instrument.get<std::string>() != mInstrumentName)
     {
         TLOG(kPlaylistsLogCategory, eLogError,

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "constants/PluginMainConstants.h"
+
 namespace Talvesk::JuceTalveskLib
 {
 class PresetBrowserController;
@@ -37,7 +39,7 @@ public:
 class TagsModel
 {
 public:
-    static constexpr const char* kLikedName = "Liked";
+    static constexpr const char* kLikedName = PluginMainConstants::kLikedTagName.data();
     // The browser mode that lists the presets of the chosen tag.
     static constexpr int32_t kTagsBrowseMode = 2;
 

@@ -4,12 +4,12 @@
 #include <limits>
 #include <string_view>
 
+#include "constants/SharedNameConstants.h"
+
 namespace Talvesk::JuceTalveskLib
 {
 bool ValidateConfigName(const std::string& inName, int inMaxLength, std::string& outMessage)
 {
-    constexpr std::string_view kAllowed =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
     const int64_t length = static_cast<int64_t>(inName.size());
     if (length > static_cast<int64_t>(inMaxLength))
     {
@@ -22,12 +22,11 @@ bool ValidateConfigName(const std::string& inName, int inMaxLength, std::string&
         outMessage = "Please enter a name for this config";
         return false;
     }
-    for (const char c : inName)
-        if (kAllowed.find(c) == std::string_view::npos)
-        {
-            outMessage = "Please use alphanumeric characters or any of ' _-.&(){}[]'";
-            return false;
-        }
+    if (!SharedNameConstants::HasOnlyCharacters(inName, SharedNameConstants::kNameCharacters))
+    {
+        outMessage = "Please use alphanumeric characters or any of ' _-.&(){}[]'";
+        return false;
+    }
     // The name becomes a path element: these two would name the folder itself or its parent.
     if (inName == "." || inName == "..")
     {

@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "constants/FileNavigatorVocabulary.h"
+#include "constants/TutorialVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeRows.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -70,7 +71,7 @@ ZoomableComponent::ZoomableComponent(const std::string& inName, const std::strin
     mViewport->AddListener(this);
     mViewport->setWantsKeyboardFocus(mUseKeyboard);
     mIsScrollingSignal = std::make_unique<UI::Signal<void(int)>>();
-    RegisterSignal("IsScrolling", mIsScrollingSignal.get());
+    RegisterSignal(std::string(TutorialVocabulary::kIsScrollingSignal), mIsScrollingSignal.get());
     RegisterSlot<void(int)>("ChildDraggedY",
                             [this](int inY) { GuardUi("ZoomableComponent ChildDraggedY", [&] { ChildDraggedY(inY); }); });
     RegisterSlot<void()>("ScrollToTopLeft",

@@ -297,5 +297,25 @@ TEST_F(PlaylistEditsTest, QueriesListEveryEntryOfTheInstrumentAndNoDateThatIsNon
     ASSERT_TRUE(mPlaylists->RemoveSongs("It's", {"Song 1"}));
     EXPECT_EQ(mPlaylists->GetCurrentPlaylistInfo().rfind("0 Songs", 0), 0u);
 }
+
+// The current entry is found again by its uuid after another playlist was shown in between.
+TEST_F(PlaylistEditsTest, TheCurrentEntryIsMarkedAgainWhenItsPlaylistComesBack)
+{
+    const std::string pad = WritePreset("Pad");
+    const std::string bass = WritePreset("Bass");
+    Populate();
+    std::string error;
+    for (std::string name : {"Live", "Rehearsal"})
+        ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, false, Dragged({pad, bass})));
+    mPlaylists->SetCurrentPlaylistName("Live");
+    ASSERT_TRUE(mPlaylists->SelectItem(2, true));
+    const std::string uuid = mPlaylists->GetCurrentItemUuid();
+    ASSERT_FALSE(uuid.empty());
+    mPlaylists->SetCurrentPlaylistName("Rehearsal");
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), -1) << "no entry of this playlist has the uuid";
+    mPlaylists->SetCurrentPlaylistName("Live");
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 2);
+    EXPECT_EQ(mPlaylists->GetCurrentItemUuid(), uuid);
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::UserPresets::Test

@@ -1,6 +1,7 @@
 // The controller's editor: the component tree built once from the GUI description and kept
 // for the controller's life, the views that show it, the per-slot UI builders and GUI-shown
 // flags, and the tasks waiting for an editor.
+#include "constants/ControllerCoreConstants.h"
 #include "constants/DeveloperToolStatics.h"
 #include "wrapperlib/src/VST3/ControllerPerformance.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -72,7 +73,6 @@ constexpr float kHostTypeScale = 0.021276595f; // one 47th per host kind
 // A root the description gave no size (a failed build) still shows its error.
 constexpr int kFallbackWidth = 800;
 constexpr int kFallbackHeight = 600;
-constexpr const char* kUnsupportedSampleRateTitle = "Unsupported Sample Rate";
 } // namespace
 
 struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost, IGuiParamContext
@@ -624,7 +624,7 @@ void BaseController::ShowUnsupportedSampleRate()
             "This sample rate is not supported. Please select a sample rate between " +
             std::to_string(low) + " Hz and " + std::to_string(high) + " Hz.";
         popup->SetType(JuceTalveskLib::Widgets::IMessagePopup::kWarning);
-        popup->SetTitleText(kUnsupportedSampleRateTitle);
+        popup->SetTitleText(std::string(ControllerCoreConstants::kUnsupportedSampleRateTitle));
         popup->SetMessageText(text);
         popup->SetMessageTextVisible(true);
         popup->FitToMessage(text);
@@ -658,7 +658,7 @@ void BaseController::HideUnsupportedSampleRatePopup()
     auto* popup = dynamic_cast<JuceTalveskLib::Widgets::IMessagePopup*>(
         builder->FindComponentByName("MessagePopup"));
     // The shared popup may be telling something else by now.
-    if (popup != nullptr && popup->GetTitleText() == kUnsupportedSampleRateTitle)
+    if (popup != nullptr && popup->GetTitleText() == ControllerCoreConstants::kUnsupportedSampleRateTitle)
         popup->Hide();
 }
 

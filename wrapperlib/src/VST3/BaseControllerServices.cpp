@@ -315,7 +315,7 @@ void BaseController::SetVariationsValue(float inValue)
     const auto& descriptors = table->GetInternalParamDescriptors();
     for (size_t i = 0; i < descriptors.size() && i < slot.mInternalParameters.size(); ++i)
     {
-        if (descriptors[i].mName != "Variations")
+        if (descriptors[i].mName != kVariationsParameterName)
             continue;
         slot.mInternalParameters[i]->SetValue(ParamValue(inValue), 2,
                                               BaseParameter::kAlwaysNotify);

@@ -237,17 +237,16 @@ StateReadStatus PluginStateChunk::Parse(std::string_view inBytes, PresetData& ou
         break;
     }
 
-    if (!inBytes.starts_with(kStateArchiveSignature))
+    // The only signature, or the second of several: a host that wraps our chunk in an archive
+    // of its own repeats the signature, also at the very start of the stream.
+    const size_t first = inBytes.find(kStateArchiveSignature);
+    if (first == std::string_view::npos)
     {
-        const size_t first = inBytes.find(kStateArchiveSignature);
-        if (first == std::string_view::npos)
-        {
-            TLOG("preset", eLogError, "No VST3 State found in IBstream");
-            return StateReadStatus::NoSignature;
-        }
-        const size_t second = inBytes.find(kStateArchiveSignature, first + 1);
-        inBytes.remove_prefix(second == std::string_view::npos ? first : second);
+        TLOG("preset", eLogError, "No VST3 State found in IBstream");
+        return StateReadStatus::NoSignature;
     }
+    const size_t second = inBytes.find(kStateArchiveSignature, first + 1);
+    inBytes.remove_prefix(second == std::string_view::npos ? first : second);
     return ParseArchive(inBytes, outRecord) ? StateReadStatus::Read : StateReadStatus::Corrupt;
 }
 

@@ -9,6 +9,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathToUtf8String.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ParameterActionKeys.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 #include "wrapperlib/src/actions/ActionReading.h"
@@ -105,7 +106,7 @@ void ReadActionNode(const rapidxml::xml_node<char>& inChild,
                     JuceTalveskLib::BasicShared& ioShared, uint32_t inInstrumentId)
 {
     const std::string name(inChild.name(), inChild.name_size());
-    if (name == "samplesmanager")
+    if (name == ParameterActionKeys::kSamplesManagerAction)
     {
         const std::function<std::string(const std::string&)> key = [](const std::string& inName)
         { return inName; };

@@ -167,6 +167,8 @@ TEST(PluginStateChunk, AcceptedChunkForms)
         {"plain archive", chunk, "Glass Lead"},
         {"foreign bytes before one signature", "AAXchunk\x01\x02" + chunk, "Glass Lead"},
         {"two signatures: the second is read", "hdr " + Archive("Outer") + chunk, "Glass Lead"},
+        {"two archives from the start: the second", Archive("Outer") + chunk, "Glass Lead"},
+        {"three archives: the second", Archive("Outer") + chunk + Archive("Third"), "Glass Lead"},
         {"VST2 chunk bank", ChunkBank(Archive("From VST2")), "From VST2"},
     };
     for (const Case& c : cases)

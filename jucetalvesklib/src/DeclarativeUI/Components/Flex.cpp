@@ -181,7 +181,8 @@ void Flex::InitFlexFromXML(const Node* inNode, SShared& ioShared, const Node* in
         "animation-duration", inNode, inStyleNode, 200, variables, INT32_MAX);
     const Attribute* easing = XMLUtils::FindAttribute("easing-type", inNode, inStyleNode);
     mEasingType = EasingNames::GetEasingFromName(
-        easing != nullptr ? ioShared.ExpandConstants(ValueOf(easing)) : std::string("OutCubic"));
+        easing != nullptr ? ioShared.ExpandConstants(ValueOf(easing))
+                          : std::string(EasingNames::kOutCubicEasingName));
     mFramesPerSecond = XMLUtils::GetIntAttributeWithVariables(
         "animation-frames-per-second", inNode, inStyleNode, mFramesPerSecond, variables, INT32_MAX);
 }

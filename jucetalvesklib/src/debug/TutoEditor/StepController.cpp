@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "constants/TutorialVocabulary.h"
 #include "jucetalvesklib/src/Tutorials/TutoZoneSelection.h"
 
 namespace Talvesk::JuceTalveskLib::Debug
@@ -121,24 +122,14 @@ void WriteList(StepController::Document& ioDocument, StepController::Node* ioNod
 
 int32_t StepSlotFromName(const std::string& inName)
 {
-    if (inName == "SwitchOn")
-        return kSlotSwitchOn;
-    if (inName == "SwitchOff")
-        return kSlotSwitchOff;
-    return 0;
+    const int32_t* slot = TutorialVocabulary::kTutorialSwitchSlotByName.Find(inName);
+    return slot != nullptr ? *slot : 0;
 }
 
 std::string StepSlotName(int32_t inSlot)
 {
-    switch (inSlot)
-    {
-    case kSlotSwitchOn:
-        return "SwitchOn";
-    case kSlotSwitchOff:
-        return "SwitchOff";
-    default:
-        return {};
-    }
+    const std::string_view* name = TutorialVocabulary::kTutorialSwitchSlotNameByNumber.Find(inSlot);
+    return name != nullptr ? std::string(*name) : std::string();
 }
 
 StepController::StepController(int32_t inIndex, Node* inNode, TutoZoneSelection* inZoneSelection)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "basictools/strings/ConstantSubstitution.h"
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/debug/WidgetEditor/WidgetCatalogue.h"
@@ -53,7 +54,7 @@ WidgetEditorSetup MakeWidgetEditorSetup(IPresetManager* inPresetManager);
 class WidgetPreviewer
 {
 public:
-    static constexpr const char* kNoWidget = "No widget to show";
+    static constexpr const char* kNoWidget = PluginMainConstants::kNoWidgetMessage.data();
     static constexpr const char* kNotAvailable = "Preview not available";
 
     WidgetPreviewer(SmartComponent& ioTarget, const WidgetEditorSetup& inSetup);

@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/PluginMainConstants.h"
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/Utils/NodeArrays.h"
@@ -419,9 +420,8 @@ std::string BuildPreviewText(const std::string& inComponentText,
         numbers[name] = value;
     if (text.find("${") != std::string::npos)
         text = ReplaceConstantsInString(text, numbers);
-    return "<components title=\"GUI\" x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" + text +
-           "<smartcomponent title=\"Toolbar_bottom_BG\" x=\"0\" y=\"0\" w=\"PW\" h=\"PH\" "
-           "hide=\"1\"/> </components>";
+    return std::string(PluginMainConstants::kFallbackGuiOpen) + text +
+           std::string(PluginMainConstants::kFallbackGuiClose);
 }
 
 WidgetSaveResult SaveWidgetText(const std::string& inResourcesFolder, const std::string& inFileName,

@@ -437,12 +437,12 @@ bool IButton::CreateSignal(const std::string& inName)
 bool IButton::CreateSlot(const std::string& inName)
 {
     using DeclarativeUI::SlotFunction;
-    if (inName == "SwitchOn")
+    if (inName == V::kSwitchOnSlotName)
     {
         RegisterSlot<void()>(inName, SlotFunction<void()>([this] { SetToggleState(true); }));
         return true;
     }
-    if (inName == "SwitchOff")
+    if (inName == V::kSwitchOffSlotName)
     {
         RegisterSlot<void()>(inName, SlotFunction<void()>([this] { SetToggleState(false); }));
         return true;
